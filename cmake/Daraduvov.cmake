@@ -1,0 +1,82 @@
+# Helpers that turn the folder layout into targets, so that adding a source, a test, a benchmark
+# or a fuzz target needs no edit of the build files.
+
+# One static library from every .cpp below DIR (main.cpp files excepted).
+function(daraduvov_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}.cpp)
+    file(WRITE ${stub} "// ${name} has no sources yet.\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# Each DIR/NAME/main.cpp becomes the executable NAME, linked with LIB.
+function(daraduvov_commands dir lib)
+  file(GLOB mains CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*/main.cpp)
+  foreach(main ${mains})
+    get_filename_component(folder ${main} DIRECTORY)
+    get_filename_component(cmd ${folder} NAME)
+    add_executable(${cmd} ${main})
+    target_link_libraries(${cmd} PRIVATE ${lib})
+  endforeach()
+endfunction()
+
+# tests/support/ is a library shared by all tests; every other folder below tests/ that holds
+# .cpp files becomes one test executable (tests/framework/util -> test_framework_util), whose
+# GoogleTest cases are registered with CTest one by one.
+function(daraduvov_tests)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(daraduvov_test_support STATIC ${support})
+  target_include_directories(daraduvov_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(daraduvov_test_support PUBLIC daraduvov_tools daraduvov_services
+    daraduvov_sdk daraduvov_game daraduvov_framework GTest::gtest GTest::gmock)
+
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "/tests/support/")
+  set(dirs "")
+  foreach(t ${tests})
+    get_filename_component(d ${t} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${d})
+    string(REPLACE "/" "_" target ${rel})
+    string(REGEX REPLACE "^tests_" "test_" target ${target})
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${target} ${srcs})
+    target_link_libraries(${target} PRIVATE daraduvov_test_support)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                 TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# Each bench/*.cpp is a Google Benchmark executable bench_NAME; built, never run by the tests.
+function(daraduvov_benchmarks)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  foreach(b ${benches})
+    get_filename_component(name ${b} NAME_WE)
+    add_executable(bench_${name} ${b})
+    target_link_libraries(bench_${name} PRIVATE daraduvov_tools daraduvov_services daraduvov_sdk
+      daraduvov_game daraduvov_framework benchmark::benchmark_main)
+  endforeach()
+endfunction()
+
+# Each fuzz/*.cpp is a libFuzzer target fuzz_NAME (scripts/fuzz builds them with clang).
+function(daraduvov_fuzzers)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(f ${fuzzers})
+    get_filename_component(name ${f} NAME_WE)
+    add_executable(fuzz_${name} ${f})
+    target_link_libraries(fuzz_${name} PRIVATE daraduvov_services daraduvov_sdk daraduvov_game
+      daraduvov_framework)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()

@@ -11,6 +11,8 @@ document argument only the generated sources are checked."""
 import re
 import sys
 
+sys.dont_write_bytecode = True
+
 import generate
 import tables
 

@@ -4,6 +4,8 @@
     resource_ids.txt       -> game/app/ResourceIds.h, game/app/ResourceIdTable.cpp
     resource_groups.txt    -> game/app/ResourceGroupTable.h, game/app/ResourceGroupTable.cpp
     atlas_images.txt          (groups, their members and the atlases with their sub-images)
+                           -> game/app/ResourceBinders.h, game/app/ResourceBinders.cpp
+                              (one binder per group, one unpacker per atlas)
     layout_constants.txt   -> game/app/LayoutConstants.h, game/app/LayoutConstantTable.cpp
 
 Run it after editing a table and commit the table with the sources it writes. It refuses tables
@@ -11,6 +13,9 @@ that break the rules the game relies on (number ranges per kind, each id bound e
 
 import os
 import sys
+
+sys.dont_write_bytecode = True
+
 
 import tables
 
@@ -173,6 +178,34 @@ def group_table(groups, atlases):
     return "".join(out)
 
 
+def binders_header(groups, atlases):
+    out = [banner("The binder of each resource group and the unpacker of each texture atlas.",
+                  "resource_groups.txt and atlas_images.txt"),
+           "#pragma once\n\nnamespace Veze\n{\n\nclass ResourceManager;\n\n",
+           "// Each binder stores every member of its group in the member's handle and, with unpack set,\n"
+           "// then unpacks the group's atlases; false when the manager could not deliver a member.\n"]
+    out += [f"bool {g['binder']}(ResourceManager* resourceManager, bool unpack);\n" for g in groups]
+    out.append("\n// Each unpacker binds the sub-images of its atlas; false when one of them is missing.\n")
+    out += [f"bool {a['unpacker']}(ResourceManager* resourceManager);\n" for a in atlases]
+    out.append("\n} // namespace Veze\n")
+    return "".join(out)
+
+
+def binders_source(groups, atlases):
+    out = [banner("The binder of each resource group and the unpacker of each texture atlas.",
+                  "resource_groups.txt and atlas_images.txt"),
+           '#include "game/app/ResourceBinders.h"\n#include "game/app/ResourceBinding.h"\n'
+           '#include "game/app/ResourceGroupTable.h"\n\nnamespace Veze\n{\n']
+    for i, g in enumerate(groups):
+        out.append(f"\nbool {g['binder']}(ResourceManager* resourceManager, bool unpack)\n{{\n"
+                   f"    return BindResourceGroup(resourceManager, gResourceGroups[{i}], unpack);\n}}\n")
+    for i, a in enumerate(atlases):
+        out.append(f"\nbool {a['unpacker']}(ResourceManager* resourceManager)\n{{\n"
+                   f"    return UnpackAtlas(resourceManager, gAtlases[{i}]);\n}}\n")
+    out.append("\n} // namespace Veze\n")
+    return "".join(out)
+
+
 def c_type(entry):
     return "float" if any(tables.is_float(v) for v in entry["values"]) else "int"
 
@@ -263,6 +296,8 @@ def outputs():
         os.path.join(app, "ResourceIdTable.cpp"): resource_id_table(ids),
         os.path.join(app, "ResourceGroupTable.h"): group_header(groups, atlases),
         os.path.join(app, "ResourceGroupTable.cpp"): group_table(groups, atlases),
+        os.path.join(app, "ResourceBinders.h"): binders_header(groups, atlases),
+        os.path.join(app, "ResourceBinders.cpp"): binders_source(groups, atlases),
         os.path.join(app, "LayoutConstants.h"): layout_header(layout),
         os.path.join(app, "LayoutConstantTable.h"): layout_table_header(layout),
         os.path.join(app, "LayoutConstantTable.cpp"): layout_table(layout),

@@ -13,11 +13,15 @@ namespace Veze
 
 class Font;
 class Image;
+class VezeAppBase;
 
 class ResourceManager
 {
 public:
+    explicit ResourceManager(VezeAppBase* app = nullptr) : mApp(app) {}
     virtual ~ResourceManager() = default;
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
 
     // Each answers the loaded resource of the id (compared exactly, case included); an id that
     // is unknown or not loaded records "<Kind> resource not found: " and the id, unless an error
@@ -34,6 +38,8 @@ public:
     bool Fail(const std::string& text);
     bool HadError() const { return mHadError; }
     std::string GetErrorText() const { return mErrorText; }
+
+    VezeAppBase* mApp; // not owned
 
 protected:
     // Fail with the text, then throw it.

@@ -1,0 +1,28 @@
+// Small maths helpers of the game code, all in single precision: turning a point about a centre,
+// wrapping angles, triangle pulses, linear interpolation over one or two spans, and a linear
+// blend.
+#pragma once
+
+namespace Veze
+{
+
+// Turns (x, y) about (centerX, centerY); on a screen whose y axis points down a positive angle
+// (radians) turns counter-clockwise.
+void RotateXY(float& x, float& y, float centerX, float centerY, float angle);
+// Wraps into 0 to 360; a negative multiple of 360 gives 360.
+float GetCanonicalAngleDeg(float degrees);
+// Wraps into 0 to 2 pi, the same way.
+float GetCanonicalAngleRad(float radians);
+// A triangle pulse: 0 at time 0, 1 at period, 0 again at twice the period, repeating. Negative
+// times are not mirrored.
+float PulseVal(int time, int period);
+// The same pulse after a rest of hold at 0 in every cycle.
+float PulseVal(int time, int period, int hold);
+// From from at time 0 to to at duration, to from then on (no clamping below 0).
+float InterpValF(int time, int duration, float from, float to);
+// From a to b over the first duration, then from b to c over the second, c from then on.
+float InterpValF(int time, int firstDuration, int secondDuration, float a, float b, float c);
+// weight x a + (1 - weight) x b.
+float LinearCombineF(float weight, float a, float b);
+
+} // namespace Veze

@@ -1,7 +1,11 @@
 // Small maths helpers of the game code, all in single precision: turning a point about a centre,
 // wrapping angles, triangle pulses, linear interpolation over one or two spans, and a linear
-// blend.
+// blend; and drawing a text with a drop shadow.
 #pragma once
+
+#include "framework/util/StringUtil.h"
+
+#include <type_traits>
 
 namespace Veze
 {
@@ -24,5 +28,20 @@ float InterpValF(int time, int duration, float from, float to);
 float InterpValF(int time, int firstDuration, int secondDuration, float a, float b, float c);
 // weight x a + (1 - weight) x b.
 float LinearCombineF(float weight, float a, float b);
+
+// Draws the text in the packed shadow colour (0xAARRGGBB, an alpha of 0 meaning opaque) offset
+// down and right, then in the context's own colour at (x, y); the context's colour is left as
+// it was. Written over the context type so that it needs only GetColor, SetColor and DrawString
+// of the drawing context (Graphics).
+template <class Context>
+void DrawStringWithShadow(Context& g, const VezeString& text, int x, int y, int shadowColor, int offset)
+{
+    const auto previous = g.GetColor();
+    using ColorType = std::remove_cvref_t<decltype(previous)>;
+    g.SetColor(ColorType(shadowColor));
+    g.DrawString(text, x + offset, y + offset);
+    g.SetColor(previous);
+    g.DrawString(text, x, y);
+}
 
 } // namespace Veze

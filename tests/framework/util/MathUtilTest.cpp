@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -75,6 +77,34 @@ TEST(MathUtilTest, Interpolation)
     EXPECT_EQ(LinearCombineF(0.0f, 3.0f, 7.0f), 7.0f);
     EXPECT_EQ(LinearCombineF(1.0f, 3.0f, 7.0f), 3.0f);
     EXPECT_FLOAT_EQ(LinearCombineF(0.25f, 4.0f, 8.0f), 7.0f);
+}
+
+// A drawing context that records what it draws, with a packed-colour type like the real one.
+struct FakeColor
+{
+    explicit FakeColor(int packed) : mPacked(packed) {}
+    int mPacked;
+};
+
+struct RecordingContext
+{
+    const FakeColor& GetColor() const { return mColor; }
+    void SetColor(const FakeColor& color) { mColor = color; }
+    void DrawString(const VezeString& text, int x, int y)
+    {
+        mDrawn.push_back(std::to_wstring(mColor.mPacked) + L"@" + std::to_wstring(x) + L"," +
+                         std::to_wstring(y) + L":" + text);
+    }
+    FakeColor mColor{7};
+    std::vector<std::wstring> mDrawn;
+};
+
+TEST(MathUtilTest, ShadowIsDrawnFirstAndTheColourRestored)
+{
+    RecordingContext g;
+    DrawStringWithShadow(g, L"Fever!", 10, 20, 0x404040, 2);
+    EXPECT_EQ(g.mDrawn, (std::vector<std::wstring>{L"4210752@12,22:Fever!", L"7@10,20:Fever!"}));
+    EXPECT_EQ(g.GetColor().mPacked, 7);
 }
 
 } // namespace

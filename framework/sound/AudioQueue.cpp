@@ -16,18 +16,20 @@ constexpr uint64_t kRingBuffers = 7;
 
 } // namespace
 
-std::unique_ptr<AudioQueue> AudioQueue::Create(std::shared_ptr<AudioOutput> output, int sampleRate, int channels,
-                                               uint32_t bufferFrames, AudioQueueListener* listener)
+std::unique_ptr<AudioQueue> AudioQueue::Create(std::shared_ptr<AudioOutput> output, int sampleRate,
+                                               int channels, uint32_t bufferFrames,
+                                               AudioQueueListener* listener)
 {
     if (sampleRate <= 0 || channels <= 0 || bufferFrames == 0 || !output->Acquire())
         return nullptr;
-    return std::unique_ptr<AudioQueue>(new AudioQueue(std::move(output), sampleRate, channels, bufferFrames, listener));
+    return std::unique_ptr<AudioQueue>(
+        new AudioQueue(std::move(output), sampleRate, channels, bufferFrames, listener));
 }
 
-AudioQueue::AudioQueue(std::shared_ptr<AudioOutput> output, int sampleRate, int channels, uint32_t bufferFrames,
-                       AudioQueueListener* listener)
-    : mOutput(std::move(output)), mChannels(channels), mListener(listener), mCapacity(kRingBuffers * bufferFrames),
-      mRing(static_cast<size_t>(mCapacity) * channels)
+AudioQueue::AudioQueue(std::shared_ptr<AudioOutput> output, int sampleRate, int channels,
+                       uint32_t bufferFrames, AudioQueueListener* listener)
+    : mOutput(std::move(output)), mChannels(channels), mListener(listener),
+      mCapacity(kRingBuffers * bufferFrames), mRing(static_cast<size_t>(mCapacity) * channels)
 {
     Mixer& mixer = mOutput->GetMixer();
     mixer.SetRate(Mixer::kMusicBus, static_cast<float>(sampleRate) / static_cast<float>(mixer.SampleRate()));

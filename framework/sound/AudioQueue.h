@@ -47,8 +47,9 @@ class AudioQueue : public MixerSource
 public:
     // A queue on the output's music bus for frames of the given rate and channel count; null when
     // the output has no device.
-    static std::unique_ptr<AudioQueue> Create(std::shared_ptr<AudioOutput> output, int sampleRate, int channels,
-                                              uint32_t bufferFrames, AudioQueueListener* listener);
+    static std::unique_ptr<AudioQueue> Create(std::shared_ptr<AudioOutput> output, int sampleRate,
+                                              int channels, uint32_t bufferFrames,
+                                              AudioQueueListener* listener);
     ~AudioQueue() override;
     AudioQueue(const AudioQueue&) = delete;
     AudioQueue& operator=(const AudioQueue&) = delete;

@@ -176,7 +176,8 @@ void CoreAudioMusicStream::Close()
 
 // ---- Interface ----
 
-CoreAudioMusicInterface::CoreAudioMusicInterface(std::shared_ptr<AudioOutput> output) : mOutput(std::move(output))
+CoreAudioMusicInterface::CoreAudioMusicInterface(std::shared_ptr<AudioOutput> output)
+    : mOutput(std::move(output))
 {
     mDefaultFadeIn = 0.1f;
     mDefaultFadeOut = 0.5f;

@@ -217,7 +217,8 @@ int CoreAudioSoundInstance::RenderFrames(float* out, int frames)
     while (produced < frames && mState.load(std::memory_order_relaxed) == kPlaying)
     {
         const uint32_t count = source->mPacketCount;
-        const int n = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(frames - produced), count - mPosition));
+        const int n =
+            static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(frames - produced), count - mPosition));
         const int channels = source->mChannels;
         const int16_t* in = source->mData.get() + static_cast<size_t>(mPosition) * channels;
         float* dst = out + 2 * produced;
@@ -568,8 +569,8 @@ int CoreAudioSoundManager::GetFreeSoundId()
 
 int CoreAudioSoundManager::GetNumSounds()
 {
-    return static_cast<int>(
-        std::count_if(mSounds.begin(), mSounds.end(), [](const CoreAudioSoundBuffer& s) { return s.mData != nullptr; }));
+    return static_cast<int>(std::count_if(mSounds.begin(), mSounds.end(),
+                                          [](const CoreAudioSoundBuffer& s) { return s.mData != nullptr; }));
 }
 
 void CoreAudioSoundManager::RenderNotification()

@@ -53,7 +53,8 @@ public:
         kFlagRate = 5
     };
 
-    CoreAudioSoundInstance(CoreAudioSoundManager* manager, CoreAudioSoundBuffer* source, SpinLock* channelLock);
+    CoreAudioSoundInstance(CoreAudioSoundManager* manager, CoreAudioSoundBuffer* source,
+                           SpinLock* channelLock);
 
     void Release() override;
     void SetBaseVolume(double volume) override;

@@ -19,9 +19,7 @@ constexpr int kInputFrames = static_cast<int>(kChunkFrames * kMaxRate) + 8;
 
 } // namespace
 
-Mixer::Mixer(int sampleRate) : mSampleRate(sampleRate), mInput(2 * kInputFrames)
-{
-}
+Mixer::Mixer(int sampleRate) : mSampleRate(sampleRate), mInput(2 * kInputFrames) {}
 
 void Mixer::SetBusLock(int bus, SpinLock* lock)
 {
@@ -109,19 +107,24 @@ void Mixer::MixBus(Bus& bus, MixerSource& source, float* out, int frames)
         bus.mPhase = 0.0;
         bus.mCarried = 0;
     }
+    // The frame after the last one is pulled only when the last output frame lies between two
+    // source frames, so at rate 1 nothing is pulled ahead: a pause or an underrun of the source
+    // is heard exactly where it happens.
     const double rate = bus.mRate.load(std::memory_order_relaxed);
     const double lastPos = bus.mPhase + (frames - 1) * rate;
     const double endPos = bus.mPhase + frames * rate;
     const int consumed = static_cast<int>(endPos);
-    const int needed = std::max(static_cast<int>(lastPos) + 2, consumed + 1);
-    assert(needed <= kInputFrames);
+    const int lastFrame = static_cast<int>(lastPos);
+    const int needed = std::max(lastPos > lastFrame ? lastFrame + 2 : lastFrame + 1, consumed);
+    assert(needed + 1 <= kInputFrames);
 
     float* input = mInput.data();
     std::copy(bus.mCarry.begin(), bus.mCarry.begin() + 2 * bus.mCarried, input);
     const int wanted = needed - bus.mCarried;
     int produced = wanted > 0 ? source.RenderFrames(input + 2 * bus.mCarried, wanted) : 0;
     produced = std::clamp(produced, 0, std::max(wanted, 0));
-    std::fill(input + 2 * (bus.mCarried + produced), input + 2 * needed, 0.0f);
+    // One frame more is cleared: interpolation reads it with weight 0 at the last frame.
+    std::fill(input + 2 * (bus.mCarried + produced), input + 2 * (needed + 1), 0.0f);
 
     const float gain = bus.mGain.load(std::memory_order_relaxed);
     const float pan = std::clamp(bus.mAzimuth.load(std::memory_order_relaxed) / 90.0f, -1.0f, 1.0f);

@@ -21,8 +21,14 @@ public:
     virtual void PlayMusic(int id, float fadeIn) { PlayMusic(id, mDefaultFadeOut, fadeIn, true); }
     virtual void PlayMusic(int id, float fadeIn, bool loop) { PlayMusic(id, mDefaultFadeOut, fadeIn, loop); }
     virtual void PlayMusic(int id, float fadeOut, float fadeIn) { PlayMusic(id, fadeOut, fadeIn, true); }
-    virtual void PlayMusic(int id, float fadeOut, float fadeIn, bool loop) { PlayMusic(id, 0, fadeOut, fadeIn, loop); }
-    virtual void PlayMusic(int id, int offset) { PlayMusic(id, offset, mDefaultFadeOut, mDefaultFadeIn, true); }
+    virtual void PlayMusic(int id, float fadeOut, float fadeIn, bool loop)
+    {
+        PlayMusic(id, 0, fadeOut, fadeIn, loop);
+    }
+    virtual void PlayMusic(int id, int offset)
+    {
+        PlayMusic(id, offset, mDefaultFadeOut, mDefaultFadeIn, true);
+    }
     virtual void PlayMusic(int id, int offset, bool loop)
     {
         PlayMusic(id, offset, mDefaultFadeOut, mDefaultFadeIn, loop);

@@ -34,7 +34,8 @@ protected:
         mManager->Enable(true);
         mManager->SetVolume(1.0);
         mSine = mDir.File("sine.wav");
-        Veze::Test::WriteSoundFile(mSine, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Veze::Test::Sine(kSineFrames, kAmplitude));
+        Veze::Test::WriteSoundFile(mSine, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1,
+                                   Veze::Test::Sine(kSineFrames, kAmplitude));
     }
 
     std::vector<float> Render(int frames)
@@ -64,8 +65,12 @@ protected:
 TEST(SoundFilePath, AppendsCafOnlyWhenTheNameHasNoExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"sounds/peg", "sounds/peg.caf"},   {"sounds/peg.wav", "sounds/peg.wav"}, {"peg", "peg.caf"},
-        {"dir.v2/peg", "dir.v2/peg.caf"},   {"dir\\peg", "dir\\peg.caf"},         {"a\\b.c/peg", "a\\b.c/peg"},
+        {"sounds/peg", "sounds/peg.caf"},
+        {"sounds/peg.wav", "sounds/peg.wav"},
+        {"peg", "peg.caf"},
+        {"dir.v2/peg", "dir.v2/peg.caf"},
+        {"dir\\peg", "dir\\peg.caf"},
+        {"a\\b.c/peg", "a\\b.c/peg"},
         {"sounds/peg.ogg", "sounds/peg.ogg"},
     };
     for (const auto& [path, expected] : cases)
@@ -75,7 +80,7 @@ TEST(SoundFilePath, AppendsCafOnlyWhenTheNameHasNoExtension)
 TEST_F(SoundManagerTest, LoadsIntoTheHighestFreeIdAndReusesTheSlotOfTheSamePath)
 {
     Veze::Test::WriteSoundFile(mDir.File("peg.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 22050, 2,
-                         std::vector<float>(200, 0.25f));
+                               std::vector<float>(200, 0.25f));
     const std::string peg = mDir.File("peg");
     EXPECT_EQ(mManager->LoadSound(peg), 255);
     EXPECT_EQ(mManager->LoadSound(peg + ".caf"), 255);
@@ -131,9 +136,12 @@ TEST_F(SoundManagerTest, VolumePanAndBaseValuesReachTheMixer)
         float right;
     };
     const Case cases[] = {
-        {1.0, 1.0, 1.0, 0, 5000, 0.0f, kAmplitude},         {1.0, 1.0, 1.0, 2500, 2500, 0.0f, kAmplitude},
-        {1.0, 1.0, 1.0, -5000, 0, kAmplitude, 0.0f},        {1.0, 1.0, 1.0, 0, 2500, kAmplitude / 2, kAmplitude},
-        {1.0, 0.5, 1.0, 0, 0, kAmplitude / 2, kAmplitude / 2}, {0.5, 1.0, 0.5, 0, 0, kAmplitude / 4, kAmplitude / 4},
+        {1.0, 1.0, 1.0, 0, 5000, 0.0f, kAmplitude},
+        {1.0, 1.0, 1.0, 2500, 2500, 0.0f, kAmplitude},
+        {1.0, 1.0, 1.0, -5000, 0, kAmplitude, 0.0f},
+        {1.0, 1.0, 1.0, 0, 2500, kAmplitude / 2, kAmplitude},
+        {1.0, 0.5, 1.0, 0, 0, kAmplitude / 2, kAmplitude / 2},
+        {0.5, 1.0, 0.5, 0, 0, kAmplitude / 4, kAmplitude / 4},
         {1.0, 1.0, 0.0, 0, 0, 0.0f, 0.0f},
     };
     ASSERT_TRUE(mManager->LoadSound(0, mSine));
@@ -177,7 +185,8 @@ TEST_F(SoundManagerTest, PitchSetsThePlaybackRateWithinHalfToOnePointOne)
         double rate;
     };
     ASSERT_TRUE(mManager->LoadSound(0, mSine));
-    for (const Case& c : {Case{0, 1.0}, Case{12, 1.1}, Case{-12, 0.5}, Case{-24, 0.5}, Case{1, 1.0594630943592953}})
+    for (const Case& c :
+         {Case{0, 1.0}, Case{12, 1.1}, Case{-12, 0.5}, Case{-24, 0.5}, Case{1, 1.0594630943592953}})
     {
         SCOPED_TRACE(c.steps);
         SoundInstance* instance = mManager->GetSoundInstance(0);
@@ -255,11 +264,13 @@ TEST_F(SoundManagerTest, ReloadingAPlayingIdStopsItsInstancesAndLeavesHeldOnesTo
     held->Play(true, false);
     Render(kCycle);
     std::atomic<bool> stop{false};
-    std::thread renderer([&] {
-        std::vector<float> buffer(2 * 64);
-        while (!stop)
-            mDevice->Render(buffer.data(), 64);
-    });
+    std::thread renderer(
+        [&]
+        {
+            std::vector<float> buffer(2 * 64);
+            while (!stop)
+                mDevice->Render(buffer.data(), 64);
+        });
     ASSERT_TRUE(mManager->LoadSound(0, mSine));
     stop = true;
     renderer.join();

@@ -86,7 +86,8 @@ private:
     static void Callback(void* userdata, Uint8* stream, int len)
     {
         auto* self = static_cast<SdlAudioDevice*>(userdata);
-        self->mCallback->RenderAudio(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+        self->mCallback->RenderAudio(reinterpret_cast<float*>(stream),
+                                     len / static_cast<int>(2 * sizeof(float)));
     }
 
     SDL_AudioDeviceID mDevice = 0;

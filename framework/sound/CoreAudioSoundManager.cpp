@@ -223,12 +223,15 @@ int CoreAudioSoundInstance::RenderFrames(float* out, int frames)
         const int16_t* in = source->mData.get() + static_cast<size_t>(mPosition) * channels;
         float* dst = out + 2 * produced;
         constexpr float kScale = 1.0f / 32768.0f;
-        for (int i = 0; i < n; ++i)
-        {
-            const float left = in[i * channels] * kScale;
-            dst[2 * i] = left;
-            dst[2 * i + 1] = channels > 1 ? in[i * channels + 1] * kScale : left;
-        }
+        if (channels == 1)
+            for (int i = 0; i < n; ++i)
+                dst[2 * i] = dst[2 * i + 1] = in[i] * kScale;
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                dst[2 * i] = in[i * channels] * kScale;
+                dst[2 * i + 1] = in[i * channels + 1] * kScale;
+            }
         produced += n;
         mPosition += static_cast<uint32_t>(n);
         if (mPosition >= count)

@@ -2,7 +2,7 @@
 // per update tick, the hand-over between tracks, loops without a gap and the end of a one-shot.
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/sound/CoreAudioMusicInterface.h"
-#include "tests/framework/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <sndfile.h>

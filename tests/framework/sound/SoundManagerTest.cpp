@@ -2,7 +2,7 @@
 // cycle, gain, pan and rate as heard in the rendered samples, and releases that cannot hang.
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/sound/CoreAudioSoundManager.h"
-#include "tests/framework/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <sndfile.h>

@@ -1,5 +1,5 @@
 // Sound files for the audio tests.
-#include "tests/framework/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 
 #include <sndfile.h>
 

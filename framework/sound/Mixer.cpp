@@ -15,6 +15,7 @@ namespace
 // Output frames mixed per pass; the input scratch holds what the fastest bus needs for them.
 constexpr int kChunkFrames = 512;
 constexpr float kMaxRate = 8.0f;
+constexpr float kMinRate = 1.0f / 64.0f;
 constexpr int kInputFrames = static_cast<int>(kChunkFrames * kMaxRate) + 8;
 
 } // namespace
@@ -56,7 +57,7 @@ void Mixer::SetAzimuth(int bus, float degrees)
 void Mixer::SetRate(int bus, float rate)
 {
     assert(0 <= bus && bus < kBusCount);
-    mBuses[bus].mRate.store(std::clamp(rate, 1.0f / kMaxRate, kMaxRate), std::memory_order_relaxed);
+    mBuses[bus].mRate.store(std::clamp(rate, kMinRate, kMaxRate), std::memory_order_relaxed);
 }
 
 void Mixer::RenderAudio(float* out, int frames)

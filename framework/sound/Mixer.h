@@ -57,7 +57,7 @@ public:
     void SetGain(int bus, float decibels);
     // Degrees: -90 is full left, 0 centre, 90 full right; beyond that stays at the side.
     void SetAzimuth(int bus, float degrees);
-    // Source frames consumed per output frame.
+    // Source frames consumed per output frame, kept within 1/64 .. 8.
     void SetRate(int bus, float rate);
 
     void SetMasterVolume(float volume) { mMasterVolume.store(volume, std::memory_order_relaxed); }

@@ -154,7 +154,7 @@ void RecordingGLDispatch::DrawArrays(unsigned mode, int first, int count)
 {
     Record("DrawArrays", {double(mode), double(first), double(count)});
     ++mDrawCount;
-    if (!mCaptureVertices)
+    if (!mCaptureVertices || mVertexPtr == nullptr)
         return;
     Draw d;
     d.mMode = mode;

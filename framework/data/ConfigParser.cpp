@@ -114,6 +114,8 @@ bool ConfigParser::Open(const std::string& path, bool reportMissing)
 
 bool ConfigParser::ReadNext()
 {
+    if (mReader == nullptr)
+        return false;
     if (!mError.empty() && !mValParser.HadError())
         return false;
     if (mItemKind == ITEM_GROUP_END && !mGroups.empty())

@@ -1,5 +1,7 @@
 #include "framework/data/ConfigParser.h"
 
+#include "framework/util/PathUtil.h"
+
 #include <cwctype>
 
 namespace Veze
@@ -12,17 +14,6 @@ bool IsSpace(wchar_t c)
     return c != L'\0' && std::iswspace(static_cast<wint_t>(c));
 }
 
-bool NoCaseEquals(const std::wstring& a, const wchar_t* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i)
-    {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == L'\0';
-}
-
 void TrimBlanks(std::wstring& s)
 {
     const wchar_t* blanks = L" \t\r\n";
@@ -33,18 +24,6 @@ void TrimBlanks(std::wstring& s)
         return;
     }
     s = s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string DirOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Resolves an included PATH against the including folder (relative to ROOT) and keeps it inside
@@ -95,8 +74,8 @@ bool ConfigParser::Open(const std::string& path, bool reportMissing)
     mFiles.resize(1);
     FileInfo& file = mFiles.front();
     file.mReader = std::make_unique<TextReader>();
-    file.mFileName = FileNameOf(path);
-    file.mDir = DirOf(path);
+    file.mFileName = GetFileName(path, false);
+    file.mDir = GetFileDir(path, true);
     mReader = file.mReader.get();
     mError.clear();
     mGroups.clear();
@@ -131,7 +110,7 @@ bool ConfigParser::ReadNext()
 
 bool ConfigParser::KeyIs(const wchar_t* name) const
 {
-    return NoCaseEquals(mKey, name);
+    return wcsicmp(mKey.c_str(), name) == 0;
 }
 
 const std::wstring& ConfigParser::GetGroupName() const
@@ -143,7 +122,7 @@ bool ConfigParser::GroupTypeIs(const wchar_t* name, int depth)
 {
     if (depth >= 0 && mGroups.size() != static_cast<size_t>(depth))
         return ErrorUnexpectedGroupType();
-    return NoCaseEquals(mGroups.empty() ? mEmptyName : mGroups.back().mType, name);
+    return wcsicmp((mGroups.empty() ? mEmptyName : mGroups.back().mType).c_str(), name) == 0;
 }
 
 StringParser* ConfigParser::GetValParser()
@@ -202,7 +181,7 @@ bool ConfigParser::DoReadNext()
             mItemLine = mReader->GetLineCount();
             GetToken(mValue, true);
             mItemKind = ITEM_KEY;
-            if (NoCaseEquals(mKey, L"IncludeFile"))
+            if (wcsicmp(mKey.c_str(), L"IncludeFile") == 0)
             {
                 if (!IncludeFile(WStringToString(mValue)))
                     return false;
@@ -392,8 +371,8 @@ bool ConfigParser::IncludeFile(const std::string& path)
         return Error(L"File not found: " + StringToWString(path) + L"\n", false, true);
     FileInfo file;
     file.mReader = std::move(reader);
-    file.mFileName = FileNameOf(path);
-    file.mDir = DirOf(resolved);
+    file.mFileName = GetFileName(path, false);
+    file.mDir = GetFileDir(resolved, true);
     mFiles.push_back(std::move(file));
     mReader = mFiles.back().mReader.get();
     return true;

@@ -7,79 +7,6 @@ namespace Veze
 namespace
 {
 
-std::wstring ToUpper(const std::wstring& s)
-{
-    std::wstring out = s;
-    for (wchar_t& c : out)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return out;
-}
-
-// Strict integer: optional "-", decimal digits, or hexadecimal after an "x" at position 1
-// ("0x1F", "-x10"); arithmetic wraps like 32-bit integers.
-bool ParseInt(const std::wstring& s, int* out)
-{
-    *out = 0;
-    if (s.empty())
-        return false;
-    const bool negative = s[0] == L'-';
-    uint32_t value = 0;
-    uint32_t radix = 10;
-    for (size_t i = negative ? 1 : 0; i < s.size(); ++i)
-    {
-        const wchar_t c = s[i];
-        uint32_t digit = 0;
-        if (c >= L'0' && c <= L'9')
-            digit = static_cast<uint32_t>(c - L'0');
-        else if (radix == 16 && c >= L'a' && c <= L'f')
-            digit = static_cast<uint32_t>(c - L'a' + 10);
-        else if (radix == 16 && c >= L'A' && c <= L'F')
-            digit = static_cast<uint32_t>(c - L'A' + 10);
-        else if ((c == L'x' || c == L'X') && i == 1 && value == 0 && radix == 10)
-        {
-            radix = 16;
-            continue;
-        }
-        else
-            return false;
-        value = value * radix + digit;
-    }
-    *out = static_cast<int>(negative ? 0u - value : value);
-    return true;
-}
-
-// Strict decimal: optional "-", digits, an optional "." and more digits; no exponent.
-bool ParseDouble(const std::wstring& s, double* out)
-{
-    *out = 0;
-    if (s.empty())
-        return false;
-    const bool negative = s[0] == L'-';
-    double value = 0;
-    double factor = 0.1;
-    bool fraction = false;
-    for (size_t i = negative ? 1 : 0; i < s.size(); ++i)
-    {
-        const wchar_t c = s[i];
-        if (c == L'.' && !fraction)
-            fraction = true;
-        else if (c < L'0' || c > L'9')
-        {
-            *out = 0;
-            return false;
-        }
-        else if (!fraction)
-            value = value * 10 + (c - L'0');
-        else
-        {
-            value += (c - L'0') * factor;
-            factor /= 10;
-        }
-    }
-    *out = negative ? -value : value;
-    return true;
-}
-
 bool IsSeparator(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L',';
@@ -126,7 +53,7 @@ bool DescParser::Error(const std::wstring& text)
 
 DataElement* DescParser::Dereference(const std::wstring& name)
 {
-    const auto found = mDefineMap.find(ToUpper(name));
+    const auto found = mDefineMap.find(StringToUpper(name));
     return found == mDefineMap.end() ? nullptr : found->second;
 }
 
@@ -480,7 +407,7 @@ bool DescParser::DataToInt(DataElement* element, int* out)
 {
     *out = 0;
     std::wstring text;
-    return DataToString(element, &text) && ParseInt(text, out);
+    return DataToString(element, &text) && StringToInt(text, *out);
 }
 
 bool DescParser::DataToList(DataElement* element, ListDataElement* out)
@@ -532,7 +459,7 @@ bool DescParser::DataToIntVector(DataElement* element, std::vector<int>* out)
     for (const auto& text : texts)
     {
         int value = 0;
-        if (!ParseInt(text, &value))
+        if (!StringToInt(text, value))
             return false;
         out->push_back(value);
     }
@@ -548,7 +475,7 @@ bool DescParser::DataToDoubleVector(DataElement* element, std::vector<double>* o
     for (const auto& text : texts)
     {
         double value = 0;
-        if (!ParseDouble(text, &value))
+        if (!StringToDouble(text, value))
             return false;
         out->push_back(value);
     }

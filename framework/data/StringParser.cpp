@@ -32,17 +32,6 @@ int HexValue(wchar_t c)
     return -1;
 }
 
-bool NoCaseEquals(const std::wstring& a, const wchar_t* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i)
-    {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == L'\0';
-}
-
 void TrimBlanks(std::wstring& s)
 {
     const wchar_t* blanks = L" \t\r\n";
@@ -224,9 +213,9 @@ bool StringParser::ReadBool()
 {
     std::wstring token;
     ReadString(token, true, true);
-    if (NoCaseEquals(token, L"true") || NoCaseEquals(token, L"y"))
+    if (wcsicmp(token.c_str(), L"true") == 0 || wcsicmp(token.c_str(), L"y") == 0)
         return true;
-    if (NoCaseEquals(token, L"false") || NoCaseEquals(token, L"n"))
+    if (wcsicmp(token.c_str(), L"false") == 0 || wcsicmp(token.c_str(), L"n") == 0)
         return false;
     return Error(L"Expecting Boolean", true);
 }

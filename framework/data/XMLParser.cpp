@@ -7,41 +7,6 @@ namespace Veze
 namespace
 {
 
-wchar_t EntityChar(const VezeString& name)
-{
-    static const struct
-    {
-        const wchar_t* name;
-        wchar_t c;
-    } kEntities[] = {{L"lt", L'<'},    {L"amp", L'&'},  {L"gt", L'>'}, {L"quot", L'"'},
-                     {L"apos", L'\''}, {L"nbsp", L' '}, {L"cr", L'\n'}};
-    for (const auto& entity : kEntities)
-    {
-        if (name == entity.name)
-            return entity.c;
-    }
-    return L'&';
-}
-
-// Replaces the named character entities; an unknown name leaves only its "&".
-VezeString DecodeXMLEntities(const VezeString& s)
-{
-    VezeString out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i)
-    {
-        const size_t end = s[i] == L'&' ? s.find(L';', i) : VezeString::npos;
-        if (end == VezeString::npos)
-        {
-            out.push_back(s[i]);
-            continue;
-        }
-        out.push_back(EntityChar(s.substr(i + 1, end - i - 1)));
-        i = end;
-    }
-    return out;
-}
-
 bool EndsWith(const VezeString& s, wchar_t c)
 {
     return !s.empty() && s.back() == c;
@@ -244,7 +209,7 @@ bool XMLParser::ReadItem(XMLElement* element)
             AddContent(element, state, c);
     }
     element->mRawToken = element->mToken;
-    element->mToken = DecodeXMLEntities(element->mToken);
+    element->mToken = XMLDecodeString(element->mToken);
     return true;
 }
 
@@ -300,7 +265,7 @@ void XMLParser::AddContent(XMLElement* element, TagState& state, wchar_t c)
 
 void XMLParser::CommitAttribute(XMLElement* element, TagState& state)
 {
-    AddAttribute(element, DecodeXMLEntities(state.name), DecodeXMLEntities(state.value));
+    AddAttribute(element, XMLDecodeString(state.name), XMLDecodeString(state.value));
     AddAttributeEncoded(element, state.name, state.value);
     state.name.clear();
     state.value.clear();
@@ -318,7 +283,7 @@ void XMLParser::CloseStartTag(XMLElement* element, TagState& state)
         VezeString rawName;
         if (!state.name.empty())
         {
-            name = DecodeXMLEntities(state.name);
+            name = XMLDecodeString(state.name);
             rawName = state.name;
             CommitAttribute(element, state);
             committed = true;

@@ -219,6 +219,33 @@ void DataSync::ForgetRefCount(RefCount* object)
     mRefCountToIntMap.erase(found);
 }
 
+bool DataSync::EnterObjectRecord()
+{
+    if (mObjectRecordDepth >= kMaxObjectRecordDepth)
+        return false;
+    ++mObjectRecordDepth;
+    return true;
+}
+
+void DataSync::LeaveObjectRecord()
+{
+    assert(mObjectRecordDepth > 0);
+    if (--mObjectRecordDepth > 0 || mDiscardedObjects.empty())
+        return;
+    // Hold every discarded object first: a later one's record may hold an earlier one (a
+    // reference back to an enclosing object), which would otherwise be deleted under us.
+    std::vector<ConstSmartPtr<RefCount>> holds(mDiscardedObjects.begin(), mDiscardedObjects.end());
+    mDiscardedObjects.clear();
+    for (ConstSmartPtr<RefCount>& hold : holds)
+        hold = nullptr;
+}
+
+void DataSync::DiscardObject(RefCount* object)
+{
+    ForgetRefCount(object);
+    mDiscardedObjects.push_back(object);
+}
+
 void DataSync::ResetPointerTable()
 {
     mPointerToIntMap.clear();

@@ -5,6 +5,8 @@
 #include "framework/data/DataReaderException.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Veze
 {
@@ -272,8 +274,13 @@ void DataSync::SyncPointers()
         }
         else
         {
+            // A slot whose pointer was never registered is a programming error.
             const auto aFindItr = mPointerToIntMap.find(*slot);
-            assert(aFindItr != mPointerToIntMap.end());
+            if (aFindItr == mPointerToIntMap.end())
+            {
+                std::fprintf(stderr, "DataSync: assertion failed: %s\n", "aFindItr!=mPointerToIntMap.end()");
+                std::abort();
+            }
             Writer().WriteLong(static_cast<uint32_t>(aFindItr->second));
         }
     }

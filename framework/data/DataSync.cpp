@@ -240,6 +240,10 @@ void DataSync::LeaveObjectRecord()
     mDiscardedObjects.clear();
     for (ConstSmartPtr<RefCount>& hold : holds)
         hold = nullptr;
+    // Objects completed inside a discarded one may have gone with it; none of this pass may be
+    // found by its id any more.
+    mRefCountToIntMap.clear();
+    mIntToRefCountMap.clear();
 }
 
 void DataSync::DiscardObject(RefCount* object)

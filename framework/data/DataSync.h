@@ -75,7 +75,8 @@ public:
     // exhaust the stack: EnterObjectRecord answers false beyond the limit.
     static constexpr int kMaxObjectRecordDepth = 1000;
     bool EnterObjectRecord();
-    // Leaving the outermost record deletes the objects discarded inside it.
+    // Leaving the outermost record deletes the objects discarded inside it and, when there were
+    // any, empties the object tables of the pass, since objects held only by them are gone too.
     void LeaveObjectRecord();
     // Takes a new object whose record failed out of the pass. It is released, with the other
     // objects discarded inside the same outermost record, when that record is left: innermost

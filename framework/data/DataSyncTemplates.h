@@ -133,7 +133,13 @@ template <class T> T* ReadNewObject(DataSync& sync, T* object)
     if (object == nullptr)
         throw DataReaderException(std::wstring());
     ObjectRecordScope depth(sync, object);
-    sync.AddRefCount(object);
+    // A new object always gets a new id, even at the address of an object released earlier in
+    // the pass.
+    if (sync.AddRefCount(object) != 1)
+    {
+        sync.ForgetRefCount(object);
+        sync.AddRefCount(object);
+    }
     try
     {
         object->SyncState(sync);

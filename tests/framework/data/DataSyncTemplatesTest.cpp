@@ -400,6 +400,7 @@ TEST(DataSyncTemplatesTest, DamagedRecordsAreRefused)
         {"record cut short", Longs({1, 1, 2, 5}), false},
         {"inner record cut short", Longs({1, 1, 2, 5, 1, 3, 6}), false},
         {"inner record refers back, then fails", Longs({1, 1, 2, 5, 1, 2, 6, 3}), false},
+        {"fails after a completed inner object", Longs({1, 1, 2, 5, 1, 3, 6, 0}), false},
         {"nested too deep", std::vector<uint8_t>(), false},
         {"count beyond the bytes", Longs({0x7FFFFFFF, 0}), false},
         {"inner count beyond the bytes", Longs({1, 0x10000, 1}), true},
@@ -435,6 +436,8 @@ TEST(DataSyncTemplatesTest, DamagedRecordsAreRefused)
         list.clear();
         outer.clear();
         EXPECT_EQ(gLiveShapes, 0);
+        for (int id = 3; id < 6; ++id)
+            EXPECT_THROW(sync.GetRefCount(id), DataReaderException) << id;
     }
 }
 

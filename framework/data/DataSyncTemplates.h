@@ -84,7 +84,7 @@ private:
     const bool mSaved;
 };
 
-// The element count of a container record. When reading, a count that more elements than the
+// The element count of a container record. When reading, a count of more elements than the
 // remaining bytes could hold (every element takes at least one bit) is rejected before anything
 // is made, so a damaged count cannot make the reader allocate without bound.
 inline int SyncCount(DataSync& sync, int count)

@@ -3,7 +3,7 @@
 #include "framework/app/VezeAppBase.h"
 
 #include "framework/data/Buffer.h"
-#include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"

@@ -2,7 +2,7 @@
 // that turns with the interface.
 #include "framework/app/VezeAppBase.h"
 
-#include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/widgets/WidgetManager.h"
 

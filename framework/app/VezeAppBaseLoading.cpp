@@ -3,7 +3,7 @@
 // main thread's next tick.
 #include "framework/app/VezeAppBase.h"
 
-#include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostServices.h"
 

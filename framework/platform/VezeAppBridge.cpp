@@ -2,7 +2,7 @@
 #include "framework/platform/VezeAppBridge.h"
 
 #include "framework/app/VezeAppBase.h"
-#include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
 
 #include <algorithm>
 

@@ -59,8 +59,9 @@ TEST_F(BridgeTest, KeyboardRectanglesAreTruncatedTowardZero)
     VezeAppBridge_KeyboardWillShow(&shown);
     VezeAppBridge_KeyboardDidHide(&negative);
     ASSERT_EQ(app.mRects.size(), 2u);
-    EXPECT_EQ(app.mRects[0], TRect<int>(10, 20, 300, 216));
-    EXPECT_EQ(app.mRects[1], TRect<int>(-3, 0, 1, 2));
+    auto fields = [](const TRect<int>& r) { return std::vector<int>{r.mX, r.mY, r.mWidth, r.mHeight}; };
+    EXPECT_EQ(fields(app.mRects[0]), (std::vector<int>{10, 20, 300, 216}));
+    EXPECT_EQ(fields(app.mRects[1]), (std::vector<int>{-3, 0, 1, 2}));
 }
 
 TEST_F(BridgeTest, ScaleFactorIsTheShorterSideOver320)

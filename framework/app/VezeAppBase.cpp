@@ -6,8 +6,9 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/sound/AudioOutput.h"
+#include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -100,7 +101,7 @@ void VezeAppBase::Init()
     InitGraphics();
     mWidgetManager->Resize(mWidth, mHeight);
     if (!mSoundManager)
-        mSoundManager = std::make_unique<CoreAudioSoundManager>();
+        mSoundManager = std::make_unique<CoreAudioSoundManager>(GetAudioOutput());
     SetSfxVolume(mSfxVolume);
     if (!mMusicInterface)
         mMusicInterface.reset(CreateMusicInterface());

@@ -22,6 +22,7 @@
 namespace Veze
 {
 
+class AudioOutput;
 class Buffer;
 class CoreAudioSoundManager;
 class Dialog;
@@ -249,6 +250,10 @@ public:
 
 private:
     void MarkLoadingThreadCompleted();
+    // The sound device and mixer that the effects and the music share; made on first use.
+    std::shared_ptr<AudioOutput> GetAudioOutput();
+
+    std::shared_ptr<AudioOutput> mAudioOutput;
 
     FrameClock* mFrameClock = nullptr;
     SteadyFrameClock mSteadyClock;

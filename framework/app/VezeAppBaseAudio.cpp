@@ -3,8 +3,11 @@
 #include "framework/app/VezeAppBase.h"
 
 #include "framework/platform/host/HostServices.h"
-#include "framework/sound/MusicInterface.h"
-#include "framework/sound/SoundManager.h"
+#include "framework/sound/AudioOutput.h"
+#include "framework/sound/CoreAudioMusicInterface.h"
+#include "framework/sound/CoreAudioSoundManager.h"
+#include "framework/sound/SoundInstance.h"
+#include "framework/sound/StatusCheckedCall.h"
 
 namespace Veze
 {
@@ -30,9 +33,16 @@ void SetSessionInactive()
 
 } // namespace
 
+std::shared_ptr<AudioOutput> VezeAppBase::GetAudioOutput()
+{
+    if (!mAudioOutput)
+        mAudioOutput = AudioOutput::CreateDefault();
+    return mAudioOutput;
+}
+
 MusicInterface* VezeAppBase::CreateMusicInterface()
 {
-    return new CoreAudioMusicInterface();
+    return new CoreAudioMusicInterface(GetAudioOutput());
 }
 
 void VezeAppBase::GotFocus()

@@ -1,5 +1,8 @@
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
+#include "framework/sound/AudioOutput.h"
+#include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/SoundManager.h"
+#include "framework/sound/SoundInstance.h"
 #include "tests/framework/app/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,39 @@ public:
     std::vector<std::string> mLog;
 };
 
+// The effect mixer on a headless device, remembering what the application last asked of it.
+class RecordingSoundManager : public CoreAudioSoundManager
+{
+public:
+    RecordingSoundManager()
+        : CoreAudioSoundManager(std::make_shared<AudioOutput>(std::make_unique<HeadlessAudioDevice>()))
+    {
+    }
+    void Enable(bool enable) override
+    {
+        mEnabled = enable;
+        CoreAudioSoundManager::Enable(enable);
+    }
+    void SetVolume(double volume) override
+    {
+        mVolume = volume;
+        CoreAudioSoundManager::SetVolume(volume);
+    }
+
+    bool mEnabled = false;
+    double mVolume = -1.0;
+};
+
+class RecordingMusic : public MusicInterface
+{
+public:
+    void Enable(bool enable) override { mEnabled = enable; }
+    void SetVolume(float volume) override { mVolume = volume; }
+
+    bool mEnabled = false;
+    float mVolume = -1.0f;
+};
+
 class AudioTest : public testing::Test
 {
 protected:
@@ -44,12 +80,14 @@ protected:
     {
         Veze::Test::ResetHost();
         GetHostServices().mAudioSession = &mSession;
+        mApp.mSoundManager = std::make_unique<RecordingSoundManager>();
+        mApp.mMusicInterface = std::make_unique<RecordingMusic>();
         mApp.Init();
     }
     ~AudioTest() override { Veze::Test::ResetHost(); }
 
-    CoreAudioSoundManager& Sfx() { return *mApp.mSoundManager; }
-    CoreAudioMusicInterface& Music() { return static_cast<CoreAudioMusicInterface&>(*mApp.mMusicInterface); }
+    RecordingSoundManager& Sfx() { return static_cast<RecordingSoundManager&>(*mApp.mSoundManager); }
+    RecordingMusic& Music() { return static_cast<RecordingMusic&>(*mApp.mMusicInterface); }
 
     RecordingSession mSession;
     Veze::Test::TempDir mDir{"audio"};
@@ -141,7 +179,7 @@ TEST_F(AudioTest, MasterVolumeSetsTheEffectVolume)
 {
     mApp.SetMasterVolume(0.3);
     EXPECT_EQ(mApp.GetSfxVolume(), 0.3);
-    EXPECT_EQ(mApp.GetMasterVolume(), 0.3);
+    EXPECT_FLOAT_EQ(static_cast<float>(mApp.GetMasterVolume()), 0.3f) << "the mixer keeps single precision";
 }
 
 TEST_F(AudioTest, PlayingAMissingSoundDoesNothing)
@@ -154,16 +192,28 @@ TEST_F(AudioTest, PlayingAMissingSoundDoesNothing)
 class RecordingInstance : public SoundInstance
 {
 public:
+    void Release() override {}
+    void SetBaseVolume(double) override {}
+    void SetBasePan(int) override {}
+    void AdjustPitch(double) override {}
+    void SetVolume(double) override {}
     void SetPan(int pan) override { mLog.push_back("pan " + std::to_string(pan)); }
-    void Play(bool looping, bool releaseWhenDone) override
+    bool Play(bool looping) override { return Play(looping, false); }
+    bool Play(bool looping, bool releaseWhenDone) override
     {
         mLog.push_back(std::string("play ") + (looping ? "loop" : "once") +
                        (releaseWhenDone ? " release" : ""));
+        return true;
     }
+    void Stop() override {}
+    bool IsPlaying() override { return false; }
+    bool IsDormant() override { return true; }
+    double GetVolume() override { return 1.0; }
+
     std::vector<std::string> mLog;
 };
 
-class OneSoundManager : public CoreAudioSoundManager
+class OneSoundManager : public RecordingSoundManager
 {
 public:
     SoundInstance* GetSoundInstance(unsigned int id) override { return id == 3 ? &mInstance : nullptr; }

@@ -1,19 +1,10 @@
-// The sound-effect mixer. Its slots stay empty until sounds are loaded into them.
-#include "framework/sound/SoundManager.h"
+// Reports failed platform audio calls.
+#include "framework/sound/StatusCheckedCall.h"
 
 #include <cstdio>
 
 namespace Veze
 {
-
-CoreAudioSoundManager::CoreAudioSoundManager() = default;
-
-CoreAudioSoundManager::~CoreAudioSoundManager() = default;
-
-SoundInstance* CoreAudioSoundManager::GetSoundInstance(unsigned int id)
-{
-    return nullptr;
-}
 
 long StatusCheckedCall(long status, const char* text)
 {

@@ -45,9 +45,9 @@ inline VezeString ToVezeString(const std::wstring& s)
 // The wide forms give at most 2,047 characters, the narrow form at most 8,191 bytes; longer
 // output is cut there.
 std::wstring StrFormat(const wchar_t* format, ...);
-std::string StrFormat(const char* format, ...);
-// Formats into this thread's format buffer and returns it; valid until the next StrFormat_ call
-// on the same thread.
+[[gnu::format(printf, 1, 2)]] std::string StrFormat(const char* format, ...);
+// Formats into this thread's wide format buffer and returns it; valid until the next wide
+// StrFormat or StrFormat_ call on the same thread.
 const wchar_t* StrFormat_(const wchar_t* format, ...);
 
 // Digit grouping: 1234567 becomes "1,234,567" with the default separator; a negative value

@@ -9,11 +9,11 @@
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "framework/util/TickCount.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,8 +83,7 @@ void VezeAppBase::Init()
         return;
     InitPropertiesHook();
     ReadFromRegistry();
-    FrameClock& clock = mFrameClock != nullptr ? *mFrameClock : mSteadyClock;
-    srandom(static_cast<unsigned int>(std::fmod(clock.Now() * 1000.0, 4294967296.0)));
+    srandom(Win32Emulation::GetTickCount());
     PreDisplayHook();
     if (mOrientation == UI_ORIENTATION_LANDSCAPE_RIGHT)
     {

@@ -3,6 +3,7 @@
 // main thread's next tick.
 #include "framework/app/VezeAppBase.h"
 
+#include "framework/app/SimpleThread.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostServices.h"
@@ -22,6 +23,8 @@ struct ThreadContext
 
 void* LoadingThreadEntry(void* app)
 {
+    // The priority of the thread that first asked, the start-up thread before its raise.
+    CSimpleThread::SetPriority(1.0f);
     VezeAppBase::LoadingThreadProcStub(app);
     return nullptr;
 }
@@ -32,6 +35,7 @@ void VezeAppBase::StartLoadingThread()
 {
     if (mLoadingThreadStarted)
         return;
+    CSimpleThread::SetPriority(1.5f);
     mLoadingThreadStarted = true;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);

@@ -1,0 +1,120 @@
+// Binding and unbinding of the game's resource groups and texture atlases.
+#include "game/app/ResourceBinding.h"
+
+#include "framework/resources/ResourceManager.h"
+#include "game/app/ResourceGroupTable.h"
+#include "game/app/ResourceIds.h"
+
+#include <cstring>
+
+namespace Veze
+{
+
+namespace
+{
+
+Image*& ImageHandle(ResourceId id)
+{
+    return *static_cast<Image**>(gResources[id]);
+}
+
+void BindMember(ResourceManager* resourceManager, const ResourceGroupMember& member)
+{
+    const std::string stringId = GetStringIdById(member.mId);
+    switch (member.mKind)
+    {
+    case ResourceKind::Font:
+        *static_cast<Font**>(gResources[member.mId]) = resourceManager->GetFontThrow(stringId);
+        break;
+    case ResourceKind::Image:
+        ImageHandle(member.mId) = resourceManager->GetImageThrow(stringId);
+        break;
+    case ResourceKind::Atlas:
+        ImageHandle(member.mId) = resourceManager->GetAtlasThrow(stringId);
+        break;
+    case ResourceKind::Sound:
+        *static_cast<int*>(gResources[member.mId]) = resourceManager->GetSoundThrow(stringId);
+        break;
+    }
+}
+
+void ClearMember(const ResourceGroupMember& member)
+{
+    switch (member.mKind)
+    {
+    case ResourceKind::Font:
+        *static_cast<Font**>(gResources[member.mId]) = nullptr;
+        break;
+    case ResourceKind::Image:
+    case ResourceKind::Atlas:
+        ImageHandle(member.mId) = nullptr;
+        break;
+    case ResourceKind::Sound:
+        *static_cast<int*>(gResources[member.mId]) = 0;
+        break;
+    }
+}
+
+const ResourceGroupInfo* FindGroup(const char* groupName)
+{
+    if (groupName == nullptr)
+        return nullptr;
+    for (const ResourceGroupInfo& group : gResourceGroups)
+        if (std::strcmp(group.mName, groupName) == 0)
+            return &group;
+    return nullptr;
+}
+
+} // namespace
+
+bool BindResourceGroup(ResourceManager* resourceManager, const ResourceGroupInfo& group, bool unpack)
+{
+    try
+    {
+        for (const ResourceGroupMember& member : group.mMembers)
+            BindMember(resourceManager, member);
+    }
+    catch (const ResourceManagerException&)
+    {
+        return false;
+    }
+    if (unpack)
+        for (int atlas : group.mAtlases)
+            UnpackAtlas(resourceManager, gAtlases[atlas]);
+    return true;
+}
+
+bool UnpackAtlas(ResourceManager* resourceManager, const AtlasInfo& atlas)
+{
+    try
+    {
+        for (ResourceId id : atlas.mSubImages)
+            ImageHandle(id) = resourceManager->GetAtlasImageThrow(GetStringIdById(id));
+    }
+    catch (const ResourceManagerException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool ExtractResourcesByName(ResourceManager* resourceManager, const char* groupName, bool unpack)
+{
+    const ResourceGroupInfo* group = FindGroup(groupName);
+    return group != nullptr && BindResourceGroup(resourceManager, *group, unpack);
+}
+
+bool UnbindResourcesByName(const char* groupName)
+{
+    const ResourceGroupInfo* group = FindGroup(groupName);
+    if (group == nullptr)
+        return false;
+    for (const ResourceGroupMember& member : group->mMembers)
+        ClearMember(member);
+    for (int atlas : group->mAtlases)
+        for (ResourceId id : gAtlases[atlas].mSubImages)
+            ImageHandle(id) = nullptr;
+    return true;
+}
+
+} // namespace Veze

@@ -1,4 +1,5 @@
 #include "framework/data/Buffer.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/widgets/Widget.h"
 #include "tests/framework/app/TestApp.h"
 
@@ -48,6 +49,35 @@ TEST_F(FrameLoopTest, InitRunsItsHooksInOrderAndCreatesThePlayers)
     EXPECT_TRUE(app.mSettingsRead);
     EXPECT_NE(app.mSoundManager, nullptr);
     EXPECT_NE(app.mMusicInterface, nullptr);
+}
+
+TEST_F(FrameLoopTest, InitTurnsTheWorldForALandscapeStart)
+{
+    struct Case
+    {
+        int orientation;
+        const char* message;
+        float rotation;
+    } cases[] = {
+        {4, "*** STARTING LANDSCAPE RIGHT ***\n", -90.0f},
+        {3, "*** STARTING LANDSCAPE LEFT ***\n", 90.0f},
+        {1, "", 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Veze::Test::ResetHost(c.orientation);
+        WorldRotation = 0.0f;
+        NeedToSetWorldRotation = false;
+        Veze::Test::TestApp app(mDir.File("prefs"));
+        testing::internal::CaptureStdout();
+        app.Init();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(NeedToSetWorldRotation, c.rotation != 0.0f) << c.orientation;
+        EXPECT_EQ(WorldRotation, c.rotation) << c.orientation;
+    }
+    WorldRotation = 0.0f;
+    NeedToSetWorldRotation = false;
+    Veze::Test::ResetHost();
 }
 
 TEST_F(FrameLoopTest, InitDoesNothingWhileShuttingDown)

@@ -30,7 +30,7 @@ std::string HostDir(const char* sub, const char* xdgVariable, const char* fallba
     if (!home.empty())
         return WithSlash(home) + sub + "/";
     const std::string xdg = Env(xdgVariable);
-    // The XDG specification ignores relative paths.
+    // XDG base-directory values that are not absolute are ignored.
     if (!xdg.empty() && xdg.front() == '/')
         return WithSlash(xdg) + kAppFolder;
     std::string user = Env("HOME");

@@ -35,14 +35,6 @@ constexpr int kUpdateNoticeTextUpgraded = 724;
 
 constexpr size_t kTrophiesToWin = 60;
 
-// Syncs an unsigned counter through the signed form of a stream field.
-template <class SyncFunc> void SyncUnsigned(DataSync& sync, unsigned& value, SyncFunc func)
-{
-    int field = static_cast<int>(value);
-    (sync.*func)(field);
-    value = static_cast<unsigned>(field);
-}
-
 void SyncStringSet(DataSync& sync, LevelNameSet& set)
 {
     DataSync_SyncSTLSetImplSimple(sync, set, DataSyncFunc_SyncString());
@@ -191,7 +183,7 @@ void PlayerInfo::SyncDetails(DataSync& sync)
     SyncStringSet(sync, mClearedLevelSet[0]);
     sync.SyncLong(mAdventureWinCount[0]);
     sync.SyncByte(mLeaveConfirmCount);
-    SyncUnsigned(sync, mTipsSeen, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncLong));
+    sync.SyncLong(mTipsSeen);
     sync.SyncLong(mAdventureScore[0]);
     sync.SyncLong(mAdventureLevelReplay[0]);
     sync.SyncLong(mAdventureNumRetries[0]);
@@ -200,12 +192,12 @@ void PlayerInfo::SyncDetails(DataSync& sync)
 
     if (version >= 21)
     {
-        SyncUnsigned(sync, mTipCount, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncShort));
+        sync.SyncShort(mTipCount);
         for (unsigned& count : mCharacterTipCount)
-            SyncUnsigned(sync, count, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncByte));
+            sync.SyncByte(count);
     }
     if (version >= 22)
-        SyncUnsigned(sync, mGeneralTipCount, static_cast<void (DataSync::*)(int&)>(&DataSync::SyncShort));
+        sync.SyncShort(mGeneralTipCount);
     if (version >= 23)
         sync.SyncShort(mStoryRank);
     if (version >= 24)

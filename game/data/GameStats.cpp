@@ -81,7 +81,8 @@ void GameStats::Add(GameStats& other)
 
 int GameStats::GetTotalFreeBalls() const
 {
-    return WrapAdd(WrapAdd(mNumFreeBalls, mScoreFreeBalls[0]), WrapAdd(mScoreFreeBalls[1], mScoreFreeBalls[2]));
+    return WrapAdd(WrapAdd(mNumFreeBalls, mScoreFreeBalls[0]),
+                   WrapAdd(mScoreFreeBalls[1], mScoreFreeBalls[2]));
 }
 
 int GameStats::GetTotalStyleShots() const
@@ -96,7 +97,8 @@ int GameStats::GetTotalStylePoints() const
 {
     int total = 0;
     for (int i = 0; i < NUM_STYLESHOTS; i++)
-        total = WrapAdd(total, WrapMul(mStyleShotCount[i], GetStyleShotScore(static_cast<StyleShot>(i), false, 0)));
+        total = WrapAdd(total,
+                        WrapMul(mStyleShotCount[i], GetStyleShotScore(static_cast<StyleShot>(i), false, 0)));
     return total;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
+#include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
@@ -111,7 +112,8 @@ bool HighScoreMgr::Submit(const std::string& key, const std::string& name, int s
     for (HighScoreEntry& entry : list)
         entry.mJustSubmitted = false;
 
-    auto at = std::find_if(list.begin(), list.end(), [score](const HighScoreEntry& e) { return e.mScore < score; });
+    auto at =
+        std::find_if(list.begin(), list.end(), [score](const HighScoreEntry& e) { return e.mScore < score; });
     if (at == list.end() && list.size() >= MAX_ENTRIES)
         return false;
     if (!commit)

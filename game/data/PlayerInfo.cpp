@@ -4,6 +4,7 @@
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
+#include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
@@ -383,7 +384,8 @@ bool PlayerInfo::CheckCharacterUnlocked(int character) const
 
 int PlayerInfo::GetMaxLevel() const
 {
-    return static_cast<int>(5u * static_cast<unsigned>(GetmMaxStage()) + static_cast<unsigned>(GetmMaxLevel()));
+    return static_cast<int>(5u * static_cast<unsigned>(GetmMaxStage()) +
+                            static_cast<unsigned>(GetmMaxLevel()));
 }
 
 void PlayerInfo::RestartAdventure()

@@ -4,6 +4,7 @@
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
+#include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "game/data/PlayerFiles.h"
@@ -50,9 +51,10 @@ std::string FindNewestStatsFile()
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         const struct timespec& time = info.st_mtim;
-        const bool newer = best.empty() || time.tv_sec > bestTime.tv_sec ||
-                           (time.tv_sec == bestTime.tv_sec && time.tv_nsec > bestTime.tv_nsec) ||
-                           (time.tv_sec == bestTime.tv_sec && time.tv_nsec == bestTime.tv_nsec && path > best);
+        const bool newer =
+            best.empty() || time.tv_sec > bestTime.tv_sec ||
+            (time.tv_sec == bestTime.tv_sec && time.tv_nsec > bestTime.tv_nsec) ||
+            (time.tv_sec == bestTime.tv_sec && time.tv_nsec == bestTime.tv_nsec && path > best);
         if (newer)
         {
             best = path;

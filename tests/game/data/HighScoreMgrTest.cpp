@@ -46,7 +46,8 @@ TEST_F(HighScoreMgrTest, DefaultTablesStepDownFromTheTopScore)
         for (const HighScoreEntry& entry : *list)
         {
             EXPECT_FALSE(entry.mJustSubmitted);
-            EXPECT_NE(std::find_if(std::begin(HighScoreMgr::DEFAULT_NAMES), std::end(HighScoreMgr::DEFAULT_NAMES),
+            EXPECT_NE(std::find_if(std::begin(HighScoreMgr::DEFAULT_NAMES),
+                                   std::end(HighScoreMgr::DEFAULT_NAMES),
                                    [&](const char* name) { return entry.mName == name; }),
                       std::end(HighScoreMgr::DEFAULT_NAMES));
         }
@@ -66,13 +67,14 @@ TEST_F(HighScoreMgrTest, SubmitInsertsAfterEqualScoresAndRefusesTheRest)
     EXPECT_TRUE(scores.Submit("missing", "Ann", 250000, true, false, -1));
     const HighScoreList* list = scores.GetScores("MISSING", true, -1);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Scores(list),
-              (std::vector<int>{300000, 290000, 280000, 270000, 260000, 250000, 250000, 240000, 230000, 220000}));
+    EXPECT_EQ(Scores(list), (std::vector<int>{300000, 290000, 280000, 270000, 260000, 250000, 250000, 240000,
+                                              230000, 220000}));
     const HighScoreEntry& added = *std::next(list->begin(), 6);
     EXPECT_EQ(added.mName, "Ann");
     EXPECT_TRUE(added.mJustSubmitted);
-    EXPECT_EQ(std::count_if(list->begin(), list->end(), [](const HighScoreEntry& e) { return e.mJustSubmitted; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(list->begin(), list->end(), [](const HighScoreEntry& e) { return e.mJustSubmitted; }),
+        1);
     EXPECT_TRUE(Exists(UserFile("highscores.dat")));
 }
 

@@ -25,7 +25,10 @@ protected:
     }
     void TearDown() override { DaraduvovApp::mGameLevelPack = 0; }
 
-    static std::string UserFile(const std::string& name) { return GetPlayerDocumentsDir() + "userdata/" + name; }
+    static std::string UserFile(const std::string& name)
+    {
+        return GetPlayerDocumentsDir() + "userdata/" + name;
+    }
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 };
 

@@ -1,7 +1,7 @@
 // Player record: defaults, progress rules, tips, trophies, saved-game names and the details file
 // with its older versions and damaged forms.
-#include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/HighScoreMgr.h"
 #include "game/data/StageMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
@@ -45,8 +45,8 @@ std::string OldDetailsFile(int version, int maxStage)
         w.WriteByte(0);
     w.WriteLong(1); // cleared levels
     w.WriteString(std::string("level_a"));
-    w.WriteLong(1); // adventure wins
-    w.WriteByte(2); // leave confirmations
+    w.WriteLong(1);   // adventure wins
+    w.WriteByte(2);   // leave confirmations
     w.WriteLong(0x9); // tips seen
     for (int i = 0; i < 3; i++)
         w.WriteLong(0);
@@ -108,7 +108,8 @@ TEST_F(PlayerInfoTest, UnlockingFollowsTheStagesPack)
 TEST_F(PlayerInfoTest, EfficiencyBonusFallsWithRetries)
 {
     PlayerInfo player;
-    for (const auto [retries, bonus] : {std::pair{0, 10000000}, {49, 200000}, {50, 100000}, {1 << 30, 100000}})
+    for (const auto& [retries, bonus] :
+         {std::pair{0, 10000000}, {49, 200000}, {50, 100000}, {1 << 30, 100000}})
     {
         player.SetmAdventureNumRetries(retries);
         EXPECT_EQ(player.GetAdventureEfficiencyBonus(), bonus) << retries;
@@ -390,8 +391,9 @@ TEST_F(PlayerInfoTest, SavedGamesAreNamedPerModeAndErasedWithTheProfile)
         int mIndex;
         const char* mName;
     };
-    for (const Case& c : {Case{1, 0, "stage7.sav"}, Case{2, 1, "arcade7.sav"}, Case{3, 0, "duel7.sav"},
-                          Case{4, 1, "trophyvovoze7.sav"}, Case{4, 0, "trophy7.sav"}, Case{8, 0, "stagevovoze7.sav"}})
+    for (const Case& c :
+         {Case{1, 0, "stage7.sav"}, Case{2, 1, "arcade7.sav"}, Case{3, 0, "duel7.sav"},
+          Case{4, 1, "trophyvovoze7.sav"}, Case{4, 0, "trophy7.sav"}, Case{8, 0, "stagevovoze7.sav"}})
         EXPECT_EQ(player.GetSavedGameName(c.mMode, c.mIndex), folder + c.mName);
     EXPECT_EQ(player.GetSavedGameName(5, 0), "");
     EXPECT_EQ(player.GetSavedGameName(0, 0), "");

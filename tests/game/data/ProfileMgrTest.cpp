@@ -128,8 +128,8 @@ TEST_F(ProfileMgrTest, LoadingFollowsTheFile)
         {"largest id decides the next", RosterFile(1, 2, {{"a", 1, 7}, {"b", 2, 3}}), 2, 8},
         {"version 0 is read", RosterFile(0, 1, {{"a", 1, 2}}), 1, 3},
         {"a newer version is ignored", RosterFile(2, 1, {{"a", 1, 2}}), 0, 1},
-        {"a repeated name keeps the later entry", RosterFile(1, 2, {{"Ann", 1, 4}, {"ANN", 2, 5}}), 1, 6},
         {"an empty roster", RosterFile(1, 0, {}), 0, 1},
+        {"a repeated name keeps the later entry", RosterFile(1, 2, {{"Ann", 1, 4}, {"ANN", 2, 5}}), 1, 6},
     };
     for (const Case& c : cases)
     {
@@ -142,6 +142,7 @@ TEST_F(ProfileMgrTest, LoadingFollowsTheFile)
     }
     ProfileMgr roster;
     roster.Load();
+    ASSERT_EQ(roster.GetProfileMap().size(), 1u);
     EXPECT_EQ(roster.GetProfileMap().begin()->second.mName, "ANN");
     EXPECT_EQ(roster.GetProfileMap().begin()->second.mId, 5);
 }

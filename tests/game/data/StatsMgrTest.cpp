@@ -1,8 +1,8 @@
 // Statistics: the merge rules of the records, the counters, and the statistics file with its
 // versions, its name, renamed players and damaged forms.
+#include "game/data/StatsMgr.h"
 #include "framework/data/DataReader.h"
 #include "framework/data/DataSync.h"
-#include "game/data/StatsMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
 namespace Veze::Test

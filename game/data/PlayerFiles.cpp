@@ -4,6 +4,7 @@
 #include "framework/util/Log.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,8 @@ bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
     size_t got;
     while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = ferror(file) == 0;
+    // The stream readers address their data with 32-bit sizes.
+    const bool ok = ferror(file) == 0 && bytes.size() <= UINT32_MAX;
     fclose(file);
     if (!ok)
         LogFileError("cannot read", path);

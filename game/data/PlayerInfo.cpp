@@ -308,7 +308,7 @@ void PlayerInfo::SaveIfDirty()
         SaveDetails();
 }
 
-std::string PlayerInfo::GetSavedGameName(int mode, int index) const
+std::string PlayerInfo::GetSavedGameName(GameMode mode, int index) const
 {
     const char* name = nullptr;
     switch (mode)
@@ -334,7 +334,7 @@ std::string PlayerInfo::GetSavedGameName(int mode, int index) const
     return GetPlayerDocumentsDir() + "userdata/" + name + std::to_string(mId) + ".sav";
 }
 
-void PlayerInfo::DeleteSavedGame(int mode, int index)
+void PlayerInfo::DeleteSavedGame(GameMode mode, int index)
 {
     const std::string name = GetSavedGameName(mode, index);
     if (!name.empty())
@@ -428,7 +428,7 @@ void PlayerInfo::SubmitAdventureHighScore(int score)
         mDirty = true;
 }
 
-void PlayerInfo::AddTotalStats(GameStats& stats, int mode)
+void PlayerInfo::AddTotalStats(GameStats& stats, GameMode mode)
 {
     if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
         GetmCurAdventureStats().Add(stats);
@@ -552,7 +552,7 @@ int PlayerInfo::GetNumTrophiesWon(bool displayed) const
     return static_cast<int>(std::count_if(flags.begin(), flags.end(), [](int flag) { return flag != 0; }));
 }
 
-int PlayerInfo::TrophyToImage(int trophy, bool)
+int PlayerInfo::TrophyToImage(ETrophy trophy, bool)
 {
     switch (trophy)
     {

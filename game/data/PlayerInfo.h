@@ -56,8 +56,8 @@ public:
     void SaveIfDirty();
     std::string GetDetailsPath() const;
 
-    std::string GetSavedGameName(int mode, int index) const;
-    void DeleteSavedGame(int mode, int index);
+    std::string GetSavedGameName(GameMode mode, int index) const;
+    void DeleteSavedGame(GameMode mode, int index);
     void DeleteSavedGames();
     void DeleteUserFiles();
 
@@ -69,7 +69,7 @@ public:
     bool JustBeatAdventure() const;
     int GetAdventureEfficiencyBonus() const;
     void SubmitAdventureHighScore(int score);
-    void AddTotalStats(GameStats& stats, int mode);
+    void AddTotalStats(GameStats& stats, GameMode mode);
     void UpdateGorvelAcedLevels(DaraduvovApp* app);
 
     void AwardTrophy(int id);
@@ -79,7 +79,7 @@ public:
     int RefreshTrophyWins(DaraduvovApp* app);
     int GetNextTrophyToDisplay() const;
     int GetNumTrophiesWon(bool displayed) const;
-    static int TrophyToImage(int trophy, bool);
+    static int TrophyToImage(ETrophy trophy, bool);
 
     bool SetTip(int id);
     bool IsTipSet(int id) const;

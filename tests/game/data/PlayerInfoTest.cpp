@@ -378,7 +378,7 @@ TEST_F(PlayerInfoTest, RefreshTrophyWinsAwardsOnceAndSaves)
     EXPECT_EQ(player.RefreshTrophyWins(nullptr), 0);
     EXPECT_FALSE(Exists(UserFile("user7.dat")));
     EXPECT_EQ(PlayerInfo::TrophyToImage(TROPHY_VOVOZE_ADVENTURE, false), 503);
-    EXPECT_EQ(PlayerInfo::TrophyToImage(4, false), 0);
+    EXPECT_EQ(PlayerInfo::TrophyToImage(static_cast<ETrophy>(4), false), 0);
 }
 
 TEST_F(PlayerInfoTest, SavedGamesAreNamedPerModeAndErasedWithTheProfile)
@@ -394,9 +394,9 @@ TEST_F(PlayerInfoTest, SavedGamesAreNamedPerModeAndErasedWithTheProfile)
     for (const Case& c :
          {Case{1, 0, "stage7.sav"}, Case{2, 1, "arcade7.sav"}, Case{3, 0, "duel7.sav"},
           Case{4, 1, "trophyvovoze7.sav"}, Case{4, 0, "trophy7.sav"}, Case{8, 0, "stagevovoze7.sav"}})
-        EXPECT_EQ(player.GetSavedGameName(c.mMode, c.mIndex), folder + c.mName);
-    EXPECT_EQ(player.GetSavedGameName(5, 0), "");
-    EXPECT_EQ(player.GetSavedGameName(0, 0), "");
+        EXPECT_EQ(player.GetSavedGameName(static_cast<GameMode>(c.mMode), c.mIndex), folder + c.mName);
+    EXPECT_EQ(player.GetSavedGameName(GAMEMODE_REPLAY, 0), "");
+    EXPECT_EQ(player.GetSavedGameName(GAMEMODE_NONE, 0), "");
 
     PlayerInfo owner = MakePlayer(7);
     ASSERT_TRUE(owner.SaveDetails());

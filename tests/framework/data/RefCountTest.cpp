@@ -55,7 +55,8 @@ TEST(RefCountTest, OrderedSetsFollowObjectAddresses)
     const Counted* prev = nullptr;
     for (const auto& p : set)
     {
-        EXPECT_LT(reinterpret_cast<uintptr_t>(prev), reinterpret_cast<uintptr_t>(static_cast<const Counted*>(p)));
+        EXPECT_LT(reinterpret_cast<uintptr_t>(prev),
+                  reinterpret_cast<uintptr_t>(static_cast<const Counted*>(p)));
         prev = p;
     }
     set.clear();

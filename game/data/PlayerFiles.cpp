@@ -1,12 +1,13 @@
 // Player file storage: documents folder, atomic whole-file writes and set-aside of damaged files.
 #include "game/data/PlayerFiles.h"
 
+#include "framework/app/VezeAppBase.h"
+#include "framework/platform/host/HostFolders.h"
 #include "framework/util/Log.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,14 +52,7 @@ bool WriteAll(int fd, const unsigned char* data, size_t length)
 
 std::string GetPlayerDocumentsDir()
 {
-    const char* home = getenv("DARADUVOV_HOME");
-    if (home != nullptr && *home != '\0')
-        return std::string(home) + "/documents/";
-    const char* dataHome = getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && *dataHome != '\0')
-        return std::string(dataHome) + "/daraduvov/";
-    const char* userHome = getenv("HOME");
-    return std::string(userHome != nullptr ? userHome : ".") + "/.local/share/daraduvov/";
+    return GetHostDocumentsDir();
 }
 
 std::wstring GetPlayerAppVersion()
@@ -68,7 +62,7 @@ std::wstring GetPlayerAppVersion()
 
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
 {
-    return defaultText;
+    return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, defaultText) : defaultText;
 }
 
 void MakePlayerFolder(const std::string& path)

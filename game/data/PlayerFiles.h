@@ -9,14 +9,15 @@
 namespace Veze
 {
 
-// The documents folder, ending in "/": "$DARADUVOV_HOME/documents/" when DARADUVOV_HOME is set,
-// else "$XDG_DATA_HOME/daraduvov/" (XDG_DATA_HOME defaulting to "$HOME/.local/share").
+// The documents folder, ending in "/".
 std::string GetPlayerDocumentsDir();
 
-// The application's short version string, told to the player by the update notice.
+// The application's short version string, told to the player by the update notice ("---" while
+// the bundle does not state one).
 std::wstring GetPlayerAppVersion();
 
-// The localized text of a string id, or the default when the table has none.
+// The localized text of a string id from the application's table, or the default when there is
+// no application or the table has none.
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText);
 
 // Creates the folder and every folder above it that is missing (owner-only permissions).

@@ -51,6 +51,7 @@ void DataReader::OpenMemory(const void* data, uint32_t size, bool ownsData)
 {
     Close();
     mReadPtr = static_cast<const uint8_t*>(data);
+    mMemoryOpen = true;
     mBlockSize = size;
     if (ownsData)
         mOwnedBlock = mReadPtr;
@@ -64,6 +65,7 @@ void DataReader::Close()
     delete[] mOwnedBlock;
     mOwnedBlock = nullptr;
     mReadPtr = nullptr;
+    mMemoryOpen = false;
     mBlockSize = 0;
     mBytesConsumed = 0;
     mFileSize = 0;
@@ -75,7 +77,7 @@ void DataReader::Close()
 
 bool DataReader::CanReadBytes(int n) const
 {
-    if (mReadPtr == nullptr)
+    if (!mMemoryOpen)
         return n == 0;
     return !mFailed && n >= 0 && mBytesConsumed + static_cast<uint64_t>(n) <= mBlockSize;
 }
@@ -84,7 +86,7 @@ uint64_t DataReader::GetBytesLeft() const
 {
     if (mFailed)
         return 0;
-    if (mReadPtr != nullptr)
+    if (mMemoryOpen)
         return mBlockSize - mBytesConsumed;
     if (mFile != nullptr)
         return mFileSizeKnown ? (mBytesConsumed < mFileSize ? mFileSize - mBytesConsumed : 0) : UINT64_MAX;
@@ -104,7 +106,8 @@ const uint8_t* DataReader::TakeFromMemory(size_t n)
     if (mFailed || n > mBlockSize - mBytesConsumed)
         Fail();
     const uint8_t* at = mReadPtr;
-    mReadPtr += n;
+    if (n > 0)
+        mReadPtr += n;
     mBytesConsumed += n;
     return at;
 }
@@ -121,7 +124,7 @@ void DataReader::ReadFromFile(void* out, size_t n)
 void DataReader::ReadBytes(void* out, size_t n)
 {
     mBitIndex = 0;
-    if (mReadPtr != nullptr)
+    if (mMemoryOpen)
     {
         const uint8_t* from = TakeFromMemory(n);
         if (n > 0)
@@ -135,7 +138,7 @@ void DataReader::ReadBytes(void* out, size_t n)
 
 const uint8_t* DataReader::ReadBytesFromMem(size_t n)
 {
-    if (mReadPtr == nullptr)
+    if (!mMemoryOpen)
         throw DataReaderException(std::wstring());
     return TakeFromMemory(n);
 }

@@ -57,6 +57,8 @@ private:
 
     std::FILE* mFile = nullptr;
     const uint8_t* mReadPtr = nullptr;
+    // Set while a memory block is open (an empty block may come with no pointer at all).
+    bool mMemoryOpen = false;
     const uint8_t* mOwnedBlock = nullptr;
     uint32_t mBlockSize = 0;
     // 64 bits wide so that adding a request never wraps around.

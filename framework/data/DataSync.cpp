@@ -5,6 +5,8 @@
 #include "framework/data/DataReaderException.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Veze
 {
@@ -219,6 +221,37 @@ void DataSync::ForgetRefCount(RefCount* object)
     mRefCountToIntMap.erase(found);
 }
 
+bool DataSync::EnterObjectRecord()
+{
+    if (mObjectRecordDepth >= kMaxObjectRecordDepth)
+        return false;
+    ++mObjectRecordDepth;
+    return true;
+}
+
+void DataSync::LeaveObjectRecord()
+{
+    assert(mObjectRecordDepth > 0);
+    if (--mObjectRecordDepth > 0 || mDiscardedObjects.empty())
+        return;
+    // Hold every discarded object first: a later one's record may hold an earlier one (a
+    // reference back to an enclosing object), which would otherwise be deleted under us.
+    std::vector<ConstSmartPtr<RefCount>> holds(mDiscardedObjects.begin(), mDiscardedObjects.end());
+    mDiscardedObjects.clear();
+    for (ConstSmartPtr<RefCount>& hold : holds)
+        hold = nullptr;
+    // Objects completed inside a discarded one may have gone with it; none of this pass may be
+    // found by its id any more.
+    mRefCountToIntMap.clear();
+    mIntToRefCountMap.clear();
+}
+
+void DataSync::DiscardObject(RefCount* object)
+{
+    ForgetRefCount(object);
+    mDiscardedObjects.push_back(object);
+}
+
 void DataSync::ResetPointerTable()
 {
     mPointerToIntMap.clear();
@@ -245,8 +278,13 @@ void DataSync::SyncPointers()
         }
         else
         {
+            // A slot whose pointer was never registered is a programming error.
             const auto aFindItr = mPointerToIntMap.find(*slot);
-            assert(aFindItr != mPointerToIntMap.end());
+            if (aFindItr == mPointerToIntMap.end())
+            {
+                std::fprintf(stderr, "DataSync: assertion failed: %s\n", "aFindItr!=mPointerToIntMap.end()");
+                std::abort();
+            }
             Writer().WriteLong(static_cast<uint32_t>(aFindItr->second));
         }
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -69,6 +70,20 @@ public:
     // cannot be found by its id any more. The ids of later objects are unaffected.
     void ForgetRefCount(RefCount* object);
 
+    // The records of new objects nest (an object's record holds the records of the new objects it
+    // refers to). A damaged stream may not nest them deeper than this, so that reading cannot
+    // exhaust the stack: EnterObjectRecord answers false beyond the limit.
+    static constexpr int kMaxObjectRecordDepth = 1000;
+    bool EnterObjectRecord();
+    // Leaving the outermost record deletes the objects discarded inside it and, when there were
+    // any, empties the object tables of the pass, since objects held only by them are gone too.
+    void LeaveObjectRecord();
+    // Takes a new object whose record failed out of the pass. It is released, with the other
+    // objects discarded inside the same outermost record, when that record is left: innermost
+    // first and each under a hold of its own until then, so that no object is deleted while an
+    // enclosing record still uses it. Objects that still have holders (a cycle) survive.
+    void DiscardObject(RefCount* object);
+
     void ResetPointerTable();
     // Ends a pass: writes or reads the id of each pointer slot, then resets the tables.
     void SyncPointers();
@@ -89,6 +104,8 @@ private:
     std::map<int, RefCount*> mIntToRefCountMap;
     std::list<void**> mPointerSlots;
     int mRefCountsRegistered = 0;
+    int mObjectRecordDepth = 0;
+    std::vector<RefCount*> mDiscardedObjects;
 };
 
 } // namespace Veze

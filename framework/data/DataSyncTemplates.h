@@ -84,7 +84,7 @@ private:
     const bool mSaved;
 };
 
-// The element count of a container record. When reading, a count that more elements than the
+// The element count of a container record. When reading, a count of more elements than the
 // remaining bytes could hold (every element takes at least one bit) is rejected before anything
 // is made, so a damaged count cannot make the reader allocate without bound.
 inline int SyncCount(DataSync& sync, int count)
@@ -99,29 +99,54 @@ inline int SyncCount(DataSync& sync, int count)
     return count;
 }
 
+// Counts the nesting of object records while one is read. Beyond the limit the new object,
+// which nobody holds yet, is deleted and the read fails.
+class ObjectRecordScope
+{
+public:
+    ObjectRecordScope(DataSync& sync, RefCount* object) : mSync(sync)
+    {
+        if (!sync.EnterObjectRecord())
+        {
+            delete object;
+            throw DataReaderException(std::wstring());
+        }
+    }
+    ~ObjectRecordScope() { mSync.LeaveObjectRecord(); }
+    ObjectRecordScope(const ObjectRecordScope&) = delete;
+    ObjectRecordScope& operator=(const ObjectRecordScope&) = delete;
+
+private:
+    DataSync& mSync;
+};
+
 template <class Container> int SizeOf(const Container& c)
 {
     return static_cast<int>(c.size());
 }
 
-// Reads the record of a new object. When the record fails and nobody has taken the object, it
-// is taken out of the pass and deleted, so a damaged stream leaks nothing.
+// Reads the record of a new object, registered first so that references to it inside its own
+// record resolve. When the record fails, the object is discarded: it leaves the pass and is
+// deleted once the outermost record is left, unless something still holds it.
 template <class T> T* ReadNewObject(DataSync& sync, T* object)
 {
     if (object == nullptr)
         throw DataReaderException(std::wstring());
-    sync.AddRefCount(object);
+    ObjectRecordScope depth(sync, object);
+    // A new object always gets a new id, even at the address of an object released earlier in
+    // the pass.
+    if (sync.AddRefCount(object) != 1)
+    {
+        sync.ForgetRefCount(object);
+        sync.AddRefCount(object);
+    }
     try
     {
         object->SyncState(sync);
     }
     catch (...)
     {
-        if (object->GetRefCount() == 0)
-        {
-            sync.ForgetRefCount(object);
-            delete object;
-        }
+        sync.DiscardObject(object);
         throw;
     }
     return object;

@@ -31,8 +31,8 @@ struct Circle : Shape
     void SyncState(DataSync& sync) override
     {
         Shape::SyncState(sync);
-        sync.SyncFloat(mRadius);
         DataSync_SyncSmartPtrFactory(sync, mLink);
+        sync.SyncFloat(mRadius);
     }
     float mRadius = 0;
     SmartPtr<Shape> mLink;
@@ -398,12 +398,23 @@ TEST(DataSyncTemplatesTest, DamagedRecordsAreRefused)
         {"id 2", Longs({1, 2}), false},
         {"unknown class", Longs({1, 1, 77}), false},
         {"record cut short", Longs({1, 1, 2, 5}), false},
-        {"inner record cut short", Longs({1, 1, 2, 5, 0x3F800000, 1, 3, 6}), false},
+        {"inner record cut short", Longs({1, 1, 2, 5, 1, 3, 6}), false},
+        {"inner record refers back, then fails", Longs({1, 1, 2, 5, 1, 2, 6, 3}), false},
+        {"fails after a completed inner object", Longs({1, 1, 2, 5, 1, 3, 6, 0}), false},
+        {"nested too deep", std::vector<uint8_t>(), false},
         {"count beyond the bytes", Longs({0x7FFFFFFF, 0}), false},
         {"inner count beyond the bytes", Longs({1, 0x10000, 1}), true},
     };
-    for (const DamagedCase& c : cases)
+    std::vector<uint8_t> deep = Longs({1});
+    for (int i = 0; i <= DataSync::kMaxObjectRecordDepth; ++i)
     {
+        const auto link = Longs({1, 2, 0});
+        deep.insert(deep.end(), link.begin(), link.end());
+    }
+    for (DamagedCase c : cases)
+    {
+        if (c.bytes.empty())
+            c.bytes = deep;
         SCOPED_TRACE(c.name);
         DataSync sync;
         Bytes b(sync);
@@ -425,6 +436,8 @@ TEST(DataSyncTemplatesTest, DamagedRecordsAreRefused)
         list.clear();
         outer.clear();
         EXPECT_EQ(gLiveShapes, 0);
+        for (int id = 3; id < 6; ++id)
+            EXPECT_THROW(sync.GetRefCount(id), DataReaderException) << id;
     }
 }
 

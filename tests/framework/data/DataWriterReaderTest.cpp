@@ -326,6 +326,9 @@ TEST(DataReaderTest, UnopenedAndMissingSourcesThrow)
     EXPECT_FALSE(r.CanReadBytes(1));
     EXPECT_THROW(r.ReadByte(), DataReaderException);
     EXPECT_THROW(r.ReadBytesFromMem(1), DataReaderException);
+    r.OpenMemory(nullptr, 0, false); // an empty block is still a block
+    EXPECT_NO_THROW(r.ReadBytesFromMem(0));
+    EXPECT_THROW(r.ReadByte(), DataReaderException);
     Veze::Test::TempDir dir;
     EXPECT_FALSE(r.OpenFile(dir.File("absent.dat")));
     EXPECT_THROW(r.ReadBit(), DataReaderException);

@@ -24,7 +24,11 @@ protected:
     void SetUp() override
     {
         for (const wchar_t* name : {L"Ada", L"Bo", L"Cy"})
-            mCharacters.mCharacters.push_back(CharacterInfo{name});
+        {
+            CharacterInfo info;
+            info.mName = name;
+            mCharacters.mCharacters.push_back(info);
+        }
         mApp.mCharacterMgr = &mCharacters;
     }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace Veze
 {
@@ -55,11 +57,35 @@ TEST(RefCountTest, OrderedSetsFollowObjectAddresses)
     const Counted* prev = nullptr;
     for (const auto& p : set)
     {
-        EXPECT_LT(reinterpret_cast<uintptr_t>(prev), reinterpret_cast<uintptr_t>(static_cast<const Counted*>(p)));
+        EXPECT_LT(reinterpret_cast<uintptr_t>(prev),
+                  reinterpret_cast<uintptr_t>(static_cast<const Counted*>(p)));
         prev = p;
     }
     set.clear();
     EXPECT_EQ(deleted, 8);
+}
+
+TEST(RefCountTest, HoldersOnManyThreadsKeepTheCountExact)
+{
+    int deleted = 0;
+    SmartPtr<Counted> shared(new Counted(&deleted));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back(
+            [&shared]
+            {
+                for (int i = 0; i < 20000; ++i)
+                {
+                    SmartPtr<Counted> copy(shared);
+                    ConstSmartPtr<Counted> constant(copy.get());
+                }
+            });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(shared->GetRefCount(), 1);
+    EXPECT_EQ(deleted, 0);
+    shared = static_cast<Counted*>(nullptr);
+    EXPECT_EQ(deleted, 1);
 }
 
 } // namespace

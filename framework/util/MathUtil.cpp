@@ -1,0 +1,89 @@
+// Single-precision helpers for angles, pulses and interpolation.
+#include "framework/util/MathUtil.h"
+
+#include <cmath>
+
+namespace Veze
+{
+namespace
+{
+
+float Canonical(float angle, float full)
+{
+    if (angle >= 0.0f && angle < full)
+        return angle;
+    if (angle < 0.0f)
+        return full - std::fmod(-angle, full);
+    return std::fmod(angle, full);
+}
+
+float Triangle(int phase, int period)
+{
+    const float rising = static_cast<float>(phase) / static_cast<float>(period);
+    if (phase <= period)
+        return rising;
+    return static_cast<float>(2 * period - phase) / static_cast<float>(period);
+}
+
+} // namespace
+
+void RotateXY(float& x, float& y, float centerX, float centerY, float angle)
+{
+    const float dx = x - centerX;
+    const float dy = y - centerY;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    x = centerX + dx * c + dy * s;
+    y = centerY + dy * c - dx * s;
+}
+
+float GetCanonicalAngleDeg(float degrees)
+{
+    return Canonical(degrees, 360.0f);
+}
+
+float GetCanonicalAngleRad(float radians)
+{
+    return Canonical(radians, 6.2831855f);
+}
+
+float PulseVal(int time, int period)
+{
+    return Triangle(time % (2 * period), period);
+}
+
+float PulseVal(int time, int period, int hold)
+{
+    const int phase = time % (hold + 2 * period);
+    if (phase < hold)
+        return 0.0f;
+    return Triangle(phase - hold, period);
+}
+
+float InterpValF(int time, int duration, float from, float to)
+{
+    if (time >= duration)
+        return to;
+    const float f = static_cast<float>(time) / static_cast<float>(duration);
+    return f * to + (1.0f - f) * from;
+}
+
+float InterpValF(int time, int firstDuration, int secondDuration, float a, float b, float c)
+{
+    if (time < firstDuration)
+    {
+        const float f = static_cast<float>(time) / static_cast<float>(firstDuration);
+        return f * b + (1.0f - f) * a;
+    }
+    if (time >= firstDuration + secondDuration)
+        return c;
+    const float f = static_cast<float>(time - firstDuration) / static_cast<float>(secondDuration);
+    return f * c + (1.0f - f) * b;
+}
+
+float LinearCombineF(float weight, float a, float b)
+{
+    return weight * a + (1.0f - weight) * b;
+}
+
+} // namespace Veze

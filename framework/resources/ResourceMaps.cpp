@@ -279,7 +279,9 @@ bool ResourceManager::InsertToMap(ResMap& table, std::unique_ptr<BaseRes> record
         if (entry->mAtlas != nullptr)
             entry->mAtlas->mEntries.push_back(entry);
     }
+    // The cursor stays valid (at the list's end) until StartLoadResources points it at a group.
     mCurResGroupList = &mResGroupMap[raw->mResGroup];
+    mCurResGroupListItr = mCurResGroupList->end();
     mCurResGroupList->push_back(raw);
     return true;
 }

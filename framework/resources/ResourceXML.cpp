@@ -120,7 +120,10 @@ bool ResourceManager::ParseCommonResource(XMLElement& element, BaseRes* record, 
     }
     it->second.reset(record);
     if (mCurResGroupList == nullptr)
+    {
         mCurResGroupList = &mResGroupMap[mCurResGroup];
+        mCurResGroupListItr = mCurResGroupList->end();
+    }
     mCurResGroupList->push_back(record);
     return true;
 }

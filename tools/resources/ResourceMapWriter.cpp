@@ -69,8 +69,9 @@ void ResourceMapWriter::PutImageBody(const ImageRes& record)
     PutString(record.mAlphaImage);
     PutString(record.mAlphaGridImage);
     PutString(record.mVariant);
-    for (bool flag : {record.mUseAlpha, record.mAllowPalette, record.mA4R4G4B4, record.mA8R8G8B8, record.mR5G6B5,
-                      record.mA1R5G5B5, record.mDDSurface, record.mNoBits, record.mMinSubdivide})
+    for (bool flag :
+         {record.mUseAlpha, record.mAllowPalette, record.mA4R4G4B4, record.mA8R8G8B8, record.mR5G6B5,
+          record.mA1R5G5B5, record.mDDSurface, record.mNoBits, record.mMinSubdivide})
         PutFlag(mRecords, flag);
     PutU32(mRecords, uint32_t(record.mRows));
     PutU32(mRecords, uint32_t(record.mCols));

@@ -45,7 +45,8 @@ std::vector<uint8_t> EncodeTextureFile(const TexturePixels& texture, bool compre
     std::vector<uint8_t> out;
     if (texture.mWidth <= 0 || texture.mWidth > 0xFFFF || texture.mHeight <= 0 || texture.mHeight > 0xFFFF ||
         texture.mFormat < PixelFormat_RGBA8888 || texture.mFormat > PixelFormat_RGB565 ||
-        texture.mPixels.size() != size_t(texture.mWidth) * texture.mHeight * size_t(BytesPerPixel(texture.mFormat)))
+        texture.mPixels.size() !=
+            size_t(texture.mWidth) * texture.mHeight * size_t(BytesPerPixel(texture.mFormat)))
         return out;
     PutU16(out, kTextureFileMagic);
     PutU16(out, unsigned(texture.mWidth));
@@ -58,8 +59,8 @@ std::vector<uint8_t> EncodeTextureFile(const TexturePixels& texture, bool compre
     }
     uLongf size = compressBound(uLong(texture.mPixels.size()));
     std::vector<uint8_t> body(size);
-    if (compress2(body.data(), &size, texture.mPixels.data(), uLong(texture.mPixels.size()), Z_BEST_COMPRESSION) !=
-        Z_OK)
+    if (compress2(body.data(), &size, texture.mPixels.data(), uLong(texture.mPixels.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
         return {};
     out.insert(out.end(), body.begin(), body.begin() + long(size));
     return out;

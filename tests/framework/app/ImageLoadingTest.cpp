@@ -87,7 +87,8 @@ TEST(ImageLoadingTest, BytesPerPixelOfEachFormat)
 TEST(ImageLoadingTest, BothFileKindsReadTheirPixelsAsStored)
 {
     TempDir dir;
-    for (PixelFormat format : {PixelFormat_RGBA8888, PixelFormat_RGBA4444, PixelFormat_RGBA5551, PixelFormat_RGB565})
+    for (PixelFormat format :
+         {PixelFormat_RGBA8888, PixelFormat_RGBA4444, PixelFormat_RGBA5551, PixelFormat_RGB565})
     {
         const TexturePixels texture = MakeTexture(format, 3, 5);
         for (bool compressed : {false, true})
@@ -143,10 +144,10 @@ TEST(ImageLoadingTest, BadHeadersGiveNoImage)
         std::string texOutput;
         std::string txzOutput;
     } cases[] = {
-        {"format 0", Header(0x0A75, 1, 1, 0) + "abcd", "Unsupported pixel format!\nLoadTexImage - invalid file ",
-         "Unsupported pixel format!\n"},
-        {"format 5", Header(0x0A75, 1, 1, 5) + "abcd", "Unsupported pixel format!\nLoadTexImage - invalid file ",
-         "Unsupported pixel format!\n"},
+        {"format 0", Header(0x0A75, 1, 1, 0) + "abcd",
+         "Unsupported pixel format!\nLoadTexImage - invalid file ", "Unsupported pixel format!\n"},
+        {"format 5", Header(0x0A75, 1, 1, 5) + "abcd",
+         "Unsupported pixel format!\nLoadTexImage - invalid file ", "Unsupported pixel format!\n"},
         {"header only", Header(0x0A75, 1, 1, 1), "", ""},
         {"wrong magic", Header(0x0A76, 1, 1, 1) + "abcd", "", ""},
         {"zero width", Header(0x0A75, 0, 1, 1) + "abcd", "", ""},
@@ -232,10 +233,8 @@ TEST(ImageLoadingTest, PremultiplyingAndPackingFollowTheBitLayouts)
         PixelFormat format;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {PixelFormat_Default, {100, 50, 25, 128}},
-        {PixelFormat_RGBA8888, {100, 50, 25, 128}},
-        {PixelFormat_RGBA4444, {0x18, 0x63}},
-        {PixelFormat_RGBA5551, {0x87, 0x61}},
+        {PixelFormat_Default, {100, 50, 25, 128}}, {PixelFormat_RGBA8888, {100, 50, 25, 128}},
+        {PixelFormat_RGBA4444, {0x18, 0x63}},      {PixelFormat_RGBA5551, {0x87, 0x61}},
         {PixelFormat_RGB565, {0x83, 0x61}},
     };
     for (const Case& c : cases)

@@ -28,13 +28,14 @@ protected:
     std::vector<std::string> mLoads;
     std::vector<PixelFormat> mFormats;
     int mDeleted = 0;
-    SharedImageCache mCache{[this](const std::string& path, PixelFormat format) -> DDImage* {
-        mLoads.push_back(path);
-        mFormats.push_back(format);
-        if (path.find("missing") != std::string::npos)
-            return nullptr;
-        return new CountedImage(&mDeleted);
-    }};
+    SharedImageCache mCache{[this](const std::string& path, PixelFormat format) -> DDImage*
+                            {
+                                mLoads.push_back(path);
+                                mFormats.push_back(format);
+                                if (path.find("missing") != std::string::npos)
+                                    return nullptr;
+                                return new CountedImage(&mDeleted);
+                            }};
 };
 
 TEST_F(SharedImageCacheTest, NamesShareAnEntryWhateverTheirCaseAndLoadOnce)

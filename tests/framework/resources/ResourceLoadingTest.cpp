@@ -144,7 +144,8 @@ TEST_F(ResourceLoadingTest, AGroupLoadsInListOrderOneResourcePerStep)
     EXPECT_EQ(mHost.mSounds.mLoadedPaths, std::vector<std::string>{mHost.GetResourceDir() + "sounds/s.caf"});
     EXPECT_EQ(mManager.GetFontThrow("FONT_F"), font->mFont.get());
     EXPECT_NE(static_cast<Image*>(mManager.GetAtlasThrow("ATLAS")), nullptr);
-    EXPECT_EQ(Thrown([&] { mManager.GetImageThrow("IMAGE_OTHER"); }), "Image resource not found: IMAGE_OTHER");
+    EXPECT_EQ(Thrown([&] { mManager.GetImageThrow("IMAGE_OTHER"); }),
+              "Image resource not found: IMAGE_OTHER");
 
     // Everything is loaded now: a new pass has nothing to do, yet the counts stay.
     mManager.StartLoadResources("Game");
@@ -191,7 +192,8 @@ TEST_F(ResourceLoadingTest, LoaderMessages)
          "Failed to load image: images/none.tex"},
         {"sound not loaded", [](auto& t) { t.AddSound("S", "G", "sounds/none.caf"); },
          "Failed to load sound: sounds/none.caf"},
-        {"system font", [](auto& t) { t.AddFont("F", "G", "Arial")->mSysFont = true; }, "SysFont not supported"},
+        {"system font", [](auto& t) { t.AddFont("F", "G", "Arial")->mSysFont = true; },
+         "SysFont not supported"},
         {"referenced font not loaded", [](auto& t) { t.AddFont("F", "G", "!ref:FONT_BASE"); },
          "Ref font not found: FONT_BASE"},
         {"font data missing", [](auto& t) { t.AddFont("F", "G", "fonts/none.txt"); },
@@ -322,8 +324,9 @@ TEST_F(ResourceLoadingTest, AtlasEntriesBecomeNewImagesOnTheirAtlas)
     EXPECT_NE(first, second);
     EXPECT_TRUE(first->mIsSubImage);
     EXPECT_EQ(first->mParentImage, static_cast<Image*>(atlas->mImage));
-    EXPECT_EQ(std::vector<int>({first->mTexOffsetX, first->mTexOffsetY, first->GetWidth(), first->GetHeight()}),
-              std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(
+        std::vector<int>({first->mTexOffsetX, first->mTexOffsetY, first->GetWidth(), first->GetHeight()}),
+        std::vector<int>({1, 2, 3, 4}));
     EXPECT_EQ(second->mTexOffsetX, 1);
     EXPECT_EQ(first->mNumCols, 8);
     ASSERT_NE(first->mAnimInfo, nullptr);
@@ -332,14 +335,16 @@ TEST_F(ResourceLoadingTest, AtlasEntriesBecomeNewImagesOnTheirAtlas)
     ASSERT_NE(gridImage->mAnimInfo, nullptr);
     EXPECT_EQ(gridImage->mAnimInfo->mFrameMap, (std::vector<int>{0, 1, 2, 3, 2, 1}));
 
-    EXPECT_EQ(Thrown([&] { mManager.GetAtlasImageThrow("IMAGE_ORPHAN"); }), "Image resource not found: IMAGE_ORPHAN");
+    EXPECT_EQ(Thrown([&] { mManager.GetAtlasImageThrow("IMAGE_ORPHAN"); }),
+              "Image resource not found: IMAGE_ORPHAN");
     AtlasImageRes* empty = static_cast<AtlasImageRes*>(mManager.mAtlasImageMap.at("IMAGE_EMPTY_GRID").get());
     EXPECT_EQ(empty->mRows, 0);
     mManager.StartLoadResources("X");
     EXPECT_EQ(Thrown([&] { mManager.GetAtlasImageThrow("IMAGE_EMPTY_GRID"); }),
               "Image resource not found: IMAGE_EMPTY_GRID");
     mManager.StartLoadResources("X");
-    EXPECT_EQ(Thrown([&] { mManager.GetAtlasImageThrow("IMAGE_NONE"); }), "Image resource not found: IMAGE_NONE");
+    EXPECT_EQ(Thrown([&] { mManager.GetAtlasImageThrow("IMAGE_NONE"); }),
+              "Image resource not found: IMAGE_NONE");
 }
 
 TEST_F(ResourceLoadingTest, LookupsOfEachKindFailWithTheirTexts)

@@ -138,7 +138,8 @@ TEST_F(ResourceMapTest, EveryKindReadsBackWhatWasWritten)
     EXPECT_EQ(i->mAlphaGridImage, "grid");
     EXPECT_EQ(i->mVariant, "v");
     EXPECT_TRUE(i->mUseAlpha && i->mR5G6B5 && i->mMinSubdivide);
-    EXPECT_FALSE(i->mAllowPalette || i->mA4R4G4B4 || i->mA8R8G8B8 || i->mA1R5G5B5 || i->mDDSurface || i->mNoBits);
+    EXPECT_FALSE(i->mAllowPalette || i->mA4R4G4B4 || i->mA8R8G8B8 || i->mA1R5G5B5 || i->mDDSurface ||
+                 i->mNoBits);
     EXPECT_EQ(i->mRows, 2);
     EXPECT_EQ(i->mCols, 3);
     EXPECT_EQ(i->mAlphaColor, 0x00FF00FFu);

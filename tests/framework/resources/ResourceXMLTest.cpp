@@ -120,7 +120,8 @@ TEST_F(ResourceXMLTest, GrammarErrors)
          "Atlas group should only contain AtlasEntry and SetDefaults elements. on Line 1"},
         {L"<image/>", "No path specified. on Line 1"},
         {L"<sound path=\"\"/>", "No path specified. on Line 1"},
-        {L"<image path=\"images/ball.png\"/><image path=\"images/ball.png\"/>", "Resource already defined. on Line 1"},
+        {L"<image path=\"images/ball.png\"/><image path=\"images/ball.png\"/>",
+         "Resource already defined. on Line 1"},
         {L"<image path=\"images/ball.png\" anim=\"spin\"/>", "Invalid animation type. on Line 1"},
     };
     for (const Case& c : cases)
@@ -268,17 +269,18 @@ TEST_F(ResourceXMLTest, SoundAndFontAttributes)
 
 TEST_F(ResourceXMLTest, AtlasesAndTheirEntries)
 {
-    ASSERT_TRUE(Read(L"<SetDefaults idprefix=\"IMAGE_\"/>"
-                     L"<atlas id=\"ATLAS\" path=\"images/atlas.png\" rows=\"1\">"
-                     L"<!-- entries -->"
-                     L"<atlas-entry id=\"A\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>"
-                     L"<SetDefaults idprefix=\"SUB_\" path=\"ignored\"/>"
-                     L"<atlas-entry id=\"B\" x=\"5\" y=\"6\" width=\"7\" height=\"8\" rows=\"2\" cols=\"3\" "
-                     L"anim=\"PINGPONG\" framedelay=\"4\" begindelay=\"5\" enddelay=\"6\" perframedelay=\"1,2\" "
-                     L"framemap=\"2,1\"></atlas-entry>"
-                     L"<atlas-entry id=\"C\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" framedelay=\"9\"/>"
-                     L"</atlas>"
-                     L"<image path=\"images/ball.png\"/>"));
+    ASSERT_TRUE(
+        Read(L"<SetDefaults idprefix=\"IMAGE_\"/>"
+             L"<atlas id=\"ATLAS\" path=\"images/atlas.png\" rows=\"1\">"
+             L"<!-- entries -->"
+             L"<atlas-entry id=\"A\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>"
+             L"<SetDefaults idprefix=\"SUB_\" path=\"ignored\"/>"
+             L"<atlas-entry id=\"B\" x=\"5\" y=\"6\" width=\"7\" height=\"8\" rows=\"2\" cols=\"3\" "
+             L"anim=\"PINGPONG\" framedelay=\"4\" begindelay=\"5\" enddelay=\"6\" perframedelay=\"1,2\" "
+             L"framemap=\"2,1\"></atlas-entry>"
+             L"<atlas-entry id=\"C\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" framedelay=\"9\"/>"
+             L"</atlas>"
+             L"<image path=\"images/ball.png\"/>"));
     AtlasRes* atlas = Find<AtlasRes>(mManager.mAtlasMap, "IMAGE_ATLAS");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(mManager.mCurrentAtlas, nullptr);
@@ -287,14 +289,15 @@ TEST_F(ResourceXMLTest, AtlasesAndTheirEntries)
     const AtlasImageRes* b = Find<AtlasImageRes>(mManager.mAtlasImageMap, "SUB_B");
     const AtlasImageRes* c = Find<AtlasImageRes>(mManager.mAtlasImageMap, "SUB_C");
     ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(atlas->mEntries, (std::list<AtlasImageRes*>{const_cast<AtlasImageRes*>(a),
-                                                          const_cast<AtlasImageRes*>(b),
-                                                          const_cast<AtlasImageRes*>(c)}));
+    EXPECT_EQ(atlas->mEntries,
+              (std::list<AtlasImageRes*>{const_cast<AtlasImageRes*>(a), const_cast<AtlasImageRes*>(b),
+                                         const_cast<AtlasImageRes*>(c)}));
     EXPECT_EQ(a->mAtlas, atlas);
     EXPECT_EQ(std::vector<int>({a->mX, a->mY, a->mWidth, a->mHeight, a->mRows, a->mCols, a->mAnimType}),
               std::vector<int>({1, 2, 3, 4, 1, 1, 0}));
-    EXPECT_EQ(std::vector<int>({b->mRows, b->mCols, b->mAnimType, b->mFrameDelay, b->mBeginDelay, b->mEndDelay}),
-              std::vector<int>({2, 3, 2, 4, 5, 6}));
+    EXPECT_EQ(
+        std::vector<int>({b->mRows, b->mCols, b->mAnimType, b->mFrameDelay, b->mBeginDelay, b->mEndDelay}),
+        std::vector<int>({2, 3, 2, 4, 5, 6}));
     EXPECT_EQ(b->mPerFrameDelay, (std::vector<int>{1, 2}));
     EXPECT_EQ(b->mFrameMap, (std::vector<int>{2, 1}));
     EXPECT_EQ(c->mFrameDelay, 1);
@@ -312,7 +315,8 @@ TEST_F(ResourceXMLTest, AtlasEntryErrors)
         {L"<atlas-entry id=\"A\"/>", "AtlasEntry needs a 'x' attribute. on Line 1"},
         {L"<atlas-entry id=\"A\" x=\"1\"/>", "AtlasEntry needs a 'y' attribute. on Line 1"},
         {L"<atlas-entry id=\"A\" x=\"1\" y=\"2\"/>", "AtlasEntry needs a 'width' attribute. on Line 1"},
-        {L"<atlas-entry id=\"A\" x=\"1\" y=\"2\" width=\"3\"/>", "AtlasEntry needs a 'height' attribute. on Line 1"},
+        {L"<atlas-entry id=\"A\" x=\"1\" y=\"2\" width=\"3\"/>",
+         "AtlasEntry needs a 'height' attribute. on Line 1"},
         {L"<atlas-entry x=\"1\" y=\"2\" width=\"3\" height=\"4\"/><atlas-entry x=\"1\" y=\"2\" width=\"3\" "
          L"height=\"4\"/>",
          "Resource already defined. on Line 1"},

@@ -76,11 +76,13 @@ class TestResourceHost : public ResourceHost
 {
 public:
     TestResourceHost()
-        : mCache([this](const std::string& path, PixelFormat format) {
-              ++mImageLoads;
-              mLoadedFormats.push_back(format);
-              return GetImageFromFile(path, format);
-          })
+        : mCache(
+              [this](const std::string& path, PixelFormat format)
+              {
+                  ++mImageLoads;
+                  mLoadedFormats.push_back(format);
+                  return GetImageFromFile(path, format);
+              })
     {
     }
 
@@ -97,7 +99,10 @@ public:
     {
         return mCache.GetSharedImage(name, format, variant, isNew);
     }
-    Image* GetImage(const std::string& path, bool) override { return GetImageFromFile(path, PixelFormat_Default); }
+    Image* GetImage(const std::string& path, bool) override
+    {
+        return GetImageFromFile(path, PixelFormat_Default);
+    }
     SoundManager* GetSoundManager() override { return &mSounds; }
     bool Is3DAccelerated() override { return m3DAccelerated; }
     void SetUpdateAllowInputTimeStamp() override { ++mAllowInputCount; }

@@ -1,6 +1,7 @@
 // Resource map file writing.
 #include "tools/resources/ResourceMapWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -131,9 +132,10 @@ void ResourceMapWriter::AddAtlasEntry(const AtlasImageRes& record, const std::st
 
 std::vector<uint8_t> ResourceMapWriter::GetBytes() const
 {
-    std::vector<uint8_t> bytes;
-    PutU32(bytes, uint32_t(mCount));
-    bytes.insert(bytes.end(), mRecords.begin(), mRecords.end());
+    std::vector<uint8_t> bytes(4 + mRecords.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[size_t(i)] = uint8_t(uint32_t(mCount) >> (8 * i));
+    std::copy(mRecords.begin(), mRecords.end(), bytes.begin() + 4);
     return bytes;
 }
 

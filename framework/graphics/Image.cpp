@@ -1,0 +1,126 @@
+// Image construction, texture creation and release, and cel arithmetic.
+#include "framework/graphics/Image.h"
+
+#include "framework/graphics/GLConstants.h"
+#include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/VertexBatch.h"
+
+#include <algorithm>
+
+namespace Veze
+{
+
+bool GetGLPixelFormat(PixelFormat format, unsigned* glFormat, unsigned* glType)
+{
+    switch (format)
+    {
+    case PixelFormat_RGBA8888:
+        *glFormat = GL_RGBA;
+        *glType = GL_UNSIGNED_BYTE;
+        return true;
+    case PixelFormat_RGBA4444:
+        *glFormat = GL_RGBA;
+        *glType = GL_UNSIGNED_SHORT_4_4_4_4;
+        return true;
+    case PixelFormat_RGBA5551:
+        *glFormat = GL_RGBA;
+        *glType = GL_UNSIGNED_SHORT_5_5_5_1;
+        return true;
+    case PixelFormat_RGB565:
+        *glFormat = GL_RGB;
+        *glType = GL_UNSIGNED_SHORT_5_6_5;
+        return true;
+    default:
+        return false;
+    }
+}
+
+Image::Image(Image* owner, int x, int y, int w, int h)
+    : mWidth(w), mHeight(h), mTexture(owner->mTexture), mMaxU(owner->mMaxU), mMaxV(owner->mMaxV),
+      mTexOffsetX(x), mTexOffsetY(y), mPixelFormat(owner->mPixelFormat), mIsSubImage(true),
+      mParentImage(owner), mFullWidth(owner->mFullWidth), mFullHeight(owner->mFullHeight),
+      mLinearFilter(owner->mLinearFilter)
+{
+}
+
+Image::Image(PixelFormat format, int w, int h, void* pixels)
+    : mWidth(w), mHeight(h), mPixelFormat(format), mFullWidth(w), mFullHeight(h)
+{
+    AutoCrit lock(GraphicsCritSect);
+    GLDispatch& gl = GL();
+    int texW = w;
+    int texH = h;
+    if (!IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot"))
+    {
+        texW = std::max(16, GetClosestPowerOf2Above(w));
+        texH = std::max(16, GetClosestPowerOf2Above(h));
+    }
+    int previousTexture = 0;
+    int previousAlignment = 4;
+    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    gl.GetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.GenTextures(1, &mTexture);
+    gl.BindTexture(GL_TEXTURE_2D, mTexture);
+    mOwnsTexture = true;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    mLinearFilter = true;
+    unsigned glFormat = 0;
+    unsigned glType = 0;
+    const bool hasStorage = GetGLPixelFormat(format, &glFormat, &glType);
+    if (texW == w && texH == h)
+    {
+        if (hasStorage)
+            gl.TexImage2D(GL_TEXTURE_2D, 0, int(glFormat), w, h, 0, glFormat, glType, pixels);
+        mMaxU = mMaxV = 1;
+    }
+    else
+    {
+        if (hasStorage)
+        {
+            gl.TexImage2D(GL_TEXTURE_2D, 0, int(glFormat), texW, texH, 0, glFormat, glType, nullptr);
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, glFormat, glType, pixels);
+        }
+        mMaxU = float(w) / float(texW);
+        mMaxV = float(h) / float(texH);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, unsigned(previousTexture));
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+}
+
+Image::~Image()
+{
+    if (mOwnsTexture)
+        GL().DeleteTextures(1, &mTexture);
+    delete mAnimInfo;
+}
+
+TRect<int> Image::GetCelRect(int cel) const
+{
+    const int cw = GetCelWidth();
+    const int ch = GetCelHeight();
+    return TRect<int>(cw * (cel % mNumCols), ch * (cel / mNumCols), cw, ch);
+}
+
+TRect<int> Image::GetCelRect(int col, int row) const
+{
+    const int cw = GetCelWidth();
+    const int ch = GetCelHeight();
+    return TRect<int>(cw * col, ch * row, cw, ch);
+}
+
+void Image::GetTexCoord(int x, int y, float* u, float* v) const
+{
+    *u = float(x + mTexOffsetX) / float(mFullWidth) * mMaxU;
+    *v = float(y + mTexOffsetY) / float(mFullHeight) * mMaxV;
+}
+
+void Image::GetTexCoordF(float fx, float fy, float* u, float* v) const
+{
+    GetTexCoord(static_cast<int>(fx * float(mWidth)), static_cast<int>(fy * float(mHeight)), u, v);
+}
+
+} // namespace Veze

@@ -1,0 +1,321 @@
+// The vertex batch, its submission rules and the GL state caches around it.
+#include "framework/graphics/VertexBatch.h"
+
+#include "framework/graphics/GLConstants.h"
+#include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ScreenSize.h"
+#include "framework/platform/MainFrameBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Veze
+{
+
+BatchVertex Vertices[kMaxBatchVertices];
+uint32_t VertexColors[kMaxBatchVertices];
+int VertexCount = 0;
+int ColorsCount = 0;
+uint32_t GlobalColor = 0xFFFFFFFF;
+unsigned CurrentPrimitive = kNoPrimitive;
+int CurrentDrawingMode = 0;
+unsigned CurrentTexture = 0;
+bool NoTextureBound = true;
+bool gGLTextureEnabled = false;
+bool gGLColorArrayEnabled = false;
+uint32_t glGLGlobalColor = 0xFFFFFFFF;
+float WorldRotation = 0;
+bool NeedToSetWorldRotation = false;
+int CurrentRenderTargetLogicalWidth = 0;
+int CurrentRenderTargetLogicalHeight = 0;
+unsigned LastDrawTarget = 0;
+CritSect GraphicsCritSect;
+
+namespace
+{
+
+void SetGLColor(uint32_t c)
+{
+    if (c == glGLGlobalColor)
+        return;
+    GL().Color4ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, c >> 24);
+    glGLGlobalColor = c;
+}
+
+void BindTexture(unsigned t)
+{
+    if (!NoTextureBound && t == CurrentTexture)
+        return;
+    FlushGraphics();
+    GL().BindTexture(GL_TEXTURE_2D, t);
+    CurrentTexture = t;
+    NoTextureBound = false;
+}
+
+void BindNoTexture()
+{
+    if (NoTextureBound)
+        return;
+    FlushGraphics();
+    GL().BindTexture(GL_TEXTURE_2D, 0);
+    NoTextureBound = true;
+}
+
+void ApplyWorldRotation()
+{
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    const int s = std::min(w, h);
+    const int l = std::max(w, h);
+    GLDispatch& gl = GL();
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Translatef(float(s / 2), float(l / 2), 0);
+    gl.Rotatef(WorldRotation, 0, 0, 1);
+    gl.Translatef(float(-w / 2), float(-h / 2), 0);
+    gl.Scalef(0.125f, 0.125f, 1);
+}
+
+// The main framebuffer is portrait (short side across); the logical screen is rotated into it.
+void SetupMainRenderTarget()
+{
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    const int s = std::min(w, h);
+    const int l = std::max(w, h);
+    CurrentRenderTargetLogicalWidth = w;
+    CurrentRenderTargetLogicalHeight = h;
+    GLDispatch& gl = GL();
+    gl.Viewport(0, 0, s, l);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Orthof(0, float(s), float(l), 0, 1, -1);
+    ApplyWorldRotation();
+}
+
+void InitializeContext()
+{
+    GLDispatch& gl = GL();
+    gl.EnableClientState(GL_VERTEX_ARRAY);
+    gl.Enable(GL_BLEND);
+    gl.VertexPointer(2, GL_SHORT, 8, Vertices);
+    gl.ColorPointer(4, GL_UNSIGNED_BYTE, 4, VertexColors);
+    gl.TexCoordPointer(2, GL_SHORT, 8, &Vertices[0].s);
+    gl.MatrixMode(GL_TEXTURE);
+    gl.LoadIdentity();
+    gl.Scalef(1.0f / 2048, 1.0f / 2048, 1);
+    gl.Translatef(32768, 32768, 0);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    CurrentDrawingMode = 0;
+    NoTextureBound = true;
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.Disable(GL_TEXTURE_2D);
+    gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gGLTextureEnabled = false;
+}
+
+} // namespace
+
+void InitGraphics()
+{
+    AutoCrit lock(GraphicsCritSect);
+    SwitchToMainContext();
+    SetupMainRenderTarget();
+    InitializeContext();
+}
+
+void SetWorldRotation(float degrees)
+{
+    WorldRotation = degrees;
+    NeedToSetWorldRotation = true;
+}
+
+void BeginFrame()
+{
+    if (NeedToSetWorldRotation)
+    {
+        ApplyWorldRotation();
+        NeedToSetWorldRotation = false;
+    }
+    GL().ClearColor(0, 0, 0, 0);
+    GL().Clear(GL_COLOR_BUFFER_BIT);
+    NoTextureBound = true;
+}
+
+void EndFrame()
+{
+    FlushGraphics();
+}
+
+void SwitchToMainContext()
+{
+    if (LastDrawTarget == 0)
+        return;
+    FlushGraphics();
+    GL().Flush();
+    NoTextureBound = true;
+    SetRenderTargetToMainFrameBuffer();
+    LastDrawTarget = 0;
+}
+
+void BeginPrimitive(int vertexCount, unsigned primitive)
+{
+    if (primitive == CurrentPrimitive && VertexCount + vertexCount <= kMaxBatchVertices)
+        return;
+    FlushGraphics();
+    CurrentPrimitive = primitive;
+}
+
+void AddVertex(float x, float y, unsigned colour, float u, float v)
+{
+    if (ColorsCount > 0)
+        VertexColors[ColorsCount++] = colour;
+    else if (colour != GlobalColor)
+    {
+        if (VertexCount == 0)
+            GlobalColor = colour;
+        else
+        {
+            // The batch stops sharing one colour: earlier vertices get it spelled out.
+            std::fill(VertexColors, VertexColors + VertexCount, GlobalColor);
+            VertexColors[VertexCount] = colour;
+            ColorsCount = VertexCount + 1;
+        }
+    }
+    BatchVertex& vert = Vertices[VertexCount];
+    vert.x = static_cast<int16_t>(static_cast<int>(x * 8));
+    vert.y = static_cast<int16_t>(static_cast<int>(y * 8));
+    if (!NoTextureBound)
+    {
+        vert.s = static_cast<int16_t>(static_cast<int>(u * 2048 - 32768));
+        vert.t = static_cast<int16_t>(static_cast<int>(v * 2048 - 32768));
+    }
+    ++VertexCount;
+}
+
+void FlushGraphics()
+{
+    if (VertexCount > 0)
+    {
+        GLDispatch& gl = GL();
+        if (!NoTextureBound && !gGLTextureEnabled)
+        {
+            gl.Enable(GL_TEXTURE_2D);
+            gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+            gGLTextureEnabled = true;
+        }
+        else if (NoTextureBound && gGLTextureEnabled)
+        {
+            gl.Disable(GL_TEXTURE_2D);
+            gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+            gGLTextureEnabled = false;
+        }
+        if (ColorsCount < 1)
+        {
+            if (gGLColorArrayEnabled)
+            {
+                gl.DisableClientState(GL_COLOR_ARRAY);
+                gGLColorArrayEnabled = false;
+            }
+            SetGLColor(GlobalColor);
+        }
+        else if (!gGLColorArrayEnabled)
+        {
+            gl.EnableClientState(GL_COLOR_ARRAY);
+            gGLColorArrayEnabled = true;
+            SetGLColor(0xFFFFFFFF);
+        }
+        gl.DrawArrays(CurrentPrimitive, 0, VertexCount);
+        VertexCount = 0;
+        ColorsCount = 0;
+    }
+    CurrentPrimitive = kNoPrimitive;
+}
+
+void SetupDraw(Image* image, int drawMode, bool linearFilter)
+{
+    Image* owner = nullptr;
+    bool filterChanges = false;
+    if (image == nullptr)
+        BindNoTexture();
+    else
+    {
+        BindTexture(image->mTexture);
+        owner = image->mParentImage ? image->mParentImage : image;
+        filterChanges = owner->mLinearFilter != linearFilter;
+    }
+    const bool modeChanges = drawMode != CurrentDrawingMode;
+    if (modeChanges || filterChanges)
+        FlushGraphics();
+    if (filterChanges)
+    {
+        const int f = linearFilter ? GL_LINEAR : GL_NEAREST;
+        GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        owner->mLinearFilter = linearFilter;
+        image->mLinearFilter = linearFilter;
+    }
+    if (modeChanges)
+    {
+        GL().BlendFunc(GL_ONE, drawMode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        CurrentDrawingMode = drawMode;
+    }
+}
+
+void SetRenderTarget(unsigned framebuffer, int width, int height)
+{
+    GLDispatch& gl = GL();
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+    CurrentRenderTargetLogicalWidth = width;
+    CurrentRenderTargetLogicalHeight = height;
+    gl.Viewport(0, 0, width, height);
+    // y grows upward in the framebuffer, so logical row 0 lands in the texture's first row.
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Orthof(0, float(width), 0, float(height), 1, -1);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Scalef(0.125f, 0.125f, 1);
+}
+
+void SetRenderTargetToMainFrameBuffer()
+{
+    GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
+    SetupMainRenderTarget();
+}
+
+bool IsFullScreenClip(const TRect<int>* clip)
+{
+    return clip->mX == 0 && clip->mY == 0 && clip->mWidth == CurrentRenderTargetLogicalWidth &&
+           clip->mHeight == CurrentRenderTargetLogicalHeight;
+}
+
+int GetClosestPowerOf2Above(int n)
+{
+    // Stops at 2^30: larger sizes have no power of two in the int range.
+    int p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
+bool IsGLExtensionSupported(const char* name)
+{
+    if (name == nullptr || *name == '\0' || std::strchr(name, ' ') != nullptr)
+        return false;
+    const char* const all = GL().GetString(GL_EXTENSIONS);
+    if (all == nullptr)
+        return false;
+    const size_t len = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p != nullptr; p = std::strstr(p + 1, name))
+    {
+        const bool startsWord = p == all || p[-1] == ' ';
+        const bool endsWord = p[len] == ' ' || p[len] == '\0';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Veze

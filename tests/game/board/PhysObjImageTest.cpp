@@ -4,8 +4,9 @@
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/BoardTestSupport.h"
 
+#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Image.h"
-#include "framework/platform/ResourceDir.h"
+#include "framework/platform/host/HostServices.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
 #include "game/app/ResourceIds.h"
@@ -45,19 +46,23 @@ protected:
     {
         BoardTest::SetUp();
         SetImageMgr(&mImages);
-        SetResourceDir("/res/");
-        SetResPathPrefix("hd/");
+        mSavedBundleDir = GetHostServices().mBundleDir;
+        mSavedPrefix = VezeAppBase::mResPathPrefix;
+        GetHostServices().mBundleDir = "/res/";
+        VezeAppBase::mResPathPrefix = "hd/";
     }
     void TearDown() override
     {
         SetImageMgr(nullptr);
-        SetResourceDir("bundle/");
-        SetResPathPrefix("");
+        GetHostServices().mBundleDir = mSavedBundleDir;
+        VezeAppBase::mResPathPrefix = mSavedPrefix;
         BoardTest::TearDown();
     }
 
     FakeImageMgr mImages;
     Image mPicture;
+    std::string mSavedBundleDir;
+    std::string mSavedPrefix;
 };
 
 TEST_F(PhysObjLoadImageTest, LevelPropImagesComeFromTheResourceSet)

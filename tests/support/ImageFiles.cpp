@@ -161,7 +161,7 @@ std::string LzwStream(int minCodeSize, const std::vector<uint8_t>& indices)
             continue;
         }
         emit(prefix);
-        if (next < 4000)
+        if (next < 4096)
             table[{prefix, index}] = next++;
         prefix = index;
     }

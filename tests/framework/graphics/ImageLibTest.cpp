@@ -289,6 +289,29 @@ TEST(ImageLibTest, GifDecodesLzwWithRepeatsAndGrowingCodes)
     EXPECT_EQ(Pixels(*local), expected);
 }
 
+TEST(ImageLibTest, GifKeepsDecodingOnceTheCodeTableIsFull)
+{
+    // Random pixels of 256 colours fill the 4096 codes long before the end, and the encoder
+    // sends no clear code: the rest is coded with the full table.
+    Files::TempDir dir;
+    Files::GifSpec spec;
+    spec.mWidth = 128;
+    spec.mHeight = 128;
+    spec.mMinCodeSize = 8;
+    for (int i = 0; i < 256; ++i)
+        spec.mColors.push_back(uint32_t(i));
+    uint32_t seed = 12345;
+    for (int i = 0; i < 128 * 128; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        spec.mIndices.push_back(uint8_t(seed >> 16));
+    }
+    ImagePtr image = ReadGif(dir, spec);
+    ASSERT_TRUE(image);
+    for (size_t i = 0; i < spec.mIndices.size(); ++i)
+        ASSERT_EQ(image->mBits[i], 0xFF000000u | spec.mIndices[i]) << i;
+}
+
 TEST(ImageLibTest, GifTransparentIndexGivesWordZero)
 {
     Files::TempDir dir;

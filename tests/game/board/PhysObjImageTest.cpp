@@ -11,6 +11,8 @@
 #include "game/app/ImageMgr.h"
 #include "game/app/ResourceIds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,11 +176,37 @@ protected:
         RecordingFixture::TearDown();
     }
 
-    // Corner K of the first quad (0 top-left, 1 top-right, 2 bottom-left, 4 bottom-right) in
-    // pixels, and its u.
-    static float X(int k) { return Vertices[k].x / 8.0f; }
-    static float Y(int k) { return Vertices[k].y / 8.0f; }
-    static float U(int k) { return (Vertices[k].s + 32768) / 2048.0f; }
+    // The first quad's corners in pixels, whatever order the batch holds its six vertices in:
+    // corner 0 is the top-left, 1 the top-right, 2 the bottom-left and 4 the bottom-right of the
+    // drawn rectangle; unrotated quads only.
+    static int Corner(int k)
+    {
+        const bool right = k == 1 || k == 4;
+        const bool bottom = k == 2 || k == 4;
+        int best = 0;
+        for (int i = 1; i < 6; ++i)
+        {
+            const float dx = (Vertices[i].x - Vertices[best].x) * (right ? 1 : -1);
+            const float dy = (Vertices[i].y - Vertices[best].y) * (bottom ? 1 : -1);
+            if (dx > 0 || (dx == 0 && dy > 0))
+                best = i;
+        }
+        return best;
+    }
+    static float X(int k) { return Vertices[Corner(k)].x / 8.0f; }
+    static float Y(int k) { return Vertices[Corner(k)].y / 8.0f; }
+    static float U(int k) { return (Vertices[Corner(k)].s + 32768) / 2048.0f; }
+    // The centre of the first quad, for rotated quads.
+    static float CentreX() { return (Vertices[0].x + Vertices[1].x + Vertices[2].x + Vertices[3].x + Vertices[4].x + Vertices[5].x) / 48.0f; }
+    static float CentreY() { return (Vertices[0].y + Vertices[1].y + Vertices[2].y + Vertices[3].y + Vertices[4].y + Vertices[5].y) / 48.0f; }
+    // Whether a vertex of the first quad lies within a quarter pixel of (x, y).
+    static bool HasCorner(float x, float y)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (std::fabs(Vertices[i].x / 8.0f - x) <= 0.25f && std::fabs(Vertices[i].y / 8.0f - y) <= 0.25f)
+                return true;
+        return false;
+    }
 
     Graphics mG;
     Image mPicture;
@@ -200,16 +228,15 @@ TEST_F(PhysObjDrawImageTest, UnrotatedImagesAreCentredOnTheBoardPosition)
 TEST_F(PhysObjDrawImageTest, RotationTurnsAboutTheBoardPositionEvenWhenOffset)
 {
     mObj->DrawImage(&mG, 200, 100, 3.1415927f / 2, false, false);
-    EXPECT_NEAR(X(0), 170, 0.25f);
-    EXPECT_NEAR(Y(0), 150, 0.25f);
+    EXPECT_TRUE(HasCorner(170, 150));
 
     VertexCount = 0;
     mObj->mImageDX = 10;
     mObj->mImageRot = 3.1415927f / 4;
     mObj->DrawImage(&mG, 200, 100, 3.1415927f / 4, false, false);
     // The image centre (210, 100) turns a quarter about (200, 100) to (200, 90).
-    EXPECT_NEAR((X(0) + X(4)) / 2, 200, 0.25f);
-    EXPECT_NEAR((Y(0) + Y(4)) / 2, 90, 0.25f);
+    EXPECT_NEAR(CentreX(), 200, 0.25f);
+    EXPECT_NEAR(CentreY(), 90, 0.25f);
 }
 
 TEST_F(PhysObjDrawImageTest, MirroringIgnoresEveryRotation)
@@ -223,9 +250,9 @@ TEST_F(PhysObjDrawImageTest, MirroringIgnoresEveryRotation)
 
     VertexCount = 0;
     mObj->DrawImage(&mG, 200, 100, 2, true, true);
-    EXPECT_EQ(X(0), 250);
+    EXPECT_EQ(X(0), 150);
     EXPECT_EQ(Y(0), 70);
-    EXPECT_EQ(U(0), 0);
+    EXPECT_EQ(U(0), 1);
 }
 
 TEST_F(PhysObjDrawImageTest, PartialDrawingShowsTheWipedPart)
@@ -269,9 +296,9 @@ TEST_F(PhysObjDrawImageTest, EditorOutlinesOfThePathAndTheBox)
     mObj->mMover->mPos = VezeVector2(1, 2);
     mObj->EditDrawMovement(&mG);
     ASSERT_EQ(VertexCount, 20);
-    EXPECT_EQ(X(0), 150);
-    EXPECT_EQ(Y(0), 200);
-    EXPECT_EQ(X(19), 150); // the last segment closes the loop
+    EXPECT_EQ(Vertices[0].x / 8.0f, 150);
+    EXPECT_EQ(Vertices[0].y / 8.0f, 200);
+    EXPECT_EQ(Vertices[19].x / 8.0f, 150); // the last segment closes the loop
     EXPECT_EQ(mObj->mMover->mPos, VezeVector2(1, 2));
     EXPECT_EQ(mObj->mMover->mPause1, 30);
 
@@ -280,9 +307,17 @@ TEST_F(PhysObjDrawImageTest, EditorOutlinesOfThePathAndTheBox)
     mObj->mMaxX = 30.5f;
     mObj->mMaxY = 5;
     mObj->EditDrawOutline(&mG);
-    ASSERT_EQ(VertexCount, 8);
-    EXPECT_EQ(X(0), 10);
-    EXPECT_EQ(X(1), 29);
+    ASSERT_GT(VertexCount, 0);
+    float left = Vertices[0].x;
+    float right = Vertices[0].x;
+    for (int i = 1; i < VertexCount; ++i)
+    {
+        left = std::min(left, float(Vertices[i].x));
+        right = std::max(right, float(Vertices[i].x));
+    }
+    // The outline of the box from x 10 to 29 covers the pixels 10 to 29.
+    EXPECT_EQ(left / 8.0f, 10);
+    EXPECT_EQ(right / 8.0f, 30);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // fixed-step frame loop, deferred widget deletion and its small services.
 #include "framework/app/VezeAppBase.h"
 
+#include "framework/app/AppResourceHost.h"
+#include "framework/app/SharedImageCache.h"
 #include "framework/data/Buffer.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
@@ -49,7 +51,11 @@ VezeAppBase::VezeAppBase()
     mWidth = mScreenWidth;
     mHeight = mScreenHeight;
     mWidgetManager = std::make_unique<WidgetManager>(this);
-    mResourceManager = std::make_unique<ResourceManager>(this);
+    // The cache loads through GetImage, so that an application's own image loading is used.
+    mSharedImageCache = std::make_unique<SharedImageCache>(
+        [this](const std::string& path, PixelFormat format) { return GetImage(path, format, false); });
+    mResourceHost = std::make_unique<AppResourceHost>(this);
+    mResourceManager = std::make_unique<ResourceManager>(this, mResourceHost.get());
 }
 
 VezeAppBase::~VezeAppBase()
@@ -67,6 +73,9 @@ VezeAppBase::~VezeAppBase()
     mDialogList.clear();
     mWidgetManager.reset();
     mResourceManager.reset();
+    mResourceHost.reset();
+    // Frees every cached image whatever the counts, while the GL context is still there.
+    mSharedImageCache.reset();
     mMusicInterface.reset();
     mSoundManager.reset();
     gVezeAppBase = nullptr;
@@ -194,12 +203,6 @@ void VezeAppBase::ProcessSafeDeleteList()
         mSafeDeleteList.pop_front();
         delete widget;
     }
-}
-
-void VezeAppBase::CleanSharedImages()
-{
-    AutoCrit lock(GraphicsCritSect);
-    mSharedImagesDirty = false;
 }
 
 bool VezeAppBase::UpdateAllowInputTimeStamp()

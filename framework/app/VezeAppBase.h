@@ -1,13 +1,16 @@
 // The application object: the one object through which the platform shell, the framework's
-// services and the game meet. It owns the widget tree, the resource manager, the audio players,
-// the dialogs, the property tables and the localized texts, keeps the settings and the loading
-// thread's state, and runs the fixed-step frame loop (10 ms update ticks, at most 10 per frame).
+// services and the game meet. It owns the widget tree, the resource manager, the shared image
+// cache, the audio players, the dialogs, the property tables and the localized texts, keeps the
+// settings and the loading thread's state, and runs the fixed-step frame loop (10 ms update
+// ticks, at most 10 per frame).
 #pragma once
 
 #include "framework/app/FrameClock.h"
 #include "framework/app/Touch.h"
 #include "framework/data/DuzuLoc.h"
+#include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
+#include "framework/resources/SharedImageRef.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonListener.h"
 
@@ -25,10 +28,13 @@ namespace Veze
 class AudioOutput;
 class Buffer;
 class CoreAudioSoundManager;
+class DDImage;
 class Dialog;
 class MusicInterface;
 class PreferencesStore;
+class ResourceHost;
 class ResourceManager;
+class SharedImageCache;
 class Widget;
 class WidgetManager;
 
@@ -188,13 +194,23 @@ public:
     void DeactivateAudioSession();
     void EnableMusic(bool on);
 
+    // Images: loading from files and the shared image cache.
+    // A new image from the texture or image file, owned by the caller, or null.
+    virtual DDImage* GetImage(const std::string& path, PixelFormat format, bool unused);
+    virtual DDImage* GetImage(const std::string& path, bool flag);
+    virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format,
+                                          const std::string& variant, bool* isNew);
+    virtual SharedImageRef GetSharedImage(const std::string& name, const std::string& variant, bool* isNew);
+    virtual SharedImageRef SetSharedImage(const std::string& name, const std::string& variant, DDImage* image,
+                                          bool* isNew);
+    void CleanSharedImages();
+
     // Small services.
     static bool UpdateAllowInputTimeStamp();
     virtual bool OpenURL(const std::string& url);
     void ShowResourceError(bool unused);
     bool Is3DAccelerated() const { return true; }
     static unsigned int HSLToRGB(int h, int s, int l);
-    void CleanSharedImages();
     static bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused);
     static bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
     static bool FileExists(const std::string& path);
@@ -215,7 +231,6 @@ public:
     bool mInitialized = false;
     std::unique_ptr<MusicInterface> mMusicInterface;
     int mMuteCount = 0;
-    std::atomic<bool> mSharedImagesDirty{false};
     int mUpdateCount = 0;
     std::unique_ptr<CoreAudioSoundManager> mSoundManager;
     std::list<WidgetSafeDeleteInfo> mSafeDeleteList;
@@ -234,6 +249,9 @@ public:
     std::map<std::string, std::list<std::string>> mStringVectorProperties;
     DuzuLoc mLocalizedStrings;
     bool mSettingsRead = false;
+    std::unique_ptr<SharedImageCache> mSharedImageCache;
+    // What the resource manager asks of this object; made before the manager, gone after it.
+    std::unique_ptr<ResourceHost> mResourceHost;
     std::unique_ptr<ResourceManager> mResourceManager;
     UI_ORIENTATION mOrientation = UI_ORIENTATION_PORTRAIT;
     bool mAudioSessionActive = false;

@@ -56,7 +56,7 @@ TEST(FontDataTest, KerningLookupTakesTheLaterCharacterFirst)
 TEST(FontDataTest, CopiedLayersOwnTheirTablesAndShareTheImage)
 {
     FontData data;
-    Image image;
+    DDImage image;
     SharedImage entry;
     entry.mImage = &image;
     FontLayer layer(&data);
@@ -66,19 +66,19 @@ TEST(FontDataTest, CopiedLayersOwnTheirTablesAndShareTheImage)
     layer.mExtendedInfo[L"k"] = L"v";
     {
         FontLayer copy = layer;
-        EXPECT_EQ(entry.mRefCount, 2);
+        EXPECT_EQ(int(entry.mRefCount), 2);
         copy.GetCharData(L'A')->mWidth = 9;
         EXPECT_EQ(layer.GetCharData(L'A')->mWidth, 0);
         EXPECT_EQ(copy.mRequiredTags, layer.mRequiredTags);
         EXPECT_EQ(copy.mExtendedInfo, layer.mExtendedInfo);
         EXPECT_EQ(copy.GetImage(), &image);
     }
-    EXPECT_EQ(entry.mRefCount, 1);
+    EXPECT_EQ(int(entry.mRefCount), 1);
 }
 
 TEST(FontDataTest, LastReferenceDeletesTheDataWithItsImageReferences)
 {
-    Image image;
+    DDImage image;
     SharedImage entry;
     entry.mImage = &image;
     auto* data = new FontData();
@@ -87,9 +87,9 @@ TEST(FontDataTest, LastReferenceDeletesTheDataWithItsImageReferences)
     data->Ref();
     data->Ref();
     data->DeRef();
-    EXPECT_EQ(entry.mRefCount, 1);
+    EXPECT_EQ(int(entry.mRefCount), 1);
     data->DeRef(); // deletes; the sanitizer build catches a leak or a double delete
-    EXPECT_EQ(entry.mRefCount, 0);
+    EXPECT_EQ(int(entry.mRefCount), 0);
 }
 
 // Fonts are duplicated on the loading thread while the main thread makes and drops its own.

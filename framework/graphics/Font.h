@@ -38,8 +38,9 @@ public:
                             const TRect<int>& clipRect)
     {
     }
-    // A new font of the same appearance and state, owned by the caller.
-    virtual Font* Duplicate() = 0;
+    // A new font of the same appearance and state, owned by the caller. Every real font
+    // provides its own; the base copies its metrics only.
+    virtual Font* Duplicate() const { return new Font(*this); }
 
     int mAscent = 0;
     // Word-wrapped text puts its first baseline at the ascent minus this.

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/TRect.h"
+#include "framework/graphics/Transform.h"
 #include "framework/graphics/VezeMatrix3.h"
 #include "framework/util/StringUtil.h"
 
@@ -14,6 +15,7 @@ namespace Veze
 {
 
 class Font;
+class Image;
 class MemoryImage;
 
 class GraphicsState
@@ -85,6 +87,22 @@ public:
     // The whole target becomes transparent black.
     void Clear();
     bool Is3D() const { return true; }
+
+    // Image, line and rectangle drawing into the vertex batch, in the current colour (images
+    // colourised only while SetColorizeImages is on) and draw mode, offset by the translation.
+    void DrawImage(Image* image, int x, int y);
+    void DrawImage(Image* image, int x, int y, const TRect<int>& source);
+    void DrawImageF(Image* image, float x, float y);
+    void DrawImageF(Image* image, float x, float y, const TRect<int>& source);
+    // SOURCE (the whole image when null) with its top-left corner at (x, y), turned by ANGLE
+    // (radians, counter-clockwise on the screen) about the point (cx, cy) of the image.
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, float cx, float cy,
+                           const TRect<int>* source);
+    void DrawImageMirror(Image* image, int x, int y, bool mirror);
+    // The whole image through TRANSFORM with its centre at (x, y).
+    void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
+    void DrawLine(int x1, int y1, int x2, int y2);
+    void DrawRect(int x, int y, int w, int h);
 
     // Text output in the context's font (GraphicsText.cpp). Inline colour codes: "^RRGGBB" and
     // one more character set red, green and blue and keep the alpha; "^oldclr^" restores the

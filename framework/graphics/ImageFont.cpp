@@ -2,7 +2,6 @@
 // pool of glyph draws sorted into order buckets.
 #include "framework/graphics/ImageFont.h"
 
-#include "framework/graphics/GlyphBlit.h"
 #include "framework/graphics/Graphics.h"
 
 #include <algorithm>
@@ -91,7 +90,7 @@ ImageFont::~ImageFont()
     mFontData->DeRef();
 }
 
-Font* ImageFont::Duplicate()
+Font* ImageFont::Duplicate() const
 {
     return new ImageFont(*this);
 }
@@ -308,7 +307,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const VezeString& text, 
                 g->SetDrawMode(command->mMode);
             g->SetColor(command->mColor);
             if (command->mImage != nullptr)
-                DrawGlyph(g, command->mImage, command->mDestX, command->mDestY, command->mSrcRect);
+                g->DrawImage(command->mImage, command->mDestX, command->mDestY, command->mSrcRect);
             g->SetDrawMode(modeBefore);
         }
     g->SetColor(colorBefore);

@@ -68,7 +68,7 @@ public:
     int CharWidthKern(wchar_t c, wchar_t previous) override;
     void DrawString(Graphics* g, int x, int y, const VezeString& text, const Color& color,
                     const TRect<int>& clipRect) override;
-    Font* Duplicate() override;
+    Font* Duplicate() const override;
 
     virtual void GenerateActiveFontLayers();
     // Draws text from the pen position x on the baseline y; drawnAreas, when given, receives the

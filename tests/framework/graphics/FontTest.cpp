@@ -12,7 +12,7 @@ namespace
 class PlainFont : public Font
 {
 public:
-    Font* Duplicate() override { return new PlainFont(*this); }
+    Font* Duplicate() const override { return new PlainFont(*this); }
 };
 
 // Measures every character 7 wide through StringWidth only.

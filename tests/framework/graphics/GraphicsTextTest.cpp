@@ -39,7 +39,7 @@ public:
     {
         mCalls.push_back(Call{text, x, y, color.ToInt(), clipRect});
     }
-    Font* Duplicate() override { return new RecordingFont(*this); }
+    Font* Duplicate() const override { return new RecordingFont(*this); }
 
     std::vector<Call> mCalls;
 };

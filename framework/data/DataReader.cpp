@@ -1,0 +1,221 @@
+// Reads the binary stream format from files and memory blocks, checking every request against
+// what remains.
+#include "framework/data/DataReader.h"
+
+#include "framework/data/DataReaderException.h"
+#include "framework/util/StringUtil.h"
+
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace Veze
+{
+
+namespace
+{
+
+uint32_t GetLittleEndian(const uint8_t* in, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= uint32_t{in[i]} << (8 * i);
+    return value;
+}
+
+} // namespace
+
+DataReader::DataReader() = default;
+
+DataReader::~DataReader()
+{
+    Close();
+}
+
+bool DataReader::OpenFile(const std::string& path)
+{
+    Close();
+    mFile = std::fopen(path.c_str(), "rb");
+    if (mFile == nullptr)
+        return false;
+    struct stat info;
+    if (fstat(fileno(mFile), &info) == 0 && S_ISREG(info.st_mode))
+    {
+        mFileSize = static_cast<uint64_t>(info.st_size);
+        mFileSizeKnown = true;
+    }
+    return true;
+}
+
+void DataReader::OpenMemory(const void* data, uint32_t size, bool ownsData)
+{
+    Close();
+    mReadPtr = static_cast<const uint8_t*>(data);
+    mMemoryOpen = true;
+    mBlockSize = size;
+    if (ownsData)
+        mOwnedBlock = mReadPtr;
+}
+
+void DataReader::Close()
+{
+    if (mFile != nullptr)
+        std::fclose(mFile);
+    mFile = nullptr;
+    delete[] mOwnedBlock;
+    mOwnedBlock = nullptr;
+    mReadPtr = nullptr;
+    mMemoryOpen = false;
+    mBlockSize = 0;
+    mBytesConsumed = 0;
+    mFileSize = 0;
+    mFileSizeKnown = false;
+    mFailed = false;
+    mBitByte = 0;
+    mBitIndex = 0;
+}
+
+bool DataReader::CanReadBytes(int n) const
+{
+    if (!mMemoryOpen)
+        return n == 0;
+    return !mFailed && n >= 0 && mBytesConsumed + static_cast<uint64_t>(n) <= mBlockSize;
+}
+
+uint64_t DataReader::GetBytesLeft() const
+{
+    if (mFailed)
+        return 0;
+    if (mMemoryOpen)
+        return mBlockSize - mBytesConsumed;
+    if (mFile != nullptr)
+        return mFileSizeKnown ? (mBytesConsumed < mFileSize ? mFileSize - mBytesConsumed : 0) : UINT64_MAX;
+    return 0;
+}
+
+void DataReader::Fail()
+{
+    mFailed = true;
+    throw DataReaderException(std::wstring());
+}
+
+// Moves past N bytes of the memory block; a request beyond its end fails, and so does every
+// later one.
+const uint8_t* DataReader::TakeFromMemory(size_t n)
+{
+    if (mFailed || n > mBlockSize - mBytesConsumed)
+        Fail();
+    const uint8_t* at = mReadPtr;
+    if (n > 0)
+        mReadPtr += n;
+    mBytesConsumed += n;
+    return at;
+}
+
+void DataReader::ReadFromFile(void* out, size_t n)
+{
+    if (mFailed)
+        Fail();
+    if (n > 0 && std::fread(out, 1, n, mFile) != n)
+        Fail();
+    mBytesConsumed += n;
+}
+
+void DataReader::ReadBytes(void* out, size_t n)
+{
+    mBitIndex = 0;
+    if (mMemoryOpen)
+    {
+        const uint8_t* from = TakeFromMemory(n);
+        if (n > 0)
+            std::memcpy(out, from, n);
+    }
+    else if (mFile != nullptr)
+        ReadFromFile(out, n);
+    else
+        Fail();
+}
+
+const uint8_t* DataReader::ReadBytesFromMem(size_t n)
+{
+    if (!mMemoryOpen)
+        throw DataReaderException(std::wstring());
+    return TakeFromMemory(n);
+}
+
+uint8_t DataReader::ReadByte()
+{
+    uint8_t value;
+    ReadBytes(&value, 1);
+    return value;
+}
+
+uint16_t DataReader::ReadShort()
+{
+    uint8_t bytes[2];
+    ReadBytes(bytes, 2);
+    return static_cast<uint16_t>(GetLittleEndian(bytes, 2));
+}
+
+uint32_t DataReader::ReadLong()
+{
+    uint8_t bytes[4];
+    ReadBytes(bytes, 4);
+    return GetLittleEndian(bytes, 4);
+}
+
+float DataReader::ReadFloat()
+{
+    const uint32_t bits = ReadLong();
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+bool DataReader::ReadBool()
+{
+    return ReadByte() != 0;
+}
+
+// The byte count is checked against what remains before the string is touched, so a damaged
+// count fails without changing the string.
+void DataReader::ReadString(std::string& value)
+{
+    const uint16_t count = ReadShort();
+    if (count > GetBytesLeft())
+        Fail();
+    std::string bytes(count, '\0');
+    ReadBytes(bytes.data(), count);
+    value.swap(bytes);
+}
+
+void DataReader::ReadString(std::wstring& value)
+{
+    const uint16_t count = ReadShort();
+    if (count > GetBytesLeft())
+        Fail();
+    std::vector<uint8_t> bytes(count);
+    ReadBytes(bytes.data(), count);
+    std::wstring chars(count / 4, L'\0');
+    for (size_t i = 0; i < chars.size(); ++i)
+        chars[i] = static_cast<wchar_t>(GetLittleEndian(bytes.data() + 4 * i, 4));
+    value.swap(chars);
+}
+
+void DataReader::ReadStringToWString(std::wstring& value)
+{
+    std::string bytes;
+    ReadString(bytes);
+    value = StringToWString(bytes);
+}
+
+bool DataReader::ReadBit()
+{
+    if (mBitIndex == 0)
+        mBitByte = ReadByte();
+    const bool bit = (mBitByte >> mBitIndex) & 1;
+    mBitIndex = (mBitIndex + 1) % 8;
+    return bit;
+}
+
+} // namespace Veze

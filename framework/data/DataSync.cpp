@@ -1,0 +1,294 @@
+// One pass of saving or restoring records: primitive fields in both directions and the identity
+// tables of shared objects.
+#include "framework/data/DataSync.h"
+
+#include "framework/data/DataReaderException.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Veze
+{
+
+namespace
+{
+
+// Ids 1 and 2 are never given: 1 marks a new object in reference records, 2 is unused.
+constexpr int kFirstObjectId = 3;
+
+} // namespace
+
+DataSync::DataSync() : mOwnReader(std::make_unique<DataReader>()), mOwnWriter(std::make_unique<DataWriter>())
+{
+    ResetPointerTable();
+}
+
+DataSync::DataSync(DataReader& reader) : DataSync()
+{
+    mReader = &reader;
+}
+
+DataSync::DataSync(DataWriter& writer) : DataSync()
+{
+    mWriter = &writer;
+}
+
+DataSync::~DataSync() = default;
+
+void DataSync::Detach()
+{
+    mReader = nullptr;
+    mWriter = nullptr;
+    mOwnReader->Close();
+    mOwnWriter->Close();
+    mCanSyncPointers = true;
+    ResetPointerTable();
+}
+
+DataReader* DataSync::StartReadMemory(const void* data, uint32_t size, bool ownsData)
+{
+    Detach();
+    mOwnReader->OpenMemory(data, size, ownsData);
+    mReader = mOwnReader.get();
+    return mReader;
+}
+
+DataWriter* DataSync::StartWriteMemory(uint32_t size)
+{
+    Detach();
+    mOwnWriter->OpenMemory(size);
+    mWriter = mOwnWriter.get();
+    return mWriter;
+}
+
+// A DataSync with no direction must not be asked to sync anything.
+DataWriter& DataSync::Writer() const
+{
+    assert(mWriter != nullptr);
+    return *mWriter;
+}
+
+void DataSync::SyncLong(int& value)
+{
+    if (mReader != nullptr)
+        value = static_cast<int>(mReader->ReadLong());
+    else
+        Writer().WriteLong(static_cast<uint32_t>(value));
+}
+
+void DataSync::SyncLong(uint32_t& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadLong();
+    else
+        Writer().WriteLong(value);
+}
+
+void DataSync::SyncShort(int& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadShort();
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
+}
+
+void DataSync::SyncShort(uint32_t& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadShort();
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
+}
+
+void DataSync::SyncSShort(int& value)
+{
+    if (mReader != nullptr)
+        value = static_cast<int16_t>(mReader->ReadShort());
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
+}
+
+void DataSync::SyncByte(int& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadByte();
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
+}
+
+void DataSync::SyncByte(uint32_t& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadByte();
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
+}
+
+void DataSync::SyncSByte(int& value)
+{
+    if (mReader != nullptr)
+        value = static_cast<int8_t>(mReader->ReadByte());
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
+}
+
+void DataSync::SyncBool(bool& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadBool();
+    else
+        Writer().WriteBool(value);
+}
+
+void DataSync::SyncBoolBit(bool& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadBit();
+    else
+        Writer().WriteBit(value);
+}
+
+void DataSync::EndBit()
+{
+    if (mReader != nullptr)
+        mReader->EndBit();
+    else
+        Writer().EndBit();
+}
+
+void DataSync::SyncFloat(float& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadFloat();
+    else
+        Writer().WriteFloat(value);
+}
+
+void DataSync::SyncString(std::string& value)
+{
+    if (mReader != nullptr)
+        mReader->ReadString(value);
+    else
+        Writer().WriteString(value);
+}
+
+void DataSync::SyncString(std::wstring& value)
+{
+    if (mReader != nullptr)
+        mReader->ReadString(value);
+    else
+        Writer().WriteString(value);
+}
+
+void DataSync::SyncBytes(void* data, size_t n)
+{
+    if (mReader != nullptr)
+        mReader->ReadBytes(data, n);
+    else
+        Writer().WriteBytes(data, n);
+}
+
+// Reader and writer give the same ids without storing them because both register the same
+// objects in the same order: the n-th object of the pass gets n + 2.
+int DataSync::AddRefCount(RefCount* object)
+{
+    if (object == nullptr)
+        return 0;
+    const auto found = mRefCountToIntMap.find(object);
+    if (found != mRefCountToIntMap.end())
+        return found->second;
+    const int id = kFirstObjectId + mRefCountsRegistered++;
+    mRefCountToIntMap.emplace(object, id);
+    mIntToRefCountMap[id] = object;
+    return 1;
+}
+
+RefCount* DataSync::GetRefCount(int id) const
+{
+    const auto found = mIntToRefCountMap.find(id);
+    if (found == mIntToRefCountMap.end())
+        throw DataReaderException(std::wstring());
+    return found->second;
+}
+
+void DataSync::ForgetRefCount(RefCount* object)
+{
+    const auto found = mRefCountToIntMap.find(object);
+    if (found == mRefCountToIntMap.end())
+        return;
+    mIntToRefCountMap.erase(found->second);
+    mRefCountToIntMap.erase(found);
+}
+
+bool DataSync::EnterObjectRecord()
+{
+    if (mObjectRecordDepth >= kMaxObjectRecordDepth)
+        return false;
+    ++mObjectRecordDepth;
+    return true;
+}
+
+void DataSync::LeaveObjectRecord()
+{
+    assert(mObjectRecordDepth > 0);
+    if (--mObjectRecordDepth > 0 || mDiscardedObjects.empty())
+        return;
+    // Hold every discarded object first: a later one's record may hold an earlier one (a
+    // reference back to an enclosing object), which would otherwise be deleted under us.
+    std::vector<ConstSmartPtr<RefCount>> holds(mDiscardedObjects.begin(), mDiscardedObjects.end());
+    mDiscardedObjects.clear();
+    for (ConstSmartPtr<RefCount>& hold : holds)
+        hold = nullptr;
+    // Objects completed inside a discarded one may have gone with it; none of this pass may be
+    // found by its id any more.
+    mRefCountToIntMap.clear();
+    mIntToRefCountMap.clear();
+}
+
+void DataSync::DiscardObject(RefCount* object)
+{
+    ForgetRefCount(object);
+    mDiscardedObjects.push_back(object);
+}
+
+void DataSync::ResetPointerTable()
+{
+    mPointerToIntMap.clear();
+    mIntToPointerMap.clear();
+    mRefCountToIntMap.clear();
+    mIntToRefCountMap.clear();
+    mPointerSlots.clear();
+    mRefCountsRegistered = 0;
+    mPointerToIntMap[nullptr] = 0;
+    mIntToPointerMap[0] = nullptr;
+}
+
+void DataSync::SyncPointers()
+{
+    for (void** slot : mPointerSlots)
+    {
+        if (mReader != nullptr)
+        {
+            const int id = static_cast<int>(mReader->ReadLong());
+            const auto found = mIntToPointerMap.find(id);
+            if (found == mIntToPointerMap.end())
+                throw DataReaderException(std::wstring());
+            *slot = found->second;
+        }
+        else
+        {
+            // A slot whose pointer was never registered is a programming error.
+            const auto aFindItr = mPointerToIntMap.find(*slot);
+            if (aFindItr == mPointerToIntMap.end())
+            {
+                std::fprintf(stderr, "DataSync: assertion failed: %s\n", "aFindItr!=mPointerToIntMap.end()");
+                std::abort();
+            }
+            Writer().WriteLong(static_cast<uint32_t>(aFindItr->second));
+        }
+    }
+    ResetPointerTable();
+}
+
+} // namespace Veze

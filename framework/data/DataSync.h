@@ -1,0 +1,111 @@
+// The two-way serializer: one SyncState routine per record both saves and restores it, through
+// an attached DataReader (reading) or DataWriter (writing). It carries the stream's format
+// version and the identity tables that let a shared object be written once per pass and referred
+// to by its id afterwards.
+#pragma once
+
+#include "framework/data/DataReader.h"
+#include "framework/data/DataWriter.h"
+#include "framework/data/RefCount.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class DataSync
+{
+public:
+    DataSync();
+    // Reads through READER, which the caller has opened and keeps alive.
+    explicit DataSync(DataReader& reader);
+    // Writes through WRITER, which the caller has opened, keeps alive and closes.
+    explicit DataSync(DataWriter& writer);
+    DataSync(const DataSync&) = delete;
+    DataSync& operator=(const DataSync&) = delete;
+    virtual ~DataSync();
+
+    // Begin a new pass on the own reader or writer; the version keeps its value.
+    DataReader* StartReadMemory(const void* data, uint32_t size, bool ownsData);
+    DataWriter* StartWriteMemory(uint32_t size);
+
+    // The attached reader (set means reading) or writer.
+    DataReader* GetReader() const { return mReader; }
+    DataWriter* GetWriter() const { return mWriter; }
+
+    void SetVersion(int version) { mVersion = version; }
+    int GetVersion() const { return mVersion; }
+    void SetCanSyncPointers(bool canSync) { mCanSyncPointers = canSync; }
+    bool GetCanSyncPointers() const { return mCanSyncPointers; }
+
+    void SyncLong(int& value);
+    void SyncLong(uint32_t& value);
+    // The low 16 bits; zero-extended on reading (SyncSShort sign-extends).
+    void SyncShort(int& value);
+    void SyncShort(uint32_t& value);
+    void SyncSShort(int& value);
+    // The low 8 bits; zero-extended on reading (SyncSByte sign-extends).
+    void SyncByte(int& value);
+    void SyncByte(uint32_t& value);
+    void SyncSByte(int& value);
+    void SyncBool(bool& value);
+    void SyncBoolBit(bool& value);
+    void EndBit();
+    void SyncFloat(float& value);
+    void SyncString(std::string& value);
+    void SyncString(std::wstring& value);
+    void SyncBytes(void* data, size_t n);
+
+    // Registers OBJECT in this pass: 0 for none, 1 when it was new (it now has the next id, 3 and
+    // up), otherwise its id.
+    int AddRefCount(RefCount* object);
+    // The object registered under ID in this pass; throws DataReaderException when there is none.
+    RefCount* GetRefCount(int id) const;
+    // Takes OBJECT out of this pass's tables, so that an object discarded after a failed read
+    // cannot be found by its id any more. The ids of later objects are unaffected.
+    void ForgetRefCount(RefCount* object);
+
+    // The records of new objects nest (an object's record holds the records of the new objects it
+    // refers to). A damaged stream may not nest them deeper than this, so that reading cannot
+    // exhaust the stack: EnterObjectRecord answers false beyond the limit.
+    static constexpr int kMaxObjectRecordDepth = 1000;
+    bool EnterObjectRecord();
+    // Leaving the outermost record deletes the objects discarded inside it and, when there were
+    // any, empties the object tables of the pass, since objects held only by them are gone too.
+    void LeaveObjectRecord();
+    // Takes a new object whose record failed out of the pass. It is released, with the other
+    // objects discarded inside the same outermost record, when that record is left: innermost
+    // first and each under a hold of its own until then, so that no object is deleted while an
+    // enclosing record still uses it. Objects that still have holders (a cycle) survive.
+    void DiscardObject(RefCount* object);
+
+    void ResetPointerTable();
+    // Ends a pass: writes or reads the id of each pointer slot, then resets the tables.
+    void SyncPointers();
+
+private:
+    void Detach();
+    DataWriter& Writer() const;
+
+    DataReader* mReader = nullptr;
+    DataWriter* mWriter = nullptr;
+    std::unique_ptr<DataReader> mOwnReader;
+    std::unique_ptr<DataWriter> mOwnWriter;
+    int mVersion = 0;
+    bool mCanSyncPointers = true;
+    std::map<void*, int> mPointerToIntMap;
+    std::map<int, void*> mIntToPointerMap;
+    std::map<RefCount*, int> mRefCountToIntMap;
+    std::map<int, RefCount*> mIntToRefCountMap;
+    std::list<void**> mPointerSlots;
+    int mRefCountsRegistered = 0;
+    int mObjectRecordDepth = 0;
+    std::vector<RefCount*> mDiscardedObjects;
+};
+
+} // namespace Veze

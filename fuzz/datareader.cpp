@@ -1,0 +1,268 @@
+// Feeds arbitrary bytes to the stream reader, the two-way serializer and the container and
+// reference templates. Every failure must be a DataReaderException; nothing may crash, read out
+// of bounds or leak; and whatever reads successfully must write back and read again to the same
+// bytes.
+#include "framework/data/DataSyncTemplates.h"
+
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+std::set<struct Node*> gLiveNodes;
+
+struct Node : RefCount
+{
+    Node() { gLiveNodes.insert(this); }
+    ~Node() override { gLiveNodes.erase(this); }
+    static Node* ClassFactory(int classId);
+    virtual int GetClass() { return 1; }
+    virtual void SyncState(DataSync& sync)
+    {
+        sync.SyncSShort(mTag);
+        DataSync_SyncSmartPtrFactory(sync, mLink);
+    }
+    virtual void Unlink() { mLink = static_cast<Node*>(nullptr); }
+    int mTag = 0;
+    SmartPtr<Node> mLink;
+};
+
+struct Branch : Node
+{
+    int GetClass() override { return 2; }
+    void SyncState(DataSync& sync) override
+    {
+        Node::SyncState(sync);
+        sync.SyncString(mName);
+        DataSync_SyncSTLVectorImplSimple(sync, mChildren, DataSyncFunc_SyncSmartPtrFactory<Node>(), true);
+        for (bool& flag : mFlags)
+            sync.SyncBoolBit(flag);
+        sync.EndBit();
+    }
+    void Unlink() override
+    {
+        Node::Unlink();
+        mChildren.clear();
+    }
+    std::string mName;
+    std::vector<SmartPtr<Node>> mChildren;
+    bool mFlags[5] = {};
+};
+
+struct Leaf : Node
+{
+    int GetClass() override { return 3; }
+    void SyncState(DataSync& sync) override
+    {
+        Node::SyncState(sync);
+        sync.SyncString(mText);
+        sync.SyncFloat(mWeight);
+        DataSync_SyncSmartPtr(sync, mPlain);
+    }
+    void Unlink() override
+    {
+        Node::Unlink();
+        mPlain = static_cast<Node*>(nullptr);
+    }
+    std::wstring mText;
+    float mWeight = 0;
+    SmartPtr<Node> mPlain;
+};
+
+// Like the board objects, most unknown ids give a plain node; negative ones give nothing.
+Node* Node::ClassFactory(int classId)
+{
+    if (classId == 2)
+        return new Branch;
+    if (classId == 3)
+        return new Leaf;
+    return classId < 0 ? nullptr : new Node;
+}
+
+struct Entry
+{
+    int mScore = 0;
+    std::string mName;
+    void SyncState(DataSync& sync)
+    {
+        sync.SyncLong(mScore);
+        sync.SyncString(mName);
+    }
+};
+
+enum Kind : int
+{
+};
+
+struct Everything
+{
+    int mVersion = 0;
+    std::list<SmartPtr<Node>> mNodes;
+    std::set<SmartPtr<Node>> mNodeSet;
+    std::map<std::string, std::list<Entry>> mTables;
+    std::multimap<int, Entry> mQueue;
+    std::vector<std::string> mWords;
+    std::multiset<int> mNumbers;
+    std::map<int, int> mPairs;
+    Kind mKind = Kind();
+
+    void SyncState(DataSync& sync)
+    {
+        sync.SyncLong(mVersion);
+        sync.SetVersion(mVersion);
+        DataSync_SyncSTLListImplSimple(sync, mNodes, DataSyncFunc_SyncSmartPtrFactory<Node>());
+        DataSync_SyncSTLSetImplSimple(sync, mNodeSet, DataSyncFunc_SyncSmartPtrFactory<Node>());
+        DataSync_SyncSTLMapImplSimple(
+            sync, mTables, DataSyncFunc_SyncString(),
+            [](DataSync& s, std::list<Entry>& l)
+            { DataSync_SyncSTLListImplSimple(s, l, DataSyncFunc_SyncClass<Entry>()); });
+        DataSync_SyncSTLMapImplSimple(sync, mQueue, DataSyncFunc_SyncLong(), DataSyncFunc_SyncClass<Entry>());
+        DataSync_SyncSTLVectorImplSimple(sync, mWords, DataSyncFunc_SyncString(), true);
+        DataSync_SyncSTLSetImplSimple(sync, mNumbers, DataSyncFunc_SyncLong());
+        DataSync_SyncSTLMapImplSimple(sync, mPairs, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong());
+        DataSync_SyncEnumImpl(sync, mKind, DataSyncFunc_SyncByte());
+    }
+};
+
+// Reads fields in an order the stream itself chooses, one operation byte before each.
+void ReadPrimitives(const uint8_t* data, size_t size)
+{
+    DataReader reader;
+    reader.OpenMemory(data, static_cast<uint32_t>(size), false);
+    DataSync sync(reader);
+    try
+    {
+        for (;;)
+        {
+            int asInt = 0;
+            uint32_t asUnsigned = 0;
+            bool flag = false;
+            float real = 0;
+            std::string narrow;
+            std::wstring wide;
+            uint8_t raw[8];
+            switch (reader.ReadByte() % 14)
+            {
+            case 0:
+                sync.SyncSByte(asInt);
+                break;
+            case 1:
+                sync.SyncShort(asUnsigned);
+                break;
+            case 2:
+                sync.SyncSShort(asInt);
+                break;
+            case 3:
+                sync.SyncLong(asInt);
+                break;
+            case 4:
+                sync.SyncFloat(real);
+                break;
+            case 5:
+                sync.SyncBool(flag);
+                break;
+            case 6:
+                sync.SyncBoolBit(flag);
+                break;
+            case 7:
+                sync.EndBit();
+                break;
+            case 8:
+                sync.SyncString(narrow);
+                break;
+            case 9:
+                sync.SyncString(wide);
+                break;
+            case 10:
+                reader.ReadStringToWString(wide);
+                break;
+            case 11:
+                sync.SyncBytes(raw, reader.ReadByte() % sizeof raw);
+                break;
+            case 12:
+                reader.ReadBytesFromMem(reader.ReadByte());
+                break;
+            case 13:
+                (void)reader.CanReadBytes(static_cast<int8_t>(reader.ReadByte()));
+                break;
+            }
+        }
+    }
+    catch (const DataReaderException&)
+    {
+    }
+    if (reader.CanReadBytes(0))
+        std::abort(); // the loop only ends by a failed read, which must be sticky
+}
+
+std::vector<uint8_t> Write(Everything& everything)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(0);
+    everything.SyncState(sync);
+    return std::vector<uint8_t>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+}
+
+bool Read(const uint8_t* data, size_t size, Everything& everything)
+{
+    DataSync sync;
+    sync.StartReadMemory(data, static_cast<uint32_t>(size), false);
+    try
+    {
+        everything.SyncState(sync);
+        return true;
+    }
+    catch (const DataReaderException&)
+    {
+        return false;
+    }
+}
+
+// Breaks the reference cycles a stream can describe, then checks that every node is gone.
+void ReleaseAll(Everything& first, Everything& second)
+{
+    first = Everything();
+    second = Everything();
+    const std::set<Node*> live = gLiveNodes;
+    std::vector<SmartPtr<Node>> hold(live.begin(), live.end());
+    for (Node* node : live)
+        node->Unlink();
+    hold.clear();
+    if (!gLiveNodes.empty())
+        std::abort();
+}
+
+void ReadTemplates(const uint8_t* data, size_t size)
+{
+    Everything first;
+    Everything second;
+    if (Read(data, size, first))
+    {
+        const std::vector<uint8_t> written = Write(first);
+        if (!Read(written.data(), written.size(), second))
+            std::abort();
+        // A set of nodes follows object addresses, which differ from run to run; otherwise the
+        // bytes must repeat exactly.
+        const std::vector<uint8_t> again = Write(second);
+        if (first.mNodeSet.empty() ? again != written : again.size() != written.size())
+            std::abort();
+    }
+    ReleaseAll(first, second);
+}
+
+} // namespace
+} // namespace Veze
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Veze::ReadPrimitives(data, size);
+    Veze::ReadTemplates(data, size);
+    return 0;
+}

@@ -99,7 +99,7 @@ TEST_F(ResourceLoadingTest, AGroupLoadsInListOrderOneResourcePerStep)
     mHost.AddTexture("images/a.tex");
     mHost.AddTexture("images/atlas.tex", 8, 8);
     mHost.AddFile("sounds/s.caf");
-    mHost.AddFile("fonts/f.txt");
+    mHost.AddFile("fonts/f.txt", "CreateLayer Main;");
     ImageRes* image = AddImage("IMAGE_A", "Game", "images/a.tex");
     image->mA1R5G5B5 = image->mA8R8G8B8 = true;
     image->mRows = 2;
@@ -235,7 +235,7 @@ TEST_F(ResourceLoadingTest, SoundsKeepTheDefaultsTheyDoNotSetAndRunOutOfSlots)
 
 TEST_F(ResourceLoadingTest, FontTagsAndReferencedFonts)
 {
-    mHost.AddFile("fonts/base.txt");
+    mHost.AddFile("fonts/base.txt", "CreateLayer Main;");
     FontRes* base = AddFont("FONT_BASE", "G", "fonts/base.txt");
     base->mTags = "a, b\tc";
     FontRes* copy = AddFont("FONT_COPY", "G", "!ref:FONT_BASE");
@@ -245,7 +245,7 @@ TEST_F(ResourceLoadingTest, FontTagsAndReferencedFonts)
     const ImageFont* baseFont = dynamic_cast<const ImageFont*>(mManager.GetFontThrow("FONT_BASE"));
     ASSERT_NE(baseFont, nullptr);
     EXPECT_EQ(baseFont->mTags, (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(baseFont->mPrepareCount, 1);
+    EXPECT_TRUE(baseFont->mActiveLayersValid);
     const ImageFont* copyFont = dynamic_cast<const ImageFont*>(mManager.GetFontThrow("FONT_COPY"));
     ASSERT_NE(copyFont, nullptr);
     EXPECT_NE(copyFont, baseFont);

@@ -12,7 +12,7 @@ public:
     Color(int r, int g, int b) : mRed(r), mGreen(g), mBlue(b), mAlpha(255) {}
     Color(int r, int g, int b, int a) : mRed(r), mGreen(g), mBlue(b), mAlpha(a) {}
     // Packed 0xAARRGGBB; an alpha byte of 0 means opaque, so 0xRRGGBB literals are opaque.
-    explicit Color(int packed)
+    Color(int packed)
         : mRed((packed >> 16) & 0xFF), mGreen((packed >> 8) & 0xFF), mBlue(packed & 0xFF),
           mAlpha((packed >> 24) & 0xFF)
     {
@@ -23,7 +23,7 @@ public:
         : mRed((packedRgb >> 16) & 0xFF), mGreen((packedRgb >> 8) & 0xFF), mBlue(packedRgb & 0xFF), mAlpha(a)
     {
     }
-    explicit Color(const int* rgb) : mRed(rgb[0]), mGreen(rgb[1]), mBlue(rgb[2]), mAlpha(255) {}
+    Color(const int* rgb) : mRed(rgb[0]), mGreen(rgb[1]), mBlue(rgb[2]), mAlpha(255) {}
 
     // Packs as 0xAARRGGBB; the channels are not masked.
     int ToInt() const

@@ -77,7 +77,7 @@ public:
     void PopState();
 
     // The global transform stack: pushing with concatenation stores m x top.
-    static void PushTransform(const VezeMatrix3& m, bool concatenate = true);
+    static void PushTransform(const VezeMatrix3& m, bool concatenate);
     static void PopTransform();
     static std::vector<VezeMatrix3>& GetTransformStack();
 

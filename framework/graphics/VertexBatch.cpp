@@ -8,6 +8,7 @@
 #include "framework/platform/MainFrameBuffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace Veze
@@ -161,6 +162,7 @@ void SwitchToMainContext()
 
 void BeginPrimitive(int vertexCount, unsigned primitive)
 {
+    assert(vertexCount >= 0 && vertexCount <= kMaxBatchVertices);
     if (primitive == CurrentPrimitive && VertexCount + vertexCount <= kMaxBatchVertices)
         return;
     FlushGraphics();
@@ -169,6 +171,8 @@ void BeginPrimitive(int vertexCount, unsigned primitive)
 
 void AddVertex(float x, float y, unsigned colour, float u, float v)
 {
+    // BeginPrimitive made room for every vertex its caller announced.
+    assert(VertexCount < kMaxBatchVertices);
     if (ColorsCount > 0)
         VertexColors[ColorsCount++] = colour;
     else if (colour != GlobalColor)

@@ -12,6 +12,31 @@
 namespace Veze
 {
 
+namespace
+{
+
+// One surfaceless display for the whole process, opened on first use and never terminated:
+// terminating unloads the driver, and reopening it for every context is slow.
+EGLDisplay SharedDisplay()
+{
+    static const EGLDisplay display = []() -> EGLDisplay
+    {
+        const auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay == nullptr)
+            return EGL_NO_DISPLAY;
+        const EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0;
+        EGLint minor = 0;
+        if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor))
+            return EGL_NO_DISPLAY;
+        return d;
+    }();
+    return display;
+}
+
+} // namespace
+
 struct HeadlessGLContext::Egl
 {
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
@@ -36,26 +61,14 @@ HeadlessGLContext::~HeadlessGLContext()
         eglMakeCurrent(mEgl->mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (mEgl->mContext != EGL_NO_CONTEXT)
             eglDestroyContext(mEgl->mDisplay, mEgl->mContext);
-        eglTerminate(mEgl->mDisplay);
     }
 }
 
 bool HeadlessGLContext::Create(int width, int height)
 {
-    const auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay == nullptr)
-        return false;
-    mEgl->mDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    mEgl->mDisplay = SharedDisplay();
     if (mEgl->mDisplay == EGL_NO_DISPLAY)
         return false;
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (!eglInitialize(mEgl->mDisplay, &major, &minor))
-    {
-        mEgl->mDisplay = EGL_NO_DISPLAY;
-        return false;
-    }
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return false;
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,

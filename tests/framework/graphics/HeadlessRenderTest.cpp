@@ -1,0 +1,147 @@
+// End-to-end drawing on headless Mesa: pixels read back from the main framebuffer after world
+// rotation, and a render target drawn into and then onto the screen.
+#include "RecordingFixture.h"
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PremultiplyColor.h"
+#include "framework/platform/host/headless/HeadlessGLContext.h"
+
+namespace Veze
+{
+namespace
+{
+
+constexpr uint32_t kRed = 0xFF0000FF; // 0xAABBGGRR
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kClear = 0x00000000;
+
+class HeadlessRenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::Veze::Test::ResetRenderer();
+        ASSERT_TRUE(mContext.Create()) << "no EGL surfaceless GLES 1.1 context";
+    }
+    void TearDown() override { ::Veze::Test::ResetRenderer(); }
+
+    // The pixel at logical-framebuffer position (x, y) with y growing downward.
+    uint32_t ScreenPixel(int x, int y) const
+    {
+        return mContext.ReadPixels(mContext.MainFrameBuffer(), x, HeadlessGLContext::kMainHeight - 1 - y, 1,
+                                   1)[0];
+    }
+
+    static void Quad(float x, float y, float w, float h, uint32_t colour, float u1 = 0, float v1 = 0,
+                     float u2 = 0, float v2 = 0)
+    {
+        BeginPrimitive(6, GL_TRIANGLES);
+        AddVertex(x, y, colour, u1, v1);
+        AddVertex(x + w, y, colour, u2, v1);
+        AddVertex(x, y + h, colour, u1, v2);
+        AddVertex(x + w, y, colour, u2, v1);
+        AddVertex(x, y + h, colour, u1, v2);
+        AddVertex(x + w, y + h, colour, u2, v2);
+    }
+
+    HeadlessGLContext mContext;
+};
+
+TEST_F(HeadlessRenderTest, WorldRotationTurnsTheLandscapeScreenIntoThePortraitFramebuffer)
+{
+    struct Case
+    {
+        float degrees;
+        int insideX, insideY;   // framebuffer position covered by logical (0, 0, 100, 50)
+        int outsideX, outsideY; // and one just beside it
+    };
+    // At 90 degrees logical (0, 0) lands on the framebuffer's top-right corner and the rectangle
+    // runs down its right edge; at -90 it lands on the bottom-left corner.
+    const Case cases[] = {{90, 740, 60, 740, 110}, {-90, 25, 960, 60, 960}};
+    for (const Case& c : cases)
+    {
+        SetScreenSize(1024, 768);
+        SetWorldRotation(c.degrees);
+        InitGraphics();
+        BeginFrame();
+        Graphics screen;
+        {
+            AutoCrit lock(GraphicsCritSect);
+            screen.SetupDestContext();
+            SetupDraw(nullptr, 0, true);
+            Quad(0, 0, 100, 50, kRed);
+        }
+        EndFrame();
+        EXPECT_EQ(ScreenPixel(c.insideX, c.insideY), kRed) << c.degrees;
+        EXPECT_EQ(ScreenPixel(c.outsideX, c.outsideY), kClear) << c.degrees;
+        EXPECT_EQ(ScreenPixel(384, 512), kClear) << c.degrees;
+    }
+}
+
+TEST_F(HeadlessRenderTest, RenderTargetDrawnIntoThenOntoTheScreen)
+{
+    SetScreenSize(768, 1024); // portrait logical screen: logical and framebuffer positions agree
+    SetWorldRotation(0);
+    InitGraphics();
+    BeginFrame();
+
+    MemoryImage target;
+    target.Create(64, 32, PixelFormat_Default);
+    RecordProperty("RenderTargetPixelFormat", int(target.mPixelFormat)); // 2, or 1 after a fallback
+    {
+        Graphics* g = target.GetGraphics();
+        AutoCrit lock(GraphicsCritSect);
+        g->SetupDestContext();
+        SetupDraw(nullptr, 0, true);
+        Quad(0, 0, 32, 16, kGreen); // the image's top-left quarter
+        delete g;
+    }
+    {
+        Graphics screen;
+        AutoCrit lock(GraphicsCritSect);
+        screen.SetupDestContext();
+        SetupDraw(&target, 0, false);
+        float u1, v1, u2, v2;
+        target.GetTexCoord(0, 0, &u1, &v1);
+        target.GetTexCoord(64, 32, &u2, &v2);
+        Quad(100, 200, 64, 32, 0xFFFFFFFF, u1, v1, u2, v2);
+    }
+    EndFrame();
+    SwitchToMainContext();
+
+    EXPECT_EQ(ScreenPixel(110, 205), kGreen); // top-left quarter of the image
+    EXPECT_EQ(ScreenPixel(130, 214), kGreen);
+    EXPECT_EQ(ScreenPixel(150, 205), kClear); // top-right: cleared, transparent
+    EXPECT_EQ(ScreenPixel(110, 225), kClear); // bottom-left
+    EXPECT_EQ(ScreenPixel(90, 205), kClear);  // beside the image
+}
+
+TEST_F(HeadlessRenderTest, AdditiveBlendingAddsPremultipliedColours)
+{
+    SetScreenSize(768, 1024);
+    SetWorldRotation(0);
+    InitGraphics();
+    BeginFrame();
+    Graphics screen;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        screen.SetupDestContext();
+        SetupDraw(nullptr, 0, true);
+        Quad(0, 0, 20, 20, kRed);
+        SetupDraw(nullptr, 1, true);
+        Quad(0, 0, 20, 20, PremultiplyColor(Color(0, 255, 0, 128)));
+        SetupDraw(nullptr, 0, true);
+        Quad(40, 0, 20, 20, kRed);
+        Quad(40, 0, 20, 20, PremultiplyColor(Color(0, 255, 0, 128)));
+    }
+    EndFrame();
+    // additive: (255, 128, 0) with alpha saturated; normal: red under half-transparent green
+    EXPECT_EQ(ScreenPixel(10, 10), 0xFF0080FFu);
+    const uint32_t over = ScreenPixel(50, 10);
+    EXPECT_NEAR(double(over & 0xFF), 127, 1);
+    EXPECT_NEAR(double((over >> 8) & 0xFF), 128, 1);
+    EXPECT_EQ(over >> 24, 0xFFu);
+}
+
+} // namespace
+} // namespace Veze

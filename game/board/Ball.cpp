@@ -617,8 +617,10 @@ void Ball::Draw(Graphics* g)
                 if (cel >= 4)
                     continue;
                 const TRect<int> source = IMAGE_LIGHTNING_SPARK->GetCelRect(cel);
-                const float x = static_cast<float>(bx * scale - source.mWidth / 2 + 7 * scale + 9 * std::sin(angle));
-                const float y = static_cast<float>(by * scale - source.mHeight / 2 + 7 * scale + 9 * std::cos(angle));
+                const float x =
+                    static_cast<float>(bx * scale - source.mWidth / 2 + 7 * scale + 9 * std::sin(angle));
+                const float y =
+                    static_cast<float>(by * scale - source.mHeight / 2 + 7 * scale + 9 * std::cos(angle));
                 g->SetDrawMode(1);
                 g->SetColor(Color(255, 255, 255, 200));
                 g->DrawImageRotatedF(IMAGE_LIGHTNING_SPARK, x, y, angle, source.mWidth / 2.0f,

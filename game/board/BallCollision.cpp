@@ -63,7 +63,8 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& candidates, VezeVector2* first
             {
             case KIND_LINE:
                 assert(dynamic_cast<Line*>(obj) != nullptr);
-                if (static_cast<Line*>(obj)->CheckCollision(p, v, mRadius, bound, contact, normal, hitVel, true))
+                if (static_cast<Line*>(obj)->CheckCollision(p, v, mRadius, bound, contact, normal, hitVel,
+                                                            true))
                 {
                     hit = obj;
                     spinVel = VezeVector2(0, 0);

@@ -4,7 +4,11 @@
 
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
+#include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 
 namespace Veze
@@ -19,6 +23,24 @@ constexpr int kMaxSize = 100000;
 int ClampSize(int size)
 {
     return size < kMinSize ? kMinSize : (size > kMaxSize ? kMaxSize : size);
+}
+
+// The score image of a bonus hole; its lit twin's id is 5 lower.
+int BonusImageId(int score)
+{
+    switch (score)
+    {
+    case 100000:
+        return IMAGE_BONUS_05_100000_ID;
+    case 50000:
+        return IMAGE_BONUS_06_50000_ID;
+    case 25000:
+        return IMAGE_BONUS_07_25000_ID;
+    case 5000:
+        return IMAGE_BONUS_09_5000_ID;
+    default:
+        return IMAGE_BONUS_08_10000_ID;
+    }
 }
 } // namespace
 
@@ -203,10 +225,72 @@ void Hole::EditDrawOutline(Graphics* g)
                     static_cast<int>(mExitObj->GetYPos()));
 }
 
+void Hole::DrawHole(Graphics* g, int fillColor, int borderColor)
+{
+    // The two colours trade places in the bright phase of a flash. The graphics context has
+    // no filled shapes yet, so only the border (and the black frame) of the rectangle is drawn;
+    // the fill, the ellipse form and the score text come with them.
+    const int h = gPhysicalDisplayHeight;
+    const int border = IsFlashBright() ? fillColor : borderColor;
+    const int sx = static_cast<int>(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
+    const int sy = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
+    const int sw = mWidth * h / 600;
+    const int sh = mHeight * h / 600;
+    if (mCircular)
+        return;
+    const int left = sx - sw / 2;
+    const int top = sy - sh / 2;
+    g->SetColor(Color(border));
+    for (int i = 0; i < 3; ++i)
+        g->DrawRect(left + i, top + i, sw - 2 * i, sh - 2 * i);
+    g->SetColor(Color(0));
+    g->DrawRect(left - 1, top - 1, sw + 2, sh + 2);
+}
+
 void Hole::Draw(Graphics* g)
 {
-    if (mImage != nullptr)
-        PhysObj::DrawImage(g, mX, mY, 0, g->Is3D(), false);
+    if (mImage == nullptr)
+    {
+        DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
+        return;
+    }
+
+    const bool bonus = mSubId != 0 && mId == "fever";
+    const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
+    const auto place = [this, scale, g](Image* image, float dy)
+    {
+        if (image == nullptr)
+            return;
+        g->DrawImage(image, static_cast<int>(mX * scale - image->GetWidth() / 2),
+                     static_cast<int>((mY - dy) * scale));
+    };
+    const int yo = (mSubId == 3) ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
+    const int scoreId = BonusImageId(mScore);
+    if (bonus)
+    {
+        place(IMAGE_BONUSHALO, static_cast<float>(yo + 40));
+        place(GetImageById(scoreId), static_cast<float>(yo + 25));
+    }
+
+    PhysObj::DrawImage(g, mX, mY, 0, g->Is3D(), false);
+
+    if (bonus && mFlashCount > 0)
+    {
+        g->SetDrawMode(1);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0xFFFFFF));
+        Image* glow = (mSubId == 1 || mSubId == 5)   ? IMAGE_BONUSGLOW_BLUE
+                      : (mSubId == 2 || mSubId == 4) ? IMAGE_BONUSGLOW_GREEN
+                                                     : IMAGE_BONUSGLOW;
+        place(glow, 55);
+        if (IsFlashBright())
+        {
+            g->SetColor(Color(0x808080));
+            place(GetImageById(scoreId - 5), static_cast<float>(yo + 40));
+        }
+        g->SetColorizeImages(false);
+        g->SetDrawMode(0);
+    }
 }
 
 void Hole::DrawLight(Graphics* g)

@@ -35,6 +35,8 @@ public:
     // reported and the hole flashes.
     bool CheckCollision(Ball* ball);
     void SetFlashCount(int n) { mFlashCount = n; }
+    // The bare shape in the two colours, exchanged in the bright phase of a flash.
+    void DrawHole(Graphics* g, int fillColor, int borderColor);
     // In the bright phase of a flash.
     bool IsFlashBright() const { return mFlashCount > 0 && (mFlashCount / 15) % 2 == 0; }
 

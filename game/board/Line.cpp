@@ -116,8 +116,8 @@ void Line::CalcVertexHitVelocity(const VezeVector2& n, VezeVector2& out) const
 bool Line::CheckCollision(const VezeVector2& pos, const VezeVector2& vel, float r, float& time,
                           VezeVector2& hitPos, VezeVector2& normal, VezeVector2& hitVel, bool checkEndVertex)
 {
-    if (pos.x + r < mMinX - kBroadMargin || mMaxX + kBroadMargin < pos.x - r || pos.y + r < mMinY - kBroadMargin ||
-        mMaxY + kBroadMargin < pos.y - r)
+    if (pos.x + r < mMinX - kBroadMargin || mMaxX + kBroadMargin < pos.x - r ||
+        pos.y + r < mMinY - kBroadMargin || mMaxY + kBroadMargin < pos.y - r)
         return false;
 
     if (CheckPenetration(pos, r, hitPos, normal, hitVel))
@@ -136,8 +136,8 @@ bool Line::CheckCollision(const VezeVector2& pos, const VezeVector2& vel, float 
     return hit;
 }
 
-bool Line::CheckEdgeTimeCollision(const VezeVector2& pos, const VezeVector2& vel, float r, VezeVector2& hitPos,
-                                  VezeVector2& normal, VezeVector2& hitVel, float& time)
+bool Line::CheckEdgeTimeCollision(const VezeVector2& pos, const VezeVector2& vel, float r,
+                                  VezeVector2& hitPos, VezeVector2& normal, VezeVector2& hitVel, float& time)
 {
     VezeVector2 n = mNormal;
     float d = mD;

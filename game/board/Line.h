@@ -36,12 +36,13 @@ public:
     // The ball (centre POS, step VEL, radius R) against the segment. Only a contact strictly
     // earlier than TIME is taken, and TIME is lowered to it; an existing overlap reports time 0.
     // The outputs are written only on a contact.
-    bool CheckCollision(const VezeVector2& pos, const VezeVector2& vel, float r, float& time, VezeVector2& hitPos,
-                        VezeVector2& normal, VezeVector2& hitVel, bool checkEndVertex);
+    bool CheckCollision(const VezeVector2& pos, const VezeVector2& vel, float r, float& time,
+                        VezeVector2& hitPos, VezeVector2& normal, VezeVector2& hitVel, bool checkEndVertex);
     bool CheckEdgeTimeCollision(const VezeVector2& pos, const VezeVector2& vel, float r, VezeVector2& hitPos,
                                 VezeVector2& normal, VezeVector2& hitVel, float& time);
     bool CheckVertexTimeCollision(const VezeVector2& pos, const VezeVector2& vel, float r, float& time,
-                                  VezeVector2& hitPos, float vx, float vy, VezeVector2& normal, VezeVector2& hitVel);
+                                  VezeVector2& hitPos, float vx, float vy, VezeVector2& normal,
+                                  VezeVector2& hitVel);
     bool CheckPenetration(const VezeVector2& pos, float r, VezeVector2& hitPos, VezeVector2& normal,
                           VezeVector2& hitVel);
     // The points where the circle's boundary crosses the segment (0, 1 or 2); a single crossing

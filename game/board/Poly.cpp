@@ -621,8 +621,8 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
             {
                 const bool sizesAgree = mLines.size() == (mPoints.empty() ? 0 : mPoints.size() - 1) &&
                                         mRotatedPoints.size() == mLines.size();
-                const bool allLines = std::none_of(mLines.begin(), mLines.end(),
-                                                   [](const SmartPtr<Line>& l) { return l.get() == nullptr; });
+                const bool allLines = std::none_of(
+                    mLines.begin(), mLines.end(), [](const SmartPtr<Line>& l) { return l.get() == nullptr; });
                 if (!sizesAgree || !allLines)
                     throw DataReaderException(std::wstring());
             }

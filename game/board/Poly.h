@@ -53,8 +53,8 @@ public:
     // The ball (centre POS, step VEL, radius R) against the outline, as Line::CheckCollision,
     // with the push out of a ball caught inside a closed outline. SPINVEL gains the velocity of
     // the turning polygon at the contact.
-    bool CheckCollision(const VezeVector2& pos, const VezeVector2& vel, float r, float& time, VezeVector2& hitPos,
-                        VezeVector2& normal, VezeVector2& hitVel, VezeVector2& spinVel);
+    bool CheckCollision(const VezeVector2& pos, const VezeVector2& vel, float r, float& time,
+                        VezeVector2& hitPos, VezeVector2& normal, VezeVector2& hitVel, VezeVector2& spinVel);
     bool PointInside(float x, float y);
     void AddBubbles(int soundId);
 

@@ -307,7 +307,8 @@ TEST_F(BallTest, RecordRoundTripOfABallInPlay)
     EXPECT_EQ(copy->mDrawY, 81);
     EXPECT_EQ(copy->mStillTicks, 17);
     EXPECT_EQ(copy->mStillPos[3], VezeVector2(4, 5));
-    EXPECT_TRUE(copy->mStillNudged && copy->mHasCollided && copy->mHitFlipper && copy->mWrapped && copy->mSpooky);
+    EXPECT_TRUE(copy->mStillNudged && copy->mHasCollided && copy->mHitFlipper && copy->mWrapped &&
+                copy->mSpooky);
     EXPECT_EQ(copy->mStreakTicks, 9);
     EXPECT_EQ(copy->mLastHitTick, 400);
     EXPECT_EQ(copy->mStreakCount, 3);

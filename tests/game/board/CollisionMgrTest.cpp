@@ -75,8 +75,16 @@ TEST_F(CollisionMgrTest, WalkOrderIsBallThenKindThenCreation)
     Add(pegEarly);
     Ball* other = Add(MakeBall(101, 100, 0, 0));
     // Pegs by creation number, not by the order they were added.
-    EXPECT_EQ(Pairs(), (PairList{{ball, hole}, {ball, other}, {ball, pegLate}, {ball, pegEarly}, {ball, line},
-                                 {ball, poly}, {other, hole}, {other, pegLate}, {other, pegEarly}, {other, line},
+    EXPECT_EQ(Pairs(), (PairList{{ball, hole},
+                                 {ball, other},
+                                 {ball, pegLate},
+                                 {ball, pegEarly},
+                                 {ball, line},
+                                 {ball, poly},
+                                 {other, hole},
+                                 {other, pegLate},
+                                 {other, pegEarly},
+                                 {other, line},
                                  {other, poly}}));
 }
 

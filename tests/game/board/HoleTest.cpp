@@ -30,15 +30,16 @@ TEST_F(HoleTest, HitTestByTheBallsCentre)
     };
     const Case cases[] = {
         {false, {50, 10}, true}, // on the corner: edges count
-        {false, {50.5f, 0}, false}, {true, {50, 0}, true}, {true, {40, 9}, false}, {true, {50, 10}, false},
-        {true, {0, 0}, true},
+        {false, {50.5f, 0}, false}, {true, {50, 0}, true}, {true, {40, 9}, false},
+        {true, {50, 10}, false},    {true, {0, 0}, true},
     };
     SmartPtr<Ball> ball(MakeBall(0, 0, 0, 0));
     for (const Case& c : cases)
     {
         SmartPtr<Hole> hole = MakeHole(0, 0, 100, 20, c.circular);
         ball->SetPos(c.centre.x, c.centre.y);
-        EXPECT_EQ(hole->CheckCollision(ball), c.inside) << c.centre.x << "," << c.centre.y << " " << c.circular;
+        EXPECT_EQ(hole->CheckCollision(ball), c.inside)
+            << c.centre.x << "," << c.centre.y << " " << c.circular;
     }
 }
 
@@ -115,7 +116,8 @@ TEST_F(HoleTest, RecordRoundTrip)
 
     // A record whose velocity bit is clear leaves no velocity behind.
     hole->SetVelocity(0, 0);
-    ReadBytes(WriteBytes(87, [&](DataSync& s) { hole->SyncState(s); }), 87, [&](DataSync& s) { copy->SyncState(s); });
+    ReadBytes(WriteBytes(87, [&](DataSync& s) { hole->SyncState(s); }), 87,
+              [&](DataSync& s) { copy->SyncState(s); });
     EXPECT_EQ(copy->mVelX, 0);
 }
 
@@ -136,7 +138,8 @@ TEST_F(HoleTest, SizeFromARecordIsKeptPositive)
 {
     SmartPtr<Hole> hole = MakeHole(0, 0, 0, -5, true);
     SmartPtr<Hole> copy(new Hole());
-    ReadBytes(WriteBytes(87, [&](DataSync& s) { hole->SyncState(s); }), 87, [&](DataSync& s) { copy->SyncState(s); });
+    ReadBytes(WriteBytes(87, [&](DataSync& s) { hole->SyncState(s); }), 87,
+              [&](DataSync& s) { copy->SyncState(s); });
     EXPECT_EQ(copy->mWidth, 1);
     EXPECT_EQ(copy->mHeight, 1);
     SmartPtr<Ball> ball(MakeBall(0, 0, 0, 0));

@@ -45,7 +45,8 @@ void BuildField(MiniBoard& board)
     PhysObj::mCurSortId = 0;
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 9; ++col)
-            board.Add(MakePeg(static_cast<float>(220 + col * 40 + (row % 2) * 20), static_cast<float>(150 + row * 45)));
+            board.Add(MakePeg(static_cast<float>(220 + col * 40 + (row % 2) * 20),
+                              static_cast<float>(150 + row * 45)));
     Line* floor = board.Add(new Line(100, 560, 700, 560));
     floor->mBallStopReset = true;
     board.Add(new Line(100, 0, 100, 560));

@@ -29,8 +29,8 @@ Contact Check(Poly* poly, VezeVector2 pos, VezeVector2 vel, float r)
 SmartPtr<Poly> MakeL()
 {
     SmartPtr<Poly> poly(new Poly());
-    for (const VezeVector2 p : {VezeVector2(0, 0), VezeVector2(0, 100), VezeVector2(100, 100), VezeVector2(100, 80),
-                                VezeVector2(20, 80), VezeVector2(20, 0)})
+    for (const VezeVector2 p : {VezeVector2(0, 0), VezeVector2(0, 100), VezeVector2(100, 100),
+                                VezeVector2(100, 80), VezeVector2(20, 80), VezeVector2(20, 0)})
         poly->AddPoint(p.x, p.y);
     poly->Close();
     return poly;
@@ -137,7 +137,8 @@ TEST_F(PolyTest, OnlyAClosedOutlineWithNormalDirectionOnePushesOut)
     EXPECT_FALSE(Check(twoSided, {30, 50}, {0, 0}, 6).hit);
 
     SmartPtr<Poly> open(new Poly());
-    for (const VezeVector2 p : {VezeVector2(0, 0), VezeVector2(0, 100), VezeVector2(100, 100), VezeVector2(100, 0)})
+    for (const VezeVector2 p :
+         {VezeVector2(0, 0), VezeVector2(0, 100), VezeVector2(100, 100), VezeVector2(100, 0)})
         open->AddPoint(p.x, p.y);
     open->InitFromPoints();
     EXPECT_FALSE(open->mClosed);

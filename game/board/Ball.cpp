@@ -384,8 +384,9 @@ bool Ball::IsCollidableWith(PhysObj* other)
             return false;
         return other->mZidInfo != nullptr && !other->mZidInfo->mHit && other->mCollidable;
     }
-    if (mHeld)
-        return other->mKind == KIND_BALL;
+    // A round zid or a loaded ball meets only balls in play.
+    if (mHeld && other->mKind != KIND_BALL)
+        return false;
     return mCollidable && other->IsCollidable();
 }
 

@@ -1,5 +1,7 @@
 #include "framework/data/Buffer.h"
 
+#include "framework/data/Utf8.h"
+
 #include <cstdint>
 
 namespace Veze
@@ -23,31 +25,9 @@ int GetUTF8Char(const unsigned char** cursor, int32_t remaining, wchar_t* out)
     }
     if (lead < 0xC0)
         return 0;
-    int length = 0;
     uint32_t code = 0;
-    if ((lead & 0xE0) == 0xC0)
-    {
-        length = 2;
-        code = lead & 0x1F;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        length = 3;
-        code = lead & 0x0F;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        length = 4;
-        code = lead & 0x07;
-    }
-    else if ((lead & 0xFC) == 0xF8)
-    {
-        length = 5;
-        code = lead & 0x03;
-    }
-    else
-        return 0;
-    if (length > remaining)
+    const int length = Utf8SequenceLength(lead, &code);
+    if (length == 0 || length > remaining)
         return 0;
     for (int i = 1; i < length; ++i)
     {
@@ -55,11 +35,7 @@ int GetUTF8Char(const unsigned char** cursor, int32_t remaining, wchar_t* out)
             return 0;
         code = (code << 6) | (p[i] & 0x3F);
     }
-    const unsigned char second = p[1];
-    if ((length == 2 && lead < 0xC2) || (length == 3 && lead == 0xE0 && second < 0xA0) ||
-        (length == 4 && lead == 0xF0 && second < 0x90) || (length == 5 && lead == 0xF8 && second < 0x88))
-        return 0;
-    if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+    if (!Utf8SequenceAccepted(length, lead, p[1], code))
         return 0;
     *out = static_cast<wchar_t>(code);
     *cursor = p + length;

@@ -1,5 +1,7 @@
 #include "framework/data/EncodingParser.h"
 
+#include "framework/data/Utf8.h"
+
 namespace Veze
 {
 
@@ -123,30 +125,8 @@ bool EncodingParser::GetUTF8Char(wchar_t* out, bool* error)
         uint32_t code = static_cast<uint32_t>(lead);
         if (lead >= 0x80)
         {
-            if ((lead & 0xC0) != 0xC0)
-                return false;
-            int length = 0;
-            if ((lead & 0xE0) == 0xC0)
-            {
-                length = 2;
-                code = lead & 0x1F;
-            }
-            else if ((lead & 0xF0) == 0xE0)
-            {
-                length = 3;
-                code = lead & 0x0F;
-            }
-            else if ((lead & 0xF8) == 0xF0)
-            {
-                length = 4;
-                code = lead & 0x07;
-            }
-            else if ((lead & 0xFC) == 0xF8)
-            {
-                length = 5;
-                code = lead & 0x03;
-            }
-            else
+            const int length = Utf8SequenceLength(static_cast<unsigned>(lead), &code);
+            if (length == 0)
                 return false;
             int second = 0;
             for (int i = 1; i < length; ++i)
@@ -158,13 +138,9 @@ bool EncodingParser::GetUTF8Char(wchar_t* out, bool* error)
                     second = next;
                 code = (code << 6) | static_cast<uint32_t>(next & 0x3F);
             }
-            if ((length == 2 && lead < 0xC2) || (length == 3 && lead == 0xE0 && second < 0xA0) ||
-                (length == 4 && lead == 0xF0 && second < 0x90) ||
-                (length == 5 && lead == 0xF8 && second < 0x88))
+            if (!Utf8SequenceAccepted(length, static_cast<unsigned>(lead), static_cast<unsigned>(second), code))
                 return false;
         }
-        if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
-            return false;
         if (code == 0xFEFF && mAtFirstChar)
         {
             // The first mark of the file is dropped wherever it stands.

@@ -1,53 +1,89 @@
-// Counted references to the entries of the shared image cache. This is the least the game's
-// resource binding needs: an entry with its image and count, and a reference that counts and
-// converts to the image. The cache itself and the references to images held outside it belong
-// to the application object.
+// Counted references to the entries of the application's shared image cache, or to an image held
+// outside the cache. The counts change on the loading thread and the main thread without a lock,
+// so they are atomic; an entry whose count drops to 0 marks its cache for the next clean-up.
 #pragma once
+
+#include "framework/graphics/MemoryImage.h"
+
+#include <atomic>
 
 namespace Veze
 {
 
-class Image;
-
 struct SharedImage
 {
-    Image* mImage = nullptr; // owned by the cache
-    int mRefCount = 0;
+    DDImage* mImage = nullptr; // owned by the cache
+    std::atomic<int> mRefCount{0};
+    // The clean-up flag of the cache that holds the entry; null for an entry outside a cache.
+    std::atomic<bool>* mCacheDirty = nullptr;
 };
 
 class SharedImageRef
 {
 public:
     SharedImageRef() = default;
-    SharedImageRef(SharedImage* entry) : mSharedImage(entry)
+    // Refers to the other's entry and shows its unshared image, which this reference does not own.
+    SharedImageRef(const SharedImageRef& other)
+        : mSharedImage(other.mSharedImage), mUnsharedImage(other.mUnsharedImage)
     {
-        if (mSharedImage != nullptr)
-            ++mSharedImage->mRefCount;
+        AddRef();
     }
-    SharedImageRef(const SharedImageRef& other) : SharedImageRef(other.mSharedImage) {}
+    SharedImageRef(SharedImage* entry) : mSharedImage(entry) { AddRef(); }
+    ~SharedImageRef() { Release(); }
+
+    // Takes over only the other's entry.
     SharedImageRef& operator=(const SharedImageRef& other)
     {
         if (this != &other)
         {
+            SharedImage* entry = other.mSharedImage;
             Release();
-            mSharedImage = other.mSharedImage;
-            if (mSharedImage != nullptr)
-                ++mSharedImage->mRefCount;
+            mSharedImage = entry;
+            AddRef();
         }
         return *this;
     }
-    ~SharedImageRef() { Release(); }
+    SharedImageRef& operator=(SharedImage* entry)
+    {
+        Release();
+        mSharedImage = entry;
+        AddRef();
+        return *this;
+    }
+    // Holds the image outside the cache; it is deleted on release when mOwnsUnshared is set.
+    SharedImageRef& operator=(MemoryImage* image)
+    {
+        Release();
+        mUnsharedImage = image;
+        return *this;
+    }
 
     void Release()
     {
-        if (mSharedImage != nullptr)
-            --mSharedImage->mRefCount;
+        if (mOwnsUnshared)
+            delete mUnsharedImage;
+        mUnsharedImage = nullptr;
+        if (mSharedImage != nullptr && --mSharedImage->mRefCount == 0 && mSharedImage->mCacheDirty != nullptr)
+            mSharedImage->mCacheDirty->store(true);
         mSharedImage = nullptr;
     }
 
-    operator Image*() const { return mSharedImage != nullptr ? mSharedImage->mImage : nullptr; }
+    operator MemoryImage*() const { return mUnsharedImage != nullptr ? mUnsharedImage : EntryImage(); }
+    operator Image*() const { return static_cast<MemoryImage*>(*this); }
+    MemoryImage* operator->() const { return *this; }
+    operator DDImage*() const { return EntryImage(); }
 
     SharedImage* mSharedImage = nullptr; // not owned
+    MemoryImage* mUnsharedImage = nullptr;
+    bool mOwnsUnshared = false;
+
+private:
+    void AddRef()
+    {
+        if (mSharedImage != nullptr)
+            ++mSharedImage->mRefCount;
+    }
+    DDImage* EntryImage() const { return mSharedImage != nullptr ? mSharedImage->mImage : nullptr; }
 };
 
 } // namespace Veze

@@ -1,10 +1,10 @@
-// Case-insensitive order of 8-bit names (plain ASCII folding, then byte order): the key order of
-// the resource group tables and of the game's name-keyed rosters, sets and maps, under which
-// "Ann" and "ANN" are the same key.
+// Case-insensitive order of narrow strings (ASCII case folding, then byte order), used for the
+// resource groups and by several maps of the game.
 #pragma once
 
+#include "framework/util/StringUtil.h"
+
 #include <string>
-#include <strings.h>
 
 namespace Veze
 {

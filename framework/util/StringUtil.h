@@ -7,6 +7,7 @@
 // same thread does, so callers copy such a result out at once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Veze
@@ -17,6 +18,8 @@ using VezeString = std::wstring;
 
 // Each byte becomes the code point of the same value (no UTF-8 decoding).
 std::wstring StringToWString(const std::string& s);
+// Appends the UTF-8 form of one code point below 0x110000 (surrogates encoded as they stand).
+void AppendUTF8(std::string& out, uint32_t code);
 // Encodes as UTF-8; a code point that is not a valid scalar value becomes '?'.
 std::string WStringToString(const std::wstring& s);
 

@@ -1,6 +1,8 @@
 // Folder, path, formatting and conversion helpers for wide paths with either separator.
 #include "framework/util/VezeCommon.h"
 
+#include "framework/util/StringUtil.h"
+
 #include "framework/util/Win32Emulation.h"
 
 #include <dirent.h>
@@ -334,27 +336,10 @@ std::string VezeCommon::WStringToUTF8String(const std::wstring& s)
     out.reserve(s.size());
     for (wchar_t wc : s)
     {
+        // Surrogates are encoded as they stand; values past U+10FFFF are dropped.
         const auto c = static_cast<uint32_t>(wc);
-        if (c < 0x80)
-            out.push_back(static_cast<char>(c));
-        else if (c < 0x800)
-        {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-        else if (c < 0x10000)
-        {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-        else if (c < 0x110000)
-        {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        if (c < 0x110000)
+            AppendUTF8(out, c);
     }
     return out;
 }

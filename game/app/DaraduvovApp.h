@@ -5,6 +5,7 @@
 namespace Veze
 {
 
+class CharacterMgr;
 class HighScoreMgr;
 class StageMgr;
 
@@ -18,6 +19,8 @@ public:
 
     HighScoreMgr* mHighScoreMgr = nullptr;
     StageMgr* mStageMgr = nullptr;
+    // The characters, through which the challenge catalogue resolves character names.
+    CharacterMgr* mCharacterMgr = nullptr;
 };
 
 } // namespace Veze

@@ -8,6 +8,7 @@
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerFiles.h"
@@ -22,12 +23,6 @@ namespace Veze
 
 namespace
 {
-
-// Resource ids of the second edition's trophy images.
-constexpr int kImageTrophyVovozeAdventure = 503;
-constexpr int kImageTrophyVovozeMaster1 = 505;
-constexpr int kImageTrophyVovozeMaster2 = 506;
-constexpr int kImageTrophyVovozeMaster3 = 507;
 
 // Localized default texts of the update notice: for a new record, and for one read from a file
 // older than the update notice.
@@ -557,13 +552,13 @@ int PlayerInfo::TrophyToImage(ETrophy trophy, bool)
     switch (trophy)
     {
     case TROPHY_VOVOZE_ADVENTURE:
-        return kImageTrophyVovozeAdventure;
+        return IMAGE_TR_VOVOZE_ADV_ID;
     case TROPHY_VOVOZE_CLEARED:
-        return kImageTrophyVovozeMaster3;
+        return IMAGE_TR_VOVOZE_MASTER3_ID;
     case TROPHY_VOVOZE_CHALLENGES:
-        return kImageTrophyVovozeMaster2;
+        return IMAGE_TR_VOVOZE_MASTER2_ID;
     case TROPHY_VOVOZE_ACED:
-        return kImageTrophyVovozeMaster1;
+        return IMAGE_TR_VOVOZE_MASTER1_ID;
     default:
         return 0;
     }

@@ -1,7 +1,8 @@
 // A resource manager for the binding tests: it holds the ids it is told are loaded, answers
-// stand-in objects for them (never drawn, only compared) and records every lookup in order.
+// empty images and fonts for them (never drawn, only compared) and records every lookup in order.
 #pragma once
 
+#include "framework/graphics/Font.h"
 #include "framework/resources/ResourceManager.h"
 
 #include <map>
@@ -16,8 +17,8 @@ namespace Veze::Test
 class FakeResourceManager : public ResourceManager
 {
 public:
-    void LoadImage(const std::string& id) { mImages[id].mImage = NewObject<Image>(); }
-    void LoadAtlas(const std::string& id) { mAtlases[id].mImage = NewObject<Image>(); }
+    void LoadImage(const std::string& id) { mImages[id].mImage = NewObject<DDImage>(); }
+    void LoadAtlas(const std::string& id) { mAtlases[id].mImage = NewObject<DDImage>(); }
     void LoadFont(const std::string& id) { mFonts[id] = NewObject<Font>(); }
     void LoadSound(const std::string& id, int number) { mSounds[id] = number; }
     void AddAtlasEntry(const std::string& id) { mAtlasEntries.insert(id); }
@@ -54,13 +55,14 @@ public:
         return found != mSounds.end() ? found->second : ResourceManager::GetSoundThrow(id);
     }
 
-    // A new stand-in each time, like the manager's new image on the atlas entry.
+    // A new image each time, like the manager's new image on the atlas entry (kept here, since the
+    // binders do not free them).
     Image* GetAtlasImageThrow(const std::string& id) override
     {
         mCalls.push_back("sub-image " + id);
         if (mAtlasEntries.count(id) == 0)
             return ResourceManager::GetAtlasImageThrow(id);
-        return NewObject<Image>();
+        return NewObject<DDImage>();
     }
 
     std::map<std::string, SharedImage> mImages;
@@ -71,14 +73,16 @@ public:
     std::vector<std::string> mCalls;
 
 private:
-    // Distinct addresses that stand for objects of type T; nothing dereferences them.
+    // Empty objects that live as long as the manager.
     template <typename T> T* NewObject()
     {
-        mStorage.push_back(std::make_unique<char>());
-        return reinterpret_cast<T*>(mStorage.back().get());
+        auto object = std::make_unique<T>();
+        T* raw = object.get();
+        mStorage.push_back(std::move(object));
+        return raw;
     }
 
-    std::vector<std::unique_ptr<char>> mStorage;
+    std::vector<std::shared_ptr<void>> mStorage;
 };
 
 } // namespace Veze::Test

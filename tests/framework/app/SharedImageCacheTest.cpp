@@ -1,0 +1,166 @@
+// The shared image cache: keys, "!" names, failed loads, clean-up on the next tick, and the
+// references to images outside the cache.
+#include "framework/app/SharedImageCache.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+// Counts the images it deletes through a flag shared with the test.
+class CountedImage : public DDImage
+{
+public:
+    explicit CountedImage(int* deleted) : mDeleted(deleted) {}
+    ~CountedImage() override { ++*mDeleted; }
+
+    int* mDeleted;
+};
+
+class SharedImageCacheTest : public ::testing::Test
+{
+protected:
+    // Declared before the cache, which deletes its images last.
+    std::vector<std::string> mLoads;
+    std::vector<PixelFormat> mFormats;
+    int mDeleted = 0;
+    SharedImageCache mCache{[this](const std::string& path, PixelFormat format) -> DDImage*
+                            {
+                                mLoads.push_back(path);
+                                mFormats.push_back(format);
+                                if (path.find("missing") != std::string::npos)
+                                    return nullptr;
+                                return new CountedImage(&mDeleted);
+                            }};
+};
+
+TEST_F(SharedImageCacheTest, NamesShareAnEntryWhateverTheirCaseAndLoadOnce)
+{
+    bool isNew = false;
+    SharedImageRef first = mCache.GetSharedImage("images/Ball.png", PixelFormat_RGBA4444, "", &isNew);
+    EXPECT_TRUE(isNew);
+    SharedImageRef second = mCache.GetSharedImage("IMAGES/BALL.PNG", "", &isNew);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(static_cast<DDImage*>(first), static_cast<DDImage*>(second));
+    EXPECT_EQ(mLoads, std::vector<std::string>{"images/Ball.png"});
+    EXPECT_EQ(mFormats, std::vector<PixelFormat>{PixelFormat_RGBA4444});
+    EXPECT_STREQ(static_cast<DDImage*>(first)->mFilePath, "IMAGES/BALL.PNG");
+    EXPECT_EQ(first.mSharedImage->mRefCount, 2);
+
+    SharedImageRef other = mCache.GetSharedImage("images/ball.png", "small", &isNew);
+    EXPECT_TRUE(isNew);
+    EXPECT_NE(static_cast<DDImage*>(other), static_cast<DDImage*>(first));
+    EXPECT_EQ(mLoads.size(), 2u);
+}
+
+TEST_F(SharedImageCacheTest, BangNamesGetAnEmptyImageWithoutReadingAFile)
+{
+    SharedImageRef ref = mCache.GetSharedImage("!target", "", nullptr);
+    ASSERT_NE(static_cast<DDImage*>(ref), nullptr);
+    EXPECT_EQ(static_cast<DDImage*>(ref)->GetWidth(), 0);
+    EXPECT_TRUE(mLoads.empty());
+}
+
+TEST_F(SharedImageCacheTest, AFailedLoadIsReportedOnceUntilCleanedAway)
+{
+    testing::internal::CaptureStdout();
+    {
+        SharedImageRef ref = mCache.GetSharedImage("missing.png", "", nullptr);
+        EXPECT_EQ(static_cast<DDImage*>(ref), nullptr);
+        SharedImageRef again = mCache.GetSharedImage("missing.png", "", nullptr);
+        EXPECT_EQ(static_cast<DDImage*>(again), nullptr);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR Image not loaded: missing.png\n");
+    EXPECT_EQ(mLoads.size(), 1u);
+    mCache.CleanSharedImages();
+    EXPECT_TRUE(mCache.mSharedImageMap.empty());
+    EXPECT_EQ(mDeleted, 0);
+
+    testing::internal::CaptureStdout();
+    SharedImageRef later = mCache.GetSharedImage("missing.png", "", nullptr);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mLoads.size(), 2u);
+}
+
+TEST_F(SharedImageCacheTest, ReleasedImagesStayUntilTheNextCleanUp)
+{
+    SharedImageRef kept = mCache.GetSharedImage("kept.png", "", nullptr);
+    {
+        SharedImageRef ref = mCache.GetSharedImage("a.png", "", nullptr);
+        EXPECT_FALSE(mCache.mSharedImagesDirty);
+    }
+    EXPECT_TRUE(mCache.mSharedImagesDirty);
+    SharedImageRef back = mCache.GetSharedImage("a.png", "", nullptr);
+    EXPECT_EQ(mLoads.size(), 2u);
+    mCache.CleanSharedImages();
+    EXPECT_EQ(mDeleted, 0);
+    EXPECT_FALSE(mCache.mSharedImagesDirty);
+
+    back.Release();
+    mCache.CleanSharedImages();
+    EXPECT_EQ(mDeleted, 1);
+    EXPECT_EQ(mCache.mSharedImageMap.size(), 1u);
+    EXPECT_NE(static_cast<DDImage*>(kept), nullptr);
+}
+
+TEST_F(SharedImageCacheTest, CleanUpLooksAtNothingWhileTheFlagIsClear)
+{
+    SharedImage& entry = mCache.mSharedImageMap[{"LOOSE", ""}];
+    entry.mImage = new CountedImage(&mDeleted);
+    mCache.CleanSharedImages();
+    EXPECT_EQ(mCache.mSharedImageMap.size(), 1u);
+    mCache.mSharedImagesDirty = true;
+    mCache.CleanSharedImages();
+    EXPECT_TRUE(mCache.mSharedImageMap.empty());
+    EXPECT_EQ(mDeleted, 1);
+}
+
+TEST_F(SharedImageCacheTest, SetSharedImageKeepsTheEntryThatIsThere)
+{
+    auto* mine = new CountedImage(&mDeleted);
+    bool isNew = false;
+    SharedImageRef set = mCache.SetSharedImage("made", "v", mine, &isNew);
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(static_cast<DDImage*>(set), mine);
+
+    int secondDeleted = 0;
+    CountedImage second(&secondDeleted);
+    SharedImageRef again = mCache.SetSharedImage("MADE", "V", &second, &isNew);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(static_cast<DDImage*>(again), mine);
+    EXPECT_TRUE(mLoads.empty());
+}
+
+TEST_F(SharedImageCacheTest, UnsharedImagesShowThroughCopiesButNotAssignments)
+{
+    SharedImageRef shared = mCache.GetSharedImage("a.png", "", nullptr);
+    int deleted = 0;
+    SharedImageRef holder;
+    holder = shared.mSharedImage;
+    auto* outside = new CountedImage(&deleted);
+    SharedImageRef loose;
+    loose = static_cast<MemoryImage*>(outside);
+    loose.mOwnsUnshared = true;
+
+    SharedImageRef copy(loose);
+    EXPECT_EQ(static_cast<Image*>(copy), outside);
+    EXPECT_FALSE(copy.mOwnsUnshared);
+    SharedImageRef assigned;
+    assigned = holder;
+    EXPECT_EQ(static_cast<Image*>(assigned), static_cast<Image*>(shared));
+    EXPECT_EQ(static_cast<DDImage*>(loose), nullptr);
+    EXPECT_EQ(static_cast<MemoryImage*>(loose), outside);
+
+    copy.Release();
+    EXPECT_EQ(deleted, 0);
+    loose.Release();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(shared.mSharedImage->mRefCount, 3);
+}
+
+} // namespace
+} // namespace Veze

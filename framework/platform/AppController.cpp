@@ -113,12 +113,10 @@ int AppController::Run(int maxFrames)
         std::fprintf(stderr, "daraduvov: no window could be opened\n");
         return 1;
     }
-    int frames = 0;
     while (!mQuit)
     {
-        const bool animating = mIsAnimating;
         RunOnce();
-        if (animating && mIsAnimating && maxFrames > 0 && ++frames >= maxFrames)
+        if (maxFrames > 0 && mFrameCount >= maxFrames)
             break;
         const double now = mHost.Uptime();
         double until = now + kIdleWait;
@@ -406,6 +404,7 @@ void AppController::stopAnimating()
 
 void AppController::renderGLScene()
 {
+    ++mFrameCount;
     refreshInputGate();
     if (mIsRotating)
         rotationStep();

@@ -204,6 +204,8 @@ public:
 
     // The interface orientation the image picker was shown in.
     int mOldOrientation = 0;
+    // Frames drawn since launch.
+    int mFrameCount = 0;
 
 private:
     void refreshInputGate();

@@ -4,6 +4,8 @@
 namespace Veze
 {
 
+class Graphics;
+
 class Widget
 {
 public:
@@ -14,6 +16,8 @@ public:
 
     // One update tick.
     virtual void Update() {}
+    // Draws the widget; the context is translated to its top-left corner.
+    virtual void Draw(Graphics* g) {}
     virtual void Resize(int x, int y, int width, int height)
     {
         mX = x;
@@ -26,6 +30,7 @@ public:
     int mY = 0;
     int mWidth = 0;
     int mHeight = 0;
+    bool mVisible = true;
 };
 
 } // namespace Veze

@@ -1,6 +1,7 @@
 // The root of the widget tree.
 #include "framework/widgets/WidgetManager.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 
 #include <algorithm>
@@ -26,9 +27,16 @@ void WidgetManager::UpdateFrame()
 
 bool WidgetManager::DrawScreen()
 {
-    const bool drew = mDirty;
     mDirty = false;
-    return drew;
+    for (Widget* widget : mWidgets)
+    {
+        if (!widget->mVisible)
+            continue;
+        Graphics g;
+        g.Translate(widget->mX, widget->mY);
+        widget->Draw(&g);
+    }
+    return true;
 }
 
 void WidgetManager::AddWidget(Widget* widget)

@@ -2,6 +2,7 @@
 #include "game/data/PlayerFiles.h"
 
 #include "framework/app/VezeAppBase.h"
+#include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/Log.h"
 
@@ -57,7 +58,7 @@ std::string GetPlayerDocumentsDir()
 
 std::wstring GetPlayerAppVersion()
 {
-    return L"---";
+    return GetBundleShortVersionString();
 }
 
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)

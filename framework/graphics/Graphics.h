@@ -13,7 +13,10 @@ namespace Veze
 {
 
 class Font;
+class Image;
 class MemoryImage;
+class Transform;
+class TriVertex;
 
 class GraphicsState
 {
@@ -84,6 +87,63 @@ public:
     // The whole target becomes transparent black.
     void Clear();
     bool Is3D() const { return true; }
+
+    // Shapes in the context's colour and draw mode; all but DrawLine stay inside the clip.
+    void FillRect(int x, int y, int w, int h);
+    void FillRect(const TRect<int>& r) { FillRect(r.mX, r.mY, r.mWidth, r.mHeight); }
+    // An outline covering w + 1 by h + 1 pixels.
+    void DrawRect(int x, int y, int w, int h);
+    void DrawRect(const TRect<int>& r) { DrawRect(r.mX, r.mY, r.mWidth, r.mHeight); }
+    void PolyFill(const TPoint<int>* points, int count);
+    // Unclipped and untransformed.
+    void DrawLine(int x1, int y1, int x2, int y2);
+
+    // Images, tinted by the colour when colourising is on. src is in the image's pixels, dest in
+    // the context's coordinates.
+    void DrawImage(Image* img, int x, int y);
+    void DrawImage(Image* img, int x, int y, const TRect<int>& src);
+    void DrawImage(Image* img, const TRect<int>& dest, const TRect<int>& src);
+    // Stretched into (x, y, w, h); the context's scale does not apply.
+    void DrawImage(Image* img, int x, int y, int w, int h);
+    void DrawImageF(Image* img, float x, float y);
+    void DrawImageF(Image* img, float x, float y, const TRect<int>& src);
+    void DrawImageMirror(Image* img, int x, int y, bool mirror);
+    void DrawImageMirror(Image* img, int x, int y, const TRect<int>& src, bool mirror);
+    void DrawImageMirror(Image* img, const TRect<int>& dest, const TRect<int>& src, bool mirror);
+    void DrawImageCel(Image* img, int x, int y, int cel);
+    void DrawImageCel(Image* img, int x, int y, int column, int row);
+    void DrawImageCel(Image* img, const TRect<int>& dest, int cel);
+    void DrawImageCel(Image* img, const TRect<int>& dest, int column, int row);
+    // A nine-part box: corners at their size, edges and centre tiled to fill dest.
+    void DrawImageBox(const TRect<int>& dest, Image* img);
+    void DrawImageBox(const TRect<int>& dest, const TRect<int>& src, Image* img);
+
+    // Rotated about (cx, cy) from the image's top-left corner (by default its middle), angles in
+    // radians; src null means the whole image. The context's scale does not apply.
+    void DrawImageRotated(Image* img, int x, int y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* img, float x, float y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotated(Image* img, int x, int y, double angle, int cx, int cy,
+                          const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* img, float x, float y, double angle, float cx, float cy,
+                           const TRect<int>* src = nullptr);
+    // m acts about the middle of the image (or src), which lands at (x, y).
+    void DrawImageMatrix(Image* img, const VezeMatrix3& m, float x, float y);
+    void DrawImageMatrix(Image* img, const VezeMatrix3& m, const TRect<int>& src, float x, float y);
+    // The middle of the image (or src) at (x, y), then t; simple transforms take cheaper paths
+    // unless the F forms ask for the exact matrix.
+    void DrawImageTransform(Image* img, const Transform& t, float x, float y);
+    void DrawImageTransformF(Image* img, const Transform& t, float x, float y);
+    void DrawImageTransform(Image* img, const Transform& t, const TRect<int>& src, float x, float y);
+    void DrawImageTransformF(Image* img, const Transform& t, const TRect<int>& src, float x, float y);
+    void DrawImageTransformHelper(Image* img, const Transform& t, const TRect<int>& src, float x, float y,
+                                  bool useFloat);
+    // Textured triangles, unclipped; corner u and v are fractions of the image.
+    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& tint, int drawMode,
+                          Image* img, float tx, float ty, bool blend);
+    void DrawTrianglesTex(Image* img, const TriVertex (*triangles)[3], int count);
+    void DrawTriangleTex(const TriVertex& a, const TriVertex& b, const TriVertex& c, const Color& tint,
+                         int drawMode, Image* img, bool blend);
+    void DrawTriangleTex(Image* img, const TriVertex& a, const TriVertex& b, const TriVertex& c);
 
     std::vector<GraphicsState> mStateStack;
 };

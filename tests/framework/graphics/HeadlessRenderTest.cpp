@@ -1,6 +1,14 @@
 // End-to-end drawing on headless Mesa: pixels read back from the main framebuffer after world
-// rotation, and a render target drawn into and then onto the screen.
+// rotation, a render target drawn into and then onto the screen, and an image file read, made
+// into a texture and drawn plain and mirrored.
 #include "RecordingFixture.h"
+
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageLib.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <memory>
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PremultiplyColor.h"
@@ -141,6 +149,42 @@ TEST_F(HeadlessRenderTest, AdditiveBlendingAddsPremultipliedColours)
     EXPECT_NEAR(double(over & 0xFF), 127, 1);
     EXPECT_NEAR(double((over >> 8) & 0xFF), 128, 1);
     EXPECT_EQ(over >> 24, 0xFFu);
+}
+
+TEST_F(HeadlessRenderTest, ImageFileDrawnPlainAndMirrored)
+{
+    SetScreenSize(768, 1024);
+    SetWorldRotation(0);
+    InitGraphics();
+    BeginFrame();
+    // A 2 x 2 PNG: red, green / blue, white.
+    ::Veze::Test::TempDir dir;
+    ::Veze::Test::PngSpec spec;
+    spec.mWidth = 2;
+    spec.mHeight = 2;
+    spec.mColorType = 2;
+    spec.mPixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    ::Veze::Test::WritePNG(dir.File("quad.png"), spec);
+    std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(dir.File("quad"), false));
+    ASSERT_TRUE(file);
+    auto image = std::make_unique<Image>(PixelFormat_RGBA8888, 2, 2, file->GetBits());
+    {
+        Graphics screen;
+        screen.SetFastStretch(true);
+        screen.DrawImage(image.get(), 100, 200, 20, 20);
+        screen.DrawImageMirror(image.get(), TRect<int>(200, 200, 20, 20), TRect<int>(0, 0, 2, 2), true);
+    }
+    EndFrame();
+    SwitchToMainContext();
+    image.reset();
+
+    EXPECT_EQ(ScreenPixel(105, 205), kRed);
+    EXPECT_EQ(ScreenPixel(115, 205), kGreen);
+    EXPECT_EQ(ScreenPixel(105, 215), 0xFFFF0000u);
+    EXPECT_EQ(ScreenPixel(115, 215), 0xFFFFFFFFu);
+    EXPECT_EQ(ScreenPixel(205, 205), kGreen);
+    EXPECT_EQ(ScreenPixel(215, 205), kRed);
+    EXPECT_EQ(ScreenPixel(125, 205), kClear);
 }
 
 } // namespace

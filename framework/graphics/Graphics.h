@@ -6,6 +6,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/TRect.h"
 #include "framework/graphics/VezeMatrix3.h"
+#include "framework/util/StringUtil.h"
 
 #include <vector>
 
@@ -144,6 +145,25 @@ public:
     void DrawTriangleTex(const TriVertex& a, const TriVertex& b, const TriVertex& c, const Color& tint,
                          int drawMode, Image* img, bool blend);
     void DrawTriangleTex(Image* img, const TriVertex& a, const TriVertex& b, const TriVertex& c);
+
+    // Text output in the context's font (GraphicsText.cpp). Inline colour codes: "^RRGGBB" and
+    // one more character set red, green and blue and keep the alpha; "^oldclr^" restores the
+    // old colour; "^^" is one caret.
+    int StringWidth(const VezeString& s);
+    // Draws s with its baseline at y; lines wholly above or below the clip are skipped.
+    void DrawString(const wchar_t* s, int x, int y);
+    void DrawString(const VezeString& s, int x, int y);
+    // Draws (or only measures) the characters offset .. offset + length - 1 with colour codes;
+    // justification 0 centres in width, 1 right-aligns, others left-align. oldColor is packed
+    // 0xAARRGGBB, -1 for the current colour. Returns the width of the text.
+    int WriteString(const VezeString& s, int x, int y, int width, int justification, bool drawString,
+                    int offset, int length, int oldColor);
+    int DrawStringColor(const VezeString& s, int x, int y, int oldColor);
+    // Draws s wrapped at spaces and newlines into rect; maxChars (-1: all) limits the characters
+    // drawn, lastWidth continues a line drawn before. Returns the height used.
+    int WriteWordWrapped(const TRect<int>& rect, const VezeString& s, int lineSpacing, int justification,
+                         int* maxWidth, int maxChars, int* lastWidth, int* lineCount);
+    int GetWordWrappedHeight(int width, const VezeString& s, int lineSpacing, int* maxWidth, int maxChars);
 
     std::vector<GraphicsState> mStateStack;
 };

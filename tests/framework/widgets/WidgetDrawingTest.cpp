@@ -1,9 +1,14 @@
 // What the stock widgets put into the vertex batch, read back on the recording GL.
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Checkbox.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/Slider.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/FakeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +85,72 @@ TEST_F(WidgetDrawingTest, AnImagelessCheckboxIsAWhiteEdgedGreyBoxWithAYellowCros
             yellow = yellow || colour == 0xFF00FFFFu;
     }
     EXPECT_TRUE(yellow) << "the cross";
+}
+
+TEST_F(WidgetDrawingTest, AFramelessButtonDrawsOnlyItsLabelMovedWhilePressed)
+{
+    std::vector<std::string> draws;
+    Veze::Test::FakeFont font(12, 16);
+    font.mDraws = &draws;
+    ButtonWidget button(1, nullptr);
+    button.mNoFrame = true;
+    button.mLabel = L"Go";
+    button.SetColor(1, Color(9, 9, 9));
+    button.SetFont(&font);
+    button.Resize(0, 0, 100, 40);
+    button.Draw(&mG);
+    button.mIsDown = button.mIsOver = true;
+    button.Draw(&mG);
+    EXPECT_EQ(VertexCount, 0);
+    EXPECT_EQ(draws, (std::vector<std::string>{"Go 40,24 #0", "Go 41,25 #9"}));
+}
+
+TEST_F(WidgetDrawingTest, ALinkIsCentredAndUnderlinedInTheHoverColour)
+{
+    std::vector<std::string> draws;
+    Veze::Test::FakeFont font(12, 16);
+    font.mDraws = &draws;
+    HyperlinkWidget link(1, nullptr);
+    link.mLabel = L"More";
+    link.mOverColor = Color(200, 0, 0);
+    link.mUnderlineSize = 2;
+    link.SetFont(&font);
+    link.Resize(0, 0, 20, 30);
+    link.mIsOver = true;
+    link.Draw(&mG);
+    EXPECT_EQ(draws, (std::vector<std::string>{"More -10,20 #200"})) << "wider than the link: a negative x";
+    ASSERT_EQ(VertexCount, 12);
+    const auto v = BatchVertices();
+    EXPECT_NEAR(BoundsOf(v, 0, 6).mTop, 23, 0.13);
+    EXPECT_NEAR(BoundsOf(v, 6, 6).mTop, 24, 0.13);
+}
+
+TEST_F(WidgetDrawingTest, AnIdleEditFieldCentresItsTextInItsOwnHeight)
+{
+    std::vector<std::string> draws;
+    Veze::Test::FakeFont font(12, 16);
+    font.mDraws = &draws;
+    EditWidget edit(1, nullptr);
+    edit.SetFont(&font);
+    edit.SetText(L"abc");
+    edit.Resize(300, 500, 200, 40);
+    edit.Draw(&mG);
+    edit.mPasswordChar = L'*';
+    edit.Draw(&mG);
+    EXPECT_EQ(draws, (std::vector<std::string>{"abc 4,24 #0", "*** 4,24 #0"}));
+}
+
+TEST_F(WidgetDrawingTest, ADialogWithOneButtonDoesNotDrawItsFooter)
+{
+    std::vector<std::string> draws;
+    Veze::Test::FakeFont font(12, 16);
+    font.mDraws = &draws;
+    Dialog dialog(nullptr, nullptr, 1, true, L"Head", L"", L"Foot", 3);
+    dialog.SetHeaderFont(&font);
+    dialog.SetLinesFont(&font);
+    dialog.Resize(0, 0, 300, 200);
+    dialog.Draw(&mG);
+    EXPECT_EQ(draws, (std::vector<std::string>{"Head 130,36 #255"}));
 }
 
 } // namespace

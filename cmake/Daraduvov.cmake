@@ -58,6 +58,17 @@ function(daraduvov_tests)
       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
                  TIMEOUT 300)
   endforeach()
+
+  # The program itself in a window on a virtual X server: opens the window, runs a few frames
+  # and quits cleanly (no display needed, also as root in CI).
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN AND TARGET daraduvov)
+    add_test(NAME WindowSmoke.RunsTenFramesUnderXvfb
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:daraduvov> --frames 10)
+    set_tests_properties(WindowSmoke.RunsTenFramesUnderXvfb PROPERTIES
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_HOME=${CMAKE_BINARY_DIR}/smoke-home;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/WindowLeaks.supp"
+      TIMEOUT 120)
+  endif()
 endfunction()
 
 # Each bench/*.cpp is a Google Benchmark executable bench_NAME; built, never run by the tests.

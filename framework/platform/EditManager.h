@@ -1,86 +1,78 @@
-// The bridge between edit widgets and the platform's one shared text field: the widget that
-// edits is its delegate and receives the field's callbacks; the widget places, fills and shows
-// the field through it. The host installs the driver of its own field; without one, a field
-// that only keeps its text and settings stands in.
+// The shared text field's manager: places the one text field of the shell over a logical
+// rectangle, turned for the interface orientation, sets and reads its text and settings, and
+// passes the field's callbacks to the widget that edits.
 #pragma once
 
 #include "framework/graphics/Color.h"
-#include "framework/util/StringUtil.h"
+
+#include <string>
 
 namespace Veze
 {
 
-// The platform's own numbering, passed to the field unchanged.
+// The text field's settings, numbered as the field takes them; 0 is the default of each.
 enum KEYBOARD_TYPE : int
 {
+    KEYBOARD_TYPE_DEFAULT = 0,
 };
 enum AUTO_CAPITALIZATION_TYPE : int
 {
+    AUTO_CAPITALIZATION_TYPE_NONE = 0,
 };
 enum EDIT_BORDER_STYLE : int
 {
+    EDIT_BORDER_STYLE_NONE = 0,
 };
 enum RETURN_KEY_TYPE : int
 {
+    RETURN_KEY_TYPE_DEFAULT = 0,
 };
 
 class EditManagerDelegate
 {
 public:
-    virtual ~EditManagerDelegate() = default;
-
     virtual void EditingEnded() = 0;
-    // May the length characters at start be replaced by the zero-terminated replacement?
-    virtual bool ShouldChangeCharacters(int start, int length, const wchar_t* replacement) = 0;
+    virtual bool ShouldChangeCharacters(int location, int length, const wchar_t* text) = 0;
     virtual bool ShouldClear() = 0;
+
+protected:
+    ~EditManagerDelegate() = default;
 };
 
 class EditManager
 {
 public:
-    EditManager() = default;
-    virtual ~EditManager() = default;
-    EditManager(const EditManager&) = delete;
-    EditManager& operator=(const EditManager&) = delete;
+    // The longest text GetText returns, in characters.
+    static constexpr int kMaxTextLength = 255;
 
-    // The installed driver, else the built-in stand-in.
-    static EditManager* GetManager();
-    // Installs the host's driver (not owned); null returns to the stand-in.
-    static void SetManager(EditManager* manager);
+    static EditManager& GetManager();
 
-    virtual void SetDelegate(EditManagerDelegate* delegate) { mDelegate = delegate; }
-    virtual void BeginEditing() {}
-    // Drops the delegate and hides the field.
-    virtual void EndEditing() { mDelegate = nullptr; }
-    virtual void SetBounds(int x, int y, int width, int height, bool resize) {}
-    virtual void SetText(const VezeString& text) { mText = text; }
-    virtual const wchar_t* GetText() { return mText.c_str(); }
-    virtual int GetTextLength() { return static_cast<int>(mText.size()); }
-    virtual void SetTextColor(const Color& color) {}
-    virtual void SetBackgroundColor(const Color& color) {}
-    virtual void SetEnablesReturnKeyAutomatically(bool on) {}
-    virtual void SetKeyboardType(KEYBOARD_TYPE type) {}
-    virtual void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) {}
-    virtual void SetBorderStyle(EDIT_BORDER_STYLE style) {}
-    virtual void SetReturnKeyType(RETURN_KEY_TYPE type) {}
-    virtual bool RightUIOrientation() { return true; }
-
-    // The field's callbacks, passed to the delegate; refused when there is none.
-    void EditingEnded()
-    {
-        if (mDelegate)
-            mDelegate->EditingEnded();
-    }
-    bool ShouldChangeCharacters(int start, int length, const wchar_t* replacement)
-    {
-        return mDelegate && mDelegate->ShouldChangeCharacters(start, length, replacement);
-    }
-    bool ShouldClear() { return mDelegate && mDelegate->ShouldClear(); }
+    void SetDelegate(EditManagerDelegate* delegate) { mDelegate = delegate; }
+    void BeginEditing();
+    void EndEditing();
+    void SetBounds(int x, int y, int w, int h, bool setFrame);
+    void SetText(const std::wstring& text);
+    // The field's text, cut at kMaxTextLength characters; the buffer is overwritten by the next
+    // call.
+    const wchar_t* GetText();
+    int GetTextLength() const;
+    void SetTextColor(const Color& color);
+    void SetBackgroundColor(const Color& color);
+    void SetEnablesReturnKeyAutomatically(bool on);
+    void SetKeyboardType(KEYBOARD_TYPE type);
+    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type);
+    void SetBorderStyle(EDIT_BORDER_STYLE style);
+    void SetReturnKeyType(RETURN_KEY_TYPE type);
+    void EditingEnded();
+    bool ShouldChangeCharacters(int location, int length, const wchar_t* text);
+    bool ShouldClear();
+    bool RightUIOrientation() const;
 
     EditManagerDelegate* mDelegate = nullptr;
+    int mOrientation = 4;
 
-protected:
-    VezeString mText;
+private:
+    wchar_t mBuffer[kMaxTextLength + 1] = {};
 };
 
 } // namespace Veze

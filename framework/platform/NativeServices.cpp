@@ -1,6 +1,7 @@
 // Native services over the host layer.
 #include "framework/platform/NativeServices.h"
 
+#include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/HostServices.h"
 
 #include <cstdio>
@@ -61,6 +62,41 @@ std::string GetResourceDir(const std::string& path)
     }
     return {};
 }
+
+std::string GetResourceDir()
+{
+    const std::string& dir = GetHostServices().mBundleDir;
+    return dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
+std::string GetDocumentsDir()
+{
+    static const std::string dir = GetHostDocumentsDir();
+    return dir;
+}
+
+std::string GetCachesDir()
+{
+    static const std::string dir = GetHostCachesDir();
+    return dir;
+}
+
+std::wstring GetBundleShortVersionString()
+{
+    const std::string& version = GetHostServices().mBundleVersion;
+    if (version.empty())
+        return L"---";
+    return std::wstring(version.begin(), version.end());
+}
+
+int GetBundleVersionInteger()
+{
+    return GetHostServices().mBundleBuild;
+}
+
+void SetIdleTimerDisabled(bool disabled) {}
+
+void HideStatusBar() {}
 
 int GetStartupOrientation()
 {

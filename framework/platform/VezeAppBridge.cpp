@@ -3,6 +3,8 @@
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/platform/EditManager.h"
+#include "framework/platform/PhotoPickerManager.h"
 
 #include <algorithm>
 
@@ -185,6 +187,31 @@ void VezeAppBridge_MoviePlaybackDidFinish()
 void VezeAppBridge_MovieScalingModeDidChange()
 {
     gVezeAppBase->MoviePlayerScalingModeDidChange();
+}
+
+void VezeAppBridge_EditingEnded()
+{
+    EditManager::GetManager().EditingEnded();
+}
+
+bool VezeAppBridge_ShouldChangeCharacters(int location, int length, const wchar_t* text)
+{
+    return EditManager::GetManager().ShouldChangeCharacters(location, length, text);
+}
+
+bool VezeAppBridge_EditShouldClear()
+{
+    return EditManager::GetManager().ShouldClear();
+}
+
+void VezeAppBridge_DidFinishPickingImage(void* image, void* editingInfo)
+{
+    PhotoPickerManager::GetManager().SelectionDone(image, editingInfo);
+}
+
+void VezeAppBridge_ImagePickerControllerDidCancel()
+{
+    PhotoPickerManager::GetManager().SelectionCancelled();
 }
 
 } // namespace Veze

@@ -54,5 +54,12 @@ void VezeAppBridge_KeyboardDidHide(const BridgeRect* rect);
 void VezeAppBridge_MoviePreloadDidFinish(bool ok);
 void VezeAppBridge_MoviePlaybackDidFinish();
 void VezeAppBridge_MovieScalingModeDidChange();
+// The shared text field's callbacks, to the text-field manager.
+void VezeAppBridge_EditingEnded();
+bool VezeAppBridge_ShouldChangeCharacters(int location, int length, const wchar_t* text);
+bool VezeAppBridge_EditShouldClear();
+// The photo picker's outcome, to the photo picker manager.
+void VezeAppBridge_DidFinishPickingImage(void* image, void* editingInfo);
+void VezeAppBridge_ImagePickerControllerDidCancel();
 
 } // namespace Veze

@@ -13,6 +13,58 @@ namespace Veze
 
 int gEditWidgetColors[5][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
 
+namespace
+{
+
+// The shell's shared text field, as the bridge edit fields talk to.
+class ShellTextField : public EditFieldBridge
+{
+public:
+    void SetBounds(int x, int y, int width, int height, bool resize) override
+    {
+        Manager().SetBounds(x, y, width, height, resize);
+    }
+    void SetText(const VezeString& text) override { Manager().SetText(text); }
+    const wchar_t* GetText() override { return Manager().GetText(); }
+    int GetTextLength() override { return Manager().GetTextLength(); }
+    void SetTextColor(const Color& color) override { Manager().SetTextColor(color); }
+    void SetBackgroundColor(const Color& color) override { Manager().SetBackgroundColor(color); }
+    void SetDelegate(EditManagerDelegate* delegate) override { Manager().SetDelegate(delegate); }
+    EditManagerDelegate* GetDelegate() override { return Manager().mDelegate; }
+    void SetEnablesReturnKeyAutomatically(bool on) override
+    {
+        Manager().SetEnablesReturnKeyAutomatically(on);
+    }
+    void SetKeyboardType(KEYBOARD_TYPE type) override { Manager().SetKeyboardType(type); }
+    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override
+    {
+        Manager().SetAutoCapitalizationType(type);
+    }
+    void SetBorderStyle(EDIT_BORDER_STYLE style) override { Manager().SetBorderStyle(style); }
+    void SetReturnKeyType(RETURN_KEY_TYPE type) override { Manager().SetReturnKeyType(type); }
+    void BeginEditing() override { Manager().BeginEditing(); }
+    void EndEditing() override { Manager().EndEditing(); }
+    bool RightUIOrientation() override { return Manager().RightUIOrientation(); }
+
+private:
+    static EditManager& Manager() { return EditManager::GetManager(); }
+};
+
+EditFieldBridge* gInstalledField = nullptr;
+
+} // namespace
+
+EditFieldBridge& EditFieldBridge::Get()
+{
+    static ShellTextField shell;
+    return gInstalledField ? *gInstalledField : shell;
+}
+
+void EditFieldBridge::Install(EditFieldBridge* bridge)
+{
+    gInstalledField = bridge;
+}
+
 EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(listener)
 {
     SetColors(gEditWidgetColors, 5);
@@ -21,9 +73,9 @@ EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(
 EditWidget::~EditWidget()
 {
     // The shared field must not call back into a widget that is gone.
-    EditManager* manager = EditManager::GetManager();
-    if (manager->mDelegate == this)
-        manager->SetDelegate(nullptr);
+    EditFieldBridge& field = EditFieldBridge::Get();
+    if (field.GetDelegate() == this)
+        field.SetDelegate(nullptr);
 }
 
 void EditWidget::SetFont(Font* font)
@@ -35,7 +87,7 @@ void EditWidget::SetText(const VezeString& text)
 {
     mString = text;
     if (mHasFocus)
-        EditManager::GetManager()->SetText(mString);
+        EditFieldBridge::Get().SetText(mString);
     MarkDirty();
 }
 
@@ -54,7 +106,7 @@ void EditWidget::GotFocus()
     mEditing = true;
     const TPoint<int> abs = GetAbsPos();
     mFieldBounds = TRect<int>(abs.mX, abs.mY, mWidth, mHeight);
-    EditManager* manager = EditManager::GetManager();
+    EditFieldBridge* manager = &EditFieldBridge::Get();
     manager->SetBounds(mFieldBounds.mX, mFieldBounds.mY, mFieldBounds.mWidth, mFieldBounds.mHeight, true);
     manager->SetText(mString);
     manager->SetTextColor(GetColor(2));
@@ -70,7 +122,7 @@ void EditWidget::GotFocus()
 
 void EditWidget::LostFocus()
 {
-    EditManager::GetManager()->EndEditing();
+    EditFieldBridge::Get().EndEditing();
     mEditing = false;
     Widget::LostFocus();
 }
@@ -78,7 +130,7 @@ void EditWidget::LostFocus()
 bool EditWidget::ShouldChangeCharacters(int start, int length, const wchar_t* replacement)
 {
     const VezeString inserted = replacement ? VezeString(replacement) : VezeString();
-    if (mMaxChars > 0 && EditManager::GetManager()->GetTextLength() >= mMaxChars && length == 0)
+    if (mMaxChars > 0 && EditFieldBridge::Get().GetTextLength() >= mMaxChars && length == 0)
         return false;
     const VezeString old = mString;
     const size_t oldLength = old.size();
@@ -112,7 +164,7 @@ bool EditWidget::ShouldChangeCharacters(int start, int length, const wchar_t* re
 void EditWidget::EditingEnded()
 {
     mEditing = false;
-    mString = EditManager::GetManager()->GetText();
+    mString = EditFieldBridge::Get().GetText();
     if (mEditListener)
         mEditListener->EditWidgetText(mId, mString);
 }
@@ -142,7 +194,7 @@ bool EditWidget::WantsFocus()
 
 void EditWidget::Draw(Graphics* g)
 {
-    EditManager* manager = EditManager::GetManager();
+    EditFieldBridge* manager = &EditFieldBridge::Get();
     if (mEditing && !manager->RightUIOrientation())
         manager->SetBounds(mFieldBounds.mX, mFieldBounds.mY, mFieldBounds.mWidth, mFieldBounds.mHeight,
                            false);

@@ -1,9 +1,34 @@
-// The program's entry: for now it starts, prints its version and exits.
+// The program's entry: "--version" prints the version; otherwise the platform shell opens the
+// window and runs the application until the window closes ("--frames N" stops after N frames).
+#include "framework/platform/AppController.h"
+#include "framework/platform/host/sdl/SdlHost.h"
+#include "game/app/AppMain.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
-    std::printf("daraduvov %s\n", DARADUVOV_VERSION);
-    return 0;
+    int frames = 0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            std::printf("daraduvov %s\n", DARADUVOV_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+        {
+            frames = std::atoi(argv[++i]);
+            if (frames < 0)
+                frames = 0;
+            continue;
+        }
+        std::fprintf(stderr, "usage: daraduvov [--version] [--frames N]\n");
+        return 2;
+    }
+    std::unique_ptr<Veze::Host> host = Veze::CreateSdlHost();
+    Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
+    return controller.Run(frames);
 }

@@ -1,8 +1,7 @@
-// Passes each dispatch call to OpenGL ES 1.1; the OES framebuffer functions come from
-// eglGetProcAddress, since the GLES 1 library does not export them.
+// Passes each dispatch call to OpenGL ES 1.1; the OES framebuffer functions come from the host's
+// function lookup, since the GLES 1 library does not export them.
 #include "framework/platform/host/GLESDispatch.h"
 
-#include <EGL/egl.h>
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
@@ -14,18 +13,16 @@ namespace
 class GLESDispatch : public GLDispatch
 {
 public:
-    bool Load()
+    bool Load(GLProcLookup lookup)
     {
-        mGenFramebuffers =
-            reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(eglGetProcAddress("glGenFramebuffersOES"));
+        mGenFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(lookup("glGenFramebuffersOES"));
         mDeleteFramebuffers =
-            reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(eglGetProcAddress("glDeleteFramebuffersOES"));
-        mBindFramebuffer =
-            reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(eglGetProcAddress("glBindFramebufferOES"));
-        mFramebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>(
-            eglGetProcAddress("glFramebufferTexture2DOES"));
-        mCheckFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>(
-            eglGetProcAddress("glCheckFramebufferStatusOES"));
+            reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(lookup("glDeleteFramebuffersOES"));
+        mBindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(lookup("glBindFramebufferOES"));
+        mFramebufferTexture2D =
+            reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>(lookup("glFramebufferTexture2DOES"));
+        mCheckFramebufferStatus =
+            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>(lookup("glCheckFramebufferStatusOES"));
         return mGenFramebuffers && mDeleteFramebuffers && mBindFramebuffer && mFramebufferTexture2D &&
                mCheckFramebufferStatus;
     }
@@ -103,10 +100,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<GLDispatch> CreateGLESDispatch()
+std::unique_ptr<GLDispatch> CreateGLESDispatch(GLProcLookup lookup)
 {
     auto dispatch = std::make_unique<GLESDispatch>();
-    if (!dispatch->Load())
+    if (lookup == nullptr || !dispatch->Load(lookup))
         return nullptr;
     return dispatch;
 }

@@ -53,6 +53,9 @@ struct HostServices
     std::string mLocale = "en";
     // The resource bundle's folder, ending in "/".
     std::string mBundleDir;
+    // The bundle's version text ("" when it has none) and build number (-1 when it has none).
+    std::string mBundleVersion;
+    int mBundleBuild = -1;
     AudioSession* mAudioSession = nullptr;
     std::function<bool(const std::string&)> mOpenURL;
     ThreadGLContextHooks mThreadGLContext;

@@ -14,7 +14,7 @@ namespace
 using Test::EventLog;
 
 // Stands in for the shell's text field: keeps the text and writes down what the widget asks.
-class FakeTextField : public EditManager
+class FakeTextField : public EditFieldBridge
 {
 public:
     void SetBounds(int x, int y, int width, int height, bool resize) override
@@ -22,24 +22,44 @@ public:
         mLog.push_back("Bounds " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
                        "," + std::to_string(height) + (resize ? " resize" : ""));
     }
+    void SetText(const VezeString& text) override { mText = text; }
+    const wchar_t* GetText() override { return mText.c_str(); }
+    int GetTextLength() override { return static_cast<int>(mText.size()); }
+    void SetTextColor(const Color& color) override {}
+    void SetBackgroundColor(const Color& color) override {}
+    void SetDelegate(EditManagerDelegate* delegate) override { mDelegate = delegate; }
+    EditManagerDelegate* GetDelegate() override { return mDelegate; }
+    void SetEnablesReturnKeyAutomatically(bool on) override { mReturnKeyAutomatic = on; }
+    void SetKeyboardType(KEYBOARD_TYPE type) override {}
+    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override {}
+    void SetBorderStyle(EDIT_BORDER_STYLE style) override {}
+    void SetReturnKeyType(RETURN_KEY_TYPE type) override {}
     void BeginEditing() override { mLog.push_back("Begin"); }
     void EndEditing() override
     {
-        EditManager::EndEditing();
+        mDelegate = nullptr;
         mLog.push_back("End");
     }
-    void SetEnablesReturnKeyAutomatically(bool on) override { mReturnKeyAutomatic = on; }
     bool RightUIOrientation() override { return mRightOrientation; }
 
+    // The platform field's callbacks, refused without a delegate.
+    void EditingEnded()
+    {
+        if (mDelegate)
+            mDelegate->EditingEnded();
+    }
+    bool ShouldClear() { return mDelegate && mDelegate->ShouldClear(); }
     // Applies a change the way the platform field does: only when the widget agrees.
     bool Type(int start, int length, const wchar_t* replacement)
     {
-        if (!ShouldChangeCharacters(start, length, replacement))
+        if (!mDelegate || !mDelegate->ShouldChangeCharacters(start, length, replacement))
             return false;
         mText.replace(static_cast<size_t>(start), static_cast<size_t>(length), replacement);
         return true;
     }
 
+    VezeString mText;
+    EditManagerDelegate* mDelegate = nullptr;
     EventLog mLog;
     bool mReturnKeyAutomatic = false;
     bool mRightOrientation = true;
@@ -61,7 +81,7 @@ class EditWidgetTest : public testing::Test
 protected:
     EditWidgetTest()
     {
-        EditManager::SetManager(&mField);
+        EditFieldBridge::Install(&mField);
         mManager.Resize(1024, 768);
         mEdit.Resize(40, 50, 300, 40);
         mManager.AddWidget(&mEdit);
@@ -69,7 +89,7 @@ protected:
     ~EditWidgetTest() override
     {
         mManager.RemoveWidget(&mEdit);
-        EditManager::SetManager(nullptr);
+        EditFieldBridge::Install(nullptr);
     }
 
     void Focus() { mManager.SetFocus(&mEdit); }

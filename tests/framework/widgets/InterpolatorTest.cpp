@@ -1,4 +1,4 @@
-#include "framework/widgets/Interpolator.h"
+#include "framework/widgets/KeyInterpolator.h"
 
 #include <gtest/gtest.h>
 

@@ -5,42 +5,15 @@
 #include "framework/graphics/GLDispatch.h"
 #include "framework/platform/MainFrameBuffer.h"
 #include "framework/platform/host/GLESDispatch.h"
-
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "framework/platform/host/headless/EglDevice.h"
 
 namespace Veze
 {
 
-namespace
-{
-
-// One surfaceless display for the whole process, opened on first use and never terminated:
-// terminating unloads the driver, and reopening it for every context is slow.
-EGLDisplay SharedDisplay()
-{
-    static const EGLDisplay display = []() -> EGLDisplay
-    {
-        const auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay == nullptr)
-            return EGL_NO_DISPLAY;
-        const EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0;
-        EGLint minor = 0;
-        if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor))
-            return EGL_NO_DISPLAY;
-        return d;
-    }();
-    return display;
-}
-
-} // namespace
-
 struct HeadlessGLContext::Egl
 {
-    EGLDisplay mDisplay = EGL_NO_DISPLAY;
-    EGLContext mContext = EGL_NO_CONTEXT;
+    EglDevice* mDevice = nullptr;
+    void* mContext = nullptr;
 };
 
 HeadlessGLContext::HeadlessGLContext() : mEgl(std::make_unique<Egl>()) {}
@@ -56,35 +29,23 @@ HeadlessGLContext::~HeadlessGLContext()
         SetGLDispatch(mPreviousDispatch);
         SetMainFrameBuffer(0);
     }
-    if (mEgl->mDisplay != EGL_NO_DISPLAY)
+    if (mEgl->mDevice != nullptr)
     {
-        eglMakeCurrent(mEgl->mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (mEgl->mContext != EGL_NO_CONTEXT)
-            eglDestroyContext(mEgl->mDisplay, mEgl->mContext);
+        mEgl->mDevice->MakeCurrent(nullptr);
+        mEgl->mDevice->DestroyContext(mEgl->mContext);
     }
 }
 
 bool HeadlessGLContext::Create(int width, int height)
 {
-    mEgl->mDisplay = SharedDisplay();
-    if (mEgl->mDisplay == EGL_NO_DISPLAY)
+    mEgl->mDevice = EglDevice::Surfaceless();
+    if (mEgl->mDevice == nullptr)
         return false;
-    if (!eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                    EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint numConfigs = 0;
-    if (!eglChooseConfig(mEgl->mDisplay, configAttribs, &config, 1, &numConfigs) || numConfigs < 1)
-        return false;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-    mEgl->mContext = eglCreateContext(mEgl->mDisplay, config, EGL_NO_CONTEXT, contextAttribs);
-    if (mEgl->mContext == EGL_NO_CONTEXT)
-        return false;
-    if (!eglMakeCurrent(mEgl->mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->mContext))
+    mEgl->mContext = mEgl->mDevice->CreateContext(nullptr);
+    if (mEgl->mContext == nullptr || !mEgl->mDevice->MakeCurrent(mEgl->mContext))
         return false;
 
-    std::unique_ptr<GLDispatch> dispatch = CreateGLESDispatch();
+    std::unique_ptr<GLDispatch> dispatch = CreateGLESDispatch(&EglDevice::GetProcAddress);
     if (!dispatch)
         return false;
     mDispatch = std::move(dispatch);

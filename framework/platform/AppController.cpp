@@ -1,0 +1,803 @@
+// The shell's life cycle and start-up, frame driver and rotation, touch capture, shared text
+// field, photo picker and movie player.
+#include "framework/platform/AppController.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/GLDispatch.h"
+#include "framework/platform/DeviceServices.h"
+#include "framework/platform/GLContexts.h"
+#include "framework/platform/GameViewController.h"
+#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/GLESDispatch.h"
+#include "framework/platform/host/Host.h"
+#include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/PresentPass.h"
+#include "framework/util/TickCount.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Veze
+{
+
+AppController* gAppController = nullptr;
+
+namespace
+{
+
+// The frame timer's interval: 30 frames a second.
+constexpr double kFrameInterval = 1.0 / 30.0;
+// The longest wait for events while no frame is due, so that calls queued by other threads run.
+constexpr double kIdleWait = 0.01;
+// The main screen in points: the portrait display the framework lays out for.
+constexpr float kScreenWidth = 768.0f;
+constexpr float kScreenHeight = 1024.0f;
+
+std::u32string DecodeUTF8(const std::string& text)
+{
+    std::u32string out;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
+        // A stray or cut-off byte is skipped.
+        if (extra < 0 || i + size_t(extra) >= text.size())
+        {
+            ++i;
+            continue;
+        }
+        char32_t value = extra == 0 ? lead : lead & (0x7F >> (extra + 1));
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + size_t(k)]);
+            valid = valid && (next & 0xC0) == 0x80;
+            value = (value << 6) | (next & 0x3F);
+        }
+        i += valid ? size_t(extra) + 1 : 1;
+        if (valid)
+            out.push_back(value);
+    }
+    return out;
+}
+
+} // namespace
+
+AppController::AppController(Host& host, AppEntryPoints entry) : mHost(host), mEntry(entry) {}
+
+AppController::~AppController()
+{
+    JoinStartupThread();
+    if (gAppController == this)
+    {
+        gFreeContexts.purge();
+        if (mView != nullptr)
+            mView->setCurrentContext();
+        mViewController.reset();
+        mView = nullptr;
+        mHost.MakeCurrent(nullptr);
+        if (mDispatch)
+            SetGLDispatch(mPreviousDispatch);
+        GetHostServices().mThreadGLContext = ThreadGLContextHooks();
+        gAppController = nullptr;
+    }
+}
+
+AppController* AppController::sharedAppController()
+{
+    return gAppController;
+}
+
+ViewRect AppController::mainScreenBounds()
+{
+    return ViewRect{0.0f, 0.0f, kScreenWidth, kScreenHeight};
+}
+
+SharedTextField* GetSharedTextField()
+{
+    return gAppController != nullptr ? gAppController->sharedUITextField() : nullptr;
+}
+
+// ---- Run loop ----
+
+int AppController::Run(int maxFrames)
+{
+    applicationDidFinishLaunching();
+    if (!mWindow)
+    {
+        std::fprintf(stderr, "daraduvov: no window could be opened\n");
+        return 1;
+    }
+    int frames = 0;
+    while (!mQuit)
+    {
+        const bool animating = mIsAnimating;
+        RunOnce();
+        if (animating && mIsAnimating && maxFrames > 0 && ++frames >= maxFrames)
+            break;
+        const double now = mHost.Uptime();
+        double until = now + kIdleWait;
+        if (mIsAnimating && mTimer < until)
+            until = mTimer;
+        mHost.WaitForEvent(until);
+    }
+    // The process ends: the start-up thread must have finished before the application goes.
+    JoinStartupThread();
+    if (!mTerminated)
+        applicationWillTerminate();
+    return 0;
+}
+
+bool AppController::RunOnce()
+{
+    HostEvent event;
+    while (!mQuit && mHost.PollEvent(&event))
+        DispatchEvent(event);
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard lock(mQueueLock);
+        calls.swap(mMainThreadCalls);
+    }
+    for (auto& call : calls)
+        call();
+    const double now = mHost.Uptime();
+    if (mIsAnimating && !mQuit && now >= mTimer)
+    {
+        // A repeating timer: a late frame is not made up for.
+        mTimer += kFrameInterval;
+        if (mTimer <= now)
+            mTimer = now + kFrameInterval;
+        renderGLScene();
+    }
+    return !mQuit;
+}
+
+void AppController::performOnMainThread(std::function<void()> call)
+{
+    {
+        std::lock_guard lock(mQueueLock);
+        mMainThreadCalls.push_back(std::move(call));
+    }
+    mQueueChanged.notify_all();
+}
+
+void AppController::WaitForMainThreadCall()
+{
+    std::unique_lock lock(mQueueLock);
+    mQueueChanged.wait(lock, [this] { return !mMainThreadCalls.empty(); });
+}
+
+void AppController::JoinStartupThread()
+{
+    if (mStartupThread.joinable())
+        mStartupThread.join();
+}
+
+void AppController::DispatchEvent(const HostEvent& event)
+{
+    switch (event.mType)
+    {
+    case HostEvent::BecameActive:
+        applicationDidBecomeActive();
+        break;
+    case HostEvent::ResignedActive:
+        applicationWillResignActive();
+        break;
+    case HostEvent::EnteredBackground:
+        applicationDidEnterBackground();
+        break;
+    case HostEvent::EnteringForeground:
+        applicationWillEnterForeground();
+        break;
+    case HostEvent::Terminate:
+        applicationWillTerminate();
+        mQuit = true;
+        break;
+    case HostEvent::MemoryWarning:
+        applicationDidReceiveMemoryWarning();
+        break;
+    case HostEvent::TouchBegan:
+    case HostEvent::TouchMoved:
+    case HostEvent::TouchEnded:
+    case HostEvent::TouchCancelled:
+        dispatchTouch(event);
+        break;
+    case HostEvent::TextInput:
+    case HostEvent::TextErase:
+    case HostEvent::TextReturn:
+        dispatchText(event);
+        break;
+    case HostEvent::Orientation:
+        dispatchOrientation(event.mOrientation);
+        break;
+    case HostEvent::None:
+        break;
+    }
+}
+
+// ---- Life cycle ----
+
+void AppController::applicationDidFinishLaunching()
+{
+    mAppFinishedLoading = false;
+    mAppBackgroundLoading = false;
+    mIsRotating = false;
+    mIsAnimating = false;
+    mTimer = 0.0;
+    gAppController = this;
+    // This host has no display link: the frame timer paces the loop.
+    mDisplayLinkSupported = false;
+    mWindow = mHost.OpenWindow("Daraduvov");
+    mLoader = mWindow;
+
+    HostServices& services = GetHostServices();
+    const ViewRect screen = mainScreenBounds();
+    services.mDisplayWidth = static_cast<int>(screen.width);
+    services.mDisplayHeight = static_cast<int>(screen.height);
+    services.mBundleDir = mHost.GetBundleDir();
+    services.mLanguage = mHost.GetLanguage();
+    services.mLocale = services.mLanguage;
+    Host* host = &mHost;
+    services.mOpenURL = [host](const std::string& url) { return host->OpenURL(url); };
+}
+
+void AppController::applicationDidBecomeActive()
+{
+    if (mAppFinishedLoading)
+    {
+        mLoader = false;
+        // The start-up thread released the main context; from now on it is current here.
+        if (mView != nullptr)
+            mView->setCurrentContext();
+        renderGLScene();
+        VezeAppBridge_AppBecameActive();
+        startAnimating();
+        mStopAnimatingAfterRotation = false;
+        VezeTracker::appLaunched();
+    }
+    else if (!mAppBackgroundLoading)
+    {
+        mAppBackgroundLoading = true;
+        mStartupThread = std::thread([this] { loadGame(); });
+    }
+}
+
+void AppController::applicationWillResignActive()
+{
+    if (!mAppFinishedLoading)
+        return;
+    VezeAppBridge_AppResignedActive();
+    stopAnimating();
+    renderGLScene();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    if (mAppFinishedLoading)
+        VezeAppBridge_AppDidEnterBackground();
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    // The activation that follows counts the launch; counting here too would count a return
+    // from the background twice.
+    if (mAppFinishedLoading)
+        VezeAppBridge_AppWillEnterForeground();
+}
+
+void AppController::applicationWillTerminate()
+{
+    if (!mAppFinishedLoading || mTerminated)
+        return;
+    mTerminated = true;
+    if (mView != nullptr)
+        mView->setCurrentContext();
+    if (mEntry.mAppExit != nullptr)
+        mEntry.mAppExit();
+    VezeAppBridge_Terminated();
+    mRotationInterpolator.reset();
+}
+
+void AppController::applicationDidReceiveMemoryWarning()
+{
+    if (mAppFinishedLoading)
+        VezeAppBridge_MemoryWarning();
+}
+
+void AppController::loadGame()
+{
+    // Steps 1 to 3: the start orientation from the display, 4 or else 3.
+    const int statusBar = mHost.GetDisplayOrientation();
+    const int start = statusBar == 4 ? 4 : 3;
+    GetHostServices().mStartupOrientation = start;
+    mHost.SetDisplayOrientation(start);
+    void* pool = CreateAutoReleasePool();
+
+    // Step 4: no interpolator yet, so this only records the orientation.
+    mViewController = std::make_unique<GameViewController>(mHost);
+    mViewController->willRotateToInterfaceOrientation(start, 10.0);
+
+    // Step 5: the view, with its context current on this thread.
+    mView = mViewController->view();
+    if (mView->context() != nullptr)
+    {
+        mDispatch = CreateGLESDispatch(+[](const char* name) -> void*
+                                       { return gAppController->host().GetGLProcAddress(name); });
+        if (mDispatch)
+            mPreviousDispatch = SetGLDispatch(mDispatch.get());
+    }
+    mView->setEventDelegate(this);
+
+    // Steps 6 and 7.
+    mRotationInterpolator = std::make_unique<KeyInterpolator<float>>();
+    mTextField = std::make_unique<SharedTextField>();
+    mImagePickerController = false;
+    mMoviePlayer.reset();
+
+    // Step 8: the loading thread gets contexts that share the main one's textures.
+    Host* host = &mHost;
+    GetHostServices().mThreadGLContext.mCreateShared = []
+    {
+        void* context = CreateGLContext();
+        SetCurrentGLContext(context);
+        return context;
+    };
+    GetHostServices().mThreadGLContext.mFinishAndDestroy = [host](void* context)
+    {
+        host->FinishGL();
+        DestroyGLContext(context);
+    };
+    mAllowInputTimestamp = 0.0;
+    VezeAppBridge_Init();
+    if (mEntry.mAppMain != nullptr)
+        mEntry.mAppMain();
+    if (gVezeAppBase != nullptr)
+        gVezeAppBase->SetFrameClock(&mHost.GetFrameClock());
+
+    // Steps 9 to 11: the main screen's larger side is 1024 points, so the surface has the
+    // screen's size and the field's font is 40 points.
+    const ViewRect screen = mainScreenBounds();
+    float scale = 1.0f;
+    const float larger = std::max(screen.width, screen.height);
+    if (larger < 1024.0f && gVezeAppBase != nullptr)
+    {
+        scale = VezeAppBridge_GetAppScaleFactor();
+        if (scale != 1.0f)
+        {
+            mTextField->mFontName = "Arial";
+            mTextField->mFontSize = 24.0f * scale;
+        }
+    }
+    else if (larger == 1024.0f)
+    {
+        mTextField->mFontName = "Arial";
+        mTextField->mFontSize = 40.0f;
+    }
+    mView->createSurface(ViewSize{screen.width * scale, screen.height * scale});
+
+    // Steps 12 and 13: the main thread takes the context over with the activation.
+    mView->clearCurrentContext();
+    mAppFinishedLoading = true;
+    DestroyAutoReleasePool(pool);
+    performOnMainThread([this] { applicationDidBecomeActive(); });
+}
+
+// ---- Frame driver and rotation ----
+
+void AppController::startAnimating()
+{
+    if (mIsAnimating)
+        return;
+    mTimer = mHost.Uptime() + kFrameInterval;
+    mIsAnimating = true;
+}
+
+void AppController::stopAnimating()
+{
+    if (!mIsAnimating)
+        return;
+    mIsAnimating = false;
+}
+
+void AppController::renderGLScene()
+{
+    refreshInputGate();
+    if (mIsRotating)
+        rotationStep();
+    else
+        VezeAppBridge_Update();
+    VezeAppBridge_GraphicsLock();
+    mView->setCurrentContext();
+    VezeAppBridge_Draw();
+    mView->setCurrentContext();
+    mView->swapBuffers();
+    VezeAppBridge_GraphicsUnlock();
+}
+
+void AppController::rotationStep()
+{
+    const uint32_t elapsed = Win32Emulation::GetTickCount() - mStartRotTick;
+    const float angle = (*mRotationInterpolator)(static_cast<float>(elapsed));
+    const int lastTick = mRotationInterpolator->LastTick();
+    if (!mRotatedHalfWay && elapsed >= static_cast<uint32_t>(lastTick / 2))
+    {
+        VezeAppBridge_InterfaceOrientationChanged(mNewOrientation);
+        mRotatedHalfWay = true;
+    }
+    VezeAppBridge_GraphicsSetWorldRotation(angle);
+    if (static_cast<uint32_t>(lastTick) < elapsed)
+    {
+        mIsRotating = false;
+        if (mStopAnimatingAfterRotation)
+            stopAnimating();
+    }
+}
+
+void AppController::rotateOrientationFrom(int from, int to)
+{
+    if (from == to)
+        return;
+    mNewOrientation = to;
+    const bool known = from >= 0 && from <= 4 && to >= 0 && to <= 4;
+    const RotationAngles angles = known ? RotationTab[from][to] : RotationAngles{-1, -1};
+    if (!mRotationInterpolator)
+        return;
+    mRotationInterpolator->SetKey(0, angles.mStart, true, true);
+    mRotationInterpolator->SetKey(300, angles.mEnd, true, true);
+    mStartRotTick = Win32Emulation::GetTickCount();
+    mIsRotating = true;
+    mRotatedHalfWay = false;
+    if (mIsAnimating)
+    {
+        mStopAnimatingAfterRotation = false;
+    }
+    else
+    {
+        mStopAnimatingAfterRotation = true;
+        startAnimating();
+    }
+}
+
+void AppController::deviceOrientationChanged(int orientation)
+{
+    VezeAppBridge_DeviceOrientationChanged(orientation >= 1 && orientation <= 6 ? orientation : 0);
+}
+
+void AppController::accelerometerDidAccelerate(double timestamp, double x, double y, double z)
+{
+    VezeAppBridge_AccelerometerDidAccelerate(timestamp, x, y, z);
+}
+
+int AppController::statusBarOrientation() const
+{
+    return mViewController ? mViewController->mToOrientation : mHost.GetDisplayOrientation();
+}
+
+void AppController::dispatchOrientation(int orientation)
+{
+    // The display turned: the window shows the picture as the turned device would, and the
+    // interface follows with its animation when the application accepts the orientation.
+    if (!mAppFinishedLoading || !mViewController)
+        return;
+    if (!mViewController->shouldAutorotateToInterfaceOrientation(orientation))
+        return;
+    mHost.SetDisplayOrientation(orientation);
+    mViewController->willRotateToInterfaceOrientation(orientation, 0.3);
+}
+
+// ---- Touches and motion ----
+
+void AppController::refreshInputGate()
+{
+    if (VezeAppBridge_UpdateAllowInputTimeStamp())
+        mAllowInputTimestamp = mHost.Uptime();
+}
+
+void AppController::tapSetTouchFromUITouch(_Touch* record, TouchObject* touch, const TouchEvent& event) const
+{
+    record->mTouch = touch;
+    record->mEvent = const_cast<TouchEvent*>(&event);
+    record->mLocation = touch != nullptr ? TouchPoint{touch->mX, touch->mY} : TouchPoint{};
+    record->mPreviousLocation =
+        touch != nullptr ? TouchPoint{touch->mPreviousX, touch->mPreviousY} : TouchPoint{};
+    if (touch == nullptr)
+        return;
+    record->mTapCount = touch->mTapCount;
+    record->mTimestamp = touch->mTimestamp;
+    if (touch->mPhase >= TOUCH_PHASE_BEGAN && touch->mPhase <= TOUCH_PHASE_CANCELLED)
+        record->mPhase = touch->mPhase;
+}
+
+void AppController::passTouches(const std::vector<TouchObject*>& touches, const TouchEvent& event,
+                                void (*bridge)(_Touch*))
+{
+    refreshInputGate();
+    _Touch record;
+    for (TouchObject* touch : touches)
+    {
+        if (event.mTimestamp < mAllowInputTimestamp)
+            continue;
+        tapSetTouchFromUITouch(&record, touch, event);
+        if (bridge == &VezeAppBridge_TouchEnded)
+            record.mTimestamp = event.mTimestamp;
+        bridge(&record);
+    }
+}
+
+void AppController::touchesBegan(const std::vector<TouchObject*>& touches, const TouchEvent& event)
+{
+    passTouches(touches, event, &VezeAppBridge_TouchBegan);
+}
+
+void AppController::touchesMoved(const std::vector<TouchObject*>& touches, const TouchEvent& event)
+{
+    passTouches(touches, event, &VezeAppBridge_TouchMoved);
+}
+
+void AppController::touchesEnded(const std::vector<TouchObject*>& touches, const TouchEvent& event)
+{
+    passTouches(touches, event, &VezeAppBridge_TouchEnded);
+}
+
+void AppController::touchesCancelled(const std::vector<TouchObject*>& touches, const TouchEvent& event)
+{
+    VezeAppBridge_TouchesCancelled();
+}
+
+void AppController::motionBegan(const TouchEvent& event)
+{
+    if (event.mSubtype == 1)
+        VezeAppBridge_ShakeBegan(event.mTimestamp);
+}
+
+void AppController::motionEnded(const TouchEvent& event)
+{
+    if (event.mSubtype == 1)
+        VezeAppBridge_ShakeEnded(event.mTimestamp);
+}
+
+void AppController::motionCancelled(const TouchEvent& event)
+{
+    if (event.mSubtype == 1)
+        VezeAppBridge_ShakeCancelled(event.mTimestamp);
+}
+
+void AppController::dispatchTouch(const HostEvent& event)
+{
+    // Touches before the application exists reach nothing, as the view has no delegate yet.
+    if (!mAppFinishedLoading || mView == nullptr)
+        return;
+    const bool began = event.mType == HostEvent::TouchBegan;
+    auto found = mTouches.find(event.mFinger);
+    if (found == mTouches.end())
+    {
+        if (!began)
+            return;
+        found = mTouches.emplace(event.mFinger, TouchObject{}).first;
+        found->second.mFinger = event.mFinger;
+    }
+    TouchObject& touch = found->second;
+    int width = 0;
+    int height = 0;
+    mHost.GetWindowSize(&width, &height);
+    const ViewRect bounds = mView->bounds();
+    const PresentGeometry geometry =
+        ComputePresentGeometry(width, height, static_cast<int>(bounds.width), static_cast<int>(bounds.height),
+                               mHost.GetDisplayOrientation());
+    float x = 0.0f;
+    float y = 0.0f;
+    WindowPointToView(geometry, event.mX, event.mY, &x, &y);
+    touch.mPreviousX = began ? x : touch.mX;
+    touch.mPreviousY = began ? y : touch.mY;
+    touch.mX = x;
+    touch.mY = y;
+    touch.mTimestamp = event.mTime;
+    if (event.mTapCount > 0)
+        touch.mTapCount = event.mTapCount;
+    const TouchEvent touchEvent{event.mTime, 0};
+    std::vector<TouchObject*> set{&touch};
+    switch (event.mType)
+    {
+    case HostEvent::TouchBegan:
+        touch.mPhase = TOUCH_PHASE_BEGAN;
+        touchesBegan(set, touchEvent);
+        break;
+    case HostEvent::TouchMoved:
+        touch.mPhase = TOUCH_PHASE_MOVED;
+        touchesMoved(set, touchEvent);
+        break;
+    case HostEvent::TouchEnded:
+        touch.mPhase = TOUCH_PHASE_ENDED;
+        touchesEnded(set, touchEvent);
+        mTouches.erase(found);
+        break;
+    default:
+        touch.mPhase = TOUCH_PHASE_CANCELLED;
+        touchesCancelled(set, touchEvent);
+        mTouches.erase(found);
+        break;
+    }
+}
+
+// ---- Shared text field and keyboard ----
+
+void AppController::showTextField()
+{
+    if (!mTextField)
+        return;
+    mTextField->mShown = true;
+    mTextField->mFirstResponder = true;
+    mHost.StartTextInput();
+}
+
+void AppController::hideTextField()
+{
+    if (!mTextField)
+        return;
+    const bool wasEditing = mTextField->mFirstResponder;
+    mTextField->mFirstResponder = false;
+    mTextField->mShown = false;
+    mHost.StopTextInput();
+    // Resigning the first responder ends the editing, which the field reports.
+    if (wasEditing)
+        textFieldDidEndEditing();
+}
+
+bool AppController::textFieldShouldChangeCharacters(int location, int length,
+                                                    const std::u32string& replacement)
+{
+    std::wstring text(replacement.begin(), replacement.end());
+    return VezeAppBridge_ShouldChangeCharacters(location, length, text.c_str());
+}
+
+void AppController::textFieldDidEndEditing()
+{
+    VezeAppBridge_EditingEnded();
+}
+
+bool AppController::textFieldShouldReturn()
+{
+    hideTextField();
+    return true;
+}
+
+bool AppController::textFieldShouldClear()
+{
+    return VezeAppBridge_EditShouldClear();
+}
+
+void AppController::keyboardWillShow(const BridgeRect& rect)
+{
+    VezeAppBridge_KeyboardWillShow(&rect);
+}
+
+void AppController::keyboardDidShow(const BridgeRect& rect)
+{
+    VezeAppBridge_KeyboardDidShow(&rect);
+}
+
+void AppController::keyboardWillHide(const BridgeRect& rect)
+{
+    VezeAppBridge_KeyboardWillHide(&rect);
+}
+
+void AppController::keyboardDidHide(const BridgeRect& rect)
+{
+    VezeAppBridge_KeyboardDidHide(&rect);
+}
+
+void AppController::dispatchText(const HostEvent& event)
+{
+    if (!mTextField || !mTextField->mFirstResponder)
+        return;
+    std::u32string& text = mTextField->mText;
+    const int end = static_cast<int>(text.size());
+    switch (event.mType)
+    {
+    case HostEvent::TextInput:
+    {
+        const std::u32string typed = DecodeUTF8(event.mText);
+        if (!typed.empty() && textFieldShouldChangeCharacters(end, 0, typed))
+            text += typed;
+        break;
+    }
+    case HostEvent::TextErase:
+        if (end > 0 && textFieldShouldChangeCharacters(end - 1, 1, std::u32string()))
+            text.pop_back();
+        break;
+    default:
+        textFieldShouldReturn();
+        break;
+    }
+}
+
+// ---- Photo picker and movie player ----
+
+void* AppController::sharedUIImagePickerController()
+{
+    mImagePickerController = true;
+    return &mImagePickerController;
+}
+
+void AppController::showImagePicker()
+{
+    mOldOrientation = statusBarOrientation();
+    applicationWillResignActive();
+    // There is no photo library on this host: the picker answers at once that it was cancelled.
+    performOnMainThread([this] { imagePickerControllerDidCancel(); });
+}
+
+void AppController::hideImagePicker()
+{
+    mImagePickerController = false;
+    const int orientation = statusBarOrientation();
+    if (orientation != mOldOrientation)
+        VezeAppBridge_InterfaceOrientationChanged(orientation);
+    applicationDidBecomeActive();
+}
+
+void AppController::imagePickerControllerDidFinishPickingImage(void* image, void* editingInfo)
+{
+    hideImagePicker();
+    VezeAppBridge_DidFinishPickingImage(image, editingInfo);
+}
+
+void AppController::imagePickerControllerDidCancel()
+{
+    hideImagePicker();
+    VezeAppBridge_ImagePickerControllerDidCancel();
+}
+
+MoviePlayer* AppController::newMoviePlayer(const std::string& contentURL)
+{
+    mMoviePlayer = std::make_unique<MoviePlayer>();
+    mMoviePlayer->mContentURL = contentURL;
+    mMoviePlayer->mFullscreen = true;
+    // There is no movie playback on this host: the preload reports an error.
+    performOnMainThread([this] { moviePreloadDidFinish(true); });
+    return mMoviePlayer.get();
+}
+
+void AppController::showMoviePlayer()
+{
+    // Without a player there is nothing to show, and stopping the loop would leave nothing to
+    // start it again.
+    if (!mMoviePlayer)
+        return;
+    stopAnimating();
+    performOnMainThread([this] { moviePlayBackDidFinish(true); });
+}
+
+void AppController::moviePreloadDidFinish(bool error)
+{
+    if (!mMoviePlayer)
+        return;
+    if (error)
+    {
+        mMoviePlayer.reset();
+        VezeAppBridge_MoviePreloadDidFinish(false);
+        return;
+    }
+    stopAnimating();
+    VezeAppBridge_MoviePreloadDidFinish(true);
+}
+
+void AppController::moviePlayBackDidFinish(bool fromNotification)
+{
+    mMoviePlayer.reset();
+    VezeAppBridge_MoviePlaybackDidFinish();
+    startAnimating();
+}
+
+void AppController::movieScalingModeDidChange()
+{
+    HideStatusBar();
+    VezeAppBridge_MovieScalingModeDidChange();
+}
+
+} // namespace Veze

@@ -1,0 +1,237 @@
+// The platform shell's centre: receives the host's life-cycle events, builds the root view
+// controller and the GL view, starts the application on a start-up thread through the entry
+// functions, drives the 30-frames-per-second loop and the rotation animation, turns the host's
+// touches into the application's, and owns the shared text field, the photo picker and the movie
+// player (stand-ins that answer "not available").
+#pragma once
+
+#include "framework/app/Touch.h"
+#include "framework/graphics/Color.h"
+#include "framework/platform/EAGLView.h"
+#include "framework/platform/VezeAppBridge.h"
+#include "framework/widgets/KeyInterpolator.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Veze
+{
+
+class GameViewController;
+class GLDispatch;
+class Host;
+struct HostEvent;
+
+// The application's entry functions: AppMain creates, initialises and starts the application
+// object (on the start-up thread, with the main GL context current); AppExit shuts it down and
+// deletes it.
+struct AppEntryPoints
+{
+    void (*mAppMain)() = nullptr;
+    void (*mAppExit)() = nullptr;
+};
+
+// The one shared text field: what the platform's native field would hold. Text entry from the
+// host's keyboard edits it while it is shown.
+struct SharedTextField
+{
+    std::u32string mText;
+    ViewRect mFrame;
+    float mCenterX = 0.0f;
+    float mCenterY = 0.0f;
+    // The field's rotation in radians.
+    float mAngle = 0.0f;
+    std::string mFontName = "Arial";
+    float mFontSize = 24.0f;
+    Color mTextColor;
+    Color mBackgroundColor;
+    int mClearButtonMode = 1;
+    int mKeyboardType = 6;
+    int mAutocorrectionType = 1;
+    int mAutoCapitalizationType = 0;
+    int mBorderStyle = 0;
+    int mReturnKeyType = 0;
+    bool mEnablesReturnKeyAutomatically = false;
+    bool mShown = false;
+    bool mFirstResponder = false;
+};
+
+// A platform touch as the host reports it: one per finger while it is down.
+struct TouchObject
+{
+    long mFinger = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mPreviousX = 0.0f;
+    float mPreviousY = 0.0f;
+    int mTapCount = 0;
+    double mTimestamp = 0.0;
+    int mPhase = TOUCH_PHASE_BEGAN;
+};
+
+struct TouchEvent
+{
+    double mTimestamp = 0.0;
+    // 1 is a shake.
+    int mSubtype = 0;
+};
+
+// The movie player of this host: there is no movie playback, so its preload reports an error.
+struct MoviePlayer
+{
+    std::string mContentURL;
+    bool mFullscreen = false;
+};
+
+class AppController
+{
+public:
+    AppController(Host& host, AppEntryPoints entry);
+    ~AppController();
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    static AppController* sharedAppController();
+    // The main screen in points: the portrait display of the host.
+    static ViewRect mainScreenBounds();
+
+    // Runs the application until it quits, or for maxFrames frames when that is not 0; the
+    // result is the process's exit status.
+    int Run(int maxFrames = 0);
+    // One pass of the loop: events, calls queued for the main thread, and a frame when one is
+    // due. False once the application has been told to terminate.
+    bool RunOnce();
+    // Blocks until a call has been queued for the main thread (the start-up thread's activation).
+    void WaitForMainThreadCall();
+    // Waits for the start-up thread to end.
+    void JoinStartupThread();
+    void DispatchEvent(const HostEvent& event);
+
+    // Life cycle (Part of the host's events).
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationWillTerminate();
+    void applicationDidReceiveMemoryWarning();
+    void loadGame();
+    GameView* eaglView() const { return mView; }
+    void reportAppOpenToAdMob(void* object) {}
+
+    // Frame driver and rotation.
+    void startAnimating();
+    void stopAnimating();
+    void renderGLScene();
+    void rotateOrientationFrom(int from, int to);
+    void deviceOrientationChanged(int orientation);
+    void beginDeviceOrientationNotification() {}
+    void endDeviceOrientationNotification() {}
+    void accelerometerDidAccelerate(double timestamp, double x, double y, double z);
+    void showSubview() {}
+    bool prefersStatusBarHidden() const { return true; }
+    // The interface orientation the status bar shows: the one the controller last rotated to.
+    int statusBarOrientation() const;
+
+    // Touches and motion.
+    void touchesBegan(const std::vector<TouchObject*>& touches, const TouchEvent& event);
+    void touchesMoved(const std::vector<TouchObject*>& touches, const TouchEvent& event);
+    void touchesEnded(const std::vector<TouchObject*>& touches, const TouchEvent& event);
+    void touchesCancelled(const std::vector<TouchObject*>& touches, const TouchEvent& event);
+    void motionBegan(const TouchEvent& event);
+    void motionEnded(const TouchEvent& event);
+    void motionCancelled(const TouchEvent& event);
+
+    // Shared text field and keyboard.
+    SharedTextField* sharedUITextField() { return mTextField.get(); }
+    void showTextField();
+    void hideTextField();
+    bool textFieldShouldChangeCharacters(int location, int length, const std::u32string& replacement);
+    void textFieldDidEndEditing();
+    bool textFieldShouldReturn();
+    bool textFieldShouldClear();
+    void keyboardWillShow(const BridgeRect& rect);
+    void keyboardDidShow(const BridgeRect& rect);
+    void keyboardWillHide(const BridgeRect& rect);
+    void keyboardDidHide(const BridgeRect& rect);
+
+    // Photo picker and movie player.
+    void* sharedUIImagePickerController();
+    void showImagePicker();
+    void hideImagePicker();
+    void imagePickerControllerDidFinishPickingImage(void* image, void* editingInfo);
+    void imagePickerControllerDidCancel();
+    MoviePlayer* newMoviePlayer(const std::string& contentURL);
+    void showMoviePlayer();
+    void moviePreloadDidFinish(bool error);
+    void moviePlayBackDidFinish(bool fromNotification);
+    void movieScalingModeDidChange();
+
+    Host& host() { return mHost; }
+    // Runs the call on the main thread's next pass, without waiting.
+    void performOnMainThread(std::function<void()> call);
+
+    bool mWindow = false;
+    GameView* mView = nullptr;
+    std::unique_ptr<GameViewController> mViewController;
+    // The next time the frame timer fires (the host has no display link).
+    double mTimer = 0.0;
+    bool mIsAnimating = false;
+    bool mDisplayLinkSupported = false;
+    std::unique_ptr<SharedTextField> mTextField;
+    bool mImagePickerController = false;
+    // The launch image is shown until the first activation after loading.
+    bool mLoader = false;
+    std::unique_ptr<MoviePlayer> mMoviePlayer;
+    bool mIsRotating = false;
+    bool mRotatedHalfWay = false;
+    std::unique_ptr<KeyInterpolator<float>> mRotationInterpolator;
+    int32_t mNewOrientation = 0;
+    uint32_t mStartRotTick = 0;
+    bool mStopAnimatingAfterRotation = false;
+    double mAllowInputTimestamp = 0.0;
+    std::atomic<bool> mAppFinishedLoading{false};
+    bool mAppBackgroundLoading = false;
+
+    // The interface orientation the image picker was shown in.
+    int mOldOrientation = 0;
+
+private:
+    void refreshInputGate();
+    void rotationStep();
+    void dispatchTouch(const HostEvent& event);
+    void dispatchText(const HostEvent& event);
+    void dispatchOrientation(int orientation);
+    void passTouches(const std::vector<TouchObject*>& touches, const TouchEvent& event,
+                     void (*bridge)(_Touch*));
+    void tapSetTouchFromUITouch(_Touch* record, TouchObject* touch, const TouchEvent& event) const;
+
+    Host& mHost;
+    AppEntryPoints mEntry;
+    std::unique_ptr<GLDispatch> mDispatch;
+    GLDispatch* mPreviousDispatch = nullptr;
+    std::thread mStartupThread;
+    std::mutex mQueueLock;
+    std::condition_variable mQueueChanged;
+    std::deque<std::function<void()>> mMainThreadCalls;
+    std::map<long, TouchObject> mTouches;
+    bool mTerminated = false;
+    bool mQuit = false;
+};
+
+// The one shell, from its construction to its destruction.
+extern AppController* gAppController;
+
+// The shell's shared text field.
+SharedTextField* GetSharedTextField();
+
+} // namespace Veze

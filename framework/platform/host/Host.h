@@ -1,0 +1,118 @@
+// The host layer: everything the platform shell needs from the machine, behind one narrow
+// interface grouped by concern. Two implementations exist: the SDL window with EGL on its X11
+// display (host/sdl) and the headless one on EGL's surfaceless platform with a virtual clock and
+// scripted events (host/headless). Nothing else in the program includes SDL or EGL.
+#pragma once
+
+#include "framework/platform/host/AudioDevice.h"
+
+#include <memory>
+#include <string>
+
+namespace Veze
+{
+
+class FrameClock;
+class PreferencesStore;
+
+// One event of the window system, already in the shell's terms.
+struct HostEvent
+{
+    enum Type
+    {
+        None,
+        // Life cycle: focus gained / lost, minimized / restored, quit.
+        BecameActive,
+        ResignedActive,
+        EnteredBackground,
+        EnteringForeground,
+        Terminate,
+        MemoryWarning,
+        // Touches: the mouse's left button is one finger, touch-screen fingers are touches.
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        // Text entry for the shared text field: UTF-8 text typed, the erase key, the return key.
+        TextInput,
+        TextErase,
+        TextReturn,
+        // The display turned to an interface orientation (1 to 4).
+        Orientation,
+    };
+
+    Type mType = None;
+    // Seconds of uptime, the clock of Uptime().
+    double mTime = 0.0;
+    // Which finger; the mouse is finger 0.
+    long mFinger = 0;
+    // Window pixels.
+    float mX = 0.0f;
+    float mY = 0.0f;
+    int mTapCount = 0;
+    int mOrientation = 0;
+    std::string mText;
+};
+
+class Host
+{
+public:
+    virtual ~Host() = default;
+
+    // Window and events.
+    // Opens the window (or its stand-in); false when there is no display.
+    virtual bool OpenWindow(const std::string& title) = 0;
+    virtual void GetWindowSize(int* width, int* height) const = 0;
+    // The next pending event; false when there is none.
+    virtual bool PollEvent(HostEvent* event) = 0;
+    // Waits for an event at most until the uptime given (or returns at once when one is pending).
+    virtual void WaitForEvent(double untilUptime) = 0;
+    // The interface orientation the display is held in; the present pass turns the picture by it.
+    virtual int GetDisplayOrientation() const = 0;
+    virtual void SetDisplayOrientation(int orientation) = 0;
+    virtual void StartTextInput() {}
+    virtual void StopTextInput() {}
+
+    // GL contexts and surfaces. Contexts are OpenGL ES 1.1 and made current without a surface:
+    // every frame is drawn into the portrait main framebuffer object, which the present pass
+    // draws into the window.
+    // A new context sharing textures and buffers with `share` (none: the first context).
+    virtual void* CreateGLContext(void* share) = 0;
+    virtual void DestroyGLContext(void* context) = 0;
+    // Makes the context (or none) current on the calling thread.
+    virtual bool MakeCurrent(void* context) = 0;
+    virtual void* GetCurrentContext() const = 0;
+    // Waits until every GL command of the current context has completed.
+    virtual void FinishGL() = 0;
+    // The GL function lookup of the contexts, for the GL dispatch.
+    virtual void* GetGLProcAddress(const char* name) const = 0;
+    // Draws the portrait colour buffer (a texture of width by height) into the window, turned by
+    // the display orientation and letterboxed, and shows it. The calling thread's current
+    // context is current again on return.
+    virtual bool Present(unsigned colourTexture, int width, int height) = 0;
+
+    // Clock.
+    // Seconds since an arbitrary origin; event time stamps use this clock.
+    virtual double Uptime() = 0;
+    // The same clock for the application's frame loop.
+    virtual FrameClock& GetFrameClock() = 0;
+
+    // Folders, each ending in "/": the resource bundle, documents, caches and preferences.
+    virtual std::string GetBundleDir() const;
+    virtual std::string GetDocumentsDir() const;
+    virtual std::string GetCachesDir() const;
+    virtual std::string GetConfigDir() const;
+    // The user's language from the environment ("LANG" and friends), "en" by default.
+    virtual std::string GetLanguage() const;
+
+    // Preferences: the store of the process.
+    virtual PreferencesStore& GetPreferences();
+
+    // Audio device.
+    virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;
+
+    // URL opening: true when the machine accepted the address.
+    virtual bool OpenURL(const std::string& url) = 0;
+};
+
+} // namespace Veze

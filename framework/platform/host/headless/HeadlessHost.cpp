@@ -1,0 +1,235 @@
+// The headless host over the surfaceless EGL display.
+#include "framework/platform/host/headless/HeadlessHost.h"
+
+#include "framework/graphics/GLConstants.h"
+#include "framework/graphics/GLDispatch.h"
+#include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/headless/EglDevice.h"
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
+#include "framework/util/TickCount.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace Veze
+{
+namespace
+{
+
+// The host whose virtual clock the tick clock reads.
+std::atomic<HeadlessHost*> gClockHost{nullptr};
+
+double VirtualSeconds()
+{
+    HeadlessHost* host = gClockHost.load();
+    return host != nullptr ? host->Uptime() : 0.0;
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost(int orientation) : mOrientation(orientation)
+{
+    gClockHost = this;
+    Win32Emulation::SetAbsoluteTimeSource(&VirtualSeconds);
+    Win32Emulation::SetGenesis();
+}
+
+HeadlessHost::~HeadlessHost()
+{
+    if (mDevice != nullptr && mPresentContext != nullptr)
+    {
+        void* previous = EglDevice::CurrentContext();
+        if (mDevice->MakeCurrent(mPresentContext))
+        {
+            if (mWindowFrameBuffer != 0)
+                GL().DeleteFramebuffersOES(1, &mWindowFrameBuffer);
+            if (mWindowTexture != 0)
+                GL().DeleteTextures(1, &mWindowTexture);
+        }
+        mDevice->MakeCurrent(previous != mPresentContext ? previous : nullptr);
+        mDevice->DestroyContext(mPresentContext);
+    }
+    Win32Emulation::SetAbsoluteTimeSource(nullptr);
+    Win32Emulation::SetGenesis();
+    gClockHost = nullptr;
+}
+
+void HeadlessHost::PushEvent(HostEvent event)
+{
+    event.mTime = mClock.Now();
+    std::lock_guard lock(mEventLock);
+    mEvents.push_back(std::move(event));
+}
+
+void HeadlessHost::PushEvent(HostEvent::Type type)
+{
+    HostEvent event;
+    event.mType = type;
+    PushEvent(std::move(event));
+}
+
+void HeadlessHost::Tap(float x, float y)
+{
+    HostEvent event;
+    event.mX = x;
+    event.mY = y;
+    event.mTapCount = 1;
+    event.mType = HostEvent::TouchBegan;
+    PushEvent(event);
+    event.mType = HostEvent::TouchEnded;
+    PushEvent(event);
+}
+
+void HeadlessHost::Advance(double seconds)
+{
+    mClock.Advance(seconds);
+}
+
+void HeadlessHost::SetWindowSize(int width, int height)
+{
+    mWindowWidth = width;
+    mWindowHeight = height;
+}
+
+bool HeadlessHost::OpenWindow(const std::string& title)
+{
+    mDevice = EglDevice::Surfaceless();
+    return mDevice != nullptr;
+}
+
+void HeadlessHost::GetWindowSize(int* width, int* height) const
+{
+    *width = mWindowWidth;
+    *height = mWindowHeight;
+}
+
+bool HeadlessHost::PollEvent(HostEvent* event)
+{
+    std::lock_guard lock(mEventLock);
+    if (mEvents.empty())
+        return false;
+    *event = std::move(mEvents.front());
+    mEvents.pop_front();
+    return true;
+}
+
+void* HeadlessHost::CreateGLContext(void* share)
+{
+    if (mDevice == nullptr)
+        return nullptr;
+    void* context = mDevice->CreateContext(share);
+    if (mRootContext == nullptr)
+        mRootContext = context;
+    return context;
+}
+
+void HeadlessHost::DestroyGLContext(void* context)
+{
+    if (mDevice != nullptr)
+        mDevice->DestroyContext(context);
+    if (context == mRootContext)
+        mRootContext = nullptr;
+}
+
+bool HeadlessHost::MakeCurrent(void* context)
+{
+    return mDevice != nullptr && mDevice->MakeCurrent(context);
+}
+
+void* HeadlessHost::GetCurrentContext() const
+{
+    return EglDevice::CurrentContext();
+}
+
+void HeadlessHost::FinishGL()
+{
+    EglDevice::Finish();
+}
+
+void* HeadlessHost::GetGLProcAddress(const char* name) const
+{
+    return EglDevice::GetProcAddress(name);
+}
+
+bool HeadlessHost::BindWindow()
+{
+    if (mDevice == nullptr || mRootContext == nullptr)
+        return false;
+    if (mPresentContext == nullptr)
+        mPresentContext = mDevice->CreateContext(mRootContext);
+    if (mPresentContext == nullptr || !mDevice->MakeCurrent(mPresentContext))
+        return false;
+    GLDispatch& gl = GL();
+    if (mWindowFrameBuffer == 0)
+        gl.GenFramebuffersOES(1, &mWindowFrameBuffer);
+    if (mWindowTexture == 0 || mWindowTextureWidth != mWindowWidth || mWindowTextureHeight != mWindowHeight)
+    {
+        if (mWindowTexture == 0)
+            gl.GenTextures(1, &mWindowTexture);
+        gl.BindTexture(GL_TEXTURE_2D, mWindowTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, int(GL_RGBA), mWindowWidth, mWindowHeight, 0, GL_RGBA,
+                      GL_UNSIGNED_BYTE, nullptr);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+        mWindowTextureWidth = mWindowWidth;
+        mWindowTextureHeight = mWindowHeight;
+        gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, mWindowFrameBuffer);
+        gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                                   mWindowTexture, 0);
+    }
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, mWindowFrameBuffer);
+    return gl.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
+}
+
+bool HeadlessHost::Present(unsigned colourTexture, int width, int height)
+{
+    void* previous = EglDevice::CurrentContext();
+    // The frame drawn in the calling context must be complete before another context samples
+    // it: switching contexts only flushes, and the rasteriser may still be writing.
+    if (previous != nullptr)
+        EglDevice::Finish();
+    const bool ok = BindWindow();
+    if (ok)
+    {
+        DrawPresentPass(colourTexture, width, height, mWindowWidth, mWindowHeight, mOrientation);
+        GL().Flush();
+        ++mPresentCount;
+    }
+    if (mDevice != nullptr)
+        mDevice->MakeCurrent(previous);
+    return ok;
+}
+
+std::vector<uint32_t> HeadlessHost::ReadWindowPixels(int x, int y, int width, int height)
+{
+    std::vector<uint32_t> rows(size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0));
+    if (rows.empty())
+        return rows;
+    void* previous = EglDevice::CurrentContext();
+    if (BindWindow())
+    {
+        // GL reads bottom row first; the window's top row is GL's last.
+        std::vector<uint32_t> glRows(rows.size());
+        GL().PixelStorei(GL_PACK_ALIGNMENT, 4);
+        GL().ReadPixels(x, mWindowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        glRows.data());
+        for (int row = 0; row < height; ++row)
+            std::copy_n(glRows.begin() + size_t(height - 1 - row) * size_t(width), width,
+                        rows.begin() + size_t(row) * size_t(width));
+    }
+    if (mDevice != nullptr)
+        mDevice->MakeCurrent(previous);
+    return rows;
+}
+
+std::unique_ptr<AudioDevice> HeadlessHost::CreateAudioDevice()
+{
+    return std::make_unique<HeadlessAudioDevice>();
+}
+
+bool HeadlessHost::OpenURL(const std::string& url)
+{
+    mOpenedURLs.push_back(url);
+    return false;
+}
+
+} // namespace Veze

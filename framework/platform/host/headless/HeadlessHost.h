@@ -1,0 +1,88 @@
+// The headless host: EGL's surfaceless platform on Mesa, a virtual clock that moves only when
+// told to, scripted events, and an offscreen 1024 x 768 "window" that the present pass draws into
+// and tests read back. Tests and CI run the shell on it.
+#pragma once
+
+#include "framework/app/FrameClock.h"
+#include "framework/platform/host/Host.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class EglDevice;
+
+class HeadlessHost : public Host
+{
+public:
+    static constexpr int kWindowWidth = 1024;
+    static constexpr int kWindowHeight = 768;
+
+    // While it lives, the millisecond tick clock reads the virtual clock too.
+    explicit HeadlessHost(int orientation = 3);
+    ~HeadlessHost() override;
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // The script: events are delivered in the order pushed, stamped with the virtual time.
+    void PushEvent(HostEvent event);
+    void PushEvent(HostEvent::Type type);
+    // A tap of the mouse at a window point: touch began then ended.
+    void Tap(float x, float y);
+    void Advance(double seconds);
+    void SetWindowSize(int width, int height);
+    // Pixels of the window as the last present left them, 0xAABBGGRR, top row first.
+    std::vector<uint32_t> ReadWindowPixels(int x, int y, int width, int height);
+    int GetPresentCount() const { return mPresentCount; }
+    const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
+
+    bool OpenWindow(const std::string& title) override;
+    void GetWindowSize(int* width, int* height) const override;
+    bool PollEvent(HostEvent* event) override;
+    void WaitForEvent(double untilUptime) override {}
+    int GetDisplayOrientation() const override { return mOrientation; }
+    void SetDisplayOrientation(int orientation) override { mOrientation = orientation; }
+
+    void* CreateGLContext(void* share) override;
+    void DestroyGLContext(void* context) override;
+    bool MakeCurrent(void* context) override;
+    void* GetCurrentContext() const override;
+    void FinishGL() override;
+    void* GetGLProcAddress(const char* name) const override;
+    bool Present(unsigned colourTexture, int width, int height) override;
+
+    double Uptime() override { return mClock.Now(); }
+    FrameClock& GetFrameClock() override { return mClock; }
+
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override;
+    // Records the address; there is nothing to open it with.
+    bool OpenURL(const std::string& url) override;
+
+private:
+    // Makes the present context current with the window's framebuffer bound.
+    bool BindWindow();
+
+    EglDevice* mDevice = nullptr;
+    ManualFrameClock mClock;
+    std::mutex mEventLock;
+    std::deque<HostEvent> mEvents;
+    int mOrientation;
+    int mWindowWidth = kWindowWidth;
+    int mWindowHeight = kWindowHeight;
+    // The first context made: the one every other context shares with.
+    void* mRootContext = nullptr;
+    void* mPresentContext = nullptr;
+    unsigned mWindowFrameBuffer = 0;
+    unsigned mWindowTexture = 0;
+    int mWindowTextureWidth = 0;
+    int mWindowTextureHeight = 0;
+    int mPresentCount = 0;
+    std::vector<std::string> mOpenedURLs;
+};
+
+} // namespace Veze

@@ -1,0 +1,357 @@
+// SDL2 window and events, EGL on the window's X11 display, and the present pass.
+#include "framework/platform/host/sdl/SdlHost.h"
+
+#include "framework/app/FrameClock.h"
+#include "framework/graphics/GLConstants.h"
+#include "framework/graphics/GLDispatch.h"
+#include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/headless/EglDevice.h"
+#include "framework/platform/host/sdl/SdlAudioDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+
+class SdlHost : public Host
+{
+public:
+    explicit SdlHost(int orientation) : mOrientation(orientation) {}
+    ~SdlHost() override;
+
+    bool OpenWindow(const std::string& title) override;
+    void GetWindowSize(int* width, int* height) const override;
+    bool PollEvent(HostEvent* event) override;
+    void WaitForEvent(double untilUptime) override;
+    int GetDisplayOrientation() const override { return mOrientation; }
+    void SetDisplayOrientation(int orientation) override { mOrientation = orientation; }
+    void StartTextInput() override { SDL_StartTextInput(); }
+    void StopTextInput() override { SDL_StopTextInput(); }
+
+    void* CreateGLContext(void* share) override;
+    void DestroyGLContext(void* context) override;
+    bool MakeCurrent(void* context) override { return mDevice && mDevice->MakeCurrent(context); }
+    void* GetCurrentContext() const override { return EglDevice::CurrentContext(); }
+    void FinishGL() override { EglDevice::Finish(); }
+    void* GetGLProcAddress(const char* name) const override { return EglDevice::GetProcAddress(name); }
+    bool Present(unsigned colourTexture, int width, int height) override;
+
+    double Uptime() override { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+    FrameClock& GetFrameClock() override { return mClock; }
+
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateSdlAudioDevice(); }
+    bool OpenURL(const std::string& url) override;
+
+private:
+    // Turns one SDL event into host events; false when it means nothing to the shell.
+    bool Translate(const SDL_Event& e, HostEvent* event);
+    void Queue(HostEvent::Type type, double time);
+
+    int mOrientation;
+    SDL_Window* mWindow = nullptr;
+    Window mXWindow = 0;
+    std::unique_ptr<EglDevice> mDevice;
+    void* mRootContext = nullptr;
+    void* mPresentContext = nullptr;
+    void* mSurface = nullptr;
+    SteadyFrameClock mClock;
+    // The life cycle as the shell has been told it: active (has focus) and in the background.
+    bool mActive = false;
+    bool mBackground = false;
+    bool mMouseDown = false;
+    // Events made from one SDL event beyond the first, delivered before the next SDL event.
+    HostEvent mPending[2];
+    int mPendingCount = 0;
+};
+
+SdlHost::~SdlHost()
+{
+    if (mDevice)
+    {
+        mDevice->MakeCurrent(nullptr);
+        mDevice->DestroySurface(mSurface);
+        mDevice->DestroyContext(mPresentContext);
+    }
+    mDevice.reset();
+    if (mWindow != nullptr)
+        SDL_DestroyWindow(mWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlHost::OpenWindow(const std::string& title)
+{
+    // EGL uses the window's X connection from the start-up and loading threads too.
+    XInitThreads();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Fingers and the mouse stay apart: each becomes touches of its own.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        SDL_Log("SDL: %s", SDL_GetError());
+        return false;
+    }
+    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                               kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (mWindow == nullptr)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(mWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    mXWindow = info.info.x11.window;
+    mDevice = EglDevice::OpenX11(info.info.x11.display);
+    if (!mDevice)
+        return false;
+    // The first activation of the launch: a window without a window manager never gets focus.
+    Queue(HostEvent::BecameActive, Uptime());
+    return true;
+}
+
+void SdlHost::GetWindowSize(int* width, int* height) const
+{
+    SDL_GetWindowSizeInPixels(mWindow, width, height);
+}
+
+void SdlHost::Queue(HostEvent::Type type, double time)
+{
+    if (mPendingCount >= 2)
+        return;
+    HostEvent& event = mPending[mPendingCount++];
+    event = HostEvent();
+    event.mType = type;
+    event.mTime = time;
+    if (type == HostEvent::BecameActive)
+        mActive = true;
+    else if (type == HostEvent::ResignedActive)
+        mActive = false;
+}
+
+bool SdlHost::PollEvent(HostEvent* event)
+{
+    for (;;)
+    {
+        if (mPendingCount > 0)
+        {
+            *event = mPending[0];
+            mPending[0] = mPending[1];
+            --mPendingCount;
+            return true;
+        }
+        SDL_Event e;
+        if (SDL_PollEvent(&e) == 0)
+            return false;
+        if (Translate(e, event))
+            return true;
+    }
+}
+
+void SdlHost::WaitForEvent(double untilUptime)
+{
+    if (mPendingCount > 0)
+        return;
+    const double wait = (untilUptime - Uptime()) * 1000.0;
+    if (wait >= 1.0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+}
+
+bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
+{
+    const double time = static_cast<double>(e.common.timestamp) / 1000.0;
+    *event = HostEvent();
+    event->mTime = time;
+    switch (e.type)
+    {
+    case SDL_QUIT:
+        event->mType = HostEvent::Terminate;
+        return true;
+    case SDL_APP_LOWMEMORY:
+        event->mType = HostEvent::MemoryWarning;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!mActive && !mBackground)
+                Queue(HostEvent::BecameActive, time);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (mActive)
+                Queue(HostEvent::ResignedActive, time);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (mActive)
+                Queue(HostEvent::ResignedActive, time);
+            if (!mBackground)
+                Queue(HostEvent::EnteredBackground, time);
+            mBackground = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (mBackground)
+                Queue(HostEvent::EnteringForeground, time);
+            mBackground = false;
+            if (!mActive)
+                Queue(HostEvent::BecameActive, time);
+            break;
+        default:
+            break;
+        }
+        return false;
+    case SDL_DISPLAYEVENT:
+        if (e.display.event != SDL_DISPLAYEVENT_ORIENTATION)
+            return false;
+        event->mType = HostEvent::Orientation;
+        switch (e.display.data1)
+        {
+        case SDL_ORIENTATION_LANDSCAPE:
+            event->mOrientation = 3;
+            break;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+            event->mOrientation = 4;
+            break;
+        case SDL_ORIENTATION_PORTRAIT:
+            event->mOrientation = 1;
+            break;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            event->mOrientation = 2;
+            break;
+        default:
+            return false;
+        }
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+            return false;
+        mMouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        event->mType = mMouseDown ? HostEvent::TouchBegan : HostEvent::TouchEnded;
+        event->mX = static_cast<float>(e.button.x);
+        event->mY = static_cast<float>(e.button.y);
+        event->mTapCount = e.button.clicks;
+        return true;
+    case SDL_MOUSEMOTION:
+        if (!mMouseDown || e.motion.which == SDL_TOUCH_MOUSEID)
+            return false;
+        event->mType = HostEvent::TouchMoved;
+        event->mX = static_cast<float>(e.motion.x);
+        event->mY = static_cast<float>(e.motion.y);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(mWindow, &width, &height);
+        event->mType = e.type == SDL_FINGERDOWN ? HostEvent::TouchBegan
+                       : e.type == SDL_FINGERUP ? HostEvent::TouchEnded
+                                                : HostEvent::TouchMoved;
+        // The mouse is finger 0; touch fingers count from 1.
+        event->mFinger = static_cast<long>(e.tfinger.fingerId) + 1;
+        event->mX = e.tfinger.x * static_cast<float>(width);
+        event->mY = e.tfinger.y * static_cast<float>(height);
+        event->mTapCount = 1;
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        event->mType = HostEvent::TextInput;
+        event->mText = e.text.text;
+        return true;
+    case SDL_KEYDOWN:
+        if (!SDL_IsTextInputActive())
+            return false;
+        if (e.key.keysym.sym == SDLK_BACKSPACE)
+            event->mType = HostEvent::TextErase;
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+            event->mType = HostEvent::TextReturn;
+        else
+            return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void* SdlHost::CreateGLContext(void* share)
+{
+    if (!mDevice)
+        return nullptr;
+    void* context = mDevice->CreateContext(share);
+    if (mRootContext == nullptr)
+        mRootContext = context;
+    return context;
+}
+
+void SdlHost::DestroyGLContext(void* context)
+{
+    if (mDevice)
+        mDevice->DestroyContext(context);
+    if (context == mRootContext)
+        mRootContext = nullptr;
+}
+
+bool SdlHost::Present(unsigned colourTexture, int width, int height)
+{
+    if (!mDevice || mRootContext == nullptr)
+        return false;
+    if (mPresentContext == nullptr)
+        mPresentContext = mDevice->CreateContext(mRootContext);
+    if (mSurface == nullptr)
+        mSurface = mDevice->CreateWindowSurface(&mXWindow);
+    void* previous = EglDevice::CurrentContext();
+    // The frame drawn in the calling context must be complete before another context samples
+    // it: switching contexts only flushes, and the rasteriser may still be writing.
+    if (previous != nullptr)
+        EglDevice::Finish();
+    bool ok =
+        mPresentContext != nullptr && mSurface != nullptr && mDevice->MakeCurrent(mPresentContext, mSurface);
+    if (ok)
+    {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        GetWindowSize(&windowWidth, &windowHeight);
+        mDevice->SetSwapInterval(0);
+        GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        DrawPresentPass(colourTexture, width, height, windowWidth, windowHeight, mOrientation);
+        ok = mDevice->SwapBuffers(mSurface);
+    }
+    mDevice->MakeCurrent(previous);
+    return ok;
+}
+
+bool SdlHost::OpenURL(const std::string& url)
+{
+    // Only web addresses, passed as one argument with no shell between: the address cannot
+    // become an option or a command.
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        return false;
+    char program[] = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program, address.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<Host> CreateSdlHost(int orientation)
+{
+    return std::make_unique<SdlHost>(orientation);
+}
+
+} // namespace Veze

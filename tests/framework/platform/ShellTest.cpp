@@ -1,0 +1,410 @@
+// The shell on the headless host: start-up on its own thread, frames drawn and presented into the
+// window, touches mapped to logical points, the life cycle, rotations and the input gate.
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/GLConstants.h"
+#include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/platform/AppController.h"
+#include "framework/platform/DeviceServices.h"
+#include "framework/platform/EditManager.h"
+#include "framework/platform/host/headless/HeadlessHost.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "tests/framework/app/TestApp.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr uint32_t kBlue = 0xFFFF0000; // 0xAABBGGRR
+constexpr uint32_t kGreen = 0xFF00FF00;
+
+// Clears the screen to blue and fills the logical rectangle (100, 50, 200, 100) with green.
+class PictureWidget : public Widget
+{
+public:
+    void Draw(Graphics* g) override
+    {
+        AutoCrit lock(GraphicsCritSect);
+        g->SetupDestContext();
+        FlushGraphics();
+        GL().ClearColor(0, 0, 1, 1);
+        GL().Clear(GL_COLOR_BUFFER_BIT);
+        SetupDraw(nullptr, 0, true);
+        BeginPrimitive(6, GL_TRIANGLES);
+        AddVertex(100, 50, kGreen, 0, 0);
+        AddVertex(300, 50, kGreen, 0, 0);
+        AddVertex(100, 150, kGreen, 0, 0);
+        AddVertex(300, 50, kGreen, 0, 0);
+        AddVertex(100, 150, kGreen, 0, 0);
+        AddVertex(300, 150, kGreen, 0, 0);
+    }
+};
+
+class ShellApp : public VezeAppBase
+{
+public:
+    ShellApp() : mInitThread(std::this_thread::get_id()) {}
+    ~ShellApp() override { mWidgetManager->RemoveWidget(&mPicture); }
+
+    void InitHook() override { mWidgetManager->AddWidget(&mPicture); }
+    void TouchBegan(_Touch* touch) override
+    {
+        VezeAppBase::TouchBegan(touch);
+        mTouches.push_back(touch->mLocation);
+    }
+    void GotFocus() override
+    {
+        ++mFocusGained;
+        VezeAppBase::GotFocus();
+    }
+    void InterfaceOrientationChanged(UI_ORIENTATION orientation) override
+    {
+        mOrientationChanges.push_back(orientation);
+        VezeAppBase::InterfaceOrientationChanged(orientation);
+    }
+    bool UpdateFrames() override
+    {
+        ++mTicks;
+        return VezeAppBase::UpdateFrames();
+    }
+
+    std::thread::id mInitThread;
+    PictureWidget mPicture;
+    std::vector<TouchPoint> mTouches;
+    std::vector<int> mOrientationChanges;
+    int mFocusGained = 0;
+    int mTicks = 0;
+};
+
+ShellApp* gShellApp = nullptr;
+// While set, AppMain waits until the test lets it go on.
+bool gHoldStartup = false;
+std::mutex gStartupLock;
+std::condition_variable gStartupChanged;
+
+void ShellAppMain()
+{
+    {
+        std::unique_lock lock(gStartupLock);
+        gStartupChanged.wait(lock, [] { return !gHoldStartup; });
+    }
+    gShellApp = new ShellApp();
+    gShellApp->Init();
+    gShellApp->Start();
+}
+
+void ShellAppExit()
+{
+    gShellApp->Shutdown();
+    delete gShellApp;
+    gShellApp = nullptr;
+}
+
+void ReleaseStartup()
+{
+    {
+        std::lock_guard lock(gStartupLock);
+        gHoldStartup = false;
+    }
+    gStartupChanged.notify_all();
+}
+
+class ShellTest : public testing::Test
+{
+protected:
+    ShellTest() : mHost(3), mShell(mHost, AppEntryPoints{&ShellAppMain, &ShellAppExit})
+    {
+        Veze::Test::ResetHost();
+        // Each test has a new main context: the renderer's caches of GL state start afresh.
+        Veze::Test::ResetRenderer();
+        gHoldStartup = false;
+    }
+    ~ShellTest() override
+    {
+        ReleaseStartup();
+        mShell.JoinStartupThread();
+        mShell.applicationWillTerminate();
+    }
+
+    // Launch, first activation, start-up thread, and the activation it sends.
+    void Start()
+    {
+        mShell.applicationDidFinishLaunching();
+        ASSERT_TRUE(mShell.mWindow) << "no EGL surfaceless display";
+        mHost.PushEvent(HostEvent::BecameActive);
+        mShell.RunOnce();
+        mShell.WaitForMainThreadCall();
+        mShell.RunOnce();
+        ASSERT_NE(gShellApp, nullptr);
+    }
+
+    // One frame of the timer.
+    void Frame()
+    {
+        mHost.Advance(1.0 / 30.0);
+        mShell.RunOnce();
+    }
+
+    uint32_t WindowPixel(int x, int y) { return mHost.ReadWindowPixels(x, y, 1, 1)[0]; }
+
+    HeadlessHost mHost;
+    AppController mShell;
+};
+
+TEST_F(ShellTest, StartsOnItsOwnThreadDrawsIntoTheWindowAndMapsATap)
+{
+    Start();
+    EXPECT_NE(gShellApp->mInitThread, std::this_thread::get_id());
+    EXPECT_TRUE(mShell.mIsAnimating);
+    EXPECT_EQ(gShellApp->mFocusGained, 1);
+    EXPECT_EQ(mHost.GetPresentCount(), 1);
+
+    // Landscape 3 in a 1024 x 768 window: logical points are window points.
+    EXPECT_EQ(WindowPixel(150, 100), kGreen);
+    EXPECT_EQ(WindowPixel(299, 149), kGreen);
+    EXPECT_EQ(WindowPixel(50, 100), kBlue);
+    EXPECT_EQ(WindowPixel(150, 160), kBlue);
+    EXPECT_EQ(WindowPixel(1000, 700), kBlue);
+
+    mHost.Tap(150, 100);
+    Frame();
+    ASSERT_EQ(gShellApp->mTouches.size(), 1u);
+    EXPECT_FLOAT_EQ(gShellApp->mTouches[0].x, 150);
+    EXPECT_FLOAT_EQ(gShellApp->mTouches[0].y, 100);
+    EXPECT_EQ(mHost.GetPresentCount(), 2);
+}
+
+TEST_F(ShellTest, WiderWindowIsLetterboxedAndTapsFollowThePicture)
+{
+    mHost.SetWindowSize(1280, 768);
+    Start();
+    // The picture is 1024 wide in the middle: 128 black columns on each side.
+    EXPECT_EQ(WindowPixel(60, 300), 0xFF000000u);
+    EXPECT_EQ(WindowPixel(128 + 150, 100), kGreen);
+    mHost.Tap(128 + 150, 100);
+    Frame();
+    ASSERT_EQ(gShellApp->mTouches.size(), 1u);
+    EXPECT_FLOAT_EQ(gShellApp->mTouches[0].x, 150);
+    EXPECT_FLOAT_EQ(gShellApp->mTouches[0].y, 100);
+}
+
+TEST_F(ShellTest, EventsDuringStartupReachNothingAndASecondActivationStartsNothing)
+{
+    gHoldStartup = true;
+    mShell.applicationDidFinishLaunching();
+    ASSERT_TRUE(mShell.mWindow);
+    mShell.applicationDidBecomeActive();
+    EXPECT_TRUE(mShell.mAppBackgroundLoading);
+    mShell.applicationDidBecomeActive();
+    mShell.applicationWillResignActive();
+    mShell.applicationDidEnterBackground();
+    mShell.applicationWillTerminate();
+    mHost.Tap(10, 10);
+    mShell.RunOnce();
+    ReleaseStartup();
+    mShell.WaitForMainThreadCall();
+    mShell.RunOnce();
+    ASSERT_NE(gShellApp, nullptr);
+    EXPECT_TRUE(gShellApp->mTouches.empty());
+    EXPECT_EQ(gShellApp->mFocusGained, 1);
+    EXPECT_TRUE(mShell.mIsAnimating);
+    EXPECT_NE(mShell.mRotationInterpolator, nullptr);
+}
+
+TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOneLaunch)
+{
+    Start();
+    const int launches = GetAppLaunchCount();
+    const int presents = mHost.GetPresentCount();
+    mHost.PushEvent(HostEvent::ResignedActive);
+    mHost.PushEvent(HostEvent::EnteredBackground);
+    mShell.RunOnce();
+    EXPECT_FALSE(mShell.mIsAnimating);
+    EXPECT_EQ(mHost.GetPresentCount(), presents + 1);
+    Frame();
+    EXPECT_EQ(mHost.GetPresentCount(), presents + 1);
+
+    mHost.PushEvent(HostEvent::EnteringForeground);
+    mHost.PushEvent(HostEvent::BecameActive);
+    mShell.RunOnce();
+    EXPECT_TRUE(mShell.mIsAnimating);
+    EXPECT_EQ(GetAppLaunchCount(), launches + 1);
+}
+
+TEST_F(ShellTest, RotationTurnsTheWorldWithEasingAndChangesOrientationHalfWay)
+{
+    Start();
+    const int ticks = gShellApp->mTicks;
+    mHost.PushEvent(HostEvent{HostEvent::Orientation, 0, 0, 0, 0, 0, 4, ""});
+    mShell.RunOnce();
+    ASSERT_TRUE(mShell.mIsRotating);
+    EXPECT_EQ(mHost.GetDisplayOrientation(), 4);
+
+    struct Step
+    {
+        double seconds; // virtual time since the rotation started
+        float angle;
+        bool changed;  // the new orientation has been delivered
+        bool rotating; // still rotating after the frame
+    };
+    // Half a millisecond more than each tick, so that truncating to milliseconds is exact.
+    const Step steps[] = {{0.0755, 67.5f, false, true},
+                          {0.1505, 0.0f, true, true},
+                          {0.3005, -90.0f, true, true},
+                          {0.3015, -90.0f, true, false}};
+    double now = 0.0;
+    for (const Step& step : steps)
+    {
+        mHost.Advance(step.seconds - now);
+        now = step.seconds;
+        mShell.renderGLScene();
+        EXPECT_NEAR(WorldRotation, step.angle, 0.01) << step.seconds;
+        EXPECT_EQ(!gShellApp->mOrientationChanges.empty(), step.changed) << step.seconds;
+        EXPECT_EQ(mShell.mIsRotating, step.rotating) << step.seconds;
+    }
+    // No update ran during the rotation; the orientation changed once, to 4.
+    EXPECT_EQ(gShellApp->mTicks, ticks);
+    EXPECT_EQ(gShellApp->mOrientationChanges, std::vector<int>{4});
+    EXPECT_EQ(gShellApp->mOrientation, UI_ORIENTATION_LANDSCAPE_RIGHT);
+
+    // Held the other way, the picture is upright again and a tap lands where it shows.
+    Frame();
+    EXPECT_EQ(WindowPixel(150, 100), kGreen);
+    EXPECT_EQ(WindowPixel(50, 100), kBlue);
+    mHost.Tap(150, 100);
+    Frame();
+    ASSERT_EQ(gShellApp->mTouches.size(), 1u);
+    EXPECT_NEAR(gShellApp->mTouches[0].x, 150, 0.01);
+    EXPECT_NEAR(gShellApp->mTouches[0].y, 100, 0.01);
+}
+
+TEST_F(ShellTest, RotationWhileStoppedRunsTheLoopOnlyForTheRotation)
+{
+    Start();
+    mShell.stopAnimating();
+    mShell.rotateOrientationFrom(3, 4);
+    EXPECT_TRUE(mShell.mIsAnimating);
+    mHost.Advance(0.4);
+    mShell.renderGLScene();
+    EXPECT_FALSE(mShell.mIsRotating);
+    EXPECT_FALSE(mShell.mIsAnimating);
+    // A rotation to the orientation already held does nothing.
+    mShell.rotateOrientationFrom(4, 4);
+    EXPECT_FALSE(mShell.mIsRotating);
+}
+
+TEST_F(ShellTest, PortraitOrientationsAreRefused)
+{
+    Start();
+    mHost.PushEvent(HostEvent{HostEvent::Orientation, 0, 0, 0, 0, 0, 1, ""});
+    mShell.RunOnce();
+    EXPECT_FALSE(mShell.mIsRotating);
+    EXPECT_EQ(mHost.GetDisplayOrientation(), 3);
+}
+
+TEST_F(ShellTest, TheInputGateDropsTouchesOlderThanIt)
+{
+    Start();
+    mHost.Tap(150, 100); // stamped now
+    mHost.Advance(0.5);
+    VezeAppBase::mUpdateAllowInputTimeStamp = true; // a resource group has loaded
+    mShell.RunOnce();
+    EXPECT_TRUE(gShellApp->mTouches.empty());
+    EXPECT_DOUBLE_EQ(mShell.mAllowInputTimestamp, mHost.Uptime());
+    mHost.Tap(150, 100); // stamped at the gate: passes
+    mShell.RunOnce();
+    EXPECT_EQ(gShellApp->mTouches.size(), 1u);
+}
+
+// Accepts every change and records the texts and the end of editing.
+class RecordingEditor : public EditManagerDelegate
+{
+public:
+    void EditingEnded() override { ++mEnded; }
+    bool ShouldChangeCharacters(int location, int length, const wchar_t* text) override
+    {
+        mChanges.push_back(std::to_wstring(location) + L"," + std::to_wstring(length) + L":" + text);
+        return true;
+    }
+    bool ShouldClear() override { return true; }
+
+    int mEnded = 0;
+    std::vector<std::wstring> mChanges;
+};
+
+TEST_F(ShellTest, TypedTextReachesTheEditingWidgetAndReturnEndsTheEditing)
+{
+    Start();
+    RecordingEditor editor;
+    EditManager& manager = EditManager::GetManager();
+    manager.SetDelegate(&editor);
+    manager.SetText(L"ab");
+    manager.BeginEditing();
+    HostEvent typed{HostEvent::TextInput, 0, 0, 0, 0, 0, 0, "\xC3\xA9!"};
+    mHost.PushEvent(typed);
+    mHost.PushEvent(HostEvent::TextErase);
+    mHost.PushEvent(HostEvent::TextReturn);
+    mShell.RunOnce();
+    EXPECT_EQ(editor.mChanges, (std::vector<std::wstring>{L"2,0:\u00e9!", L"3,1:"}));
+    EXPECT_STREQ(manager.GetText(), L"ab\u00e9");
+    EXPECT_EQ(editor.mEnded, 1);
+    EXPECT_FALSE(mShell.sharedUITextField()->mShown);
+    // After EndEditing no delegate is left: late callbacks are refused.
+    manager.EndEditing();
+    EXPECT_FALSE(manager.ShouldChangeCharacters(0, 0, L"x"));
+    EXPECT_FALSE(manager.ShouldClear());
+}
+
+TEST_F(ShellTest, TextIsReturnedWholeUpToTheLimitAndCutBeyondIt)
+{
+    Start();
+    EditManager& manager = EditManager::GetManager();
+    for (const size_t length : {size_t(255), size_t(256), size_t(2000)})
+    {
+        manager.SetText(std::wstring(length, L'x'));
+        EXPECT_EQ(std::wstring(manager.GetText()), std::wstring(std::min(length, size_t(255)), L'x'))
+            << length;
+    }
+    manager.SetText(L"a\U0001F600");
+    EXPECT_EQ(manager.GetTextLength(), 3);
+}
+
+TEST_F(ShellTest, TheMoviePlayerAndThePhotoPickerAnswerNotAvailable)
+{
+    Start();
+    mShell.newMoviePlayer("file:///intro.mp4");
+    mShell.showMoviePlayer();
+    mShell.RunOnce();
+    EXPECT_EQ(mShell.mMoviePlayer, nullptr);
+    EXPECT_TRUE(mShell.mIsAnimating);
+
+    const int focus = gShellApp->mFocusGained;
+    mShell.showImagePicker();
+    EXPECT_FALSE(mShell.mIsAnimating);
+    mShell.RunOnce();
+    EXPECT_TRUE(mShell.mIsAnimating);
+    EXPECT_EQ(gShellApp->mFocusGained, focus + 1);
+}
+
+TEST_F(ShellTest, TerminationExitsTheApplicationOnce)
+{
+    Start();
+    mHost.PushEvent(HostEvent::Terminate);
+    EXPECT_FALSE(mShell.RunOnce());
+    EXPECT_EQ(gShellApp, nullptr);
+    EXPECT_EQ(mShell.mRotationInterpolator, nullptr);
+    mShell.applicationWillTerminate();
+}
+
+} // namespace
+} // namespace Veze

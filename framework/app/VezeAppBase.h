@@ -38,9 +38,6 @@ class SharedImageCache;
 class Widget;
 class WidgetManager;
 
-// The touch position widgets use when no touch is down.
-inline const TPoint<int> NO_TOUCH_MOUSE_POS(-1, -1);
-
 // Bits of the two landscape orientations in the platform's orientation mask.
 constexpr int kLandscapeOrientationMask = 24;
 

@@ -1,11 +1,9 @@
-// Key-frame interpolation: an ease curve made of an accelerating, a cruising and a decelerating
-// piece, and a track of keys (tick, value, ease and lerp flags) evaluated at any time. The shell
-// turns the screen with one track during an interface rotation.
+// Animating a number over integer ticks: an ease curve of an accelerating, a linear and a
+// decelerating piece, and key-frame tracks that interpolate between keys along it.
 #pragma once
 
 #include "framework/util/Tlerp.h"
 
-#include <cassert>
 #include <iterator>
 #include <map>
 
@@ -15,26 +13,28 @@ namespace Veze
 class EaseFunction
 {
 public:
-    EaseFunction() { setup(1.0f, 1.0f, 0.5f, 0.5f); }
-    EaseFunction(float start, float end, float accelEnd, float decelStart)
+    EaseFunction() { setup(1, 1, 0.5f, 0.5f); }
+    EaseFunction(float startSpeed, float endSpeed, float accelEnd, float decelStart)
     {
-        setup(start, end, accelEnd, decelStart);
+        setup(startSpeed, endSpeed, accelEnd, decelStart);
     }
 
-    void setup(float start, float end, float accelEnd, float decelStart)
+    // Speeds are the slopes at 0 and 1; the pieces meet at accelEnd and decelStart.
+    void setup(float startSpeed, float endSpeed, float accelEnd, float decelStart)
     {
-        mStartSpeed = start;
-        mEndSpeed = end;
+        mStartSpeed = startSpeed;
+        mEndSpeed = endSpeed;
         mAccelEnd = accelEnd;
         mDecelStart = decelStart;
-        // The middle slope that makes the curve end at 1.
-        mCruiseSpeed = (2.0f - accelEnd * start - (1.0f - decelStart) * end) / (decelStart - accelEnd + 1.0f);
-        mAccel = accelEnd != 0.0f ? (mCruiseSpeed - start) / (2.0f * accelEnd) : 0.0f;
-        mDecel = decelStart != 1.0f ? (end - mCruiseSpeed) / (2.0f * (1.0f - decelStart)) : 0.0f;
-        mAccelEndPos = accelEnd * (accelEnd * mAccel + start);
+        mCruiseSpeed =
+            (2 - accelEnd * startSpeed - (1 - decelStart) * endSpeed) / (decelStart - accelEnd + 1);
+        mAccel = accelEnd != 0 ? (mCruiseSpeed - startSpeed) / (2 * accelEnd) : 0;
+        mDecel = decelStart != 1 ? (endSpeed - mCruiseSpeed) / (2 * (1 - decelStart)) : 0;
+        mAccelEndPos = accelEnd * (accelEnd * mAccel + startSpeed);
         mDecelStartPos = (decelStart - accelEnd) * mCruiseSpeed + mAccelEndPos;
     }
 
+    // Not clamped: the end pieces continue outside 0 .. 1.
     float operator()(float t) const
     {
         if (t < mAccelEnd)
@@ -45,29 +45,36 @@ public:
         return u * (u * mDecel + mCruiseSpeed) + mDecelStartPos;
     }
 
-    float mStartSpeed = 1.0f;
-    float mEndSpeed = 1.0f;
-    float mAccelEnd = 0.5f;
-    float mDecelStart = 0.5f;
-    float mCruiseSpeed = 1.0f;
-    float mAccel = 0.0f;
-    float mDecel = 0.0f;
-    float mAccelEndPos = 0.5f;
-    float mDecelStartPos = 0.5f;
+    float mStartSpeed;
+    float mEndSpeed;
+    float mAccelEnd;
+    float mDecelStart;
+    float mCruiseSpeed;
+    float mAccel;
+    float mDecel;
+    float mAccelEndPos;
+    float mDecelStartPos;
 };
 
-struct Key
+const EaseFunction EaseNone(1, 1, 0.5f, 0.5f);
+const EaseFunction EaseIn(0, 1, 1, 1);
+const EaseFunction EaseOut(1, 0, 0, 0);
+const EaseFunction EaseInOut(1, 1, 0.5f, 0.5f);
+
+class Key
 {
+public:
     int mTick = 0;
     // The curve's speed is 0 at this key.
     bool mEase = false;
     // Values between the previous key and this one are interpolated; otherwise the previous
     // value holds until this key's tick.
-    bool mLerp = false;
+    bool mLerp = true;
 };
 
-template <typename T> struct TypedKey : Key
+template <typename T> class TypedKey : public Key
 {
+public:
     T mValue{};
 };
 
@@ -87,7 +94,9 @@ public:
 template <typename T> class KeyInterpolator : public Interpolator
 {
 public:
-    void SetKey(int tick, const T& value, bool ease, bool lerp)
+    using KeyMap = std::map<int, TypedKey<T>>;
+
+    void SetKey(int tick, T value, bool ease, bool lerp)
     {
         TypedKey<T>& key = mKeys[tick];
         key.mTick = tick;
@@ -99,21 +108,25 @@ public:
 
     int LastTick() const { return mKeys.empty() ? 0 : mKeys.rbegin()->first; }
 
-    // The track's value at the time; a track without keys is 0.
+    // A track without keys gives the default value.
     T operator()(float time)
     {
         if (mKeys.empty())
             return T{};
+        if (mCurrent == mKeys.end())
+            mCurrent = mKeys.begin();
         bool needSetup = !mEaseReady;
         auto next = std::next(mCurrent);
         while (next != mKeys.end() && time >= static_cast<float>(next->first))
         {
-            mCurrent = next++;
+            mCurrent = next;
+            next = std::next(mCurrent);
             needSetup = true;
         }
         while (mCurrent != mKeys.begin() && time < static_cast<float>(mCurrent->first))
         {
-            next = mCurrent--;
+            next = mCurrent;
+            mCurrent = std::prev(mCurrent);
             needSetup = true;
         }
         if (next == mKeys.end() || time < static_cast<float>(mCurrent->first))
@@ -127,9 +140,8 @@ public:
         return tlerp(mEaseFunc(f), mCurrent->second.mValue, next->second.mValue);
     }
 
-private:
-    std::map<int, TypedKey<T>> mKeys;
-    typename std::map<int, TypedKey<T>>::iterator mCurrent = mKeys.end();
+    KeyMap mKeys;
+    typename KeyMap::iterator mCurrent = mKeys.end();
 };
 
 } // namespace Veze

@@ -1,58 +1,106 @@
-// The root of the widget tree: holds the top-level widgets front to back, updates and draws them,
-// and receives the application's touches, keyboard and orientation events.
+// The root of the widget tree and the only door into it: the application drives its update and
+// draw passes and hands it the touches, which it turns into the widgets' mouse-style calls while
+// tracking the hovered, captured and focused widget, the stack of modal layers and the overlays
+// widgets want drawn after the normal pass.
 #pragma once
 
 #include "framework/app/Touch.h"
-#include "framework/graphics/TRect.h"
+#include "framework/widgets/FlagsMod.h"
+#include "framework/widgets/WidgetContainer.h"
 
+#include <list>
+#include <utility>
 #include <vector>
 
 namespace Veze
 {
 
+class Graphics;
+class ModalFlags;
 class VezeAppBase;
 class Widget;
 
-class WidgetManager
+// What a modal layer replaced, restored when the layer goes.
+class PreModalInfo
+{
+public:
+    Widget* mModalWidget = nullptr;
+    Widget* mPrevBaseModalWidget = nullptr;
+    Widget* mPrevFocusWidget = nullptr;
+    FlagsMod mPrevBelowModalFlagsMod;
+};
+
+class WidgetManager : public WidgetContainer
 {
 public:
     explicit WidgetManager(VezeAppBase* app);
-    virtual ~WidgetManager();
-    WidgetManager(const WidgetManager&) = delete;
-    WidgetManager& operator=(const WidgetManager&) = delete;
+    // Neither removes nor deletes the top-level widgets.
+    ~WidgetManager() override;
 
     void Resize(int width, int height);
-    // Updates every widget of the tree once (one tick).
-    void UpdateFrame();
+    bool UpdateFrame();
     bool DrawScreen();
-    // Adds the widget in front of the others.
-    void AddWidget(Widget* widget);
-    void RemoveWidget(Widget* widget);
-    bool HasWidget(const Widget* widget) const;
-    void MarkAllDirty();
+    // Draws the tree into another target, as for a transition picture.
+    void DrawWidgetsTo(Graphics* g);
 
-    void InterfaceOrientationChanged(UI_ORIENTATION orientation);
-    void KeyboardWillShow(TRect<int>& rect);
-    void KeyboardDidShow(TRect<int>& rect);
-    void KeyboardWillHide(TRect<int>& rect);
-    void KeyboardDidHide(TRect<int>& rect);
-
+    // Touches in logical screen coordinates; each record is rewritten in place into the
+    // coordinates of the widget that receives it.
     void TouchBegan(_Touch* touch);
     void TouchMoved(_Touch* touch);
     void TouchEnded(_Touch* touch);
-    void TouchesCanceled();
+    void TouchesCanceled() {}
 
-    // Starts and ends a modal layer whose base is the widget.
     void AddBaseModal(Widget* widget);
+    void AddBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);
+    // Only the top layer can be removed.
     void RemoveBaseModal(Widget* widget);
-    bool IsModalBase(const Widget* widget) const;
+    void SetBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);
+    // Whether the widget is the current base modal widget.
+    bool IsModalBase(const Widget* widget) const { return widget != nullptr && widget == mBaseModalWidget; }
+    void FreeResources() {}
 
+    void SetFocus(Widget* widget) override;
+    void DisableWidget(Widget* widget) override;
+
+    // Null when nothing touchable is there or what is there is disabled.
+    Widget* GetWidgetAt(int x, int y, int* outX = nullptr, int* outY = nullptr);
+    Widget* GetAnyWidgetAt(int x, int y, int* outX = nullptr, int* outY = nullptr);
+    void MousePosition(int x, int y);
+    void RehupMouse();
+    void MouseEnter(Widget* widget);
+    void MouseLeave(Widget* widget);
+    // Bits 0, 1, 2: left, right, middle.
+    void DoMouseUps(Widget* widget, unsigned buttons);
+    int GetWidgetFlags();
+    void InitModalFlags(ModalFlags* flags);
+    void DeferOverlay(Widget* widget, int priority);
+    void FlushDeferredOverlayWidgets(int maxPriority);
+    bool IsRightButtonDown() const { return (mHeldButtons & 2) != 0; }
+
+    Graphics* mCurrentGraphics = nullptr;
     VezeAppBase* mApp;
-    int mWidth = 0;
-    int mHeight = 0;
-    bool mDirty = false;
-    std::vector<Widget*> mWidgets;
-    std::vector<Widget*> mModalBases;
+    std::vector<std::pair<Widget*, int>> mDeferredOverlays;
+    int mMinDeferredPriority = 0x7FFFFFFF;
+    bool mAppHasFocus = true;
+    Widget* mFocusWidget = nullptr;
+    Widget* mDownWidget = nullptr;
+    Widget* mOverWidget = nullptr;
+    Widget* mBaseModalWidget = nullptr;
+    FlagsMod mLostFocusFlagsMod;
+    FlagsMod mBelowModalFlagsMod;
+    FlagsMod mDefaultBelowModalFlagsMod;
+    std::list<PreModalInfo> mModalStack;
+    bool mPointerIn = false;
+    int mLastMouseX = -1;
+    int mLastMouseY = -1;
+    unsigned mDownButtons = 0;
+    unsigned mHeldButtons = 0;
+    bool mKeyDown[255] = {};
+    int mWidgetFlags = 0x3D;
+
+private:
+    // Rewrites the touch's two locations from screen into the widget's coordinates.
+    static void ToWidgetCoordinates(_Touch* touch, Widget* widget);
 };
 
 } // namespace Veze

@@ -1,4 +1,5 @@
 #include "framework/platform/VezeAppBridge.h"
+#include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/TestApp.h"
 
@@ -8,6 +9,15 @@ namespace Veze
 {
 namespace
 {
+
+// Counts how often the tree draws it.
+class DrawCounter : public Widget
+{
+public:
+    void Draw(Graphics* g) override { ++mDraws; }
+
+    int mDraws = 0;
+};
 
 // Records the keyboard rectangles and focus calls that reach the application.
 class BridgeApp : public Veze::Test::TestApp
@@ -112,11 +122,14 @@ TEST_F(BridgeTest, UpdateRunsTheFrameLoopAndDrawDrawsTheTree)
     VezeAppBridge_Update();
     EXPECT_EQ(app.mTicks, 3);
 
+    DrawCounter widget;
+    app.mWidgetManager->AddWidget(&widget);
     app.Redraw(nullptr);
     VezeAppBridge_GraphicsLock();
     VezeAppBridge_Draw();
     VezeAppBridge_GraphicsUnlock();
-    EXPECT_FALSE(app.mWidgetManager->mDirty);
+    EXPECT_EQ(widget.mDraws, 1);
+    app.mWidgetManager->RemoveWidget(&widget);
 }
 
 TEST_F(BridgeTest, TouchesAreMappedBeforeTheApplicationSeesThem)

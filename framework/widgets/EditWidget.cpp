@@ -1,0 +1,217 @@
+// The edit field: focus hands the platform field over, proposed changes are vetted and mirrored,
+// and the idle widget draws its own text.
+#include "framework/widgets/EditWidget.h"
+
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace Veze
+{
+
+int gEditWidgetColors[5][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
+
+namespace
+{
+
+// The shell's shared text field, as the bridge edit fields talk to.
+class ShellTextField : public EditFieldBridge
+{
+public:
+    void SetBounds(int x, int y, int width, int height, bool resize) override
+    {
+        Manager().SetBounds(x, y, width, height, resize);
+    }
+    void SetText(const VezeString& text) override { Manager().SetText(text); }
+    const wchar_t* GetText() override { return Manager().GetText(); }
+    int GetTextLength() override { return Manager().GetTextLength(); }
+    void SetTextColor(const Color& color) override { Manager().SetTextColor(color); }
+    void SetBackgroundColor(const Color& color) override { Manager().SetBackgroundColor(color); }
+    void SetDelegate(EditManagerDelegate* delegate) override { Manager().SetDelegate(delegate); }
+    EditManagerDelegate* GetDelegate() override { return Manager().mDelegate; }
+    void SetEnablesReturnKeyAutomatically(bool on) override
+    {
+        Manager().SetEnablesReturnKeyAutomatically(on);
+    }
+    void SetKeyboardType(KEYBOARD_TYPE type) override { Manager().SetKeyboardType(type); }
+    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override
+    {
+        Manager().SetAutoCapitalizationType(type);
+    }
+    void SetBorderStyle(EDIT_BORDER_STYLE style) override { Manager().SetBorderStyle(style); }
+    void SetReturnKeyType(RETURN_KEY_TYPE type) override { Manager().SetReturnKeyType(type); }
+    void BeginEditing() override { Manager().BeginEditing(); }
+    void EndEditing() override { Manager().EndEditing(); }
+    bool RightUIOrientation() override { return Manager().RightUIOrientation(); }
+
+private:
+    static EditManager& Manager() { return EditManager::GetManager(); }
+};
+
+EditFieldBridge* gInstalledField = nullptr;
+
+} // namespace
+
+EditFieldBridge& EditFieldBridge::Get()
+{
+    static ShellTextField shell;
+    return gInstalledField ? *gInstalledField : shell;
+}
+
+void EditFieldBridge::Install(EditFieldBridge* bridge)
+{
+    gInstalledField = bridge;
+}
+
+EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(listener)
+{
+    SetColors(gEditWidgetColors, 5);
+}
+
+EditWidget::~EditWidget()
+{
+    // The shared field must not call back into a widget that is gone.
+    EditFieldBridge& field = EditFieldBridge::Get();
+    if (field.GetDelegate() == this)
+        field.SetDelegate(nullptr);
+}
+
+void EditWidget::SetFont(Font* font)
+{
+    mFont.reset(font ? font->Duplicate() : nullptr);
+}
+
+void EditWidget::SetText(const VezeString& text)
+{
+    mString = text;
+    if (mHasFocus)
+        EditFieldBridge::Get().SetText(mString);
+    MarkDirty();
+}
+
+const VezeString& EditWidget::GetDisplayString()
+{
+    if (mPasswordChar == 0)
+        return mString;
+    if (mPasswordDisplayString.size() != mString.size())
+        mPasswordDisplayString.assign(mString.size(), mPasswordChar);
+    return mPasswordDisplayString;
+}
+
+void EditWidget::GotFocus()
+{
+    Widget::GotFocus();
+    mEditing = true;
+    const TPoint<int> abs = GetAbsPos();
+    mFieldBounds = TRect<int>(abs.mX, abs.mY, mWidth, mHeight);
+    EditFieldBridge* manager = &EditFieldBridge::Get();
+    manager->SetBounds(mFieldBounds.mX, mFieldBounds.mY, mFieldBounds.mWidth, mFieldBounds.mHeight, true);
+    manager->SetText(mString);
+    manager->SetTextColor(GetColor(2));
+    manager->SetBackgroundColor(GetColor(0));
+    manager->SetDelegate(this);
+    manager->SetEnablesReturnKeyAutomatically(!mReturnKeyAlwaysEnabled);
+    manager->SetKeyboardType(mKeyboardType);
+    manager->SetAutoCapitalizationType(mAutoCapitalizationType);
+    manager->SetBorderStyle(mBorderStyle);
+    manager->SetReturnKeyType(mReturnKeyType);
+    manager->BeginEditing();
+}
+
+void EditWidget::LostFocus()
+{
+    EditFieldBridge::Get().EndEditing();
+    mEditing = false;
+    Widget::LostFocus();
+}
+
+bool EditWidget::ShouldChangeCharacters(int start, int length, const wchar_t* replacement)
+{
+    const VezeString inserted = replacement ? VezeString(replacement) : VezeString();
+    if (mMaxChars > 0 && EditFieldBridge::Get().GetTextLength() >= mMaxChars && length == 0)
+        return false;
+    const VezeString old = mString;
+    const size_t oldLength = old.size();
+    const size_t from = start < 0 ? 0 : std::min(static_cast<size_t>(start), oldLength);
+    const size_t to = length < 0 ? from : std::min(from + static_cast<size_t>(length), oldLength);
+    // The whole rest of the text follows the replacement, however long it is.
+    const VezeString proposed = old.substr(0, from) + inserted + old.substr(to);
+    // The limit holds for every change, replacements and pastes included.
+    if (mMaxChars > 0 && proposed.size() > static_cast<size_t>(mMaxChars))
+        return false;
+    mString = proposed;
+    if (mEditListener)
+    {
+        for (const wchar_t c : inserted)
+        {
+            if (!mEditListener->AllowChar(mId, c))
+            {
+                mString = old;
+                return false;
+            }
+        }
+        if (!mEditListener->AllowText(mId, proposed))
+        {
+            mString = old;
+            return false;
+        }
+    }
+    return true;
+}
+
+void EditWidget::EditingEnded()
+{
+    mEditing = false;
+    mString = EditFieldBridge::Get().GetText();
+    if (mEditListener)
+        mEditListener->EditWidgetText(mId, mString);
+}
+
+bool EditWidget::ShouldClear()
+{
+    const bool clear = mEditListener == nullptr || mEditListener->ShouldClear();
+    if (clear)
+        mString.clear();
+    return clear;
+}
+
+void EditWidget::Update()
+{
+    Widget::Update();
+}
+
+void EditWidget::Resize(int x, int y, int width, int height)
+{
+    Widget::Resize(x, y, width, height);
+}
+
+bool EditWidget::WantsFocus()
+{
+    return true;
+}
+
+void EditWidget::Draw(Graphics* g)
+{
+    EditFieldBridge* manager = &EditFieldBridge::Get();
+    if (mEditing && !manager->RightUIOrientation())
+        manager->SetBounds(mFieldBounds.mX, mFieldBounds.mY, mFieldBounds.mWidth, mFieldBounds.mHeight,
+                           false);
+    if (mEditing)
+        return;
+    g->SetColor(GetColor(0));
+    g->FillRect(0, 0, mWidth, mHeight);
+    {
+        std::unique_ptr<Graphics> text(g->Create());
+        text->SetFont(mFont.get());
+        text->SetColor(GetColor(2));
+        // The baseline centres the font's height in the widget's own height.
+        const int baseline = mFont ? (mHeight - mFont->GetHeight()) / 2 + mFont->GetAscent() : mHeight / 2;
+        text->DrawString(GetDisplayString(), 4, baseline);
+    }
+    g->SetColor(GetColor(1));
+    g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
+}
+
+} // namespace Veze

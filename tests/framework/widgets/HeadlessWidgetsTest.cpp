@@ -1,0 +1,128 @@
+// End to end on headless Mesa: a window-sized widget tree with a button and a slider on the
+// application object, driven by touches through the bridge, drawn and read back.
+#include "framework/graphics/MemoryImage.h"
+#include "framework/platform/VezeAppBridge.h"
+#include "framework/platform/host/headless/HeadlessGLContext.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/Slider.h"
+#include "framework/widgets/WidgetManager.h"
+#include "tests/framework/app/TestApp.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/WidgetProbes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+using Test::EventLog;
+using Test::LoggingButtonListener;
+
+constexpr uint32_t kBlue = 0xFF800000; // 0xAABBGGRR
+constexpr uint32_t kFace = 0xFFD4D4D4;
+constexpr uint32_t kGreen = 0xFF00FF00;
+
+class Backdrop : public Widget
+{
+public:
+    void Draw(Graphics* g) override
+    {
+        g->SetColor(Color(0, 0, 128));
+        g->FillRect(0, 0, mWidth, mHeight);
+    }
+};
+
+class SliderValues : public SliderListener
+{
+public:
+    void SliderVal(int id, double value) override { mValues.push_back(value); }
+    std::vector<double> mValues;
+};
+
+class HeadlessWidgetsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Veze::Test::ResetRenderer();
+        ASSERT_TRUE(mContext.Create()) << "no EGL surfaceless GLES 1.1 context";
+    }
+    void TearDown() override { Veze::Test::ResetRenderer(); }
+
+    // The shell hands touches over in the portrait view's points; landscape-left turns logical
+    // (x, y) into view (768 - y, x).
+    static void Touch(int x, int y, int phase)
+    {
+        _Touch touch = Veze::Test::MakeTouch(static_cast<float>(768 - y), static_cast<float>(x));
+        if (phase == 0)
+            VezeAppBridge_TouchBegan(&touch);
+        else if (phase == 1)
+            VezeAppBridge_TouchMoved(&touch);
+        else
+            VezeAppBridge_TouchEnded(&touch);
+    }
+
+    // The framebuffer pixel of logical (x, y) under the 90 degree world rotation.
+    uint32_t Pixel(int x, int y) const
+    {
+        return mContext.ReadPixels(mContext.MainFrameBuffer(), 767 - y,
+                                   HeadlessGLContext::kMainHeight - 1 - x, 1, 1)[0];
+    }
+
+    HeadlessGLContext mContext;
+};
+
+TEST_F(HeadlessWidgetsTest, TouchesDriveAButtonAndASliderThatAreThenDrawn)
+{
+    Veze::Test::ResetHost();
+    Veze::Test::TempDir dir("headlesswidgets");
+    Veze::Test::TestApp app(dir.File("prefs"));
+    SetScreenSize(app.mWidth, app.mHeight);
+    SetWorldRotation(90);
+    InitGraphics();
+    app.mWidgetManager->Resize(app.mWidth, app.mHeight);
+
+    std::vector<uint32_t> green(20 * 40, kGreen);
+    DDImage thumb(PixelFormat_RGBA8888, 20, 40, green.data());
+    EventLog log;
+    LoggingButtonListener buttonListener(&log);
+    SliderValues sliderListener;
+    Backdrop screen;
+    screen.Resize(0, 0, app.mWidth, app.mHeight);
+    ButtonWidget button(7, &buttonListener);
+    button.Resize(100, 100, 200, 80);
+    Slider slider(nullptr, &thumb, 3, &sliderListener);
+    slider.Resize(400, 300, 300, 40);
+    screen.AddWidget(&button);
+    screen.AddWidget(&slider);
+    app.mWidgetManager->AddWidget(&screen);
+
+    Touch(150, 140, 0);
+    VezeAppBridge_Update();
+    Touch(150, 140, 2);
+    EXPECT_EQ(log, (EventLog{"Enter 7", "Move 7 50,40", "Press 7 1", "Tick 7", "Depress 7", "Leave 7"}));
+
+    Touch(410, 320, 0);
+    Touch(560, 320, 1);
+    Touch(750, 320, 1);
+    Touch(750, 320, 2);
+    EXPECT_EQ(sliderListener.mValues, (std::vector<double>{150.0 / 280.0, 1.0, 1.0}));
+
+    VezeAppBridge_GraphicsLock();
+    VezeAppBridge_Draw();
+    VezeAppBridge_GraphicsUnlock();
+    EXPECT_EQ(Pixel(50, 50), kBlue);
+    EXPECT_EQ(Pixel(200, 140), kFace);
+    EXPECT_EQ(Pixel(690, 320), kGreen) << "the thumb at the right end";
+    EXPECT_EQ(Pixel(410, 320), kBlue) << "and no longer at the left";
+
+    app.mWidgetManager->RemoveWidget(&screen);
+}
+
+} // namespace
+} // namespace Veze

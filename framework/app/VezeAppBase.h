@@ -1,0 +1,278 @@
+// The application object: the one object through which the platform shell, the framework's
+// services and the game meet. It owns the widget tree, the resource manager, the audio players,
+// the dialogs, the property tables and the localized texts, keeps the settings and the loading
+// thread's state, and runs the fixed-step frame loop (10 ms update ticks, at most 10 per frame).
+#pragma once
+
+#include "framework/app/FrameClock.h"
+#include "framework/app/Touch.h"
+#include "framework/data/DuzuLoc.h"
+#include "framework/graphics/TRect.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonListener.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Veze
+{
+
+class AudioOutput;
+class Buffer;
+class CoreAudioSoundManager;
+class Dialog;
+class MusicInterface;
+class PreferencesStore;
+class ResourceManager;
+class Widget;
+class WidgetManager;
+
+// The touch position widgets use when no touch is down.
+inline const TPoint<int> NO_TOUCH_MOUSE_POS(-1, -1);
+
+// Bits of the two landscape orientations in the platform's orientation mask.
+constexpr int kLandscapeOrientationMask = 24;
+
+struct WidgetSafeDeleteInfo
+{
+    int mUnused = 0;
+    Widget* mWidget = nullptr;
+};
+
+class VezeAppBase;
+// The one application object, from the start of its construction to the end of its destruction.
+extern VezeAppBase* gVezeAppBase;
+
+class VezeAppBase : public ButtonListener, public DialogListener
+{
+public:
+    // Registry value kinds.
+    static constexpr unsigned long REGISTRY_STRING = 0;
+    static constexpr unsigned long REGISTRY_INTEGER = 1;
+    static constexpr unsigned long REGISTRY_BINARY = 2;
+
+    VezeAppBase();
+    ~VezeAppBase() override;
+    VezeAppBase(const VezeAppBase&) = delete;
+    VezeAppBase& operator=(const VezeAppBase&) = delete;
+
+    // Frame loop.
+    virtual bool UpdateFrames();
+    virtual bool Process(bool unused);
+    bool UpdateApp();
+    bool DrawDirtyStuff();
+    virtual void Redraw(TRect<int>* rect);
+    // The clock the frame loop reads; null restores the machine's steady clock. Not owned.
+    void SetFrameClock(FrameClock* clock);
+
+    // Life cycle.
+    virtual void Init();
+    virtual void Start();
+    virtual void Shutdown();
+    virtual void InitHook() {}
+    virtual void ShutdownHook() {}
+    virtual void PreTerminate() {}
+    virtual void PreDisplayHook() {}
+    virtual void InitPropertiesHook() {}
+    virtual void DoMemoryWarning() {}
+    virtual void AppEnteredBackground() {}
+
+    // Deferred deletion: queued widgets are deleted at the end of the current tick.
+    virtual void SafeDeleteWidget(Widget* widget);
+    void ProcessSafeDeleteList();
+
+    // Loading thread.
+    virtual void LoadingThreadCompleted() {}
+    virtual void LoadingThreadProc() {}
+    virtual double GetLoadingThreadProgress();
+    void StartLoadingThread();
+    void WaitForLoadingThread();
+    static void LoadingThreadProcStub(void* app);
+    static void* CreateThreadContext();
+    static void DestroyThreadContext(void* context);
+
+    // Orientation, touches and other platform events.
+    virtual bool ShouldAutorotate() { return true; }
+    virtual int SupportedInterfaceOrientations() { return kLandscapeOrientationMask; }
+    virtual void DeviceOrientationChanged(UI_ORIENTATION orientation) {}
+    virtual void InterfaceOrientationChanged(UI_ORIENTATION orientation);
+    virtual bool OrientationIsPortrait(UI_ORIENTATION orientation);
+    virtual bool OrientationIsLandscape(UI_ORIENTATION orientation);
+    virtual void KeyboardWillShow(TRect<int>& rect);
+    virtual void KeyboardDidShow(TRect<int>& rect);
+    virtual void KeyboardWillHide(TRect<int>& rect);
+    virtual void KeyboardDidHide(TRect<int>& rect);
+    virtual bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation) { return true; }
+    virtual void AccelerometerDidAccelerate(double time, double x, double y, double z) {}
+    virtual void ImagePickerDone() {}
+    virtual void ImagePickerCancelled() {}
+    virtual void MoviePlayerContentPreloadDidFinish(bool ok) {}
+    virtual void MoviePlayerPlaybackDidFinish() {}
+    virtual void MoviePlayerScalingModeDidChange() {}
+    virtual void TouchBegan(_Touch* touch);
+    virtual void TouchMoved(_Touch* touch);
+    virtual void TouchEnded(_Touch* touch);
+    virtual void TouchesCanceled();
+    virtual void ShakeBegan(double time) {}
+    virtual void ShakeEnded(double time) {}
+    virtual void ShakeCancelled(double time) {}
+    void MapScreenPointToLogicalPoint(float sx, float sy, float* lx, float* ly) const;
+    void MapLogicalPointToScreenPoint(float lx, float ly, float* sx, float* sy) const;
+    void TransformTouch(_Touch* touch) const;
+
+    // Settings in the preferences store.
+    virtual void WriteToRegistry();
+    virtual void ReadFromRegistry();
+    bool RegistryWrite(const std::string& key, unsigned long kind, const unsigned char* data,
+                       unsigned long length);
+    bool RegistryRead(const std::string& key, unsigned long* kind, unsigned char* data,
+                      unsigned long* length);
+    bool RegistryWriteString(const std::string& key, const std::string& value);
+    bool RegistryWriteInteger(const std::string& key, int value);
+    bool RegistryReadString(const std::string& key, std::string* value);
+    bool RegistryReadInteger(const std::string& key, int* value);
+    // The store the settings go to; null restores the shared store of the process. Not owned.
+    void SetPreferencesStore(PreferencesStore* store);
+
+    // Properties.
+    VezeString GetString(const std::string& name) const;
+    VezeString GetString(const std::string& name, const VezeString& defaultValue) const;
+    bool GetBoolean(const std::string& name, bool defaultValue) const;
+    int GetInteger(const std::string& name, int defaultValue) const;
+    void SetString(const std::string& name, const VezeString& value);
+    void SetBoolean(const std::string& name, bool value);
+    void SetInteger(const std::string& name, int value);
+    void SetDouble(const std::string& name, double value);
+    bool LoadProperties(const std::string& fileName, bool required, bool checkSig);
+    bool LoadProperties();
+    bool CheckSignature(const Buffer& data, const std::string& fileName);
+
+    // Dialogs.
+    virtual Dialog* NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
+                              const VezeString& footer, int buttonMode);
+    virtual Dialog* DoDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
+                             const VezeString& footer, int buttonMode);
+    virtual Dialog* GetDialog(int id);
+    virtual void AddDialog(int id, Dialog* dialog);
+    virtual void AddDialog(Dialog* dialog);
+    virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
+    virtual bool KillDialog(int id);
+    virtual bool KillDialog(Dialog* dialog);
+    virtual int GetDialogCount();
+    virtual void ModalOpen() {}
+    virtual void ModalClose() {}
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // Audio.
+    virtual MusicInterface* CreateMusicInterface();
+    virtual void PlaySample(int id);
+    virtual void PlaySample(int id, int pan);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool unused);
+    virtual void Unmute(bool unused);
+    virtual void GotFocus();
+    virtual void LostFocus();
+    void ActivateAudioSession();
+    void DeactivateAudioSession();
+    void EnableMusic(bool on);
+
+    // Small services.
+    static bool UpdateAllowInputTimeStamp();
+    virtual bool OpenURL(const std::string& url);
+    void ShowResourceError(bool unused);
+    bool Is3DAccelerated() const { return true; }
+    static unsigned int HSLToRGB(int h, int s, int l);
+    void CleanSharedImages();
+    static bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused);
+    static bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
+    static bool FileExists(const std::string& path);
+    static bool EraseFile(const std::string& path);
+
+    std::string mProductName = "Product";
+    VezeString mTitle = L"VezeApp";
+    int mScreenWidth = 0;
+    int mScreenHeight = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    bool mShutdown = false;
+    bool mInitialized = false;
+    std::unique_ptr<MusicInterface> mMusicInterface;
+    int mMuteCount = 0;
+    std::atomic<bool> mSharedImagesDirty{false};
+    int mUpdateCount = 0;
+    std::unique_ptr<CoreAudioSoundManager> mSoundManager;
+    std::list<WidgetSafeDeleteInfo> mSafeDeleteList;
+    std::atomic<bool> mLoadingThreadStarted{false};
+    std::atomic<bool> mLoadingThreadCompleted{false};
+    bool mLoadingCompletedHandled = false;
+    std::atomic<bool> mLoadingFailed{false};
+    std::atomic<int> mLoadingTaskCount{0};
+    std::atomic<int> mLoadingTasksDone{0};
+    std::string mOSLocale = "en";
+    std::string mOSLanguage = "en";
+    std::map<std::string, VezeString> mStringProperties;
+    std::map<std::string, bool> mBoolProperties;
+    std::map<std::string, int> mIntProperties;
+    std::map<std::string, double> mDoubleProperties;
+    std::map<std::string, std::list<std::string>> mStringVectorProperties;
+    DuzuLoc mLocalizedStrings;
+    bool mSettingsRead = false;
+    std::unique_ptr<ResourceManager> mResourceManager;
+    UI_ORIENTATION mOrientation = UI_ORIENTATION_PORTRAIT;
+    bool mAudioSessionActive = false;
+    bool mMusicEnabled = false;
+    double mUpdateTimeRemainder = 0.0;
+    // Touch transform mode: while set, touch locations first go through the column-major matrix.
+    bool mTouchTransformMode = false;
+    float mTouchTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    static std::string mResPathPrefix;
+    static int mResoultionType;
+    static float mLayoutScaleFactor;
+    static std::atomic<bool> mUpdateAllowInputTimeStamp;
+
+private:
+    void MarkLoadingThreadCompleted();
+    // The sound device and mixer that the effects and the music share; made on first use.
+    std::shared_ptr<AudioOutput> GetAudioOutput();
+
+    std::shared_ptr<AudioOutput> mAudioOutput;
+
+    FrameClock* mFrameClock = nullptr;
+    SteadyFrameClock mSteadyClock;
+    // The time of the previous Process call; 0.0 before the first.
+    double mPreviousUpdateTime = 0.0;
+    PreferencesStore* mPreferences = nullptr;
+    std::mutex mLoadingMutex;
+    std::condition_variable mLoadingDone;
+};
+
+// The logical size for an orientation: the physical display's size for the portrait ones, else
+// swapped.
+void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* height);
+// The text encoding of conversions between narrow and platform strings: UTF-8.
+constexpr unsigned int GetApplicationTextEncoding()
+{
+    return 0x08000100;
+}
+// Writes the message and a line feed to standard output; the framework's only error display.
+void Popup(std::string message);
+
+} // namespace Veze

@@ -1,0 +1,26 @@
+// The table of user-visible texts by number. Game code asks for a numbered text with its English
+// wording as the default, so that a properties document can replace the text.
+#pragma once
+
+#include "framework/util/StringUtil.h"
+
+#include <cstdint>
+#include <map>
+
+namespace Veze
+{
+
+class DuzuLoc
+{
+public:
+    // The text stored under `id`, or the default when there is none.
+    VezeString GetString(int32_t id, const VezeString& defaultText) const;
+    // Without `replace`, stores the text only when the id has none yet and answers whether it did;
+    // with `replace`, stores it in any case and answers true.
+    bool SetString(int32_t id, const VezeString& text, bool replace);
+
+private:
+    std::map<int32_t, VezeString> mStrings;
+};
+
+} // namespace Veze

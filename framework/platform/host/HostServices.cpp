@@ -1,0 +1,36 @@
+// Defaults of the host services.
+#include "framework/platform/host/HostServices.h"
+
+#include <cstdlib>
+
+namespace Veze
+{
+namespace
+{
+
+HostServices MakeDefaults()
+{
+    HostServices services;
+    const char* bundle = std::getenv("DARADUVOV_BUNDLE");
+    services.mBundleDir = bundle != nullptr && *bundle != '\0' ? bundle : "bundle";
+    if (services.mBundleDir.back() != '/')
+        services.mBundleDir += '/';
+    return services;
+}
+
+} // namespace
+
+HostServices& GetHostServices()
+{
+    static HostServices services = MakeDefaults();
+    return services;
+}
+
+AudioSession& GetAudioSession()
+{
+    static AudioSession standIn;
+    AudioSession* installed = GetHostServices().mAudioSession;
+    return installed != nullptr ? *installed : standIn;
+}
+
+} // namespace Veze

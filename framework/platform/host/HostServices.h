@@ -1,0 +1,66 @@
+// What the platform shell supplies to the framework on this machine: the display, the user's
+// language, the resource bundle, the audio session, URL opening and the loading thread's shared
+// GL context. The shell fills these in at start; until it does, the defaults describe a headless
+// 768 by 1024 portrait display held in landscape, English, and an audio session with no other
+// audio playing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Veze
+{
+
+// Four-character category codes of the audio session.
+constexpr uint32_t kAudioSessionCategory_MediaPlayback = 0x6D656469;             // 'medi'
+constexpr uint32_t kAudioSessionCategory_SoloAmbientSound = 0x736F6C6F;          // 'solo'
+constexpr uint32_t kAudioSessionCategory_UserInterfaceSoundEffects = 0x75696678; // 'uifx'
+
+// The audio session of the process. Every call answers a status, 0 for success. This stand-in
+// reports no other audio and succeeds.
+class AudioSession
+{
+public:
+    virtual ~AudioSession() = default;
+
+    virtual long GetOtherAudioIsPlaying(uint32_t* playing)
+    {
+        *playing = 0;
+        return 0;
+    }
+    virtual long SetCategory(uint32_t category) { return 0; }
+    virtual long SetActive(bool active) { return 0; }
+};
+
+// A GL context for a worker thread that shares the main context's textures and buffers.
+struct ThreadGLContextHooks
+{
+    // Creates the context and makes it current on the calling thread; null when none can be made.
+    std::function<void*()> mCreateShared;
+    // Waits for the context's commands to complete, then releases it.
+    std::function<void(void*)> mFinishAndDestroy;
+};
+
+struct HostServices
+{
+    // The physical display in the portrait frame, in pixels.
+    int mDisplayWidth = 768;
+    int mDisplayHeight = 1024;
+    // The interface orientation at start (3: landscape, home button on the right).
+    int mStartupOrientation = 3;
+    std::string mLanguage = "en";
+    std::string mLocale = "en";
+    // The resource bundle's folder, ending in "/".
+    std::string mBundleDir;
+    AudioSession* mAudioSession = nullptr;
+    std::function<bool(const std::string&)> mOpenURL;
+    ThreadGLContextHooks mThreadGLContext;
+};
+
+// The services of the process; the shell and tests change them in place.
+HostServices& GetHostServices();
+// The session in use: the one the shell installed, else the stand-in.
+AudioSession& GetAudioSession();
+
+} // namespace Veze

@@ -1,0 +1,135 @@
+// Player file storage: documents folder, atomic whole-file writes and set-aside of damaged files.
+#include "game/data/PlayerFiles.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/platform/host/HostFolders.h"
+#include "framework/util/Log.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Veze
+{
+
+namespace
+{
+
+void LogFileError(const char* what, const std::string& path)
+{
+    const std::string line = std::string("Player data: ") + what + " " + path + ": " + strerror(errno);
+    OutputDebugStringA(line.c_str());
+}
+
+std::string ParentFolder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t length)
+{
+    while (length > 0)
+    {
+        const ssize_t written = write(fd, data, length);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string GetPlayerDocumentsDir()
+{
+    return GetHostDocumentsDir();
+}
+
+std::wstring GetPlayerAppVersion()
+{
+    return L"---";
+}
+
+std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
+{
+    return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, defaultText) : defaultText;
+}
+
+void MakePlayerFolder(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0700);
+    if (!path.empty())
+        mkdir(path.c_str(), 0700);
+}
+
+bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes.clear();
+    unsigned char chunk[8192];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    // The stream readers address their data with 32-bit sizes.
+    const bool ok = ferror(file) == 0 && bytes.size() <= UINT32_MAX;
+    fclose(file);
+    if (!ok)
+        LogFileError("cannot read", path);
+    return ok;
+}
+
+bool WritePlayerFile(const std::string& path, const void* data, size_t length)
+{
+    MakePlayerFolder(ParentFolder(path));
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+    {
+        LogFileError("cannot create a temporary file for", path);
+        return false;
+    }
+    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), length) && fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (ok && rename(temp.c_str(), path.c_str()) != 0)
+        ok = false;
+    if (!ok)
+    {
+        LogFileError("cannot write", path);
+        unlink(temp.c_str());
+    }
+    return ok;
+}
+
+bool SetAsidePlayerFile(const std::string& path)
+{
+    const std::string aside = path + ".bad";
+    if (rename(path.c_str(), aside.c_str()) != 0)
+    {
+        LogFileError("cannot set aside the damaged file", path);
+        return false;
+    }
+    const std::string line = "Player data: damaged file set aside as " + aside;
+    OutputDebugStringA(line.c_str());
+    return true;
+}
+
+bool ErasePlayerFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace Veze

@@ -1,0 +1,55 @@
+// The roster of player profiles on the device: one record per player, keyed by name without
+// regard to case, numbered, stamped with its last use, trimmed to 200 profiles and kept in
+// "userdata/users.dat" under the documents folder.
+#pragma once
+
+#include "framework/resources/StringLessNoCase.h"
+#include "game/data/PlayerInfo.h"
+
+#include <map>
+#include <string>
+
+namespace Veze
+{
+
+class DataSync;
+
+using ProfileMap = std::map<std::string, PlayerInfo, StringLessNoCase>;
+
+class ProfileMgr
+{
+public:
+    static const int ROSTER_VERSION = 1;
+    static const size_t MAX_PROFILES = 200;
+
+    ProfileMgr();
+    virtual ~ProfileMgr() = default;
+
+    void Clear();
+    void SyncState(DataSync& sync);
+    // A missing file leaves the roster unchanged; a damaged one is set aside with ".bad" and
+    // leaves the roster unchanged.
+    void Load();
+    bool Save();
+
+    PlayerInfo* AddProfile(const std::string& name);
+    PlayerInfo* GetProfile(const std::string& name);
+    PlayerInfo* GetAnyProfile();
+    bool DeleteProfile(const std::string& name);
+    void DeleteProfile(ProfileMap::iterator entry);
+    bool RenameProfile(const std::string& oldName, const std::string& newName);
+    void DeleteOldestProfile();
+    void DeleteOldProfiles();
+
+    ProfileMap& GetProfileMap() { return mProfileMap; }
+    std::string GetPath() const;
+
+    ProfileMap mProfileMap;
+    int mNextProfileId;
+    unsigned mNextUseOrder;
+
+private:
+    PlayerInfo* HandOut(PlayerInfo& player);
+};
+
+} // namespace Veze

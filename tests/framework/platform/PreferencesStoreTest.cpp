@@ -1,0 +1,103 @@
+#include "framework/platform/host/PreferencesStore.h"
+#include "framework/platform/host/HostFolders.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace Veze
+{
+namespace
+{
+
+TEST(PreferencesStoreTest, EveryKindSurvivesANewStoreOnTheSameFile)
+{
+    Veze::Test::TempDir dir("prefs");
+    const std::string path = dir.File("deep/config/preferences");
+    const std::string awkward = "tab\there\nline\\slash\rend";
+    {
+        PreferencesStore store(path);
+        store.SetString("Name", awkward);
+        store.SetString(awkward, "key with escapes");
+        store.SetInteger("Min", INT32_MIN);
+        store.SetData("Blob", {0x00, 0xFF, 0x10});
+        store.SetData("Empty", {});
+        store.SetString("Replaced", "first");
+        store.SetInteger("Replaced", 5);
+        ASSERT_TRUE(store.Synchronize());
+    }
+    PreferencesStore again(path);
+    ASSERT_TRUE(again.Get("Name"));
+    EXPECT_EQ(again.Get("Name")->mText, awkward);
+    EXPECT_EQ(again.Get(awkward)->mText, "key with escapes");
+    EXPECT_EQ(again.Get("Min")->mInteger, INT32_MIN);
+    EXPECT_EQ(again.Get("Blob")->mData, (std::vector<uint8_t>{0x00, 0xFF, 0x10}));
+    EXPECT_EQ(again.Get("Empty")->mKind, PreferencesStore::Kind::Data);
+    EXPECT_EQ(again.Get("Replaced")->mKind, PreferencesStore::Kind::Integer);
+    EXPECT_FALSE(again.Get("Missing"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("deep/config")),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the temporary file was renamed into place";
+}
+
+TEST(PreferencesStoreTest, DamagedLinesAreSkippedAndAForeignFileIsIgnored)
+{
+    Veze::Test::TempDir dir("prefs");
+    Veze::Test::WriteFile(dir.File("good"), "daraduvov-preferences 1\n"
+                                            "i\tA\t12\n"
+                                            "i\tB\t12x\n"
+                                            "i\tC\t99999999999\n"
+                                            "d\tD\t0g\n"
+                                            "d\tE\t123\n"
+                                            "s\tF\tbad\\q\n"
+                                            "x\tG\t1\n"
+                                            "no tabs\n"
+                                            "s\tH\tok\n");
+    PreferencesStore store(dir.File("good"));
+    EXPECT_EQ(store.Get("A")->mInteger, 12);
+    for (const char* key : {"B", "C", "D", "E", "F", "G"})
+        EXPECT_FALSE(store.Get(key)) << key;
+    EXPECT_EQ(store.Get("H")->mText, "ok");
+
+    Veze::Test::WriteFile(dir.File("foreign"), "i\tA\t12\n");
+    EXPECT_FALSE(PreferencesStore(dir.File("foreign")).Get("A"));
+}
+
+TEST(PreferencesStoreTest, FailedSynchronisationIsReported)
+{
+    Veze::Test::TempDir dir("prefs");
+    // A regular file where the folder should be.
+    Veze::Test::WriteFile(dir.File("blocked"), "");
+    PreferencesStore store(dir.File("blocked/preferences"));
+    store.SetInteger("A", 1);
+    EXPECT_FALSE(store.Synchronize());
+}
+
+TEST(HostFoldersTest, OneHomeHoldsAllThreeFolders)
+{
+    const std::string home = std::getenv("DARADUVOV_HOME");
+    EXPECT_EQ(GetHostDocumentsDir(), home + "/documents/");
+    EXPECT_EQ(GetHostCachesDir(), home + "/caches/");
+    EXPECT_EQ(GetHostConfigDir(), home + "/config/");
+    EXPECT_EQ(PreferencesStore::DefaultPath(), home + "/config/preferences");
+}
+
+TEST(HostFoldersTest, WithoutAHomeTheXdgFoldersAreUsed)
+{
+    const std::string home = std::getenv("DARADUVOV_HOME");
+    unsetenv("DARADUVOV_HOME");
+    setenv("XDG_CONFIG_HOME", "/x/config", 1);
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    setenv("HOME", "/home/u", 1);
+    const std::string config = GetHostConfigDir();
+    const std::string documents = GetHostDocumentsDir();
+    setenv("DARADUVOV_HOME", home.c_str(), 1);
+    EXPECT_EQ(config, "/x/config/daraduvov/");
+    EXPECT_EQ(documents, "/home/u/.local/share/daraduvov/");
+}
+
+} // namespace
+} // namespace Veze

@@ -1,0 +1,170 @@
+// Profile roster: names without regard to case, numbering, trimming, renaming, and the roster
+// file with its versions and damaged forms.
+#include "game/data/ProfileMgr.h"
+#include "tests/game/data/PlayerDataFixture.h"
+
+namespace Veze::Test
+{
+namespace
+{
+
+using ProfileMgrTest = PlayerDataTest;
+
+struct Summary
+{
+    std::string mName;
+    int mUseOrder;
+    int mId;
+};
+
+std::string RosterFile(int version, int count, const std::vector<Summary>& entries)
+{
+    DataWriter w;
+    w.OpenMemory(64);
+    w.WriteLong(version);
+    w.WriteShort(count);
+    for (const Summary& entry : entries)
+    {
+        w.WriteString(entry.mName);
+        w.WriteLong(entry.mUseOrder);
+        w.WriteLong(entry.mId);
+    }
+    return Bytes(w);
+}
+
+TEST_F(ProfileMgrTest, NamesAreKeysWithoutRegardToCase)
+{
+    ProfileMgr roster;
+    PlayerInfo* ann = roster.AddProfile("Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(roster.AddProfile("ann"), nullptr);
+    EXPECT_EQ(roster.GetProfile("ANN"), ann);
+    EXPECT_EQ(ann->mName, "Ann");
+    EXPECT_EQ(roster.GetProfile("Bob"), nullptr);
+    EXPECT_EQ(roster.AddProfile("Bob")->mId, 2);
+    EXPECT_EQ(roster.AddProfile("Cid")->mId, 3);
+}
+
+TEST_F(ProfileMgrTest, HandingOutLoadsTheDetailsAndStampsTheUse)
+{
+    ProfileMgr roster;
+    PlayerInfo* ann = roster.AddProfile("Ann");
+    roster.AddProfile("Bob");
+    ann->mMaxStage[0] = 4;
+    ASSERT_TRUE(ann->SaveDetails());
+    ann->mMaxStage[0] = 9;
+
+    EXPECT_EQ(roster.GetProfile("ann"), ann);
+    EXPECT_EQ(ann->mMaxStage[0], 4);
+    EXPECT_EQ(ann->mUseOrder, 3);
+    EXPECT_EQ(roster.GetAnyProfile(), ann);
+    EXPECT_EQ(ann->mUseOrder, 4);
+    EXPECT_EQ(ProfileMgr().GetAnyProfile(), nullptr);
+}
+
+TEST_F(ProfileMgrTest, TheLeastRecentlyUsedProfileGoesWithItsFiles)
+{
+    ProfileMgr roster;
+    for (int i = 0; i < 200; i++)
+        ASSERT_TRUE(roster.AddProfile("p" + std::to_string(i))->SaveDetails());
+    roster.GetProfile("p0");
+
+    PlayerInfo* added = roster.AddProfile("newest");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(roster.GetProfileMap().size(), 200u);
+    EXPECT_EQ(roster.GetProfileMap().count("p1"), 0u);
+    EXPECT_FALSE(Exists(UserFile("user2.dat")));
+    EXPECT_TRUE(Exists(UserFile("user1.dat")));
+    EXPECT_EQ(added->mId, 201);
+}
+
+TEST_F(ProfileMgrTest, RenamingKeepsTheRecordAndRefusesTakenNames)
+{
+    ProfileMgr roster;
+    roster.AddProfile("Ann");
+    roster.AddProfile("bob");
+    EXPECT_TRUE(roster.RenameProfile("Ann", "ANN"));
+    EXPECT_EQ(roster.GetProfileMap().size(), 2u);
+    EXPECT_EQ(roster.GetProfileMap().at("ann").mName, "ANN");
+
+    EXPECT_FALSE(roster.RenameProfile("Ann", "Bob"));
+    EXPECT_EQ(roster.GetProfileMap().size(), 2u);
+    EXPECT_FALSE(roster.RenameProfile("Zed", "Yan"));
+
+    EXPECT_TRUE(roster.RenameProfile("ann", "Cid"));
+    EXPECT_EQ(roster.GetProfileMap().count("Ann"), 0u);
+    EXPECT_EQ(roster.GetProfileMap().at("cid").mId, 1);
+    EXPECT_EQ(roster.GetProfileMap().at("cid").mName, "Cid");
+
+    EXPECT_TRUE(roster.DeleteProfile("BOB"));
+    EXPECT_FALSE(roster.DeleteProfile("bob"));
+}
+
+TEST_F(ProfileMgrTest, RosterFileHoldsTheSummaries)
+{
+    ProfileMgr roster;
+    roster.AddProfile("bob");
+    roster.AddProfile("Ann");
+    ASSERT_TRUE(roster.Save());
+    EXPECT_EQ(ReadFile(UserFile("users.dat")), RosterFile(1, 2, {{"Ann", 2, 2}, {"bob", 1, 1}}));
+
+    ProfileMgr loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.GetProfileMap().size(), 2u);
+    EXPECT_EQ(loaded.AddProfile("Cid")->mId, 3);
+    EXPECT_EQ(loaded.mNextUseOrder, 4u);
+}
+
+TEST_F(ProfileMgrTest, LoadingFollowsTheFile)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::string mFile;
+        size_t mProfiles;
+        int mNextId;
+    };
+    const Case cases[] = {
+        {"largest id decides the next", RosterFile(1, 2, {{"a", 1, 7}, {"b", 2, 3}}), 2, 8},
+        {"version 0 is read", RosterFile(0, 1, {{"a", 1, 2}}), 1, 3},
+        {"a newer version is ignored", RosterFile(2, 1, {{"a", 1, 2}}), 0, 1},
+        {"an empty roster", RosterFile(1, 0, {}), 0, 1},
+        {"a repeated name keeps the later entry", RosterFile(1, 2, {{"Ann", 1, 4}, {"ANN", 2, 5}}), 1, 6},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(UserFile("users.dat"), c.mFile);
+        ProfileMgr roster;
+        roster.Load();
+        SCOPED_TRACE(c.mWhat);
+        EXPECT_EQ(roster.GetProfileMap().size(), c.mProfiles);
+        EXPECT_EQ(roster.mNextProfileId, c.mNextId);
+    }
+    ProfileMgr roster;
+    roster.Load();
+    ASSERT_EQ(roster.GetProfileMap().size(), 1u);
+    EXPECT_EQ(roster.GetProfileMap().begin()->second.mName, "ANN");
+    EXPECT_EQ(roster.GetProfileMap().begin()->second.mId, 5);
+}
+
+TEST_F(ProfileMgrTest, DamagedRosterIsSetAsideAndChangesNothing)
+{
+    const std::string damaged = RosterFile(1, 3, {{"a", 1, 1}, {"b", 2, 2}});
+    WriteFile(UserFile("users.dat"), damaged);
+    ProfileMgr fresh;
+    fresh.Load();
+    EXPECT_TRUE(fresh.GetProfileMap().empty());
+    EXPECT_EQ(fresh.mNextProfileId, 1);
+    EXPECT_EQ(fresh.mNextUseOrder, 1u);
+    EXPECT_EQ(ReadFile(UserFile("users.dat.bad")), damaged);
+
+    WriteFile(UserFile("users.dat"), damaged.substr(0, 3));
+    ProfileMgr roster;
+    roster.AddProfile("Kept");
+    roster.Load();
+    EXPECT_EQ(roster.GetProfileMap().size(), 1u);
+    EXPECT_EQ(roster.mNextProfileId, 2);
+}
+
+} // namespace
+} // namespace Veze::Test

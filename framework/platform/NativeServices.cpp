@@ -62,6 +62,12 @@ std::string GetResourceDir(const std::string& path)
     return {};
 }
 
+std::string GetResourceDir()
+{
+    const std::string& dir = GetHostServices().mBundleDir;
+    return dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
 int GetStartupOrientation()
 {
     return GetHostServices().mStartupOrientation;

@@ -12,6 +12,8 @@ std::string GetPreferredOSLocale();
 // The full path of the bundle resource at the relative path, for the user's language, else for
 // "en", else unlocalized; "" when the bundle has none of them or the path leaves the bundle.
 std::string GetResourceDir(const std::string& path);
+// The bundle's resource folder itself, ending with "/".
+std::string GetResourceDir();
 int GetStartupOrientation();
 int GetPhysicalDisplayWidth();
 int GetPhysicalDisplayHeight();

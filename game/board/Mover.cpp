@@ -9,6 +9,7 @@
 #include "game/app/GameUtil.h"
 
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +23,17 @@ namespace
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
+
+// Float to int, truncating toward zero. Path values come from level files, so an absurd phase
+// saturates instead of overflowing the conversion.
+int ToIntSaturated(float value)
+{
+    if (!(value > -2147483648.0f))
+        return std::isnan(value) ? 0 : INT_MIN;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    return static_cast<int>(value);
+}
 
 } // namespace
 
@@ -84,7 +96,7 @@ float Mover::GetMovePos(int frame) const
     int s = 0;
     if (mPause1 < 1)
     {
-        s = static_cast<int>(static_cast<float>(f) + mPhase * static_cast<float>(period));
+        s = ToIntSaturated(static_cast<float>(f) + mPhase * static_cast<float>(period));
     }
     else
     {
@@ -96,7 +108,7 @@ float Mover::GetMovePos(int frame) const
             const int e1 = p1 + mPause1;
             const int p2 = period * (mPhase2 - mPhase1) / 100 + e1;
             const int e2 = p2 + mPause2;
-            const int m = (f + static_cast<int>(mPostDelayPhase * static_cast<float>(cycle))) % cycle;
+            const int m = (f + ToIntSaturated(mPostDelayPhase * static_cast<float>(cycle))) % cycle;
             if (m <= p1)
                 q = m;
             else if (m <= e1)
@@ -108,7 +120,7 @@ float Mover::GetMovePos(int frame) const
             else
                 q = m - mPause1 - mPause2;
         }
-        s = static_cast<int>(static_cast<float>(q) + mPhase * static_cast<float>(period));
+        s = ToIntSaturated(static_cast<float>(q) + mPhase * static_cast<float>(period));
     }
     return static_cast<float>(s % period) / static_cast<float>(period);
 }
@@ -121,12 +133,12 @@ int Mover::GetTimeTillPhase(int frame, float phase) const
     {
         if (period < 1)
             return 0;
-        return MyMod(static_cast<int>(phase * static_cast<float>(period)) - f, period);
+        return MyMod(ToIntSaturated(phase * static_cast<float>(period)) - f, period);
     }
     const int cycle = period + mPause1 + mPause2;
     if (period < 1 || cycle < 1)
         return 0;
-    int g = static_cast<int>(phase * static_cast<float>(period));
+    int g = ToIntSaturated(phase * static_cast<float>(period));
     if (phase * 100.0f > static_cast<float>(mPhase1))
         g += mPause1;
     if (phase * 100.0f > static_cast<float>(mPhase2))

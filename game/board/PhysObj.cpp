@@ -84,6 +84,16 @@ void PhysObj::SetZidType(ZidType type)
     ZidChangedHook(true);
 }
 
+bool PhysObj::CheckRectCollision(const PhysObj* other) const
+{
+    return CheckRectCollision(other->mMinX, other->mMinY, other->mMaxX, other->mMaxY);
+}
+
+bool PhysObj::CheckRectCollision(float minX, float minY, float maxX, float maxY) const
+{
+    return mMinX <= maxX && minX <= mMaxX && mMinY <= maxY && minY <= mMaxY;
+}
+
 int PhysObj::GetClass() const
 {
     return CLASS_PHYSOBJ;

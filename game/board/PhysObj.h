@@ -98,6 +98,9 @@ public:
     bool IsBackground() const { return mBackground; }
     void SetIsZid(bool isZid);
     void SetZidType(ZidType type);
+    // Bounding-box overlap, touching edges included.
+    bool CheckRectCollision(const PhysObj* other) const;
+    bool CheckRectCollision(float minX, float minY, float maxX, float maxY) const;
 
     // Makes an object from its class id in a record: the registered maker of ids 1 to 9, a plain
     // PhysObj for every other id or an id whose class is not registered.

@@ -1,10 +1,11 @@
 // Board object images: finding an object's image by name (the level prop images, else the image
 // files of the bundle) and drawing it in board units with offset, rotation, mirroring and the
 // partial wipes of the polygons.
+#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "framework/platform/ResourceDir.h"
+#include "framework/platform/NativeServices.h"
 #include "framework/util/PathUtil.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
@@ -70,7 +71,7 @@ Image* GetCachedImage(const std::string& path, bool& wasCached)
 
 std::string EmittersFolder()
 {
-    return GetResourceDir() + "images/" + GetResPathPrefix() + "emitters/";
+    return GetResourceDir() + "images/" + VezeAppBase::mResPathPrefix + "emitters/";
 }
 
 } // namespace

@@ -193,6 +193,9 @@ TEST_F(PhysObjTest, EditingMovesPathAndObjectTogether)
     EXPECT_TRUE(box->EditContains(10, 0, false));
     EXPECT_FALSE(box->EditContains(10.5f, 0, false));
     EXPECT_TRUE(box->EditIntersects(TRect<int>(5, 5, 10, 10)));
+    EXPECT_TRUE(box->CheckRectCollision(10, 10, 20, 20)); // touching corners overlap
+    EXPECT_FALSE(box->CheckRectCollision(10.5f, 0, 20, 20));
+    EXPECT_TRUE(box->CheckRectCollision(box));
     EXPECT_FALSE(box->EditIntersects(TRect<int>(11, 0, 5, 5)));
 }
 

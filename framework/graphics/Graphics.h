@@ -5,7 +5,6 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/TRect.h"
-#include "framework/graphics/Transform.h"
 #include "framework/graphics/VezeMatrix3.h"
 
 #include <vector>
@@ -16,6 +15,8 @@ namespace Veze
 class Font;
 class Image;
 class MemoryImage;
+class Transform;
+class TriVertex;
 
 class GraphicsState
 {
@@ -87,21 +88,62 @@ public:
     void Clear();
     bool Is3D() const { return true; }
 
-    // Image, line and rectangle drawing into the vertex batch, in the current colour (images
-    // colourised only while SetColorizeImages is on) and draw mode, offset by the translation.
-    void DrawImage(Image* image, int x, int y);
-    void DrawImage(Image* image, int x, int y, const TRect<int>& source);
-    void DrawImageF(Image* image, float x, float y);
-    void DrawImageF(Image* image, float x, float y, const TRect<int>& source);
-    // SOURCE (the whole image when null) with its top-left corner at (x, y), turned by ANGLE
-    // (radians, counter-clockwise on the screen) about the point (cx, cy) of the image.
-    void DrawImageRotatedF(Image* image, float x, float y, double angle, float cx, float cy,
-                           const TRect<int>* source);
-    void DrawImageMirror(Image* image, int x, int y, bool mirror);
-    // The whole image through TRANSFORM with its centre at (x, y).
-    void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
-    void DrawLine(int x1, int y1, int x2, int y2);
+    // Shapes in the context's colour and draw mode; all but DrawLine stay inside the clip.
+    void FillRect(int x, int y, int w, int h);
+    void FillRect(const TRect<int>& r) { FillRect(r.mX, r.mY, r.mWidth, r.mHeight); }
+    // An outline covering w + 1 by h + 1 pixels.
     void DrawRect(int x, int y, int w, int h);
+    void DrawRect(const TRect<int>& r) { DrawRect(r.mX, r.mY, r.mWidth, r.mHeight); }
+    void PolyFill(const TPoint<int>* points, int count);
+    // Unclipped and untransformed.
+    void DrawLine(int x1, int y1, int x2, int y2);
+
+    // Images, tinted by the colour when colourising is on. src is in the image's pixels, dest in
+    // the context's coordinates.
+    void DrawImage(Image* img, int x, int y);
+    void DrawImage(Image* img, int x, int y, const TRect<int>& src);
+    void DrawImage(Image* img, const TRect<int>& dest, const TRect<int>& src);
+    // Stretched into (x, y, w, h); the context's scale does not apply.
+    void DrawImage(Image* img, int x, int y, int w, int h);
+    void DrawImageF(Image* img, float x, float y);
+    void DrawImageF(Image* img, float x, float y, const TRect<int>& src);
+    void DrawImageMirror(Image* img, int x, int y, bool mirror);
+    void DrawImageMirror(Image* img, int x, int y, const TRect<int>& src, bool mirror);
+    void DrawImageMirror(Image* img, const TRect<int>& dest, const TRect<int>& src, bool mirror);
+    void DrawImageCel(Image* img, int x, int y, int cel);
+    void DrawImageCel(Image* img, int x, int y, int column, int row);
+    void DrawImageCel(Image* img, const TRect<int>& dest, int cel);
+    void DrawImageCel(Image* img, const TRect<int>& dest, int column, int row);
+    // A nine-part box: corners at their size, edges and centre tiled to fill dest.
+    void DrawImageBox(const TRect<int>& dest, Image* img);
+    void DrawImageBox(const TRect<int>& dest, const TRect<int>& src, Image* img);
+
+    // Rotated about (cx, cy) from the image's top-left corner (by default its middle), angles in
+    // radians; src null means the whole image. The context's scale does not apply.
+    void DrawImageRotated(Image* img, int x, int y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* img, float x, float y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotated(Image* img, int x, int y, double angle, int cx, int cy,
+                          const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* img, float x, float y, double angle, float cx, float cy,
+                           const TRect<int>* src = nullptr);
+    // m acts about the middle of the image (or src), which lands at (x, y).
+    void DrawImageMatrix(Image* img, const VezeMatrix3& m, float x, float y);
+    void DrawImageMatrix(Image* img, const VezeMatrix3& m, const TRect<int>& src, float x, float y);
+    // The middle of the image (or src) at (x, y), then t; simple transforms take cheaper paths
+    // unless the F forms ask for the exact matrix.
+    void DrawImageTransform(Image* img, const Transform& t, float x, float y);
+    void DrawImageTransformF(Image* img, const Transform& t, float x, float y);
+    void DrawImageTransform(Image* img, const Transform& t, const TRect<int>& src, float x, float y);
+    void DrawImageTransformF(Image* img, const Transform& t, const TRect<int>& src, float x, float y);
+    void DrawImageTransformHelper(Image* img, const Transform& t, const TRect<int>& src, float x, float y,
+                                  bool useFloat);
+    // Textured triangles, unclipped; corner u and v are fractions of the image.
+    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& tint, int drawMode,
+                          Image* img, float tx, float ty, bool blend);
+    void DrawTrianglesTex(Image* img, const TriVertex (*triangles)[3], int count);
+    void DrawTriangleTex(const TriVertex& a, const TriVertex& b, const TriVertex& c, const Color& tint,
+                         int drawMode, Image* img, bool blend);
+    void DrawTriangleTex(Image* img, const TriVertex& a, const TriVertex& b, const TriVertex& c);
 
     std::vector<GraphicsState> mStateStack;
 };

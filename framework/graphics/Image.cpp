@@ -94,7 +94,20 @@ Image::Image(PixelFormat format, int w, int h, void* pixels)
 Image::~Image()
 {
     if (mOwnsTexture)
-        GL().DeleteTextures(1, &mTexture);
+    {
+        AutoCrit lock(GraphicsCritSect);
+        // Vertices waiting for this texture are drawn before it goes, and the batch forgets it
+        // was bound: GL unbinds a deleted texture and may hand its name to the next one.
+        if (!NoTextureBound && CurrentTexture == mTexture)
+        {
+            FlushGraphics();
+            GL().DeleteTextures(1, &mTexture);
+            GL().BindTexture(GL_TEXTURE_2D, 0);
+            NoTextureBound = true;
+        }
+        else
+            GL().DeleteTextures(1, &mTexture);
+    }
     delete mAnimInfo;
 }
 

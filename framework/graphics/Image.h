@@ -3,8 +3,11 @@
 #pragma once
 
 #include "framework/graphics/AnimInfo.h"
+#include "framework/graphics/Color.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
+#include "framework/graphics/TriVertex.h"
+#include "framework/graphics/VezeMatrix3.h"
 
 namespace Veze
 {
@@ -19,6 +22,8 @@ public:
     Image(PixelFormat format, int w, int h, void* pixels);
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
+    // Deletes an owned texture under the graphics lock, drawing first what the batch still holds
+    // of it.
     virtual ~Image();
 
     int GetWidth() const { return mWidth; }
@@ -32,6 +37,37 @@ public:
     void GetTexCoord(int x, int y, float* u, float* v) const;
     // The same for fractions of the image, truncated to whole pixels.
     void GetTexCoordF(float fx, float fy, float* u, float* v) const;
+
+    // The blits: a source rectangle of this image becomes textured triangles in the vertex
+    // batch, tinted by color (premultiplied on the way) in draw mode 0 (normal) or 1 (additive).
+    // The caller holds the graphics lock and has set up the target. Blt, BltF and BltMirror do
+    // not clip; the others clip against clip.
+    void Blt(int x, int y, const TRect<int>& src, const Color& color, int drawMode);
+    void BltF(float x, float y, const TRect<int>& src, const Color& color, int drawMode);
+    // Drawn reversed left to right in the same place as Blt.
+    void BltMirror(int x, int y, const TRect<int>& src, const Color& color, int drawMode);
+    // A negative destination width mirrors as well.
+    void StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip, const Color& color,
+                    int drawMode, bool fastStretch, bool mirror);
+    // rot in radians about (cx, cy) from the top-left corner, which lands at (x, y). The last
+    // flag is not used: rotation always filters linearly.
+    void BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip, const Color& color,
+                    int drawMode, double rot, float cx, float cy, bool unused);
+    // m acts about the middle of src, which lands at (x, y).
+    void BltMatrix(float x, float y, const VezeMatrix3& m, const TRect<int>& clip, const Color& color,
+                   int drawMode, const TRect<int>& src, bool blend);
+    // clip may be null. With centre, m acts about the middle of src. The top of the transform
+    // stack applies on top of m.
+    void BltTransformed(const TRect<int>* clip, const Color& color, int drawMode, const TRect<int>& src,
+                        const VezeMatrix3& m, bool linearFilter, float x, float y, bool centre);
+    void TexBltTransformed(const VezeMatrix3& m, const TRect<int>& src, const Color& color, int drawMode,
+                           bool linearFilter, const TRect<int>* clip, float x, float y, bool centre);
+    // Six vertices straight into the batch, keeping the texture's recorded filter.
+    void FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror);
+    // Unclipped and untransformed; count * 3 must fit the batch. Corner u and v are fractions of
+    // this image.
+    void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip,
+                         const Color& color, int drawMode, float tx, float ty, bool blend);
 
     int mWidth = 0;
     int mHeight = 0;

@@ -1,0 +1,56 @@
+// The image file readers: PNG and JPEG through libpng and libjpeg, GIF and uncompressed TGA by
+// our own code, each turning a file into 32-bit pixels in main memory (bytes red, green, blue,
+// alpha; not premultiplied), and the reader that picks a file by its extension and can merge a
+// separate grey alpha image into the result.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Veze::ImageLib
+{
+
+// Pictures wider or taller than this are refused before any pixel buffer is allocated.
+constexpr int kMaxImageSide = 8192;
+
+class Image
+{
+public:
+    virtual ~Image() = default;
+
+    // width x height pixels, row by row from the top, each the bytes red, green, blue, alpha.
+    uint32_t* GetBits() { return mBits.data(); }
+
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mBits;
+};
+
+// The colour (0x00BBGGRR in pixel order) given to pictures made from an alpha image alone. The
+// resource loader sets it around one load and restores 0xFFFFFF afterwards.
+extern uint32_t gAlphaComposeColor;
+
+// A new picture read from the file, chosen by the path's extension (without one, each known
+// extension in turn: ".tga", ".jpg", ".png", ".pnx", ".gif", ".jp2"). With withAlphaMask a grey
+// image "_name" beside it (or "name_") gives the alpha. Null when nothing could be read; the
+// caller owns the result.
+Image* GetImage(const std::string& path, bool withAlphaMask);
+
+// The single readers; each opens the file itself and closes it before returning.
+Image* GetPNGImage(const std::string& path);
+Image* GetJPEGImage(const std::string& path);
+Image* GetGIFImage(const std::string& path);
+// Only 32-bit pixels stored top row first with 8 alpha bits.
+Image* GetTGAImage(const std::string& path);
+// JPEG 2000 is recognised by name only: always null.
+Image* GetJPEG2000Image(const std::string& path);
+
+// The same readers over a file already open for reading (the caller closes it).
+Image* ReadPNGImage(std::FILE* file);
+Image* ReadJPEGImage(std::FILE* file);
+Image* ReadGIFImage(std::FILE* file);
+Image* ReadTGAImage(std::FILE* file);
+
+} // namespace Veze::ImageLib

@@ -1,0 +1,79 @@
+// Reads JPEG files through libjpeg into RGBA pixels with alpha 0xFF.
+#include "framework/graphics/ImageLib.h"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+namespace Veze::ImageLib
+{
+
+namespace
+{
+
+// The library's standard error manager with a way back into the reader.
+struct ErrorManager
+{
+    jpeg_error_mgr mPublic;
+    std::jmp_buf mJump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr info)
+{
+    (*info->err->output_message)(info);
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->mJump, 1);
+}
+
+} // namespace
+
+Image* ReadJPEGImage(std::FILE* file)
+{
+    jpeg_decompress_struct jpeg;
+    ErrorManager error;
+    jpeg.err = jpeg_std_error(&error.mPublic);
+    error.mPublic.error_exit = ErrorExit;
+    // Written after setjmp and read after a jump back, hence volatile.
+    Image* volatile image = nullptr;
+    if (setjmp(error.mJump))
+    {
+        delete image;
+        jpeg_destroy_decompress(&jpeg);
+        return nullptr;
+    }
+    jpeg_create_decompress(&jpeg);
+    jpeg_stdio_src(&jpeg, file);
+    jpeg_read_header(&jpeg, TRUE);
+    if (jpeg.image_width > unsigned(kMaxImageSide) || jpeg.image_height > unsigned(kMaxImageSide))
+    {
+        jpeg_destroy_decompress(&jpeg);
+        return nullptr;
+    }
+    jpeg.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&jpeg);
+    if (jpeg.output_components != 3 || jpeg.output_width == 0 || jpeg.output_height == 0)
+    {
+        jpeg_destroy_decompress(&jpeg);
+        return nullptr;
+    }
+    const JDIMENSION width = jpeg.output_width;
+    JSAMPARRAY row = (*jpeg.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&jpeg), JPOOL_IMAGE,
+                                               width * JDIMENSION(jpeg.output_components), 1);
+    image = new Image;
+    image->mWidth = int(width);
+    image->mHeight = int(jpeg.output_height);
+    image->mBits.assign(size_t(width) * jpeg.output_height, 0);
+    while (jpeg.output_scanline < jpeg.output_height)
+    {
+        uint32_t* out = image->GetBits() + size_t(jpeg.output_scanline) * width;
+        if (jpeg_read_scanlines(&jpeg, row, 1) != 1)
+            break;
+        const JSAMPLE* in = row[0];
+        for (JDIMENSION x = 0; x < width; ++x, in += 3)
+            out[x] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | 0xFF000000u;
+    }
+    jpeg_finish_decompress(&jpeg);
+    jpeg_destroy_decompress(&jpeg);
+    return image;
+}
+
+} // namespace Veze::ImageLib

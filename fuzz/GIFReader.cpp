@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the GIF reader.
+#include "framework/graphics/ImageLib.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!file)
+        return 0;
+    std::unique_ptr<Veze::ImageLib::Image> image(Veze::ImageLib::ReadGIFImage(file));
+    std::fclose(file);
+    return 0;
+}

@@ -1,0 +1,215 @@
+// Textures of new images, the blits of Image and the release of owned textures.
+#include "framework/graphics/Image.h"
+
+#include "framework/graphics/Graphics.h"
+#include "tests/framework/graphics/BatchReader.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+using Veze::Test::BatchVertices;
+using Veze::Test::BoundsOf;
+using Veze::Test::MakeTestImage;
+
+class ImageBlitTest : public Veze::Test::RecordingFixture
+{
+protected:
+    Image mImg;
+    const TRect<int> mScreen{0, 0, 1024, 768};
+};
+
+TEST_F(ImageBlitTest, TextureSizesAndLimits)
+{
+    struct Case
+    {
+        int mW;
+        int mH;
+        bool mNpot;
+        int mTexW;
+        int mTexH;
+        float mMaxU;
+        float mMaxV;
+    };
+    const Case cases[] = {
+        {100, 60, false, 128, 64, 0.78125f, 0.9375f},
+        {10, 10, false, 16, 16, 0.625f, 0.625f},
+        {64, 32, false, 64, 32, 1, 1},
+        {100, 60, true, 100, 60, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mW << "x" << c.mH << (c.mNpot ? " npot" : ""));
+        mGL.mExtensions = c.mNpot ? "GL_OES_framebuffer_object GL_APPLE_texture_2D_limited_npot" : "";
+        mGL.ClearRecord();
+        std::vector<uint32_t> pixels(size_t(c.mW * c.mH), 0xFFFFFFFF);
+        Image img(PixelFormat_RGBA8888, c.mW, c.mH, pixels.data());
+        EXPECT_FLOAT_EQ(img.mMaxU, c.mMaxU);
+        EXPECT_FLOAT_EQ(img.mMaxV, c.mMaxV);
+        const auto uploads = mGL.Calls("TexImage2D");
+        ASSERT_EQ(uploads.size(), 1u);
+        const std::string size = std::to_string(c.mTexW) + ", " + std::to_string(c.mTexH);
+        EXPECT_NE(uploads[0].find(size), std::string::npos) << uploads[0];
+        EXPECT_EQ(mGL.Calls("TexSubImage2D").size(), c.mTexW == c.mW && c.mTexH == c.mH ? 0u : 1u);
+    }
+}
+
+TEST_F(ImageBlitTest, OwnedTextureGoesAfterThePendingDrawing)
+{
+    std::vector<uint32_t> pixels(16 * 16, 0);
+    auto img = std::make_unique<Image>(PixelFormat_RGBA8888, 16, 16, pixels.data());
+    const unsigned texture = img->mTexture;
+    img->Blt(0, 0, TRect<int>(0, 0, 16, 16), Color::White, 0);
+    mGL.ClearRecord();
+    img.reset();
+    const auto calls = mGL.Describe();
+    const auto draw = std::find_if(calls.begin(), calls.end(),
+                                   [](const std::string& c) { return c.rfind("DrawArrays", 0) == 0; });
+    const auto del =
+        std::find(calls.begin(), calls.end(), "DeleteTextures(1, " + std::to_string(texture) + ")");
+    ASSERT_NE(draw, calls.end());
+    ASSERT_NE(del, calls.end());
+    EXPECT_LT(draw - calls.begin(), del - calls.begin());
+    EXPECT_EQ(VertexCount, 0);
+    EXPECT_TRUE(NoTextureBound);
+
+    // A sub-image owns nothing.
+    Image owner;
+    MakeTestImage(owner, 32, 32);
+    mGL.ClearRecord();
+    {
+        Image piece(&owner, 0, 0, 8, 8);
+    }
+    EXPECT_TRUE(mGL.Calls("DeleteTextures").empty());
+}
+
+TEST_F(ImageBlitTest, TransparentTintEmitsNothing)
+{
+    MakeTestImage(mImg, 20, 10);
+    const Color clear(255, 255, 255, 0);
+    const TRect<int> src(0, 0, 20, 10);
+    VezeTransform2D m;
+    const TriVertex tri[1][3] = {};
+    mImg.Blt(0, 0, src, clear, 0);
+    mImg.BltF(0, 0, src, clear, 0);
+    mImg.BltMirror(0, 0, src, clear, 0);
+    mImg.StretchBlt(TRect<int>(0, 0, 40, 20), src, mScreen, clear, 0, false, false);
+    mImg.BltRotated(0, 0, src, mScreen, clear, 0, 1.0, 10, 5, false);
+    mImg.BltMatrix(50, 50, m, mScreen, clear, 0, src, true);
+    EXPECT_EQ(VertexCount, 0);
+    // Triangles have no alpha test.
+    mImg.BltTrianglesTex(tri, 1, mScreen, clear, 0, 0, 0, true);
+    EXPECT_EQ(VertexCount, 3);
+}
+
+TEST_F(ImageBlitTest, MirrorDrawsReversedInTheSamePlaceWithOrWithoutATransform)
+{
+    MakeTestImage(mImg, 20, 10);
+    const TRect<int> src(0, 0, 20, 10);
+    for (const bool stacked : {false, true})
+    {
+        SCOPED_TRACE(stacked ? "transform stack" : "fast path");
+        Graphics::GetTransformStack().clear();
+        if (stacked)
+            Graphics::PushTransform(VezeTransform2D(), false);
+        VertexCount = 0;
+        mImg.Blt(30, 40, src, Color::White, 0);
+        mImg.BltMirror(30, 40, src, Color::White, 0);
+        const auto v = BatchVertices();
+        ASSERT_EQ(v.size(), 12u);
+        // Each corner of the plain blit has a corner of the mirrored one at the same place,
+        // showing the texture reversed left to right.
+        for (size_t i = 0; i < 6; ++i)
+        {
+            const auto twin = std::find_if(v.begin() + 6, v.end(),
+                                           [&](const Veze::Test::BatchVert& m)
+                                           { return m.mX == v[i].mX && m.mY == v[i].mY; });
+            ASSERT_NE(twin, v.end()) << i;
+            EXPECT_NEAR(v[i].mU, 1 - twin->mU, 1e-3) << i;
+            EXPECT_NEAR(v[i].mV, twin->mV, 1e-3) << i;
+        }
+    }
+}
+
+TEST_F(ImageBlitTest, TransformStackMovesBlits)
+{
+    MakeTestImage(mImg, 20, 10);
+    VezeTransform2D shift;
+    shift.Translate(100, 0);
+    Graphics::PushTransform(shift, false);
+    mImg.Blt(5, 5, TRect<int>(0, 0, 20, 10), Color::White, 0);
+    const auto b = BoundsOf(BatchVertices(), 0, 6);
+    EXPECT_FLOAT_EQ(b.mLeft, 105);
+    EXPECT_FLOAT_EQ(b.mRight, 125);
+
+    // A matrix blit at a position goes through top x T(x, y) x m x T(-w/2, -h/2).
+    VertexCount = 0;
+    mImg.BltMatrix(50, 50, VezeTransform2D(), mScreen, Color::White, 0, TRect<int>(0, 0, 20, 10), true);
+    const auto c = BoundsOf(BatchVertices(), 0, 6);
+    EXPECT_FLOAT_EQ(c.mLeft, 140);
+    EXPECT_FLOAT_EQ(c.mTop, 45);
+}
+
+TEST_F(ImageBlitTest, TransformedQuadsStayWholeOnAFullScreenClipAndAreCutOnANarrowOne)
+{
+    MakeTestImage(mImg, 100, 100);
+    const TRect<int> src(0, 0, 100, 100);
+    // Partly off screen but inside the batch's range: two triangles.
+    mImg.BltRotated(-60, -60, src, mScreen, Color::White, 0, 0.3, 50, 50, false);
+    EXPECT_EQ(VertexCount, 6);
+    const auto whole = BoundsOf(BatchVertices(), 0, 6);
+    EXPECT_LT(whole.mLeft, 0);
+
+    VertexCount = 0;
+    const TRect<int> narrow(0, 0, 30, 30);
+    mImg.BltRotated(-60, -60, src, narrow, Color::White, 0, 0.3, 50, 50, false);
+    const auto v = BatchVertices();
+    ASSERT_GT(v.size(), 0u);
+    const auto cut = BoundsOf(v, 0, v.size());
+    EXPECT_GE(cut.mLeft, 0);
+    EXPECT_GE(cut.mTop, 0);
+    EXPECT_LE(cut.mRight, 30);
+    EXPECT_LE(cut.mBottom, 30);
+}
+
+TEST_F(ImageBlitTest, StretchingFiltersAsAskedAndEmptySourcesDrawNothing)
+{
+    MakeTestImage(mImg, 20, 10);
+    mImg.StretchBlt(TRect<int>(10, 10, 40, 20), TRect<int>(0, 0, 20, 10), mScreen, Color::White, 0, true,
+                    false);
+    EXPECT_FALSE(mImg.mLinearFilter);
+    const auto b = BoundsOf(BatchVertices(), 0, 6);
+    EXPECT_FLOAT_EQ(b.mRight, 50);
+    EXPECT_FLOAT_EQ(b.mBottom, 30);
+
+    VertexCount = 0;
+    mImg.StretchBlt(TRect<int>(10, 10, 40, 20), TRect<int>(0, 0, 0, 10), mScreen, Color::White, 0, false,
+                    false);
+    EXPECT_EQ(VertexCount, 0);
+}
+
+TEST_F(ImageBlitTest, TriangleCornersTakeTheirOwnColourOrTheTint)
+{
+    MakeTestImage(mImg, 20, 10);
+    TriVertex tri[1][3] = {{TriVertex(0, 0, 0, 0), TriVertex(10, 0, 0.5f, 0), TriVertex(0, 10, 0, 1)}};
+    tri[0][1].color = 0x80FF0000; // half-transparent red, packed 0xAARRGGBB
+    mImg.BltTrianglesTex(tri, 1, mScreen, Color(0, 0, 255), 0, 100, 200, true);
+    const auto v = BatchVertices();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].mColour, 0xFFFF0000u);
+    EXPECT_EQ(v[1].mColour, 0x80000080u);
+    EXPECT_FLOAT_EQ(v[1].mX, 110);
+    EXPECT_FLOAT_EQ(v[2].mY, 210);
+    EXPECT_NEAR(v[1].mU, 0.5, 1e-3);
+}
+
+} // namespace
+} // namespace Veze

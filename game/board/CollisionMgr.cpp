@@ -1,0 +1,337 @@
+// The collision manager: endpoint lists kept sorted by insertion sort with incremental pair
+// maintenance, the per-tick pass that lets every paired ball resolve its contacts, the contact
+// list of the rules and the lone-ball mode of predictions.
+//
+// Determinism: the pass walks the pairs in CollisionPair order (creation numbers, never
+// addresses), so balls step in creation order and each sees its candidates in the same order
+// on every run. After the first ticks nothing here allocates: the lists only grow to their
+// largest size and are then reused.
+#include "game/board/CollisionMgr.h"
+
+#include "game/board/Ball.h"
+#include "game/board/Hole.h"
+#include "game/board/PhysicsClasses.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Veze
+{
+
+namespace
+{
+
+constexpr float kRegionMargin = 75.0f;
+
+bool IsBallInPlay(const PhysObj* obj)
+{
+    return obj->mKind == KIND_BALL;
+}
+
+} // namespace
+
+CollisionInfo::CollisionInfo(Ball* ball, PhysObj* obj) : mBall(ball), mObj(obj) {}
+
+CollisionPair::CollisionPair(PhysObj* a, PhysObj* b)
+{
+    if (IsBallInPlay(a) && IsBallInPlay(b))
+    {
+        const bool aFirst = a->mSortId < b->mSortId;
+        mObj1 = aFirst ? a : b;
+        mObj2 = aFirst ? b : a;
+    }
+    else if (IsBallInPlay(a))
+    {
+        mObj1 = a;
+        mObj2 = b;
+    }
+    else
+    {
+        mObj1 = b;
+        mObj2 = a;
+    }
+}
+
+bool CollisionPair::operator<(const CollisionPair& other) const
+{
+    if (mObj1 != other.mObj1)
+        return mObj1->mSortId < other.mObj1->mSortId;
+    if (mObj2->mKind != other.mObj2->mKind)
+        return mObj2->mKind < other.mObj2->mKind;
+    return mObj2->mSortId < other.mObj2->mSortId;
+}
+
+bool CanPair(PhysObj* a, PhysObj* b)
+{
+    const bool aBall = IsBallInPlay(a);
+    const bool bBall = IsBallInPlay(b);
+    if (aBall && bBall)
+        return a != b && static_cast<Ball*>(a)->mRealBall && static_cast<Ball*>(b)->mRealBall;
+    return aBall || bBall;
+}
+
+CollisionMgr::CollisionMgr()
+{
+    // Every board owns a manager, so registering here guarantees that the records the board
+    // reads can recreate balls, pegs, lines, polygons and holes.
+    RegisterPhysicsClasses();
+}
+
+CollisionMgr::~CollisionMgr() = default;
+
+void CollisionMgr::Clear()
+{
+    mPairs.clear();
+    mXEndPoints.clear();
+    mYEndPoints.clear();
+    mCurPair = 0;
+}
+
+void CollisionMgr::InsertPair(const CollisionPair& pair)
+{
+    const auto at = std::lower_bound(mPairs.begin(), mPairs.end(), pair);
+    if (at != mPairs.end() && !(pair < *at))
+        return;
+    const size_t index = static_cast<size_t>(at - mPairs.begin());
+    mPairs.insert(at, pair);
+    if (index < mCurPair)
+        ++mCurPair;
+}
+
+void CollisionMgr::ErasePairAt(size_t index)
+{
+    mPairs.erase(mPairs.begin() + static_cast<std::ptrdiff_t>(index));
+    // mCurPair is the next pair of the walk: erasing the pair being handled (or one before it)
+    // lets the walk continue with the pair that followed.
+    if (index < mCurPair)
+        --mCurPair;
+}
+
+void CollisionMgr::ErasePair(const CollisionPair& pair)
+{
+    const auto at = std::lower_bound(mPairs.begin(), mPairs.end(), pair);
+    if (at != mPairs.end() && !(pair < *at))
+        ErasePairAt(static_cast<size_t>(at - mPairs.begin()));
+}
+
+void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
+{
+    for (size_t i = 1; i < list.size(); ++i)
+    {
+        for (size_t j = i; j >= 1; --j)
+        {
+            EndPoint& a = list[j - 1];
+            EndPoint& b = list[j];
+            if (a < b)
+                break;
+            // Equal values are passed too: their objects may have started or stopped touching.
+            if (a.mObj != b.mObj)
+            {
+                if (!a.mBegin && b.mBegin)
+                {
+                    if (CanPair(a.mObj, b.mObj) && a.mObj->CheckRectCollision(b.mObj))
+                        InsertPair(CollisionPair(a.mObj, b.mObj));
+                }
+                else if (a.mBegin && !b.mBegin)
+                {
+                    if (CanPair(a.mObj, b.mObj))
+                        ErasePair(CollisionPair(a.mObj, b.mObj));
+                }
+            }
+            std::swap(a, b);
+        }
+    }
+}
+
+void CollisionMgr::AddObj(PhysObj* obj)
+{
+    for (const EndPoint& e : mXEndPoints)
+    {
+        if (e.mBegin && e.mObj != obj && CanPair(obj, e.mObj) && obj->CheckRectCollision(e.mObj))
+            InsertPair(CollisionPair(obj, e.mObj));
+    }
+    AddObj(obj, &obj->mMinX, &obj->mMaxX, mXEndPoints);
+    AddObj(obj, &obj->mMinY, &obj->mMaxY, mYEndPoints);
+}
+
+void CollisionMgr::AddObj(PhysObj* obj, float* begin, float* end, std::vector<EndPoint>& list)
+{
+    SortEndPoints(mXEndPoints);
+    SortEndPoints(mYEndPoints);
+    const auto byValue = [](const EndPoint& e, float value) { return *e.mValue < value; };
+    list.insert(std::lower_bound(list.begin(), list.end(), *begin, byValue), EndPoint(obj, begin, true));
+    list.insert(std::lower_bound(list.begin(), list.end(), *end, byValue), EndPoint(obj, end, false));
+}
+
+void CollisionMgr::RemoveObj(PhysObj* obj, std::vector<EndPoint>& list)
+{
+    std::erase_if(list, [obj](const EndPoint& e) { return e.mObj == obj; });
+}
+
+void CollisionMgr::RemoveObj(PhysObj* obj)
+{
+    RemoveObj(obj, mXEndPoints);
+    RemoveObj(obj, mYEndPoints);
+    for (size_t i = mPairs.size(); i-- > 0;)
+    {
+        if (mPairs[i].mObj1 == obj || mPairs[i].mObj2 == obj)
+            ErasePairAt(i);
+    }
+}
+
+void CollisionMgr::HandlePair(Ball* ball, PhysObj* other)
+{
+    if (!ball->IsCollidableWith(other))
+        return;
+    switch (other->mKind)
+    {
+    case KIND_HOLE:
+        static_cast<Hole*>(other)->CheckCollision(ball);
+        break;
+    case KIND_BALL:
+        ball->CheckBallCollision(static_cast<Ball*>(other));
+        break;
+    case KIND_ZID:
+    case KIND_LINE:
+    case KIND_POLY:
+        mCandidates.push_back(other);
+        break;
+    default:
+        break;
+    }
+}
+
+void CollisionMgr::FinishBall(Ball* ball)
+{
+    ball->DoCollideUpdate(mCandidates, nullptr);
+    mCandidates.clear();
+}
+
+void CollisionMgr::Update(bool collect)
+{
+    mCandidates.clear();
+    if (collect)
+    {
+        PhysObj::mNotifyCollisionFunc = &CollisionMgr::NotifyCollision;
+        PhysObj::mNotifyCollisionData = this;
+        mCollisions.clear();
+    }
+
+    // The balls' boxes are the swept boxes of their coming moves, so every object a ball may
+    // reach this tick is paired with it.
+    SortEndPoints(mXEndPoints);
+    SortEndPoints(mYEndPoints);
+
+    // Holes and other balls of a ball are handled before its own step, against the positions
+    // at the start of the tick; its surfaces become candidates of that step in pair order.
+    Ball* current = nullptr;
+    mCurPair = 0;
+    while (mCurPair < mPairs.size())
+    {
+        const CollisionPair pair = mPairs[mCurPair++];
+        assert(IsBallInPlay(pair.mObj1));
+        Ball* ball = static_cast<Ball*>(pair.mObj1);
+        if (ball != current)
+        {
+            if (current != nullptr)
+                FinishBall(current);
+            current = ball;
+        }
+        HandlePair(ball, pair.mObj2);
+    }
+    if (current != nullptr)
+        FinishBall(current);
+    mCurPair = 0;
+    PhysObj::mNotifyCollisionFunc = nullptr;
+}
+
+void CollisionMgr::NotifyCollision(PhysObj* a, PhysObj* b)
+{
+    if (!IsBallInPlay(a) && !IsBallInPlay(b))
+        return;
+    auto* mgr = static_cast<CollisionMgr*>(PhysObj::mNotifyCollisionData);
+    if (mgr == nullptr)
+        return;
+    if (IsBallInPlay(a))
+        mgr->mCollisions.emplace_back(static_cast<Ball*>(a), b);
+    else
+        mgr->mCollisions.emplace_back(static_cast<Ball*>(b), a);
+}
+
+void CollisionMgr::BeginUpdateOneBall(Ball* ball)
+{
+    mRegionMinX = ball->mMinX - kRegionMargin;
+    mRegionMinY = ball->mMinY - kRegionMargin;
+    mRegionMaxX = ball->mMaxX + kRegionMargin;
+    mRegionMaxY = ball->mMaxY + kRegionMargin;
+    mRegionObjs.clear();
+    for (const EndPoint& e : mXEndPoints)
+    {
+        if (e.mBegin)
+            continue;
+        PhysObj* obj = e.mObj;
+        if (mIgnorePegs && obj->mZidInfo != nullptr)
+            continue;
+        if (obj->CheckRectCollision(mRegionMinX, mRegionMinY, mRegionMaxX, mRegionMaxY))
+            mRegionObjs.push_back(obj);
+    }
+}
+
+bool CollisionMgr::UpdateOneBall(Ball* ball, VezeVector2* firstContact)
+{
+    mCandidates.clear();
+    bool result = false;
+    if (ball->mMaxX > mRegionMaxX || ball->mMinX < mRegionMinX || ball->mMinY < mRegionMinY ||
+        ball->mMaxY > mRegionMaxY)
+        BeginUpdateOneBall(ball);
+
+    for (PhysObj* obj : mRegionObjs)
+    {
+        if (!obj->IsCollidable() || !obj->CheckRectCollision(ball))
+            continue;
+        switch (obj->mKind)
+        {
+        case KIND_HOLE:
+        {
+            Hole* hole = static_cast<Hole*>(obj);
+            PhysObj* exit = hole->mExitObj.get();
+            if (exit == nullptr || !hole->CheckCollision(ball))
+                break;
+            mHoleHit = true;
+            ball->SetHoleOut(exit, 0);
+            const bool holeMoving = hole->mMover != nullptr && hole->IsMoving();
+            const bool exitMoving = exit->mMover != nullptr && exit->IsMoving();
+            if (holeMoving || exitMoving)
+            {
+                result = true;
+                if (firstContact != nullptr)
+                    *firstContact = ball->GetCenter();
+            }
+            break;
+        }
+        case KIND_ZID:
+        case KIND_LINE:
+        case KIND_POLY:
+        {
+            const CollisionPair pair(ball, obj);
+            const auto at = std::lower_bound(mOneBallPairs.begin(), mOneBallPairs.end(), pair);
+            if (at == mOneBallPairs.end() || pair < *at)
+                mOneBallPairs.insert(at, pair);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    for (const CollisionPair& pair : mOneBallPairs)
+        mCandidates.push_back(pair.mObj2);
+    if (!mCandidates.empty() && ball->DoCollideUpdate(mCandidates, firstContact))
+        result = true;
+    if (!ball->mMovedThisTick)
+        ball->DoNonCollideUpdate();
+    mOneBallPairs.clear();
+    return result;
+}
+
+} // namespace Veze

@@ -1,0 +1,301 @@
+// Holes: placement and size, the hit test of a ball's centre against the rectangle or ellipse,
+// the flash countdown, the named properties, the record and the drawing.
+#include "game/board/Hole.h"
+
+#include "framework/data/DataSync.h"
+#include "framework/data/DataSyncTemplates.h"
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ResourceIds.h"
+#include "game/board/Ball.h"
+
+namespace Veze
+{
+
+namespace
+{
+constexpr int kFlashTicks = 100;
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 100000;
+
+int ClampSize(int size)
+{
+    return size < kMinSize ? kMinSize : (size > kMaxSize ? kMaxSize : size);
+}
+
+// The score image of a bonus hole; its lit twin's id is 5 lower.
+int BonusImageId(int score)
+{
+    switch (score)
+    {
+    case 100000:
+        return IMAGE_BONUS_05_100000_ID;
+    case 50000:
+        return IMAGE_BONUS_06_50000_ID;
+    case 25000:
+        return IMAGE_BONUS_07_25000_ID;
+    case 5000:
+        return IMAGE_BONUS_09_5000_ID;
+    default:
+        return IMAGE_BONUS_08_10000_ID;
+    }
+}
+} // namespace
+
+Hole::Hole()
+{
+    mKind = KIND_HOLE;
+    SetSize(100, 20);
+}
+
+Hole::~Hole() = default;
+
+int Hole::GetClass() const
+{
+    return CLASS_HOLE;
+}
+
+void Hole::CalcBox()
+{
+    const float hw = static_cast<float>(mWidth) / 2;
+    const float hh = static_cast<float>(mHeight) / 2;
+    mMinX = mX - hw;
+    mMinY = mY - hh;
+    mMaxX = mX + hw;
+    mMaxY = mY + hh;
+}
+
+void Hole::SetSize(int width, int height)
+{
+    mWidth = width;
+    mHeight = height;
+    CalcBox();
+}
+
+void Hole::SetPos(float x, float y)
+{
+    Translate(x - mX, y - mY);
+}
+
+void Hole::Translate(float dx, float dy)
+{
+    mX += dx;
+    mMinX += dx;
+    mMaxX += dx;
+    mY += dy;
+    mMinY += dy;
+    mMaxY += dy;
+}
+
+void Hole::SetVelocity(float vx, float vy)
+{
+    mVelX = vx;
+    mVelY = vy;
+}
+
+bool Hole::CheckCollision(Ball* ball)
+{
+    const float bx = ball->mX;
+    const float by = ball->mY;
+    const float hw = static_cast<float>(mWidth) / 2;
+    const float hh = static_cast<float>(mHeight) / 2;
+    if (!(mX - hw <= bx && bx <= mX + hw && mY - hh <= by && by <= mY + hh))
+        return false;
+    if (mCircular)
+    {
+        // A zero-sized hole only holds its centre line; it has no ellipse to divide by.
+        if (hw == 0 || hh == 0)
+            return false;
+        const float dx = bx - mX;
+        const float dy = by - mY;
+        if (dx * dx / (hw * hw) + dy * dy / (hh * hh) > 1)
+            return false;
+    }
+    if (mNotifyCollisionFunc != nullptr)
+    {
+        mNotifyCollisionFunc(ball, this);
+        SetFlashCount(kFlashTicks);
+    }
+    return true;
+}
+
+void Hole::Update()
+{
+    PhysObj::Update();
+    if (mFlashCount != 0)
+        --mFlashCount;
+}
+
+bool Hole::EditGetSetValHook(const std::string& key, bool set)
+{
+    if (PhysObj::EditGetSetValHook(key, set))
+        return true;
+    if (key == "poly_width" || key == "poly_height")
+    {
+        EditValSyncNum(key == "poly_width" ? mWidth : mHeight, kMinSize, kMaxSize);
+        if (set && mEditVal != nullptr)
+            SetSize(mWidth, mHeight);
+        return true;
+    }
+    if (key == "hole_circular")
+        return EditValSyncBool(mCircular);
+    if (key == "hole_score")
+        return EditValSyncNum(mScore);
+    if (key == "hole_outdelay")
+        return EditValSyncNum(mOutDelay);
+    return false;
+}
+
+void Hole::SyncState(DataSync& sync)
+{
+    PhysObj::SyncState(sync);
+    const bool reading = sync.GetReader() != nullptr;
+    if (reading)
+    {
+        mFlashCount = 0;
+        mScore = 0;
+        mOutDelay = 0;
+        mExitObj = nullptr;
+    }
+
+    bool hasFlash = mFlashCount != 0;
+    bool hasPosition = mMover == nullptr;
+    bool hasScore = mScore != 0;
+    bool hasExit = mExitObj != nullptr;
+    bool hasOutDelay = mOutDelay != 0;
+    bool hasVelocity = mVelX != 0 || mVelY != 0;
+    sync.SyncBoolBit(mCircular);
+    sync.SyncBoolBit(hasFlash);
+    sync.SyncBoolBit(hasPosition);
+    sync.SyncBoolBit(hasScore);
+    sync.SyncBoolBit(hasExit);
+    sync.SyncBoolBit(hasOutDelay);
+    sync.SyncBoolBit(hasVelocity);
+    sync.EndBit();
+
+    sync.SyncLong(mWidth);
+    sync.SyncLong(mHeight);
+    // The hit test divides by the half sizes: a read size is kept in the range the named
+    // properties allow.
+    if (reading)
+    {
+        mWidth = ClampSize(mWidth);
+        mHeight = ClampSize(mHeight);
+    }
+    if (hasFlash)
+        sync.SyncShort(mFlashCount);
+    if (hasScore)
+        sync.SyncLong(mScore);
+    if (hasOutDelay)
+        sync.SyncLong(mOutDelay);
+    if (hasExit)
+        DataSync_SyncSmartPtrFactory(sync, mExitObj);
+
+    if (hasPosition)
+    {
+        sync.SyncFloat(mX);
+        sync.SyncFloat(mY);
+    }
+    else if (reading && mMover != nullptr)
+    {
+        mX = mMover->mPos.x;
+        mY = mMover->mPos.y;
+    }
+    if (hasVelocity)
+    {
+        sync.SyncFloat(mVelX);
+        sync.SyncFloat(mVelY);
+    }
+    else
+    {
+        mVelX = 0;
+        mVelY = 0;
+    }
+    SetSize(mWidth, mHeight);
+}
+
+void Hole::EditDrawOutline(Graphics* g)
+{
+    g->DrawRect(static_cast<int>(mMinX - 3), static_cast<int>(mMinY - 3), static_cast<int>(mMaxX - mMinX + 6),
+                static_cast<int>(mMaxY - mMinY + 6));
+    if (mExitObj != nullptr)
+        g->DrawLine(static_cast<int>(mX), static_cast<int>(mY), static_cast<int>(mExitObj->GetXPos()),
+                    static_cast<int>(mExitObj->GetYPos()));
+}
+
+void Hole::DrawHole(Graphics* g, int fillColor, int borderColor)
+{
+    // The two colours trade places in the bright phase of a flash. The graphics context has
+    // no filled shapes yet, so only the border (and the black frame) of the rectangle is drawn;
+    // the fill, the ellipse form and the score text come with them.
+    const int h = gPhysicalDisplayHeight;
+    const int border = IsFlashBright() ? fillColor : borderColor;
+    const int sx = static_cast<int>(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
+    const int sy = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
+    const int sw = mWidth * h / 600;
+    const int sh = mHeight * h / 600;
+    if (mCircular)
+        return;
+    const int left = sx - sw / 2;
+    const int top = sy - sh / 2;
+    g->SetColor(Color(border));
+    for (int i = 0; i < 3; ++i)
+        g->DrawRect(left + i, top + i, sw - 2 * i, sh - 2 * i);
+    g->SetColor(Color(0));
+    g->DrawRect(left - 1, top - 1, sw + 2, sh + 2);
+}
+
+void Hole::Draw(Graphics* g)
+{
+    if (mImage == nullptr)
+    {
+        DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
+        return;
+    }
+
+    const bool bonus = mSubId != 0 && mId == "fever";
+    const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
+    const auto place = [this, scale, g](Image* image, float dy)
+    {
+        if (image == nullptr)
+            return;
+        g->DrawImage(image, static_cast<int>(mX * scale - image->GetWidth() / 2),
+                     static_cast<int>((mY - dy) * scale));
+    };
+    const int yo = (mSubId == 3) ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
+    const int scoreId = BonusImageId(mScore);
+    if (bonus)
+    {
+        place(IMAGE_BONUSHALO, static_cast<float>(yo + 40));
+        place(GetImageById(scoreId), static_cast<float>(yo + 25));
+    }
+
+    PhysObj::DrawImage(g, mX, mY, 0, g->Is3D(), false);
+
+    if (bonus && mFlashCount > 0)
+    {
+        g->SetDrawMode(1);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0xFFFFFF));
+        Image* glow = (mSubId == 1 || mSubId == 5)   ? IMAGE_BONUSGLOW_BLUE
+                      : (mSubId == 2 || mSubId == 4) ? IMAGE_BONUSGLOW_GREEN
+                                                     : IMAGE_BONUSGLOW;
+        place(glow, 55);
+        if (IsFlashBright())
+        {
+            g->SetColor(Color(0x808080));
+            place(GetImageById(scoreId - 5), static_cast<float>(yo + 40));
+        }
+        g->SetColorizeImages(false);
+        g->SetDrawMode(0);
+    }
+}
+
+void Hole::DrawLight(Graphics* g)
+{
+    PhysObj::DrawLight(g);
+}
+
+} // namespace Veze

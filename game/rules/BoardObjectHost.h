@@ -1,0 +1,43 @@
+// What the board objects ask of the play field they are on: adding and removing objects, the
+// board's update counter, the loop and one-shot sounds of the board's sound manager, the
+// bubbles of its effect manager and whether the rules are replaying a shot. The board
+// implements it and makes itself current while it lives; without a current board these
+// services are absent and the objects do without them.
+#pragma once
+
+namespace Veze
+{
+
+class PhysObj;
+class SoundInstance;
+
+class BoardObjectHost
+{
+public:
+    virtual ~BoardObjectHost() = default;
+
+    // Appends the object to the board, registers it with the board's collision manager and
+    // calls its AddedToGame.
+    virtual void AddObj(PhysObj* obj) = 0;
+    // Unregisters the object from the collision manager and takes it off the board.
+    virtual void RemoveObj(PhysObj* obj) = 0;
+    // Grows by one every board update; ball drawing animates with it.
+    virtual int GetUpdateCnt() const = 0;
+    // True while the application plays a replay or the rules replay a recorded shot: loop
+    // sounds do not start then.
+    virtual bool IsReplaying() const = 0;
+    // A new instance of the sound from the application's sound manager, or null.
+    virtual SoundInstance* GetSoundInstance(int soundId) = 0;
+    // Takes over a playing instance, fades it out and releases it.
+    virtual void AddFadeSound(SoundInstance* sound) = 0;
+    // Plays the sound now, at least MININTERVAL frames after the last time it played.
+    virtual void AddSound(int soundId, int minInterval) = 0;
+    // Adds a rising bubble at (x, y) that starts after DELAY ticks.
+    virtual void AddBubble(float x, float y, int delay) = 0;
+};
+
+// The current board, or null when none exists.
+BoardObjectHost* GetBoard();
+void SetBoard(BoardObjectHost* board);
+
+} // namespace Veze

@@ -93,15 +93,6 @@ public:
     void InitDefaults();
     void SetActive(bool active);
     bool IsCollidable() const { return mCollidable; }
-    // The bounding boxes overlap, touching edges included.
-    bool CheckRectCollision(const PhysObj* other) const
-    {
-        return CheckRectCollision(other->mMinX, other->mMinY, other->mMaxX, other->mMaxY);
-    }
-    bool CheckRectCollision(float minX, float minY, float maxX, float maxY) const
-    {
-        return mMinX <= maxX && minX <= mMaxX && mMinY <= maxY && minY <= mMaxY;
-    }
     bool IsVisible() const { return mVisible; }
     bool IsMoving() const { return mMoving; }
     bool IsBackground() const { return mBackground; }

@@ -29,6 +29,17 @@ public:
     float GetXPos() const override { return mCenterX; }
     float GetYPos() const override { return mCenterY; }
     void SetActiveWithGrowAnim(bool active) override;
+    bool EditGetSetValHook(const std::string& key, bool set) override;
+    void DrawShadow(Graphics* g) override;
+    void Draw(Graphics* g) override;
+    void DrawLight(Graphics* g) override;
+
+    // The filled and outlined shape; a colour of 0 draws no fill or no outline.
+    void DrawPoly(Graphics* g, int fillColor, int outlineColor);
+    // The polygon as an axis-aligned rectangle, in pixels and in board units; only for an
+    // unrotated rectangle of four lines.
+    bool GetStandardRect(TRect<int>& rect);
+    bool GetStandardRectF(TRect<double>& rect);
 
     void InitDefaults();
     // Reads or writes the polygon part of the record; the points only WITHPOINTS.

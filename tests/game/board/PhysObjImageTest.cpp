@@ -1,6 +1,7 @@
 // Board object images: the lookup order of image names (level prop images, the emitters folder,
 // bundle paths), names that would leave the resource folder, and drawing in board units with
 // offset, rotation, mirroring and partial wipes.
+#include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -174,7 +175,7 @@ protected:
         RecordingFixture::TearDown();
     }
 
-    // Corner K of the first quad (0 top-left, 1 top-right, 2 bottom-left, 4 bottom-right) in
+    // Corner K of the first quad (0 top-left, 1 top-right, 2 bottom-left, 5 bottom-right) in
     // pixels, and its u.
     static float X(int k) { return Vertices[k].x / 8.0f; }
     static float Y(int k) { return Vertices[k].y / 8.0f; }
@@ -191,7 +192,7 @@ TEST_F(PhysObjDrawImageTest, UnrotatedImagesAreCentredOnTheBoardPosition)
     mObj->DrawImage(&mG, 200.75f, 100, 0, false, false);
     EXPECT_EQ(X(0), 150);
     EXPECT_EQ(Y(0), 70);
-    EXPECT_EQ(X(4), 250);
+    EXPECT_EQ(X(5), 250);
     VertexCount = 0;
     mObj->DrawImage(&mG, 200.75f, 100, 0, true, false);
     EXPECT_EQ(X(0), 150.75f);
@@ -208,8 +209,8 @@ TEST_F(PhysObjDrawImageTest, RotationTurnsAboutTheBoardPositionEvenWhenOffset)
     mObj->mImageRot = 3.1415927f / 4;
     mObj->DrawImage(&mG, 200, 100, 3.1415927f / 4, false, false);
     // The image centre (210, 100) turns a quarter about (200, 100) to (200, 90).
-    EXPECT_NEAR((X(0) + X(4)) / 2, 200, 0.25f);
-    EXPECT_NEAR((Y(0) + Y(4)) / 2, 90, 0.25f);
+    EXPECT_NEAR((X(0) + X(5)) / 2, 200, 0.25f);
+    EXPECT_NEAR((Y(0) + Y(5)) / 2, 90, 0.25f);
 }
 
 TEST_F(PhysObjDrawImageTest, MirroringIgnoresEveryRotation)
@@ -251,9 +252,9 @@ TEST_F(PhysObjDrawImageTest, PartialDrawingShowsTheWipedPart)
         VertexCount = 0;
         mObj->DrawImage(&mG, 200, 100, 0, false, c.mode, c.fraction);
         EXPECT_EQ(X(0), c.left) << std::hex << c.mode;
-        EXPECT_EQ(X(4), c.right) << std::hex << c.mode;
+        EXPECT_EQ(X(5), c.right) << std::hex << c.mode;
         EXPECT_EQ(Y(0), c.top) << std::hex << c.mode;
-        EXPECT_EQ(Y(4), c.bottom) << std::hex << c.mode;
+        EXPECT_EQ(Y(5), c.bottom) << std::hex << c.mode;
         EXPECT_EQ(U(0), c.u0) << std::hex << c.mode;
         EXPECT_EQ(U(1), c.u1) << std::hex << c.mode;
     }
@@ -280,9 +281,11 @@ TEST_F(PhysObjDrawImageTest, EditorOutlinesOfThePathAndTheBox)
     mObj->mMaxX = 30.5f;
     mObj->mMaxY = 5;
     mObj->EditDrawOutline(&mG);
-    ASSERT_EQ(VertexCount, 8);
-    EXPECT_EQ(X(0), 10);
-    EXPECT_EQ(X(1), 29);
+    // Four one-pixel edges around (10, 0) to (29, 5), two triangles each.
+    ASSERT_EQ(VertexCount, 24);
+    const Box box = BoundsOf(BatchVertices(), 0, 24);
+    EXPECT_EQ(box.mLeft, 10);
+    EXPECT_EQ(box.mRight, 30);
 }
 
 } // namespace

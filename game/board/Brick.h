@@ -32,9 +32,18 @@ public:
     void ZidChangedHook(bool isZid) override;
     void DrawShadow(Graphics* g) override;
     void Draw(Graphics* g) override;
+    void EditGetDragMode(float x, float y) override;
+    void EditDoPointDrag(float x, float y) override;
+    void EditReflect(float x, float y, bool horizontal, bool mirrorShape) override;
 
     void InitFromParams();
     bool GetCorners(VezeVector2* corners);
+    // Rebuilds the brick so that one end's inner corner lies on P and its edge runs along P to Q.
+    void CommonAttach(const VezeVector2& p, const VezeVector2& q, bool secondEnd);
+    // Rebuilds an anchored brick keeping its anchored end in place.
+    bool AnchoredInit();
+    // Stretches an anchored brick toward (x, y): its sweep or its length.
+    bool AnchoredStretch(int x, int y, bool changeSweep, bool changeLength);
     Image* GetBrickImage(int index) const;
     void ConfigureBrick(int index);
     void DrawBrick(Graphics* g, int index);

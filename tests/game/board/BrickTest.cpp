@@ -108,6 +108,47 @@ TEST_F(BrickTest, BricksAnswerNoNamedProperty)
     EXPECT_FALSE(brick->EditGetSetVal("poly_rotation", val, false, false));
 }
 
+TEST_F(BrickTest, AnchoredBricksStretchFromTheFreeEndAndBothAnchorsRefuse)
+{
+    SmartPtr<Brick> brick(new Brick());
+    brick->mBrickType = BRICK_STRAIGHT;
+    brick->mRadius = 100;
+    brick->InitFromParams();
+    brick->SetPos(300, 300);
+    brick->mAnchor0 = true;
+    VezeVector2 before[4];
+    ASSERT_TRUE(brick->GetCorners(before));
+    brick->EditGetDragMode(0, 0);
+    EXPECT_EQ(brick->mEditDragMode, -2);
+    const VezeVector2 anchored = (before[0] + before[1]) / 2;
+    brick->EditDoPointDrag(anchored.x + 1, anchored.y); // never shorter than 5
+    EXPECT_EQ(brick->mRadius, 5);
+    VezeVector2 after[4];
+    ASSERT_TRUE(brick->GetCorners(after));
+    EXPECT_NEAR(after[0].x, before[0].x, 1e-2);
+    EXPECT_NEAR(after[0].y, before[0].y, 1e-2);
+
+    brick->mAnchor1 = true;
+    brick->mEditDragMode = 7;
+    brick->EditGetDragMode(0, 0);
+    EXPECT_EQ(brick->mEditDragMode, 7);
+    EXPECT_FALSE(brick->AnchoredStretch(0, 0, false, true));
+}
+
+TEST_F(BrickTest, DraggingNearTheCentreMovesThePivot)
+{
+    SmartPtr<Brick> brick(new Brick());
+    brick->InitFromParams();
+    brick->SetPos(200, 200);
+    brick->EditGetDragMode(205, 200);
+    EXPECT_EQ(brick->mEditDragMode, -1);
+    brick->EditDoPointDrag(210, 204);
+    EXPECT_FLOAT_EQ(brick->mPivotOffsetX, 10);
+    EXPECT_FLOAT_EQ(brick->mPivotOffsetY, 4);
+    brick->EditGetDragMode(260, 200);
+    EXPECT_EQ(brick->mEditDragMode, 0);
+}
+
 class BrickDrawTest : public RecordingFixture
 {
 protected:

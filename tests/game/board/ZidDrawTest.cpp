@@ -264,5 +264,25 @@ TEST_F(PolyDrawTest, PropertiesClampWidthNormalAndWrapRotation)
     EXPECT_FALSE(shape->EditGetSetVal("poly_width", width, false, false));
 }
 
+TEST_F(PolyDrawTest, DraggingARectangleCornerPastTheOppositeOneSwapsThem)
+{
+    SmartPtr<Poly> rect(new Poly());
+    rect->InitFromRect(100, 100, 51, 31);
+    rect->EditGetDragMode(101, 99);
+    EXPECT_EQ(rect->mEditDragMode, 1);
+    rect->EditDoPointDrag(200, 160);
+    TRect<double> r;
+    ASSERT_TRUE(rect->GetStandardRectF(r));
+    EXPECT_EQ(r.mX, 150);
+    EXPECT_EQ(r.mY, 130);
+    EXPECT_EQ(r.mWidth, 50);
+    EXPECT_EQ(r.mHeight, 30);
+    // An edge middle is picked from any distance.
+    rect->EditGetDragMode(175, 500);
+    EXPECT_EQ(rect->mEditDragMode, 7);
+    EXPECT_TRUE(rect->EditContains(175, 130, false));
+    EXPECT_FALSE(rect->EditContains(400, 400, true));
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -29,6 +29,27 @@ public:
     float GetXPos() const override { return mCenterX; }
     float GetYPos() const override { return mCenterY; }
     void SetActiveWithGrowAnim(bool active) override;
+    bool EditGetSetValHook(const std::string& key, bool set) override;
+    void DrawShadow(Graphics* g) override;
+    void Draw(Graphics* g) override;
+    void DrawLight(Graphics* g) override;
+
+    // The filled and outlined shape; a colour of 0 draws no fill or no outline.
+    void DrawPoly(Graphics* g, int fillColor, int outlineColor);
+    // The polygon as an axis-aligned rectangle, in pixels and in board units; only for an
+    // unrotated rectangle of four lines.
+    bool GetStandardRect(TRect<int>& rect);
+    bool GetStandardRectF(TRect<double>& rect);
+
+    // Level-editor hooks.
+    void EditDrawOutline(Graphics* g) override;
+    void EditDrawPoints(Graphics* g) override;
+    void EditGetDragMode(float x, float y) override;
+    void EditDoPointDrag(float x, float y) override;
+    void EditFinishDrag() override;
+    bool EditContains(float x, float y, bool generous) override;
+    bool EditIntersects(const TRect<int>& rect) override;
+    void EditReflect(float x, float y, bool horizontal, bool mirrorShape) override;
 
     void InitDefaults();
     // Reads or writes the polygon part of the record; the points only WITHPOINTS.
@@ -84,5 +105,8 @@ public:
 private:
     void ShiftCenter(float x, float y);
 };
+
+// One line 3 units beside the segment, on the side its normal points to.
+void DrawHalfLineOutline(Graphics* g, float x1, float y1, float x2, float y2);
 
 } // namespace Veze

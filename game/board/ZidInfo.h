@@ -11,8 +11,11 @@
 namespace Veze
 {
 
+class Ball;
+class Brick;
 class DataSync;
 class Graphics;
+class Image;
 class LightningSparkEffect;
 class PhysObj;
 
@@ -47,8 +50,16 @@ public:
     void IncCrumble();
     // The per-tick step of the zid held by OBJ.
     void Update(PhysObj* obj);
-    // The zid's light layer (glow, flash, flower and sparks) of OBJ.
+    // The zid's light layer (hit pulse and flower bloom) of OBJ.
     void DrawLight(PhysObj* obj, Graphics* g);
+    // A round zid and a brick zid with their type's images and blink and glow overlays.
+    void DrawBall(Ball* ball, Graphics* g, bool glowPass);
+    void DrawBrick(Brick* brick, Graphics* g, bool glowPass);
+    // One frame of the hit pulse of a zid type at the pixel point (x, y).
+    void DrawBigPulse(Graphics* g, int typeIndex, float x, float y, int frame, int kind);
+    void DrawColorblind(Graphics* g, PhysObj* obj);
+    // The peg image of a table index (0 to 7; 8 and beyond have none).
+    static Image* GetZidImage(int index, bool large);
 
     // The index into the peg and brick image tables: the type less one, plus four while lit.
     // Only for the four zid kinds (not ZID_NONE).

@@ -1,7 +1,11 @@
 // Lightning sparks: ageing, expiry and the random spawning of new sparks.
 #include "game/effects/LightningSparkEffect.h"
 
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/util/MTRand.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ResourceIds.h"
 
 #include <algorithm>
 
@@ -32,6 +36,27 @@ void LightningSparkEffect::Update(bool spawn)
     spark.mMirror = Rand() % 2 == 0;
     spark.mLife = kSparkLife;
     mSparks.push_back(spark);
+}
+
+void LightningSparkEffect::Draw(Graphics* g, int x, int y)
+{
+    Image* image = IMAGE_LIGHTNING_SPARK;
+    if (image == nullptr || mSparks.empty())
+        return;
+    const float scale = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    const int cels = image->mNumCols * image->mNumRows;
+    g->SetDrawMode(1);
+    for (const Spark& spark : mSparks)
+    {
+        // Each spark runs through the strip once over its life, reaching out from the point.
+        const int cel = (kSparkLife - spark.mLife) * cels / kSparkLife;
+        const TRect<int> source = image->GetCelRect(cel);
+        const float px = static_cast<float>(x) * scale;
+        const float py = static_cast<float>(y) * scale - static_cast<float>(source.mHeight) / 2;
+        const float angle = spark.mMirror ? spark.mAngle + 3.1415927f : spark.mAngle;
+        g->DrawImageRotatedF(image, px, py, angle, 0, static_cast<float>(source.mHeight) / 2, &source);
+    }
+    g->SetDrawMode(0);
 }
 
 } // namespace Veze

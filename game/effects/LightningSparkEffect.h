@@ -18,6 +18,8 @@ public:
     // Ages every spark by one tick and drops the expired ones; with SPAWN, adds a spark at a
     // random angle now and then while fewer than three live.
     void Update(bool spawn);
+    // Draws the sparks around the board point (x, y).
+    void Draw(Graphics* g, int x, int y);
     int GetSparkCount() const { return static_cast<int>(mSparks.size()); }
     void SetScale(float scale) { mScale = scale; }
     float GetScale() const { return mScale; }

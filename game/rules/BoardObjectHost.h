@@ -5,9 +5,12 @@
 // services are absent and the objects do without them.
 #pragma once
 
+#include "framework/graphics/TRect.h"
+
 namespace Veze
 {
 
+class CollisionMgr;
 class PhysObj;
 class SoundInstance;
 
@@ -34,6 +37,24 @@ public:
     virtual void AddSound(int soundId, int minInterval) = 0;
     // Adds a rising bubble at (x, y) that starts after DELAY ticks.
     virtual void AddBubble(float x, float y, int delay) = 0;
+
+    // What the launcher and its aiming guide read of the board and its rules; a board without
+    // rules answers these defaults.
+    // The board's collision manager, or null.
+    virtual CollisionMgr* GetCollisionMgr() { return nullptr; }
+    // The play rectangle in board units.
+    virtual TRect<int> GetPlayRect() const { return TRect<int>(75, 40, 650, 560); }
+    // The rules' state (1 aiming, 2 ball in play, 10 the computer choosing the shot) and the
+    // ticks since it began.
+    virtual int GetLogicState() const { return 0; }
+    virtual int GetLogicStateTimer() const { return 0; }
+    // 1 when a turn begins, counted up while the new ball loads, 0 when no loading runs.
+    virtual int GetReloadCounter() const { return 0; }
+    virtual bool IsZenBallReady() const { return false; }
+    virtual bool IsLightningBallActive() const { return false; }
+    // Above 0 while the board is drawn magnified, and whether magnifying is enabled.
+    virtual float GetMagnification() const { return 0; }
+    virtual bool IsMagnificationEnabled() const { return true; }
 };
 
 // The current board, or null when none exists.

@@ -22,7 +22,7 @@ public:
 
     int StringWidth(const VezeString& text) override { return 10 * static_cast<int>(text.size()); }
     int CharWidth(wchar_t c) override { return 10; }
-    Font* Duplicate() override { return new FakeFont(*this); }
+    Font* Duplicate() const override { return new FakeFont(*this); }
     void DrawString(Graphics* g, int x, int y, const VezeString& text, const Color& color,
                     const TRect<int>& clipRect) override
     {

@@ -5,6 +5,7 @@
 #include "framework/app/AppResourceHost.h"
 #include "framework/app/SharedImageCache.h"
 #include "framework/data/Buffer.h"
+#include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
@@ -56,6 +57,12 @@ VezeAppBase::VezeAppBase()
         [this](const std::string& path, PixelFormat format) { return GetImage(path, format, false); });
     mResourceHost = std::make_unique<AppResourceHost>(this);
     mResourceManager = std::make_unique<ResourceManager>(this, mResourceHost.get());
+    // Font layers find their images in the shared image cache and their files in the bundle.
+    SetFontImageLoader([](VezeAppBase* app, const std::string& path, PixelFormat format) {
+        bool isNew = false;
+        return app != nullptr ? app->GetSharedImage(path, format, "", &isNew) : SharedImageRef();
+    });
+    SetFontResourceDirFinder([](VezeAppBase*) { return GetResourceDir(); });
 }
 
 VezeAppBase::~VezeAppBase()
@@ -74,6 +81,8 @@ VezeAppBase::~VezeAppBase()
     mWidgetManager.reset();
     mResourceManager.reset();
     mResourceHost.reset();
+    SetFontImageLoader(nullptr);
+    SetFontResourceDirFinder(nullptr);
     // Frees every cached image whatever the counts, while the GL context is still there.
     mSharedImageCache.reset();
     mMusicInterface.reset();

@@ -2,6 +2,7 @@
 // cleaned every tick, its resource manager loads groups from the bundle, and destruction frees
 // every cached image after the manager has let go of its references.
 #include "framework/app/SharedImageCache.h"
+#include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/ResourceManager.h"
@@ -169,6 +170,19 @@ TEST_F(AppImagesTest, DestructionFreesEveryCachedImageAfterTheManagerLetGo)
         EXPECT_EQ(deleted, 0);
     }
     EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(AppImagesTest, FontsFindTheirImagesInTheCacheAndTheirFilesInTheBundleWhileTheApplicationLives)
+{
+    int deleted = 0;
+    {
+        ImageApp app(mDir.File("prefs"), &deleted);
+        EXPECT_EQ(GetFontResourceDir(&app), mBundle.Path() + "/");
+        SharedImageRef glyphs = GetFontSharedImage(&app, "fonts/glyphs", PixelFormat_RGBA4444);
+        EXPECT_NE(static_cast<DDImage*>(glyphs), nullptr);
+        EXPECT_EQ(app.mLoads.back(), std::make_pair(std::string("fonts/glyphs"), PixelFormat_RGBA4444));
+    }
+    EXPECT_EQ(GetFontResourceDir(nullptr), "");
 }
 
 } // namespace

@@ -18,8 +18,11 @@ import tables
 
 
 def section(text, title):
-    """The text of the section whose heading line starts with '# ' + title, up to the next one."""
-    start = text.index("\n# " + title)
+    """The text of the top-level section whose heading ends with ': ' + title, up to the next one."""
+    match = re.search(r"\n# [^\n]*: " + re.escape(title) + r"\n", text)
+    if match is None:
+        raise ValueError("no section titled " + title)
+    start = match.start()
     end = text.find("\n# ", start + 1)
     return text[start:end if end >= 0 else len(text)]
 
@@ -92,13 +95,13 @@ def compare(label, ours, theirs, problems):
 
 def check_document(text, problems):
     ids = tables.read_resource_ids()
-    compare("resource ids", ids, doc_resource_ids(section(text, "Part 4.219:")), problems)
+    compare("resource ids", ids, doc_resource_ids(section(text, "Resource ids")), problems)
 
-    compare("atlases", tables.read_atlases(), doc_atlases(section(text, "Part 4.225:")), problems)
-    compare("groups", tables.read_groups(), doc_groups(section(text, "Part 4.220:")), problems)
+    compare("atlases", tables.read_atlases(), doc_atlases(section(text, "Atlas sub-images")), problems)
+    compare("groups", tables.read_groups(), doc_groups(section(text, "Resource groups and binding")), problems)
 
     ours = tables.read_layout()
-    theirs = doc_layout(section(text, "Part 4.244:"))
+    theirs = doc_layout(section(text, "Layout constant values"))
     # "kept" and "sentinel" mark our own decision to leave indices, flags, tick counts and -1
     # entries as stored; the document scales them. Everything else must agree exactly.
     as_documented = [dict(e, scaling="scaled" if e["scaling"] in ("kept", "sentinel") else e["scaling"])

@@ -1,8 +1,6 @@
 // High-score tables, their default entries and their file.
 #include "game/data/HighScoreMgr.h"
 
-#include "framework/data/DataReader.h"
-#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
@@ -159,26 +157,17 @@ bool HighScoreMgr::Load()
     mScoreMaps[0].clear();
     mScoreMaps[1].clear();
     const std::string path = GetPath();
-    std::vector<unsigned char> bytes;
-    if (!ReadPlayerFile(path, bytes))
-        return false;
-    try
-    {
-        DataReader reader;
-        reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
-        DataSync sync(reader);
-        SyncState(sync);
-        sync.SyncPointers();
+    const PlayerFileRead read = SyncPlayerFile(path, [this](DataSync& sync) { SyncState(sync); });
+    if (read == PlayerFileRead::Loaded)
         return true;
-    }
-    catch (const DataReaderException&)
+    if (read == PlayerFileRead::Damaged)
     {
         OutputDebugStringA("High scores: damaged file, keeping the complete tables");
         DropEmptyLists(mScoreMaps[0]);
         DropEmptyLists(mScoreMaps[1]);
         SetAsidePlayerFile(path);
-        return false;
     }
+    return false;
 }
 
 bool HighScoreMgr::Save()

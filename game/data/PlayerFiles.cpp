@@ -2,6 +2,9 @@
 #include "game/data/PlayerFiles.h"
 
 #include "framework/app/VezeAppBase.h"
+#include "framework/data/DataReader.h"
+#include "framework/data/DataReaderException.h"
+#include "framework/data/DataSync.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/Log.h"
@@ -90,6 +93,26 @@ bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
     if (!ok)
         LogFileError("cannot read", path);
     return ok;
+}
+
+PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(DataSync&)>& syncState)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPlayerFile(path, bytes))
+        return PlayerFileRead::Missing;
+    try
+    {
+        DataReader reader;
+        reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+        DataSync sync(reader);
+        syncState(sync);
+        sync.SyncPointers();
+        return PlayerFileRead::Loaded;
+    }
+    catch (const DataReaderException&)
+    {
+        return PlayerFileRead::Damaged;
+    }
 }
 
 bool WritePlayerFile(const std::string& path, const void* data, size_t length)

@@ -3,11 +3,14 @@
 // ".bad" so that nothing the player earned is thrown away.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Veze
 {
+
+class DataSync;
 
 // The documents folder, ending in "/".
 std::string GetPlayerDocumentsDir();
@@ -25,6 +28,18 @@ void MakePlayerFolder(const std::string& path);
 
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes);
+
+// What came of reading a player file into its owner's state.
+enum class PlayerFileRead
+{
+    Missing, // the file could not be opened or read; nothing was synced
+    Loaded,  // the state was read and its pointers resolved
+    Damaged  // the reader found the bytes damaged part way; the file is left where it is
+};
+
+// Reads the whole file and runs the state through a reading DataSync over its bytes, then
+// resolves the synced pointers.
+PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(DataSync&)>& syncState);
 
 // Writes the bytes as the whole file: into a temporary file beside it, flushed to the disk and
 // renamed over the old one, so a failed write leaves the old file as it was. Creates the

@@ -1,8 +1,6 @@
 // The statistics store and its file.
 #include "game/data/StatsMgr.h"
 
-#include "framework/data/DataReader.h"
-#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
@@ -192,19 +190,10 @@ bool StatsMgr::Load(const char* path)
     if (file.empty())
         return false;
 
-    std::vector<unsigned char> bytes;
-    if (!ReadPlayerFile(file, bytes))
-        return false;
-    try
-    {
-        DataReader reader;
-        reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
-        DataSync sync(reader);
-        SyncState(sync);
-        sync.SyncPointers();
+    const PlayerFileRead read = SyncPlayerFile(file, [this](DataSync& sync) { SyncState(sync); });
+    if (read == PlayerFileRead::Loaded)
         return true;
-    }
-    catch (const DataReaderException&)
+    if (read == PlayerFileRead::Damaged)
     {
         const std::string line = "Statistics: damaged file " + file;
         OutputDebugStringA(line.c_str());
@@ -212,8 +201,8 @@ bool StatsMgr::Load(const char* path)
         if (useDefault)
             mDefaultFile.clear();
         Clear();
-        return false;
     }
+    return false;
 }
 
 bool StatsMgr::Save(const char* path)

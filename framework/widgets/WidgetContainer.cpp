@@ -11,6 +11,20 @@
 namespace Veze
 {
 
+namespace
+{
+
+// Passes a notice about the on-screen keyboard's rectangle on to every child, in order.
+template <typename Children>
+void PassKeyboardNotice(const Children& children, void (WidgetContainer::*notice)(TRect<int>&),
+                        TRect<int>& rect)
+{
+    for (Widget* child : children)
+        (child->*notice)(rect);
+}
+
+} // namespace
+
 WidgetContainer::~WidgetContainer() = default;
 
 TRect<int> WidgetContainer::GetRect()
@@ -305,26 +319,22 @@ void WidgetContainer::InterfaceOrientationChanged(UI_ORIENTATION orientation)
 
 void WidgetContainer::KeyboardWillShow(TRect<int>& rect)
 {
-    for (Widget* child : mWidgets)
-        child->KeyboardWillShow(rect);
+    PassKeyboardNotice(mWidgets, &WidgetContainer::KeyboardWillShow, rect);
 }
 
 void WidgetContainer::KeyboardDidShow(TRect<int>& rect)
 {
-    for (Widget* child : mWidgets)
-        child->KeyboardDidShow(rect);
+    PassKeyboardNotice(mWidgets, &WidgetContainer::KeyboardDidShow, rect);
 }
 
 void WidgetContainer::KeyboardWillHide(TRect<int>& rect)
 {
-    for (Widget* child : mWidgets)
-        child->KeyboardWillHide(rect);
+    PassKeyboardNotice(mWidgets, &WidgetContainer::KeyboardWillHide, rect);
 }
 
 void WidgetContainer::KeyboardDidHide(TRect<int>& rect)
 {
-    for (Widget* child : mWidgets)
-        child->KeyboardDidHide(rect);
+    PassKeyboardNotice(mWidgets, &WidgetContainer::KeyboardDidHide, rect);
 }
 
 Widget* WidgetContainer::GetWidgetAtHelper(int x, int y, int flags, bool* found, int* outX, int* outY)

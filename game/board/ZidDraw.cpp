@@ -65,6 +65,39 @@ void DrawFullSized(Graphics* g, Image* big, float cx, float cy, float w, float h
     g->mTransY = savedY;
 }
 
+// The overlays drawn over a zid: the white blink of a flashing unlit zid or the glow of an
+// aiming hint, each by drawing the zid again colorized and additive, then its lightning sparks
+// at (x, y). The blink redraws with the zid shown lit and is not a glow pass.
+template <typename Redraw>
+void DrawOverlays(ZidInfo& zid, Graphics* g, bool glowPass, int x, int y, Redraw redraw)
+{
+    if (zid.mFlashKind == ZidInfo::kBlinkKind && zid.mFlashCount != 0 && !zid.mHit)
+    {
+        zid.mHit = true;
+        g->SetColorizeImages(true);
+        const float a = PulseVal(zid.mFlashCount, 20, 10);
+        g->SetColor(Color(255, 255, 255, static_cast<int>(200 * a)));
+        g->SetDrawMode(1);
+        g->SetColorizeImages(true);
+        redraw(false);
+        g->SetColorizeImages(false);
+        g->SetDrawMode(0);
+        zid.mHit = false;
+    }
+    else if (!glowPass && zid.mGlow != 0)
+    {
+        g->SetColor(Color(255, 255, 255, static_cast<int>(255 * zid.mGlow)));
+        g->SetDrawMode(1);
+        g->SetColorizeImages(true);
+        redraw(true);
+        g->SetColorizeImages(false);
+        g->SetDrawMode(0);
+    }
+
+    if (!glowPass && zid.mSparks != nullptr)
+        zid.mSparks->Draw(g, x, y);
+}
+
 } // namespace
 
 Image* ZidInfo::GetZidImage(int index, bool large)
@@ -106,31 +139,8 @@ void ZidInfo::DrawBall(Ball* ball, Graphics* g, bool glowPass)
                           static_cast<float>(small->GetHeight()));
     }
 
-    if (mFlashKind == kBlinkKind && mFlashCount != 0 && !mHit)
-    {
-        mHit = true;
-        g->SetColorizeImages(true);
-        const float a = PulseVal(mFlashCount, 20, 10);
-        g->SetColor(Color(255, 255, 255, static_cast<int>(200 * a)));
-        g->SetDrawMode(1);
-        g->SetColorizeImages(true);
-        DrawBall(ball, g, false);
-        g->SetColorizeImages(false);
-        g->SetDrawMode(0);
-        mHit = false;
-    }
-    else if (!glowPass && mGlow != 0)
-    {
-        g->SetColor(Color(255, 255, 255, static_cast<int>(255 * mGlow)));
-        g->SetDrawMode(1);
-        g->SetColorizeImages(true);
-        DrawBall(ball, g, true);
-        g->SetColorizeImages(false);
-        g->SetDrawMode(0);
-    }
-
-    if (!glowPass && mSparks != nullptr)
-        mSparks->Draw(g, static_cast<int>(ball->mX), static_cast<int>(ball->mY));
+    DrawOverlays(*this, g, glowPass, static_cast<int>(ball->mX), static_cast<int>(ball->mY),
+                 [&](bool overlayGlowPass) { DrawBall(ball, g, overlayGlowPass); });
 }
 
 void ZidInfo::DrawBrick(Brick* brick, Graphics* g, bool glowPass)
@@ -140,30 +150,8 @@ void ZidInfo::DrawBrick(Brick* brick, Graphics* g, bool glowPass)
     const int index = mType - 1 + (mHit ? 4 : 0);
     brick->DrawBrick(g, index);
 
-    if (mFlashKind == kBlinkKind && mFlashCount != 0 && !mHit)
-    {
-        mHit = true;
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, static_cast<int>(200 * PulseVal(mFlashCount, 20, 10))));
-        g->SetDrawMode(1);
-        g->SetColorizeImages(true);
-        DrawBrick(brick, g, false);
-        g->SetColorizeImages(false);
-        g->SetDrawMode(0);
-        mHit = false;
-    }
-    else if (!glowPass && mGlow != 0)
-    {
-        g->SetColor(Color(255, 255, 255, static_cast<int>(255 * mGlow)));
-        g->SetDrawMode(1);
-        g->SetColorizeImages(true);
-        DrawBrick(brick, g, true);
-        g->SetColorizeImages(false);
-        g->SetDrawMode(0);
-    }
-
-    if (!glowPass && mSparks != nullptr)
-        mSparks->Draw(g, static_cast<int>(brick->GetXPos()), static_cast<int>(brick->GetYPos()));
+    DrawOverlays(*this, g, glowPass, static_cast<int>(brick->GetXPos()), static_cast<int>(brick->GetYPos()),
+                 [&](bool overlayGlowPass) { DrawBrick(brick, g, overlayGlowPass); });
 }
 
 void ZidInfo::DrawColorblind(Graphics*, PhysObj*) {}

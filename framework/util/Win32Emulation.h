@@ -40,8 +40,8 @@ constexpr FILETIME MAKE_FILETIME(int32_t seconds)
 constexpr size_t kFindNameLength = 1024;
 constexpr size_t kFindAlternateNameLength = 14;
 
-// One entry found by a directory search.
-struct _WIN32_FIND_DATAA
+// One entry found by a directory search, its names in narrow or wide characters.
+template <typename Char> struct FindDataOf
 {
     uint32_t dwFileAttributes;
     FILETIME ftCreationTime;
@@ -51,23 +51,12 @@ struct _WIN32_FIND_DATAA
     uint32_t nFileSizeLow;
     uint32_t dwReserved0;
     uint32_t dwReserved1;
-    char cFileName[kFindNameLength];
-    char cAlternateFileName[kFindAlternateNameLength];
+    Char cFileName[kFindNameLength];
+    Char cAlternateFileName[kFindAlternateNameLength];
 };
 
-struct _WIN32_FIND_DATAW
-{
-    uint32_t dwFileAttributes;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    uint32_t nFileSizeHigh;
-    uint32_t nFileSizeLow;
-    uint32_t dwReserved0;
-    uint32_t dwReserved1;
-    wchar_t cFileName[kFindNameLength];
-    wchar_t cAlternateFileName[kFindAlternateNameLength];
-};
+using _WIN32_FIND_DATAA = FindDataOf<char>;
+using _WIN32_FIND_DATAW = FindDataOf<wchar_t>;
 
 // A UTF-8 copy of a null-terminated wide string for as long as the object lives; a null string
 // gives the empty text, code points from U+110000 up are dropped.

@@ -13,6 +13,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/platform/ShellFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -119,34 +120,14 @@ void ReleaseStartup()
     gStartupChanged.notify_all();
 }
 
-class ShellTest : public testing::Test
+class ShellTest : public Veze::Test::ShellFixture<ShellApp>
 {
 protected:
-    ShellTest() : mHost(3), mShell(mHost, AppEntryPoints{&ShellAppMain, &ShellAppExit})
+    ShellTest() : ShellFixture(gShellApp, AppEntryPoints{&ShellAppMain, &ShellAppExit})
     {
-        Veze::Test::ResetHost();
-        // Each test has a new main context: the renderer's caches of GL state start afresh.
-        Veze::Test::ResetRenderer();
         gHoldStartup = false;
     }
-    ~ShellTest() override
-    {
-        ReleaseStartup();
-        mShell.JoinStartupThread();
-        mShell.applicationWillTerminate();
-    }
-
-    // Launch, first activation, start-up thread, and the activation it sends.
-    void Start()
-    {
-        mShell.applicationDidFinishLaunching();
-        ASSERT_TRUE(mShell.mWindow) << "no EGL surfaceless display";
-        mHost.PushEvent(HostEvent::BecameActive);
-        mShell.RunOnce();
-        mShell.WaitForMainThreadCall();
-        mShell.RunOnce();
-        ASSERT_NE(gShellApp, nullptr);
-    }
+    ~ShellTest() override { ReleaseStartup(); }
 
     // One frame of the timer.
     void Frame()
@@ -154,11 +135,6 @@ protected:
         mHost.Advance(1.0 / 30.0);
         mShell.RunOnce();
     }
-
-    uint32_t WindowPixel(int x, int y) { return mHost.ReadWindowPixels(x, y, 1, 1)[0]; }
-
-    HeadlessHost mHost;
-    AppController mShell;
 };
 
 TEST_F(ShellTest, StartsOnItsOwnThreadDrawsIntoTheWindowAndMapsATap)

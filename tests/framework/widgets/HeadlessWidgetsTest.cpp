@@ -8,6 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/ButtonSliderScene.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 
 #include <gtest/gtest.h>
@@ -20,29 +21,14 @@ namespace Veze
 namespace
 {
 
+using Test::Backdrop;
+using Test::ButtonSliderScene;
 using Test::EventLog;
-using Test::LoggingButtonListener;
+using Test::SliderValues;
 
-constexpr uint32_t kBlue = 0xFF800000; // 0xAABBGGRR
-constexpr uint32_t kFace = 0xFFD4D4D4;
-constexpr uint32_t kGreen = 0xFF00FF00;
-
-class Backdrop : public Widget
-{
-public:
-    void Draw(Graphics* g) override
-    {
-        g->SetColor(Color(0, 0, 128));
-        g->FillRect(0, 0, mWidth, mHeight);
-    }
-};
-
-class SliderValues : public SliderListener
-{
-public:
-    void SliderVal(int id, double value) override { mValues.push_back(value); }
-    std::vector<double> mValues;
-};
+constexpr uint32_t kBlue = Test::kSceneBlue;
+constexpr uint32_t kFace = Test::kSceneFace;
+constexpr uint32_t kGreen = Test::kSceneGreen;
 
 class HeadlessWidgetsTest : public testing::Test
 {
@@ -87,19 +73,10 @@ TEST_F(HeadlessWidgetsTest, TouchesDriveAButtonAndASliderThatAreThenDrawn)
     InitGraphics();
     app.mWidgetManager->Resize(app.mWidth, app.mHeight);
 
-    std::vector<uint32_t> green(20 * 40, kGreen);
-    DDImage thumb(PixelFormat_RGBA8888, 20, 40, green.data());
-    EventLog log;
-    LoggingButtonListener buttonListener(&log);
-    SliderValues sliderListener;
-    Backdrop screen;
-    screen.Resize(0, 0, app.mWidth, app.mHeight);
-    ButtonWidget button(7, &buttonListener);
-    button.Resize(100, 100, 200, 80);
-    Slider slider(nullptr, &thumb, 3, &sliderListener);
-    slider.Resize(400, 300, 300, 40);
-    screen.AddWidget(&button);
-    screen.AddWidget(&slider);
+    ButtonSliderScene scene(app.mWidth, app.mHeight);
+    EventLog& log = scene.mLog;
+    SliderValues& sliderListener = scene.mSliderListener;
+    Backdrop& screen = scene.mScreen;
     app.mWidgetManager->AddWidget(&screen);
 
     Touch(150, 140, 0);

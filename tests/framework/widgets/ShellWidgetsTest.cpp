@@ -9,6 +9,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/platform/ShellFixture.h"
+#include "tests/framework/widgets/ButtonSliderScene.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +24,14 @@ namespace Veze
 namespace
 {
 
+using Test::Backdrop;
+using Test::ButtonSliderScene;
 using Test::EventLog;
-using Test::LoggingButtonListener;
+using Test::SliderValues;
 
-constexpr uint32_t kBlue = 0xFF800000; // 0xAABBGGRR
-constexpr uint32_t kFace = 0xFFD4D4D4;
-constexpr uint32_t kGreen = 0xFF00FF00;
-
-class Backdrop : public Widget
-{
-public:
-    void Draw(Graphics* g) override
-    {
-        g->SetColor(Color(0, 0, 128));
-        g->FillRect(0, 0, mWidth, mHeight);
-    }
-};
-
-class SliderValues : public SliderListener
-{
-public:
-    void SliderVal(int id, double value) override { mValues.push_back(value); }
-    std::vector<double> mValues;
-};
+constexpr uint32_t kBlue = Test::kSceneBlue;
+constexpr uint32_t kFace = Test::kSceneFace;
+constexpr uint32_t kGreen = Test::kSceneGreen;
 
 VezeAppBase* gWidgetsApp = nullptr;
 
@@ -62,30 +49,10 @@ void WidgetsAppExit()
     gWidgetsApp = nullptr;
 }
 
-class ShellWidgetsTest : public testing::Test
+class ShellWidgetsTest : public Test::ShellFixture<VezeAppBase>
 {
 protected:
-    ShellWidgetsTest() : mHost(3), mShell(mHost, AppEntryPoints{&WidgetsAppMain, &WidgetsAppExit})
-    {
-        Veze::Test::ResetHost();
-        Veze::Test::ResetRenderer();
-    }
-    ~ShellWidgetsTest() override
-    {
-        mShell.JoinStartupThread();
-        mShell.applicationWillTerminate();
-    }
-
-    void Start()
-    {
-        mShell.applicationDidFinishLaunching();
-        ASSERT_TRUE(mShell.mWindow) << "no EGL surfaceless display";
-        mHost.PushEvent(HostEvent::BecameActive);
-        mShell.RunOnce();
-        mShell.WaitForMainThreadCall();
-        mShell.RunOnce();
-        ASSERT_NE(gWidgetsApp, nullptr);
-    }
+    ShellWidgetsTest() : ShellFixture(gWidgetsApp, AppEntryPoints{&WidgetsAppMain, &WidgetsAppExit}) {}
 
     // A touch event at a window point (landscape 3: window points are logical points), then a frame.
     void Touch(HostEvent::Type type, float x, float y)
@@ -99,30 +66,16 @@ protected:
         mHost.Advance(1.0 / 30.0);
         mShell.RunOnce();
     }
-
-    uint32_t WindowPixel(int x, int y) { return mHost.ReadWindowPixels(x, y, 1, 1)[0]; }
-
-    HeadlessHost mHost;
-    AppController mShell;
 };
 
 TEST_F(ShellWidgetsTest, ScriptedTouchesDriveAButtonAndASliderThatAreDrawnIntoTheWindow)
 {
     Start();
     ASSERT_EQ(gWidgetsApp->mWidth, 1024);
-    std::vector<uint32_t> green(20 * 40, kGreen);
-    DDImage thumb(PixelFormat_RGBA8888, 20, 40, green.data());
-    EventLog log;
-    LoggingButtonListener buttonListener(&log);
-    SliderValues sliderListener;
-    Backdrop screen;
-    screen.Resize(0, 0, gWidgetsApp->mWidth, gWidgetsApp->mHeight);
-    ButtonWidget button(7, &buttonListener);
-    button.Resize(100, 100, 200, 80);
-    Slider slider(nullptr, &thumb, 3, &sliderListener);
-    slider.Resize(400, 300, 300, 40);
-    screen.AddWidget(&button);
-    screen.AddWidget(&slider);
+    ButtonSliderScene scene(gWidgetsApp->mWidth, gWidgetsApp->mHeight);
+    EventLog& log = scene.mLog;
+    SliderValues& sliderListener = scene.mSliderListener;
+    Backdrop& screen = scene.mScreen;
     gWidgetsApp->mWidgetManager->AddWidget(&screen);
 
     Touch(HostEvent::TouchBegan, 150, 140);

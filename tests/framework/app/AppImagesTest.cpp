@@ -7,6 +7,7 @@
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/CoreAudioSoundManager.h"
+#include "tests/framework/app/CountedImage.h"
 #include "tests/framework/app/TestApp.h"
 #include "tools/resources/ResourceMapWriter.h"
 #include "tools/resources/TextureFileWriter.h"
@@ -23,14 +24,7 @@ namespace Veze
 namespace
 {
 
-class CountedImage : public DDImage
-{
-public:
-    explicit CountedImage(int* deleted) : mDeleted(deleted) {}
-    ~CountedImage() override { ++*mDeleted; }
-
-    int* mDeleted;
-};
+using Test::CountedImage;
 
 // Loads no file: records each request and hands out counted images, none for a "missing" path.
 class ImageApp : public Veze::Test::TestApp

@@ -1,6 +1,7 @@
 // The shared image cache: keys, "!" names, failed loads, clean-up on the next tick, and the
 // references to images outside the cache.
 #include "framework/app/SharedImageCache.h"
+#include "tests/framework/app/CountedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,7 @@ namespace Veze
 namespace
 {
 
-// Counts the images it deletes through a flag shared with the test.
-class CountedImage : public DDImage
-{
-public:
-    explicit CountedImage(int* deleted) : mDeleted(deleted) {}
-    ~CountedImage() override { ++*mDeleted; }
-
-    int* mDeleted;
-};
+using Test::CountedImage;
 
 class SharedImageCacheTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 #include "framework/data/ConfigParser.h"
 
 #include "framework/util/PathUtil.h"
+#include "framework/util/StringUtil.h"
 
 #include <cwctype>
 
@@ -12,18 +13,6 @@ namespace
 bool IsSpace(wchar_t c)
 {
     return c != L'\0' && std::iswspace(static_cast<wint_t>(c));
-}
-
-void TrimBlanks(std::wstring& s)
-{
-    const wchar_t* blanks = L" \t\r\n";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::wstring::npos)
-    {
-        s.clear();
-        return;
-    }
-    s = s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 // Resolves an included PATH against the including folder (relative to ROOT) and keeps it inside

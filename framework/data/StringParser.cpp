@@ -1,5 +1,7 @@
 #include "framework/data/StringParser.h"
 
+#include "framework/util/StringUtil.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -30,18 +32,6 @@ int HexValue(wchar_t c)
     if (c >= L'A' && c <= L'F')
         return c - L'A' + 10;
     return -1;
-}
-
-void TrimBlanks(std::wstring& s)
-{
-    const wchar_t* blanks = L" \t\r\n";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::wstring::npos)
-    {
-        s.clear();
-        return;
-    }
-    s = s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 // Float to int truncating toward zero, saturated so that huge values stay defined.

@@ -284,6 +284,18 @@ std::wstring Trim(const std::wstring& s)
     return s.substr(begin, end - begin);
 }
 
+void TrimBlanks(std::wstring& s)
+{
+    const wchar_t* blanks = L" \t\r\n";
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::wstring::npos)
+    {
+        s.clear();
+        return;
+    }
+    s = s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
 std::wstring XMLDecodeString(const std::wstring& s)
 {
     static const struct

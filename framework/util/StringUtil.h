@@ -73,6 +73,8 @@ std::wstring StringToUpper(const std::wstring& s);
 std::wstring Upper(const std::wstring& s);
 // Without leading and trailing white space as iswspace sees it.
 std::wstring Trim(const std::wstring& s);
+// Without leading and trailing spaces, tabs, carriage returns and line feeds, in place.
+void TrimBlanks(std::wstring& s);
 
 // Replaces the entities lt, amp, gt, quot, apos, nbsp (a plain space) and cr (a line feed);
 // any other "&name;" becomes a lone "&". An "&" with no ";" after it stays as it is.

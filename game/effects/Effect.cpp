@@ -178,7 +178,8 @@ bool Effect::UpdateSlowMo(float factor)
         return true;
     if (mType == EffectType::FeverSpark)
         UpdateKind();
-    Move(factor);
+    if (mType != EffectType::BallHole)
+        Move(factor);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/data/DataReaderException.h"
 #include "game/effects/EffectMgr.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/board/PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 constexpr int kVersion = 87;
 constexpr int kMarker = 0x5A5A1234;
 
-using EffectSyncTest = BoardTest;
+using EffectSyncTest = PhysicsTest;
 
 TEST_F(EffectSyncTest, RibbonRecordBytes)
 {
@@ -39,8 +40,7 @@ TEST_F(EffectSyncTest, RibbonRecordBytes)
 TEST_F(EffectSyncTest, EveryFieldAndLinkSurvivesASave)
 {
     EffectMgr saved;
-    SmartPtr<PhysObj> obj(new PhysObj());
-    obj->SetPos(40, 50);
+    SmartPtr<PhysObj> obj(MakePeg(40, 50));
     Effect* e = saved.AddEffect(EffectType::Hat, 1.5f, -2.5f, 2, false);
     e->mUpdateCnt = -4;
     e->mDuration = 77;
@@ -96,7 +96,8 @@ TEST_F(EffectSyncTest, EveryFieldAndLinkSurvivesASave)
     ASSERT_NE(r.mObj1, nullptr);
     EXPECT_EQ(r.mObj2, nullptr);
     EXPECT_EQ(r.mObj3, r.mObj1.get()) << "one object, read once";
-    EXPECT_FLOAT_EQ(r.mObj1->GetXPos(), obj->GetXPos());
+    EXPECT_FLOAT_EQ(r.mObj1->GetXPos(), 40);
+    EXPECT_FLOAT_EQ(r.mObj1->GetYPos(), 50);
 }
 
 // A save of an old version: one list of effects in that version's layout, then what follows the

@@ -3,12 +3,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelFormat.h"
-#include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
-#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/graphics/HeadlessScreen.h"
 #include "tests/game/effects/TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +51,7 @@ class EffectsRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetRenderer();
-        ASSERT_TRUE(mContext.Create()) << "no EGL surfaceless GLES 1.1 context";
-        SetScreenSize(768, 1024);
-        SetWorldRotation(0);
-        InitGraphics();
+        ASSERT_TRUE(mScreen.Start()) << "no EGL surfaceless GLES 1.1 context";
         mSavedHeight = gPhysicalDisplayHeight;
         mSavedCircle = IMAGE_CIRCLE;
     }
@@ -64,22 +59,9 @@ protected:
     {
         IMAGE_CIRCLE = mSavedCircle;
         gPhysicalDisplayHeight = mSavedHeight;
-        ResetRenderer();
     }
 
-    // The frame's pixels, top row first, as 0xAABBGGRR.
-    std::vector<uint32_t> Frame() const
-    {
-        const int w = HeadlessGLContext::kMainWidth;
-        const int h = HeadlessGLContext::kMainHeight;
-        const std::vector<uint32_t> glOrder = mContext.ReadPixels(mContext.MainFrameBuffer(), 0, 0, w, h);
-        std::vector<uint32_t> rows(glOrder.size());
-        for (int y = 0; y < h; ++y)
-            std::copy_n(glOrder.begin() + (h - 1 - y) * w, w, rows.begin() + y * w);
-        return rows;
-    }
-
-    HeadlessGLContext mContext;
+    HeadlessScreen mScreen;
     int mSavedHeight = 0;
     Image* mSavedCircle = nullptr;
 };
@@ -97,7 +79,7 @@ TEST_F(EffectsRenderTest, ExplosionIsARedDiscAroundItsPoint)
     mgr.Draw(&screen, 2);
     EndFrame();
     SwitchToMainContext();
-    const std::vector<uint32_t> frame = Frame();
+    const std::vector<uint32_t> frame = mScreen.Frame();
     auto at = [&](int x, int y) { return frame[static_cast<size_t>(y * HeadlessGLContext::kMainWidth + x)]; };
 
     // Red at alpha 150 over black, radius 102.4 around (512, 384).
@@ -144,7 +126,7 @@ TEST_F(EffectsRenderTest, ScaledRotatedTextDrawsOnlyInsideItsImage)
     // Every lit pixel maps back (unrotated, unscaled about (300, 400)) into the glyph blocks: in
     // the 90 x 60 image the line of three 18-wide characters is centred, its baseline at y 43 and
     // each block 16 x 16 from 2 below the top of the ascent; most of the blocks' area is lit.
-    const std::vector<uint32_t> frame = Frame();
+    const std::vector<uint32_t> frame = mScreen.Frame();
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     int lit = 0;

@@ -3,9 +3,11 @@
 #include "game/effects/FloatingText.h"
 
 #include "game/board/PhysObj.h"
+#include "tests/framework/app/TestApp.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PhysicsTestSupport.h"
 #include "tests/game/effects/TextTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +273,33 @@ TEST_F(FloatingTextTest, OldAndDamagedSaves)
     const std::vector<uint8_t> damaged = {0x00, 0x00, 0x10, 0x00, 0x01, 0x00};
     FloatingText loaded;
     EXPECT_THROW(ReadBytes(damaged, 87, [&](DataSync& s) { loaded.SyncState(s); }), DataReaderException);
+}
+
+TEST_F(FloatingTextTest, LinesTakeTheApplicationsPropertiesAndTranslations)
+{
+    TempDir dir;
+    TestApp app(dir.File("prefs"));
+    ASSERT_EQ(gVezeAppBase, &app);
+    app.mStringProperties["GoodShot"] = L"Beau tir";
+    app.mLocalizedStrings.SetString(160, L"%S pts", true);
+    // A translation asking for a number where the English default gives a name is not used.
+    app.mLocalizedStrings.SetString(164, L"%d tour", true);
+    app.mLocalizedStrings.SetString(480, L"Joueur 1", true);
+
+    FloatingText text;
+    Prepare(text);
+    text.SetText("GoodShot\n+1500\nPlayer 1's Turn");
+    EXPECT_EQ(text.mLines, (std::vector<VezeString>{L"Beau tir", L"1,500 pts", L"Joueur 1's Turn"}));
+    EXPECT_EQ(text.mLineWidths[1], 90);
+    EXPECT_EQ(text.mSourceLineWidths[1], 50);
+
+    // A whole text naming a property, when no line matched a pattern.
+    app.mStringProperties["Two\nLines"] = L"Deux";
+    FloatingText whole;
+    Prepare(whole);
+    whole.SetText("Two\nLines");
+    EXPECT_EQ(whole.mLines, std::vector<VezeString>{L"Deux"});
+    EXPECT_EQ(whole.mSourceLines.size(), 2u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace Veze::Test
@@ -107,6 +108,11 @@ struct OldLayout
     int mVersion;
     size_t mRecordSize; // of a record with a velocity and a size
 };
+
+void PrintTo(const OldLayout& layout, std::ostream* os)
+{
+    *os << "version " << layout.mVersion;
+}
 
 class OldEffectSaves : public EffectSyncTest, public ::testing::WithParamInterface<OldLayout>
 {

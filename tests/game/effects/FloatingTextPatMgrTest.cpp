@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct PatternCase
     const wchar_t* mText;
     const wchar_t* mResult; // null: unchanged, no match
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os)
+{
+    *os << '"' << WStringToString(c.mText) << '"';
+}
 
 class PatternTest : public ::testing::TestWithParam<PatternCase>
 {

@@ -3,6 +3,7 @@
 #include "game/effects/FloatingText.h"
 
 #include "framework/app/VezeAppBase.h"
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Font.h"
@@ -13,6 +14,7 @@
 #include "game/effects/FloatingTextPatMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Veze
 {
@@ -53,6 +55,35 @@ bool FindStringProperty(const std::string& name, VezeString* value)
         return false;
     *value = found->second;
     return true;
+}
+
+// The fewest bytes a saved element takes: a string its length, a long, a scale key and a position
+// key.
+constexpr uint64_t kMinStringSize = 2;
+constexpr uint64_t kLongSize = 4;
+constexpr uint64_t kScaleKeySize = 8;
+constexpr uint64_t kPosKeySize = 12;
+
+// A vector as a long count and its elements. When reading, a count the rest of the stream cannot
+// hold (each element taking at least MINSIZE bytes) is refused before anything is made.
+template <class T, class SyncFunc>
+void SyncVector(DataSync& sync, std::vector<T>& vector, SyncFunc syncFunc, uint64_t minSize)
+{
+    DataReader* reader = sync.GetReader();
+    if (reader == nullptr)
+    {
+        DataSync_SyncSTLVectorImplSimple(sync, vector, syncFunc, true);
+        return;
+    }
+    int count = 0;
+    sync.SyncLong(count);
+    if (count < 0 || count > kDataSyncMaxVectorCount ||
+        static_cast<uint64_t>(count) * minSize > reader->GetBytesLeft())
+        throw DataReaderException(L"floating text list beyond the end of the stream");
+    vector.clear();
+    vector.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        syncFunc(sync, vector.emplace_back());
 }
 
 } // namespace
@@ -363,8 +394,8 @@ void FloatingText::SyncState(DataSync& sync)
         Reset();
     const int version = sync.GetVersion();
 
-    DataSync_SyncSTLVectorImplSimple(sync, mSourceLines, DataSyncFunc_SyncString(), true);
-    DataSync_SyncSTLVectorImplSimple(sync, mSourceLineWidths, DataSyncFunc_SyncLong(), true);
+    SyncVector(sync, mSourceLines, DataSyncFunc_SyncString(), kMinStringSize);
+    SyncVector(sync, mSourceLineWidths, DataSyncFunc_SyncLong(), kLongSize);
     sync.SyncLong(mSourceHeight);
     sync.SyncLong(mSourceWidth);
     sync.SyncSByte(mHAlign);
@@ -387,8 +418,8 @@ void FloatingText::SyncState(DataSync& sync)
     }
     if (version >= 20)
     {
-        DataSync_SyncSTLVectorImplSimple(sync, mScaleKeys, DataSyncFunc_SyncClass<ScaleInfo>(), true);
-        DataSync_SyncSTLVectorImplSimple(sync, mPosKeys, DataSyncFunc_SyncClass<PosInfo>(), true);
+        SyncVector(sync, mScaleKeys, DataSyncFunc_SyncClass<ScaleInfo>(), kScaleKeySize);
+        SyncVector(sync, mPosKeys, DataSyncFunc_SyncClass<PosInfo>(), kPosKeySize);
         sync.SyncFloat(mScale);
     }
     bool hasSpin = false;

@@ -269,10 +269,17 @@ TEST_F(FloatingTextTest, OldAndDamagedSaves)
         EXPECT_EQ(loaded.mSpin, modern ? 1 : 0);
     }
 
-    // A line count beyond what the stream can hold.
-    const std::vector<uint8_t> damaged = {0x00, 0x00, 0x10, 0x00, 0x01, 0x00};
-    FloatingText loaded;
-    EXPECT_THROW(ReadBytes(damaged, 87, [&](DataSync& s) { loaded.SyncState(s); }), DataReaderException);
+    // Line counts beyond what the stream can hold: far beyond, and 100 lines in 150 bytes.
+    for (const std::vector<uint8_t>& damaged :
+         {std::vector<uint8_t>{0x00, 0x00, 0x10, 0x00, 0x01, 0x00}, std::vector<uint8_t>(154, 0)})
+    {
+        std::vector<uint8_t> bytes = damaged;
+        if (bytes.size() > 100)
+            bytes[0] = 100;
+        FloatingText loaded;
+        EXPECT_THROW(ReadBytes(bytes, 87, [&](DataSync& s) { loaded.SyncState(s); }), DataReaderException);
+        EXPECT_TRUE(loaded.mSourceLines.empty());
+    }
 }
 
 TEST_F(FloatingTextTest, LinesTakeTheApplicationsPropertiesAndTranslations)

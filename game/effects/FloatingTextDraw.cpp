@@ -34,6 +34,128 @@ float ScreenToBoard(float pixels)
     return pixels * 600.0f / static_cast<float>(gPhysicalDisplayHeight);
 }
 
+// Where the direct path writes: while rendering into the text image, positions and widths are
+// image pixels; otherwise positions are board units and widths pixels.
+struct DirectLayout
+{
+    bool mInImage;
+    int mFontHeight;
+    float mX;     // anchor x
+    float mY;     // baseline of the first line, before conversion to pixels
+    int mTopLine; // integer part of mY
+    int mLeft;    // left edge of the text in pixels
+};
+
+float ToPixels(const DirectLayout& layout, float v)
+{
+    return layout.mInImage ? v : BoardToScreen(v);
+}
+
+DirectLayout LayOut(const FloatingText& text, int fontHeight)
+{
+    DirectLayout layout;
+    layout.mInImage = text.mRenderingImage;
+    layout.mFontHeight = fontHeight;
+    layout.mX = text.mX;
+    layout.mY = text.mY + (text.mFontHeightInBoardUnits ? ScreenToBoard(static_cast<float>(fontHeight))
+                                                        : static_cast<float>(fontHeight));
+    // Centred vertically about mY; any other alignment hangs the text from mY.
+    if (text.mVAlign == 0)
+        layout.mY -= static_cast<float>(text.mTextHeight / 2);
+    layout.mTopLine = static_cast<int>(layout.mY);
+    const float x = ToPixels(layout, layout.mX);
+    if (text.mHAlign == 0)
+        layout.mLeft = static_cast<int>(x - static_cast<float>(text.mTextWidth / 2));
+    else if (text.mHAlign == 1)
+        layout.mLeft = static_cast<int>(x - static_cast<float>(text.mTextWidth));
+    else
+        layout.mLeft = static_cast<int>(x);
+    return layout;
+}
+
+// The translucent dark box behind the text.
+void DrawBackShade(const FloatingText& text, Graphics* g, const DirectLayout& layout, int alpha)
+{
+    if (IMAGE_DLG_TEXTRECT == nullptr)
+        return;
+    const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
+    TRect<int> box(layout.mLeft - pad,
+                   static_cast<int>(ToPixels(layout, layout.mY) - float(layout.mFontHeight)),
+                   text.mTextWidth + 2 * pad, text.mTextHeight + pad);
+    box.Inflate(2, 2);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0, 0, 0, alpha * kBackShadeAlpha / 255));
+    g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
+    g->SetColorizeImages(false);
+}
+
+// Writes one line, with colour codes when the text has them; OLDCOLOR is what "^oldclr^"
+// restores (-1: the current colour).
+void WriteLine(const FloatingText& text, Graphics* g, const VezeString& line, int x, int y, int oldColor)
+{
+    if (text.mColorCodes)
+        g->DrawStringColor(line, x, y, oldColor);
+    else
+        g->DrawString(line, x, y);
+}
+
+// The lines one below the other, each with its shadow first.
+void DrawLines(const FloatingText& text, Graphics* g, const DirectLayout& layout, int alpha)
+{
+    float y = ToPixels(layout, layout.mY);
+    int lineColor = text.mColor;
+    for (size_t i = 0; i < text.mLines.size(); ++i)
+    {
+        const VezeString& line = text.mLines[i];
+        const float width =
+            layout.mInImage ? float(text.mLineWidths[i]) : ScreenToBoard(float(text.mLineWidths[i]));
+        float lineX = layout.mX;
+        if (text.mHAlign == 0)
+            lineX -= width / 2;
+        else if (text.mHAlign == 1)
+            lineX -= width;
+        const int screenX = static_cast<int>(ToPixels(layout, lineX));
+        const int screenY = static_cast<int>(y);
+        if (text.mShadowColor != 0)
+        {
+            g->SetColor(Color(text.mShadowColor, alpha));
+            WriteLine(text, g, line, screenX + 2, screenY + 2, -1);
+        }
+        g->SetColor(Color(lineColor, alpha));
+        WriteLine(text, g, line, screenX, screenY, text.mColor);
+        // A colour code still open at the end of a line carries into the next one.
+        if (text.mColorCodes)
+        {
+            const Color& now = g->GetColor();
+            lineColor = (now.mRed << 16) | (now.mGreen << 8) | now.mBlue;
+        }
+        y += static_cast<float>(layout.mFontHeight);
+    }
+}
+
+// The arrow of a turn tip, above or below the text.
+void DrawArrow(const FloatingText& text, Graphics* g, const DirectLayout& layout, int alpha)
+{
+    Image* arrow = IMAGE_TIPARROW;
+    if (arrow == nullptr)
+        return;
+    if (alpha < 255)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, alpha));
+    }
+    const int top = static_cast<int>(ToPixels(layout, static_cast<float>(layout.mTopLine)) -
+                                     static_cast<float>(layout.mFontHeight));
+    const int celW = arrow->GetWidth() / 2;
+    if (text.mArrow == 2)
+        g->DrawImageCel(arrow, layout.mLeft - celW / 2 - 6, top + text.mTextHeight - 7,
+                        FLOATING_TEXT_MGR_ARROW_DOWN);
+    else if (text.mArrow == 1)
+        g->DrawImageCel(arrow, FLOATINGTEXTMGR_IPAD_OFFSET + layout.mLeft - celW / 2 - 6, top - 7,
+                        FLOATING_TEXT_MGR_ARROW_UP);
+    g->SetColorizeImages(false);
+}
+
 } // namespace
 
 int FloatingText::GetAlpha() const
@@ -100,88 +222,12 @@ void FloatingText::DrawDirect(Graphics* g, int alpha)
 {
     Font* font = GetFontById(mFontId);
     g->SetFont(font);
-    const int fontHeight = FontHeight(font);
-    // While rendering into the text image, positions and widths are image pixels.
-    auto toScreen = [this](float v) { return mRenderingImage ? v : BoardToScreen(v); };
-    auto toBoard = [this](float v) { return mRenderingImage ? v : ScreenToBoard(v); };
-
-    const float x = mX;
-    float y = mY + (mFontHeightInBoardUnits ? ScreenToBoard(static_cast<float>(fontHeight))
-                                            : static_cast<float>(fontHeight));
-    if (mVAlign == 0)
-        y -= static_cast<float>(mTextHeight / 2);
-    const int topLine = static_cast<int>(y);
-
-    int left = static_cast<int>(toScreen(x));
-    if (mHAlign == 0)
-        left = static_cast<int>(toScreen(x) - static_cast<float>(mTextWidth / 2));
-    else if (mHAlign == 1)
-        left = static_cast<int>(toScreen(x) - static_cast<float>(mTextWidth));
-
-    if (mBackShade && IMAGE_DLG_TEXTRECT != nullptr)
-    {
-        const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
-        TRect<int> box(left - pad, static_cast<int>(toScreen(y) - static_cast<float>(fontHeight)),
-                       mTextWidth + 2 * pad, mTextHeight + pad);
-        box.Inflate(2, 2);
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0, 0, 0, alpha * kBackShadeAlpha / 255));
-        g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
-
-    y = toScreen(y);
-    int lineColor = mColor;
-    for (size_t i = 0; i < mLines.size(); ++i)
-    {
-        const VezeString& line = mLines[i];
-        const float width = toBoard(static_cast<float>(mLineWidths[i]));
-        float lineX = x;
-        if (mHAlign == 0)
-            lineX -= width / 2;
-        else if (mHAlign == 1)
-            lineX -= width;
-        const int screenX = static_cast<int>(toScreen(lineX));
-        const int screenY = static_cast<int>(y);
-        if (mShadowColor != 0)
-        {
-            g->SetColor(Color(mShadowColor, alpha));
-            if (mColorCodes)
-                g->DrawStringColor(line, screenX + 2, screenY + 2, -1);
-            else
-                g->DrawString(line, screenX + 2, screenY + 2);
-        }
-        g->SetColor(Color(lineColor, alpha));
-        if (mColorCodes)
-        {
-            g->DrawStringColor(line, screenX, screenY, mColor);
-            // A colour code still open at the end of the line carries into the next one.
-            const Color& now = g->GetColor();
-            lineColor = (now.mRed << 16) | (now.mGreen << 8) | now.mBlue;
-        }
-        else
-        {
-            g->DrawString(line, screenX, screenY);
-        }
-        y += static_cast<float>(fontHeight);
-    }
-
-    Image* arrow = IMAGE_TIPARROW;
-    if (mArrow == 0 || arrow == nullptr)
-        return;
-    if (alpha < 255)
-    {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, alpha));
-    }
-    const int top = static_cast<int>(toScreen(static_cast<float>(topLine)) - static_cast<float>(fontHeight));
-    const int celW = arrow->GetWidth() / 2;
-    if (mArrow == 2)
-        g->DrawImageCel(arrow, left - celW / 2 - 6, top + mTextHeight - 7, FLOATING_TEXT_MGR_ARROW_DOWN);
-    else if (mArrow == 1)
-        g->DrawImageCel(arrow, FLOATINGTEXTMGR_IPAD_OFFSET + left - celW / 2 - 6, top - 7,
-                        FLOATING_TEXT_MGR_ARROW_UP);
-    g->SetColorizeImages(false);
+    const DirectLayout layout = LayOut(*this, FontHeight(font));
+    if (mBackShade)
+        DrawBackShade(*this, g, layout, alpha);
+    DrawLines(*this, g, layout, alpha);
+    if (mArrow != 0)
+        DrawArrow(*this, g, layout, alpha);
 }
 
 void FloatingText::CreateTextImage()

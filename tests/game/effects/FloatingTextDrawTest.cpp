@@ -1,7 +1,10 @@
 // Drawing a floating text: when it is hidden, its alpha, where the direct path writes its lines,
 // and the text image of a scaled or rotated text.
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PremultiplyColor.h"
 #include "game/app/GameUtil.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
 #include "game/effects/FloatingText.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,6 +113,57 @@ TEST_F(FloatingTextDrawTest, DirectPathPlacesLinesShadowAndColourCodes)
     EXPECT_EQ(Draw(left), std::vector<std::string>{"ab 100,75 #255,255,255,255"});
     left.mHAlign = 1;
     EXPECT_EQ(Draw(left), std::vector<std::string>{"ab 80,75 #255,255,255,255"});
+}
+
+TEST_F(FloatingTextDrawTest, BackShadeAndTipArrows)
+{
+    Image shade;
+    MakeTestImage(shade, 30, 30);
+    Image arrow;
+    MakeTestImage(arrow, 40, 20, 2, 1);
+    Image* const saved[] = {IMAGE_DLG_TEXTRECT, IMAGE_TIPARROW};
+    IMAGE_DLG_TEXTRECT = &shade;
+    IMAGE_TIPARROW = &arrow;
+
+    FloatingText text;
+    Prepare(text, "ab");
+    text.mBackShade = true;
+    text.mArrow = 2;
+    VertexCount = 0;
+    ColorsCount = 0;
+    EXPECT_EQ(Draw(text).size(), 1u);
+    std::vector<BatchVert> verts = BatchVertices();
+    ASSERT_GT(verts.size(), 6u);
+    // The box: 12 pixels of padding around the text (left edge 90, first baseline 63), grown by 2.
+    const Box box = BoundsOf(verts, 0, verts.size() - 6);
+    EXPECT_EQ(box.mLeft, 76);
+    EXPECT_EQ(box.mTop, 36);
+    EXPECT_EQ(box.mRight, 76 + 48);
+    EXPECT_EQ(box.mBottom, 36 + 41);
+    EXPECT_EQ(verts[0].mColour, PremultiplyColor(Color(0, 0, 0, 125)));
+    // The arrow below, its first cel left of the text.
+    const Box down = BoundsOf(verts, verts.size() - 6, 6);
+    EXPECT_EQ(down.mLeft, 74);
+    EXPECT_EQ(down.mTop, 56);
+    EXPECT_EQ(down.mRight, 94);
+
+    text.mBackShade = false;
+    text.mArrow = 1;
+    VertexCount = 0;
+    Draw(text);
+    verts = BatchVertices();
+    ASSERT_EQ(verts.size(), 6u);
+    EXPECT_EQ(BoundsOf(verts, 0, 6).mLeft, 358 + 74);
+    EXPECT_EQ(BoundsOf(verts, 0, 6).mTop, 31);
+    EXPECT_FLOAT_EQ(std::min(verts[0].mU, verts[1].mU), 0.5f) << "the second cel";
+
+    text.mArrow = 3;
+    VertexCount = 0;
+    Draw(text);
+    EXPECT_EQ(VertexCount, 0);
+
+    IMAGE_DLG_TEXTRECT = saved[0];
+    IMAGE_TIPARROW = saved[1];
 }
 
 TEST_F(FloatingTextDrawTest, ScaledTextGoesThroughItsImage)

@@ -9,6 +9,12 @@ namespace Veze
 // the pixel c x gPhysicalDisplayHeight / 600.
 extern int gPhysicalDisplayHeight;
 
+// The pixel of board coordinate C on the physical display, in single precision.
+inline float BoardToScreen(float c)
+{
+    return c * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+}
+
 inline int ClampRange(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);

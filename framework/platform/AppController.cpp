@@ -8,6 +8,8 @@
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
 #include "framework/platform/NativeServices.h"
+#include "framework/platform/NotificationCenter.h"
+#include "framework/platform/RunLoop.h"
 #include "framework/platform/host/GLESDispatch.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
@@ -84,6 +86,7 @@ AppController::~AppController()
         if (mDispatch)
             SetGLDispatch(mPreviousDispatch);
         GetHostServices().mThreadGLContext = ThreadGLContextHooks();
+        RunLoop::Main().SetClock({});
         gAppController = nullptr;
     }
 }
@@ -143,6 +146,7 @@ bool AppController::RunOnce()
     }
     for (auto& call : calls)
         call();
+    RunLoop::Main().RunDue();
     const double now = mHost.Uptime();
     if (mIsAnimating && !mQuit && now >= mTimer)
     {
@@ -242,10 +246,14 @@ void AppController::applicationDidFinishLaunching()
     services.mLocale = services.mLanguage;
     Host* host = &mHost;
     services.mOpenURL = [host](const std::string& url) { return host->OpenURL(url); };
+    // The main run loop's timers follow the host's clock (virtual in headless runs).
+    RunLoop::Main().SetClock([host] { return host->Uptime(); });
+    NotificationCenter::Default().Post(kAppDidFinishLaunchingNotification);
 }
 
 void AppController::applicationDidBecomeActive()
 {
+    NotificationCenter::Default().Post(kAppDidBecomeActiveNotification);
     if (mAppFinishedLoading)
     {
         mLoader = false;
@@ -267,6 +275,7 @@ void AppController::applicationDidBecomeActive()
 
 void AppController::applicationWillResignActive()
 {
+    NotificationCenter::Default().Post(kAppWillResignActiveNotification);
     if (!mAppFinishedLoading)
         return;
     VezeAppBridge_AppResignedActive();
@@ -276,12 +285,14 @@ void AppController::applicationWillResignActive()
 
 void AppController::applicationDidEnterBackground()
 {
+    NotificationCenter::Default().Post(kAppDidEnterBackgroundNotification);
     if (mAppFinishedLoading)
         VezeAppBridge_AppDidEnterBackground();
 }
 
 void AppController::applicationWillEnterForeground()
 {
+    NotificationCenter::Default().Post(kAppWillEnterForegroundNotification);
     // The activation that follows counts the launch; counting here too would count a return
     // from the background twice.
     if (mAppFinishedLoading)
@@ -290,6 +301,11 @@ void AppController::applicationWillEnterForeground()
 
 void AppController::applicationWillTerminate()
 {
+    if (!mTerminatePosted)
+    {
+        mTerminatePosted = true;
+        NotificationCenter::Default().Post(kAppWillTerminateNotification);
+    }
     if (!mAppFinishedLoading || mTerminated)
         return;
     mTerminated = true;

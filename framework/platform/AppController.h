@@ -227,6 +227,8 @@ private:
     std::deque<std::function<void()>> mMainThreadCalls;
     std::map<long, TouchObject> mTouches;
     bool mTerminated = false;
+    // The terminate notification goes out once, whether or not loading had finished.
+    bool mTerminatePosted = false;
     bool mQuit = false;
 };
 

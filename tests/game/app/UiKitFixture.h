@@ -94,8 +94,14 @@ struct KitResources
     FakeFont mLinesFont{12, 16};
 };
 
+// A rectangle's fields, for comparisons.
+inline std::vector<int> Fields(const TRect<int>& r)
+{
+    return {r.mX, r.mY, r.mWidth, r.mHeight};
+}
+
 // One rectangle of two triangles as drawn: bounds in logical units, the first vertex's colour
-// (premultiplied 0xAABBGGRR) and its texture (0 for none).
+// (premultiplied 0xAABBGGRR), its texture (0 for none) and the texture fractions it starts at.
 struct Quad
 {
     float mLeft;
@@ -104,6 +110,8 @@ struct Quad
     float mBottom;
     uint32_t mColour;
     unsigned mTexture;
+    float mU = 1e9f;
+    float mV = 1e9f;
 };
 
 // Flushes the batch and reads every recorded triangle pair back as a quad.
@@ -126,6 +134,11 @@ inline std::vector<Quad> DrawnQuads(const RecordingGLDispatch& gl)
                 q.mTop = std::min(q.mTop, y);
                 q.mRight = std::max(q.mRight, x);
                 q.mBottom = std::max(q.mBottom, y);
+                if (!draw.mST.empty())
+                {
+                    q.mU = std::min(q.mU, (draw.mST[size_t(2 * i)] + 32768) / 2048.0f);
+                    q.mV = std::min(q.mV, (draw.mST[size_t(2 * i + 1)] + 32768) / 2048.0f);
+                }
             }
             q.mColour = draw.mColors.empty() ? draw.mColor : draw.mColors[size_t(first)];
             quads.push_back(q);

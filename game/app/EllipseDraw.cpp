@@ -21,10 +21,11 @@ void DrawEllipse(Graphics* g, int x, int y, int radiusX, int radiusY, int thickn
         int lastY = y;
         for (int i = 1; i <= segments; ++i)
         {
-            // The angle is single precision, the point double: the truncated points depend on it.
+            // Angle and its sine and cosine are single precision, the products double: the
+            // truncated points depend on it (sin of the float nearest pi / 2 is exactly 1).
             const float angle = static_cast<float>(i) * 6.2831855f / static_cast<float>(segments);
-            const int px = x + static_cast<int>(ax * std::cos(static_cast<double>(angle)));
-            const int py = y + static_cast<int>(ay * std::sin(static_cast<double>(angle)));
+            const int px = x + static_cast<int>(ax * static_cast<double>(std::cos(angle)));
+            const int py = y + static_cast<int>(ay * static_cast<double>(std::sin(angle)));
             g->DrawLine(px, py, lastX, lastY);
             lastX = px;
             lastY = py;

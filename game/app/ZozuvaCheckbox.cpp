@@ -3,11 +3,10 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
-
-#include <algorithm>
 
 namespace Veze
 {
@@ -42,33 +41,21 @@ void ZozuvaCheckbox::MouseUp(int x, int y, int clickCount)
 // The hover fade of the push button, without listener calls.
 void ZozuvaCheckbox::MouseEnter()
 {
-    if (mOverFadeInStep == 0 && mOverAlpha > 0)
-        mOverAlpha = 0;
+    HoverFadeEnter(mOverAlpha, mOverFadeInStep);
     MarkDirty();
 }
 
 void ZozuvaCheckbox::MouseLeave()
 {
-    if (mOverFadeOutStep == 0 && mOverAlpha > 0)
-        mOverAlpha = 0;
-    else if (mOverFadeOutStep > 0 && mOverAlpha == 0)
-        mOverAlpha = 1.0;
+    HoverFadeLeave(mOverAlpha, mOverFadeOutStep);
     MarkDirty();
 }
 
 void ZozuvaCheckbox::Update()
 {
     Checkbox::Update();
-    if (!mIsDown && !mIsOver && mOverAlpha > 0)
-    {
-        mOverAlpha = mOverFadeOutStep <= 0 ? 0 : std::max(0.0, mOverAlpha - mOverFadeOutStep);
+    if (HoverFadeStep(mOverAlpha, mOverFadeInStep, mOverFadeOutStep, mIsDown, mIsOver))
         MarkDirty();
-    }
-    else if (mIsOver && mOverFadeInStep > 0 && mOverAlpha < 1.0)
-    {
-        mOverAlpha = std::min(1.0, mOverAlpha + mOverFadeInStep);
-        MarkDirty();
-    }
 }
 
 int ZozuvaCheckbox::LabelStyle() const

@@ -11,6 +11,7 @@
 #include "game/app/ZozuvaDialog.h"
 #include "game/app/ZozuvaSlider.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/LandscapeBridge.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 #include "tests/game/app/UiKitFixture.h"
 
@@ -155,17 +156,7 @@ protected:
         }
         return done();
     }
-    // A touch at logical landscape (x, y): the view's portrait points are (768 - y, x).
-    static void Touch(int x, int y, int phase)
-    {
-        _Touch touch = VT::MakeTouch(static_cast<float>(768 - y), static_cast<float>(x));
-        if (phase == 0)
-            VezeAppBridge_TouchBegan(&touch);
-        else if (phase == 1)
-            VezeAppBridge_TouchMoved(&touch);
-        else
-            VezeAppBridge_TouchEnded(&touch);
-    }
+    static void Touch(int x, int y, int phase) { Veze::Test::LandscapeTouch(x, y, phase); }
     static void Tap(int x, int y)
     {
         Touch(x, y, 0);
@@ -177,12 +168,7 @@ protected:
         VezeAppBridge_Draw();
         VezeAppBridge_GraphicsUnlock();
     }
-    // The framebuffer pixel of logical (x, y) under the 90 degree world rotation.
-    uint32_t Pixel(int x, int y) const
-    {
-        return mContext.ReadPixels(mContext.MainFrameBuffer(), 767 - y,
-                                   HeadlessGLContext::kMainHeight - 1 - x, 1, 1)[0];
-    }
+    uint32_t Pixel(int x, int y) const { return Veze::Test::LandscapePixel(mContext, x, y); }
 
     HeadlessGLContext mContext;
     VT::KitResources mKit;

@@ -3,6 +3,7 @@
 // label colours and the centring of dialogs.
 #include "framework/graphics/FontData.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/EditWidget.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCheckbox.h"
 #include "game/app/ZozuvaCommon.h"
@@ -269,6 +270,18 @@ TEST_F(ZozuvaWidgetsTest, ButtonFontStylesRecolourTheFirstThreeLayersOnly)
     EXPECT_EQ(layers[0]->mColorMult.ToInt(), MakeColor(0.34, 0.03, 0.0, 0.8).ToInt());
     EXPECT_EQ(layers[2]->mColorAdd.mAlpha, 90);
     FONT_BUTTON = &mKit.mButtonFont;
+}
+
+TEST_F(ZozuvaWidgetsTest, EditFieldsTakeThePlainFontClearBoxesAndRoomForAccents)
+{
+    std::unique_ptr<EditWidget> roomy(CreateEditWidget(1, nullptr, false));
+    std::unique_ptr<EditWidget> tight(CreateEditWidget(1, nullptr, true));
+    EXPECT_EQ(roomy->mHeight, 84);
+    EXPECT_EQ(tight->mHeight, 64);
+    EXPECT_EQ(roomy->GetColor(0).mAlpha, 0);
+    EXPECT_EQ(roomy->GetColor(2).ToInt(), Color(0, 0, 0).ToInt());
+    EXPECT_EQ(int(roomy->mReturnKeyType), 9);
+    EXPECT_EQ(int(roomy->mAutoCapitalizationType), 1);
 }
 
 TEST_F(ZozuvaWidgetsTest, PositionDialogFitsTheHeaderAndCentresOnTheScreen)

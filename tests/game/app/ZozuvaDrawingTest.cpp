@@ -1,5 +1,6 @@
 // Drawing helpers: the striped dialog fill, circles of lines and of images, level thumbnails from
 // their sheets, stretched image boxes, the play-field frame, and board coordinates.
+#include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/BoardView.h"
 #include "game/app/EllipseDraw.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Veze
@@ -113,6 +115,30 @@ TEST_F(ZozuvaDrawingTest, AnImageBoxStretchesEachEdgeAndTheCentreInOneDraw)
                                                                   {10, 0, 80, 10},
                                                                   {10, 30, 80, 10},
                                                                   {10, 10, 80, 20}}));
+}
+
+TEST_F(ZozuvaDrawingTest, TheEditBoxFrameSurroundsAnEditPlacedOnTheScreen)
+{
+    Image frame;
+    VT::MakeTestImage(frame, 30, 30);
+    IMAGE_DLG_TEXTBOX = &frame;
+    EditWidget edit(1, nullptr);
+    edit.Resize(300, 200, 200, 64);
+    mG.Translate(100, 50);
+    DrawEditBox(&mG, &edit, 5);
+    const auto quads = VT::DrawnQuads(mGL);
+    ASSERT_FALSE(quads.empty());
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (const VT::Quad& q : quads)
+    {
+        left = std::min(left, q.mLeft);
+        top = std::min(top, q.mTop);
+        right = std::max(right, q.mRight);
+        bottom = std::max(bottom, q.mBottom);
+    }
+    EXPECT_EQ((Bounds{left, top, right - left, bottom - top}),
+              (Bounds{300 - 29, 200 - 15 - 20 - 5, 200 + 58, 64 + 37}));
+    IMAGE_DLG_TEXTBOX = nullptr;
 }
 
 class FakeBoard : public BoardView

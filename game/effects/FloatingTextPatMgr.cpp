@@ -1,7 +1,8 @@
 // The shapes of the composed floating texts and how each is rebuilt in the current language.
 #include "game/effects/FloatingTextPatMgr.h"
 
-#include "game/effects/GameHelpersStandIn.h"
+#include "game/app/EllipseDraw.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/effects/LocalizedFormat.h"
 
 namespace Veze

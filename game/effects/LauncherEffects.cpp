@@ -13,7 +13,8 @@
 #include "game/app/ResourceIds.h"
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectMgr.h"
-#include "game/effects/GameHelpersStandIn.h"
+#include "game/app/EllipseDraw.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/rules/BoardObjectHost.h"
 
 #include <cmath>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace Veze::Content
@@ -318,7 +319,11 @@ std::vector<std::string> MusicTrackNames()
 {
     std::vector<std::string> names = {"feveranthem", "opening"};
     for (int i = 1; i <= 12; ++i)
-        names.push_back((i < 10 ? "0" : "") + std::to_string(i));
+    {
+        char name[8];
+        std::snprintf(name, sizeof(name), "%02d", i);
+        names.push_back(name);
+    }
     return names;
 }
 

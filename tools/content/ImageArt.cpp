@@ -1112,7 +1112,8 @@ void PaintGuideRect(cairo_t* cr, const ImageSpec& s, const Cel& c)
     const bool soft = s.mParam == 1;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, soft ? 0.1 : 0.35);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.34, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.66, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, soft ? 0.1 : 0.35);
     cairo_rectangle(cr, c.x, c.y, c.w, c.h);
     cairo_set_source(cr, p);

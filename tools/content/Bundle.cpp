@@ -1,6 +1,7 @@
 // The bundle writer: walks the game's group and atlas tables, draws or synthesises every
 // member and files it in the resource maps under its exact string id and group.
 #include "tools/content/Bundle.h"
+#include "framework/util/StringUtil.h"
 
 #include "tools/content/AtlasPacker.h"
 #include "tools/content/Audio.h"
@@ -30,13 +31,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Every file the writer makes goes through here: a relative path with no way out of root.
 std::string Confined(const std::string& root, const std::string& relative)
 {
@@ -54,7 +48,7 @@ std::string Confined(const std::string& root, const std::string& relative)
 std::string ShortName(const std::string& id, const char* prefix)
 {
     const size_t n = std::char_traits<char>::length(prefix);
-    return Lower(id.compare(0, n, prefix) == 0 ? id.substr(n) : id);
+    return StringToLower(id.compare(0, n, prefix) == 0 ? id.substr(n) : id);
 }
 
 const ImageSpec& SpecOf(const std::string& id)

@@ -131,6 +131,25 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void Ellipse(cairo_t* cr, double x, double y, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+}
+
+void FillAndOutline(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width)
+{
+    SetRgb(cr, fill);
+    cairo_fill_preserve(cr);
+    SetRgb(cr, outline);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void Orb(cairo_t* cr, double x, double y, double radius, const Rgb& c, double glow)
 {
     if (radius <= 0)

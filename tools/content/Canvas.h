@@ -53,6 +53,10 @@ private:
 // Shape helpers; (x, y) is a centre unless a name says otherwise.
 void SetRgb(cairo_t* cr, const Rgb& c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Adds an ellipse to the path as a sub-path of its own.
+void Ellipse(cairo_t* cr, double x, double y, double rx, double ry);
+// Fills the current path with fill and strokes it with outline at the width.
+void FillAndOutline(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width);
 // A lit sphere: light from the upper left, a rim shade and a specular spot.
 void Orb(cairo_t* cr, double x, double y, double radius, const Rgb& c, double glow = 0.0);
 // A radial glow fading to nothing at the radius.

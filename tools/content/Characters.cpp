@@ -1,5 +1,6 @@
 // Portrait strips, masks, pupils and the catalogue text.
 #include "tools/content/Characters.h"
+#include "framework/util/StringUtil.h"
 
 #include "tools/content/Canvas.h"
 #include "tools/content/Cast.h"
@@ -78,26 +79,9 @@ constexpr Words kWords[11] = {
      "Storms pass, pegs stay lit."},
 };
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 double TurnOf(int frame)
 {
     return (frame - (kFrames - 1) / 2.0) / ((kFrames - 1) / 2.0);
-}
-
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 6.283185307179586);
-    cairo_restore(cr);
 }
 
 // Masks are opaque everywhere except a box around the eyes (alpha 254) with the sockets cut
@@ -171,7 +155,7 @@ bool WriteCharacters(const std::string& root, const std::string& prefix, std::st
     for (size_t i = 0; i < kCast.size(); ++i)
     {
         const int index = int(i);
-        const std::string name = Lower(kCast[i].mName);
+        const std::string name = StringToLower(kCast[i].mName);
         Canvas strip(kFrameWidth, kFrameHeight * kFrames);
         for (int f = 0; f < kFrames; ++f)
             DrawCreature(strip.Cr(), index, kFrameWidth / 2.0, f * kFrameHeight + kFrameHeight / 2.0 + 4, 104,

@@ -13,16 +13,6 @@ namespace
 
 constexpr double kPi = 3.14159265358979323846;
 
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
 // The silhouette around (0, 0) in units of the size; body height about 0.8.
 void BodyPath(cairo_t* cr, int index, double s, double turn)
 {

@@ -1,5 +1,6 @@
 // Font baking for the bundle.
 #include "tools/content/FontSet.h"
+#include "framework/util/StringUtil.h"
 
 #include "tools/content/Canvas.h"
 #include "tools/fonts/CompiledFontWriter.h"
@@ -13,13 +14,6 @@ namespace Veze::Content
 {
 namespace
 {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Grows every glyph's alpha by the radius (a disc-shaped maximum).
 std::vector<uint8_t> Dilate(const GlyphAtlas& atlas, int radius)
@@ -136,7 +130,7 @@ bool WriteFont(const FontSpec& spec, const std::string& root, std::string* datPa
     if (!BakeFont(options, &data, &atlas, error))
         return false;
 
-    const std::string name = Lower(spec.mId.substr(5));
+    const std::string name = StringToLower(spec.mId.substr(5));
     FontLayer& main = data.mLayers.front();
     const bool gradient = spec.mTop != 0 || spec.mBottom != 0;
     const std::string mainImage = "fonts/" + name + "_main.txz";

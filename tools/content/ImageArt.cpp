@@ -591,11 +591,7 @@ void PaintArrow(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_line_to(cr, -r * 0.5, 0);
     cairo_line_to(cr, -r, r * 0.8);
     cairo_close_path(cr);
-    SetRgb(cr, base);
-    cairo_fill_preserve(cr);
-    SetRgb(cr, Darker(base, 0.6));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    FillAndOutline(cr, base, Darker(base, 0.6), 1);
     cairo_restore(cr);
 }
 
@@ -608,11 +604,7 @@ void PaintBubble(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_line_to(cr, c.x + c.w * 0.18, c.y + c.h - 2);
     cairo_line_to(cr, c.x + c.w * 0.4, c.y + c.h - tail - 6);
     cairo_close_path(cr);
-    SetRgb(cr, base);
-    cairo_fill_preserve(cr);
-    SetRgb(cr, RgbOf(0x1B1F4A));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    FillAndOutline(cr, base, RgbOf(0x1B1F4A), 3);
     if (!s.mLabel.empty())
         Text(cr, s.mLabel, c.Cx(), c.y + (c.h - tail) / 2, c.h * 0.3, RgbOf(0xFF6F59), true, 0, c.w * 0.8);
 }
@@ -932,11 +924,7 @@ void PaintClaw(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_curve_to(cr, c.x + c.w * 0.6, c.y + c.h * 0.6, c.x + c.w * 0.6, c.y + c.h * 0.4, c.x + 2,
                    c.y + c.h * 0.2);
     cairo_close_path(cr);
-    SetRgb(cr, base);
-    cairo_fill_preserve(cr);
-    SetRgb(cr, Darker(base, 0.5));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    FillAndOutline(cr, base, Darker(base, 0.5), 2);
     cairo_restore(cr);
 }
 
@@ -1099,11 +1087,7 @@ void PaintMask(cairo_t* cr, const ImageSpec& s, const Cel& c)
     if (part.find('B') != std::string::npos)
         by = c.y - 2 * c.h;
     RoundedRect(cr, bx + 1, by + 1, 3 * c.w - 2, 3 * c.h - 2, c.w * 0.9);
-    SetRgb(cr, Rgb{1, 1, 1});
-    cairo_fill_preserve(cr);
-    SetRgb(cr, RgbOf(0x1B1F4A));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    FillAndOutline(cr, Rgb{1, 1, 1}, RgbOf(0x1B1F4A), 2.5);
 }
 
 void PaintGuideRect(cairo_t* cr, const ImageSpec& s, const Cel& c)

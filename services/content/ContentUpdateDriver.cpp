@@ -58,7 +58,8 @@ ContentUpdateDriver::ContentUpdateDriver(const std::string& cachesDir, const std
       mVersionFilePath((PathBuilder(PathBuilder(cachesDir) + "liveversion")) + "current.txt"),
       mStagingNetContent(mStagingDirectory + "net_content"), mStockDirectory(stockDir), mSettings(settings)
 {
-    mkdir((PathBuilder(cachesDir) + "liveversion").c_str(), kFolderMode);
+    // With its parents: the caches folder itself may not exist yet on a first run.
+    Veze::MkDir(PathBuilder(cachesDir) + "liveversion");
 }
 
 ContentUpdateDriver::~ContentUpdateDriver()

@@ -203,8 +203,9 @@ void HttpsServer::HandleConnection(int fd)
         }
         const size_t start = request.find(' ');
         const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
-        const std::string path =
+        std::string path =
             end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+        path = path.substr(0, path.find('?'));
         std::string body;
         bool found = false;
         {

@@ -40,6 +40,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 void InitCurlOnce()
 {
     static std::once_flag once;
@@ -95,6 +100,12 @@ bool CachedConnection::Fetch(std::string* body)
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(mSettings.mMaxDownloadSize));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        if (mSettings.mCancel != nullptr)
+        {
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, mSettings.mCancel);
+        }
         const CURLcode result = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

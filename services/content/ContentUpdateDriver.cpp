@@ -58,11 +58,18 @@ ContentUpdateDriver::ContentUpdateDriver(const std::string& cachesDir, const std
       mVersionFilePath((PathBuilder(PathBuilder(cachesDir) + "liveversion")) + "current.txt"),
       mStagingNetContent(mStagingDirectory + "net_content"), mStockDirectory(stockDir), mSettings(settings)
 {
+    mSettings.mCancel = &mStopping;
     // With its parents: the caches folder itself may not exist yet on a first run.
     Veze::MkDir(PathBuilder(cachesDir) + "liveversion");
 }
 
 ContentUpdateDriver::~ContentUpdateDriver()
+{
+    mStopping = true;
+    WaitForCheck();
+}
+
+void ContentUpdateDriver::WaitForCheck()
 {
     if (mWorker.joinable())
         mWorker.join();
@@ -81,8 +88,7 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
         Log("ContentUpdateDriver::CheckForUpdates() - a check is already running");
         return;
     }
-    if (mWorker.joinable())
-        mWorker.join();
+    WaitForCheck();
 
     mLocale = locale;
     mBaseURL = PathBuilder();

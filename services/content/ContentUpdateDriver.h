@@ -32,7 +32,7 @@ public:
     // CACHESDIR ends in "/"; an empty STOCKDIR asks the bundle for "net_content" when needed.
     ContentUpdateDriver(const std::string& cachesDir, const std::string& stockDir,
                         const ContentUpdateSettings& settings);
-    // Waits for a running worker.
+    // Stops a running worker's transfer and waits for the worker.
     ~ContentUpdateDriver() override;
     ContentUpdateDriver(const ContentUpdateDriver&) = delete;
     ContentUpdateDriver& operator=(const ContentUpdateDriver&) = delete;
@@ -41,6 +41,8 @@ public:
     void CheckForUpdates(const std::string& sitePrefix, const std::string& productName,
                          const std::string& locale) override;
     void ApplyUpdates() override;
+    // Waits until a running check has ended.
+    void WaitForCheck();
 
 private:
     static void ThreadProcStub(void* driver);
@@ -72,6 +74,7 @@ private:
     // The one worker of this driver; joined before another starts and on destruction.
     std::thread mWorker;
     std::atomic<bool> mWorkerRunning{false};
+    std::atomic<bool> mStopping{false};
 };
 
 // Makes the application's content updater a ContentUpdateDriver with these settings

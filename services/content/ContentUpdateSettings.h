@@ -2,6 +2,7 @@
 // TLS certificate must chain to, and the size caps on what the site may send.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ struct ContentUpdateSettings
     size_t mMaxArchiveBodySize = size_t(256) << 20;
     // A request with no progress for this long fails.
     long mTimeoutSeconds = 60;
+    // When set, a transfer in progress stops within about a second of this turning true.
+    const std::atomic<bool>* mCancel = nullptr;
 };
 
 } // namespace DynamicContent

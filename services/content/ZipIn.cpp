@@ -101,14 +101,10 @@ int32_t ZipIn::ReadData(void* destination, int32_t itemSize, int32_t itemCount)
 {
     if (itemSize <= 0 || itemCount <= 0 || int64_t(itemSize) * itemCount > INT32_MAX)
         return 0;
-    auto* out = static_cast<uint8_t*>(destination);
-    int32_t copied = 0;
-    while (copied < itemCount && mOutput.GetDataAvailable() >= itemSize)
-    {
-        mOutput.PeekData(out + size_t(copied) * size_t(itemSize), itemSize);
-        mOutput.Consume(itemSize);
-        ++copied;
-    }
+    // Whole items only: as many as are both asked for and complete, copied in one piece.
+    const int32_t copied = std::min(itemCount, mOutput.GetDataAvailable() / itemSize);
+    mOutput.PeekData(static_cast<uint8_t*>(destination), copied * itemSize);
+    mOutput.Consume(copied * itemSize);
     return copied;
 }
 

@@ -136,6 +136,11 @@ HttpsServer::HttpsServer() : mTls(std::make_unique<Tls>())
 
 HttpsServer::~HttpsServer()
 {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mStopping = true;
+    }
+    mStopped.notify_all();
     const char stop = 1;
     if (write(mWakePipe[1], &stop, 1) != 1)
         std::perror("HttpsServer stop");
@@ -149,6 +154,12 @@ void HttpsServer::SetFile(const std::string& path, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(mLock);
     mFiles[path] = body;
+}
+
+void HttpsServer::Stall(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mStalled[path] = true;
 }
 
 void HttpsServer::RemoveFile(const std::string& path)
@@ -209,8 +220,10 @@ void HttpsServer::HandleConnection(int fd)
         std::string body;
         bool found = false;
         {
-            std::lock_guard<std::mutex> lock(mLock);
+            std::unique_lock<std::mutex> lock(mLock);
             mRequests.push_back(path);
+            if (mStalled.count(path) != 0)
+                mStopped.wait(lock, [this] { return mStopping; });
             const auto it = mFiles.find(path);
             found = it != mFiles.end();
             if (found)

@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,8 @@ public:
     // Serves BODY at the absolute PATH ("/Gorvel/latest.txt").
     void SetFile(const std::string& path, const std::string& body);
     void RemoveFile(const std::string& path);
+    // A request for PATH gets no answer until the server stops (a stalled transfer).
+    void Stall(const std::string& path);
     // "https://127.0.0.1:<port>".
     std::string Origin() const;
     int Port() const { return mPort; }
@@ -49,6 +52,9 @@ private:
     int mPort = 0;
     std::mutex mLock;
     std::map<std::string, std::string> mFiles;
+    std::map<std::string, bool> mStalled;
+    std::condition_variable mStopped;
+    bool mStopping = false;
     std::vector<std::string> mRequests;
     std::thread mThread;
 };

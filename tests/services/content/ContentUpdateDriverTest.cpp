@@ -87,13 +87,14 @@ protected:
         driver.ApplyUpdates();
     }
 
-    // The check after loading; returns what it printed. The worker is joined when the driver goes.
+    // The check after loading, run to its end; returns what it printed.
     std::string Check()
     {
         testing::internal::CaptureStdout();
         {
             ContentUpdateDriver driver(Caches(), mDir.File("stock"), mSettings);
             driver.CheckForUpdates(mServer.Origin() + "/updates", "Gorvel", "en-us");
+            driver.WaitForCheck();
         }
         return testing::internal::GetCapturedStdout();
     }
@@ -258,6 +259,18 @@ TEST_F(ContentUpdateDriverTest, SettingsAreEnforcedOnTheWayIn)
     Check();
     EXPECT_EQ(Snapshot(Live()), kStock);
     EXPECT_FALSE(fs::exists(Staged()));
+}
+
+TEST_F(ContentUpdateDriverTest, DestructionStopsATransferInProgress)
+{
+    mServer.Stall("/updates/Gorvel/latest.txt");
+    {
+        ContentUpdateDriver driver(Caches(), mDir.File("stock"), mSettings);
+        driver.CheckForUpdates(mServer.Origin() + "/updates", "Gorvel", "en-us");
+        // Returns once the worker has given up the stalled download, long before its timeout.
+    }
+    EXPECT_FALSE(fs::exists(Caches() + "tmpcontent/latest.txt"));
+    EXPECT_EQ(Snapshot(Live()), kStock);
 }
 
 } // namespace

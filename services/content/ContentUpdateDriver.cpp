@@ -7,6 +7,7 @@
 #include "services/content/ContentFiles.h"
 
 #include "framework/app/VezeAppBase.h"
+#include "framework/data/Buffer.h"
 #include "framework/platform/NativeServices.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
@@ -19,8 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace DynamicContent
 {
@@ -33,15 +32,6 @@ const char* const kStagedReadyMark = "staged.ok";
 void Log(const std::string& text)
 {
     OutputDebugStringA(text.c_str());
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace
@@ -199,9 +189,9 @@ void ContentUpdateDriver::UpdateCurrentFile() const
     const std::string& destination = mVersionFilePath.ToString();
     Log(Veze::StrFormat("ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n", source.c_str(),
                         destination.c_str()));
-    std::string bytes;
-    if (!ReadWholeFile(source, &bytes) ||
-        !Veze::VezeAppBase::WriteBytesToFile(destination, bytes.data(), bytes.size()))
+    Veze::Buffer bytes;
+    if (!Veze::VezeAppBase::ReadBufferFromFile(source, &bytes, false) ||
+        !Veze::VezeAppBase::WriteBytesToFile(destination, bytes.GetDataPtr(), bytes.GetDataLen()))
         Log("Failed to update current.txt\n");
 }
 

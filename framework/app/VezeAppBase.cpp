@@ -63,6 +63,7 @@ VezeAppBase::VezeAppBase()
         return app != nullptr ? app->GetSharedImage(path, format, "", &isNew) : SharedImageRef();
     });
     SetFontResourceDirFinder([](VezeAppBase*) { return GetResourceDir(); });
+    mContentUpdateDriver = CreateContentUpdater();
 }
 
 VezeAppBase::~VezeAppBase()
@@ -70,6 +71,8 @@ VezeAppBase::~VezeAppBase()
     // The loading thread uses the managers, the cache and the players: it must have ended before
     // any of them goes.
     WaitForLoadingThread();
+    // Waits for a running content-update check.
+    mContentUpdateDriver.reset();
     VezeAppBase::Shutdown();
     for (const auto& [id, dialog] : mDialogMap)
     {

@@ -5,6 +5,7 @@
 // ticks, at most 10 per frame).
 #pragma once
 
+#include "framework/app/ContentUpdater.h"
 #include "framework/app/FrameClock.h"
 #include "framework/app/Touch.h"
 #include "framework/data/DuzuLoc.h"
@@ -254,6 +255,8 @@ public:
     bool mAudioSessionActive = false;
     bool mMusicEnabled = false;
     double mUpdateTimeRemainder = 0.0;
+    // The downloadable-content service, from the registered factory; null when none is registered.
+    std::unique_ptr<ContentUpdater> mContentUpdateDriver;
     // Touch transform mode: while set, touch locations first go through the column-major matrix.
     bool mTouchTransformMode = false;
     float mTouchTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

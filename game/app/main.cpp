@@ -3,6 +3,7 @@
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/sdl/SdlHost.h"
 #include "game/app/AppMain.h"
+#include "services/content/ContentUpdateDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: daraduvov [--version] [--frames N]\n");
         return 2;
     }
+    DynamicContent::RegisterContentUpdateDriver();
     std::unique_ptr<Veze::Host> host = Veze::CreateSdlHost();
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
     return controller.Run(frames);

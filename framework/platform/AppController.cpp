@@ -83,7 +83,10 @@ AppController::~AppController()
         mHost.MakeCurrent(nullptr);
         if (mDispatch)
             SetGLDispatch(mPreviousDispatch);
-        GetHostServices().mThreadGLContext = ThreadGLContextHooks();
+        HostServices& services = GetHostServices();
+        services.mThreadGLContext = ThreadGLContextHooks();
+        services.mPreferences = nullptr;
+        services.mCreateAudioDevice = nullptr;
         gAppController = nullptr;
     }
 }
@@ -234,9 +237,9 @@ void AppController::applicationDidFinishLaunching()
     mLoader = mWindow;
 
     HostServices& services = GetHostServices();
-    const ViewRect screen = mainScreenBounds();
-    services.mDisplayWidth = static_cast<int>(screen.width);
-    services.mDisplayHeight = static_cast<int>(screen.height);
+    mHost.GetDisplaySize(&services.mDisplayWidth, &services.mDisplayHeight);
+    services.mPreferences = &mHost.GetPreferences();
+    services.mCreateAudioDevice = [host = &mHost] { return host->CreateAudioDevice(); };
     services.mBundleDir = mHost.GetBundleDir();
     services.mLanguage = mHost.GetLanguage();
     services.mLocale = services.mLanguage;

@@ -9,6 +9,7 @@
 #include "game/app/Resolution.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/WallClock.h"
+#include "game/board/Ball.h"
 #include "game/data/CatalogueBundle.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/ProfileMgr.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/data/Buffer.h"
+#include "framework/data/RefCount.h"
 #include "game/app/VezeApp.h"
 #include "game/app/WidgetMover.h"
 #include "game/board/GameMode.h"
@@ -14,11 +15,13 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Veze
 {
 
 class AppBoard;
+class Ball;
 class CatalogueBundle;
 class CharacterMgr;
 class HighScoreMgr;
@@ -169,7 +172,17 @@ public:
     bool mMenuMusicOn = false;
 
 private:
+    // A ball whose looping sounds were stopped with the focus, to be restarted with it.
+    struct StoppedLoops
+    {
+        SmartPtr<Ball> mBall;
+        bool mLightning = false;
+        bool mFireball = false;
+    };
+
     void ChooseResolution();
+    void DetachBallLoops();
+    void RestartBallLoops(Ball* ball);
     void LoadStartGroup(const char* group);
     bool LoadThreadGroup(const std::string& group);
     void LoadCatalogues();
@@ -178,6 +191,7 @@ private:
 
     // The bundle the catalogues read their files from, installed while this object lives.
     std::unique_ptr<CatalogueBundle> mBundle;
+    std::vector<StoppedLoops> mStoppedLoops;
 };
 
 } // namespace Veze

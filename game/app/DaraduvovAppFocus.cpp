@@ -29,16 +29,15 @@ constexpr const char* kDuelKeys[] = {"mTwoPlayerWins0",   "mTwoPlayerWins1",    
                                      "mTwoPlayerFevers1", "mTwoPlayerPoints0",  "mTwoPlayerPoints1",
                                      "mTwoPlayerWinner",  "mTwoPlayerWinStreak"};
 
-// Gives the ball a new looping instance of the sound in place of the one it had. With no free
-// channel the ball is left without a loop: the old instance was released with every other sound.
-void RestartLoop(CoreAudioSoundManager* sounds, SoundInstance*& loop, int soundId)
+// A new looping instance of the sound, playing; null when there is no free channel.
+SoundInstance* StartLoop(CoreAudioSoundManager* sounds, int soundId)
 {
-    if (loop == nullptr)
-        return;
-    loop = sounds != nullptr && soundId >= 0 ? sounds->GetSoundInstance(static_cast<unsigned>(soundId))
-                                             : nullptr;
+    SoundInstance* loop = sounds != nullptr && soundId >= 0
+                              ? sounds->GetSoundInstance(static_cast<unsigned>(soundId))
+                              : nullptr;
     if (loop != nullptr)
         loop->Play(true, true);
+    return loop;
 }
 
 } // namespace
@@ -89,19 +88,48 @@ void DaraduvovApp::ResumeAudioSFX()
 {
     if (mBoard == nullptr)
         return;
-    CoreAudioSoundManager* sounds = mSoundManager.get();
     Ball* held = mBoard->GetHeldBall();
     for (Ball* ball : mBoard->GetFreeBalls())
     {
-        if (ball == held)
-            continue;
-        RestartLoop(sounds, ball->mLightningSound, SOUND_LIGHTNING_LOOP);
-        RestartLoop(sounds, ball->mFireballSound, SOUND_FIREBALLLOOP);
+        if (ball != held)
+            RestartBallLoops(ball);
     }
     if (held != nullptr)
+        RestartBallLoops(held);
+    mStoppedLoops.clear();
+}
+
+void DaraduvovApp::DetachBallLoops()
+{
+    if (mBoard == nullptr)
+        return;
+    std::vector<Ball*> balls = mBoard->GetFreeBalls();
+    if (Ball* held = mBoard->GetHeldBall(); held != nullptr)
+        balls.push_back(held);
+    for (Ball* ball : balls)
     {
-        RestartLoop(sounds, held->mLightningSound, SOUND_LIGHTNING_LOOP);
-        RestartLoop(sounds, held->mFireballSound, SOUND_FIREBALLLOOP);
+        if (ball == nullptr || (ball->mLightningSound == nullptr && ball->mFireballSound == nullptr))
+            continue;
+        mStoppedLoops.push_back({ball, ball->mLightningSound != nullptr, ball->mFireballSound != nullptr});
+        // Stopping every sound releases the loops: the ball must not keep them.
+        ball->mLightningSound = nullptr;
+        ball->mFireballSound = nullptr;
+    }
+}
+
+void DaraduvovApp::RestartBallLoops(Ball* ball)
+{
+    for (const StoppedLoops& stopped : mStoppedLoops)
+    {
+        if (stopped.mBall.get() != ball)
+            continue;
+        CoreAudioSoundManager* sounds = mSoundManager.get();
+        // Lightning first, then fireball; without a free channel the ball stays without the loop.
+        if (stopped.mLightning && ball->mLightningSound == nullptr)
+            ball->mLightningSound = StartLoop(sounds, SOUND_LIGHTNING_LOOP);
+        if (stopped.mFireball && ball->mFireballSound == nullptr)
+            ball->mFireballSound = StartLoop(sounds, SOUND_FIREBALLLOOP);
+        return;
     }
 }
 
@@ -112,7 +140,10 @@ void DaraduvovApp::WriteRestoreInfo()
     if (Dialog* characters = GetDialog(kCharacterDialogId))
         characters->mIsDown = false;
     if (mSoundManager)
+    {
+        DetachBallLoops();
         mSoundManager->StopAllSounds();
+    }
     if (mBoard != nullptr)
         WriteSetting("RestoreGameMode", mGameMode);
     WriteSetting("RestoreLocation", mBoard != nullptr ? 1 : 0);
@@ -153,6 +184,7 @@ void DaraduvovApp::CleanupScreens(bool board, bool mainMenu)
         }
         CleanupScreen(mBoard);
         mBoard = nullptr;
+        mStoppedLoops.clear();
     }
     if (mainMenu && mMainMenu != nullptr)
     {

@@ -3,16 +3,25 @@
 // initialisation's music and player choice, the restore record around focus changes, the screen
 // clean-up and the music control.
 #include "game/app/DaraduvovApp.h"
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
+#include "framework/sound/AudioOutput.h"
+#include "framework/sound/CoreAudioSoundManager.h"
+#include "framework/sound/SoundInstance.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppMain.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/board/Ball.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/support/SoundFiles.h"
+
+#include <sndfile.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +36,22 @@ using Test::RecordingMusic;
 
 class DaraduvovAppTest : public Veze::Test::AppFixture
 {
+};
+
+// The effect mixer on a headless device that can pretend every channel is taken.
+class FullMixer : public CoreAudioSoundManager
+{
+public:
+    FullMixer()
+        : CoreAudioSoundManager(std::make_shared<AudioOutput>(std::make_unique<HeadlessAudioDevice>()))
+    {
+    }
+    SoundInstance* GetSoundInstance(unsigned int id) override
+    {
+        return mFull ? nullptr : CoreAudioSoundManager::GetSoundInstance(id);
+    }
+
+    bool mFull = false;
 };
 
 TEST_F(DaraduvovAppTest, TheDisplayChoosesTheLayout)
@@ -328,6 +353,55 @@ TEST_F(DaraduvovAppTest, FocusLostWithTheOptionsOpenCommitsThemToThePlayerAndThe
     app.KillDialog(19);
     app.mBoard = nullptr;
     app.mCurPlayer = nullptr;
+}
+
+TEST_F(DaraduvovAppTest, BallsGetNewLoopsWithTheFocusOrNoneWithoutAFreeChannel)
+{
+    DaraduvovApp app;
+    auto* mixer = new FullMixer;
+    app.mSoundManager.reset(mixer);
+    app.mSoundManager->Enable(true);
+    const std::string wav = mHome.File("loop.wav");
+    Veze::Test::WriteSoundFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Veze::Test::Sine(441, 0.25f));
+    ASSERT_TRUE(app.mSoundManager->LoadSound(5, wav));
+    SOUND_LIGHTNING_LOOP = 5;
+    SOUND_FIREBALLLOOP = 5;
+    auto loop = [&]
+    {
+        SoundInstance* instance = app.mSoundManager->GetSoundInstance(5);
+        instance->Play(true, true);
+        return instance;
+    };
+    SmartPtr<Ball> both(new Ball(false));
+    SmartPtr<Ball> none(new Ball(false));
+    SmartPtr<Ball> held(new Ball(false));
+    both->mLightningSound = loop();
+    both->mFireballSound = loop();
+    held->mFireballSound = loop();
+    FakeBoard board;
+    board.mBalls = {both.get(), none.get(), held.get()};
+    board.mHeld = held.get();
+    app.mBoard = &board;
+
+    app.LostFocus();
+    EXPECT_EQ(both->mLightningSound, nullptr) << "stopping every sound released it";
+    EXPECT_EQ(held->mFireballSound, nullptr);
+    app.GotFocus();
+    ASSERT_NE(both->mLightningSound, nullptr);
+    EXPECT_NE(both->mFireballSound, nullptr);
+    EXPECT_EQ(none->mLightningSound, nullptr);
+    EXPECT_EQ(none->mFireballSound, nullptr);
+    EXPECT_EQ(held->mLightningSound, nullptr);
+    EXPECT_NE(held->mFireballSound, nullptr);
+
+    // Every channel taken: the balls come back without loops.
+    app.LostFocus();
+    mixer->mFull = true;
+    app.GotFocus();
+    EXPECT_EQ(both->mLightningSound, nullptr);
+    EXPECT_EQ(both->mFireballSound, nullptr);
+    EXPECT_EQ(held->mFireballSound, nullptr);
+    app.mBoard = nullptr;
 }
 
 TEST_F(DaraduvovAppTest, CleanupScreensKeepsWhatItIsToldToKeep)

@@ -102,10 +102,10 @@ TEST_F(StartupEndToEndTest, QuitWritesTheSettingsThatTheNextStartReads)
     {
         GameDriver game(Options());
         StartAndLoad(game);
-        game.App().mFeverVolume = 0.5;
         game.App().mNextReplayId = 1234;
-        // As the system ends a program: it resigns active first.
+        // As the system ends a program: it resigns active first; the exit writes the settings again.
         game.LoseFocus();
+        game.App().mFeverVolume = 0.5;
         game.Quit();
         EXPECT_EQ(GetAppObject(), nullptr);
         const std::string settings = game.ReadHomeFile("config/preferences");
@@ -113,6 +113,7 @@ TEST_F(StartupEndToEndTest, QuitWritesTheSettingsThatTheNextStartReads)
                                 "FirstLaunchTimeDay", "FirstLaunchTimeMonth", "FirstLaunchTimeYear",
                                 "RestoreLocation", "RestoreGameLevelPack", "mTwoPlayerWinStreak"})
             EXPECT_NE(settings.find(key), std::string::npos) << key;
+        EXPECT_NE(settings.find("i\tFeverVolume\t50\n"), std::string::npos) << "written by the exit";
     }
     GameDriver game(Options());
     ASSERT_TRUE(game.Start());

@@ -36,27 +36,32 @@ struct MapWriters
     ResourceMapWriter mAtlases;
 };
 
+// A record of the member: its id and group, and the shared file of its kind (or a missing one).
+template <typename Record>
+void Describe(Record& record, const ResourceGroupInfo& group, const ResourceGroupMember& member,
+              const char* path, bool broken)
+{
+    record.mId = GetStringIdById(member.mId);
+    record.mResGroup = group.mName;
+    record.mPath = broken ? kMissing : path;
+}
+
 void AddMember(MapWriters& maps, const ResourceGroupInfo& group, const ResourceGroupMember& member,
                bool broken)
 {
-    const std::string id = GetStringIdById(member.mId);
     switch (member.mKind)
     {
     case ResourceKind::Image:
     {
         ImageRes record;
-        record.mId = id;
-        record.mResGroup = group.mName;
-        record.mPath = broken ? kMissing : kPicture;
+        Describe(record, group, member, kPicture, broken);
         maps.mImages.AddImage(record);
         break;
     }
     case ResourceKind::Atlas:
     {
         AtlasRes record;
-        record.mId = id;
-        record.mResGroup = group.mName;
-        record.mPath = broken ? kMissing : kPicture;
+        Describe(record, group, member, kPicture, broken);
         record.mRows = 1;
         record.mCols = 1;
         maps.mAtlases.AddAtlas(record);
@@ -65,18 +70,14 @@ void AddMember(MapWriters& maps, const ResourceGroupInfo& group, const ResourceG
     case ResourceKind::Font:
     {
         FontRes record;
-        record.mId = id;
-        record.mResGroup = group.mName;
-        record.mPath = broken ? kMissing : kFont;
+        Describe(record, group, member, kFont, broken);
         maps.mFonts.AddFont(record);
         break;
     }
     case ResourceKind::Sound:
     {
         SoundRes record;
-        record.mId = id;
-        record.mResGroup = group.mName;
-        record.mPath = broken ? kMissing : kSound;
+        Describe(record, group, member, kSound, broken);
         maps.mSounds.AddSound(record);
         break;
     }

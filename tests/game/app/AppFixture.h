@@ -8,7 +8,6 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "game/app/AppBoard.h"
-#include "game/app/LayoutConstantTable.h"
 #include "game/app/OptionsChoices.h"
 #include "game/app/WallClock.h"
 #include "tests/framework/app/TestApp.h"
@@ -94,34 +93,6 @@ public:
 
     bool mColorblind;
     bool mLeftHanded;
-};
-
-// Puts every layout constant back as it was when the snapshot was taken.
-class LayoutSnapshot
-{
-public:
-    LayoutSnapshot()
-    {
-        for (const LayoutConstantInfo& info : gLayoutConstants)
-            for (int i = 0; i < info.mCount; ++i)
-                mValues.push_back(info.mInts != nullptr ? static_cast<double>(info.mInts[i])
-                                                        : info.mFloats[i]);
-    }
-    ~LayoutSnapshot()
-    {
-        size_t n = 0;
-        for (const LayoutConstantInfo& info : gLayoutConstants)
-            for (int i = 0; i < info.mCount; ++i, ++n)
-            {
-                if (info.mInts != nullptr)
-                    info.mInts[i] = static_cast<int>(mValues[n]);
-                else
-                    info.mFloats[i] = static_cast<float>(mValues[n]);
-            }
-    }
-
-private:
-    std::vector<double> mValues;
 };
 
 class AppFixture : public testing::Test

@@ -19,6 +19,7 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/game/app/LayoutSnapshot.h"
 #include "tests/support/SoundFiles.h"
 
 #include <sndfile.h>
@@ -137,25 +138,6 @@ TEST_F(DaraduvovAppTest, WithNothingStoredTheReadGivesTheDefaults)
     EXPECT_FALSE(app.mFirstLaunchDayPassed);
 }
 
-TEST_F(DaraduvovAppTest, TheLargerFurthestPositionWins)
-{
-    mStore.SetInteger("MaxStage", 4);
-    mStore.SetInteger("MaxLevel", 2);
-    const struct
-    {
-        int mStage, mLevel, mExpectedStage, mExpectedLevel;
-    } cases[] = {{4, 3, 4, 3}, {3, 4, 4, 2}, {4, 2, 4, 2}, {5, 0, 5, 0}};
-    DaraduvovApp app;
-    for (const auto& c : cases)
-    {
-        app.mMaxStage = c.mStage;
-        app.mMaxLevel = c.mLevel;
-        app.ReadFromRegistry();
-        EXPECT_EQ(app.mMaxStage, c.mExpectedStage) << c.mStage << "/" << c.mLevel;
-        EXPECT_EQ(app.mMaxLevel, c.mExpectedLevel) << c.mStage << "/" << c.mLevel;
-    }
-}
-
 TEST_F(DaraduvovAppTest, WritesTheSettingsWithTheFeverVolumeInWholePercent)
 {
     DaraduvovApp app;
@@ -168,6 +150,20 @@ TEST_F(DaraduvovAppTest, WritesTheSettingsWithTheFeverVolumeInWholePercent)
     EXPECT_EQ(StoredInt("MaxLevel"), 5);
     EXPECT_EQ(StoredInt("NextReplayId"), 1003);
     EXPECT_FALSE(mStore.Get("CurUser")) << "no current player";
+}
+
+TEST_F(DaraduvovAppTest, AFailedSettingsWriteIsLogged)
+{
+    // The store's folder is a file: nothing can be written below it.
+    Veze::Test::WriteFile(mHome.File("blocked"), "");
+    PreferencesStore blocked(mHome.File("blocked/preferences"));
+    GetHostServices().mPreferences = &blocked;
+    DaraduvovApp app;
+    testing::internal::CaptureStdout();
+    app.WriteToRegistry();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("Settings: could not write FeverVolume"), std::string::npos) << output;
+    EXPECT_NE(output.find("Settings: could not write NextReplayId"), std::string::npos) << output;
 }
 
 TEST_F(DaraduvovAppTest, TheFirstDayHasPassedAfterTwentyFourHours)
@@ -249,26 +245,37 @@ TEST_F(DaraduvovAppTest, TheCurrentPlayerIsTheStoredOneOrAnyOther)
     }
 }
 
-TEST_F(DaraduvovAppTest, TheDeviceFurthestPositionRisesToThePlayers)
+// The device's furthest position keeps the larger pair, stage first, against the stored one
+// (4/2, when the settings are read) and against the current player's (3/2).
+TEST_F(DaraduvovAppTest, TheFurthestPositionKeepsTheLargerPair)
 {
-    const struct
-    {
-        int mMaxStage, mMaxLevel, mExpectedStage, mExpectedLevel;
-    } cases[] = {{3, 4, 3, 4}, {2, 4, 3, 2}, {3, 1, 3, 2}, {4, 0, 4, 0}};
+    mStore.SetInteger("MaxStage", 4);
+    mStore.SetInteger("MaxLevel", 2);
     DaraduvovApp app;
     app.CheckMaxStage();
     EXPECT_EQ(app.mMaxStage, 1) << "no player, no change";
     PlayerInfo player;
     player.mMaxStage[0] = 3;
     player.mMaxLevel[0] = 2;
-    app.mCurPlayer = &player;
+    const struct
+    {
+        bool mFromPlayer;
+        int mStage, mLevel, mExpectedStage, mExpectedLevel;
+    } cases[] = {
+        {false, 4, 3, 4, 3}, {false, 3, 4, 4, 2}, {false, 4, 2, 4, 2}, {false, 5, 0, 5, 0},
+        {true, 3, 4, 3, 4},  {true, 2, 4, 3, 2},  {true, 3, 1, 3, 2},  {true, 4, 0, 4, 0},
+    };
     for (const auto& c : cases)
     {
-        app.mMaxStage = c.mMaxStage;
-        app.mMaxLevel = c.mMaxLevel;
-        app.CheckMaxStage();
-        EXPECT_EQ(app.mMaxStage, c.mExpectedStage) << c.mMaxStage << "/" << c.mMaxLevel;
-        EXPECT_EQ(app.mMaxLevel, c.mExpectedLevel) << c.mMaxStage << "/" << c.mMaxLevel;
+        app.mMaxStage = c.mStage;
+        app.mMaxLevel = c.mLevel;
+        app.mCurPlayer = c.mFromPlayer ? &player : nullptr;
+        if (c.mFromPlayer)
+            app.CheckMaxStage();
+        else
+            app.ReadFromRegistry();
+        EXPECT_EQ(app.mMaxStage, c.mExpectedStage) << c.mFromPlayer << " " << c.mStage << "/" << c.mLevel;
+        EXPECT_EQ(app.mMaxLevel, c.mExpectedLevel) << c.mFromPlayer << " " << c.mStage << "/" << c.mLevel;
     }
     app.mCurPlayer = nullptr;
 }

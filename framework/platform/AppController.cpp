@@ -80,13 +80,13 @@ AppController::~AppController()
             mView->setCurrentContext();
         mViewController.reset();
         mView = nullptr;
+        // The host's preferences and sound device go with the shell.
+        GetHostServices().mPreferences = nullptr;
+        GetHostServices().mCreateAudioDevice = nullptr;
         mHost.MakeCurrent(nullptr);
         if (mDispatch)
             SetGLDispatch(mPreviousDispatch);
-        HostServices& services = GetHostServices();
-        services.mThreadGLContext = ThreadGLContextHooks();
-        services.mPreferences = nullptr;
-        services.mCreateAudioDevice = nullptr;
+        GetHostServices().mThreadGLContext = ThreadGLContextHooks();
         gAppController = nullptr;
     }
 }

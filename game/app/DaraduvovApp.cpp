@@ -88,8 +88,10 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 
 DaraduvovApp::~DaraduvovApp()
 {
-    // The loading thread reads the managers: it must have ended before they go.
+    // The loading thread reads the managers: it must have ended before they go. Screens queued
+    // for deletion go now, while the managers they may use still exist.
     WaitForLoadingThread();
+    ProcessSafeDeleteList();
     if (GetCatalogueBundle() == mBundle.get())
         SetCatalogueBundle(nullptr);
     delete mCharacterMgr;

@@ -6,6 +6,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/StandInScreens.h"
@@ -28,6 +29,7 @@ using Test::GameDriver;
 // Window pixels of the two stand-in pages, 0xAABBGGRR.
 constexpr uint32_t kLoadingPage = 0xFF703010;
 constexpr uint32_t kMenuPage = 0xFF181880;
+constexpr uint32_t kProgressBar = 0xFF28C8F0;
 
 class StartupEndToEndTest : public testing::Test
 {
@@ -73,8 +75,12 @@ TEST_F(StartupEndToEndTest, LoadsThenSlidesTheMenuInAndPlaysItsMusic)
     EXPECT_EQ(app.mResoultionType, 1);
     EXPECT_EQ(app.mResPathPrefix, "1024x768/");
     EXPECT_EQ(app.mLayoutScaleFactor, 1);
+    EXPECT_EQ(gPhysicalDisplayHeight, 768);
     EXPECT_NE(FONT_BUTTON, nullptr) << "the loading thread bound its groups";
     EXPECT_EQ(game.Pixel(Coords::Landscape, 100, 100), kLoadingPage);
+    EXPECT_EQ(game.Pixel(Coords::Landscape, kStandInBarX + kStandInBarWidth - 2, kStandInBarY + 2), kProgressBar)
+        << "the bar is full";
+    EXPECT_EQ(game.Pixel(Coords::Portrait, 767 - 300, 100), kLoadingPage) << "portrait coordinates";
 
     game.Tap(Coords::Landscape, kStandInContinueX + 20, kStandInContinueY + 20);
     ASSERT_NE(app.mMainMenu, nullptr);
@@ -132,6 +138,7 @@ TEST_F(StartupEndToEndTest, AWideDisplayRunsTheLargeLayoutAtItsOwnSize)
     EXPECT_EQ(app.mResoultionType, 1);
     EXPECT_EQ(app.mResPathPrefix, "1024x768/");
     EXPECT_EQ(app.mLayoutScaleFactor, 1);
+    EXPECT_EQ(gPhysicalDisplayHeight, 768);
     EXPECT_EQ(app.mWidth, 1024);
     EXPECT_EQ(app.mHeight, 768);
     EXPECT_EQ(SCREEN_WIDTH, 1024);

@@ -74,6 +74,9 @@ bool DaraduvovApp::LoadThreadGroup(const std::string& group)
     return true;
 }
 
+static_assert(DaraduvovApp::kFirstFeverStarId == IMAGE_FEVERSTAR00_ID &&
+              DaraduvovApp::kFirstFeverStarId + DaraduvovApp::kNumFeverStars - 1 == IMAGE_FEVERSTAR11_ID);
+
 void DaraduvovApp::MakeFeverStars()
 {
     for (int i = 0; i < kNumFeverStars; ++i)

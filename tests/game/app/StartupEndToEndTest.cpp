@@ -78,7 +78,8 @@ TEST_F(StartupEndToEndTest, LoadsThenSlidesTheMenuInAndPlaysItsMusic)
     EXPECT_EQ(gPhysicalDisplayHeight, 768);
     EXPECT_NE(FONT_BUTTON, nullptr) << "the loading thread bound its groups";
     EXPECT_EQ(game.Pixel(Coords::Landscape, 100, 100), kLoadingPage);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, kStandInBarX + kStandInBarWidth - 2, kStandInBarY + 2), kProgressBar)
+    EXPECT_EQ(game.Pixel(Coords::Landscape, kStandInBarX + kStandInBarWidth - 2, kStandInBarY + 2),
+              kProgressBar)
         << "the bar is full";
     EXPECT_EQ(game.Pixel(Coords::Portrait, 767 - 300, 100), kLoadingPage) << "portrait coordinates";
 
@@ -88,7 +89,9 @@ TEST_F(StartupEndToEndTest, LoadsThenSlidesTheMenuInAndPlaysItsMusic)
     game.Ticks(1);
     EXPECT_EQ(game.Pixel(Coords::Landscape, 900, 300), kMenuPage);
     EXPECT_EQ(game.Pixel(Coords::Landscape, 800, 300), kLoadingPage);
+    const int before = app.mUpdateCount;
     game.Ticks(6);
+    EXPECT_EQ(app.mUpdateCount - before, 6) << "the driver runs exactly the ticks asked for";
     EXPECT_EQ(game.Pixel(Coords::Landscape, 10, 300), kMenuPage);
 
     EXPECT_EQ(app.mCurMusicTrack, DaraduvovApp::kTrackMenu);

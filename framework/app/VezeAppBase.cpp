@@ -8,6 +8,7 @@
 #include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/NativeServices.h"
+#include "framework/platform/host/HostServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"
@@ -31,7 +32,7 @@ VezeAppBase* gVezeAppBase = nullptr;
 
 std::string VezeAppBase::mResPathPrefix;
 int VezeAppBase::mResoultionType = 0;
-float VezeAppBase::mLayoutScaleFactor = 1.0f;
+int VezeAppBase::mLayoutScaleFactor = 0;
 std::atomic<bool> VezeAppBase::mUpdateAllowInputTimeStamp{false};
 
 namespace
@@ -46,6 +47,7 @@ constexpr double kMaxFrameSeconds = 0.1;
 VezeAppBase::VezeAppBase()
 {
     gVezeAppBase = this;
+    mPreferences = GetHostServices().mPreferences;
     mUpdateAllowInputTimeStamp = false;
     mOrientation = static_cast<UI_ORIENTATION>(GetStartupOrientation());
     GetWidthHeightForOrientation(mOrientation, &mScreenWidth, &mScreenHeight);
@@ -53,15 +55,17 @@ VezeAppBase::VezeAppBase()
     mHeight = mScreenHeight;
     mWidgetManager = std::make_unique<WidgetManager>(this);
     // The cache loads through GetImage, so that an application's own image loading is used.
-    mSharedImageCache = std::make_unique<SharedImageCache>(
-        [this](const std::string& path, PixelFormat format) { return GetImage(path, format, false); });
+    mSharedImageCache = std::make_unique<SharedImageCache>([this](const std::string& path, PixelFormat format)
+                                                           { return GetImage(path, format, false); });
     mResourceHost = std::make_unique<AppResourceHost>(this);
     mResourceManager = std::make_unique<ResourceManager>(this, mResourceHost.get());
     // Font layers find their images in the shared image cache and their files in the bundle.
-    SetFontImageLoader([](VezeAppBase* app, const std::string& path, PixelFormat format) {
-        bool isNew = false;
-        return app != nullptr ? app->GetSharedImage(path, format, "", &isNew) : SharedImageRef();
-    });
+    SetFontImageLoader(
+        [](VezeAppBase* app, const std::string& path, PixelFormat format)
+        {
+            bool isNew = false;
+            return app != nullptr ? app->GetSharedImage(path, format, "", &isNew) : SharedImageRef();
+        });
     SetFontResourceDirFinder([](VezeAppBase*) { return GetResourceDir(); });
     mContentUpdateDriver = CreateContentUpdater();
 }

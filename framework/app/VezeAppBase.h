@@ -263,7 +263,7 @@ public:
 
     static std::string mResPathPrefix;
     static int mResoultionType;
-    static float mLayoutScaleFactor;
+    static int mLayoutScaleFactor;
     static std::atomic<bool> mUpdateAllowInputTimeStamp;
 
 private:

@@ -82,6 +82,9 @@ AppController::~AppController()
             mView->setCurrentContext();
         mViewController.reset();
         mView = nullptr;
+        // The host's preferences and sound device go with the shell.
+        GetHostServices().mPreferences = nullptr;
+        GetHostServices().mCreateAudioDevice = nullptr;
         mHost.MakeCurrent(nullptr);
         if (mDispatch)
             SetGLDispatch(mPreviousDispatch);
@@ -238,9 +241,9 @@ void AppController::applicationDidFinishLaunching()
     mLoader = mWindow;
 
     HostServices& services = GetHostServices();
-    const ViewRect screen = mainScreenBounds();
-    services.mDisplayWidth = static_cast<int>(screen.width);
-    services.mDisplayHeight = static_cast<int>(screen.height);
+    mHost.GetDisplaySize(&services.mDisplayWidth, &services.mDisplayHeight);
+    services.mPreferences = &mHost.GetPreferences();
+    services.mCreateAudioDevice = [host = &mHost] { return host->CreateAudioDevice(); };
     services.mBundleDir = mHost.GetBundleDir();
     services.mLanguage = mHost.GetLanguage();
     services.mLocale = services.mLanguage;

@@ -1,6 +1,7 @@
 // The application's audio output.
 #include "framework/sound/AudioOutput.h"
 
+#include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
 
 namespace Veze
@@ -19,7 +20,9 @@ AudioOutput::~AudioOutput()
 
 std::shared_ptr<AudioOutput> AudioOutput::CreateDefault()
 {
-    return std::make_shared<AudioOutput>(CreateSdlAudioDevice());
+    const auto& create = GetHostServices().mCreateAudioDevice;
+    std::unique_ptr<AudioDevice> device = create ? create() : nullptr;
+    return std::make_shared<AudioOutput>(device ? std::move(device) : CreateSdlAudioDevice());
 }
 
 bool AudioOutput::Acquire()

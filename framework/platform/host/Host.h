@@ -69,6 +69,12 @@ public:
     virtual void WaitForEvent(double untilUptime) = 0;
     // The interface orientation the display is held in; the present pass turns the picture by it.
     virtual int GetDisplayOrientation() const = 0;
+    // The physical display in the portrait frame, in pixels (the long side is the height).
+    virtual void GetDisplaySize(int* width, int* height) const
+    {
+        *width = 768;
+        *height = 1024;
+    }
     virtual void SetDisplayOrientation(int orientation) = 0;
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}

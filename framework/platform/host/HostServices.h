@@ -7,10 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Veze
 {
+
+class AudioDevice;
+class PreferencesStore;
 
 // Four-character category codes of the audio session.
 constexpr uint32_t kAudioSessionCategory_MediaPlayback = 0x6D656469;             // 'medi'
@@ -59,6 +63,11 @@ struct HostServices
     AudioSession* mAudioSession = nullptr;
     std::function<bool(const std::string&)> mOpenURL;
     ThreadGLContextHooks mThreadGLContext;
+    // The host's preferences store, which a new application object writes its settings to; null
+    // for the shared store of the process.
+    PreferencesStore* mPreferences = nullptr;
+    // Makes the host's sound device; empty for the desktop's default device.
+    std::function<std::unique_ptr<AudioDevice>()> mCreateAudioDevice;
 };
 
 // The services of the process; the shell and tests change them in place.

@@ -23,6 +23,8 @@ inline void ResetHost(int orientation = UI_ORIENTATION_LANDSCAPE_LEFT)
     host.mStartupOrientation = orientation;
     host.mAudioSession = nullptr;
     host.mThreadGLContext = ThreadGLContextHooks();
+    host.mPreferences = nullptr;
+    host.mCreateAudioDevice = nullptr;
 }
 
 // Constructed before and destroyed after the application object, whose destructor writes the

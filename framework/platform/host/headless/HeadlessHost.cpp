@@ -3,6 +3,7 @@
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/platform/host/PreferencesStore.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/platform/host/headless/EglDevice.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
@@ -223,7 +224,35 @@ std::vector<uint32_t> HeadlessHost::ReadWindowPixels(int x, int y, int width, in
 
 std::unique_ptr<AudioDevice> HeadlessHost::CreateAudioDevice()
 {
-    return std::make_unique<HeadlessAudioDevice>();
+    auto device = std::make_unique<HeadlessAudioDevice>();
+    mAudioDevice = device.get();
+    return device;
+}
+
+void HeadlessHost::SetDisplaySize(int width, int height)
+{
+    mDisplayWidth = width;
+    mDisplayHeight = height;
+}
+
+void HeadlessHost::GetDisplaySize(int* width, int* height) const
+{
+    *width = mDisplayWidth;
+    *height = mDisplayHeight;
+}
+
+std::string HeadlessHost::GetBundleDir() const
+{
+    if (mBundleDir.empty())
+        return Host::GetBundleDir();
+    return mBundleDir.back() == '/' ? mBundleDir : mBundleDir + "/";
+}
+
+PreferencesStore& HeadlessHost::GetPreferences()
+{
+    if (!mPreferences)
+        mPreferences = std::make_unique<PreferencesStore>(PreferencesStore::DefaultPath());
+    return *mPreferences;
 }
 
 bool HeadlessHost::OpenURL(const std::string& url)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace Veze
 {
 
 class EglDevice;
+class HeadlessAudioDevice;
 
 class HeadlessHost : public Host
 {
@@ -36,6 +38,12 @@ public:
     void Tap(float x, float y);
     void Advance(double seconds);
     void SetWindowSize(int width, int height);
+    // The physical display reported to the shell (portrait frame), 768 x 1024 by default.
+    void SetDisplaySize(int width, int height);
+    // The resource bundle's folder; empty (the default) for the usual lookup.
+    void SetBundleDir(const std::string& dir) { mBundleDir = dir; }
+    // The sound device made last, which whoever drives the host renders; null before the first.
+    HeadlessAudioDevice* GetAudioDevice() const { return mAudioDevice; }
     // Pixels of the window as the last present left them, 0xAABBGGRR, top row first.
     std::vector<uint32_t> ReadWindowPixels(int x, int y, int width, int height);
     int GetPresentCount() const { return mPresentCount; }
@@ -46,6 +54,11 @@ public:
     bool PollEvent(HostEvent* event) override;
     void WaitForEvent(double untilUptime) override {}
     int GetDisplayOrientation() const override { return mOrientation; }
+    void GetDisplaySize(int* width, int* height) const override;
+    std::string GetBundleDir() const override;
+    // A store of this host's own in the config folder as it is when first asked, so that each
+    // host reads the preferences file afresh.
+    PreferencesStore& GetPreferences() override;
     void SetDisplayOrientation(int orientation) override { mOrientation = orientation; }
 
     void* CreateGLContext(void* share) override;
@@ -83,6 +96,12 @@ private:
     int mWindowTextureHeight = 0;
     int mPresentCount = 0;
     std::vector<std::string> mOpenedURLs;
+    int mDisplayWidth = 768;
+    int mDisplayHeight = 1024;
+    std::string mBundleDir;
+    std::unique_ptr<PreferencesStore> mPreferences;
+    // Owned by the audio output that asked for it.
+    HeadlessAudioDevice* mAudioDevice = nullptr;
 };
 
 } // namespace Veze

@@ -21,19 +21,6 @@ namespace
 
 namespace VT = Veze::Test;
 
-// A widget that fills itself with one colour.
-class Fill : public Widget
-{
-public:
-    explicit Fill(const Color& color) : mFillColor(color) {}
-    void Draw(Graphics* g) override
-    {
-        g->SetColor(mFillColor);
-        g->FillRect(0, 0, mWidth, mHeight);
-    }
-    Color mFillColor;
-};
-
 constexpr uint32_t kContent = 0xFF00FF00;
 constexpr uint32_t kDefaultTint = 0xFF400810; // (16, 8, 64) opaque, as drawn
 
@@ -51,7 +38,7 @@ protected:
         mDialog.Resize(200, 150, 500, 400);
         mScroll = new ZozuvaScrollWidget();
         mScroll->Resize(30, 40, 300, 200);
-        mScroll->AddWidget(new Fill(Color(0, 255, 0)));
+        mScroll->AddWidget(new VT::SolidWidget(Color(0, 255, 0)));
         mScroll->mClient->Resize(0, 0, 300, 600);
         mScroll->ClientSizeChanged();
         mDialog.AddWidget(mScroll);

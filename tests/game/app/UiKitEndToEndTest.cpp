@@ -317,19 +317,6 @@ TEST_F(UiKitEndToEndTest, ATappedListRowIsSelectedOnTheTintedFrame)
     FONT_OVERLOAD12OUTLINE = nullptr;
 }
 
-// Fills itself with one colour.
-class SolidWidget : public Widget
-{
-public:
-    explicit SolidWidget(const Color& color) : mFillColor(color) {}
-    void Draw(Graphics* g) override
-    {
-        g->SetColor(mFillColor);
-        g->FillRect(0, 0, mWidth, mHeight);
-    }
-    Color mFillColor;
-};
-
 TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShadows)
 {
     SliceImage top(16, 40, {0xFFFFFFFF});
@@ -340,7 +327,7 @@ TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShado
     dialog->Resize(400, 300, 500, 400);
     auto* scroll = new ZozuvaScrollWidget();
     scroll->Resize(50, 60, 300, 200);
-    scroll->AddWidget(new SolidWidget(Color(200, 200, 200)));
+    scroll->AddWidget(new VT::SolidWidget(Color(200, 200, 200)));
     scroll->mClient->Resize(0, 0, 300, 600);
     scroll->ClientSizeChanged();
     dialog->AddWidget(scroll);

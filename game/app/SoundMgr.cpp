@@ -73,6 +73,7 @@ SoundMgr::SoundMgr()
 SoundMgr::~SoundMgr()
 {
     KillAllSounds();
+    CancelFade();
 }
 
 void SoundMgr::AddSound(int soundId, float pitch, int pan, int delay, int minInterval, float volume)

@@ -50,7 +50,7 @@ public:
     static constexpr int kStepVersion = 48;
 
     SoundMgr();
-    // Releases the instances it still fades.
+    // Releases the instances it still fades and gives the music its full volume back.
     virtual ~SoundMgr();
     SoundMgr(const SoundMgr&) = delete;
     SoundMgr& operator=(const SoundMgr&) = delete;

@@ -10,6 +10,7 @@
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "tests/framework/app/TestApp.h"
+#include "tests/game/app/SoundRecorders.h"
 #include "tests/support/SoundFiles.h"
 
 #include <sndfile.h>
@@ -27,75 +28,9 @@ namespace
 {
 
 namespace VT = Veze::Test;
-
-// Instances the recording manager hands out; they stay alive (in the manager) after Release so
-// that tests can look at them.
-class FakeInstance : public SoundInstance
-{
-public:
-    FakeInstance(int id, std::vector<std::string>* log) : mId(id), mLog(log) {}
-
-    void Release() override
-    {
-        mReleased = true;
-        mLog->push_back("release " + std::to_string(mId));
-    }
-    void SetBaseVolume(double) override {}
-    void SetBasePan(int) override {}
-    void AdjustPitch(double steps) override { mLog->push_back("pitch " + std::to_string(steps)); }
-    void SetVolume(double volume) override { mVolume = volume; }
-    void SetPan(int pan) override { mLog->push_back("pan " + std::to_string(pan)); }
-    bool Play(bool looping) override
-    {
-        mLog->push_back("play " + std::to_string(mId) + (looping ? " loop" : ""));
-        mPlaying = true;
-        return true;
-    }
-    bool Play(bool looping, bool) override { return Play(looping); }
-    void Stop() override { mPlaying = false; }
-    bool IsPlaying() override { return mPlaying; }
-    bool IsDormant() override { return !mPlaying; }
-    double GetVolume() override { return mVolume; }
-
-    int mId;
-    std::vector<std::string>* mLog;
-    bool mPlaying = false;
-    bool mReleased = false;
-    double mVolume = 1.0;
-};
-
-// A sound manager (on a headless output it never starts) whose instances are fakes; id 99 has none.
-class RecordingSounds : public CoreAudioSoundManager
-{
-public:
-    RecordingSounds()
-        : CoreAudioSoundManager(std::make_shared<AudioOutput>(std::make_unique<HeadlessAudioDevice>()))
-    {
-    }
-    SoundInstance* GetSoundInstance(unsigned int id) override
-    {
-        mLog.push_back("get " + std::to_string(id));
-        if (id == kNoInstance)
-            return nullptr;
-        mInstances.push_back(std::make_unique<FakeInstance>(int(id), &mLog));
-        return mInstances.back().get();
-    }
-
-    static constexpr unsigned kNoInstance = 99;
-    std::vector<std::string> mLog;
-    std::vector<std::unique_ptr<FakeInstance>> mInstances;
-};
-
-class RecordingMusic : public MusicInterface
-{
-public:
-    void PauseMusic() override { mLog.push_back("pause"); }
-    void ResumeMusic() override { mLog.push_back("resume"); }
-    void SetVolume(float volume) override { mVolumes.push_back(volume); }
-
-    std::vector<std::string> mLog;
-    std::vector<float> mVolumes;
-};
+using VT::FakeInstance;
+using VT::RecordingMusic;
+using VT::RecordingSounds;
 
 class SoundMgrTest : public testing::Test
 {
@@ -110,17 +45,7 @@ protected:
 
     RecordingSounds& Sounds() { return static_cast<RecordingSounds&>(*mApp.mSoundManager); }
     RecordingMusic& Music() { return static_cast<RecordingMusic&>(*mApp.mMusicInterface); }
-    // The ids played, in order.
-    std::vector<std::string> Played()
-    {
-        std::vector<std::string> played;
-        for (const std::string& line : Sounds().mLog)
-        {
-            if (line.rfind("play", 0) == 0)
-                played.push_back(line);
-        }
-        return played;
-    }
+    std::vector<std::string> Played() { return Sounds().Played(); }
     void AtTick(int tick) { mApp.mUpdateCount = tick; }
 
     VT::TempDir mDir{"soundmgr"};
@@ -244,15 +169,18 @@ TEST_F(SoundMgrTest, FadedInstancesLoseAVolumeStepPerUpdateAndAreReleasedWhenSil
     EXPECT_TRUE(mSounds.mFadeSounds.empty());
 }
 
-TEST_F(SoundMgrTest, TheDestructorReleasesTheSoundsItStillFades)
+TEST_F(SoundMgrTest, TheDestructorReleasesTheSoundsItStillFadesAndGivesTheMusicBack)
 {
     FakeInstance loop(4, &Sounds().mLog);
     loop.mPlaying = true;
     {
         SoundMgr sounds;
         sounds.AddFadeSound(&loop);
+        sounds.FadeMusic(75);
+        sounds.UpdateSounds();
     }
     EXPECT_TRUE(loop.mReleased);
+    EXPECT_FLOAT_EQ(Music().mVolumes.back(), 0.5f) << "a board removed in the finale leaves no ducked music";
 }
 
 TEST_F(SoundMgrTest, PauseMusicReachesThePlayerOnlyOnAChange)

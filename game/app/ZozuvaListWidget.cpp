@@ -342,8 +342,10 @@ void ZozuvaListWidget::DrawRow(Graphics* frame, Graphics* text, int row, int row
         text->SetColor(GetColor(COLOR_HILITE));
     else if (row == mSelectIdx && mColors.size() > static_cast<size_t>(COLOR_SELECT_TEXT))
         text->SetColor(GetColor(COLOR_SELECT_TEXT));
-    else
+    else if (index < mLineColors.size())
         text->SetColor(mLineColors[index]);
+    else
+        text->SetColor(GetColor(COLOR_TEXT));
     const VezeString& line = mLines[index];
     const int width = mFont->StringWidth(line);
     int x = kMargin;

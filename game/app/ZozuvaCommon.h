@@ -19,11 +19,13 @@ class Dialog;
 class DialogButton;
 class EditListener;
 class EditWidget;
+class ListListener;
 class Graphics;
 class Image;
 class SimpleButton;
 class ZozuvaButton;
 class ZozuvaCheckbox;
+class ZozuvaListWidget;
 
 // Label colour styles of the button font: a skinned widget with style s draws its label in s,
 // in s + 1 while hovered and in s + 2 while pressed.
@@ -68,6 +70,9 @@ void DrawEditBox(Graphics* g, EditWidget* edit, int raise);
 // Sizes DIALOG to at least WIDTH (and at least its header) and centres it on the screen. The last
 // two arguments have no effect.
 void PositionDialog(Dialog* dialog, int width, bool unused1 = false, int unused2 = 0);
+// The game's list: FONT_OVERLOAD12OUTLINE, a clear background, yellow new lines, white hilite, a
+// blue selection frame, no outline and rows DIALOG_LIST_ITEM_HEIGHT high.
+ZozuvaListWidget* MakeListWidget(int id, ListListener* listener);
 
 // Drawing helpers; each draws at the context's translation.
 

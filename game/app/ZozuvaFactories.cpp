@@ -12,6 +12,7 @@
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCheckbox.h"
 #include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaListWidget.h"
 
 #include <algorithm>
 
@@ -265,6 +266,19 @@ void PositionDialog(Dialog* dialog, int width, bool, int)
     const int appWidth = gVezeAppBase != nullptr ? gVezeAppBase->mWidth : 0;
     const int appHeight = gVezeAppBase != nullptr ? gVezeAppBase->mHeight : 0;
     dialog->Resize(appWidth / 2 - w / 2, appHeight / 2 - h / 2, w, h);
+}
+
+ZozuvaListWidget* MakeListWidget(int id, ListListener* listener)
+{
+    auto* list = new ZozuvaListWidget(id, GetFontById(FONT_OVERLOAD12OUTLINE_ID), listener);
+    list->SetColor(ZozuvaListWidget::COLOR_BKG, Color(0, 0));
+    list->SetColor(ZozuvaListWidget::COLOR_OUTLINE, Color(128, 0, 0));
+    list->SetColor(ZozuvaListWidget::COLOR_TEXT, Color(255, 255, 80));
+    list->SetColor(ZozuvaListWidget::COLOR_HILITE, Color(255, 255, 255));
+    list->SetColor(ZozuvaListWidget::COLOR_SELECT, Color(0, 67, 244));
+    list->mDrawOutline = false;
+    list->mItemHeight = DIALOG_LIST_ITEM_HEIGHT;
+    return list;
 }
 
 } // namespace Veze

@@ -1,14 +1,20 @@
-// End to end on headless Mesa: a game message box slides in over a page and out again, and
-// factory-made widgets take scripted touches through the application's bridge; frames are drawn
-// and read back. The images and fonts are made here (solid-colour slices, fixed-metric fonts).
+// End to end on headless Mesa: a game message box slides in over a page and out again,
+// factory-made widgets and a list take scripted touches through the application's bridge, a
+// scroll area shades its edges inside a placed dialog and a ticker shows its rendered lines in the
+// score pod's band; frames are drawn and read back. The images and fonts are made here
+// (solid-colour slices, fixed-metric fonts).
 #include "framework/graphics/MemoryImage.h"
 #include "framework/platform/VezeAppBridge.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/MarqueeWidget.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCheckbox.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/app/ZozuvaDialog.h"
+#include "game/app/ZozuvaListWidget.h"
+#include "game/app/ZozuvaScrollWidget.h"
 #include "game/app/ZozuvaSlider.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/framework/widgets/LandscapeBridge.h"
@@ -264,6 +270,135 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     mPage.RemoveWidget(button.get());
     mPage.RemoveWidget(box.get());
     mPage.RemoveWidget(&slider);
+}
+
+// Selects the row touched, as the roster dialog does, and records what it hears.
+class SelectingListener : public ListListener
+{
+public:
+    void ListClicked(int id, int index, int clickCount) override
+    {
+        mLog.push_back("clicked " + std::to_string(index));
+        mList->SetSelect(index);
+    }
+    void ListHiliteChanged(int id, int oldIndex, int newIndex) override
+    {
+        mLog.push_back("hilite " + std::to_string(newIndex));
+    }
+    ZozuvaListWidget* mList = nullptr;
+    std::vector<std::string> mLog;
+};
+
+TEST_F(UiKitEndToEndTest, ATappedListRowIsSelectedOnTheTintedFrame)
+{
+    SliceImage white(30, 30, {0xFFFFFFFF});
+    IMAGE_DLG_GROUPRECT = white.mImage.get();
+    FONT_OVERLOAD12OUTLINE = &mKit.mLinesFont;
+    SelectingListener listener;
+    std::unique_ptr<ZozuvaListWidget> list(MakeListWidget(5, &listener));
+    listener.mList = list.get();
+    for (const wchar_t* line : {L"Ann", L"Bo", L"Cy"})
+        list->AddLine(line, false);
+    list->Resize(100, 200, 300, 300);
+    mPage.AddWidget(list.get());
+
+    const int row = DIALOG_LIST_ITEM_HEIGHT;
+    Tap(150, 200 + 4 + row + 10);
+    EXPECT_EQ(listener.mLog, (std::vector<std::string>{"hilite 1", "clicked 1", "hilite -1"}));
+    EXPECT_EQ(list->mSelectIdx, 1);
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(150, 200 + 4 + row + row / 2), Rgb(0, 67, 244)))
+        << std::hex << Pixel(150, 200 + 4 + row + row / 2) << " the selection frame in the list's tint";
+    EXPECT_EQ(Pixel(150, 200 + 4 + row / 2), kPage) << "the clear background shows the page";
+    EXPECT_EQ(Pixel(150, 200 + 2), kPage) << "the frame stays inside the margin";
+
+    mPage.RemoveWidget(list.get());
+    IMAGE_DLG_GROUPRECT = nullptr;
+    FONT_OVERLOAD12OUTLINE = nullptr;
+}
+
+TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShadows)
+{
+    SliceImage top(16, 40, {0xFFFFFFFF});
+    SliceImage bottom(16, 30, {0xFFFFFFFF});
+    IMAGE_DLG_SCROLLSHADOW_TOP = top.mImage.get();
+    IMAGE_DLG_SCROLLSHADOW_BOTTOM = bottom.mImage.get();
+    auto* dialog = new ZozuvaDialog(13, false, L"", L"", L"", 0);
+    dialog->Resize(400, 300, 500, 400);
+    auto* scroll = new ZozuvaScrollWidget();
+    scroll->Resize(50, 60, 300, 200);
+    scroll->AddWidget(new VT::SolidWidget(Color(200, 200, 200)));
+    scroll->mClient->Resize(0, 0, 300, 600);
+    scroll->ClientSizeChanged();
+    dialog->AddWidget(scroll);
+    mApp->mWidgetManager->AddWidget(dialog);
+
+    DrawFrame();
+    // The area stands at (450, 360) to (750, 560) on the screen; each shadow shows its inner 20
+    // rows (top) or 10 rows (bottom) over the content.
+    const uint32_t shadow = Rgb(16, 8, 64);
+    const uint32_t content = Rgb(200, 200, 200);
+    EXPECT_TRUE(Near(Pixel(600, 362), shadow)) << std::hex << Pixel(600, 362);
+    EXPECT_TRUE(Near(Pixel(452, 378), shadow)) << std::hex << Pixel(452, 378);
+    EXPECT_EQ(Pixel(600, 382), content);
+    EXPECT_TRUE(Near(Pixel(600, 555), shadow)) << std::hex << Pixel(600, 555);
+    EXPECT_EQ(Pixel(600, 548), content);
+    EXPECT_NE(Pixel(600, 357), shadow) << "nothing above the area";
+
+    mApp->mWidgetManager->RemoveWidget(dialog);
+    dialog->RemoveWidget(scroll);
+    delete scroll;
+    delete dialog;
+    IMAGE_DLG_SCROLLSHADOW_TOP = nullptr;
+    IMAGE_DLG_SCROLLSHADOW_BOTTOM = nullptr;
+}
+
+// Draws each line as a solid block of its width and the font's height.
+class BlockFont : public VT::FakeFont
+{
+public:
+    BlockFont() : FakeFont(16, 20) {}
+    void DrawString(Graphics* g, int x, int y, const VezeString& text, const Color& color,
+                    const TRect<int>& clipRect) override
+    {
+        const Color saved = g->GetColor();
+        g->SetColor(color);
+        g->FillRect(x, y - mAscent, StringWidth(text), mHeight);
+        g->SetColor(saved);
+    }
+};
+
+TEST_F(UiKitEndToEndTest, ATickerShowsItsRenderedLinesOnlyInsideTheScorePodBand)
+{
+    BlockFont font;
+    MarqueeWidget ticker(&font, 240, 3, 30, 240, -1);
+    ticker.Resize(300, 10, 200, 40);
+    // Lines 100, 20 and 60 pixels wide, 20 high, rendered during an update as the board does
+    // (the update ends by going back to the screen's framebuffer).
+    ticker.SetText(L"aaaaaaaaaa\nbb\ncccccc", -1);
+    mApp->mClock.Advance(0.0101);
+    VezeAppBridge_Update();
+    ASSERT_NE(ticker.mTextImage, nullptr);
+    EXPECT_EQ(ticker.mScrollLength, 60);
+    RecordProperty("TickerPixelFormat", int(ticker.mTextImage->mPixelFormat)); // 2, or 1 after a fallback
+    mPage.AddWidget(&ticker);
+
+    const int bandTop = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
+    const int bandBottom = bandTop + BOARD_SCORE_POD_CLIP_HEIGHT;
+    ASSERT_TRUE(bandTop > 10 && bandBottom < 60) << "the band cuts the first and the third line";
+    const uint32_t white = 0xFFFFFFFF;
+    DrawFrame();
+    EXPECT_EQ(Pixel(350, bandTop - 1), kPage) << "the first line above the band is cut";
+    EXPECT_EQ(Pixel(350, bandTop + 2), white);
+    EXPECT_EQ(Pixel(310, 35), white) << "the short second line";
+    EXPECT_EQ(Pixel(350, 35), kPage);
+    EXPECT_EQ(Pixel(350, bandBottom), kPage) << "the third line below the band is cut";
+
+    ticker.mScrollOffset = 20;
+    DrawFrame();
+    EXPECT_EQ(Pixel(350, bandTop + 2), kPage) << "the second line is at the top";
+    EXPECT_EQ(Pixel(350, 35), white) << "the third line follows";
+    mPage.RemoveWidget(&ticker);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/widgets/Widget.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
 #include "tests/framework/app/TestApp.h"
@@ -92,6 +93,19 @@ struct KitResources
     FakeFont mButtonFont{12, 16};
     FakeFont mHeaderFont{20, 24};
     FakeFont mLinesFont{12, 16};
+};
+
+// A widget that fills itself with one colour.
+class SolidWidget : public Widget
+{
+public:
+    explicit SolidWidget(const Color& color) : mFillColor(color) {}
+    void Draw(Graphics* g) override
+    {
+        g->SetColor(mFillColor);
+        g->FillRect(0, 0, mWidth, mHeight);
+    }
+    Color mFillColor;
 };
 
 // A rectangle's fields, for comparisons.

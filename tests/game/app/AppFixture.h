@@ -3,6 +3,7 @@
 // play field and the options dialog that record what the application asks of them.
 #pragma once
 
+#include "tests/game/app/SoundRecorders.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/sound/MusicInterface.h"
@@ -35,25 +36,6 @@ inline std::time_t LocalTime(int year, int month, int day, int hour, int minute)
     local.tm_isdst = -1;
     return std::mktime(&local);
 }
-
-// Records the loads, starts and stops it is asked for.
-class RecordingMusic : public MusicInterface
-{
-public:
-    bool LoadMusic(int id, const std::string& path) override
-    {
-        mLoaded.push_back({id, path});
-        return true;
-    }
-    void PlayMusic(int id, int offset, float fadeOut, float fadeIn, bool loop) override
-    {
-        mLog.push_back("play " + std::to_string(id) + (loop ? " loop" : ""));
-    }
-    void StopMusic(float fadeOut) override { mLog.push_back("stop"); }
-
-    std::vector<std::pair<int, std::string>> mLoaded;
-    std::vector<std::string> mLog;
-};
 
 // A play field that records the application's calls in order.
 class FakeBoard : public AppBoard

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Veze::Test
@@ -87,13 +88,25 @@ public:
     std::vector<std::unique_ptr<FakeInstance>> mInstances;
 };
 
+// Records the loads, plays, stops, pauses and volumes it is asked for.
 class RecordingMusic : public MusicInterface
 {
 public:
+    bool LoadMusic(int id, const std::string& path) override
+    {
+        mLoaded.push_back({id, path});
+        return true;
+    }
+    void PlayMusic(int id, int offset, float fadeOut, float fadeIn, bool loop) override
+    {
+        mLog.push_back("play " + std::to_string(id) + (loop ? " loop" : ""));
+    }
+    void StopMusic(float fadeOut) override { mLog.push_back("stop"); }
     void PauseMusic() override { mLog.push_back("pause"); }
     void ResumeMusic() override { mLog.push_back("resume"); }
     void SetVolume(float volume) override { mVolumes.push_back(volume); }
 
+    std::vector<std::pair<int, std::string>> mLoaded;
     std::vector<std::string> mLog;
     std::vector<float> mVolumes;
 };

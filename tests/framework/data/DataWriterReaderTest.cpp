@@ -140,24 +140,26 @@ TEST(DataWriterTest, MemoryBufferGrowsByDoubling)
 {
     DataWriter w;
     w.OpenMemory(10);
-    const std::string big(100, 'z');
-    w.WriteBytes(big.data(), 32);
-    EXPECT_EQ(w.GetDataLen(), 32u);
-    w.SetLong(0x11223344, 28); // still inside the 32 allocated bytes
-    EXPECT_EQ(Bytes(w).substr(28), "\x44\x33\x22\x11");
-    w.SetLong(5, 29); // would cross the end of the allocation: ignored
-    EXPECT_EQ(Bytes(w).substr(28), "\x44\x33\x22\x11");
+    const std::string big(600, 'z');
+    w.WriteBytes(big.data(), 256);
+    EXPECT_EQ(w.GetDataLen(), 256u);
+    w.SetLong(0x11223344, 252); // still inside the 256 allocated bytes
+    EXPECT_EQ(Bytes(w).substr(252), "\x44\x33\x22\x11");
+    w.SetLong(5, 253); // would cross the end of the allocation: ignored
+    EXPECT_EQ(Bytes(w).substr(252), "\x44\x33\x22\x11");
     w.WriteByte(1);
-    w.SetLong(5, 60); // grown to 64: inside now, the length stays
-    EXPECT_EQ(w.GetDataLen(), 33u);
-    w.SetLong(5, 61); // past the allocation: AddressSanitizer reports a write there
+    w.SetLong(5, 508); // grown to 512: inside now, the length stays
+    EXPECT_EQ(w.GetDataLen(), 257u);
+    w.SetLong(5, 509); // past the allocation: AddressSanitizer reports a write there
+    // The bytes written before the growth moved with the buffer.
+    EXPECT_EQ(Bytes(w).substr(0, 252), big.substr(0, 252));
 
     DataWriter once;
     once.OpenMemory(0);
-    once.WriteBytes(big.data(), 100);
-    once.SetLong(9, 124); // 128 bytes allocated
-    once.SetLong(9, 125); // past them
-    EXPECT_EQ(once.GetDataLen(), 100u);
+    once.WriteBytes(big.data(), 600);
+    once.SetLong(9, 1020); // 1024 bytes allocated
+    once.SetLong(9, 1021); // past them
+    EXPECT_EQ(once.GetDataLen(), 600u);
 
     EXPECT_TRUE(w.Close());
     EXPECT_EQ(w.GetDataLen(), 0u);
@@ -299,6 +301,87 @@ TEST(DataReaderTest, ReadsBackWhatWasWritten)
     ASSERT_TRUE(file.Close());
     DataReader fromFile;
     ASSERT_TRUE(fromFile.OpenFile(dir.File("f.dat")));
+    check(fromFile);
+}
+
+// A long stream of every field kind, bit runs broken by other fields and by the buffer
+// filling up: the memory buffer (growing many times from its first size) and the file hold the
+// same bytes, and both read back field for field.
+TEST(DataReaderTest, LongMixedStreamAcrossBufferGrowth)
+{
+    constexpr int kFields = 5000;
+    auto write = [](DataWriter& w)
+    {
+        for (int i = 0; i < kFields; ++i)
+        {
+            switch (i % 7)
+            {
+            case 0: w.WriteByte(static_cast<uint8_t>(i)); break;
+            case 1: w.WriteShort(static_cast<uint16_t>(i * 31)); break;
+            case 2: w.WriteLong(static_cast<uint32_t>(i) * 2654435761u); break;
+            case 3: w.WriteFloat(static_cast<float>(i) / 7.0f); break;
+            case 4: w.WriteString(std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26))); break;
+            case 5:
+                for (int b = 0; b < i % 11; ++b)
+                    w.WriteBit((i + b) % 3 == 0);
+                break;
+            default:
+                if (i % 2 == 0)
+                    w.EndBit();
+                w.WriteBit(i % 4 == 0);
+                break;
+            }
+        }
+    };
+    auto check = [](DataReader& r)
+    {
+        for (int i = 0; i < kFields; ++i)
+        {
+            SCOPED_TRACE(i);
+            switch (i % 7)
+            {
+            case 0: ASSERT_EQ(r.ReadByte(), static_cast<uint8_t>(i)); break;
+            case 1: ASSERT_EQ(r.ReadShort(), static_cast<uint16_t>(i * 31)); break;
+            case 2: ASSERT_EQ(r.ReadLong(), static_cast<uint32_t>(i) * 2654435761u); break;
+            case 3: ASSERT_EQ(r.ReadFloat(), static_cast<float>(i) / 7.0f); break;
+            case 4:
+            {
+                std::string text;
+                r.ReadString(text);
+                ASSERT_EQ(text, std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26)));
+                break;
+            }
+            case 5:
+                for (int b = 0; b < i % 11; ++b)
+                    ASSERT_EQ(r.ReadBit(), (i + b) % 3 == 0);
+                break;
+            default:
+                if (i % 2 == 0)
+                    r.EndBit();
+                ASSERT_EQ(r.ReadBit(), i % 4 == 0);
+                break;
+            }
+        }
+        EXPECT_EQ(r.GetBytesLeft(), 0u);
+    };
+
+    Veze::Test::TempDir dir;
+    DataWriter mem;
+    mem.OpenMemory(0);
+    write(mem);
+    DataWriter file;
+    ASSERT_TRUE(file.OpenFile(dir.File("long.dat")));
+    write(file);
+    ASSERT_TRUE(file.Close());
+    const std::string fileBytes = Veze::Test::ReadFile(dir.File("long.dat"));
+    ASSERT_GT(fileBytes.size(), 8000u);
+    ASSERT_EQ(Bytes(mem), fileBytes);
+
+    DataReader fromMem;
+    fromMem.OpenMemory(mem.GetDataPtr(), mem.GetDataLen(), false);
+    check(fromMem);
+    DataReader fromFile;
+    ASSERT_TRUE(fromFile.OpenFile(dir.File("long.dat")));
     check(fromFile);
 }
 

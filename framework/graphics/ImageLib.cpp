@@ -3,14 +3,54 @@
 #include "framework/graphics/ImageLib.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace Veze::ImageLib
 {
 
 uint32_t gAlphaComposeColor = 0xFFFFFF;
+
+bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_t fillable)
+{
+    const uint64_t pixels = width * height;
+    const uint64_t bytes = pixels * 4;
+    if (width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) || bytes > kMaxPixelBytes)
+    {
+        std::fprintf(stderr, "image: refused a %s of %llu x %llu pixels: more than the %llu MiB a picture may take\n",
+                     kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                     static_cast<unsigned long long>(kMaxPixelBytes >> 20));
+        return false;
+    }
+    if (bytes > kShortFilePixelBytes && pixels > fillable)
+    {
+        std::fprintf(stderr, "image: refused a %s of %llu x %llu pixels: its data can fill at most %llu of them\n",
+                     kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                     static_cast<unsigned long long>(fillable));
+        return false;
+    }
+    return true;
+}
+
+uint64_t BytesLeftInFile(std::FILE* file)
+{
+    struct stat info;
+    const long position = std::ftell(file);
+    if (position < 0 || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return kUnboundedPixels;
+    return uint64_t(info.st_size) > uint64_t(position) ? uint64_t(info.st_size) - uint64_t(position) : 0;
+}
+
+uint64_t DeflateFillablePixels(uint64_t compressed, uint64_t bitsPerPixel)
+{
+    if (compressed == kUnboundedPixels)
+        return kUnboundedPixels;
+    constexpr uint64_t kMaxDeflateRatio = 1032;
+    return compressed * kMaxDeflateRatio * 8 / bitsPerPixel;
+}
 
 namespace
 {

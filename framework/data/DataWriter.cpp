@@ -14,7 +14,7 @@ namespace Veze
 namespace
 {
 
-constexpr uint32_t kMinBufferSize = 256;
+constexpr uint32_t kMinBufferSize = 32;
 
 void PutLittleEndian(uint8_t* out, uint32_t value, int bytes)
 {

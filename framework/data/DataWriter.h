@@ -25,7 +25,7 @@ public:
     // Writes go to a temporary file beside PATH, which Close renames into place when every write
     // succeeded. Returns false (and stays unopened) when the temporary file cannot be created.
     bool OpenFile(const std::string& path);
-    // A buffer of SIZE bytes, but at least 256, that at least doubles whenever it fills.
+    // A buffer of SIZE bytes, but at least 32, that at least doubles whenever it fills.
     void OpenMemory(uint32_t size);
     // Flushes a pending bit byte and finishes the file, or frees the buffer. Returns false when a
     // write of this session failed or the file could not be put in place (the old file, if any,

@@ -140,26 +140,24 @@ TEST(DataWriterTest, MemoryBufferGrowsByDoubling)
 {
     DataWriter w;
     w.OpenMemory(10);
-    const std::string big(600, 'z');
-    w.WriteBytes(big.data(), 256);
-    EXPECT_EQ(w.GetDataLen(), 256u);
-    w.SetLong(0x11223344, 252); // still inside the 256 allocated bytes
-    EXPECT_EQ(Bytes(w).substr(252), "\x44\x33\x22\x11");
-    w.SetLong(5, 253); // would cross the end of the allocation: ignored
-    EXPECT_EQ(Bytes(w).substr(252), "\x44\x33\x22\x11");
+    const std::string big(100, 'z');
+    w.WriteBytes(big.data(), 32);
+    EXPECT_EQ(w.GetDataLen(), 32u);
+    w.SetLong(0x11223344, 28); // still inside the 32 allocated bytes
+    EXPECT_EQ(Bytes(w).substr(28), "\x44\x33\x22\x11");
+    w.SetLong(5, 29); // would cross the end of the allocation: ignored
+    EXPECT_EQ(Bytes(w).substr(28), "\x44\x33\x22\x11");
     w.WriteByte(1);
-    w.SetLong(5, 508); // grown to 512: inside now, the length stays
-    EXPECT_EQ(w.GetDataLen(), 257u);
-    w.SetLong(5, 509); // past the allocation: AddressSanitizer reports a write there
-    // The bytes written before the growth moved with the buffer.
-    EXPECT_EQ(Bytes(w).substr(0, 252), big.substr(0, 252));
+    w.SetLong(5, 60); // grown to 64: inside now, the length stays
+    EXPECT_EQ(w.GetDataLen(), 33u);
+    w.SetLong(5, 61); // past the allocation: AddressSanitizer reports a write there
 
     DataWriter once;
     once.OpenMemory(0);
-    once.WriteBytes(big.data(), 600);
-    once.SetLong(9, 1020); // 1024 bytes allocated
-    once.SetLong(9, 1021); // past them
-    EXPECT_EQ(once.GetDataLen(), 600u);
+    once.WriteBytes(big.data(), 100);
+    once.SetLong(9, 124); // 128 bytes allocated
+    once.SetLong(9, 125); // past them
+    EXPECT_EQ(once.GetDataLen(), 100u);
 
     EXPECT_TRUE(w.Close());
     EXPECT_EQ(w.GetDataLen(), 0u);

@@ -3,7 +3,6 @@
 #include "framework/graphics/ImageLib.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,13 +34,17 @@ bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_
     return true;
 }
 
+// Seeks to the end and back, which works for files and memory streams alike; a stream that
+// cannot seek has no known size.
 uint64_t BytesLeftInFile(std::FILE* file)
 {
-    struct stat info;
     const long position = std::ftell(file);
-    if (position < 0 || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
         return kUnboundedPixels;
-    return uint64_t(info.st_size) > uint64_t(position) ? uint64_t(info.st_size) - uint64_t(position) : 0;
+    const long end = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0)
+        return kUnboundedPixels;
+    return end > position ? uint64_t(end - position) : 0;
 }
 
 uint64_t DeflateFillablePixels(uint64_t compressed, uint64_t bitsPerPixel)

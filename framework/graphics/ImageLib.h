@@ -26,7 +26,8 @@ constexpr uint64_t kUnboundedPixels = UINT64_MAX;
 // A refusal prints why, naming the KIND of file ("GIF", "texture file"...), on the error
 // output; the readers ask this before allocating any pixel memory.
 bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_t fillable);
-// The bytes of FILE after its position; kUnboundedPixels when its size is not known.
+// The bytes of FILE after its position (which it keeps); kUnboundedPixels when its size is not
+// known.
 uint64_t BytesLeftInFile(std::FILE* file);
 // At most how many pixels COMPRESSED bytes of zlib data fill, one byte of BITSPERPIXEL bits a pixel
 // at least (deflate expands a byte to at most 1032).

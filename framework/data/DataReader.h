@@ -3,6 +3,8 @@
 // failed, every later read of the same source fails too.
 #pragma once
 
+#include "framework/data/ShortCopy.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -115,7 +117,11 @@ inline void DataReader::ReadString(std::string& value)
     const uint16_t count = ReadShort();
     if (mReadEnd - mReadPtr >= count) [[likely]]
     {
-        value.assign(reinterpret_cast<const char*>(mReadPtr), count);
+        // A string that already has the length (a record read again) is overwritten in place.
+        if (value.size() == count)
+            CopyShort(value.data(), mReadPtr, count);
+        else
+            value.assign(reinterpret_cast<const char*>(mReadPtr), count);
         mReadPtr += count;
     }
     else

@@ -2,6 +2,8 @@
 // packed bit runs, sent to a file or to a growable memory buffer.
 #pragma once
 
+#include "framework/data/ShortCopy.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -122,7 +124,7 @@ inline void DataWriter::WriteBytes(const void* data, size_t n)
     const uint32_t len = mBufferLen;
     if (n <= mBufferSize - len && n > 0) [[likely]]
     {
-        std::memcpy(mBuffer.get() + len, data, n);
+        CopyShort(mBuffer.get() + len, data, n);
         mBufferLen = len + static_cast<uint32_t>(n);
     }
     else

@@ -383,6 +383,30 @@ TEST(DataReaderTest, LongMixedStreamAcrossBufferGrowth)
     check(fromFile);
 }
 
+// Strings of every short length, read again into strings of the same length (overwritten in
+// place) and of other lengths.
+TEST(DataReaderTest, StringsReadIntoStringsOfAnyLength)
+{
+    DataWriter w;
+    w.OpenMemory(0);
+    std::vector<std::string> texts;
+    for (size_t n = 0; n <= 40; ++n)
+        for (char c : {'a', 'q'})
+        {
+            texts.push_back(std::string(n, c));
+            w.WriteString(texts.back());
+        }
+    DataReader r;
+    r.OpenMemory(w.GetDataPtr(), w.GetDataLen(), false);
+    std::string reused = "longer than any of the short ones";
+    for (const std::string& expected : texts)
+    {
+        r.ReadString(reused);
+        ASSERT_EQ(reused, expected);
+    }
+    EXPECT_EQ(r.GetBytesLeft(), 0u);
+}
+
 TEST(DataReaderTest, FailureIsSticky)
 {
     const uint8_t block[] = {1, 2, 3};

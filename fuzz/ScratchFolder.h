@@ -12,9 +12,10 @@
 namespace FuzzScratch
 {
 
+// Never destroyed, so that the removal at exit can still read it.
 inline const std::string& Folder()
 {
-    static const std::string folder = []
+    static const std::string& folder = *[]
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "daraduvov-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -25,7 +26,7 @@ inline const std::string& Folder()
                 std::error_code ignored;
                 std::filesystem::remove_all(Folder(), ignored);
             });
-        return pattern;
+        return new std::string(pattern);
     }();
     return folder;
 }

@@ -3,6 +3,7 @@
 #include "framework/graphics/ImageLib.h"
 
 #include "tests/support/ImageFiles.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +476,31 @@ TEST(ImageLibTest, LargeCompleteFilesPassTheFillBounds)
         ASSERT_TRUE(image);
         EXPECT_EQ(image->mWidth, kSide);
         EXPECT_EQ(image->mHeight, kSide);
+    }
+}
+
+// The fuzzing seeds of the image readers are valid pictures, so that fuzzing starts past the
+// headers.
+TEST(ImageLibTest, FuzzSeedsAreReadablePictures)
+{
+    const std::pair<const char*, Image* (*)(const std::string&)> kinds[] = {
+        {"PNGReader", ImageLib::GetPNGImage},
+        {"JPEGReader", ImageLib::GetJPEGImage},
+        {"GIFReader", ImageLib::GetGIFImage},
+        {"TGAReader", ImageLib::GetTGAImage},
+    };
+    for (const auto& [target, reader] : kinds)
+    {
+        int seeds = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Files::SourceRoot() + "/fuzz/seeds/" + target))
+        {
+            SCOPED_TRACE(entry.path().string());
+            ImagePtr image(reader(entry.path().string()));
+            ASSERT_TRUE(image);
+            EXPECT_GT(image->mWidth * image->mHeight, 1);
+            ++seeds;
+        }
+        EXPECT_GT(seeds, 0) << target;
     }
 }
 

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool descriptor = (data[0] & 1) != 0;
-    const std::string named = FuzzScratch::WriteFile(descriptor ? "font.txt" : "font.dat", data + 1, size - 1);
+    const std::string named =
+        FuzzScratch::WriteFile(descriptor ? "font.txt" : "font.dat", data + 1, size - 1);
     if (!named.empty())
     {
         std::FILE* quiet = std::freopen("/dev/null", "w", stdout);

@@ -289,8 +289,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const VezeString& text, 
             else
             {
                 destX = pen + SaturateInt(std::floor((double(layer.mOffset.mX) + entry->mOffset.mX) * f));
-                destY = y - int64_t{SaturateInt(
-                                std::floor((double(layer.mAscent) - layer.mOffset.mY - entry->mOffset.mY) * f))};
+                destY = y - int64_t{SaturateInt(std::floor(
+                                (double(layer.mAscent) - layer.mOffset.mY - entry->mOffset.mY) * f))};
                 advance = SaturateInt(entry->mWidth * f);
                 if (next != 0)
                     spacing = layer.mSpacing + (pair != nullptr ? SaturateInt(pair->mOffset * f) : 0);
@@ -323,7 +323,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const VezeString& text, 
                 gRenderHead[bucket] = &command;
             gRenderTail[bucket] = &command;
             if (drawnAreas != nullptr)
-                drawnAreas->emplace_back(int(destX), int(destY), command.mSrcRect.mWidth, command.mSrcRect.mHeight);
+                drawnAreas->emplace_back(int(destX), int(destY), command.mSrcRect.mWidth,
+                                         command.mSrcRect.mHeight);
             farthest = std::max(farthest, pen + advance + spacing);
         }
         pen = farthest;

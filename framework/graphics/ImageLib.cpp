@@ -19,14 +19,16 @@ bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_
     const uint64_t bytes = pixels * 4;
     if (width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) || bytes > kMaxPixelBytes)
     {
-        std::fprintf(stderr, "image: refused a %s of %llu x %llu pixels: more than the %llu MiB a picture may take\n",
+        std::fprintf(stderr,
+                     "image: refused a %s of %llu x %llu pixels: more than the %llu MiB a picture may take\n",
                      kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
                      static_cast<unsigned long long>(kMaxPixelBytes >> 20));
         return false;
     }
     if (bytes > kShortFilePixelBytes && pixels > fillable)
     {
-        std::fprintf(stderr, "image: refused a %s of %llu x %llu pixels: its data can fill at most %llu of them\n",
+        std::fprintf(stderr,
+                     "image: refused a %s of %llu x %llu pixels: its data can fill at most %llu of them\n",
                      kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
                      static_cast<unsigned long long>(fillable));
         return false;

@@ -16,8 +16,8 @@ namespace
 
 // Sets up the transformations to RGBA 8888; false when the header is outside what is read.
 // FILEBYTES bound the compressed data, which must be able to fill the picture.
-bool SetUpTransforms(png_structp png, png_infop info, uint64_t fileBytes, png_uint_32* width, png_uint_32* height,
-                     int* passes)
+bool SetUpTransforms(png_structp png, png_infop info, uint64_t fileBytes, png_uint_32* width,
+                     png_uint_32* height, int* passes)
 {
     int bitDepth = 0;
     int colorType = 0;

@@ -36,7 +36,8 @@ Image* ReadTGAImage(std::FILE* file)
     if (width == 0 || height == 0)
         return nullptr;
     const uint64_t left = BytesLeftInFile(file);
-    if (!CheckPictureSize("TGA file", uint64_t(width), uint64_t(height), left == kUnboundedPixels ? left : left / 4))
+    if (!CheckPictureSize("TGA file", uint64_t(width), uint64_t(height),
+                          left == kUnboundedPixels ? left : left / 4))
         return nullptr;
 
     auto image = std::make_unique<Image>();

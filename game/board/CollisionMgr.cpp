@@ -172,6 +172,8 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
     }
     if (ties)
         TurnBallTies(list);
+    assert(std::is_sorted(list.begin(), list.end(),
+                          [](const EndPoint& a, const EndPoint& b) { return a.mKey < b.mKey; }));
 }
 
 void CollisionMgr::TurnBallTies(std::vector<EndPoint>& list)

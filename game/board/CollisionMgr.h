@@ -51,7 +51,10 @@ public:
     class EndPoint
     {
     public:
-        EndPoint(PhysObj* obj, float* value, bool begin) : mObj(obj), mValue(value), mKey(*value), mBegin(begin) {}
+        EndPoint(PhysObj* obj, float* value, bool begin)
+            : mObj(obj), mValue(value), mKey(*value), mBegin(begin)
+        {
+        }
 
         PhysObj* mObj;
         float* mValue;

@@ -195,7 +195,8 @@ TEST(ImageLoadingTest, HugeOrUnfillableTexturesAreRefusedWithAReason)
         const std::string path = dir.File(c.file);
         WriteFile(path, c.bytes);
         testing::internal::CaptureStderr();
-        Loaded loaded = Load(std::string(c.file).ends_with(".tex") ? LoadTexImage : LoadCompressedTexImage, path);
+        Loaded loaded =
+            Load(std::string(c.file).ends_with(".tex") ? LoadTexImage : LoadCompressedTexImage, path);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(loaded.image, nullptr);
         EXPECT_NE(said.find("image: refused a texture file of " + c.reason), std::string::npos) << said;

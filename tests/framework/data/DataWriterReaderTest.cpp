@@ -314,11 +314,21 @@ TEST(DataReaderTest, LongMixedStreamAcrossBufferGrowth)
         {
             switch (i % 7)
             {
-            case 0: w.WriteByte(static_cast<uint8_t>(i)); break;
-            case 1: w.WriteShort(static_cast<uint16_t>(i * 31)); break;
-            case 2: w.WriteLong(static_cast<uint32_t>(i) * 2654435761u); break;
-            case 3: w.WriteFloat(static_cast<float>(i) / 7.0f); break;
-            case 4: w.WriteString(std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26))); break;
+            case 0:
+                w.WriteByte(static_cast<uint8_t>(i));
+                break;
+            case 1:
+                w.WriteShort(static_cast<uint16_t>(i * 31));
+                break;
+            case 2:
+                w.WriteLong(static_cast<uint32_t>(i) * 2654435761u);
+                break;
+            case 3:
+                w.WriteFloat(static_cast<float>(i) / 7.0f);
+                break;
+            case 4:
+                w.WriteString(std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26)));
+                break;
             case 5:
                 for (int b = 0; b < i % 11; ++b)
                     w.WriteBit((i + b) % 3 == 0);
@@ -338,10 +348,18 @@ TEST(DataReaderTest, LongMixedStreamAcrossBufferGrowth)
             SCOPED_TRACE(i);
             switch (i % 7)
             {
-            case 0: ASSERT_EQ(r.ReadByte(), static_cast<uint8_t>(i)); break;
-            case 1: ASSERT_EQ(r.ReadShort(), static_cast<uint16_t>(i * 31)); break;
-            case 2: ASSERT_EQ(r.ReadLong(), static_cast<uint32_t>(i) * 2654435761u); break;
-            case 3: ASSERT_EQ(r.ReadFloat(), static_cast<float>(i) / 7.0f); break;
+            case 0:
+                ASSERT_EQ(r.ReadByte(), static_cast<uint8_t>(i));
+                break;
+            case 1:
+                ASSERT_EQ(r.ReadShort(), static_cast<uint16_t>(i * 31));
+                break;
+            case 2:
+                ASSERT_EQ(r.ReadLong(), static_cast<uint32_t>(i) * 2654435761u);
+                break;
+            case 3:
+                ASSERT_EQ(r.ReadFloat(), static_cast<float>(i) / 7.0f);
+                break;
             case 4:
             {
                 std::string text;

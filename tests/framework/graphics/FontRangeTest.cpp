@@ -70,11 +70,14 @@ TEST_F(FontRangeTest, CompiledFilesWithValuesNoFontCanHaveAreRefused)
          "layer MAIN colour multiplier red 256 is outside 0..255"},
         {"negative colour", [&](FontData& d) { layer(d).mColorAdd.mAlpha = -1; },
          "layer MAIN colour addition alpha -1 is outside 0..255"},
-        {"draw mode", [&](FontData& d) { layer(d).mDrawMode = 7; }, "layer MAIN draw mode 7 is outside -1..1"},
-        {"ascent", [&](FontData& d) { layer(d).mAscent = 40000; }, "layer MAIN ascent 40000 is outside -32767..32767"},
+        {"draw mode", [&](FontData& d) { layer(d).mDrawMode = 7; },
+         "layer MAIN draw mode 7 is outside -1..1"},
+        {"ascent", [&](FontData& d) { layer(d).mAscent = 40000; },
+         "layer MAIN ascent 40000 is outside -32767..32767"},
         {"spacing", [&](FontData& d) { layer(d).mSpacing = INT_MIN; },
          "layer MAIN spacing -2147483648 is outside -32767..32767"},
-        {"point size", [&](FontData& d) { layer(d).mPointSize = -5; }, "layer MAIN point size -5 is outside 0..32767"},
+        {"point size", [&](FontData& d) { layer(d).mPointSize = -5; },
+         "layer MAIN point size -5 is outside 0..32767"},
         {"default point size", [](FontData& d) { d.mDefaultPointSize = 1 << 20; },
          "default point size 1048576 is outside 0..32767"},
         {"character width", [&](FontData& d) { layer(d).mCharData[2].mWidth = 1 << 30; },
@@ -87,7 +90,8 @@ TEST_F(FontRangeTest, CompiledFilesWithValuesNoFontCanHaveAreRefused)
         SCOPED_TRACE(c.name);
         std::unique_ptr<ImageFont> font = LoadChanged(c.change);
         EXPECT_FALSE(font->mFontData->mInitialized);
-        EXPECT_NE(mOutput.find("FontData: Error: Compiled Font Error in " + mDir.File("font.dat")), std::string::npos)
+        EXPECT_NE(mOutput.find("FontData: Error: Compiled Font Error in " + mDir.File("font.dat")),
+                  std::string::npos)
             << mOutput;
         EXPECT_NE(mOutput.find(c.reason), std::string::npos) << mOutput;
         // A refused font measures and draws nothing.
@@ -122,7 +126,8 @@ TEST_F(FontRangeTest, FuzzedFilesThatOverflowedAreRefused)
     for (const char* name : {"font-file-colour-overflow.bin", "font-file-rect-overflow.bin"})
     {
         SCOPED_TRACE(name);
-        const std::string input = ReadFile(Veze::Test::SourceRoot() + "/tests/framework/graphics/data/" + name);
+        const std::string input =
+            ReadFile(Veze::Test::SourceRoot() + "/tests/framework/graphics/data/" + name);
         ASSERT_GT(input.size(), 1u);
         ASSERT_EQ(input[0] & 1, 0);
         const std::string path = mDir.File("fuzzed.dat");

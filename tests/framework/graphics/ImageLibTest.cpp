@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <zlib.h>
 #include <memory>
+#include <zlib.h>
 
 namespace Veze
 {
@@ -394,7 +394,8 @@ std::string PngClaiming(uint32_t width, uint32_t height)
     const std::string raw(64, '\0');
     uLongf size = compressBound(uLong(raw.size()));
     std::string data(size, '\0');
-    compress(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    compress(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
     data.resize(size);
     return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
@@ -433,15 +434,19 @@ TEST(ImageLibTest, HugeOrUnfillableHeadersAreRefusedWithAReason)
         std::string reason;
     } cases[] = {
         {"GIF 8192 x 8192", "a.gif", Files::GifBytes(gif), "GIF file of 8192 x 8192 pixels: " + tooLarge},
-        {"GIF 4000 x 4000", "b.gif", Files::GifBytes(gifWide), "GIF file of 4000 x 4000 pixels: " + unfillable},
+        {"GIF 4000 x 4000", "b.gif", Files::GifBytes(gifWide),
+         "GIF file of 4000 x 4000 pixels: " + unfillable},
         {"TGA 8192 x 8192", "a.tga", Files::TgaBytes(8192, 8192, 32, 0x28, eightBytes),
          "TGA file of 8192 x 8192 pixels: " + tooLarge},
         {"TGA 4000 x 4000", "b.tga", Files::TgaBytes(4000, 4000, 32, 0x28, eightBytes),
          "TGA file of 4000 x 4000 pixels: " + unfillable + " 2 of them"},
         {"PNG 8192 x 8192", "a.png", PngClaiming(8192, 8192), "PNG file of 8192 x 8192 pixels: " + tooLarge},
-        {"PNG 4000 x 4000", "b.png", PngClaiming(4000, 4000), "PNG file of 4000 x 4000 pixels: " + unfillable},
-        {"JPEG 8192 x 8192", "a.jpg", JpegClaiming(dir, 8192, 8192), "JPEG file of 8192 x 8192 pixels: " + tooLarge},
-        {"JPEG 4000 x 4000", "b.jpg", JpegClaiming(dir, 4000, 4000), "JPEG file of 4000 x 4000 pixels: " + unfillable},
+        {"PNG 4000 x 4000", "b.png", PngClaiming(4000, 4000),
+         "PNG file of 4000 x 4000 pixels: " + unfillable},
+        {"JPEG 8192 x 8192", "a.jpg", JpegClaiming(dir, 8192, 8192),
+         "JPEG file of 8192 x 8192 pixels: " + tooLarge},
+        {"JPEG 4000 x 4000", "b.jpg", JpegClaiming(dir, 4000, 4000),
+         "JPEG file of 4000 x 4000 pixels: " + unfillable},
     };
     for (const Case& c : cases)
     {
@@ -492,7 +497,8 @@ TEST(ImageLibTest, FuzzSeedsAreReadablePictures)
     for (const auto& [target, reader] : kinds)
     {
         int seeds = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(Files::SourceRoot() + "/fuzz/seeds/" + target))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Files::SourceRoot() + "/fuzz/seeds/" + target))
         {
             SCOPED_TRACE(entry.path().string());
             ImagePtr image(reader(entry.path().string()));

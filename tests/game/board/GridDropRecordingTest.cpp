@@ -48,7 +48,8 @@ void BuildGrid(MiniBoard& board)
     PhysObj::mCurSortId = 0;
     for (int row = 0; row < 10; ++row)
         for (int col = 0; col < 10; ++col)
-            board.Add(MakePeg(static_cast<float>(160 + col * 50 + (row % 2) * 25), static_cast<float>(120 + row * 38)));
+            board.Add(MakePeg(static_cast<float>(160 + col * 50 + (row % 2) * 25),
+                              static_cast<float>(120 + row * 38)));
     for (const float x : {70.0f, 710.0f})
     {
         Poly* wall = new Poly();
@@ -97,8 +98,8 @@ std::string RunDrop()
             Redrop(board, tick / kRedropTicks);
         board.Tick();
         for (const CollisionInfo& info : board.mMgr.mCollisions)
-            out << tick << ' ' << IndexOf(board, info.mBall.get()) << ' ' << IndexOf(board, info.mObj.get()) << ' '
-                << std::hex << Bits(info.mBall->mX) << ' ' << Bits(info.mBall->mY) << std::dec << '\n';
+            out << tick << ' ' << IndexOf(board, info.mBall.get()) << ' ' << IndexOf(board, info.mObj.get())
+                << ' ' << std::hex << Bits(info.mBall->mX) << ' ' << Bits(info.mBall->mY) << std::dec << '\n';
     }
     return out.str();
 }

@@ -61,6 +61,7 @@ void DataWriter::OpenMemory(uint32_t size)
         throw std::bad_alloc();
     mBufferSize = first;
     mBufferLen = 0;
+    mBitMask = 0;
 }
 
 bool DataWriter::Close()
@@ -115,7 +116,9 @@ void DataWriter::AppendToBuffer(const void* data, size_t n)
     if (n > 0)
         std::memcpy(mBuffer.get() + mBufferLen, data, n);
     mBufferLen = static_cast<uint32_t>(needed);
+    // Any write through here ends a run of bits, even one of no bytes, as in a file.
     mBitCount = 0;
+    mBitMask = 0;
 }
 
 // Doubles the size (at least once) until NEEDED bytes fit; a buffer beyond the 32-bit length of
@@ -173,20 +176,19 @@ void DataWriter::WriteString(const std::wstring& value)
     }
 }
 
-// The bit writes that the inline path leaves: a full buffer, a file and an unopened writer.
+// The bit writes that the inline path leaves: a new run in a full buffer, a file and an
+// unopened writer.
 void DataWriter::WriteBitSlow(bool value)
 {
     if (mBuffer)
     {
-        if (mBitCount == 0 || mBitRunEnd != mBufferLen)
-        {
-            AppendToBuffer("", 1);
-            mBitRunEnd = mBufferLen;
-        }
-        RawByte& byte = mBuffer[mBufferLen - 1];
-        byte = static_cast<RawByte>(static_cast<uint8_t>(byte) | (uint8_t{value} << mBitCount));
+        const uint8_t first = value ? 1 : 0;
+        AppendToBuffer(&first, 1);
+        mBitRunEnd = mBufferLen;
+        mBitMask = 2;
+        return;
     }
-    else if (mFile != nullptr)
+    if (mFile != nullptr)
     {
         if (value)
             mBitByte |= static_cast<uint8_t>(1u << mBitCount);

@@ -90,10 +90,14 @@ private:
     // 0 unless a memory buffer is open, so that the room check of the inline writes fails for
     // files and unopened writers.
     uint32_t mBufferSize = 0;
+    // The open run of bits of a file: its byte so far and how many bits it holds.
     uint8_t mBitByte = 0;
-    // The bits of the open run. In memory mode the run goes on only while its byte is the last
-    // one of the buffer (mBitRunEnd == mBufferLen), so other writes need not end it.
     int mBitCount = 0;
+    // The open run of bits in memory: the mask of its next bit in the byte that ends at
+    // mBitRunEnd (0: no run). The run goes on only while that byte is the last of the buffer, so
+    // other writes need not end it; mBitRunEnd is at least 1 once set, so a file (whose length
+    // stays 0) never continues a run.
+    uint8_t mBitMask = 0;
     uint32_t mBitRunEnd = 0;
     bool mFailed = false;
     std::string mPath;
@@ -142,26 +146,22 @@ inline void DataWriter::WriteFloat(float value)
 inline void DataWriter::WriteBit(bool value)
 {
     const uint32_t len = mBufferLen;
-    const int count = mBitCount;
-    if (mFile == nullptr)
+    const uint8_t mask = mBitMask;
+    if (mask != 0 && mBitRunEnd == len)
     {
-        if (count != 0 && mBitRunEnd == len)
-        {
-            RawByte& byte = mBuffer[len - 1];
-            byte = static_cast<RawByte>(static_cast<uint8_t>(byte) | (uint8_t{value} << count));
-            mBitCount = (count + 1) & 7;
-            return;
-        }
-        if (len < mBufferSize)
-        {
-            mBuffer[len] = static_cast<RawByte>(value);
-            mBufferLen = len + 1;
-            mBitRunEnd = len + 1;
-            mBitCount = 1;
-            return;
-        }
+        RawByte& byte = mBuffer[len - 1];
+        byte = static_cast<RawByte>(static_cast<uint8_t>(byte) | (value ? mask : 0));
+        mBitMask = static_cast<uint8_t>(mask << 1);
     }
-    WriteBitSlow(value);
+    else if (len < mBufferSize)
+    {
+        mBuffer[len] = static_cast<RawByte>(value);
+        mBufferLen = len + 1;
+        mBitRunEnd = len + 1;
+        mBitMask = 2;
+    }
+    else
+        WriteBitSlow(value);
 }
 
 inline void DataWriter::EndBit()
@@ -169,6 +169,7 @@ inline void DataWriter::EndBit()
     if (mFile != nullptr)
         FlushBitByte();
     mBitCount = 0;
+    mBitMask = 0;
 }
 
 } // namespace Veze

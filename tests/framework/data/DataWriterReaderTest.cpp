@@ -86,6 +86,14 @@ const LayoutCase kLayouts[] = {
          w.WriteBit(true);
      },
      "01 03"},
+    {"an empty write ends a run of bits",
+     [](DataWriter& w)
+     {
+         w.WriteBit(true);
+         w.WriteBytes("", 0);
+         w.WriteBit(true);
+     },
+     "01 01"},
     {"mixed",
      [](DataWriter& w)
      {

@@ -61,6 +61,7 @@ void BM_PresentPass(benchmark::State& state)
         benchmark::DoNotOptimize(shell.mHost.ReadWindowPixels(0, 0, 1, 1));
     }
 }
+// Target: a small part of the 33 ms frame at 30 frames per second (under 5 ms on llvmpipe).
 BENCHMARK(BM_PresentPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state)
@@ -78,6 +79,7 @@ void BM_EmptyFrame(benchmark::State& state)
         benchmark::DoNotOptimize(shell.mHost.ReadWindowPixels(0, 0, 1, 1));
     }
 }
+// Target: well inside the 33 ms frame at 30 frames per second (under 10 ms on llvmpipe).
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

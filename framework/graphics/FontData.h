@@ -25,6 +25,9 @@ class FontData;
 class Image;
 class VezeAppBase;
 
+// No metric, offset or size of a font lies further than this many pixels from 0.
+constexpr int kMaxFontMetric = 32767;
+
 struct CharData
 {
     uint16_t mChar = 0;
@@ -144,6 +147,10 @@ public:
     bool LoadLegacy(Image* image, const std::string& path);
 
     bool Error(const std::wstring& text) override;
+    // Whether every metric, offset, size, order, draw mode and colour of the loaded data lies in
+    // its range (a report through Error names the first that does not). Both loaders of font
+    // files call it; a font that fails is not initialized.
+    bool CheckValues();
     bool HandleCommand(const ListDataElement& command) override;
     bool DataToLayer(DataElement* value, FontLayer** layer);
     bool GetColorFromDataElement(DataElement* value, Color* color);

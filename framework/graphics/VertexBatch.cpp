@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 namespace Veze
@@ -35,6 +36,16 @@ CritSect GraphicsCritSect;
 
 namespace
 {
+
+// A vertex field without its fraction, held to the 16 bits of the vertex format: a coordinate
+// beyond them lands on the edge of the range, never wrapped to the other side (and a value that
+// is not a number becomes 0).
+int16_t ToVertexShort(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0f, 32767.0f));
+}
 
 void SetGLColor(uint32_t c)
 {
@@ -188,12 +199,12 @@ void AddVertex(float x, float y, unsigned colour, float u, float v)
         }
     }
     BatchVertex& vert = Vertices[VertexCount];
-    vert.x = static_cast<int16_t>(static_cast<int>(x * 8));
-    vert.y = static_cast<int16_t>(static_cast<int>(y * 8));
+    vert.x = ToVertexShort(x * 8);
+    vert.y = ToVertexShort(y * 8);
     if (!NoTextureBound)
     {
-        vert.s = static_cast<int16_t>(static_cast<int>(u * 2048 - 32768));
-        vert.t = static_cast<int16_t>(static_cast<int>(v * 2048 - 32768));
+        vert.s = ToVertexShort(u * 2048 - 32768);
+        vert.t = ToVertexShort(v * 2048 - 32768);
     }
     ++VertexCount;
 }

@@ -1,5 +1,5 @@
-// Image files for the reader tests, made inside the test.
-#include "tests/support/ImageFiles.h"
+// Image files written through libpng and libjpeg, or byte by byte (GIF with its LZW coding, TGA).
+#include "tools/writers/ImageFileWriters.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace Veze::Test
+namespace Veze
 {
 
 void WritePNG(const std::string& path, const PngSpec& spec)
@@ -231,4 +231,4 @@ std::string TgaBytes(int width, int height, int pixelDepth, int descriptor,
     return out;
 }
 
-} // namespace Veze::Test
+} // namespace Veze

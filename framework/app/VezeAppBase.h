@@ -30,6 +30,7 @@ class Buffer;
 class CoreAudioSoundManager;
 class DDImage;
 class Dialog;
+class Image;
 class MusicInterface;
 class PreferencesStore;
 class ResourceHost;
@@ -208,6 +209,10 @@ public:
     void ShowResourceError(bool unused);
     bool Is3DAccelerated() const { return true; }
     static unsigned int HSLToRGB(int h, int s, int l);
+    // A new image (the caller's) holding the rectangle of image, in the image's pixel format;
+    // the one-argument form copies the whole image.
+    static DDImage* CopyImage(Image* image, const TRect<int>& rect);
+    static DDImage* CopyImage(Image* image);
     static bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused);
     static bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
     static bool FileExists(const std::string& path);
@@ -263,10 +268,12 @@ public:
     static float mLayoutScaleFactor;
     static std::atomic<bool> mUpdateAllowInputTimeStamp;
 
+    // The sound device (the host's) and mixer that the effects and the music share; made on
+    // first use.
+    std::shared_ptr<AudioOutput> GetAudioOutput();
+
 private:
     void MarkLoadingThreadCompleted();
-    // The sound device and mixer that the effects and the music share; made on first use.
-    std::shared_ptr<AudioOutput> GetAudioOutput();
 
     std::shared_ptr<AudioOutput> mAudioOutput;
 

@@ -84,6 +84,7 @@ AppController::~AppController()
         if (mDispatch)
             SetGLDispatch(mPreviousDispatch);
         GetHostServices().mThreadGLContext = ThreadGLContextHooks();
+        GetHostServices().mCreateAudioDevice = nullptr;
         gAppController = nullptr;
     }
 }
@@ -242,6 +243,7 @@ void AppController::applicationDidFinishLaunching()
     services.mLocale = services.mLanguage;
     Host* host = &mHost;
     services.mOpenURL = [host](const std::string& url) { return host->OpenURL(url); };
+    services.mCreateAudioDevice = [host] { return host->CreateAudioDevice(); };
 }
 
 void AppController::applicationDidBecomeActive()

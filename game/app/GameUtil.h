@@ -9,6 +9,13 @@ namespace Veze
 // the pixel c x gPhysicalDisplayHeight / 600.
 extern int gPhysicalDisplayHeight;
 
+// The one conversion from board units (600 to the display's height) to display pixels; every
+// board object draws through it.
+inline double BoardToPixel(double board)
+{
+    return board * gPhysicalDisplayHeight / 600.0;
+}
+
 inline int ClampRange(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);

@@ -13,6 +13,7 @@
 #include "game/app/EllipseDraw.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
+#include "game/app/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ const bool gEmitterRegistered = (PhysObj::RegisterClass(CLASS_EMITTER, &MakeEmit
 
 float PixelOf(float board)
 {
-    return static_cast<float>(static_cast<double>(board) * gPhysicalDisplayHeight / 600.0);
+    return static_cast<float>(BoardToPixel(board));
 }
 
 // A curve's value over the particle's life; a dead-on-arrival particle reads its end.
@@ -377,8 +378,9 @@ void GameParticle::Draw(Graphics* g, int ox, int oy)
         VezeTransform2D transform;
         transform.Scale(sc, sc);
         transform.RotateRad(static_cast<float>(rot));
-        // The matrix acts about the image's middle, which is placed on the particle.
-        g->DrawImageMatrix(mImage, transform, PixelOf(px), PixelOf(py));
+        // The matrix acts about the image's middle, which lands half an image up and left of the
+        // particle: rotated particles sit where their levels were designed to show them.
+        g->DrawImageMatrix(mImage, transform, PixelOf(px) - w / 2, PixelOf(py) - h / 2);
     }
     else
     {
@@ -415,6 +417,11 @@ void Emitter::Draw(Graphics* g)
         {
             DrawEllipse(g, x, y, static_cast<int>(mWidth / 2.0), static_cast<int>(mHeight / 2.0), 5, 32);
         }
+        // The editor's counts beside the area, in board units used as pixels.
+        g->SetColor(Color(0xFFFFFFFF));
+        g->SetFont(FONT_PLAIN);
+        g->DrawString(StrFormat(L"%d particles", mLastParticle + 1), x + mWidth / 2 + 15, y);
+        g->DrawString(StrFormat(L"(%d peak)", mPeakParticles), x + mWidth / 2 + 15, y + 15);
     }
 
     if (mAdditive)

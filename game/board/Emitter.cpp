@@ -34,11 +34,6 @@ PhysObj* MakeEmitter()
 
 const bool gEmitterRegistered = (PhysObj::RegisterClass(CLASS_EMITTER, &MakeEmitter), true);
 
-float PixelOf(float board)
-{
-    return static_cast<float>(BoardToPixel(board));
-}
-
 // A curve's value over the particle's life; a dead-on-arrival particle reads its end.
 double LifeFraction(const GameParticle& p)
 {
@@ -380,14 +375,14 @@ void GameParticle::Draw(Graphics* g, int ox, int oy)
         transform.RotateRad(static_cast<float>(rot));
         // The matrix acts about the image's middle, which lands half an image up and left of the
         // particle: rotated particles sit where their levels were designed to show them.
-        g->DrawImageMatrix(mImage, transform, PixelOf(px) - w / 2, PixelOf(py) - h / 2);
+        g->DrawImageMatrix(mImage, transform, BoardToPixel(px) - w / 2, BoardToPixel(py) - h / 2);
     }
     else
     {
         const int sw = static_cast<int>(w * sc);
         const int sh = static_cast<int>(h * sc);
-        g->DrawImage(mImage, static_cast<int>(PixelOf(px) - sw / 2), static_cast<int>(PixelOf(py) - sh / 2),
-                     sw, sh);
+        g->DrawImage(mImage, static_cast<int>(BoardToPixel(px) - sw / 2),
+                     static_cast<int>(BoardToPixel(py) - sh / 2), sw, sh);
     }
 
     if (colourised)

@@ -1,8 +1,8 @@
 // The root view controller's rotation answers and rotations, and the movie controller's answers
 // in its own orientation numbering.
+#include "framework/platform/GameViewController.h"
 #include "framework/platform/AppController.h"
 #include "framework/platform/EAGLView.h"
-#include "framework/platform/GameViewController.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "tests/framework/app/TestApp.h"
 

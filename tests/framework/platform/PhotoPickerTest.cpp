@@ -38,7 +38,10 @@ std::string gPreferences;
 class PhotoPickerTest : public Veze::Test::ShellFixture<PickerApp>
 {
 protected:
-    PhotoPickerTest() : ShellFixture(gPickerApp, AppEntryPoints{&Main, &Exit}) { gPreferences = mDir.File("prefs"); }
+    PhotoPickerTest() : ShellFixture(gPickerApp, AppEntryPoints{&Main, &Exit})
+    {
+        gPreferences = mDir.File("prefs");
+    }
     ~PhotoPickerTest() override { PhotoPickerManager::GetManager().mDestinations.clear(); }
 
     static void Main()
@@ -81,7 +84,8 @@ TEST_F(PhotoPickerTest, APhotoThatCannotBeMadeWritesNoFileAndThePickingStillEnds
     EXPECT_FALSE(std::filesystem::exists(mDir.File("avatar.jpg")));
     EXPECT_FALSE(std::filesystem::exists(mDir.File("thumb.jpg")));
     manager.SelectionCancelled();
-    EXPECT_EQ(mApp->mLog, (std::vector<std::string>{"ImagePickerDone", "ImagePickerDone", "ImagePickerCancelled"}));
+    EXPECT_EQ(mApp->mLog,
+              (std::vector<std::string>{"ImagePickerDone", "ImagePickerDone", "ImagePickerCancelled"}));
 }
 
 } // namespace

@@ -129,7 +129,10 @@ public:
     void MapLogicalPointToScreenPoint(float lx, float ly, float* sx, float* sy) const;
     void TransformTouch(_Touch* touch) const;
 
-    // Settings in the preferences store.
+    // Settings in the preferences store. A write outside a commit scope reaches the file at once;
+    // inside one (Init's reading, Shutdown's writing, or BeginRegistryCommit ... CommitRegistry)
+    // the writes are collected and the file is written once, by the commit, and only when a
+    // value changed.
     virtual void WriteToRegistry();
     virtual void ReadFromRegistry();
     bool RegistryWrite(const std::string& key, unsigned long kind, const unsigned char* data,
@@ -140,8 +143,10 @@ public:
     bool RegistryWriteInteger(const std::string& key, int value);
     bool RegistryReadString(const std::string& key, std::string* value);
     bool RegistryReadInteger(const std::string& key, int* value);
-    // The store the settings go to; null restores the shared store of the process. Not owned.
-    void SetPreferencesStore(PreferencesStore* store);
+    void BeginRegistryCommit();
+    // Ends the innermost scope; the outermost writes the collected changes. False when that
+    // write failed.
+    bool CommitRegistry();
 
     // Properties.
     VezeString GetString(const std::string& name) const;
@@ -251,6 +256,11 @@ public:
     std::map<std::string, std::list<std::string>> mStringVectorProperties;
     DuzuLoc mLocalizedStrings;
     bool mSettingsRead = false;
+    // Shutdown has written the settings back: the destructor's Shutdown after AppExit's does not
+    // write them again.
+    bool mSettingsWritten = false;
+    // Depth of the open commit scopes.
+    int mRegistryCommitDepth = 0;
     std::unique_ptr<SharedImageCache> mSharedImageCache;
     // What the resource manager asks of this object; made before the manager, gone after it.
     std::unique_ptr<ResourceHost> mResourceHost;
@@ -281,7 +291,6 @@ private:
     SteadyFrameClock mSteadyClock;
     // The time of the previous Process call; 0.0 before the first.
     double mPreviousUpdateTime = 0.0;
-    PreferencesStore* mPreferences = nullptr;
     std::mutex mLoadingMutex;
     std::condition_variable mLoadingDone;
 };

@@ -2,6 +2,8 @@
 // packed bit runs, sent to a file or to a growable memory buffer.
 #pragma once
 
+#include "framework/util/AtomicFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,8 +67,8 @@ private:
     uint8_t mBitByte = 0;
     int mBitCount = 0;
     bool mFailed = false;
-    std::string mPath;
-    std::string mTempPath;
+    // The file being written: mFile is its stream.
+    AtomicFile mAtomicFile;
 };
 
 } // namespace Veze

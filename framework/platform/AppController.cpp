@@ -137,13 +137,15 @@ bool AppController::RunOnce()
     HostEvent event;
     while (!mQuit && mHost.PollEvent(&event))
         DispatchEvent(event);
-    std::deque<std::function<void()>> calls;
+    // The queue is swapped into a list kept between passes, so that a pass allocates nothing;
+    // calls queued while these run wait for the next pass.
     {
         std::lock_guard lock(mQueueLock);
-        calls.swap(mMainThreadCalls);
+        mRunningCalls.swap(mMainThreadCalls);
     }
-    for (auto& call : calls)
+    for (auto& call : mRunningCalls)
         call();
+    mRunningCalls.clear();
     const double now = mHost.Uptime();
     if (mIsAnimating && !mQuit && now >= mTimer)
     {

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -224,7 +223,9 @@ private:
     std::thread mStartupThread;
     std::mutex mQueueLock;
     std::condition_variable mQueueChanged;
-    std::deque<std::function<void()>> mMainThreadCalls;
+    std::vector<std::function<void()>> mMainThreadCalls;
+    // The calls of the pass that runs them (main thread only).
+    std::vector<std::function<void()>> mRunningCalls;
     std::map<long, TouchObject> mTouches;
     bool mTerminated = false;
     bool mQuit = false;

@@ -7,6 +7,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
+#include "framework/util/PathUtil.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
@@ -290,7 +291,7 @@ bool PlayerInfo::SaveDetails()
     writer.OpenMemory(32);
     DataSync sync(writer);
     SyncDetails(sync);
-    MakePlayerFolder(GetPlayerDocumentsDir() + "userdata");
+    MkDir(GetPlayerDocumentsDir() + "userdata");
     if (!WritePlayerFile(GetDetailsPath(), writer.GetDataPtr(), writer.GetDataLen()))
         return false;
     mDirty = false;

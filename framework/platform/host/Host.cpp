@@ -2,7 +2,6 @@
 #include "framework/platform/host/Host.h"
 
 #include "framework/platform/host/HostFolders.h"
-#include "framework/platform/host/PreferencesStore.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,11 +61,6 @@ std::string Host::GetLanguage() const
         return language;
     }
     return "en";
-}
-
-PreferencesStore& Host::GetPreferences()
-{
-    return PreferencesStore::Shared();
 }
 
 } // namespace Veze

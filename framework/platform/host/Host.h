@@ -13,7 +13,6 @@ namespace Veze
 {
 
 class FrameClock;
-class PreferencesStore;
 
 // One event of the window system, already in the shell's terms.
 struct HostEvent
@@ -104,9 +103,6 @@ public:
     virtual std::string GetConfigDir() const;
     // The user's language from the environment ("LANG" and friends), "en" by default.
     virtual std::string GetLanguage() const;
-
-    // Preferences: the store of the process.
-    virtual PreferencesStore& GetPreferences();
 
     // Audio device.
     virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;

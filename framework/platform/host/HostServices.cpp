@@ -1,6 +1,7 @@
 // Defaults of the host services.
 #include "framework/platform/host/HostServices.h"
 
+#include "framework/platform/host/PreferencesStore.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 
 #include <cstdlib>
@@ -33,6 +34,15 @@ AudioSession& GetAudioSession()
     static AudioSession standIn;
     AudioSession* installed = GetHostServices().mAudioSession;
     return installed != nullptr ? *installed : standIn;
+}
+
+PreferencesStore& GetPreferences()
+{
+    PreferencesStore* installed = GetHostServices().mPreferences;
+    if (installed != nullptr)
+        return *installed;
+    static PreferencesStore store(PreferencesStore::DefaultPath());
+    return store;
 }
 
 std::unique_ptr<AudioDevice> CreateHostAudioDevice()

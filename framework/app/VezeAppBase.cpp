@@ -7,7 +7,7 @@
 #include "framework/data/Buffer.h"
 #include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/VertexBatch.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"

@@ -5,13 +5,13 @@
 // ticks, at most 10 per frame).
 #pragma once
 
-#include "framework/app/FrameClock.h"
-#include "framework/app/Touch.h"
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/SharedImageRef.h"
 #include "framework/graphics/TRect.h"
-#include "framework/resources/SharedImageRef.h"
+#include "framework/util/FrameClock.h"
 #include "framework/util/StringUtil.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/ButtonListener.h"
 
 #include <atomic>

@@ -5,8 +5,8 @@
 
 #include "framework/app/SimpleThread.h"
 #include "framework/graphics/VertexBatch.h"
-#include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/NativeServices.h"
 
 namespace Veze
 {

@@ -4,8 +4,8 @@
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MainFrameBuffer.h"
 #include "framework/graphics/ScreenSize.h"
-#include "framework/platform/MainFrameBuffer.h"
 
 #include <algorithm>
 #include <cassert>

@@ -7,8 +7,8 @@
 // BeginPrimitive(n, mode) with n <= kMaxBatchVertices, n calls of AddVertex, release the lock.
 #pragma once
 
-#include "framework/app/CritSect.h"
 #include "framework/graphics/TRect.h"
+#include "framework/util/CritSect.h"
 
 #include <cstdint>
 

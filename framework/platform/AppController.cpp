@@ -7,10 +7,10 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
-#include "framework/platform/NativeServices.h"
 #include "framework/platform/host/GLESDispatch.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/util/TickCount.h"
 

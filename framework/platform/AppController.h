@@ -5,11 +5,11 @@
 // player (stand-ins that answer "not available").
 #pragma once
 
-#include "framework/app/Touch.h"
 #include "framework/graphics/Color.h"
 #include "framework/platform/EAGLView.h"
 #include "framework/platform/VezeAppBridge.h"
-#include "framework/widgets/KeyInterpolator.h"
+#include "framework/util/KeyInterpolator.h"
+#include "framework/util/Touch.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -3,7 +3,7 @@
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
-#include "framework/platform/MainFrameBuffer.h"
+#include "framework/graphics/MainFrameBuffer.h"
 #include "framework/platform/host/Host.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VezeMatrix3.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/MTRand.h"
 #include "game/app/EllipseDraw.h"
 #include "game/app/GameUtil.h"

@@ -3,8 +3,8 @@
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
-#include "framework/platform/host/headless/EglDevice.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/util/TickCount.h"
 

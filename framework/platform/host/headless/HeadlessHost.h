@@ -3,8 +3,8 @@
 // and tests read back. Tests and CI run the shell on it.
 #pragma once
 
-#include "framework/app/FrameClock.h"
 #include "framework/platform/host/Host.h"
+#include "framework/util/FrameClock.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,12 +1,12 @@
 // SDL2 window and events, EGL on the window's X11 display, and the present pass.
 #include "framework/platform/host/sdl/SdlHost.h"
 
-#include "framework/app/FrameClock.h"
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
-#include "framework/platform/host/headless/EglDevice.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
+#include "framework/util/FrameClock.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

@@ -160,6 +160,8 @@ protected:
 TEST_F(MainLoopAllocationTest, PassesAndFramesAllocateNothingOnceRunning)
 {
     Start();
+    // The loading thread's end is handled on the first tick after it: before the count.
+    mApp->WaitForLoadingThread();
     // The first frames may size what the loop and the renderer keep.
     CountPasses(10, 1.0 / 30.0);
     const int framesBefore = mShell.mFrameCount;

@@ -126,6 +126,19 @@ void InitGraphics()
     InitializeContext();
 }
 
+void RestoreGLState()
+{
+    AutoCrit lock(GraphicsCritSect);
+    GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
+    LastDrawTarget = 0;
+    SetupMainRenderTarget();
+    InitializeContext();
+    GL().DisableClientState(GL_COLOR_ARRAY);
+    gGLColorArrayEnabled = false;
+    GL().Color4ub(255, 255, 255, 255);
+    glGLGlobalColor = 0xFFFFFFFF;
+}
+
 void SetWorldRotation(float degrees)
 {
     WorldRotation = degrees;

@@ -1,7 +1,8 @@
-// What both hosts share: the folders, the language and the preferences store.
+// What both hosts share: the folders and the language; and the choice of the desktop's host.
 #include "framework/platform/host/Host.h"
 
 #include "framework/platform/host/HostFolders.h"
+#include "framework/platform/host/sdl/SdlHost.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,11 @@ std::string Host::GetLanguage() const
         return language;
     }
     return "en";
+}
+
+std::unique_ptr<Host> CreateDesktopHost(int orientation)
+{
+    return CreateSdlHost(orientation);
 }
 
 } // namespace Veze

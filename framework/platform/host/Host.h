@@ -111,4 +111,8 @@ public:
     virtual bool OpenURL(const std::string& url) = 0;
 };
 
+// The host of a run on the desktop, held in the interface orientation given; null when this
+// machine has no window system or GL for it. The choice of backend stays in this folder.
+std::unique_ptr<Host> CreateDesktopHost(int orientation = 3);
+
 } // namespace Veze

@@ -12,7 +12,7 @@
 #include "framework/sound/SoundInstance.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
-#include "game/effects/LightningSparkEffect.h"
+#include "game/board/LightningSparkEffect.h"
 #include "game/rules/BoardObjectHost.h"
 
 #include <algorithm>

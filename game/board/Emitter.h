@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/board/PhysObj.h"
-#include "game/effects/CurvedVal.h"
+#include "game/board/CurvedVal.h"
 
 #include <string>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "game/board/Ball.h"
 #include "game/board/Brick.h"
 #include "game/board/ZidInfo.h"
-#include "game/effects/LightningSparkEffect.h"
+#include "game/board/LightningSparkEffect.h"
 
 namespace Veze
 {

@@ -6,7 +6,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "game/board/PhysObj.h"
-#include "game/effects/LightningSparkEffect.h"
+#include "game/board/LightningSparkEffect.h"
 
 #include <algorithm>
 #include <cassert>

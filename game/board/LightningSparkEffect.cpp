@@ -1,5 +1,5 @@
 // Lightning sparks: ageing, expiry and the random spawning of new sparks.
-#include "game/effects/LightningSparkEffect.h"
+#include "game/board/LightningSparkEffect.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"

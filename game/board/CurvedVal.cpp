@@ -1,5 +1,5 @@
 // Constants and kept curve strings of the curved values, and the stepping of their in-value.
-#include "game/effects/CurvedVal.h"
+#include "game/board/CurvedVal.h"
 
 #include <cmath>
 

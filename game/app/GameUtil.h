@@ -9,11 +9,10 @@ namespace Veze
 // the pixel c x gPhysicalDisplayHeight / 600.
 extern int gPhysicalDisplayHeight;
 
-// The one conversion from board units (600 to the display's height) to display pixels; every
-// board object draws through it.
-inline double BoardToPixel(double board)
+// The pixel of board coordinate C on the physical display, in single precision.
+inline float BoardToScreen(float c)
 {
-    return board * gPhysicalDisplayHeight / 600.0;
+    return c * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
 }
 
 inline int ClampRange(int value, int low, int high)

@@ -591,8 +591,8 @@ void Ball::Draw(Graphics* g)
             DrawHat(g);
         if (IMAGE_BALL != nullptr)
         {
-            const float px = static_cast<float>(BoardToPixel(bx) - IMAGE_BALL->GetWidth() / 2);
-            const float py = static_cast<float>(BoardToPixel(by) - IMAGE_BALL->GetHeight() / 2);
+            const float px = static_cast<float>(BoardToScreen(bx) - IMAGE_BALL->GetWidth() / 2);
+            const float py = static_cast<float>(BoardToScreen(by) - IMAGE_BALL->GetHeight() / 2);
             if (IMAGE_BALLSHADOW != nullptr)
             {
                 g->SetColorizeImages(true);
@@ -612,9 +612,9 @@ void Ball::Draw(Graphics* g)
                 if (cel >= 4)
                     continue;
                 const TRect<int> source = IMAGE_LIGHTNING_SPARK->GetCelRect(cel);
-                const float x = static_cast<float>(BoardToPixel(bx) - source.mWidth / 2 + BoardToPixel(7) +
+                const float x = static_cast<float>(BoardToScreen(bx) - source.mWidth / 2 + BoardToScreen(7) +
                                                    9 * std::sin(angle));
-                const float y = static_cast<float>(BoardToPixel(by) - source.mHeight / 2 + BoardToPixel(7) +
+                const float y = static_cast<float>(BoardToScreen(by) - source.mHeight / 2 + BoardToScreen(7) +
                                                    9 * std::cos(angle));
                 g->SetDrawMode(1);
                 g->SetColor(Color(255, 255, 255, 200));
@@ -632,8 +632,8 @@ void Ball::Draw(Graphics* g)
         if (IMAGE_FIREBALL != nullptr)
         {
             const double angle = board != nullptr ? t * 0.05 : 0.0;
-            const float x = static_cast<float>(BoardToPixel(bx - (mRadius + 5)));
-            const float y = static_cast<float>(BoardToPixel(by - (mRadius + 5)));
+            const float x = BoardToScreen(bx - (mRadius + 5));
+            const float y = BoardToScreen(by - (mRadius + 5));
             g->DrawImageRotatedF(IMAGE_FIREBALL, x, y, angle, IMAGE_FIREBALL->GetWidth() / 2.0f,
                                  IMAGE_FIREBALL->GetHeight() / 2.0f, nullptr);
         }
@@ -649,8 +649,8 @@ void Ball::DrawHat(Graphics* g)
     if (image == nullptr)
         return;
     const float angle = ClampRange(mVelX / 3, -1.0f, 1.0f) * 0.7853982f;
-    const float x = static_cast<float>(BoardToPixel(mDrawX + mHatX - mX) - image->GetWidth() / 2);
-    const float y = static_cast<float>(BoardToPixel(mDrawY + mHatY - mY) - image->GetHeight() / 2 - 20);
+    const float x = static_cast<float>(BoardToScreen(mDrawX + mHatX - mX) - image->GetWidth() / 2);
+    const float y = static_cast<float>(BoardToScreen(mDrawY + mHatY - mY) - image->GetHeight() / 2 - 20);
     g->DrawImageRotatedF(image, x, y, angle, image->GetWidth() / 2.0f, image->GetHeight() / 2.0f, nullptr);
 }
 

@@ -309,8 +309,8 @@ void Brick::DrawBrick(Graphics* g, int index)
             {
                 screen = local - corner + base;
             }
-            mScreenStrip[j].x = static_cast<float>(BoardToPixel(screen.x));
-            mScreenStrip[j].y = static_cast<float>(BoardToPixel(screen.y));
+            mScreenStrip[j].x = BoardToScreen(screen.x);
+            mScreenStrip[j].y = BoardToScreen(screen.y);
         }
         mLastDrawX = base.x;
         mLastDrawY = base.y;

@@ -375,14 +375,14 @@ void GameParticle::Draw(Graphics* g, int ox, int oy)
         transform.RotateRad(static_cast<float>(rot));
         // The matrix acts about the image's middle, which lands half an image up and left of the
         // particle: rotated particles sit where their levels were designed to show them.
-        g->DrawImageMatrix(mImage, transform, BoardToPixel(px) - w / 2, BoardToPixel(py) - h / 2);
+        g->DrawImageMatrix(mImage, transform, BoardToScreen(px) - w / 2, BoardToScreen(py) - h / 2);
     }
     else
     {
         const int sw = static_cast<int>(w * sc);
         const int sh = static_cast<int>(h * sc);
-        g->DrawImage(mImage, static_cast<int>(BoardToPixel(px) - sw / 2),
-                     static_cast<int>(BoardToPixel(py) - sh / 2), sw, sh);
+        g->DrawImage(mImage, static_cast<int>(BoardToScreen(px) - sw / 2),
+                     static_cast<int>(BoardToScreen(py) - sh / 2), sw, sh);
     }
 
     if (colourised)

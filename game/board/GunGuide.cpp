@@ -30,9 +30,9 @@ void DrawGuideImage(Graphics* g, Image* image, float x1, float y1, float x2, flo
     Transform transform;
     transform.RotateRad(static_cast<float>(std::atan2(y1 - y2, x2 - x1)));
     if (snap)
-        g->DrawImageTransform(image, transform, BoardToPixel(x), BoardToPixel(y));
+        g->DrawImageTransform(image, transform, BoardToScreen(x), BoardToScreen(y));
     else
-        g->DrawImageTransformF(image, transform, BoardToPixel(x), BoardToPixel(y));
+        g->DrawImageTransformF(image, transform, BoardToScreen(x), BoardToScreen(y));
 }
 
 // Whether one of the objects near the ball this step rides a moving path.
@@ -282,8 +282,8 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
                 Transform transform;
                 transform.RotateRad(static_cast<float>(3 * kPi / 2 - mGuideHitAngle));
                 for (int k = 0; k < 2; ++k)
-                    g->DrawImageTransformF(IMAGE_ALPHABALL, transform, BoardToPixel(mGuideHitPos.x),
-                                           BoardToPixel(mGuideHitPos.y));
+                    g->DrawImageTransformF(IMAGE_ALPHABALL, transform, BoardToScreen(mGuideHitPos.x),
+                                           BoardToScreen(mGuideHitPos.y));
             }
         }
         else if (IMAGE_GUIDEHIT != nullptr)
@@ -294,8 +294,8 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
             g->SetColor(Color(0xFFFFFF));
             Transform transform;
             transform.RotateRad(static_cast<float>(std::atan2(prev.y - cur.y, cur.x - prev.x)));
-            g->DrawImageTransformF(IMAGE_GUIDEHIT, transform, BoardToPixel(mGuideHitPos.x),
-                                   BoardToPixel(mGuideHitPos.y));
+            g->DrawImageTransformF(IMAGE_GUIDEHIT, transform, BoardToScreen(mGuideHitPos.x),
+                                   BoardToScreen(mGuideHitPos.y));
             g->PopState();
         }
         break;
@@ -351,7 +351,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
     }
     auto toScreen = [&](const VezeVector2& p)
     {
-        VezeVector2 px(BoardToPixel(p.x), BoardToPixel(p.y));
+        VezeVector2 px(BoardToScreen(p.x), BoardToScreen(p.y));
         if (transformed)
             px = stack.back() * (px + VezeVector2(savedX, savedY));
         return px;

@@ -231,10 +231,10 @@ void Hole::DrawHole(Graphics* g, int fillColor, int borderColor)
     // no filled shapes yet, so only the border (and the black frame) of the rectangle is drawn;
     // the fill, the ellipse form and the score text come with them.
     const int border = IsFlashBright() ? fillColor : borderColor;
-    const int sx = static_cast<int>(BoardToPixel(mX));
-    const int sy = static_cast<int>(BoardToPixel(mY));
-    const int sw = static_cast<int>(BoardToPixel(mWidth));
-    const int sh = static_cast<int>(BoardToPixel(mHeight));
+    const int sx = static_cast<int>(BoardToScreen(mX));
+    const int sy = static_cast<int>(BoardToScreen(mY));
+    const int sw = static_cast<int>(BoardToScreen(mWidth));
+    const int sh = static_cast<int>(BoardToScreen(mHeight));
     if (mCircular)
         return;
     const int left = sx - sw / 2;
@@ -259,8 +259,8 @@ void Hole::Draw(Graphics* g)
     {
         if (image == nullptr)
             return;
-        g->DrawImage(image, static_cast<int>(BoardToPixel(mX) - image->GetWidth() / 2),
-                     static_cast<int>(BoardToPixel(mY - dy)));
+        g->DrawImage(image, static_cast<int>(BoardToScreen(mX) - image->GetWidth() / 2),
+                     static_cast<int>(BoardToScreen(mY - dy)));
     };
     const int yo = (mSubId == 3) ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
     const int scoreId = BonusImageId(mScore);

@@ -397,8 +397,8 @@ void Line::SyncState(DataSync& sync)
 void Line::Draw(Graphics* g)
 {
     g->SetColor(Color(static_cast<int>(mOutlineColor)));
-    g->DrawLine(static_cast<int>(BoardToPixel(mX1)), static_cast<int>(BoardToPixel(mY1)),
-                static_cast<int>(BoardToPixel(mX2)), static_cast<int>(BoardToPixel(mY2)));
+    g->DrawLine(static_cast<int>(BoardToScreen(mX1)), static_cast<int>(BoardToScreen(mY1)),
+                static_cast<int>(BoardToScreen(mX2)), static_cast<int>(BoardToScreen(mY2)));
 }
 
 void Line::EditDrawOutline(Graphics* g)

@@ -111,8 +111,8 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float rot, 
 {
     const float w = static_cast<float>(image->GetWidth());
     const float h = static_cast<float>(image->GetHeight());
-    const float px = static_cast<float>(BoardToPixel(x + mImageDX)) - w / 2;
-    const float py = static_cast<float>(BoardToPixel(y + mImageDY)) - h / 2;
+    const float px = BoardToScreen(x + mImageDX) - w / 2;
+    const float py = BoardToScreen(y + mImageDY) - h / 2;
     const TRect<int> source(0, 0, image->GetWidth(), image->GetHeight());
 
     if (mirror)
@@ -140,8 +140,8 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float rot, 
         return;
     }
     // Offset images turn about the board position, not about their own centre.
-    g->DrawImageRotatedF(image, px, py, angle, w / 2 - static_cast<float>(BoardToPixel(mImageDX)),
-                         h / 2 - static_cast<float>(BoardToPixel(mImageDY)), &source);
+    g->DrawImageRotatedF(image, px, py, angle, w / 2 - BoardToScreen(mImageDX),
+                         h / 2 - BoardToScreen(mImageDY), &source);
 }
 
 void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, bool mirror)
@@ -153,8 +153,8 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, i
 {
     const int w = mImage->GetWidth();
     const int h = mImage->GetHeight();
-    float px = static_cast<float>(BoardToPixel(x + mImageDX)) - static_cast<float>(w) / 2;
-    float py = static_cast<float>(BoardToPixel(y + mImageDY)) - static_cast<float>(h) / 2;
+    float px = BoardToScreen(x + mImageDX) - static_cast<float>(w) / 2;
+    float py = BoardToScreen(y + mImageDY) - static_cast<float>(h) / 2;
 
     float f = ClampRange(fraction, 0.0f, 1.0f);
     if ((mode & 0x100) == 0)
@@ -203,9 +203,8 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, i
             g->DrawImage(mImage, static_cast<int>(px), static_cast<int>(py), source);
         return;
     }
-    g->DrawImageRotatedF(mImage, px, py, angle,
-                         static_cast<float>(w) / 2 - static_cast<float>(BoardToPixel(mImageDX)),
-                         static_cast<float>(h) / 2 - static_cast<float>(BoardToPixel(mImageDY)), &source);
+    g->DrawImageRotatedF(mImage, px, py, angle, static_cast<float>(w) / 2 - BoardToScreen(mImageDX),
+                         static_cast<float>(h) / 2 - BoardToScreen(mImageDY), &source);
 }
 
 } // namespace Veze

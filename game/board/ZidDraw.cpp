@@ -11,8 +11,8 @@
 #include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Brick.h"
-#include "game/board/ZidInfo.h"
 #include "game/board/LightningSparkEffect.h"
+#include "game/board/ZidInfo.h"
 
 namespace Veze
 {
@@ -110,8 +110,8 @@ void ZidInfo::DrawBall(Ball* ball, Graphics* g, bool glowPass)
     if (mType < ZID_NORMAL || mType > ZID_POWERUP)
         return;
     const int index = mType - 1 + (mHit ? 4 : 0);
-    const float cx = BoardToPixel(ball->mX);
-    const float cy = BoardToPixel(ball->mY);
+    const float cx = BoardToScreen(ball->mX);
+    const float cy = BoardToScreen(ball->mY);
     if (!mFullSized)
     {
         Image* image = GetZidImage(index, false);
@@ -173,14 +173,14 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
         Transform transform;
         if (s != 1.0f)
             transform.Scale(s, s);
-        g->DrawImageTransform(IMAGE_FLOWER, transform, BoardToPixel(c.x), BoardToPixel(c.y));
+        g->DrawImageTransform(IMAGE_FLOWER, transform, BoardToScreen(c.x), BoardToScreen(c.y));
         g->SetColorizeImages(false);
     }
 
     if (mFlashCount != 0 && mFlashKind < kBlinkKind && mType >= ZID_NORMAL && mType <= ZID_POWERUP)
     {
         const VezeVector2 c = obj->GetCenter();
-        DrawBigPulse(g, mType - 1, BoardToPixel(c.x), BoardToPixel(c.y), mFlashCount, mFlashKind);
+        DrawBigPulse(g, mType - 1, BoardToScreen(c.x), BoardToScreen(c.y), mFlashCount, mFlashKind);
     }
 }
 

@@ -1,12 +1,10 @@
-// Writes the binary stream format to files (through a temporary file renamed into place) and to
+// Writes the binary stream format to files (replaced whole, as an atomic file write) and to
 // memory buffers; both produce the same bytes.
 #include "framework/data/DataWriter.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Veze
 {
@@ -34,21 +32,9 @@ DataWriter::~DataWriter()
 bool DataWriter::OpenFile(const std::string& path)
 {
     Close();
-    std::string pattern = path + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    if (!mAtomicFile.Open(path, kDocumentFileMode))
         return false;
-    // mkstemp makes the file private; saved data is as readable as any file the program writes.
-    fchmod(fd, 0644);
-    mFile = fdopen(fd, "wb");
-    if (mFile == nullptr)
-    {
-        close(fd);
-        std::remove(pattern.c_str());
-        return false;
-    }
-    mPath = path;
-    mTempPath = pattern;
+    mFile = mAtomicFile.Stream();
     return true;
 }
 
@@ -78,23 +64,15 @@ bool DataWriter::Close()
     return ok;
 }
 
-// Flushes and syncs the temporary file, then renames it over the target; on any failure the
-// temporary file is removed and the target keeps its old contents.
+// Commits the new version of the file; on any failure (here or in an earlier write) the target
+// keeps its old contents.
 bool DataWriter::FinishFile()
 {
     FlushBitByte();
-    bool ok = !mFailed;
-    ok = std::fflush(mFile) == 0 && ok;
-    ok = fsync(fileno(mFile)) == 0 && ok;
-    ok = std::fclose(mFile) == 0 && ok;
+    if (mFailed)
+        mAtomicFile.Fail();
     mFile = nullptr;
-    if (ok)
-        ok = std::rename(mTempPath.c_str(), mPath.c_str()) == 0;
-    if (!ok)
-        std::remove(mTempPath.c_str());
-    mPath.clear();
-    mTempPath.clear();
-    return ok;
+    return mAtomicFile.Commit();
 }
 
 void DataWriter::WriteBytesSlow(const void* data, size_t n)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/data/ShortCopy.h"
+#include "framework/util/AtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -100,8 +101,8 @@ private:
     uint8_t mBitMask = 0;
     uint32_t mBitRunEnd = 0;
     bool mFailed = false;
-    std::string mPath;
-    std::string mTempPath;
+    // The file being written: mFile is its stream.
+    AtomicFile mAtomicFile;
 };
 
 template <int N> inline void DataWriter::WriteLittleEndian(uint32_t value)

@@ -7,8 +7,8 @@
 #include "framework/data/DescParser.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/SharedImageRef.h"
 #include "framework/graphics/TRect.h"
-#include "framework/resources/SharedImageRef.h"
 #include "framework/util/StringUtil.h"
 
 #include <atomic>

@@ -4,8 +4,8 @@
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MainFrameBuffer.h"
 #include "framework/graphics/ScreenSize.h"
-#include "framework/platform/MainFrameBuffer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -135,6 +135,19 @@ void InitGraphics()
     SwitchToMainContext();
     SetupMainRenderTarget();
     InitializeContext();
+}
+
+void RestoreGLState()
+{
+    AutoCrit lock(GraphicsCritSect);
+    GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
+    LastDrawTarget = 0;
+    SetupMainRenderTarget();
+    InitializeContext();
+    GL().DisableClientState(GL_COLOR_ARRAY);
+    gGLColorArrayEnabled = false;
+    GL().Color4ub(255, 255, 255, 255);
+    glGLGlobalColor = 0xFFFFFFFF;
 }
 
 void SetWorldRotation(float degrees)

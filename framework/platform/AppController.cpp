@@ -7,12 +7,13 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/NotificationCenter.h"
 #include "framework/platform/RunLoop.h"
 #include "framework/platform/host/GLESDispatch.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/util/TickCount.h"
 
@@ -142,13 +143,15 @@ bool AppController::RunOnce()
     HostEvent event;
     while (!mQuit && mHost.PollEvent(&event))
         DispatchEvent(event);
-    std::deque<std::function<void()>> calls;
+    // The queue is swapped into a list kept between passes, so that a pass allocates nothing;
+    // calls queued while these run wait for the next pass.
     {
         std::lock_guard lock(mQueueLock);
-        calls.swap(mMainThreadCalls);
+        mRunningCalls.swap(mMainThreadCalls);
     }
-    for (auto& call : calls)
+    for (auto& call : mRunningCalls)
         call();
+    mRunningCalls.clear();
     RunLoop::Main().RunDue();
     const double now = mHost.Uptime();
     if (mIsAnimating && !mQuit && now >= mTimer)
@@ -242,7 +245,7 @@ void AppController::applicationDidFinishLaunching()
 
     HostServices& services = GetHostServices();
     mHost.GetDisplaySize(&services.mDisplayWidth, &services.mDisplayHeight);
-    services.mPreferences = &mHost.GetPreferences();
+    services.mPreferences = mHost.GetPreferences();
     services.mCreateAudioDevice = [host = &mHost] { return host->CreateAudioDevice(); };
     services.mBundleDir = mHost.GetBundleDir();
     services.mLanguage = mHost.GetLanguage();

@@ -2,7 +2,6 @@
 #include "framework/sound/AudioOutput.h"
 
 #include "framework/platform/host/HostServices.h"
-#include "framework/platform/host/sdl/SdlAudioDevice.h"
 
 namespace Veze
 {
@@ -20,9 +19,7 @@ AudioOutput::~AudioOutput()
 
 std::shared_ptr<AudioOutput> AudioOutput::CreateDefault()
 {
-    const auto& create = GetHostServices().mCreateAudioDevice;
-    std::unique_ptr<AudioDevice> device = create ? create() : nullptr;
-    return std::make_shared<AudioOutput>(device ? std::move(device) : CreateSdlAudioDevice());
+    return std::make_shared<AudioOutput>(CreateHostAudioDevice());
 }
 
 bool AudioOutput::Acquire()

@@ -2,21 +2,21 @@
 // display, destruction and the small framework overrides.
 #include "game/app/DaraduvovApp.h"
 
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/Resolution.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/WallClock.h"
-#include "game/board/Ball.h"
-#include "game/data/CatalogueBundle.h"
-#include "game/data/HighScoreMgr.h"
-#include "game/data/ProfileMgr.h"
-#include "game/data/StageMgr.h"
-#include "game/data/StatsMgr.h"
-#include "game/data/TrophyMgr.h"
-#include "game/rules/CharacterMgr.h"
+#include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
 
 #include <cstdlib>
 

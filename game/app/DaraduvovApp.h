@@ -9,8 +9,8 @@
 #include "framework/data/RefCount.h"
 #include "game/app/VezeApp.h"
 #include "game/app/WidgetMover.h"
-#include "game/board/GameMode.h"
-#include "game/data/GameStats.h"
+#include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/GameStats.h"  // layers: the application object owns the game's managers, boards and screens
 
 #include <ctime>
 #include <memory>

@@ -11,8 +11,8 @@
 #include "framework/widgets/Dialog.h"
 #include "game/app/AppBoard.h"
 #include "game/app/ResourceIds.h"
-#include "game/board/Ball.h"
-#include "game/data/PlayerInfo.h"
+#include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {

@@ -3,7 +3,7 @@
 // tracks, the catalogues and player files, the current player and the loading screen.
 #include "game/app/DaraduvovApp.h"
 
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/util/Log.h"
@@ -12,14 +12,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/StandInScreens.h"
-#include "game/data/CatalogueBundle.h"
-#include "game/data/HighScoreMgr.h"
-#include "game/data/PlayerFiles.h"
-#include "game/data/PlayerInfo.h"
-#include "game/data/ProfileMgr.h"
-#include "game/data/StageMgr.h"
-#include "game/data/StatsMgr.h"
-#include "game/data/TrophyMgr.h"
+#include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {

@@ -4,7 +4,7 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/data/PropertiesParser.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"

@@ -8,8 +8,8 @@
 #include "game/app/AppBoard.h"
 #include "game/app/OptionsChoices.h"
 #include "game/app/WallClock.h"
-#include "game/board/ZidInfo.h"
-#include "game/data/PlayerInfo.h"
+#include "game/board/ZidInfo.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {

@@ -1,7 +1,7 @@
 // The program's entry: "--version" prints the version; otherwise the platform shell opens the
 // window and runs the application until the window closes ("--frames N" stops after N frames).
 #include "framework/platform/AppController.h"
-#include "framework/platform/host/sdl/SdlHost.h"
+#include "framework/platform/host/Host.h"
 #include "game/app/AppMain.h"
 #include "services/content/ContentUpdateDriver.h"
 
@@ -30,7 +30,12 @@ int main(int argc, char** argv)
         return 2;
     }
     DynamicContent::RegisterContentUpdateDriver();
-    std::unique_ptr<Veze::Host> host = Veze::CreateSdlHost();
+    std::unique_ptr<Veze::Host> host = Veze::CreateDesktopHost();
+    if (!host)
+    {
+        std::fprintf(stderr, "daraduvov: no window could be opened\n");
+        return 1;
+    }
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
     return controller.Run(frames);
 }

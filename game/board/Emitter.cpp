@@ -8,11 +8,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VezeMatrix3.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/MTRand.h"
 #include "game/app/EllipseDraw.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
+#include "game/app/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,6 @@ PhysObj* MakeEmitter()
 }
 
 const bool gEmitterRegistered = (PhysObj::RegisterClass(CLASS_EMITTER, &MakeEmitter), true);
-
-float PixelOf(float board)
-{
-    return static_cast<float>(static_cast<double>(board) * gPhysicalDisplayHeight / 600.0);
-}
 
 // A curve's value over the particle's life; a dead-on-arrival particle reads its end.
 double LifeFraction(const GameParticle& p)
@@ -377,15 +373,16 @@ void GameParticle::Draw(Graphics* g, int ox, int oy)
         VezeTransform2D transform;
         transform.Scale(sc, sc);
         transform.RotateRad(static_cast<float>(rot));
-        // The matrix acts about the image's middle, which is placed on the particle.
-        g->DrawImageMatrix(mImage, transform, PixelOf(px), PixelOf(py));
+        // The matrix acts about the image's middle, which lands half an image up and left of the
+        // particle: rotated particles sit where their levels were designed to show them.
+        g->DrawImageMatrix(mImage, transform, BoardToScreen(px) - w / 2, BoardToScreen(py) - h / 2);
     }
     else
     {
         const int sw = static_cast<int>(w * sc);
         const int sh = static_cast<int>(h * sc);
-        g->DrawImage(mImage, static_cast<int>(PixelOf(px) - sw / 2), static_cast<int>(PixelOf(py) - sh / 2),
-                     sw, sh);
+        g->DrawImage(mImage, static_cast<int>(BoardToScreen(px) - sw / 2),
+                     static_cast<int>(BoardToScreen(py) - sh / 2), sw, sh);
     }
 
     if (colourised)
@@ -415,6 +412,11 @@ void Emitter::Draw(Graphics* g)
         {
             DrawEllipse(g, x, y, static_cast<int>(mWidth / 2.0), static_cast<int>(mHeight / 2.0), 5, 32);
         }
+        // The editor's counts beside the area, in board units used as pixels.
+        g->SetColor(Color(0xFFFFFFFF));
+        g->SetFont(FONT_PLAIN);
+        g->DrawString(StrFormat(L"%d particles", mLastParticle + 1), x + mWidth / 2 + 15, y);
+        g->DrawString(StrFormat(L"(%d peak)", mPeakParticles), x + mWidth / 2 + 15, y + 15);
     }
 
     if (mAdditive)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/resources/StringLessNoCase.h"
-#include "game/board/GameMode.h"
 #include "game/data/GameStats.h"
+#include "game/rules/GameMode.h"
 
 #include <map>
 #include <set>

@@ -4,7 +4,7 @@
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"
+#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
 #include "game/data/CatalogueBundle.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/NameTables.h"

@@ -43,7 +43,6 @@ void LightningSparkEffect::Draw(Graphics* g, int x, int y)
     Image* image = IMAGE_LIGHTNING_SPARK;
     if (image == nullptr || mSparks.empty())
         return;
-    const float scale = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     const int cels = image->mNumCols * image->mNumRows;
     g->SetDrawMode(1);
     for (const Spark& spark : mSparks)
@@ -51,8 +50,8 @@ void LightningSparkEffect::Draw(Graphics* g, int x, int y)
         // Each spark runs through the strip once over its life, reaching out from the point.
         const int cel = (kSparkLife - spark.mLife) * cels / kSparkLife;
         const TRect<int> source = image->GetCelRect(cel);
-        const float px = static_cast<float>(x) * scale;
-        const float py = static_cast<float>(y) * scale - static_cast<float>(source.mHeight) / 2;
+        const float px = BoardToScreen(x);
+        const float py = BoardToScreen(y) - static_cast<float>(source.mHeight) / 2;
         const float angle = spark.mMirror ? spark.mAngle + 3.1415927f : spark.mAngle;
         g->DrawImageRotatedF(image, px, py, angle, 0, static_cast<float>(source.mHeight) / 2, &source);
     }

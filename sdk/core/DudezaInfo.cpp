@@ -1,7 +1,7 @@
 // The bundle's information list.
 #include "sdk/core/DudezaInfo.h"
 
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 
 #include <nlohmann/json.hpp>
 

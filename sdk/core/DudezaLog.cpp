@@ -1,7 +1,7 @@
 // The services SDK's one log.
 #include "sdk/core/DudezaLog.h"
 
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/RunLoop.h"
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaUtility.h"

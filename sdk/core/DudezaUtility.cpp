@@ -1,7 +1,7 @@
 // Helpers the whole services SDK uses.
 #include "sdk/core/DudezaUtility.h"
 
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "sdk/core/DudezaLog.h"
 
 #include <nlohmann/json.hpp>

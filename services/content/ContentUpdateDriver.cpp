@@ -8,7 +8,7 @@
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"

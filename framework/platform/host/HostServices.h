@@ -1,7 +1,7 @@
 // What the platform shell supplies to the framework on this machine: the display, the user's
-// language, the resource bundle, the audio session, URL opening and the loading thread's shared
-// GL context. The shell fills these in at start; until it does, the defaults describe a headless
-// 768 by 1024 portrait display held in landscape, English, and an audio session with no other
+// language, the resource bundle, the preferences store, the audio session and device, URL opening and the
+// loading thread's shared GL context. The shell fills these in at start; until it does, the defaults describe
+// a headless 768 by 1024 portrait display held in landscape, English, and an audio session with no other
 // audio playing.
 #pragma once
 
@@ -62,17 +62,22 @@ struct HostServices
     int mBundleBuild = -1;
     AudioSession* mAudioSession = nullptr;
     std::function<bool(const std::string&)> mOpenURL;
-    ThreadGLContextHooks mThreadGLContext;
-    // The host's preferences store, which a new application object writes its settings to; null
-    // for the shared store of the process.
+    // The preferences store; none installed: the store in the config folder.
     PreferencesStore* mPreferences = nullptr;
-    // Makes the host's sound device; empty for the desktop's default device.
+    // The host's audio output (Host::CreateAudioDevice); none installed: the headless device.
     std::function<std::unique_ptr<AudioDevice>()> mCreateAudioDevice;
+    ThreadGLContextHooks mThreadGLContext;
 };
 
 // The services of the process; the shell and tests change them in place.
 HostServices& GetHostServices();
 // The session in use: the one the shell installed, else the stand-in.
 AudioSession& GetAudioSession();
+// The preferences store of the process: the one way to settings, launch counts and other
+// preferences.
+PreferencesStore& GetPreferences();
+// A new audio output device of the host the shell runs on; without a shell, the headless one,
+// so that nothing but a windowed run ever opens the desktop's sound device.
+std::unique_ptr<AudioDevice> CreateHostAudioDevice();
 
 } // namespace Veze

@@ -2,7 +2,7 @@
 // size guard.
 #include "tests/sdk/core/SdkFixture.h"
 
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 
 #include <filesystem>
 #include <fstream>

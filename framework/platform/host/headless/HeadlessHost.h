@@ -3,11 +3,13 @@
 // and tests read back. Tests and CI run the shell on it.
 #pragma once
 
-#include "framework/app/FrameClock.h"
 #include "framework/platform/host/Host.h"
+#include "framework/util/FrameClock.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +49,9 @@ public:
     // Pixels of the window as the last present left them, 0xAABBGGRR, top row first.
     std::vector<uint32_t> ReadWindowPixels(int x, int y, int width, int height);
     int GetPresentCount() const { return mPresentCount; }
+    // Presents from a context of its own, waiting for each frame to complete first: what a host
+    // does when its window surface cannot take the frame's context (for comparison and tests).
+    void SetPresentFromOwnContext(bool own) { mPresentFromOwnContext = own; }
     const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
 
     bool OpenWindow(const std::string& title) override;
@@ -58,7 +63,7 @@ public:
     std::string GetBundleDir() const override;
     // A store of this host's own in the config folder as it is when first asked, so that each
     // host reads the preferences file afresh.
-    PreferencesStore& GetPreferences() override;
+    PreferencesStore* GetPreferences() override;
     void SetDisplayOrientation(int orientation) override { mOrientation = orientation; }
 
     void* CreateGLContext(void* share) override;
@@ -79,6 +84,9 @@ public:
 private:
     // Makes the present context current with the window's framebuffer bound.
     bool BindWindow();
+    // Binds the window's framebuffer in the current context (framebuffer objects belong to one
+    // context; the window texture is shared), making the texture on first use.
+    bool BindWindowFrameBuffer(void* context);
 
     EglDevice* mDevice = nullptr;
     ManualFrameClock mClock;
@@ -90,7 +98,9 @@ private:
     // The first context made: the one every other context shares with.
     void* mRootContext = nullptr;
     void* mPresentContext = nullptr;
-    unsigned mWindowFrameBuffer = 0;
+    bool mPresentFromOwnContext = false;
+    // The window's framebuffer object of each context that drew into it.
+    std::map<void*, unsigned> mWindowFrameBuffers;
     unsigned mWindowTexture = 0;
     int mWindowTextureWidth = 0;
     int mWindowTextureHeight = 0;

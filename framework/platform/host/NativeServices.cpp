@@ -1,5 +1,5 @@
 // Native services over the host layer.
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/HostServices.h"

@@ -1,5 +1,5 @@
 // EGL over Mesa: the surfaceless and X11 displays, contexts and window surfaces.
-#include "framework/platform/host/headless/EglDevice.h"
+#include "framework/platform/host/EglDevice.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

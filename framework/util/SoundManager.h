@@ -1,4 +1,6 @@
-// The sound-effect service: 256 sound ids loaded whole into memory, played on 32 mixer channels.
+// The sound-effect service: 256 sound ids loaded whole into memory, played on 32 mixer channels. The
+// interface sits low so that the resource manager can load sounds into it without the sound code;
+// framework/sound implements it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // The machine's monotonic clock for the frame loop.
-#include "framework/app/FrameClock.h"
+#include "framework/util/FrameClock.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // Holds the main framebuffer name set by the host layer.
-#include "framework/platform/MainFrameBuffer.h"
+#include "framework/graphics/MainFrameBuffer.h"
 
 namespace Veze
 {

@@ -5,6 +5,7 @@
 #include "game/effects/VisualRandom.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/game/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -147,14 +148,7 @@ protected:
         mGL.ClearRecord();
         Graphics g;
         MiscEffectUtil::DrawDreamImage(&g, &mImage, 25, 20, 0.3, 100, 50, amp, phase, stripHeight, 2.5f);
-        std::vector<BatchVert> out;
-        for (const RecordingGLDispatch::Draw& d : mGL.mDraws)
-            for (int i = 0; i < d.mCount; ++i)
-                out.push_back({d.mXY[static_cast<size_t>(2 * i)] / 8.0f,
-                               d.mXY[static_cast<size_t>(2 * i + 1)] / 8.0f, 0, 0, 0});
-        const std::vector<BatchVert> pending = BatchVertices();
-        out.insert(out.end(), pending.begin(), pending.end());
-        return out;
+        return DrawnVertices(mGL);
     }
 
     Image mImage;

@@ -11,6 +11,7 @@
 #include "game/effects/MiscEffectUtil.h"
 #include "tests/framework/graphics/HeadlessScreen.h"
 #include "tests/game/board/PhysicsTestSupport.h"
+#include "tests/game/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,31 +29,6 @@ std::unique_ptr<Image> SolidImage(int w, int h, uint32_t abgr)
     std::vector<uint32_t> pixels(static_cast<size_t>(w * h), abgr);
     return std::make_unique<Image>(PixelFormat_RGBA8888, w, h, pixels.data());
 }
-
-int Red(uint32_t p)
-{
-    return static_cast<int>(p & 0xFF);
-}
-int Green(uint32_t p)
-{
-    return static_cast<int>((p >> 8) & 0xFF);
-}
-int Blue(uint32_t p)
-{
-    return static_cast<int>((p >> 16) & 0xFF);
-}
-
-class OrbOwner : public LightningOrbOwner
-{
-public:
-    bool HasBoard() const override { return true; }
-    bool IsSlowMoSkipTick() const override { return false; }
-    Hole* GetBucket() const override { return mBucket; }
-    bool IsLightningBallActive() const override { return true; }
-    bool IsFeverStarted() const override { return false; }
-    EffectMgr* GetEffectMgr() const override { return nullptr; }
-    Hole* mBucket = nullptr;
-};
 
 class LightningRenderTest : public BoardTest
 {
@@ -144,7 +120,7 @@ TEST_F(LightningRenderTest, RodStandsOverItsRing)
     IMAGE_LIGHTNING_BALLSPARK = nullptr;
     SmartPtr<Hole> bucket(new Hole());
     bucket->SetPos(400, 570);
-    OrbOwner owner;
+    FakeOrbOwner owner;
     owner.mBucket = bucket.get();
     LightningOrb orb(&owner);
     orb.mState = LightningOrb::STATE_UP;

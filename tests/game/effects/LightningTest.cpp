@@ -11,6 +11,7 @@
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/PhysicsTestSupport.h"
+#include "tests/game/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,43 +21,6 @@ namespace Veze::Test
 {
 namespace
 {
-
-// Keeps the game's generator and the display height as the test found them.
-class GeneratorScope
-{
-public:
-    GeneratorScope() : mSaved(gCommonMTRand), mHeight(gPhysicalDisplayHeight) {}
-    ~GeneratorScope()
-    {
-        gCommonMTRand = mSaved;
-        gPhysicalDisplayHeight = mHeight;
-    }
-    GeneratorScope(const GeneratorScope&) = delete;
-    GeneratorScope& operator=(const GeneratorScope&) = delete;
-
-private:
-    MTRand mSaved;
-    int mHeight;
-};
-
-// The rules and board as the rod sees them.
-class FakeOrbOwner : public LightningOrbOwner
-{
-public:
-    bool HasBoard() const override { return mHasBoard; }
-    bool IsSlowMoSkipTick() const override { return mSkipTick; }
-    Hole* GetBucket() const override { return mBucket; }
-    bool IsLightningBallActive() const override { return mElectrified; }
-    bool IsFeverStarted() const override { return mFever; }
-    EffectMgr* GetEffectMgr() const override { return mEffects; }
-
-    bool mHasBoard = true;
-    bool mSkipTick = false;
-    bool mElectrified = false;
-    bool mFever = false;
-    Hole* mBucket = nullptr;
-    EffectMgr* mEffects = nullptr;
-};
 
 // A board that holds the rules' rod.
 class OrbBoard : public FakeBoardHost
@@ -373,8 +337,7 @@ protected:
         RecordingFixture::TearDown();
     }
 
-    // The vertices one effect draws, those already sent to GL (state changes flush the batch)
-    // and those still in the batch; only their positions and colours are read.
+    // The vertices one effect draws.
     std::vector<BatchVert> DrawOne(Effect& e)
     {
         VertexCount = 0;
@@ -384,14 +347,7 @@ protected:
         e.Draw(&g);
         EXPECT_EQ(g.GetDrawMode(), 0);
         EXPECT_FALSE(g.GetColorizeImages());
-        std::vector<BatchVert> out;
-        for (const RecordingGLDispatch::Draw& d : mGL.mDraws)
-            for (int i = 0; i < d.mCount; ++i)
-                out.push_back({d.mXY[static_cast<size_t>(2 * i)] / 8.0f,
-                               d.mXY[static_cast<size_t>(2 * i + 1)] / 8.0f, 0, 0, d.mColor});
-        const std::vector<BatchVert> pending = BatchVertices();
-        out.insert(out.end(), pending.begin(), pending.end());
-        return out;
+        return DrawnVertices(mGL);
     }
 
     GeneratorScope mScope;

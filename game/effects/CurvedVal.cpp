@@ -19,6 +19,11 @@ namespace
 
 constexpr float kPiF = 3.1415927f;
 
+// The spline fit solves a dense system of four unknowns per point pair, so its cost grows with
+// the cube of the points. Curve strings come from level files too: points past this many are
+// ignored (the game's own curves have a handful).
+constexpr size_t kMaxCurvePoints = 100;
+
 // The digit code of curve strings: '#' is 0 up to '[' 56, then ']' is 57 up to '~' 90; the
 // backslash reads as 56 too.
 int DecodeDigit(char c)
@@ -268,7 +273,7 @@ void CurvedVal::BuildRecord(const std::string& text, CurveCacheRecord& record)
     std::vector<DataPoint> points;
     float x = 0;
     size_t p = 0;
-    while (p < text.size())
+    while (p < text.size() && points.size() < kMaxCurvePoints)
     {
         DataPoint point;
         point.mX = x;

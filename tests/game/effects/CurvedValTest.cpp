@@ -194,6 +194,15 @@ TEST(CurvedValTest, MalformedStringsReadSafely)
     EXPECT_EQ(zero.GetOutVal(0), 1.0);
     EXPECT_EQ(zero.GetOutVal(0.5), 0.0);
 
+    // A huge point text (as a level file may hold) is read only up to its first hundred points.
+    CurvedVal huge;
+    std::string text = "b#0,1,0,1,";
+    for (int i = 0; i < 20000; ++i)
+        text += i < 100 ? "~#" : "##";
+    huge.SetCurve(text);
+    EXPECT_EQ(huge.mHermite->mPoints.size(), 100u);
+    EXPECT_EQ(huge.GetOutVal(0), 1.0);
+
     // The backslash reads like '['; rejected numbers read 0.
     CurvedVal slash;
     slash.SetCurve("b#x,1,0,1,\\");

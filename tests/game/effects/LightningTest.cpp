@@ -148,6 +148,21 @@ TEST_F(LightningTest, SparksStayAtMostThreeAndNeverTouchTheGameGenerator)
     EXPECT_EQ(sparks.GetSparkCount(), 0);
 }
 
+TEST_F(LightningTest, AnElectrifiedBallSparksWithoutTouchingTheGameGenerator)
+{
+    SmartPtr<Ball> ball(new Ball(false));
+    ball->mElectrified = true;
+    EXPECT_EQ(CountDraws(
+                  [&]
+                  {
+                      for (int i = 0; i < 500; ++i)
+                          ball->UpdateEffects();
+                  }),
+              0);
+    ASSERT_NE(ball->mSparks, nullptr);
+    EXPECT_LE(ball->mSparks->GetSparkCount(), 3);
+}
+
 TEST_F(LightningTest, RodLeadsTheBucketInTimeWithItsSweep)
 {
     const struct

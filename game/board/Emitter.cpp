@@ -48,6 +48,10 @@ Emitter::Emitter()
 {
     (void)gEmitterRegistered;
     mKind = KIND_EMITTER;
+    // The record and the named properties save and edit the curves' own strings.
+    for (CurvedVal* curve : {&mRate, &mDistrib, &mAlpha, &mScale, &mScaleVel, &mColorR, &mColorG, &mColorB,
+                             &mRotation, &mRotationVel, &mVelX, &mVelY, &mPosX, &mPosY})
+        curve->mKeepText = true;
     mRate = 0.1;
     mDistrib = 1.0;
     mAlpha = 1.0;
@@ -86,7 +90,7 @@ double Emitter::RandomFraction() const
 
 void Emitter::ApplyRateMode()
 {
-    mRate.SetMode(mRateIsLooping ? CurvedVal::MODE_REPEAT : CurvedVal::MODE_CLAMP);
+    mRate.SetMode(mRateIsLooping ? CurvedVal::kRangeWrap : CurvedVal::kRangeClamp);
 }
 
 void Emitter::SetMaxParticles(int count)
@@ -218,8 +222,8 @@ void Emitter::PlaceParticle(GameParticle* particle)
     double rho = 0;
     if (shaped)
     {
-        const double m0 = mDistrib.mOutMin;
-        const double m1 = mDistrib.mOutMax;
+        const double m0 = mDistrib.mOutStart;
+        const double m1 = mDistrib.mOutEnd;
         rho = (m0 + (m1 - m0) * mDistrib.GetOutVal(RandomFraction())) * mWidth - mWidth / 2.0;
     }
     else

@@ -113,6 +113,15 @@ void Effect::Draw(Graphics* g)
     case EffectType::FireballEmber:
         DrawFireballEmber(g);
         break;
+    case EffectType::LightningBolt:
+        DrawLightningBolt(g);
+        break;
+    case EffectType::LightningCrackle:
+        DrawLightningCrackle(g);
+        break;
+    case EffectType::Ember:
+        DrawEmber(g);
+        break;
     default:
         break;
     }

@@ -115,6 +115,9 @@ public:
     void DrawFleck(Graphics* g);
     void DrawFlameTrail(Graphics* g);
     void DrawFireballEmber(Graphics* g);
+    void DrawLightningBolt(Graphics* g);
+    void DrawLightningCrackle(Graphics* g);
+    void DrawEmber(Graphics* g);
 
     int mPriority;
     EffectType mType;

@@ -67,6 +67,12 @@ public:
     // A bubble rising from (x, y) until it leaves the top of the board.
     Effect* AddBubble(float x, float y);
 
+    // The chain lightning's effects (LightningEffects.cpp).
+    // One jump of a chain from FROM to TO (to the lightning rod when TO is null) carried by BALL:
+    // with CRACKLES ten crackles along the jump that wait DELAY ticks (none for a fireball), the
+    // bolt itself at once, and for a FIRE ball twenty embers at the far end. Returns the bolt.
+    Effect* AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, int delay, bool fire, bool crackles);
+
     std::list<Effect> mLists[kNumLists];
 
 private:

@@ -3,18 +3,19 @@
 //
 // The builders draw from the framework's generator (Rand) one draw per statement, in the order
 // below: a replay repeats the same draws, so the effect lists come out the same. Drawing uses
-// only the system's random(), which leaves the game's sequence alone.
+// only the visual random numbers, which leave the game's sequence alone.
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/MTRand.h"
+#include "game/app/EllipseDraw.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectMgr.h"
-#include "game/app/EllipseDraw.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/effects/VisualRandom.h"
 #include "game/rules/BoardObjectHost.h"
 
 #include <cmath>
@@ -242,7 +243,7 @@ void Effect::DrawBubble(Graphics* g)
         return;
     g->SetDrawMode(1);
     // A one-pixel wobble now and then: a visual choice, so not from the game's generator.
-    const int wobble = mUpdateCnt % 3 == 0 ? static_cast<int>(random() % 2) : 0;
+    const int wobble = mUpdateCnt % 3 == 0 ? static_cast<int>(VisualRandom() % 2) : 0;
     const float x =
         BoardToScreen(mX) - static_cast<float>(image->GetCelWidth() / 2) + static_cast<float>(wobble);
     const float y = BoardToScreen(mY) - static_cast<float>(image->GetCelHeight() / 2);

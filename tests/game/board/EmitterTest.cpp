@@ -273,7 +273,7 @@ TEST_F(EmitterTest, CurveTextsAreConstantsOrCurveStrings)
     EditVal curve(std::string("b0,1,0.5,1,ZZ"));
     EXPECT_TRUE(e->EditGetSetVal("emitter_alpha", curve, true, false));
     EXPECT_FALSE(e->mAlpha.IsLinear());
-    EXPECT_EQ(e->mAlpha.GetCurveString(), "b0,1,0.5,1,ZZ");
+    EXPECT_EQ(e->mAlpha.mCurveText, "b0,1,0.5,1,ZZ");
 
     EditVal junk(std::string("fast"));
     EXPECT_FALSE(e->EditGetSetVal("emitter_scale", junk, true, false));
@@ -283,7 +283,7 @@ TEST_F(EmitterTest, CurveTextsAreConstantsOrCurveStrings)
     EXPECT_EQ(e->mWidth, Emitter::kMaxSize);
     EditVal looping(0.0);
     e->EditGetSetVal("emitter_rateislooping", looping, true, false);
-    EXPECT_EQ(e->mRate.GetMode(), CurvedVal::MODE_CLAMP);
+    EXPECT_EQ(e->mRate.mRangeMode, CurvedVal::kRangeClamp);
 }
 
 TEST_F(EmitterTest, RecordKeepsEveryGroupAndItsCurves)
@@ -314,14 +314,14 @@ TEST_F(EmitterTest, RecordKeepsEveryGroupAndItsCurves)
     EXPECT_TRUE(back->mSleeping);
     EXPECT_EQ(back->mFastForwardLeft, 7);
     EXPECT_DOUBLE_EQ(back->mScale.GetOutVal(), 2.0);
-    EXPECT_EQ(back->mColorG.GetCurveString(), "c0,1,0,ZZ");
+    EXPECT_EQ(back->mColorG.mCurveText, "c0,1,0,ZZ");
     EXPECT_DOUBLE_EQ(back->mPosX.GetOutVal(), 3.0);
     EXPECT_FLOAT_EQ(back->mParticleGravity, 0.1f);
     EXPECT_FLOAT_EQ(back->mVelRot, 45);
     EXPECT_FLOAT_EQ(back->mRotationRand, 30);
     EXPECT_FLOAT_EQ(back->mEmitVel.y, 2);
     EXPECT_EQ(back->mMaxParticles, 7);
-    EXPECT_EQ(back->mRate.GetMode(), CurvedVal::MODE_REPEAT);
+    EXPECT_EQ(back->mRate.mRangeMode, CurvedVal::kRangeWrap);
 }
 
 // The record of a default emitter: the common part, then the version long.

@@ -8,6 +8,7 @@
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "tests/framework/graphics/HeadlessScreen.h"
+#include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/effects/TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,6 @@ std::unique_ptr<Image> DiscImage(int size)
             if (std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) <= r)
                 pixels[static_cast<size_t>(y * size + x)] = 0xFFFFFFFF;
     return std::make_unique<Image>(PixelFormat_RGBA8888, size, size, pixels.data());
-}
-
-int Red(uint32_t pixel)
-{
-    return static_cast<int>(pixel & 0xFF);
-}
-int Green(uint32_t pixel)
-{
-    return static_cast<int>((pixel >> 8) & 0xFF);
-}
-int Blue(uint32_t pixel)
-{
-    return static_cast<int>((pixel >> 16) & 0xFF);
 }
 
 class EffectsRenderTest : public ::testing::Test

@@ -9,6 +9,7 @@
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PhysicsTestSupport.h"
+#include "tests/game/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,6 @@ namespace Veze::Test
 {
 namespace
 {
-
-// Keeps the game's generator and the display height as the test found them.
-class GeneratorScope
-{
-public:
-    GeneratorScope() : mSaved(gCommonMTRand), mHeight(gPhysicalDisplayHeight) {}
-    ~GeneratorScope()
-    {
-        gCommonMTRand = mSaved;
-        gPhysicalDisplayHeight = mHeight;
-    }
-    GeneratorScope(const GeneratorScope&) = delete;
-    GeneratorScope& operator=(const GeneratorScope&) = delete;
-
-private:
-    MTRand mSaved;
-    int mHeight;
-};
 
 int CountType(const std::list<Effect>& list, EffectType type)
 {

@@ -237,6 +237,7 @@ public:
     void detect();
     void setStatus(DudezaNetworkStatus status);
     bool PingScheduled() const;
+    bool Detecting() const { return m_detecting.load(); }
 
 private:
     void mainWork();

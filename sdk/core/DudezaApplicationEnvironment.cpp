@@ -24,17 +24,17 @@ namespace
 
 // ISO 639-1 two-letter language codes.
 constexpr const char* kISOLanguageCodes[] = {
-    "aa", "ab", "ae", "af", "ak", "am", "an", "ar", "as", "av", "ay", "az", "ba", "be", "bg", "bh", "bi", "bm",
-    "bn", "bo", "br", "bs", "ca", "ce", "ch", "co", "cr", "cs", "cu", "cv", "cy", "da", "de", "dv", "dz", "ee",
-    "el", "en", "eo", "es", "et", "eu", "fa", "ff", "fi", "fj", "fo", "fr", "fy", "ga", "gd", "gl", "gn", "gu",
-    "gv", "ha", "he", "hi", "ho", "hr", "ht", "hu", "hy", "hz", "ia", "id", "ie", "ig", "ii", "ik", "io", "is",
-    "it", "iu", "ja", "jv", "ka", "kg", "ki", "kj", "kk", "kl", "km", "kn", "ko", "kr", "ks", "ku", "kv", "kw",
-    "ky", "la", "lb", "lg", "li", "ln", "lo", "lt", "lu", "lv", "mg", "mh", "mi", "mk", "ml", "mn", "mr", "ms",
-    "mt", "my", "na", "nb", "nd", "ne", "ng", "nl", "nn", "no", "nr", "nv", "ny", "oc", "oj", "om", "or", "os",
-    "pa", "pi", "pl", "ps", "pt", "qu", "rm", "rn", "ro", "ru", "rw", "sa", "sc", "sd", "se", "sg", "si", "sk",
-    "sl", "sm", "sn", "so", "sq", "sr", "ss", "st", "su", "sv", "sw", "ta", "te", "tg", "th", "ti", "tk", "tl",
-    "tn", "to", "tr", "ts", "tt", "tw", "ty", "ug", "uk", "ur", "uz", "ve", "vi", "vo", "wa", "wo", "xh", "yi",
-    "yo", "za", "zh", "zu",
+    "aa", "ab", "ae", "af", "ak", "am", "an", "ar", "as", "av", "ay", "az", "ba", "be", "bg", "bh", "bi",
+    "bm", "bn", "bo", "br", "bs", "ca", "ce", "ch", "co", "cr", "cs", "cu", "cv", "cy", "da", "de", "dv",
+    "dz", "ee", "el", "en", "eo", "es", "et", "eu", "fa", "ff", "fi", "fj", "fo", "fr", "fy", "ga", "gd",
+    "gl", "gn", "gu", "gv", "ha", "he", "hi", "ho", "hr", "ht", "hu", "hy", "hz", "ia", "id", "ie", "ig",
+    "ii", "ik", "io", "is", "it", "iu", "ja", "jv", "ka", "kg", "ki", "kj", "kk", "kl", "km", "kn", "ko",
+    "kr", "ks", "ku", "kv", "kw", "ky", "la", "lb", "lg", "li", "ln", "lo", "lt", "lu", "lv", "mg", "mh",
+    "mi", "mk", "ml", "mn", "mr", "ms", "mt", "my", "na", "nb", "nd", "ne", "ng", "nl", "nn", "no", "nr",
+    "nv", "ny", "oc", "oj", "om", "or", "os", "pa", "pi", "pl", "ps", "pt", "qu", "rm", "rn", "ro", "ru",
+    "rw", "sa", "sc", "sd", "se", "sg", "si", "sk", "sl", "sm", "sn", "so", "sq", "sr", "ss", "st", "su",
+    "sv", "sw", "ta", "te", "tg", "th", "ti", "tk", "tl", "tn", "to", "tr", "ts", "tt", "tw", "ty", "ug",
+    "uk", "ur", "uz", "ve", "vi", "vo", "wa", "wo", "xh", "yi", "yo", "za", "zh", "zu",
 };
 
 DudezaLog& Log()
@@ -70,9 +70,9 @@ std::optional<std::string> RandomUUID()
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     char text[37];
-    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return std::string(text);
 }
 
@@ -91,7 +91,8 @@ DudezaApplicationEnvironmentImpl::DudezaApplicationEnvironmentImpl(DudezaBaseCor
 
 std::string DudezaApplicationEnvironmentImpl::ConfigurationName() const
 {
-    return DudezaBase::configurationToName(m_core != nullptr ? m_core->configuration() : DudezaConfigurationUnknown);
+    return DudezaBase::configurationToName(m_core != nullptr ? m_core->configuration()
+                                                             : DudezaConfigurationUnknown);
 }
 
 void DudezaApplicationEnvironmentImpl::setup()
@@ -103,7 +104,8 @@ void DudezaApplicationEnvironmentImpl::setup()
         fs::create_directories(getTempPath(), error);
     if (error)
     {
-        Log().writeSource(DUDEZA_LOG_FATAL, this, "Cannot create necessary folder for error %s", error.message().c_str());
+        Log().writeSource(DUDEZA_LOG_FATAL, this, "Cannot create necessary folder for error %s",
+                          error.message().c_str());
         return;
     }
     const fs::path temp(getTempPath());
@@ -171,7 +173,8 @@ void DudezaApplicationEnvironmentImpl::setApplicationLanguageCode(const std::str
     std::string given = code;
     if (given.empty())
     {
-        Log().writeSource(DUDEZA_LOG_INFO, this, "Set language to device default when parameter is nil or empty string.");
+        Log().writeSource(DUDEZA_LOG_INFO, this,
+                          "Set language to device default when parameter is nil or empty string.");
         given = Veze::GetPreferredOSLocale();
     }
     const std::string language = LanguageOnly(given);
@@ -179,8 +182,8 @@ void DudezaApplicationEnvironmentImpl::setApplicationLanguageCode(const std::str
         std::lock_guard lock(mLock);
         if (language == m_language)
         {
-            Log().writeSource(DUDEZA_LOG_DEBUG, this, "Setting the same language code %s, skipping assignment",
-                              language.c_str());
+            Log().writeSource(DUDEZA_LOG_DEBUG, this,
+                              "Setting the same language code %s, skipping assignment", language.c_str());
             return;
         }
         if (IsISOLanguageCode(language))
@@ -249,7 +252,8 @@ std::string DudezaApplicationEnvironmentImpl::getMACAddress()
         {
             const auto& a = *entry.mHardwareAddress;
             char text[18];
-            std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+            std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", a[0], a[1], a[2], a[3], a[4],
+                          a[5]);
             return text;
         }
     return std::string();
@@ -273,8 +277,8 @@ std::string DudezaApplicationEnvironmentImpl::getIPAddress()
     if (!candidate)
         return "127.0.0.1";
     const uint32_t a = *candidate;
-    return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) +
-           "." + std::to_string(a & 255);
+    return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." +
+           std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255);
 }
 
 std::optional<std::string> DudezaApplicationEnvironmentImpl::getIdentifierForVendor()

@@ -31,7 +31,8 @@ bool LooksLikeURL(const std::string& text)
     if (colon == std::string::npos || colon == 0)
         return false;
     for (size_t i = 0; i < colon; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(text[i])) && text[i] != '+' && text[i] != '-' && text[i] != '.')
+        if (!std::isalnum(static_cast<unsigned char>(text[i])) && text[i] != '+' && text[i] != '-' &&
+            text[i] != '.')
             return false;
     for (unsigned char c : text)
         if (c <= 0x20 || c == 0x7F)
@@ -126,8 +127,12 @@ std::string DudezaNetworkHelpers::PercentEncode(const std::string& text)
 
 std::string DudezaNetworkHelpers::PercentDecode(const std::string& text)
 {
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    auto digit = [](char c)
+    {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     std::string out;
     for (size_t i = 0; i < text.size(); ++i)
@@ -146,7 +151,8 @@ std::string DudezaNetworkHelpers::PercentDecode(const std::string& text)
 std::string DudezaNetworkHelpers::generateParameterString(const nlohmann::json& parameters)
 {
     std::string query;
-    auto add = [&query](const std::string& key, const std::string& value) {
+    auto add = [&query](const std::string& key, const std::string& value)
+    {
         if (!query.empty())
             query += '&';
         query += key + "=" + PercentEncode(value);
@@ -164,7 +170,8 @@ std::string DudezaNetworkHelpers::generateParameterString(const nlohmann::json& 
     return query;
 }
 
-std::optional<std::string> DudezaNetworkHelpers::generateURL(const std::string& base, const nlohmann::json* parameters)
+std::optional<std::string> DudezaNetworkHelpers::generateURL(const std::string& base,
+                                                             const nlohmann::json* parameters)
 {
     const std::string text = parameters != nullptr ? base + "?" + generateParameterString(*parameters) : base;
     Log().writeTitle(DUDEZA_LOG_VERBOSE, "Network", "Generated URL = %s", text.c_str());
@@ -209,7 +216,8 @@ nlohmann::json DudezaNetworkHelpers::parseParameterString(const std::string& que
     while (at < query.size())
     {
         const size_t keyEnd = query.find_first_of("=&", at);
-        const std::string key = query.substr(at, keyEnd == std::string::npos ? std::string::npos : keyEnd - at);
+        const std::string key =
+            query.substr(at, keyEnd == std::string::npos ? std::string::npos : keyEnd - at);
         at = keyEnd == std::string::npos ? query.size() : keyEnd;
         std::string value;
         if (at < query.size() && query[at] == '=')
@@ -234,11 +242,16 @@ std::string DudezaNetworkHelpers::stringFromDudezaNetworkStatus(int status)
 {
     switch (status)
     {
-    case DUDEZA_NETWORK_UNKNOWN: return "DUDEZA_NETWORK_UNKNOWN";
-    case DUDEZA_NETWORK_NONE: return "DUDEZA_NETWORK_NONE";
-    case DUDEZA_NETWORK_DEAD: return "DUDEZA_NETWORK_DEAD";
-    case DUDEZA_NETWORK_OK: return "DUDEZA_NETWORK_OK";
-    default: return "<unknown enum value>";
+    case DUDEZA_NETWORK_UNKNOWN:
+        return "DUDEZA_NETWORK_UNKNOWN";
+    case DUDEZA_NETWORK_NONE:
+        return "DUDEZA_NETWORK_NONE";
+    case DUDEZA_NETWORK_DEAD:
+        return "DUDEZA_NETWORK_DEAD";
+    case DUDEZA_NETWORK_OK:
+        return "DUDEZA_NETWORK_OK";
+    default:
+        return "<unknown enum value>";
     }
 }
 

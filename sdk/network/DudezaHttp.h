@@ -136,7 +136,10 @@ public:
     DudezaErrorPtr error() const override { return m_error; }
 
     const std::optional<DudezaUrlResponse>& systemResponse() const { return m_systemResponse; }
-    void setSystemResponse(std::optional<DudezaUrlResponse> response) { m_systemResponse = std::move(response); }
+    void setSystemResponse(std::optional<DudezaUrlResponse> response)
+    {
+        m_systemResponse = std::move(response);
+    }
     void setIsCompleted(bool completed) { m_isCompleted = completed; }
     void setDownloadedContentLength(int64_t length) { m_downloadedContentLength = length; }
     void setLastModified(std::optional<int64_t> time) { m_lastModified = time; }

@@ -3,6 +3,7 @@
 
 #include "framework/platform/NotificationCenter.h"
 #include "framework/platform/RunLoop.h"
+#include "framework/util/StringUtil.h"
 #include "sdk/core/DudezaApplicationEnvironment.h"
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaInfo.h"
@@ -13,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -42,17 +43,11 @@ bool Verbose()
     return Log().thresholdLevel() <= DUDEZA_LOG_VERBOSE;
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 std::optional<std::string> FindHeader(const HttpHeaders& headers, const std::string& name)
 {
-    const std::string wanted = Lower(name);
+    const std::string wanted = Veze::StringToLower(name);
     for (const auto& [key, value] : headers)
-        if (Lower(key) == wanted)
+        if (Veze::StringToLower(key) == wanted)
             return value;
     return std::nullopt;
 }
@@ -88,7 +83,7 @@ DudezaErrorPtr FileError(const std::string& reason)
 
 bool IsSecretKey(const std::string& key)
 {
-    const std::string lower = Lower(key);
+    const std::string lower = Veze::StringToLower(key);
     for (const char* word : {"secret", "token", "password", "passcode"})
         if (lower.find(word) != std::string::npos)
             return true;
@@ -158,7 +153,8 @@ std::string DudezaNetworkConnection::NextLoggingId()
 
 std::string DudezaNetworkConnection::description() const
 {
-    return Format("<DudezaNetworkConnection: %p, url: %s>", static_cast<const void*>(this), m_request->url().c_str());
+    return Format("<DudezaNetworkConnection: %p, url: %s>", static_cast<const void*>(this),
+                  m_request->url().c_str());
 }
 
 DudezaConnectionCallback DudezaNetworkConnection::headerCallback() const
@@ -237,12 +233,12 @@ void DudezaNetworkConnection::finishWithError(DudezaErrorPtr failure)
 {
     if (!Claim())
     {
-        Log().writeSource(DUDEZA_LOG_INFO, this, "Finished connection %s skipped an error %s", description().c_str(),
-                          failure->description().c_str());
+        Log().writeSource(DUDEZA_LOG_INFO, this, "Finished connection %s skipped an error %s",
+                          description().c_str(), failure->description().c_str());
         return;
     }
-    Log().writeSource(DUDEZA_LOG_WARN, this, "Running connection %s failed for error %s", description().c_str(),
-                      failure->description().c_str());
+    Log().writeSource(DUDEZA_LOG_WARN, this, "Running connection %s failed for error %s",
+                      description().c_str(), failure->description().c_str());
     {
         std::lock_guard lock(mStateLock);
         m_response.setError(std::move(failure));
@@ -298,7 +294,8 @@ void DudezaNetworkConnection::runOnRunLoop(const std::shared_ptr<Veze::RunLoop>&
     // Peers are always verified; a CA of the settings is trusted besides the system's.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const std::shared_ptr<DudezaNetworkImpl> manager = m_manager.lock(); manager && !manager->TrustedCAFile().empty())
+    if (const std::shared_ptr<DudezaNetworkImpl> manager = m_manager.lock();
+        manager && !manager->TrustedCAFile().empty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, manager->TrustedCAFile().c_str());
     // The platform timeout is one of inactivity, as the transfer goes on while bytes arrive.
     const long seconds = std::max(1L, static_cast<long>(std::ceil(system.mTimeoutInterval)));
@@ -336,10 +333,13 @@ void DudezaNetworkConnection::runOnRunLoop(const std::shared_ptr<Veze::RunLoop>&
     if (m_request->timeout() != system.mTimeoutInterval)
     {
         std::weak_ptr<DudezaNetworkConnection> weak = weak_from_this();
-        m_timeoutTimer = loop->ScheduleTimer(m_request->timeout() + 0.2, false, [weak] {
-            if (const std::shared_ptr<DudezaNetworkConnection> connection = weak.lock())
-                connection->onTimeout();
-        });
+        m_timeoutTimer = loop->ScheduleTimer(
+            m_request->timeout() + 0.2, false,
+            [weak]
+            {
+                if (const std::shared_ptr<DudezaNetworkConnection> connection = weak.lock())
+                    connection->onTimeout();
+            });
     }
 }
 
@@ -435,9 +435,10 @@ void DudezaNetworkConnection::ProcessHead()
     const bool bodyComes = m_request->systemRequest().mMethod != "HEAD";
     if (bodyComes && expected > DUDEZA_MAX_MEMORY_BODY && !toFile)
     {
-        error(SdkError(DudezaNetworkErrorOversize,
-                       Format("Request %s is oversize, please provide a local file path to download it as file",
-                              description().c_str())));
+        error(
+            SdkError(DudezaNetworkErrorOversize,
+                     Format("Request %s is oversize, please provide a local file path to download it as file",
+                            description().c_str())));
         return;
     }
     if (bodyComes && expected > DUDEZA_MAX_DOWNLOAD_BODY)
@@ -473,9 +474,10 @@ void DudezaNetworkConnection::ProcessHead()
         {
         };
         const bool known = ::stat(target->c_str(), &info) == 0;
-        const bool newer = known && (policy & DUDEZA_OVERWRITE_KEEP_NEWER) != 0 && info.st_mtime >= lastModified;
-        const bool sameSize =
-            known && (policy & DUDEZA_OVERWRITE_KEEP_SAME_SIZE) != 0 && expected == static_cast<int64_t>(info.st_size);
+        const bool newer =
+            known && (policy & DUDEZA_OVERWRITE_KEEP_NEWER) != 0 && info.st_mtime >= lastModified;
+        const bool sameSize = known && (policy & DUDEZA_OVERWRITE_KEEP_SAME_SIZE) != 0 &&
+                              expected == static_cast<int64_t>(info.st_size);
         if (newer || sameSize)
         {
             mDropRequested = true;
@@ -484,7 +486,8 @@ void DudezaNetworkConnection::ProcessHead()
         }
     }
     if (!StartDownload())
-        error(SdkError(DudezaNetworkErrorFileHandle, Format("Cannot create file handle for file %s", target->c_str())));
+        error(SdkError(DudezaNetworkErrorFileHandle,
+                       Format("Cannot create file handle for file %s", target->c_str())));
 }
 
 bool DudezaNetworkConnection::StartDownload()
@@ -537,9 +540,10 @@ size_t DudezaNetworkConnection::OnBody(const char* data, size_t length)
         const int64_t downloaded = m_response.downloadedContentLength() + static_cast<int64_t>(length);
         m_response.setDownloadedContentLength(downloaded);
         if (!mDownloading && downloaded > DUDEZA_MAX_MEMORY_BODY)
-            failure = SdkError(DudezaNetworkErrorOversize,
-                               Format("Request %s is oversize, please provide a local file path to download it as file",
-                                      description().c_str()));
+            failure = SdkError(
+                DudezaNetworkErrorOversize,
+                Format("Request %s is oversize, please provide a local file path to download it as file",
+                       description().c_str()));
         else if (mDownloading && downloaded > DUDEZA_MAX_DOWNLOAD_BODY)
             failure = SdkError(DudezaNetworkErrorOversize,
                                Format("Request %s exceeds the download size limit", description().c_str()));
@@ -646,7 +650,7 @@ int64_t DudezaNetworkConnection::ParseLastModified(const std::string& header, in
         const char* mName;
         int mHours;
     };
-    static const Zone kZones[] = {{"GMT", 0}, {"UTC", 0}, {"EST", -5}, {"EDT", -4}, {"CST", -6},
+    static const Zone kZones[] = {{"GMT", 0},  {"UTC", 0},  {"EST", -5}, {"EDT", -4}, {"CST", -6},
                                   {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
     const std::string zone = header.substr(header.size() - 3);
     const std::string stamp = header.substr(0, header.size() - 3);
@@ -699,7 +703,7 @@ std::string DudezaNetworkConnection::beautifyJSONString(const std::string& text)
 
 std::string DudezaNetworkConnection::RedactHeader(const std::string& name, const std::string& value)
 {
-    const std::string lower = Lower(name);
+    const std::string lower = Veze::StringToLower(name);
     return lower == "qvm-session" || lower == "qvm-user-id" ? kRedacted : value;
 }
 
@@ -721,8 +725,9 @@ std::string DudezaNetworkConnection::RedactBody(const std::string& body)
         const size_t equals = pair.find('=');
         if (!out.empty() || at > 0)
             out += '&';
-        out += equals != std::string::npos && IsSecretKey(pair.substr(0, equals)) ? pair.substr(0, equals + 1) + kRedacted
-                                                                                   : pair;
+        out += equals != std::string::npos && IsSecretKey(pair.substr(0, equals))
+                   ? pair.substr(0, equals + 1) + kRedacted
+                   : pair;
         at = end + 1;
     }
     return out;
@@ -730,7 +735,8 @@ std::string DudezaNetworkConnection::RedactBody(const std::string& body)
 
 std::string DudezaNetworkConnection::RequestLines(bool prettyUnlessForeignType) const
 {
-    std::string text = Format("REQUEST: %s %s\n", m_request->systemRequest().mMethod.c_str(), m_request->url().c_str());
+    std::string text =
+        Format("REQUEST: %s %s\n", m_request->systemRequest().mMethod.c_str(), m_request->url().c_str());
     for (const auto& [name, value] : m_request->headers())
         text += Format("REQ HEADER: %s VALUE: %s\n", name.c_str(), RedactHeader(name, value).c_str());
     if (!m_request->data().empty())
@@ -779,7 +785,8 @@ void DudezaNetworkConnection::logCommunication() const
         text += Format("RESP FILE: %s\n", m_request->targetFilePath().value_or("").c_str());
     else if (m_response.data() && !m_response.data()->empty())
     {
-        const std::string body = RedactBody(std::string(m_response.data()->begin(), m_response.data()->end()));
+        const std::string body =
+            RedactBody(std::string(m_response.data()->begin(), m_response.data()->end()));
         const std::optional<std::string> type = FindHeader(headers, "Content-Type");
         const std::optional<std::string> server = FindHeader(headers, "Server");
         const bool jsonType = !type || type->find("application/json") != std::string::npos ||
@@ -793,7 +800,8 @@ void DudezaNetworkConnection::logCommunication() const
 
 // ---- Component: transfers ----
 
-DudezaNetworkImpl::DudezaNetworkImpl() : m_reachability(DudezaNetworkReachability::reachabilityForInternetConnection())
+DudezaNetworkImpl::DudezaNetworkImpl()
+    : m_reachability(DudezaNetworkReachability::reachabilityForInternetConnection())
 {
 }
 
@@ -819,7 +827,8 @@ void DudezaNetworkImpl::ReadSettings()
     mTrustedCA = ca && ca->is_string() ? ca->get<std::string>() : std::string();
 }
 
-DudezaConnectionPtr DudezaNetworkImpl::sendGetRequest(const std::string& url, DudezaConnectionCallback completion)
+DudezaConnectionPtr DudezaNetworkImpl::sendGetRequest(const std::string& url,
+                                                      DudezaConnectionCallback completion)
 {
     return sendRequest(DudezaHttpRequest::requestWithURL(url), std::move(completion));
 }
@@ -833,7 +842,8 @@ DudezaConnectionPtr DudezaNetworkImpl::sendPostRequest(const std::string& url, B
     return sendRequest(request, std::move(completion));
 }
 
-DudezaConnectionPtr DudezaNetworkImpl::sendDeleteRequest(const std::string& url, DudezaConnectionCallback completion)
+DudezaConnectionPtr DudezaNetworkImpl::sendDeleteRequest(const std::string& url,
+                                                         DudezaConnectionCallback completion)
 {
     std::shared_ptr<DudezaHttpRequest> request = DudezaHttpRequest::requestWithURL(url);
     request->setMethod(DudezaHttpMethodDelete);
@@ -875,13 +885,16 @@ void DudezaNetworkImpl::StartOnWorker(const std::shared_ptr<DudezaNetworkConnect
     if (!loop)
         return;
     std::weak_ptr<DudezaNetworkConnection> weak = connection;
-    loop->Perform([this, weak, loop] {
-        if (const std::shared_ptr<DudezaNetworkConnection> started = weak.lock(); started && !started->DropRequested())
+    loop->Perform(
+        [this, weak, loop]
         {
-            mActive.push_back(started);
-            started->runOnRunLoop(loop, mMulti.load());
-        }
-    });
+            if (const std::shared_ptr<DudezaNetworkConnection> started = weak.lock();
+                started && !started->DropRequested())
+            {
+                mActive.push_back(started);
+                started->runOnRunLoop(loop, mMulti.load());
+            }
+        });
     Wake();
 }
 
@@ -1035,7 +1048,8 @@ void DudezaNetworkImpl::cleanup()
         if (m_masterThread.joinable())
         {
             // Cancelled connections stay queued (and are not removed) while quitting.
-            const std::vector<std::shared_ptr<DudezaNetworkConnection>> queued(m_queue.begin(), m_queue.end());
+            const std::vector<std::shared_ptr<DudezaNetworkConnection>> queued(m_queue.begin(),
+                                                                               m_queue.end());
             for (const std::shared_ptr<DudezaNetworkConnection>& connection : queued)
                 connection->cancel();
         }
@@ -1060,7 +1074,9 @@ void DudezaNetworkImpl::initialDetect()
 {
     if (mReachabilityObserver == 0)
         mReachabilityObserver = Veze::NotificationCenter::Default().AddObserver(
-            DUDEZA_NOTIFICATION_NETWORK_REACHABILITY_CHANGE, [this](const Veze::Notification& notification) {
+            DUDEZA_NOTIFICATION_NETWORK_REACHABILITY_CHANGE,
+            [this](const Veze::Notification& notification)
+            {
                 const auto found = notification.mUserInfo.find("object");
                 const auto* sender = found == notification.mUserInfo.end()
                                          ? nullptr
@@ -1100,7 +1116,8 @@ void DudezaNetworkImpl::verifyReachability(const std::string& url, double timeou
     request->setMethod(DudezaHttpMethodHead);
     request->setTimeout(timeout);
     auto connection = std::make_shared<DudezaNetworkConnection>(weak_from_this(), request);
-    connection->setCompletionCallback([this](const DudezaConnectionPtr& done) { onReachabilityVerification(done); });
+    connection->setCompletionCallback([this](const DudezaConnectionPtr& done)
+                                      { onReachabilityVerification(done); });
     std::lock_guard lock(mLock);
     m_queue.push_front(connection);
     StartOnWorker(connection);
@@ -1127,7 +1144,8 @@ void DudezaNetworkImpl::onReachabilityVerification(const DudezaConnectionPtr& co
         return;
     }
     const int state = m_networkDetectionState;
-    Log().writeSource(DUDEZA_LOG_DEBUG, this, "ERROR %s for detection state %d", failure->description().c_str(), state);
+    Log().writeSource(DUDEZA_LOG_DEBUG, this, "ERROR %s for detection state %d",
+                      failure->description().c_str(), state);
     switch (state)
     {
     case 1:

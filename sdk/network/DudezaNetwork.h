@@ -37,7 +37,8 @@ class DudezaNetworkReachability;
 
 inline constexpr const char* DUDEZA_NETWORK_COMPONENT_ID = "com.daraduvov.dudeza.network";
 inline constexpr const char* DUDEZA_HTTP_ERROR_DOMAIN = "HttpError";
-inline constexpr const char* DUDEZA_NOTIFICATION_NETWORK_STATUS_CHANGE = "dudeza.notification.networkStatusChange";
+inline constexpr const char* DUDEZA_NOTIFICATION_NETWORK_STATUS_CHANGE =
+    "dudeza.notification.networkStatusChange";
 // Settings of the bundle's information list: the two probe endpoints and a CA file trusted
 // besides the system's.
 inline constexpr const char* DUDEZA_INFO_KEY_PROBE_URLS = "DudezaNetworkProbeURLs";
@@ -84,10 +85,12 @@ public:
     // The component registered under the network id; null when there is none.
     static std::shared_ptr<DudezaNetwork> getComponent();
 
-    virtual DudezaConnectionPtr sendGetRequest(const std::string& url, DudezaConnectionCallback completion) = 0;
+    virtual DudezaConnectionPtr sendGetRequest(const std::string& url,
+                                               DudezaConnectionCallback completion) = 0;
     virtual DudezaConnectionPtr sendPostRequest(const std::string& url, Bytes body,
                                                 DudezaConnectionCallback completion) = 0;
-    virtual DudezaConnectionPtr sendDeleteRequest(const std::string& url, DudezaConnectionCallback completion) = 0;
+    virtual DudezaConnectionPtr sendDeleteRequest(const std::string& url,
+                                                  DudezaConnectionCallback completion) = 0;
     virtual DudezaConnectionPtr sendRequest(std::shared_ptr<DudezaHttpRequest> request,
                                             DudezaConnectionCallback completion) = 0;
     virtual void forceRedetectNetworkStatus() = 0;
@@ -102,7 +105,8 @@ class DudezaNetworkConnection : public DudezaNetworkConnectionHandle,
                                 public std::enable_shared_from_this<DudezaNetworkConnection>
 {
 public:
-    DudezaNetworkConnection(std::weak_ptr<DudezaNetworkImpl> manager, std::shared_ptr<DudezaHttpRequest> request);
+    DudezaNetworkConnection(std::weak_ptr<DudezaNetworkImpl> manager,
+                            std::shared_ptr<DudezaHttpRequest> request);
     ~DudezaNetworkConnection() override;
 
     void wait() override;
@@ -213,8 +217,10 @@ public:
     void cleanup() override;
 
     DudezaConnectionPtr sendGetRequest(const std::string& url, DudezaConnectionCallback completion) override;
-    DudezaConnectionPtr sendPostRequest(const std::string& url, Bytes body, DudezaConnectionCallback completion) override;
-    DudezaConnectionPtr sendDeleteRequest(const std::string& url, DudezaConnectionCallback completion) override;
+    DudezaConnectionPtr sendPostRequest(const std::string& url, Bytes body,
+                                        DudezaConnectionCallback completion) override;
+    DudezaConnectionPtr sendDeleteRequest(const std::string& url,
+                                          DudezaConnectionCallback completion) override;
     DudezaConnectionPtr sendRequest(std::shared_ptr<DudezaHttpRequest> request,
                                     DudezaConnectionCallback completion) override;
     void forceRedetectNetworkStatus() override { detect(); }

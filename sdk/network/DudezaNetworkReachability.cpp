@@ -30,14 +30,14 @@ DudezaNetworkReachability::~DudezaNetworkReachability()
     stopNotifier();
 }
 
-std::unique_ptr<DudezaNetworkReachability> DudezaNetworkReachability::createReachabilityWithAddress(
-    const std::string& address, bool forLocalWifi)
+std::unique_ptr<DudezaNetworkReachability>
+DudezaNetworkReachability::createReachabilityWithAddress(const std::string& address, bool forLocalWifi)
 {
     in_addr parsed{};
     if (inet_aton(address.c_str(), &parsed) == 0)
     {
-        Log().writeTitle(DUDEZA_LOG_ERROR, "Network", "Failed to convert the IP address string into a sockaddr_in: %s",
-                         address.c_str());
+        Log().writeTitle(DUDEZA_LOG_ERROR, "Network",
+                         "Failed to convert the IP address string into a sockaddr_in: %s", address.c_str());
         return nullptr;
     }
     std::unique_ptr<DudezaNetworkReachability> reachability(new DudezaNetworkReachability());
@@ -46,7 +46,8 @@ std::unique_ptr<DudezaNetworkReachability> DudezaNetworkReachability::createReac
     return reachability;
 }
 
-std::unique_ptr<DudezaNetworkReachability> DudezaNetworkReachability::reachabilityWithHostName(const std::string& hostName)
+std::unique_ptr<DudezaNetworkReachability>
+DudezaNetworkReachability::reachabilityWithHostName(const std::string& hostName)
 {
     if (hostName.empty())
     {
@@ -56,7 +57,8 @@ std::unique_ptr<DudezaNetworkReachability> DudezaNetworkReachability::reachabili
     return std::unique_ptr<DudezaNetworkReachability>(new DudezaNetworkReachability());
 }
 
-std::unique_ptr<DudezaNetworkReachability> DudezaNetworkReachability::reachabilityWithAddress(const std::string& address)
+std::unique_ptr<DudezaNetworkReachability>
+DudezaNetworkReachability::reachabilityWithAddress(const std::string& address)
 {
     if (address.empty())
     {
@@ -107,14 +109,15 @@ void DudezaNetworkReachability::check()
         return;
     }
     const uint32_t f = *flags;
-    Log().writeSource(DUDEZA_LOG_INFO, this, "Reachability Flag Status: %c%c %c%c%c%c%c%c%c %s\n",
-                      Flag(f, Veze::kReachabilityIsCellular, 'W'), Flag(f, Veze::kReachabilityReachable, 'R'),
-                      Flag(f, Veze::kReachabilityTransientConnection, 't'),
-                      Flag(f, Veze::kReachabilityConnectionRequired, 'c'),
-                      Flag(f, Veze::kReachabilityConnectionOnTraffic, 'C'),
-                      Flag(f, Veze::kReachabilityInterventionRequired, 'i'),
-                      Flag(f, Veze::kReachabilityConnectionOnDemand, 'D'), Flag(f, Veze::kReachabilityIsLocalAddress, 'l'),
-                      Flag(f, Veze::kReachabilityIsDirect, 'd'), m_isLocalWiFiReachability ? "localWifi" : "internet");
+    Log().writeSource(
+        DUDEZA_LOG_INFO, this, "Reachability Flag Status: %c%c %c%c%c%c%c%c%c %s\n",
+        Flag(f, Veze::kReachabilityIsCellular, 'W'), Flag(f, Veze::kReachabilityReachable, 'R'),
+        Flag(f, Veze::kReachabilityTransientConnection, 't'),
+        Flag(f, Veze::kReachabilityConnectionRequired, 'c'),
+        Flag(f, Veze::kReachabilityConnectionOnTraffic, 'C'),
+        Flag(f, Veze::kReachabilityInterventionRequired, 'i'),
+        Flag(f, Veze::kReachabilityConnectionOnDemand, 'D'), Flag(f, Veze::kReachabilityIsLocalAddress, 'l'),
+        Flag(f, Veze::kReachabilityIsDirect, 'd'), m_isLocalWiFiReachability ? "localWifi" : "internet");
     m_status = StatusFromFlags(f, m_isLocalWiFiReachability);
 }
 
@@ -122,15 +125,18 @@ void DudezaNetworkReachability::startNotifier()
 {
     stopNotifier();
     mLastFlags = ReadFlags();
-    mNotifierTimer = Veze::RunLoop::Main().ScheduleTimer(DUDEZA_REACHABILITY_POLL_INTERVAL, true, [this] {
-        const std::optional<uint32_t> flags = ReadFlags();
-        if (flags == mLastFlags)
-            return;
-        mLastFlags = flags;
-        Veze::UserInfo info;
-        info["object"] = this;
-        Veze::NotificationCenter::Default().Post(DUDEZA_NOTIFICATION_NETWORK_REACHABILITY_CHANGE, info);
-    });
+    mNotifierTimer = Veze::RunLoop::Main().ScheduleTimer(
+        DUDEZA_REACHABILITY_POLL_INTERVAL, true,
+        [this]
+        {
+            const std::optional<uint32_t> flags = ReadFlags();
+            if (flags == mLastFlags)
+                return;
+            mLastFlags = flags;
+            Veze::UserInfo info;
+            info["object"] = this;
+            Veze::NotificationCenter::Default().Post(DUDEZA_NOTIFICATION_NETWORK_REACHABILITY_CHANGE, info);
+        });
 }
 
 void DudezaNetworkReachability::stopNotifier()

@@ -24,8 +24,8 @@ class DudezaNetworkReachability final : public DudezaLogSource
 public:
     ~DudezaNetworkReachability() override;
 
-    static std::unique_ptr<DudezaNetworkReachability> createReachabilityWithAddress(const std::string& address,
-                                                                                    bool forLocalWifi);
+    static std::unique_ptr<DudezaNetworkReachability>
+    createReachabilityWithAddress(const std::string& address, bool forLocalWifi);
     static std::unique_ptr<DudezaNetworkReachability> reachabilityWithHostName(const std::string& hostName);
     static std::unique_ptr<DudezaNetworkReachability> reachabilityWithAddress(const std::string& address);
     static std::unique_ptr<DudezaNetworkReachability> reachabilityForInternetConnection();

@@ -76,7 +76,8 @@ bool DudezaEncryptor::InitializeLocked()
     const std::optional<std::vector<uint8_t>> key = TakeKey();
     if (!key)
     {
-        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "Unable to create AES key for password, status %d", -1);
+        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "Unable to create AES key for password, status %d",
+                         -1);
         return false;
     }
     mKey = *key;
@@ -84,7 +85,8 @@ bool DudezaEncryptor::InitializeLocked()
     if (m_encryptor == nullptr ||
         EVP_CipherInit_ex(m_encryptor, EVP_aes_256_cbc(), nullptr, mKey.data(), nullptr, 1) != 1)
     {
-        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "DudezaEncryptor: Can't create encryptor, status %d", -1);
+        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "DudezaEncryptor: Can't create encryptor, status %d",
+                         -1);
         Release();
         return false;
     }
@@ -92,7 +94,8 @@ bool DudezaEncryptor::InitializeLocked()
     if (m_decryptor == nullptr ||
         EVP_CipherInit_ex(m_decryptor, EVP_aes_256_cbc(), nullptr, mKey.data(), nullptr, 0) != 1)
     {
-        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "DudezaEncryptor: Can't create decryptor, status %d", -1);
+        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "DudezaEncryptor: Can't create decryptor, status %d",
+                         -1);
         Release();
         return false;
     }

@@ -30,11 +30,13 @@ bool DudezaKeychainWrapper::writeData(const std::vector<uint8_t>& data, const st
     }
 }
 
-std::optional<std::vector<uint8_t>> DudezaKeychainWrapper::readDataWithIdentifier(
-    const std::string& identifier, const std::optional<std::string>& accessGroup)
+std::optional<std::vector<uint8_t>>
+DudezaKeychainWrapper::readDataWithIdentifier(const std::string& identifier,
+                                              const std::optional<std::string>& accessGroup)
 {
     std::vector<uint8_t> data;
-    if (Veze::SecretsFile::Shared().Find(identifier, Group(accessGroup), &data) != Veze::SecretsFile::Status::Ok)
+    if (Veze::SecretsFile::Shared().Find(identifier, Group(accessGroup), &data) !=
+        Veze::SecretsFile::Status::Ok)
         return std::nullopt;
     return data;
 }
@@ -48,7 +50,8 @@ void DudezaKeychainWrapper::cleanWithIdentifier(const std::string& identifier,
 bool DudezaKeychainWrapper::existsWithIdentifier(const std::string& identifier,
                                                  const std::optional<std::string>& accessGroup)
 {
-    return Veze::SecretsFile::Shared().Find(identifier, Group(accessGroup), nullptr) == Veze::SecretsFile::Status::Ok;
+    return Veze::SecretsFile::Shared().Find(identifier, Group(accessGroup), nullptr) ==
+           Veze::SecretsFile::Status::Ok;
 }
 
 } // namespace Dudeza

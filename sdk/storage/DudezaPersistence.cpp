@@ -65,8 +65,8 @@ DudezaPersistenceImpl::~DudezaPersistenceImpl()
     clearSynchronizeTimer();
 }
 
-std::shared_ptr<DudezaPersistenceImpl> DudezaPersistenceImpl::initWithPersistence(DudezaPersistenceImpl& source,
-                                                                                  const std::string& identifier)
+std::shared_ptr<DudezaPersistenceImpl>
+DudezaPersistenceImpl::initWithPersistence(DudezaPersistenceImpl& source, const std::string& identifier)
 {
     std::lock_guard lock(source.mLock);
     auto copy = std::make_shared<DudezaPersistenceImpl>(identifier, source.m_storage, source.m_encryptor,
@@ -83,11 +83,16 @@ std::optional<std::string> DudezaPersistenceImpl::persistenceStorageToName(int s
 {
     switch (storage)
     {
-    case DudezaPersistenceStorageDocument: return "document";
-    case DudezaPersistenceStorageCache: return "cache";
-    case DudezaPersistenceStorageTemp: return "temp";
-    case DudezaPersistenceStorageKeychain: return "keychain";
-    default: return std::nullopt;
+    case DudezaPersistenceStorageDocument:
+        return "document";
+    case DudezaPersistenceStorageCache:
+        return "cache";
+    case DudezaPersistenceStorageTemp:
+        return "temp";
+    case DudezaPersistenceStorageKeychain:
+        return "keychain";
+    default:
+        return std::nullopt;
     }
 }
 
@@ -107,13 +112,15 @@ bool DudezaPersistenceImpl::IsArchivable(const Json& value)
     return true;
 }
 
-std::optional<std::string> DudezaPersistenceImpl::getPersistencePath(const std::string& identifier, int storage)
+std::optional<std::string> DudezaPersistenceImpl::getPersistencePath(const std::string& identifier,
+                                                                     int storage)
 {
     if (identifier.empty())
         return std::nullopt;
     DudezaApplicationEnvironment* environment = DudezaApplicationEnvironment::getComponent();
     const std::string storageName = persistenceStorageToName(storage).value_or("(null)");
-    if (environment == nullptr || storage < DudezaPersistenceStorageDocument || storage > DudezaPersistenceStorageTemp)
+    if (environment == nullptr || storage < DudezaPersistenceStorageDocument ||
+        storage > DudezaPersistenceStorageTemp)
     {
         Log().writeTitle(DUDEZA_LOG_FATAL, "Persistence", "Error: Can't get persistence path for storage: %s",
                          storageName.c_str());
@@ -165,7 +172,8 @@ void DudezaPersistenceImpl::setValue(const PersistenceArgument& value, const std
         if (IsArchivable(*value))
             putValue(*value, key);
         else
-            Log().writeSource(DUDEZA_LOG_FATAL, this, "Cannot archive value %s, expect it conforming NSCoding protocol",
+            Log().writeSource(DUDEZA_LOG_FATAL, this,
+                              "Cannot archive value %s, expect it conforming NSCoding protocol",
                               "<discarded>");
     }
     else if (m_content.erase(key) != 0)
@@ -213,19 +221,21 @@ void DudezaPersistenceImpl::addEntries(const std::vector<PersistenceArgument>& a
         {
             if (!IsArchivable(argument))
             {
-                Log().writeSource(DUDEZA_LOG_FATAL, this,
-                                  "Invalid value in DudezaPersistenceImpl::addEntries at index %d, expect conforming "
-                                  "NSCoding protocol",
-                                  static_cast<int>(index));
+                Log().writeSource(
+                    DUDEZA_LOG_FATAL, this,
+                    "Invalid value in DudezaPersistenceImpl::addEntries at index %d, expect conforming "
+                    "NSCoding protocol",
+                    static_cast<int>(index));
                 return;
             }
             continue;
         }
         if (!argument.is_string() || argument.get_ref<const std::string&>().empty())
         {
-            Log().writeSource(DUDEZA_LOG_FATAL, this,
-                              "Invalid key in DudezaPersistenceImpl::addEntries at index %d, not a valid string",
-                              static_cast<int>(index));
+            Log().writeSource(
+                DUDEZA_LOG_FATAL, this,
+                "Invalid key in DudezaPersistenceImpl::addEntries at index %d, not a valid string",
+                static_cast<int>(index));
             return;
         }
         putValue(*arguments[index - 1], argument.get<std::string>());
@@ -241,17 +251,19 @@ void DudezaPersistenceImpl::addEntriesFromDictionary(const Json& entries)
     {
         if (key.empty())
         {
-            Log().writeSource(DUDEZA_LOG_ERROR, this,
-                              "Invalid key %s in DudezaPersistenceImpl::addEntriesInDictionary, not a string, skip it",
-                              key.c_str());
+            Log().writeSource(
+                DUDEZA_LOG_ERROR, this,
+                "Invalid key %s in DudezaPersistenceImpl::addEntriesInDictionary, not a string, skip it",
+                key.c_str());
             continue;
         }
         if (!IsArchivable(value))
         {
-            Log().writeSource(DUDEZA_LOG_ERROR, this,
-                              "Invalid value %s for key %s in DudezaPersistenceImpl::addEntriesInDictionary, expect "
-                              "conforming NSCoding protocol, skip it",
-                              "<discarded>", key.c_str());
+            Log().writeSource(
+                DUDEZA_LOG_ERROR, this,
+                "Invalid value %s for key %s in DudezaPersistenceImpl::addEntriesInDictionary, expect "
+                "conforming NSCoding protocol, skip it",
+                "<discarded>", key.c_str());
             continue;
         }
         putValue(value, key);
@@ -283,10 +295,13 @@ void DudezaPersistenceImpl::flagChange()
     // loop ends with the worker, the stores live on.
     mTimerLoop = &Veze::RunLoop::Main();
     std::weak_ptr<DudezaPersistenceImpl> weak = weak_from_this();
-    m_synchronizeTimer = mTimerLoop->ScheduleTimer(DUDEZA_PERSISTENCE_SAVE_DELAY, false, [weak] {
-        if (const std::shared_ptr<DudezaPersistenceImpl> store = weak.lock())
-            store->synchronize();
-    });
+    m_synchronizeTimer =
+        mTimerLoop->ScheduleTimer(DUDEZA_PERSISTENCE_SAVE_DELAY, false,
+                                  [weak]
+                                  {
+                                      if (const std::shared_ptr<DudezaPersistenceImpl> store = weak.lock())
+                                          store->synchronize();
+                                  });
 }
 
 void DudezaPersistenceImpl::clearSynchronizeTimer()
@@ -351,8 +366,8 @@ void DudezaPersistenceImpl::savePersistenceData()
         return;
     }
     m_changed = false;
-    Log().writeSource(DUDEZA_LOG_DEBUG, this, "Synchronize persistence for id[%s] in storage %s", m_identifier.c_str(),
-                      StorageName().c_str());
+    Log().writeSource(DUDEZA_LOG_DEBUG, this, "Synchronize persistence for id[%s] in storage %s",
+                      m_identifier.c_str(), StorageName().c_str());
 }
 
 void DudezaPersistenceImpl::restore()
@@ -413,17 +428,19 @@ void DudezaPersistenceImpl::loadPersistenceData()
     const std::optional<Json> archive = Unarchive(*bytes);
     std::optional<Content> content;
     if (!archive || !archive->is_object())
-        Log().writeSource(DUDEZA_LOG_ERROR, this, "Cannot read persistence data for error %s", "malformed archive");
+        Log().writeSource(DUDEZA_LOG_ERROR, this, "Cannot read persistence data for error %s",
+                          "malformed archive");
     else
     {
         const auto version = archive->find("version");
         const int found = version != archive->end() && version->is_number_integer() ? version->get<int>() : 0;
         if (found != DUDEZA_PERSISTENCE_VERSION)
         {
-            Log().writeSource(DUDEZA_LOG_INFO, this,
-                              "Incompatible persistence data with version %d found for id[%s] from storage %s, expect "
-                              "version %d, skip it",
-                              found, m_identifier.c_str(), StorageName().c_str(), DUDEZA_PERSISTENCE_VERSION);
+            Log().writeSource(
+                DUDEZA_LOG_INFO, this,
+                "Incompatible persistence data with version %d found for id[%s] from storage %s, expect "
+                "version %d, skip it",
+                found, m_identifier.c_str(), StorageName().c_str(), DUDEZA_PERSISTENCE_VERSION);
             return;
         }
         const auto encrypted = archive->find("ecryption");
@@ -434,13 +451,14 @@ void DudezaPersistenceImpl::loadPersistenceData()
     }
     if (!content)
     {
-        Log().writeSource(DUDEZA_LOG_ERROR, this, "Fail to load persistence file for id[%s] in storage %s, invalid content",
+        Log().writeSource(DUDEZA_LOG_ERROR, this,
+                          "Fail to load persistence file for id[%s] in storage %s, invalid content",
                           m_identifier.c_str(), StorageName().c_str());
         return;
     }
     m_content = std::move(*content);
-    Log().writeSource(DUDEZA_LOG_DEBUG, this, "Persistence file for id[%s] restored from storage %s", m_identifier.c_str(),
-                      StorageName().c_str());
+    Log().writeSource(DUDEZA_LOG_DEBUG, this, "Persistence file for id[%s] restored from storage %s",
+                      m_identifier.c_str(), StorageName().c_str());
 }
 
 bool DudezaPersistenceImpl::encryption() const
@@ -521,13 +539,13 @@ std::shared_ptr<DudezaPersistence> DudezaPersistenceService::getAppPersistence(i
     return service != nullptr ? service->getPersistence("[APPLICATION]", storage) : nullptr;
 }
 
-std::shared_ptr<DudezaPersistence> DudezaPersistenceService::getPersistenceForDudezaComponent(
-    const std::string& componentId, int storage)
+std::shared_ptr<DudezaPersistence>
+DudezaPersistenceService::getPersistenceForDudezaComponent(const std::string& componentId, int storage)
 {
     if (componentId.empty())
     {
-        Log().writeTitle(DUDEZA_LOG_FATAL, "PersistenceService", "Invalid componentId %s for component persistence",
-                         componentId.c_str());
+        Log().writeTitle(DUDEZA_LOG_FATAL, "PersistenceService",
+                         "Invalid componentId %s for component persistence", componentId.c_str());
         return nullptr;
     }
     DudezaPersistenceService* service = getComponent();
@@ -555,9 +573,10 @@ void DudezaPersistenceServiceImpl::setup()
     else
     {
         m_keychainAccessGroup.reset();
-        Log().writeSource(DUDEZA_LOG_WARN, this,
-                          "Warning: No entry for \"DudezaKeychainAccessGroup\" in main bundle. Keychain persistence "
-                          "won't be shared across apps.");
+        Log().writeSource(
+            DUDEZA_LOG_WARN, this,
+            "Warning: No entry for \"DudezaKeychainAccessGroup\" in main bundle. Keychain persistence "
+            "won't be shared across apps.");
     }
 }
 
@@ -591,8 +610,8 @@ std::shared_ptr<DudezaPersistenceImpl> DudezaPersistenceServiceImpl::Cached(cons
     return found == m_persistences.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<DudezaPersistenceImpl> DudezaPersistenceServiceImpl::loadPersistenceById(const std::string& identifier,
-                                                                                         int storage)
+std::shared_ptr<DudezaPersistenceImpl>
+DudezaPersistenceServiceImpl::loadPersistenceById(const std::string& identifier, int storage)
 {
     std::lock_guard lock(mLock);
     const std::string key = CacheKey(identifier, storage);
@@ -600,8 +619,8 @@ std::shared_ptr<DudezaPersistenceImpl> DudezaPersistenceServiceImpl::loadPersist
         return cached;
     if (!DudezaPersistenceImpl::existsWithIdentifier(identifier, storage, m_keychainAccessGroup))
         return nullptr;
-    auto store = std::make_shared<DudezaPersistenceImpl>(identifier, static_cast<DudezaPersistenceStorage>(storage),
-                                                         m_encryptor, m_keychainAccessGroup);
+    auto store = std::make_shared<DudezaPersistenceImpl>(
+        identifier, static_cast<DudezaPersistenceStorage>(storage), m_encryptor, m_keychainAccessGroup);
     store->restore();
     m_persistences[key] = store;
     return store;
@@ -612,7 +631,8 @@ std::shared_ptr<DudezaPersistence> DudezaPersistenceServiceImpl::getPersistence(
 {
     if (identifier.empty())
     {
-        Log().writeSource(DUDEZA_LOG_FATAL, this, "Invalid identifier %s for persistence", identifier.c_str());
+        Log().writeSource(DUDEZA_LOG_FATAL, this, "Invalid identifier %s for persistence",
+                          identifier.c_str());
         return nullptr;
     }
     if (std::shared_ptr<DudezaPersistenceImpl> loaded = loadPersistenceById(identifier, storage))
@@ -621,8 +641,8 @@ std::shared_ptr<DudezaPersistence> DudezaPersistenceServiceImpl::getPersistence(
     const std::string key = CacheKey(identifier, storage);
     if (std::shared_ptr<DudezaPersistenceImpl> cached = Cached(key))
         return cached;
-    auto store = std::make_shared<DudezaPersistenceImpl>(identifier, static_cast<DudezaPersistenceStorage>(storage),
-                                                         m_encryptor, m_keychainAccessGroup);
+    auto store = std::make_shared<DudezaPersistenceImpl>(
+        identifier, static_cast<DudezaPersistenceStorage>(storage), m_encryptor, m_keychainAccessGroup);
     m_persistences[key] = store;
     return store;
 }
@@ -642,7 +662,8 @@ void DudezaPersistenceServiceImpl::migratePersistence(const std::string& sourceI
         target->merge(*source, policy);
     else if (source)
     {
-        std::shared_ptr<DudezaPersistenceImpl> created = DudezaPersistenceImpl::initWithPersistence(*source, targetIdentifier);
+        std::shared_ptr<DudezaPersistenceImpl> created =
+            DudezaPersistenceImpl::initWithPersistence(*source, targetIdentifier);
         {
             std::lock_guard lock(mLock);
             m_persistences[CacheKey(targetIdentifier, storage)] = created;
@@ -659,8 +680,9 @@ void DudezaPersistenceServiceImpl::migratePersistence(const std::string& sourceI
             m_persistences.erase(key);
         }
         if (!doomed)
-            doomed = std::make_shared<DudezaPersistenceImpl>(
-                targetIdentifier, static_cast<DudezaPersistenceStorage>(storage), m_encryptor, m_keychainAccessGroup);
+            doomed = std::make_shared<DudezaPersistenceImpl>(targetIdentifier,
+                                                             static_cast<DudezaPersistenceStorage>(storage),
+                                                             m_encryptor, m_keychainAccessGroup);
         doomed->clean();
     }
 }

@@ -173,8 +173,8 @@ public:
     void teardown() override;
 
     std::shared_ptr<DudezaPersistence> getPersistence(const std::string& identifier, int storage) override;
-    void migratePersistence(const std::string& sourceIdentifier, int storage, const std::string& targetIdentifier,
-                            int policy) override;
+    void migratePersistence(const std::string& sourceIdentifier, int storage,
+                            const std::string& targetIdentifier, int policy) override;
     void synchronize();
     std::shared_ptr<DudezaPersistenceImpl> loadPersistenceById(const std::string& identifier, int storage);
 

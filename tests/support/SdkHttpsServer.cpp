@@ -49,7 +49,8 @@ X509* NewCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600L * 24);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, issuer != nullptr ? X509_get_subject_name(issuer) : name);
     X509* signer = issuer != nullptr ? issuer : cert;
     if (issuer == nullptr)
@@ -73,7 +74,8 @@ bool WriteAll(SSL* ssl, const std::string& bytes)
     size_t done = 0;
     while (done < bytes.size())
     {
-        const int wrote = SSL_write(ssl, bytes.data() + done, static_cast<int>(std::min<size_t>(bytes.size() - done, 65536)));
+        const int wrote = SSL_write(ssl, bytes.data() + done,
+                                    static_cast<int>(std::min<size_t>(bytes.size() - done, 65536)));
         if (wrote <= 0)
             return false;
         done += static_cast<size_t>(wrote);
@@ -105,7 +107,8 @@ bool ReadRequest(SSL* ssl, SdkHttpRequest* request)
     {
         const size_t start = lineEnd + 2;
         lineEnd = head.find("\r\n", start);
-        const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+        const std::string line =
+            head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
         const size_t colon = line.find(':');
         if (colon == std::string::npos)
             continue;
@@ -157,7 +160,8 @@ SdkHttpsServer::SdkHttpsServer(Handler handler) : mHandler(std::move(handler))
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(mListen, 16) != 0)
+    if (bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(mListen, 16) != 0)
         throw std::runtime_error("cannot listen on the loopback");
     socklen_t size = sizeof(address);
     getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &size);
@@ -230,7 +234,8 @@ void SdkHttpsServer::Serve(int socket)
         }
         else
         {
-            std::string head = "HTTP/1.1 " + std::to_string(reply.mStatus) + " Reply\r\nConnection: close\r\n";
+            std::string head =
+                "HTTP/1.1 " + std::to_string(reply.mStatus) + " Reply\r\nConnection: close\r\n";
             for (const auto& [name, value] : reply.mHeaders)
                 head += name + ": " + value + "\r\n";
             if (reply.mAnnounceLength)

@@ -4,6 +4,7 @@
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/StringUtil.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,33 +19,15 @@ constexpr const char* kHeader = "daraduvov-secrets 1";
 
 std::string ToHex(const std::string& bytes)
 {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes)
-    {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
+    return BytesToHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 bool FromHex(const std::string& text, std::string* bytes)
 {
-    if (text.size() % 2 != 0)
-        return false;
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    bytes->clear();
-    for (size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = digit(text[i]);
-        const int low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes->push_back(static_cast<char>(high * 16 + low));
-    }
-    return true;
+    const std::optional<std::vector<uint8_t>> decoded = HexToBytes(text);
+    if (decoded)
+        bytes->assign(decoded->begin(), decoded->end());
+    return decoded.has_value();
 }
 
 } // namespace
@@ -82,7 +65,8 @@ bool SecretsFile::Load(std::vector<Item>* items) const
         std::string name;
         std::string group;
         std::string data;
-        if (!std::getline(fields, name, '\t') || !std::getline(fields, group, '\t') || !std::getline(fields, data))
+        if (!std::getline(fields, name, '\t') || !std::getline(fields, group, '\t') ||
+            !std::getline(fields, data))
             return false;
         Item item;
         std::string bytes;

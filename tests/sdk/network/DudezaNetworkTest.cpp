@@ -20,7 +20,8 @@ protected:
     // Sends and waits for the one completion.
     DudezaConnectionPtr Fetch(std::shared_ptr<DudezaHttpRequest> request)
     {
-        DudezaConnectionPtr handle = Network().sendRequest(request, [this](const DudezaConnectionPtr&) { ++mCompletions; });
+        DudezaConnectionPtr handle =
+            Network().sendRequest(request, [this](const DudezaConnectionPtr&) { ++mCompletions; });
         handle->wait();
         return handle;
     }
@@ -33,9 +34,8 @@ TEST_F(DudezaNetworkTest, NoNetworkFailsBeforeTheSendReturns)
     DudezaNetworkImpl& network = Launch();
     network.setStatus(DUDEZA_NETWORK_NONE);
     DudezaErrorPtr failure;
-    auto handle = network.sendGetRequest(mServer.Url("/ok"), [&](const DudezaConnectionPtr& done) {
-        failure = done->response().error();
-    });
+    auto handle = network.sendGetRequest(mServer.Url("/ok"), [&](const DudezaConnectionPtr& done)
+                                         { failure = done->response().error(); });
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->code(), DudezaNetworkErrorNoNetwork);
     EXPECT_NE(failure->reason()->find("DUDEZA_NETWORK_NONE"), std::string::npos);
@@ -100,10 +100,12 @@ TEST_F(DudezaNetworkTest, OwnTimerEndsASilentRequestAfterItsTimeoutAndAFifth)
     request->systemRequest().mTimeoutInterval = 240.0;
     DudezaErrorPtr failure;
     std::atomic<int> calls{0};
-    auto silent = network.sendRequest(request, [&](const DudezaConnectionPtr& done) {
-        failure = done->response().error();
-        ++calls;
-    });
+    auto silent = network.sendRequest(request,
+                                      [&](const DudezaConnectionPtr& done)
+                                      {
+                                          failure = done->response().error();
+                                          ++calls;
+                                      });
     WaitUntil([&] { return CountPath("POST /silent") == 1; });
     const double sent = mNow;
 
@@ -129,11 +131,15 @@ TEST_F(DudezaNetworkTest, CleanupCancelsEveryQueuedTransferOnce)
     std::atomic<int> calls{0};
     std::vector<DudezaConnectionPtr> handles;
     for (int i = 0; i < 3; ++i)
-        handles.push_back(network.sendGetRequest(mServer.Url("/hang"), [&](const DudezaConnectionPtr& done) {
-            ++calls;
-            if (done->response().error() && done->response().error()->code() == DudezaNetworkErrorCancelled)
-                ++cancelled;
-        }));
+        handles.push_back(network.sendGetRequest(mServer.Url("/hang"),
+                                                 [&](const DudezaConnectionPtr& done)
+                                                 {
+                                                     ++calls;
+                                                     if (done->response().error() &&
+                                                         done->response().error()->code() ==
+                                                             DudezaNetworkErrorCancelled)
+                                                         ++cancelled;
+                                                 }));
     WaitUntil([&] { return CountPath("GET /hang") == 3; });
 
     network.cleanup();
@@ -187,7 +193,8 @@ TEST(DudezaNetworkConnection, LastModifiedLoggingIdsAndRedaction)
               R"({"a":1,"clientSecret":"<redacted>","n":{"aut":"<redacted>"}})");
     EXPECT_EQ(DudezaNetworkConnection::RedactBody("user=1&token=xyz"), "user=1&token=<redacted>");
 
-    EXPECT_EQ(DudezaNetworkConnection::beautifyJSONString(R"({"a":[1,2]})"), "{\n\t\"a\":[\n\t\t1,\n\t\t2\n\t]\n}");
+    EXPECT_EQ(DudezaNetworkConnection::beautifyJSONString(R"({"a":[1,2]})"),
+              "{\n\t\"a\":[\n\t\t1,\n\t\t2\n\t]\n}");
     EXPECT_EQ(DudezaNetworkConnection::beautifyJSONString("{]"), "{]");
 }
 

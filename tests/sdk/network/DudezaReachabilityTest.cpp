@@ -118,7 +118,8 @@ TEST(DudezaNetworkReachability, StatusFromFlags)
         {0, false, 0},
         {kReachabilityReachable, false, 2},
         {kReachabilityReachable | kReachabilityIsCellular, false, 2},
-        {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnDemand, false, 2},
+        {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnDemand, false,
+         2},
         {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnTraffic |
              kReachabilityInterventionRequired | kReachabilityIsCellular,
          false, 1},

@@ -72,7 +72,8 @@ protected:
 
     static DudezaNetworkImpl& Network()
     {
-        auto* network = dynamic_cast<DudezaNetworkImpl*>(DudezaBase::getComponent(DUDEZA_NETWORK_COMPONENT_ID).get());
+        auto* network =
+            dynamic_cast<DudezaNetworkImpl*>(DudezaBase::getComponent(DUDEZA_NETWORK_COMPONENT_ID).get());
         EXPECT_NE(network, nullptr);
         return *network;
     }
@@ -98,8 +99,7 @@ protected:
     }
 
     // Waits for work on the worker and the server; the main run loop is pumped meanwhile.
-    template <typename Condition>
-    static void WaitUntil(Condition condition)
+    template <typename Condition> static void WaitUntil(Condition condition)
     {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!condition())
@@ -114,7 +114,8 @@ protected:
     std::mutex mRepliesLock;
     std::map<std::string, Veze::Test::SdkHttpReply> mReplies;
     std::vector<std::string> mPaths;
-    Veze::Test::SdkHttpsServer mServer{[this](const Veze::Test::SdkHttpRequest& request) { return Reply(request); }};
+    Veze::Test::SdkHttpsServer mServer{[this](const Veze::Test::SdkHttpRequest& request)
+                                       { return Reply(request); }};
 };
 
 } // namespace Dudeza::Test

@@ -37,15 +37,13 @@ protected:
         Veze::NotificationCenter::Default().Post(Veze::kAppDidFinishLaunchingNotification);
     }
 
-    static std::shared_ptr<DudezaPersistence> Store(const std::string& id, int storage = DudezaPersistenceStorageDocument)
+    static std::shared_ptr<DudezaPersistence> Store(const std::string& id,
+                                                    int storage = DudezaPersistenceStorageDocument)
     {
         return DudezaPersistenceService::getComponent()->getPersistence(id, storage);
     }
 
-    int Saves(const std::string& id)
-    {
-        return CountConsole("Synchronize persistence for id[" + id + "]");
-    }
+    int Saves(const std::string& id) { return CountConsole("Synchronize persistence for id[" + id + "]"); }
 
     // Steps the injectable clock and runs the timers that came due.
     void Advance(double seconds)
@@ -122,7 +120,9 @@ TEST_F(DudezaStorageTest, TheBackgroundSavesAPendingChange)
 TEST_F(DudezaStorageTest, AnOldVersionLoadsEmptyAndIsOverwritten)
 {
     Launch();
-    Json old = {{"version", 100}, {"ecryption", false}, {"backUp", false},
+    Json old = {{"version", 100},
+                {"ecryption", false},
+                {"backUp", false},
                 {"content", {{"k", Json::binary(Json::to_cbor(Json("v")))}}}};
     const std::vector<uint8_t> bytes = Json::to_cbor(old);
     Veze::Test::WriteFile(DocumentFile("old"), std::string(bytes.begin(), bytes.end()));
@@ -164,7 +164,9 @@ TEST_F(DudezaStorageTest, EncryptedAndSecretStores)
     sealed->synchronize();
     const std::string file = Veze::Test::ReadFile(DocumentFile("sealed"));
     EXPECT_EQ(file.find("plain words"), std::string::npos);
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(DocumentFile("sealed").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
@@ -192,12 +194,15 @@ TEST_F(DudezaStorageTest, MigrationMergesByPolicy)
     Store("target")->addEntriesFromDictionary({{"b", 20}, {"c", 30}});
     Store("target")->synchronize();
 
-    service->migratePersistence("source", DudezaPersistenceStorageDocument, "target", DudezaPersistenceMergePreferTarget);
+    service->migratePersistence("source", DudezaPersistenceStorageDocument, "target",
+                                DudezaPersistenceMergePreferTarget);
     EXPECT_EQ(*Store("target")->getValue("a"), 1);
     EXPECT_EQ(*Store("target")->getValue("b"), 20);
-    service->migratePersistence("source", DudezaPersistenceStorageDocument, "fresh", DudezaPersistenceMergeReplace);
+    service->migratePersistence("source", DudezaPersistenceStorageDocument, "fresh",
+                                DudezaPersistenceMergeReplace);
     EXPECT_TRUE(std::filesystem::exists(DocumentFile("fresh")));
-    service->migratePersistence("none", DudezaPersistenceStorageDocument, "fresh", DudezaPersistenceMergeReplace);
+    service->migratePersistence("none", DudezaPersistenceStorageDocument, "fresh",
+                                DudezaPersistenceMergeReplace);
     EXPECT_FALSE(std::filesystem::exists(DocumentFile("fresh")));
 }
 
@@ -242,7 +247,9 @@ TEST(DudezaKeychainWrapper, ItemsAreReplacedAndGroupsKeptApart)
     EXPECT_FALSE(DudezaKeychainWrapper::existsWithIdentifier("item", std::string("group.a")));
     EXPECT_TRUE(DudezaKeychainWrapper::existsWithIdentifier("item", std::string("group.b")));
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(Veze::SecretsFile::Shared().GetPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

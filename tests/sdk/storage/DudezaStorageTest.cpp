@@ -29,6 +29,10 @@ protected:
     {
         SdkFixture::SetUp();
         Veze::Test::WriteFile(mBundle.File("Info.json"), R"({"DudezaConfiguration": "stage"})");
+        // Every test starts without the stores of the one before.
+        std::error_code ignored;
+        std::filesystem::remove_all(Veze::GetDocumentsDir() + "Dudeza", ignored);
+        std::filesystem::remove_all(Veze::GetCachesDir() + "Dudeza", ignored);
     }
 
     void Launch()

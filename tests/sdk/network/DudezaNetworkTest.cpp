@@ -171,6 +171,20 @@ TEST_F(DudezaNetworkTest, KeepsATargetFileNewerThanTheReply)
     EXPECT_EQ(Veze::Test::ReadFile(target), "new");
 }
 
+TEST_F(DudezaNetworkTest, PeersAreAlwaysVerified)
+{
+    // Without the test authority in the settings the server's certificate is not trusted.
+    Veze::Test::WriteFile(mBundle.File("Info.json"),
+                          nlohmann::json({{DUDEZA_INFO_KEY_PROBE_URLS, {mServer.Url("/probe1")}}}).dump());
+    DudezaNetworkImpl& network = Launch();
+    EXPECT_NE(network.getNetworkStatus(), DUDEZA_NETWORK_OK);
+    network.setStatus(DUDEZA_NETWORK_OK);
+    auto handle = Fetch(DudezaHttpRequest::requestWithURL(mServer.Url("/ok")));
+    ASSERT_NE(handle->response().error(), nullptr);
+    EXPECT_EQ(handle->response().error()->domain(), "CurlError");
+    EXPECT_EQ(CountPath("GET /ok"), 0);
+}
+
 TEST(DudezaNetworkConnection, LastModifiedLoggingIdsAndRedaction)
 {
     EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("Tue, 15 Nov 1994 08:12:31 GMT", 7), 784887151);

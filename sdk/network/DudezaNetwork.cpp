@@ -885,14 +885,17 @@ void DudezaNetworkImpl::StartOnWorker(const std::shared_ptr<DudezaNetworkConnect
     if (!loop)
         return;
     std::weak_ptr<DudezaNetworkConnection> weak = connection;
+    // The call holds its run loop weakly: a call the loop never runs must not keep the loop alive.
+    std::weak_ptr<Veze::RunLoop> weakLoop = loop;
     loop->Perform(
-        [this, weak, loop]
+        [this, weak, weakLoop]
         {
+            const std::shared_ptr<Veze::RunLoop> current = weakLoop.lock();
             if (const std::shared_ptr<DudezaNetworkConnection> started = weak.lock();
-                started && !started->DropRequested())
+                current && started && !started->DropRequested())
             {
                 mActive.push_back(started);
-                started->runOnRunLoop(loop, mMulti.load());
+                started->runOnRunLoop(current, mMulti.load());
             }
         });
     Wake();

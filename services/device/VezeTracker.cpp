@@ -93,6 +93,27 @@ void StoreFirstLaunchDateIfUnset()
         WriteDouble(kVezeAppFirstLaunchDate, Now());
 }
 
+// What a count of a new version stores: the counters start over and both answers are cleared.
+struct VersionStart
+{
+    double mFirstLaunchDate;
+    int mLaunches;
+    int mEvents;
+    int mExecutions;
+};
+
+void StartVersionOver(const std::string& bundleVersion, const VersionStart& start)
+{
+    PreferencesStore& store = GetPreferences();
+    store.SetString(kVezeAppCurrentVersion, bundleVersion);
+    WriteDouble(kVezeAppFirstLaunchDate, start.mFirstLaunchDate);
+    store.SetInteger(kVezeAppLaunchCount, start.mLaunches);
+    store.SetInteger(kVezeAppEventCount, start.mEvents);
+    WriteBool(kVezeAppRated, false);
+    WriteBool(kVezeAppDeclinedToRate, false);
+    store.SetInteger(kVezeAppExecutionsNoReset, start.mExecutions);
+}
+
 void StartCount(void (VezeTracker::*count)())
 {
     StartBackgroundRun([count] { (VezeTracker::sharedInstance().*count)(); });
@@ -133,13 +154,7 @@ void VezeTracker::increaseLaunchCount()
     }
     else
     {
-        store.SetString(kVezeAppCurrentVersion, bundleVersion);
-        WriteDouble(kVezeAppFirstLaunchDate, Now());
-        store.SetInteger(kVezeAppLaunchCount, 1);
-        store.SetInteger(kVezeAppEventCount, 0);
-        WriteBool(kVezeAppRated, false);
-        WriteBool(kVezeAppDeclinedToRate, false);
-        store.SetInteger(kVezeAppExecutionsNoReset, 1);
+        StartVersionOver(bundleVersion, VersionStart{Now(), 1, 0, 1});
         setLaunchCount(1);
         setExecutionCount(1);
     }
@@ -160,13 +175,7 @@ void VezeTracker::increaseEventCount()
     }
     else
     {
-        store.SetString(kVezeAppCurrentVersion, bundleVersion);
-        WriteDouble(kVezeAppFirstLaunchDate, 0.0);
-        store.SetInteger(kVezeAppLaunchCount, 0);
-        store.SetInteger(kVezeAppEventCount, 1);
-        WriteBool(kVezeAppRated, false);
-        WriteBool(kVezeAppDeclinedToRate, false);
-        store.SetInteger(kVezeAppExecutionsNoReset, 0);
+        StartVersionOver(bundleVersion, VersionStart{0.0, 0, 1, 0});
         setEventCount(1);
     }
     store.Synchronize();

@@ -40,6 +40,7 @@ GameButton::~GameButton()
 void GameButton::Update()
 {
     ButtonWidget::Update();
+    MarkDirty();
     if (IsButtonDown())
     {
         mGlowAlpha = 0.0f;

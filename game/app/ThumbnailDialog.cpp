@@ -129,6 +129,7 @@ MemoryImage* ThumbnailDialog::GetPicture()
 void ThumbnailDialog::Update()
 {
     mFlipper.Update();
+    MarkDirty();
     if (IsAnimating())
         return;
     if (mFlipper.mDirection == ImageFlipper::FLIP_FORWARD)
@@ -140,7 +141,6 @@ void ThumbnailDialog::Update()
     {
         mListener->Closed();
     }
-    MarkDirty();
 }
 
 void ThumbnailDialog::Draw(Graphics* g)

@@ -74,6 +74,7 @@ TEST_F(SpeechBubbleTest, PopsInOnTheSixteenthUpdateAndExpiresAfterItsTime)
     bubble.Update();
     EXPECT_EQ(bubble.GetState(), SpeechBubble::STATE_HIDING);
     EXPECT_FALSE(bubble.Hide(0)) << "already hiding";
+    EXPECT_FALSE(bubble.Show(0)) << "still hiding";
     Run(bubble, 10);
     EXPECT_EQ(bubble.GetState(), SpeechBubble::STATE_HIDING);
     bubble.Update();

@@ -8,6 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ResourceBinding.h"
+#include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/SpeechBubble.h"
 #include "game/app/ThumbnailDialog.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Veze
@@ -32,6 +34,38 @@ using Test::GameDriver;
 constexpr uint32_t kPage = 0xFF204010;
 constexpr uint32_t kThumb = 0xFF00C8F0;
 constexpr uint32_t kPanel = 0xFF321814;
+
+// A resource group loaded (when the start did not) and bound with its atlases unpacked, as a page
+// does; the unpacked sub-images are the binder's to free, so they go with the group's handles
+// while the game still runs.
+class UnpackedGroup
+{
+public:
+    UnpackedGroup(GameDriver& game, const char* group) : mGroup(group)
+    {
+        ResourceManager* resources = game.App().mResourceManager.get();
+        mLoaded = (resources->IsGroupLoaded(group) || resources->LoadResources(group)) &&
+                  ExtractResourcesByName(resources, group, true);
+    }
+    ~UnpackedGroup()
+    {
+        for (const ResourceGroupInfo& group : gResourceGroups)
+        {
+            if (std::string(group.mName) != mGroup)
+                continue;
+            for (int atlas : group.mAtlases)
+                for (ResourceId id : gAtlases[atlas].mSubImages)
+                    delete GetImageById(id);
+        }
+        UnbindResourcesByName(mGroup);
+    }
+    UnpackedGroup(const UnpackedGroup&) = delete;
+    UnpackedGroup& operator=(const UnpackedGroup&) = delete;
+    bool mLoaded = false;
+
+private:
+    const char* mGroup;
+};
 
 // A page on the game's screen for the length of a test; taken off and deleted while the game runs.
 template <typename Page> class OnScreen
@@ -119,17 +153,6 @@ protected:
         game.Ticks(1);
     }
 
-    // Loads GROUP when the start did not and binds it with its atlases unpacked, as a page does.
-    static void LoadGroup(GameDriver& game, const char* group)
-    {
-        ResourceManager* resources = game.App().mResourceManager.get();
-        if (!resources->IsGroupLoaded(group))
-        {
-            ASSERT_TRUE(resources->LoadResources(group)) << resources->GetErrorText();
-        }
-        ASSERT_TRUE(ExtractResourcesByName(resources, group, true)) << group;
-    }
-
     Veze::Test::GameDriverOptions Options() const
     {
         Veze::Test::GameDriverOptions options;
@@ -147,8 +170,9 @@ TEST_F(ThumbnailBubbleEndToEndTest, ATappedThumbnailFlipsOpenIntoThePanelAndBack
 {
     GameDriver game(Options());
     StartAndLoad(game);
-    LoadGroup(game, "Dialog");
-    LoadGroup(game, "LevelSelect");
+    UnpackedGroup dialogs(game, "Dialog");
+    UnpackedGroup levels(game, "LevelSelect");
+    ASSERT_TRUE(dialogs.mLoaded && levels.mLoaded);
     ASSERT_NE(IMAGE_MM_BUTTON_BLUE, nullptr);
     OnScreen<ThumbPage> page(game);
     game.Frame();
@@ -158,9 +182,15 @@ TEST_F(ThumbnailBubbleEndToEndTest, ATappedThumbnailFlipsOpenIntoThePanelAndBack
     ASSERT_NE(page->mDialog, nullptr);
     ThumbnailDialog* dialog = page->mDialog;
     EXPECT_EQ(dialog->mPicture->mPixelFormat, PixelFormat_RGBA8888);
-    // The first tick: the card has barely turned and moved off the thumbnail.
+    // Tick 0 and the first tick: the card has barely turned and moved off the thumbnail.
+    game.Frame();
+    EXPECT_EQ(game.Pixel(Coords::Landscape, 200, 175), kThumb);
     game.Ticks(1);
     EXPECT_EQ(game.Pixel(Coords::Landscape, 200, 175), kThumb);
+    // "BACK" is hidden while the panel opens: a tap on its place does nothing.
+    const ZozuvaButton* back = dialog->mBackButton;
+    game.Tap(Coords::Landscape, back->mX + back->mWidth / 2, back->mY + back->mHeight / 2);
+    EXPECT_EQ(dialog->mFlipper.mDirection, ImageFlipper::FLIP_FORWARD);
     game.Ticks(24);
     EXPECT_FALSE(dialog->IsAnimating());
     const TRect<int>& frame = dialog->mFrameRect;
@@ -169,7 +199,6 @@ TEST_F(ThumbnailBubbleEndToEndTest, ATappedThumbnailFlipsOpenIntoThePanelAndBack
               kPanel);
     ASSERT_TRUE(dialog->mBackButton->mVisible);
 
-    const ZozuvaButton* back = dialog->mBackButton;
     game.Tap(Coords::Landscape, back->mX + back->mWidth / 2, back->mY + back->mHeight / 2);
     EXPECT_TRUE(dialog->IsAnimating());
     game.Ticks(25);
@@ -202,7 +231,8 @@ TEST_F(ThumbnailBubbleEndToEndTest, ABubbleOfTheBundlesPiecesPointsItsArrowAtThe
 {
     GameDriver game(Options());
     StartAndLoad(game);
-    LoadGroup(game, "TrophyRoomVovoze");
+    UnpackedGroup trophies(game, "TrophyRoomVovoze");
+    ASSERT_TRUE(trophies.mLoaded);
     ASSERT_NE(FONT_STAGE, nullptr);
 
     OnScreen<BubblePage> page(game);
@@ -216,10 +246,12 @@ TEST_F(ThumbnailBubbleEndToEndTest, ABubbleOfTheBundlesPiecesPointsItsArrowAtThe
     bubble.Show(0);
     game.Ticks(20);
     ASSERT_EQ(bubble.GetState(), SpeechBubble::STATE_SHOWN);
+    EXPECT_EQ(double(bubble.mShowScale), 1.0) << "drawn at full scale";
     ASSERT_NE(bubble.mImage, nullptr);
     EXPECT_EQ(bubble.mImage->mPixelFormat, PixelFormat_RGBA8888);
     // The tip's last pixel row lies just above the spot; the spot itself and beyond are the page.
     EXPECT_NE(game.Pixel(Coords::Landscape, tipX, tipY - 2), kPage);
+    EXPECT_EQ(game.Pixel(Coords::Landscape, tipX, tipY - 10), 0xFFFFFFFFu) << "inside the white arrow";
     EXPECT_EQ(game.Pixel(Coords::Landscape, tipX, tipY + 1), kPage);
     EXPECT_EQ(game.Pixel(Coords::Landscape, tipX - half - 3, tipY - 2), kPage) << "the tip is narrow";
 }

@@ -247,6 +247,8 @@ protected:
         return 0;
     }
 
+    // The dialog's frame fonts and button font.
+    VT::KitResources mKit;
     Image mBlue;
     Image mOrange;
     Image mThumbs;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -138,6 +140,13 @@ TEST_F(SpeechBubbleTest, NegativePaddingWrapsWiderAndWritesIntoTheFrame)
     SpeechBubble bubble;
     bubble.SetText(text, mFont, Color(0, 0, 0));
     EXPECT_EQ(bubble.mTextHeight, oneLine - 10);
+    // Composed, the line starts 5 units into the 24-unit frame.
+    std::vector<std::string> draws;
+    mFont.mDraws = &draws;
+    bubble.Update();
+    mFont.mDraws = nullptr;
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].substr(0, draws[0].find(',')), "aaaaaaaaaa aaaaaaaaaa 19");
     bubble.SetFontPadding(0, 0);
     EXPECT_EQ(bubble.mTextHeight, g.GetWordWrappedHeight(200, text, 20, nullptr, -1));
 }

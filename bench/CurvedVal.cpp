@@ -1,6 +1,6 @@
 // Reading curved values whose curves are cached: the table blend of a plain curve and the Hermite
 // piece of a tangent curve, each read a million times at moving in-values.
-#include "game/effects/CurvedVal.h"
+#include "game/curves/CurvedVal.h"
 
 #include <benchmark/benchmark.h>
 

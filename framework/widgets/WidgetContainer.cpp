@@ -234,6 +234,10 @@ void WidgetContainer::UpdateAll(ModalFlags* flags)
     {
         mLastManagerUpdateCnt = mWidgetManager->mUpdateCnt;
         Update();
+        // A widget whose update took it out of the manager (a panel that closes itself) has no
+        // children to update any more.
+        if (mWidgetManager == nullptr)
+            return;
     }
     // Children may remove themselves or others, or reorder the list, from inside their update:
     // removal steps mUpdateIterator on and marks it moved.

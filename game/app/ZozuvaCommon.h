@@ -90,6 +90,9 @@ extern TRect<int> srcRectFire;
 
 // Game facts and services.
 
+// The localized text ID from the application's string table, or TEXT (also before there is an
+// application).
+VezeString Localized(int id, const VezeString& text);
 // Plays a sound effect through the application; nothing before there is one.
 void PlayAppSample(int sound);
 

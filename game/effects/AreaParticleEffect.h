@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/graphics/VezeVector.h"
-#include "game/effects/CurvedVal.h"
+#include "game/curves/CurvedVal.h"
 
 #include <vector>
 

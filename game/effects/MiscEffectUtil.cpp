@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TriVertex.h"
-#include "game/effects/CurvedVal.h"
+#include "game/curves/CurvedVal.h"
 
 #include <cmath>
 #include <memory>

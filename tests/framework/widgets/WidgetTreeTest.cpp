@@ -139,6 +139,20 @@ TEST_F(WidgetTreeTest, TheUpdatePassSurvivesRemovalAndReorderingFromInside)
     EXPECT_EQ(mLog, (EventLog{"W3 Update", "W2 Update"}));
 }
 
+TEST_F(WidgetTreeTest, AParentThatLeavesTheManagerInItsUpdateSkipsItsChildren)
+{
+    ProbeWidget* parent = Make("P");
+    ProbeWidget* child = Make("C");
+    ProbeWidget* next = Make("N");
+    parent->AddWidget(child);
+    mManager.AddWidget(parent);
+    mManager.AddWidget(next);
+    parent->mOnUpdate = [&] { mManager.RemoveWidget(parent); };
+    mLog.clear();
+    mManager.UpdateFrame();
+    EXPECT_EQ(mLog, (EventLog{"P Update", "N Update"}));
+}
+
 TEST_F(WidgetTreeTest, WidgetsBehindTheBaseModalWidgetUpdateAndDrawButGetNoTouches)
 {
     ProbeWidget* back = Make("Back");

@@ -5,7 +5,7 @@
 #include "framework/graphics/VertexBatch.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
-#include "game/effects/CurvedVal.h"
+#include "game/curves/CurvedVal.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/LightningOrb.h"
 #include "game/effects/MiscEffectUtil.h"

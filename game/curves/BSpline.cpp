@@ -1,7 +1,7 @@
 // The spline fit: one system of equations per coordinate, solved densely, and its evaluation.
-#include "game/effects/BSpline.h"
+#include "game/curves/BSpline.h"
 
-#include "game/effects/EquationSystem.h"
+#include "game/curves/EquationSystem.h"
 
 #include <cmath>
 #include <cstddef>

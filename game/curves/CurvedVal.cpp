@@ -1,10 +1,10 @@
 // Curved values: the in-value and its range mode, the out-value of each curve kind, the curve
 // data string parser and the table builder.
-#include "game/effects/CurvedVal.h"
+#include "game/curves/CurvedVal.h"
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/util/StringUtil.h"
-#include "game/effects/BSpline.h"
+#include "game/curves/BSpline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Curved values: constants, the default ease, curve strings with tables and tangents, the range
 // modes, driven and time-driven values, and the shared cache.
-#include "game/effects/CurvedVal.h"
+#include "game/curves/CurvedVal.h"
 
 #include "tests/framework/app/TestApp.h"
 

@@ -1,5 +1,5 @@
 // Gaussian elimination with partial pivoting and back substitution.
-#include "game/effects/EquationSystem.h"
+#include "game/curves/EquationSystem.h"
 
 #include <cmath>
 #include <utility>

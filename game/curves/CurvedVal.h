@@ -8,7 +8,7 @@
 // Effects, emitters, speech bubbles and screens embed values by value and read them every tick.
 #pragma once
 
-#include "game/effects/VezeMathHermite.h"
+#include "game/curves/VezeMathHermite.h"
 
 #include <map>
 #include <string>

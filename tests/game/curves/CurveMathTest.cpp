@@ -1,8 +1,8 @@
 // The curve maths under the curved values: Hermite pieces, the parametric spline fit and the
 // pivoting solver behind it.
-#include "game/effects/BSpline.h"
-#include "game/effects/EquationSystem.h"
-#include "game/effects/VezeMathHermite.h"
+#include "game/curves/BSpline.h"
+#include "game/curves/EquationSystem.h"
+#include "game/curves/VezeMathHermite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Hermite curve's pieces: divided differences over doubled nodes and their evaluation.
-#include "game/effects/VezeMathHermite.h"
+#include "game/curves/VezeMathHermite.h"
 
 #include <cstddef>
 

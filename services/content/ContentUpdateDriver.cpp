@@ -8,6 +8,7 @@
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
+#include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
@@ -37,7 +38,7 @@ void Log(const std::string& text)
 } // namespace
 
 ContentUpdateDriver::ContentUpdateDriver()
-    : ContentUpdateDriver(Veze::GetCachesDir(), "", ContentUpdateSettings())
+    : ContentUpdateDriver(Veze::GetHostCachesDir(), "", ContentUpdateSettings())
 {
 }
 
@@ -198,7 +199,9 @@ void ContentUpdateDriver::UpdateCurrentFile() const
 void ContentUpdateDriver::ResetToStock()
 {
     Log("ResetToStock()\n");
-    const std::string stock = mStockDirectory.empty() ? Veze::GetResourceDir("net_content") : mStockDirectory;
+    // The bundle's folder itself: the resource lookup by path only finds files.
+    const std::string stock =
+        mStockDirectory.empty() ? Veze::GetResourceDir() + "net_content" : mStockDirectory;
     if (!ReplaceFolderWithCopy(mLiveDirectory.ToString(), stock))
         Log("Failed to copy stock net_content to live.");
     DeleteStagingNetContent();
@@ -314,7 +317,8 @@ ContentUpdateSettings gRegisteredSettings;
 
 std::unique_ptr<Veze::ContentUpdater> MakeRegisteredDriver()
 {
-    return std::make_unique<ContentUpdateDriver>(Veze::GetCachesDir(), "", gRegisteredSettings);
+    // The caches folder as the host names it now (DARADUVOV_HOME), read afresh for every application.
+    return std::make_unique<ContentUpdateDriver>(Veze::GetHostCachesDir(), "", gRegisteredSettings);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "game/app/WallClock.h"
 #include "services/device/BackgroundRuns.h"
 #include "services/device/DeviceServicesDriver.h"
+#include "services/content/ContentUpdateDriver.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/support/ImageFiles.h"
@@ -154,6 +155,20 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks)
 void GameDriver::WaitForLoadingThread()
 {
     App().WaitForLoadingThread();
+}
+
+bool GameDriver::WaitForCheck()
+{
+    WaitForLoadingThread();
+    DaraduvovApp& app = App();
+    // The first tick after the loading thread's end hands its completion to the game.
+    if (!RunUntil([&] { return app.mLoadingCompletedHandled; }, 5))
+        return false;
+    auto* driver = dynamic_cast<DynamicContent::ContentUpdateDriver*>(app.mContentUpdateDriver.get());
+    if (driver == nullptr)
+        return false;
+    driver->WaitForCheck();
+    return true;
 }
 
 void GameDriver::Landscape(Coords coords, int* x, int* y) const

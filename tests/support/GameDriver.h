@@ -10,7 +10,8 @@
 //
 // Time: the game's 10 ms update ticks run only when the driver asks. Ticks(n) runs exactly n of
 // them and then draws and presents one frame; the loading thread runs on its own, and
-// WaitForLoadingThread blocks (on its completion, never on a timer) until it has ended.
+// WaitForLoadingThread blocks (on its completion, never on a timer) until it has ended;
+// WaitForCheck does the same for the content-update check that the loading's end starts.
 //
 //     Veze::Test::TempDir home("e2e");
 //     Veze::Test::GameDriver game({.mBundleDir = bundle, .mHome = home.Path()});
@@ -90,6 +91,10 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxTicks);
     // Blocks until the loading thread has ended (its completion reaches the game at the next tick).
     void WaitForLoadingThread();
+    // Runs the game until the loading thread's completion has reached it, which starts the
+    // content-update check, then blocks until that check's worker has ended. False when the
+    // completion did not arrive or the application has no content-update driver.
+    bool WaitForCheck();
 
     // Input, delivered at once through the shell.
     void Tap(Coords coords, int x, int y);

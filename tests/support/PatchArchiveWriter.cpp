@@ -17,6 +17,18 @@ std::string Sha256Of(const std::string& bytes)
     return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
+std::string Hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes)
+    {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
 std::string U32(uint32_t value)
 {
     std::string out(4, '\0');

@@ -13,6 +13,8 @@ namespace Veze::Test
 
 // SHA-256 of the bytes (OpenSSL), 32 raw bytes.
 std::string Sha256Of(const std::string& bytes);
+// The bytes in lower-case hexadecimal, two digits each.
+std::string Hex(const std::string& bytes);
 
 class PatchArchiveWriter
 {

@@ -133,6 +133,8 @@ void WriteStandInBundle(const std::string& dir, const StandInBundleOptions& opti
                   "<String id=\"ContentUpdateSitePrefix\">http://localhost/content/</String>\n"
                   "<String id=\"ContentCurrentVersion\">1</String>\n"
                   "</Properties>\n");
+    // The stock downloadable content, which the content update copies and patches.
+    WriteFile(dir + "/net_content/1024x768/more_games.xml", "<moreGames>\n</moreGames>\n");
     if (!options.mDefaultProperties.empty())
         WriteFile(dir + "/properties/default.xml", options.mDefaultProperties);
 }

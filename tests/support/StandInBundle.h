@@ -1,7 +1,8 @@
 // A small resource bundle for the game's start-up tests, written with the project's own map
 // writer until the generated bundle is available: every member of every resource group shares
 // one tiny picture, one plain font or one short sound, and the fourteen music tracks are short
-// tones. Options break a group or leave out the properties files, to test their failures.
+// tones; the stock downloadable content is one short list. Options break a group or leave out the
+// properties files, to test their failures.
 #pragma once
 
 #include <string>

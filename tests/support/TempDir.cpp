@@ -43,4 +43,18 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::string> ReadTree(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder))
+        return files;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+    {
+        if (item.is_regular_file())
+            files[fs::relative(item.path(), folder).string()] = ReadFile(item.path().string());
+    }
+    return files;
+}
+
 } // namespace Veze::Test

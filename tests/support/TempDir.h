@@ -2,6 +2,7 @@
 // in it afterwards.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace Veze::Test
@@ -26,5 +27,8 @@ private:
 // Whole-file helpers for fixtures.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// Every regular file below FOLDER by its path relative to it, with its content; empty when the
+// folder does not exist.
+std::map<std::string, std::string> ReadTree(const std::string& folder);
 
 } // namespace Veze::Test

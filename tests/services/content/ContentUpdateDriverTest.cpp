@@ -16,22 +16,10 @@ namespace
 using DynamicContent::ContentUpdateDriver;
 using Veze::Test::PatchArchiveWriter;
 using Veze::Test::ReadFile;
+using Veze::Test::ReadTree;
 using Veze::Test::WriteFile;
 using Files = std::map<std::string, std::string>;
 namespace fs = std::filesystem;
-
-Files Snapshot(const std::string& folder)
-{
-    Files files;
-    if (!fs::exists(folder))
-        return files;
-    for (const auto& item : fs::recursive_directory_iterator(folder))
-    {
-        if (item.is_regular_file())
-            files[fs::relative(item.path(), folder).string()] = ReadFile(item.path().string());
-    }
-    return files;
-}
 
 const Files kStock = {{"a.txt", "hello"}, {"levels/one.txt", "1"}};
 const Files kPatched = {{"a.txt", "hello world"}, {"levels/one.txt", "1"}, {"b.txt", "new"}};
@@ -121,7 +109,7 @@ protected:
 
 TEST_F(ContentUpdateDriverTest, FirstStartCopiesTheStockContent)
 {
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Current()));
 }
 
@@ -139,7 +127,7 @@ TEST_F(ContentUpdateDriverTest, ChecksAtEveryStartUntilAVersionFileIsInPlace)
     EXPECT_EQ(ReadFile(Current()), "1.0.0.0,24\n");
     EXPECT_EQ(Check(), "Not time for an update. Next update check in 24 hour(s).\n");
     EXPECT_EQ(Requests().size(), 3u);
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
 }
 
 TEST_F(ContentUpdateDriverTest, OldVersionFileStartsACheck)
@@ -162,12 +150,12 @@ TEST_F(ContentUpdateDriverTest, NewerVersionStagesAPatchThatTheNextStartInstalls
                                                     "/updates/Gorvel/1.0.0.0/en-us/manifest.xml",
                                                     "/updates/Gorvel/1.0.0.0/en-us/update.vda"}));
     // Nothing is installed while the game runs.
-    EXPECT_EQ(Snapshot(Live()), kStock);
-    EXPECT_EQ(Snapshot(Staged()), kPatched);
+    EXPECT_EQ(ReadTree(Live()), kStock);
+    EXPECT_EQ(ReadTree(Staged()), kPatched);
     EXPECT_FALSE(fs::exists(Current()));
 
     Start();
-    EXPECT_EQ(Snapshot(Live()), kPatched);
+    EXPECT_EQ(ReadTree(Live()), kPatched);
     EXPECT_FALSE(fs::exists(Staged()));
     EXPECT_EQ(ReadFile(Current()), "1.1,12\n");
     EXPECT_FALSE(fs::exists(Caches() + "tmpcontent/update.vda"));
@@ -190,10 +178,10 @@ TEST_F(ContentUpdateDriverTest, BadArchiveFallsBackToTheGlobalPackage)
     ServeManifest("global/en-us/manifest.xml", "global/en-us/update.vda", Global().Build());
     Check();
     EXPECT_EQ(Requests().back(), "/updates/Gorvel/global/en-us/update.vda");
-    EXPECT_EQ(Snapshot(Staged()), kPatched);
+    EXPECT_EQ(ReadTree(Staged()), kPatched);
 
     Start();
-    EXPECT_EQ(Snapshot(Live()), kPatched);
+    EXPECT_EQ(ReadTree(Live()), kPatched);
     EXPECT_EQ(ReadFile(Current()), "1.1,24\n");
 }
 
@@ -207,7 +195,7 @@ TEST_F(ContentUpdateDriverTest, FailedGlobalPackageResetsToStock)
     // The global archive is damaged.
     ServeManifest("global/en-us/manifest.xml", "global/en-us/update.vda", Global().Build().substr(0, 30));
     Check();
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Staged()));
     EXPECT_FALSE(fs::exists(Current()));
 }
@@ -218,7 +206,7 @@ TEST_F(ContentUpdateDriverTest, MissingManifestStopsTheChain)
     Check();
     EXPECT_EQ(Requests().back(), "/updates/Gorvel/1.0.0.0/en-us/manifest.xml");
     EXPECT_FALSE(fs::exists(Staged()));
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
 }
 
 TEST_F(ContentUpdateDriverTest, DeletedLiveFolderIsRestoredFromStock)
@@ -226,7 +214,7 @@ TEST_F(ContentUpdateDriverTest, DeletedLiveFolderIsRestoredFromStock)
     WriteFile(Current(), "1.3,24\n");
     fs::remove_all(Live());
     Start();
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Current()));
 }
 
@@ -237,7 +225,7 @@ TEST_F(ContentUpdateDriverTest, UnfinishedStagingIsNeverInstalled)
     WriteFile(Staged() + "/sub/more.txt", "more");
     WriteFile(Caches() + "tmpcontent/latest.txt", "9.0,24\n");
     Start();
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Staged()));
     EXPECT_FALSE(fs::exists(Current()));
 }
@@ -257,7 +245,7 @@ TEST_F(ContentUpdateDriverTest, SettingsAreEnforcedOnTheWayIn)
     mSettings.mMaxArchiveBodySize = 16;
     WriteFile(Live() + "/extra.txt", "extra");
     Check();
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Staged()));
 }
 
@@ -270,7 +258,7 @@ TEST_F(ContentUpdateDriverTest, DestructionStopsATransferInProgress)
         // Returns once the worker has given up the stalled download, long before its timeout.
     }
     EXPECT_FALSE(fs::exists(Caches() + "tmpcontent/latest.txt"));
-    EXPECT_EQ(Snapshot(Live()), kStock);
+    EXPECT_EQ(ReadTree(Live()), kStock);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 namespace
 {
 
+using Veze::Test::Hex;
+
 std::string Digest(const std::string& message, size_t piece)
 {
     sha256_ctx ctx;
@@ -19,18 +21,6 @@ std::string Digest(const std::string& message, size_t piece)
     unsigned char digest[SHA256_DIGEST_SIZE];
     sha256_end(digest, &ctx);
     return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
-}
-
-std::string Hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes)
-    {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 TEST(Sha256Test, PublishedDigests)

@@ -1,0 +1,169 @@
+// End to end on the headless host: the game, whose bundle names a loopback update site, checks
+// that site once loading is done and stages the update it offers; after a quit, the next start
+// installs the staged content over the live copy in the caches folder and leaves the bundle's
+// stock copy as it was.
+#include "framework/app/ContentUpdater.h"
+#include "game/app/DaraduvovApp.h"
+#include "services/content/ContentUpdateDriver.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/HttpsServer.h"
+#include "tests/support/PatchArchiveWriter.h"
+#include "tests/support/StandInBundle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace
+{
+
+using Veze::Test::GameDriver;
+using Veze::Test::PatchArchiveWriter;
+using Veze::Test::ReadFile;
+using Veze::Test::ReadTree;
+using Veze::Test::WriteFile;
+using Files = std::map<std::string, std::string>;
+namespace fs = std::filesystem;
+
+const char* const kList = "1024x768/more_games.xml";
+const char* const kNews = "1024x768/news.txt";
+const std::string kNewEntry =
+    "  <entry image=\"game_skyhopper.png\" link=\"https://example.invalid/news\"/>\n";
+const std::string kNewsText = "Twelve new boards this week.\n";
+
+// The files below FOLDER by name with the SHA-256 of their content, in hex: short enough to show
+// when two trees differ.
+Files Digests(const std::string& folder)
+{
+    Files digests;
+    for (const auto& [name, content] : ReadTree(folder))
+        digests[name] = Veze::Test::Hex(Veze::Test::Sha256Of(content));
+    return digests;
+}
+
+// The bundle at BUNDLE with its own "properties/content.xml": the other properties files are
+// copied, the stock content is a real copy (the update copies it without following links), and
+// everything else is linked.
+void WriteBundleOverlay(const std::string& bundle, const std::string& overlay, const std::string& contentXml)
+{
+    for (const fs::directory_entry& item : fs::directory_iterator(bundle))
+    {
+        const std::string name = item.path().filename().string();
+        const fs::path target = fs::path(overlay) / name;
+        if (name == "properties")
+        {
+            fs::create_directories(target);
+            for (const fs::directory_entry& file : fs::directory_iterator(item.path()))
+                if (file.path().filename() != "content.xml")
+                    fs::copy_file(file.path(), target / file.path().filename());
+        }
+        else if (name == "net_content")
+            fs::copy(item.path(), target, fs::copy_options::recursive);
+        else
+            fs::create_symlink(fs::absolute(item.path()), target);
+    }
+    WriteFile(overlay + "/properties/content.xml", contentXml);
+}
+
+class ContentUpdateEndToEndTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Loopback only, whatever proxy the machine names.
+        setenv("no_proxy", "127.0.0.1", 1);
+        DynamicContent::ContentUpdateSettings settings;
+        settings.mTrustedCAFile = mServer.CAFile();
+        DynamicContent::RegisterContentUpdateDriver(settings);
+        WriteBundleOverlay(Veze::Test::EndToEndBundle(mStandIn.Path()), mBundle.Path(),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Properties>\n"
+                           "  <String id=\"ContentUpdateSitePrefix\">" +
+                               mServer.Origin() +
+                               "/updates/</String>\n"
+                               "  <String id=\"ContentCurrentVersion\">1.0</String>\n</Properties>\n");
+    }
+
+    void TearDown() override { Veze::SetContentUpdaterFactory(nullptr); }
+
+    Veze::Test::GameDriverOptions Options() const
+    {
+        Veze::Test::GameDriverOptions options;
+        options.mBundleDir = mBundle.Path();
+        options.mHome = mHome.Path();
+        return options;
+    }
+
+    std::string Stock() const { return mBundle.File("net_content"); }
+    std::string Caches() const { return mHome.File("caches/"); }
+    std::string Live() const { return Caches() + "net_content"; }
+    std::string Staged() const { return Caches() + "tmpcontent/net_content"; }
+
+    void Serve(const std::string& path, const std::string& bytes)
+    {
+        mServer.SetFile("/updates/Gorvel/" + path, bytes);
+    }
+
+    Veze::Test::HttpsServer mServer;
+    Veze::Test::TempDir mStandIn{"e2e-standin"};
+    Veze::Test::TempDir mBundle{"e2e-overlay"};
+    Veze::Test::TempDir mHome{"e2e-home"};
+};
+
+TEST_F(ContentUpdateEndToEndTest, UpdateStagedByOneRunIsInstalledByTheNext)
+{
+    const Files stock = Digests(Stock());
+    ASSERT_EQ(stock.count(kList), 1u) << "the bundle carries no stock content list";
+    const std::string list = ReadFile(Stock() + "/" + kList);
+    const size_t end = list.find("</moreGames>");
+    ASSERT_NE(end, std::string::npos);
+    const std::string newList = list.substr(0, end) + kNewEntry + list.substr(end);
+
+    // The installed version's patch: one entry more in the list and one new file.
+    PatchArchiveWriter patch;
+    patch.AddInitial(0, u"1024x768/more_games.xml", list);
+    patch.AddFinal(0, u"1024x768/more_games.xml", newList);
+    patch.Change(0, 0, {{static_cast<uint32_t>(end), 0, kNewEntry}});
+    patch.AddFinal(1, u"1024x768/news.txt", kNewsText);
+    patch.Add(1, kNewsText);
+    Serve("latest.txt", "1.1,24\n");
+    Serve("1.0/en-us/manifest.xml",
+          "<Manifest><URI>" + mServer.Origin() + "/updates/Gorvel/1.0/en-us/update.vda</URI></Manifest>");
+    Serve("1.0/en-us/update.vda", patch.Build());
+
+    {
+        GameDriver game(Options());
+        ASSERT_TRUE(game.Start()) << "no headless display";
+        ASSERT_TRUE(game.WaitForCheck());
+        EXPECT_FALSE(game.App().mLoadingFailed);
+        EXPECT_EQ(mServer.Requests(), (std::vector<std::string>{"/updates/Gorvel/latest.txt",
+                                                                "/updates/Gorvel/1.0/en-us/manifest.xml",
+                                                                "/updates/Gorvel/1.0/en-us/update.vda"}));
+        // The first start filled the live folder from the stock copy; the update waits beside it.
+        EXPECT_EQ(Digests(Live()), stock);
+        EXPECT_EQ(ReadFile(Staged() + "/" + kList), newList);
+        game.Quit();
+    }
+
+    GameDriver game(Options());
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForCheck());
+    EXPECT_FALSE(game.App().mLoadingFailed);
+    Files live = Digests(Live());
+    EXPECT_EQ(live.erase(kList) + live.erase(kNews), 2u);
+    Files untouched = stock;
+    untouched.erase(kList);
+    EXPECT_EQ(live, untouched) << "the files the update leaves alone";
+    EXPECT_EQ(ReadFile(Live() + "/" + kList), newList);
+    EXPECT_EQ(ReadFile(Live() + "/" + kNews), kNewsText);
+    EXPECT_FALSE(fs::exists(Staged()));
+    EXPECT_EQ(ReadFile(Caches() + "liveversion/current.txt"), "1.1,24\n");
+    // The installed version is current for a day: this start asked the site nothing.
+    EXPECT_EQ(mServer.Requests().size(), 3u);
+    EXPECT_EQ(Digests(Stock()), stock);
+    EXPECT_EQ(ReadFile(Stock() + "/" + kList), list);
+}
+
+} // namespace

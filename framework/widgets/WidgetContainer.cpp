@@ -234,6 +234,9 @@ void WidgetContainer::UpdateAll(ModalFlags* flags)
     {
         mLastManagerUpdateCnt = mWidgetManager->mUpdateCnt;
         Update();
+        // A widget may leave the tree from its own update (a dialog that has slid off).
+        if (mWidgetManager == nullptr)
+            return;
     }
     // Children may remove themselves or others, or reorder the list, from inside their update:
     // removal steps mUpdateIterator on and marks it moved.

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 namespace Veze
@@ -184,11 +185,13 @@ LoadingScreen::LoadingScreen(DaraduvovApp* app) : mApp(app)
     mPlayButton->SetVisible(false);
     AddWidget(mPlayButton);
 
-    // The standard shuffle over rand(), which the program never seeds: the same order every start.
+    // A Fisher-Yates shuffle over a generator of its own that is never seeded: the same order on
+    // every start, whatever seeds the program's other random numbers.
+    std::minstd_rand shuffle;
     for (int i = 0; i < kNumPhrases; ++i)
         mPhraseOrder[i] = i;
     for (int i = 1; i < kNumPhrases; ++i)
-        std::swap(mPhraseOrder[i], mPhraseOrder[std::rand() % (i + 1)]);
+        std::swap(mPhraseOrder[i], mPhraseOrder[shuffle() % static_cast<unsigned>(i + 1)]);
     mPhraseIndex = -1;
     LoadNextPhrase();
 }

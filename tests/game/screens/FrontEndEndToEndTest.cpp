@@ -174,5 +174,53 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
     game.Ticks(100);
 }
 
+TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    ASSERT_NE(menu, nullptr);
+    const auto notice = [&] {
+        Dialog* dialog = app.GetDialog(MainMenu::kLockedDialogId);
+        return dialog != nullptr ? dialog->mLines : VezeString();
+    };
+
+    const struct
+    {
+        int mFirst;
+        int mSecond;
+        bool mLocked;
+    } duels[] = {{0, 11, true}, {1, 11, false}, {0, 12, false}};
+    for (const auto& c : duels)
+    {
+        app.KillDialog(MainMenu::kLockedDialogId);
+        app.mCurPlayer->mMaxStage[0] = c.mFirst;
+        app.mCurPlayer->mMaxStage[1] = c.mSecond;
+        menu->ButtonDepress(MAINMENU_DUEL);
+        EXPECT_EQ(app.mGameMode, GAMEMODE_DUEL);
+        EXPECT_EQ(notice().find(L"DUEL MODE LOCKED!") != VezeString::npos, c.mLocked) << c.mFirst << " " << c.mSecond;
+    }
+
+    app.KillDialog(MainMenu::kLockedDialogId);
+    menu->ButtonDepress(MAINMENU_CHALLENGE);
+    EXPECT_NE(notice().find(L"Complete Gorvel or Gorvel Vovoze Adventure Mode!"), VezeString::npos);
+    const int defaultWidth = app.GetDialog(MainMenu::kLockedDialogId)->mWidth;
+    app.KillDialog(MainMenu::kLockedDialogId);
+    app.mCurPlayer->mAdventureWinCount[0] = 1;
+    menu->ButtonDepress(MAINMENU_CHALLENGE);
+    EXPECT_EQ(notice(), L"") << "the edition chooser opens instead";
+    // The chooser picks the second edition, whose adventure is not won.
+    DaraduvovApp::mGameLevelPack = 1;
+    app.mGameMode = GAMEMODE_CHALLENGE;
+    menu->StartGame();
+    EXPECT_NE(notice().find(L"GORVEL VOVOZE CHALLENGE MODE LOCKED!"), VezeString::npos);
+    EXPECT_EQ(app.GetDialog(MainMenu::kLockedDialogId)->mWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+    EXPECT_NE(defaultWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+    DaraduvovApp::mGameLevelPack = 0;
+}
+
 } // namespace
 } // namespace Veze

@@ -183,7 +183,8 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
     game.Tap(Coords::Landscape, 40, 40);
     auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
     ASSERT_NE(menu, nullptr);
-    const auto notice = [&] {
+    const auto notice = [&]
+    {
         Dialog* dialog = app.GetDialog(MainMenu::kLockedDialogId);
         return dialog != nullptr ? dialog->mLines : VezeString();
     };
@@ -201,7 +202,8 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
         app.mCurPlayer->mMaxStage[1] = c.mSecond;
         menu->ButtonDepress(MAINMENU_DUEL);
         EXPECT_EQ(app.mGameMode, GAMEMODE_DUEL);
-        EXPECT_EQ(notice().find(L"DUEL MODE LOCKED!") != VezeString::npos, c.mLocked) << c.mFirst << " " << c.mSecond;
+        EXPECT_EQ(notice().find(L"DUEL MODE LOCKED!") != VezeString::npos, c.mLocked)
+            << c.mFirst << " " << c.mSecond;
     }
 
     app.KillDialog(MainMenu::kLockedDialogId);
@@ -220,6 +222,41 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
     EXPECT_EQ(app.GetDialog(MainMenu::kLockedDialogId)->mWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
     EXPECT_NE(defaultWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
     DaraduvovApp::mGameLevelPack = 0;
+}
+
+TEST_F(FrontEndEndToEndTest, DeletionsFromTheRosterKeepOrReplaceTheCurrentPlayer)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mProfileMgr->AddProfile("Bea");
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    app.DoUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    ASSERT_NE(roster, nullptr);
+    const auto lines = [&] { return roster->mListWidget->mLines; };
+
+    roster->ListClicked(0, 1, 1);
+    roster->ButtonDepress(UserDialog::kDeleteButtonId);
+    Dialog* confirm = app.GetDialog(DaraduvovApp::kConfirmDeleteUserDialogId);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->mLines, L"This will permanently remove 'Bea' from the player roster!");
+    app.DialogButtonDepress(DaraduvovApp::kConfirmDeleteUserDialogId, Dialog::ID_YES);
+    EXPECT_EQ(lines(), std::vector<VezeString>{L"Ann"});
+    EXPECT_EQ(roster->GetSelName(), "Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Ann");
+    game.Ticks(100);
+
+    roster->ButtonDepress(UserDialog::kDeleteButtonId);
+    app.DialogButtonDepress(DaraduvovApp::kConfirmDeleteUserDialogId, Dialog::ID_YES);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(roster->GetSelName(), "");
+    EXPECT_EQ(app.mCurPlayer, nullptr);
+    EXPECT_TRUE(app.mProfileMgr->GetProfileMap().empty());
+    EXPECT_NE(app.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr) << "the new-player form opens";
+    game.Ticks(100);
 }
 
 } // namespace

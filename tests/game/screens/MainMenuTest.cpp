@@ -58,7 +58,8 @@ TEST_F(MainMenuTest, TheBadgeFollowsTheFirstEditionsProgressAndNeverDrops)
         mApp.mCurPlayer = player;
         Menu().SyncPlayerInfo();
         EXPECT_EQ(player->mBadgeCount, c.mBadge) << c.mChallenges << " " << c.mCleared;
-        EXPECT_EQ(std::filesystem::exists(player->GetDetailsPath()), c.mBadge > 0) << "saved only when raised";
+        EXPECT_EQ(std::filesystem::exists(player->GetDetailsPath()), c.mBadge > 0)
+            << "saved only when raised";
     }
     PlayerInfo* veteran = AddPlayer("Vet");
     veteran->mBadgeCount = 3;
@@ -70,7 +71,8 @@ TEST_F(MainMenuTest, TheBadgeFollowsTheFirstEditionsProgressAndNeverDrops)
 
 TEST_F(MainMenuTest, AdventurePositionsAreRepairedInTheMenusCopyOnly)
 {
-    EXPECT_EQ(std::vector<int>(Menu().mAdventurePos, Menu().mAdventurePos + 4), (std::vector<int>{0, 0, 11, 0}));
+    EXPECT_EQ(std::vector<int>(Menu().mAdventurePos, Menu().mAdventurePos + 4),
+              (std::vector<int>{0, 0, 11, 0}));
     PlayerInfo* player = AddPlayer("Ann");
     player->mLastStageStage[0] = -1;
     player->mLastStageLevel[0] = 0;
@@ -78,7 +80,8 @@ TEST_F(MainMenuTest, AdventurePositionsAreRepairedInTheMenusCopyOnly)
     player->mLastStageLevel[1] = 0;
     mApp.mCurPlayer = player;
     Menu().SyncPlayerInfo();
-    EXPECT_EQ(std::vector<int>(Menu().mAdventurePos, Menu().mAdventurePos + 4), (std::vector<int>{0, 0, 11, 0}));
+    EXPECT_EQ(std::vector<int>(Menu().mAdventurePos, Menu().mAdventurePos + 4),
+              (std::vector<int>{0, 0, 11, 0}));
     EXPECT_EQ(player->mLastStageStage[0], -1);
     player->mLastStageStage[1] = 13;
     player->mLastStageLevel[1] = 2;

@@ -124,6 +124,8 @@ public:
     void DoConfirmDeleteUserDialog(const std::string& name);
     void FinishConfirmDeleteUserDialog(bool yes);
     void FinishNameErrorDialog(int dialogId);
+    // The "Name Conflict" message with texts firstTextId, firstTextId + 1 and firstTextId + 2.
+    void ShowNameConflict(int dialogId, int firstTextId);
 
     // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
     bool RestoreGame();

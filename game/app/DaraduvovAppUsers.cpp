@@ -139,11 +139,7 @@ void DaraduvovApp::FinishCreateUserDialog()
     PlayerInfo* player = mProfileMgr->AddProfile(name);
     if (player == nullptr)
     {
-        ScrollIn(
-            DoDialog(kNameErrorDialogId, true, GetPlayerLocString(459, L"Name Conflict"),
-                     GetPlayerLocString(460, L"The name you entered is already being used.  Please enter a "
-                                             L"unique player name."),
-                     GetPlayerLocString(461, L"OK"), kMessageButtonMode));
+        ShowNameConflict(kNameErrorDialogId, 459);
         return;
     }
     mProfileMgr->Save();
@@ -196,11 +192,7 @@ void DaraduvovApp::FinishRenameUserDialog()
     const bool wasCurrent = mCurPlayer != nullptr && mCurPlayer->mName == oldName;
     if (!mProfileMgr->RenameProfile(oldName, newName))
     {
-        ScrollIn(
-            DoDialog(kRenameErrorDialogId, true, GetPlayerLocString(466, L"Name Conflict"),
-                     GetPlayerLocString(467, L"The name you entered is already being used.  Please enter a "
-                                             L"unique player name."),
-                     GetPlayerLocString(468, L"OK"), kMessageButtonMode));
+        ShowNameConflict(kRenameErrorDialogId, 466);
         return;
     }
     mProfileMgr->Save();
@@ -263,6 +255,15 @@ void DaraduvovApp::FinishConfirmDeleteUserDialog(bool yes)
         DoCreateUserDialog();
     if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
         menu->SyncPlayerInfo();
+}
+
+void DaraduvovApp::ShowNameConflict(int dialogId, int firstTextId)
+{
+    ScrollIn(
+        DoDialog(dialogId, true, GetPlayerLocString(firstTextId, L"Name Conflict"),
+                 GetPlayerLocString(firstTextId + 1, L"The name you entered is already being used.  Please "
+                                                     L"enter a unique player name."),
+                 GetPlayerLocString(firstTextId + 2, L"OK"), kMessageButtonMode));
 }
 
 void DaraduvovApp::FinishNameErrorDialog(int dialogId)

@@ -259,5 +259,38 @@ TEST_F(FrontEndEndToEndTest, DeletionsFromTheRosterKeepOrReplaceTheCurrentPlayer
     game.Ticks(100);
 }
 
+TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mProfileMgr->AddProfile("Bea");
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    app.DoUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    ASSERT_NE(roster, nullptr);
+
+    roster->ButtonDepress(UserDialog::kRenameButtonId);
+    auto* rename = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kRenameUserDialogId));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->GetName(), "Ann") << "preset with the old name";
+    rename->SetName(L"bea");
+    rename->EditWidgetText(0, L"bea");
+    EXPECT_NE(app.GetDialog(DaraduvovApp::kRenameErrorDialogId), nullptr) << "the name is in use";
+    EXPECT_EQ(roster->mListWidget->mLines, (std::vector<VezeString>{L"Ann", L"Bea"}));
+    app.DialogButtonDepress(DaraduvovApp::kRenameErrorDialogId, Dialog::ID_YES);
+
+    rename->SetName(L" Zoe ");
+    rename->EditWidgetText(0, L" Zoe ");
+    EXPECT_EQ(roster->mListWidget->mLines, (std::vector<VezeString>{L"Zoe", L"Bea"}))
+        << "the line keeps its place";
+    EXPECT_EQ(roster->GetSelName(), "Zoe");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Zoe");
+    EXPECT_EQ(app.mProfileMgr->GetProfile("Ann"), nullptr);
+    game.Ticks(100);
+}
+
 } // namespace
 } // namespace Veze

@@ -23,6 +23,18 @@ std::wstring StringToWString(const std::string& s)
     return out;
 }
 
+std::string WStringToBytes(const std::wstring& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (wchar_t wc : s)
+    {
+        const auto c = static_cast<uint32_t>(wc);
+        out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
 void AppendUTF8(std::string& out, uint32_t c)
 {
     if (c < 0x80)

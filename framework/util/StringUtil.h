@@ -20,6 +20,8 @@ using VezeString = std::wstring;
 
 // Each byte becomes the code point of the same value (no UTF-8 decoding).
 std::wstring StringToWString(const std::string& s);
+// Narrows byte by byte, the inverse of StringToWString; a code above 255 becomes '?'.
+std::string WStringToBytes(const std::wstring& s);
 // Appends the UTF-8 form of one code point below 0x110000 (surrogates encoded as they stand).
 void AppendUTF8(std::string& out, uint32_t code);
 // Encodes as UTF-8; a code point that is not a valid scalar value becomes '?'.

@@ -199,7 +199,9 @@ void Widget::MouseUp(int x, int y, int clickCount)
 
 void Widget::TouchBegan(_Touch* touch)
 {
-    MouseDown(static_cast<int>(touch->mLocation.x), static_cast<int>(touch->mLocation.y), 1);
+    // The shell's tap count is the click count, so that a double tap reaches the widget as one.
+    MouseDown(static_cast<int>(touch->mLocation.x), static_cast<int>(touch->mLocation.y),
+              std::max(1, touch->mTapCount));
 }
 
 void Widget::TouchMoved(_Touch* touch)

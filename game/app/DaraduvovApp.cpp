@@ -7,6 +7,8 @@
 #include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/Resolution.h"
+#include "game/app/ResourceBinding.h"
+#include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/WallClock.h"
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
@@ -97,6 +99,10 @@ DaraduvovApp::~DaraduvovApp()
     // for deletion go now, while the managers they may use still exist.
     WaitForLoadingThread();
     ProcessSafeDeleteList();
+    // The resource handles are global: none may outlive the images this object's resources own.
+    DeleteAtlasSubImages();
+    for (const ResourceGroupInfo& group : gResourceGroups)
+        UnbindResourcesByName(group.mName);
     if (GetCatalogueBundle() == mBundle.get())
         SetCatalogueBundle(nullptr);
     delete mCharacterMgr;

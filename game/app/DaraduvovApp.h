@@ -24,6 +24,7 @@ class AppBoard;
 class Ball;
 class CatalogueBundle;
 class CharacterMgr;
+class Dialog;
 class HighScoreMgr;
 class Image;
 class FloatingTextPatMgr;
@@ -46,6 +47,14 @@ public:
     static constexpr int kTrackOpening = 2;
     static constexpr int kTrackMenu = 13;
     static constexpr int kTrackVictory = 14;
+    // Dialog ids of the player flow.
+    static constexpr int kConfirmDeleteUserDialogId = 2;
+    static constexpr int kCreateUserDialogId = 10;
+    static constexpr int kNameErrorDialogId = 11;
+    static constexpr int kRenameUserDialogId = 20;
+    static constexpr int kRenameErrorDialogId = 21;
+    static constexpr int kUserDialogId = 24;
+    static constexpr int kLockedDialogId = 38;
 
     DaraduvovApp();
     ~DaraduvovApp() override;
@@ -100,6 +109,47 @@ public:
     void ScrollOn(Widget* widget);
     void CleanupScreen(Widget* widget);
     void ShowMainMenu();
+
+    // Dialogs: the game's dialogs are skinned, and their answers come back here.
+    Dialog* NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
+                      const VezeString& footer, int buttonMode) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // Players: the roster, the certificate of a new player, renaming and deleting.
+    void DoUserDialog();
+    void FinishUserDialog(bool ok);
+    void DoCreateUserDialog();
+    void FinishCreateUserDialog();
+    void DoRenameUserDialog(const std::string& name);
+    void FinishRenameUserDialog();
+    void DoConfirmDeleteUserDialog(const std::string& name);
+    void FinishConfirmDeleteUserDialog(bool yes);
+    void FinishNameErrorDialog(int dialogId);
+    // The "Name Conflict" message with texts firstTextId, firstTextId + 1 and firstTextId + 2.
+    void ShowNameConflict(int dialogId, int firstTextId);
+
+    // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
+    bool RestoreGame();
+    void ShowReplay(bool fromBrowser);
+    void ShowGameSelectDialog(int type);
+    bool CheckSaveGame(bool offer, bool fromBoard);
+    void StartAdventureGame(GameMode mode);
+    void DoConfirmRestartAdventureDialog();
+    void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge);
+    void ShowTrophyScreen(bool fromMainMenu);
+    void ViewReplaysWithTip();
+    void DoOptionsDialog();
+    void ShowMoreGamesScreen();
+    void ShowUpdateAvailibleScreen();
+    void ShowRateView();
+    bool IsGameCenterAvailable() const { return false; }
+    bool IsGameCenterAchievementsLoaded() const { return false; }
+    void SyncGameCenterAchievements() {}
+    void ShowGameCenterLogin(bool) {}
+    void UnloadGameResources() {}
+    void UnloadQuickplayResources() {}
+    void LoadMainMenuResources() {}
+    void UnloadMainMenuResources() {}
 
     static int mGameLevelPack;
 

@@ -11,7 +11,6 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/ResourceBinding.h"
-#include "game/app/StandInScreens.h"
 #include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
@@ -20,6 +19,7 @@
 #include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/LoadingScreen.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
@@ -161,7 +161,7 @@ void DaraduvovApp::CheckMaxStage()
 void DaraduvovApp::ShowLoadingScreen()
 {
     CleanupScreens(true, true);
-    mLoadingScreen = CreateLoadingScreen(this);
+    mLoadingScreen = new LoadingScreen(this);
     mLoadingScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mLoadingScreen);
     mWidgetManager->SetFocus(mLoadingScreen);

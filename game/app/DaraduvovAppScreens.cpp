@@ -7,7 +7,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
-#include "game/app/StandInScreens.h"
+#include "game/screens/MainMenu.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
@@ -108,7 +108,7 @@ void DaraduvovApp::ShowMainMenu()
     for (Widget* screen : fromRight)
         CheckScrollOff(screen, SCROLL_RIGHT, true);
     CleanupScreens(true, true);
-    mMainMenu = CreateMainMenu(this);
+    mMainMenu = new MainMenu(this);
     mMainMenu->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mMainMenu);
     mWidgetManager->SetFocus(mMainMenu);

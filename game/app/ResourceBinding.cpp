@@ -1,17 +1,25 @@
 // Binding and unbinding of the game's resource groups and texture atlases.
 #include "game/app/ResourceBinding.h"
 
+#include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
 
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Veze
 {
 
 namespace
 {
+
+// The sub-images the unpackers bound, in order, until DeleteAtlasSubImages.
+std::vector<std::pair<ResourceId, Image*>> gUnpacked;
+std::mutex gUnpackedMutex;
 
 Image*& ImageHandle(ResourceId id)
 {
@@ -89,7 +97,12 @@ bool UnpackAtlas(ResourceManager* resourceManager, const AtlasInfo& atlas)
     try
     {
         for (ResourceId id : atlas.mSubImages)
-            ImageHandle(id) = resourceManager->GetAtlasImageThrow(GetStringIdById(id));
+        {
+            Image* image = resourceManager->GetAtlasImageThrow(GetStringIdById(id));
+            ImageHandle(id) = image;
+            const std::lock_guard<std::mutex> lock(gUnpackedMutex);
+            gUnpacked.emplace_back(id, image);
+        }
     }
     catch (const ResourceManagerException&)
     {
@@ -115,6 +128,21 @@ bool UnbindResourcesByName(const char* groupName)
         for (ResourceId id : gAtlases[atlas].mSubImages)
             ImageHandle(id) = nullptr;
     return true;
+}
+
+void DeleteAtlasSubImages()
+{
+    const std::lock_guard<std::mutex> lock(gUnpackedMutex);
+    for (const auto& [id, image] : gUnpacked)
+    {
+        // Only what a handle still holds: a handle bound anew or cleared has let its image go.
+        if (ImageHandle(id) == image)
+        {
+            delete image;
+            ImageHandle(id) = nullptr;
+        }
+    }
+    gUnpacked.clear();
 }
 
 } // namespace Veze

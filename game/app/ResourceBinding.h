@@ -29,4 +29,8 @@ bool ExtractResourcesByName(ResourceManager* resourceManager, const char* groupN
 // handle points into a group that is about to be deleted; false for a name that is no group.
 bool UnbindResourcesByName(const char* groupName);
 
+// Deletes the atlas sub-images that the resource manager made for the unpackers (the manager
+// hands them over to the caller) and clears their handles. For the application's shut-down.
+void DeleteAtlasSubImages();
+
 } // namespace Veze

@@ -180,7 +180,7 @@ void GameDriver::Landscape(Coords coords, int* x, int* y) const
     *y = kLandscapeHeight - 1 - portraitX;
 }
 
-void GameDriver::Touch(int type, Coords coords, int x, int y)
+void GameDriver::Touch(int type, Coords coords, int x, int y, int tapCount)
 {
     Landscape(coords, &x, &y);
     HostEvent event;
@@ -188,7 +188,7 @@ void GameDriver::Touch(int type, Coords coords, int x, int y)
     event.mTime = mHost->Uptime();
     event.mX = static_cast<float>(x);
     event.mY = static_cast<float>(y);
-    event.mTapCount = 1;
+    event.mTapCount = tapCount;
     mShell->DispatchEvent(event);
 }
 
@@ -196,6 +196,13 @@ void GameDriver::Tap(Coords coords, int x, int y)
 {
     Touch(HostEvent::TouchBegan, coords, x, y);
     Touch(HostEvent::TouchEnded, coords, x, y);
+}
+
+void GameDriver::DoubleTap(Coords coords, int x, int y)
+{
+    Tap(coords, x, y);
+    Touch(HostEvent::TouchBegan, coords, x, y, 2);
+    Touch(HostEvent::TouchEnded, coords, x, y, 2);
 }
 
 void GameDriver::Drag(Coords coords, int fromX, int fromY, int toX, int toY, int steps)
@@ -213,6 +220,14 @@ void GameDriver::Type(const std::string& utf8)
     event.mType = HostEvent::TextInput;
     event.mTime = mHost->Uptime();
     event.mText = utf8;
+    mShell->DispatchEvent(event);
+}
+
+void GameDriver::PressReturn()
+{
+    HostEvent event;
+    event.mType = HostEvent::TextReturn;
+    event.mTime = mHost->Uptime();
     mShell->DispatchEvent(event);
 }
 

@@ -98,9 +98,13 @@ public:
 
     // Input, delivered at once through the shell.
     void Tap(Coords coords, int x, int y);
+    // Two taps at one place, the second carrying the tap count 2.
+    void DoubleTap(Coords coords, int x, int y);
     void Drag(Coords coords, int fromX, int fromY, int toX, int toY, int steps);
     // Text typed into the shared text field.
     void Type(const std::string& utf8);
+    // The return key of the shared text field: it ends the editing.
+    void PressReturn();
     // The focus leaves and returns, as when the player switches away and back.
     void LoseFocus();
     void GainFocus();
@@ -121,7 +125,7 @@ public:
 
 private:
     void Landscape(Coords coords, int* x, int* y) const;
-    void Touch(int type, Coords coords, int x, int y);
+    void Touch(int type, Coords coords, int x, int y, int tapCount = 1);
     void SaveFrameOfFailedTest();
 
     GameDriverOptions mOptions;

@@ -145,8 +145,8 @@ std::string EndToEndBundle(const std::string& fallbackDir)
     std::error_code ec;
     if (generated != nullptr && std::filesystem::is_directory(generated, ec))
         return generated;
-    if (std::filesystem::is_directory(DARADUVOV_GENERATED_BUNDLE "/data_res", ec))
-        return DARADUVOV_GENERATED_BUNDLE;
+    if (std::filesystem::is_directory(DARADUVOV_BUNDLE_DIR "/data_res", ec))
+        return DARADUVOV_BUNDLE_DIR;
     WriteStandInBundle(fallbackDir);
     return fallbackDir;
 }

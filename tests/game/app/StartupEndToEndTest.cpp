@@ -9,7 +9,9 @@
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
-#include "game/app/StandInScreens.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/data/ProfileMgr.h"
+#include "game/screens/LoadingScreen.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/StandInBundle.h"
 #include "tests/support/TempDir.h"
@@ -25,11 +27,6 @@ namespace
 
 using Test::Coords;
 using Test::GameDriver;
-
-// Window pixels of the two stand-in pages, 0xAABBGGRR.
-constexpr uint32_t kLoadingPage = 0xFF703010;
-constexpr uint32_t kMenuPage = 0xFF181880;
-constexpr uint32_t kProgressBar = 0xFF28C8F0;
 
 class StartupEndToEndTest : public testing::Test
 {
@@ -51,6 +48,10 @@ protected:
         game.WaitForLoadingThread();
         ASSERT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
         game.Ticks(1);
+        // The loading screen's bar then fills at its own pace.
+        auto* loading = dynamic_cast<LoadingScreen*>(game.App().mLoadingScreen);
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 100));
     }
 
     static float Peak(const std::vector<float>& samples)
@@ -77,22 +78,21 @@ TEST_F(StartupEndToEndTest, LoadsThenSlidesTheMenuInAndPlaysItsMusic)
     EXPECT_EQ(app.mLayoutScaleFactor, 1);
     EXPECT_EQ(gPhysicalDisplayHeight, 768);
     EXPECT_NE(FONT_BUTTON, nullptr) << "the loading thread bound its groups";
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 100, 100), kLoadingPage);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, kStandInBarX + kStandInBarWidth - 2, kStandInBarY + 2),
-              kProgressBar)
-        << "the bar is full";
-    EXPECT_EQ(game.Pixel(Coords::Portrait, 767 - 300, 100), kLoadingPage) << "portrait coordinates";
+    auto* loading = dynamic_cast<LoadingScreen*>(app.mLoadingScreen);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->mPlayButton->mVisible) << "the bar is full";
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
 
-    game.Tap(Coords::Landscape, kStandInContinueX + 20, kStandInContinueY + 20);
+    game.Tap(Coords::Landscape, 20, 20);
     ASSERT_NE(app.mMainMenu, nullptr);
     EXPECT_EQ(app.mLoadingScreen, nullptr) << "left to the mover";
     game.Ticks(1);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 900, 300), kMenuPage);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 800, 300), kLoadingPage);
+    EXPECT_GT(app.mMainMenu->mX, 0) << "the menu pushes in from the right";
     const int before = app.mUpdateCount;
     game.Ticks(6);
     EXPECT_EQ(app.mUpdateCount - before, 6) << "the driver runs exactly the ticks asked for";
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 10, 300), kMenuPage);
+    game.Ticks(60);
+    EXPECT_EQ(app.mMainMenu->mX, 0);
 
     EXPECT_EQ(app.mCurMusicTrack, DaraduvovApp::kTrackMenu);
     EXPECT_TRUE(app.mMenuMusicOn);
@@ -146,7 +146,9 @@ TEST_F(StartupEndToEndTest, AWideDisplayRunsTheLargeLayoutAtItsOwnSize)
     EXPECT_EQ(app.mHeight, 768);
     EXPECT_EQ(SCREEN_WIDTH, 1024);
     game.Ticks(1);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 1000, 700), kLoadingPage) << "the page fills the screen";
+    ASSERT_NE(game.App().mLoadingScreen, nullptr);
+    EXPECT_EQ(game.App().mLoadingScreen->mWidth, 1024) << "the screen fills the display";
+    EXPECT_EQ(game.App().mLoadingScreen->mHeight, 768);
 }
 
 } // namespace

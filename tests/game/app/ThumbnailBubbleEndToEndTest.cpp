@@ -151,6 +151,11 @@ protected:
         game.WaitForLoadingThread();
         ASSERT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
         game.Ticks(1);
+        // These pages stand alone: the loading screen, and the certificate that a fresh home's
+        // missing player brings up, go.
+        game.App().KillDialog(10);
+        game.App().CleanupScreens(true, true);
+        game.Ticks(1);
     }
 
     Veze::Test::GameDriverOptions Options() const

@@ -1,0 +1,277 @@
+// The player flow of the application: the roster dialog, the certificate that names a new
+// player, renaming and deleting profiles, the answers of their message dialogs, and the routing
+// of dialog answers by dialog id.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/ProfileMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StatsMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/NewUserDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/UserDialog.h" // layers: the application object owns the game's managers, boards and screens
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kMessageButtonMode = 3;
+constexpr int kYesNoButtonMode = 1;
+
+void ScrollOff(Dialog* dialog)
+{
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+        game->DoScrollOff(true);
+}
+
+void ScrollIn(Dialog* dialog)
+{
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+        game->DoScroll(1);
+}
+
+} // namespace
+
+Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                const VezeString& footer, int buttonMode)
+{
+    return new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
+}
+
+void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
+{
+    switch (dialogId)
+    {
+    case kConfirmDeleteUserDialogId:
+        FinishConfirmDeleteUserDialog(buttonId == Dialog::ID_YES);
+        break;
+    case kCreateUserDialogId:
+        FinishCreateUserDialog();
+        break;
+    case kRenameUserDialogId:
+        FinishRenameUserDialog();
+        break;
+    case kNameErrorDialogId:
+    case kRenameErrorDialogId:
+        FinishNameErrorDialog(dialogId);
+        break;
+    case kUserDialogId:
+        FinishUserDialog(buttonId == Dialog::ID_YES);
+        break;
+    case kLockedDialogId:
+        ScrollOff(GetDialog(dialogId));
+        break;
+    default:
+        VezeApp::DialogButtonDepress(dialogId, buttonId);
+        break;
+    }
+}
+
+void DaraduvovApp::DoUserDialog()
+{
+    KillDialog(kUserDialogId);
+    auto* dialog = new UserDialog(this);
+    dialog->mContentInsets.mBottom /= 2;
+    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    dialog->DoScroll(1);
+    AddDialog(kUserDialogId, dialog);
+}
+
+void DaraduvovApp::FinishUserDialog(bool ok)
+{
+    auto* roster = dynamic_cast<UserDialog*>(GetDialog(kUserDialogId));
+    if (roster == nullptr)
+        return;
+    if (ok)
+    {
+        if (mCurPlayer != nullptr)
+            mCurPlayer->SaveIfDirty();
+        if (PlayerInfo* chosen = mProfileMgr->GetProfile(roster->GetSelName()))
+        {
+            mCurPlayer = chosen;
+            mCurPlayer->UpdateGorvelAcedLevels(this);
+            mWidgetManager->MarkAllDirty();
+            if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+                menu->SyncPlayerInfo();
+            CheckMaxStage();
+        }
+    }
+    if (mMainMenu != nullptr)
+        mWidgetManager->SetFocus(mMainMenu);
+    roster->DoScrollOff(true);
+}
+
+void DaraduvovApp::DoCreateUserDialog()
+{
+    KillDialog(kCreateUserDialogId);
+    auto* dialog = new NewUserDialog(this, false, true, mCurPlayer != nullptr);
+    PositionDialog(dialog, dialog->mWidth, false, -1);
+    dialog->DoScroll(1);
+    AddDialog(kCreateUserDialogId, dialog);
+}
+
+void DaraduvovApp::FinishCreateUserDialog()
+{
+    auto* dialog = dynamic_cast<NewUserDialog*>(GetDialog(kCreateUserDialogId));
+    if (dialog == nullptr || dialog->mApproved)
+        return;
+    const std::string name = dialog->GetName();
+    if (name.empty())
+    {
+        if (mCurPlayer != nullptr)
+        {
+            dialog->DoScrollOff(true);
+            return;
+        }
+        ScrollIn(DoDialog(
+            kNameErrorDialogId, true, GetPlayerLocString(455, L"Enter Your Name"),
+            GetPlayerLocString(454, L"Please enter your name to create a new user profile for storing "
+                                    L"high score data and game progress."),
+            GetPlayerLocString(456, L"OK"), kMessageButtonMode));
+        return;
+    }
+    PlayerInfo* player = mProfileMgr->AddProfile(name);
+    if (player == nullptr)
+    {
+        ShowNameConflict(kNameErrorDialogId, 459);
+        return;
+    }
+    mProfileMgr->Save();
+    if (mCurPlayer != nullptr)
+        mCurPlayer->SaveIfDirty();
+    mCurPlayer = player;
+    if (mStatsMgr->mName.empty())
+        mStatsMgr->mName = name;
+    mWidgetManager->MarkAllDirty();
+    if (dialog->mCertificate)
+    {
+        dialog->DoApproved();
+    }
+    else
+    {
+        ScrollOff(GetDialog(kUserDialogId));
+        dialog->DoScrollOff(true);
+    }
+    if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+    {
+        menu->SyncPlayerInfo();
+        mWidgetManager->SetFocus(menu);
+    }
+}
+
+void DaraduvovApp::DoRenameUserDialog(const std::string& name)
+{
+    KillDialog(kRenameUserDialogId);
+    auto* dialog = new NewUserDialog(this, true, false, true);
+    dialog->SetName(StringToWString(name));
+    PositionDialog(dialog, dialog->mWidth, false, -1);
+    dialog->Move(dialog->mX, RENAME_USER_TEXT_OFFSET_Y);
+    dialog->DoScroll(1);
+    AddDialog(kRenameUserDialogId, dialog);
+}
+
+void DaraduvovApp::FinishRenameUserDialog()
+{
+    auto* dialog = dynamic_cast<NewUserDialog*>(GetDialog(kRenameUserDialogId));
+    auto* roster = dynamic_cast<UserDialog*>(GetDialog(kUserDialogId));
+    if (dialog == nullptr)
+        return;
+    const std::string newName = dialog->GetName();
+    const std::string oldName = roster != nullptr ? roster->GetSelName() : std::string();
+    if (newName.empty() || oldName.empty())
+    {
+        dialog->DoScrollOff(true);
+        return;
+    }
+    const bool wasCurrent = mCurPlayer != nullptr && mCurPlayer->mName == oldName;
+    if (!mProfileMgr->RenameProfile(oldName, newName))
+    {
+        ShowNameConflict(kRenameErrorDialogId, 466);
+        return;
+    }
+    mProfileMgr->Save();
+    // The rename moves the record within the roster, so the current player is looked up again.
+    if (wasCurrent)
+    {
+        const auto renamed = mProfileMgr->GetProfileMap().find(newName);
+        mCurPlayer = renamed != mProfileMgr->GetProfileMap().end() ? &renamed->second : nullptr;
+    }
+    roster->FinishRenameUser(newName);
+    if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+        menu->SyncPlayerInfo();
+    dialog->DoScrollOff(true);
+}
+
+void DaraduvovApp::DoConfirmDeleteUserDialog(const std::string& name)
+{
+    VezeString lines = GetPlayerLocString(463, L"This will permanently remove '%S' from the player roster!");
+    const size_t at = lines.find(L"%S");
+    if (at != VezeString::npos)
+        lines.replace(at, 2, StringToWString(name));
+    Dialog* dialog = DoDialog(kConfirmDeleteUserDialogId, true, GetPlayerLocString(462, L"Delete User?"),
+                              lines, L"", kYesNoButtonMode);
+    if (dialog->mYesButton)
+        dialog->mYesButton->mLabel = GetPlayerLocString(464, L"Delete");
+    if (dialog->mNoButton)
+        dialog->mNoButton->mLabel = GetPlayerLocString(465, L"Cancel");
+    PositionDialog(dialog, 0, false, -1);
+    ScrollIn(dialog);
+}
+
+void DaraduvovApp::FinishConfirmDeleteUserDialog(bool yes)
+{
+    ScrollOff(GetDialog(kConfirmDeleteUserDialogId));
+    auto* roster = dynamic_cast<UserDialog*>(GetDialog(kUserDialogId));
+    if (!yes || roster == nullptr)
+        return;
+    const std::string name = roster->GetSelName();
+    if (mCurPlayer != nullptr && mCurPlayer->mName == name)
+        mCurPlayer = nullptr;
+    else if (mCurPlayer != nullptr)
+    {
+        // Another player's record goes; the current one stays where it is in the roster.
+        mProfileMgr->DeleteProfile(name);
+        roster->FinishDeleteUser();
+        mProfileMgr->Save();
+        if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+            menu->SyncPlayerInfo();
+        return;
+    }
+    mProfileMgr->DeleteProfile(name);
+    roster->FinishDeleteUser();
+    mCurPlayer = mProfileMgr->GetProfile(roster->GetSelName());
+    if (mCurPlayer == nullptr)
+        mCurPlayer = mProfileMgr->GetAnyProfile();
+    if (mCurPlayer != nullptr)
+        mCurPlayer->UpdateGorvelAcedLevels(this);
+    mProfileMgr->Save();
+    if (mProfileMgr->GetProfileMap().empty())
+        DoCreateUserDialog();
+    if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+        menu->SyncPlayerInfo();
+}
+
+void DaraduvovApp::ShowNameConflict(int dialogId, int firstTextId)
+{
+    ScrollIn(
+        DoDialog(dialogId, true, GetPlayerLocString(firstTextId, L"Name Conflict"),
+                 GetPlayerLocString(firstTextId + 1, L"The name you entered is already being used.  Please "
+                                                     L"enter a unique player name."),
+                 GetPlayerLocString(firstTextId + 2, L"OK"), kMessageButtonMode));
+}
+
+void DaraduvovApp::FinishNameErrorDialog(int dialogId)
+{
+    ScrollOff(GetDialog(dialogId));
+    const int nameDialogId = dialogId == kNameErrorDialogId ? kCreateUserDialogId : kRenameUserDialogId;
+    if (auto* dialog = dynamic_cast<NewUserDialog*>(GetDialog(nameDialogId)))
+        mWidgetManager->SetFocus(dialog->mNameWidget);
+}
+
+} // namespace Veze

@@ -1,0 +1,67 @@
+// The player-name dialog: for a new player a certificate with the name field written on it,
+// today's date and, once the profile exists, an approval stamp that lands with a sound before the
+// form leaves; for a rename a plain game dialog with a framed text box. It only collects and
+// cleans the name: the application decides what it is used for.
+#pragma once
+
+#include "framework/widgets/EditWidget.h"
+#include "game/app/ZozuvaDialog.h"
+
+#include <ctime>
+#include <string>
+
+namespace Veze
+{
+
+class DaraduvovApp;
+
+// The date of LOCAL written by PATTERN: y, m and d (either case) become the year, month and day
+// without leading zeros; any other character is copied.
+VezeString FormatCertificateDate(const VezeString& pattern, const std::tm& local);
+
+class NewUserDialog : public ZozuvaDialog, public EditListener
+{
+public:
+    static constexpr int kCreateDialogId = 10;
+    static constexpr int kRenameDialogId = 20;
+    static constexpr int kMaxNameChars = 7;
+    // Updates from the approval to the closing, the stamp's first included.
+    static constexpr int kStampCloseCount = 130;
+
+    NewUserDialog(DaraduvovApp* app, bool rename, bool certificate, bool unused);
+    ~NewUserDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void KeyboardDidHide(TRect<int>& rect) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    using ZozuvaDialog::DrawOverlay;
+    void DrawOverlay(Graphics* g) override;
+    int GetPreferredHeight(int width) override;
+
+    void EditWidgetText(int id, const VezeString& text) override;
+    bool AllowChar(int id, wchar_t c) override;
+
+    // The name without leading, trailing or repeated spaces, narrowed byte by byte.
+    std::string GetName();
+    void SetName(const VezeString& name);
+    // Starts the approval stamp; the form closes 129 updates later.
+    void DoApproved();
+
+    DaraduvovApp* mApp;
+    EditWidget* mNameWidget;
+    bool mCertificate;
+    VezeString mDateText;
+    int mStampCount = 0;
+    bool mFocusPending = false;
+    bool mApproved = false;
+    int mFocusDelay = 2;
+
+private:
+    void CloseAfterStamp();
+};
+
+} // namespace Veze

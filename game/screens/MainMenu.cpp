@@ -1,0 +1,438 @@
+// The main menu: its buttons and layout, the mode locks, the welcome bubble, the update notice
+// and the rate bubble.
+#include "game/screens/MainMenu.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/GameUtil.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kTickModulus = 2147483647;
+constexpr int kLockedButtonMode = 3;
+// Badge thresholds of the first edition: won challenges, then cleared levels.
+constexpr size_t kBadgeChallenges = 40;
+constexpr size_t kBadgeClearedLevels = 55;
+constexpr int kFirstVovozeStage = 11;
+const Color kWelcomeColor(0x86, 0x06, 0x5D);
+
+int Scene(int v)
+{
+    return static_cast<int>(v * static_cast<double>(gPhysicalDisplayHeight) / 600.0);
+}
+
+} // namespace
+
+MainMenu::MainMenu(DaraduvovApp* app) : mApp(app)
+{
+    mApp->UnloadGameResources();
+    mApp->UnloadQuickplayResources();
+    mApp->LoadMainMenuResources();
+    mPelkoY = MAINMENU_UPDATE_PELKO_Y;
+
+    mUpdateButton =
+        MakeSimpleButton(MAINMENU_UPDATE, this, IMAGE_UPDATE_TEXT, MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                         MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
+    mUpdateButton->SetVisible(false);
+    mUpdateButton->mNormalColor = 0xFFFFFF;
+    mUpdateButton->mOverColor = 0xFFFFFF;
+    mUpdateButton->mDownColor = 0xEAB776;
+    AddWidget(mUpdateButton);
+
+    mAdventureButton = MakeModeButton(MAINMENU_ADVENTURE, 1000, L"ADVENTURE");
+    mQuickPlayButton = MakeModeButton(MAINMENU_QUICKPLAY, 1001, L"QUICK PLAY");
+    mChallengeButton = MakeModeButton(MAINMENU_CHALLENGE, 1002, L"CHALLENGE");
+    mDuelButton = MakeModeButton(MAINMENU_DUEL, 1003, L"DUEL");
+    mMoreGamesButton = MakeEmbeddedButton(
+        MAINMENU_MORE_GAMES, this,
+        VovozeSkin() ? IMAGE_MM_VOVOZE_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
+    mReplaysButton = MakeButton(MAINMENU_REPLAYS, this, GetPlayerLocString(310, L"Replays"), nullptr);
+    mTrophiesButton = MakeButton(MAINMENU_TROPHIES, this, GetPlayerLocString(17, L"Trophies"), nullptr);
+    mOptionsButton = MakeButton(MAINMENU_OPTIONS, this, GetPlayerLocString(311, L"Options"), nullptr);
+    mStatsButton = MakeButton(MAINMENU_STATS, this, GetPlayerLocString(312, L"Stats"), nullptr);
+
+    mChangeUserLink = new HyperlinkWidget(MAINMENU_CHANGE_USER, this);
+    mChangeUserLink->SetFont(FONT_SMALL);
+    mChangeUserLink->mColor = kWelcomeColor;
+    mChangeUserLink->mOverColor = Color(0x00, 0x00, 0xFF);
+    mChangeUserLink->mUnderlineSize = 1;
+    mChangeUserLink->mUnderlineOffset = 1;
+    mChangeUserLink->mLabel = GetPlayerLocString(313, L"Not You? Tap Here");
+    const int linkWidth = FONT_SMALL != nullptr ? FONT_SMALL->StringWidth(mChangeUserLink->mLabel) : 0;
+    const int linkHeight = (FONT_SMALL != nullptr ? FONT_SMALL->GetHeight() : 0) + 8;
+    Image* bubble = VovozeSkin() ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;
+    const int bubbleX =
+        MAINMENU_SPEECH_BUBBLE_POS_X + (VovozeSkin() ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_X : 0);
+    const int bubbleWidth = bubble != nullptr ? bubble->GetWidth() : 0;
+    const int linkY = MAINMENU_LINK_MENU_Y + (VovozeSkin() ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_Y : 0);
+    mChangeUserLink->Resize(bubbleX + (bubbleWidth - linkWidth) / 2, linkY, linkWidth, linkHeight);
+    mChangeUserLink->SetVisible(true);
+
+    for (Widget* child : {static_cast<Widget*>(mAdventureButton), static_cast<Widget*>(mQuickPlayButton),
+                          static_cast<Widget*>(mDuelButton), static_cast<Widget*>(mChallengeButton),
+                          static_cast<Widget*>(mReplaysButton), static_cast<Widget*>(mOptionsButton),
+                          static_cast<Widget*>(mStatsButton), static_cast<Widget*>(mMoreGamesButton),
+                          static_cast<Widget*>(mTrophiesButton), static_cast<Widget*>(mChangeUserLink)})
+        AddWidget(child);
+
+    mApp->PlayMenuMusic();
+    Layout();
+    SyncPlayerInfo();
+}
+
+MainMenu::~MainMenu()
+{
+    mApp->UnloadMainMenuResources();
+    RemoveAllWidgets(true, false);
+}
+
+bool MainMenu::VovozeSkin() const
+{
+    return mApp->mVovozeSkin;
+}
+
+ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
+{
+    Image* picture = VovozeSkin() ? IMAGE_MM_VOVOZE_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
+    ZozuvaButton* button = new ZozuvaButton(picture, id, this);
+    button->mLabel = GetPlayerLocString(textId, text);
+    button->mButtonImage = picture;
+    button->mComponentImage = picture;
+    const int w = picture != nullptr ? picture->GetWidth() : 0;
+    const int h = picture != nullptr ? picture->GetHeight() / 2 : 0;
+    button->mNormalRect = TRect<int>(0, 0, w, h);
+    button->mOverRect = TRect<int>(0, 0, w, h);
+    button->mDownRect = TRect<int>(0, h, w, h);
+    button->Resize(0, 0, w, h);
+    return button;
+}
+
+void MainMenu::Layout()
+{
+    const int h = mAdventureButton->mHeight;
+    const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
+    ZozuvaButton* column[] = {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton};
+    for (int k = 0; k < 4; ++k)
+        column[k]->Resize(MAINMENU_VERTICAL_BUTTONS_X, gap + k * (h + gap), column[k]->mWidth,
+                          column[k]->mHeight);
+
+    const int bh = mStatsButton->mHeight;
+    const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
+    const int y0 = SCREEN_HEIGHT - 2 * bh - 10;
+    mStatsButton->Resize(x0, y0, MAINMENU_BUTTON_W, bh);
+    mTrophiesButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0, MAINMENU_BUTTON_W, bh);
+    mReplaysButton->Resize(x0, y0 + bh, MAINMENU_BUTTON_W, bh);
+    mOptionsButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0 + bh, MAINMENU_BUTTON_W, bh);
+
+    if (VovozeSkin())
+        mMoreGamesButton->Move(MAINMENU_VOVOZE_MOREGAMES_BUTTON_X,
+                               MAINMENU_MOREGAMES_BUTTON_Y + MAINMENU_VOVOZE_MOREGAMES_BUTTON_OFFSET_Y);
+    else
+        mMoreGamesButton->Move(MAINMENU_MOREGAMES_BUTTON_X, MAINMENU_MOREGAMES_BUTTON_Y);
+}
+
+void MainMenu::SyncPlayerInfo()
+{
+    mAdventurePos[0] = 0;
+    mAdventurePos[1] = 0;
+    mAdventurePos[2] = kFirstVovozeStage;
+    mAdventurePos[3] = 0;
+    PlayerInfo* player = mApp->mCurPlayer;
+    if (player == nullptr)
+        return;
+    mAdventurePos[0] = std::max(player->mLastStageStage[0], 0);
+    mAdventurePos[1] = std::max(player->mLastStageLevel[0], 0);
+    mAdventurePos[2] = std::max(player->mLastStageStage[1], kFirstVovozeStage);
+    mAdventurePos[3] = std::max(player->mLastStageLevel[1], 0);
+
+    int badge = 0;
+    if (player->mAdventureWinCount[0] > 0)
+    {
+        badge = 1;
+        if (player->mTrophySet[0].size() >= kBadgeChallenges)
+        {
+            badge = 2;
+            if (player->mClearedLevelSet[0].size() >= kBadgeClearedLevels)
+                badge = 3;
+        }
+    }
+    if (player->mBadgeCount < badge)
+    {
+        player->mBadgeCount = badge;
+        player->SaveDetails();
+    }
+}
+
+void MainMenu::ButtonDepress(int id)
+{
+    if (HandleControlClick(id))
+        return;
+    PlayerInfo* player = mApp->mCurPlayer;
+    switch (id)
+    {
+    case MAINMENU_ADVENTURE:
+        mApp->ShowGameSelectDialog(0);
+        break;
+    case MAINMENU_QUICKPLAY:
+    case MAINMENU_DUEL:
+        mApp->mGameMode = id == MAINMENU_QUICKPLAY ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL;
+        if (!mApp->CheckSaveGame(true, false))
+            StartGame();
+        break;
+    case MAINMENU_CHALLENGE:
+        if (player == nullptr || player->mAdventureWinCount[0] >= 1 || player->mAdventureWinCount[1] >= 1)
+            mApp->ShowGameSelectDialog(1);
+        else
+            DoNotYet(
+                GetPlayerLocString(
+                    719,
+                    L"^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced "
+                    L"players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Gorvel or Gorvel Vovoze Adventure "
+                    L"Mode!"),
+                -1);
+        break;
+    case MAINMENU_REPLAYS:
+        mApp->ViewReplaysWithTip();
+        break;
+    case MAINMENU_OPTIONS:
+        mApp->DoOptionsDialog();
+        break;
+    case MAINMENU_STATS:
+        mApp->ShowGameSelectDialog(2);
+        break;
+    case MAINMENU_TROPHIES:
+        mApp->ShowGameSelectDialog(3);
+        break;
+    case MAINMENU_CHANGE_USER:
+        mApp->PlaySample(SOUND_BUTTON1);
+        mApp->DoUserDialog();
+        break;
+    case MAINMENU_MORE_GAMES:
+        mApp->ShowMoreGamesScreen();
+        break;
+    case MAINMENU_UPDATE:
+        mApp->ShowUpdateAvailibleScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu::StartGame()
+{
+    PlayerInfo* player = mApp->mCurPlayer;
+    const int pack = DaraduvovApp::mGameLevelPack == 1 ? 1 : 0;
+    switch (mApp->mGameMode)
+    {
+    case GAMEMODE_ADVENTURE:
+    case GAMEMODE_ADVENTURE_VOVOZE:
+        if (player != nullptr && player->mAdventureWinCount[pack] >= 1 && player->JustBeatAdventure())
+            mApp->DoConfirmRestartAdventureDialog();
+        else
+            mApp->StartAdventureGame(mApp->mGameMode);
+        break;
+    case GAMEMODE_QUICKPLAY:
+    case GAMEMODE_DUEL:
+        if (mApp->mGameMode == GAMEMODE_DUEL && player != nullptr && player->mMaxStage[0] < 1 &&
+            player->mMaxStage[1] < 12)
+            DoNotYet(GetPlayerLocString(
+                         321, L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against "
+                              L"a friend or the computer.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 1 "
+                              L"of Adventure Mode!"),
+                     -1);
+        else
+            mApp->ShowLevelScreen(false, true, false);
+        break;
+    case GAMEMODE_CHALLENGE:
+        if (player != nullptr && pack == 1 && player->mAdventureWinCount[1] < 1)
+            DoNotYet(GetPlayerLocString(
+                         720, L"^FFFF00^GORVEL VOVOZE CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents "
+                              L"60 challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\n"
+                              L"Complete Gorvel Vovoze Adventure Mode!"),
+                     MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+        else if (player != nullptr && pack == 0 && player->mAdventureWinCount[0] < 1)
+            DoNotYet(GetPlayerLocString(
+                         721, L"^FFFF00^GORVEL CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 "
+                              L"challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\n"
+                              L"Complete Gorvel Adventure Mode!"),
+                     MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+        else
+            mApp->ShowTrophyScreen(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu::DoNotYet(const VezeString& text, int width)
+{
+    Dialog* dialog = mApp->DoDialog(kLockedDialogId, true, GetPlayerLocString(319, L"Locked"), text,
+                                    GetPlayerLocString(320, L"Ok"), kLockedButtonMode);
+    if (width >= 0)
+        PositionDialog(dialog, width, false, -1);
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+    {
+        game->mCenterYesButton = true;
+        game->DoScroll(1);
+    }
+}
+
+void MainMenu::Update()
+{
+    mTickCount = (mTickCount + 1) % kTickModulus;
+    UpdatePelko();
+    if (!mApp->mDialogList.empty() || mApp->mHelpScreen != nullptr)
+        return;
+    Widget::Update();
+    ++mSunTicks;
+    MarkDirty();
+    if (mTickCount % 100 == 0 && mApp->IsGameCenterAchievementsLoaded())
+        mApp->SyncGameCenterAchievements();
+}
+
+void MainMenu::UpdatePelko()
+{
+    PlayerInfo* player = mApp->mCurPlayer;
+    if (player == nullptr)
+        return;
+    if (player->mUpdateNoticeCount >= 1 && mPelkoX < 0)
+    {
+        const int w = IMAGE_UPDATE_PELKO != nullptr ? IMAGE_UPDATE_PELKO->GetWidth() : 0;
+        mPelkoX = ClampRange(mPelkoX + 2, -w, 0);
+        const int bubbleHeight = IMAGE_UPDATE_BUBBLE != nullptr ? IMAGE_UPDATE_BUBBLE->GetHeight() : 0;
+        const int x = w + mPelkoX + MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X;
+        const int y =
+            mPelkoY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y;
+        const int bw = IMAGE_UPDATE_TEXT != nullptr ? IMAGE_UPDATE_TEXT->GetWidth() : 0;
+        const int bh = IMAGE_UPDATE_TEXT != nullptr ? IMAGE_UPDATE_TEXT->GetHeight() : 0;
+        mUpdateButton->SetVisible(true);
+        mUpdateButton->Resize(x, y, bw, bh);
+    }
+    else if (player->mUpdateNoticeCount < 1 && mUpdateButton->mVisible)
+    {
+        mUpdateButton->SetVisible(false);
+    }
+}
+
+void MainMenu::Draw(Graphics* g)
+{
+    if (mApp->mHelpScreen != nullptr && mApp->mHelpScreen->mX == 0)
+        return;
+    const bool vovoze = VovozeSkin();
+    if (Image* back = vovoze ? IMAGE_MM_VOVOZE_BACKGROUND : IMAGE_MM_BACKGROUND)
+        g->DrawImage(back, 0, 0);
+    g->SetColorizeImages(false);
+    if (!vovoze)
+    {
+        if (IMAGE_LOAD_SUNGLOW_LOAD != nullptr)
+            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scene(MAIN_MENU_SUN_X), Scene(MAIN_MENU_SUN_Y),
+                                DegToRad(0.05f * static_cast<float>(mSunTicks)), Scene(394), Scene(383));
+        if (IMAGE_MM_BLANKSUN != nullptr)
+            g->DrawImage(IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + 319), Scene(MAIN_MENU_SUN_Y + 307));
+        if (IMAGE_MM_DROSK != nullptr)
+            g->DrawImage(IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight());
+    }
+    else
+    {
+        if (IMAGE_MM_VOVOZE_MOON != nullptr)
+            g->DrawImage(IMAGE_MM_VOVOZE_MOON, Scene(MAIN_MENU_MOON_X), Scene(MAIN_MENU_MOON_Y));
+        if (IMAGE_MM_VOVOZE_DROSK != nullptr)
+            g->DrawImage(IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight());
+    }
+    DrawSpeechBubble(g, 0, 255, true);
+    if (vovoze)
+    {
+        if (IMAGE_LOAD_VOVOZE_FRONT_TOP != nullptr)
+            g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT_TOP, 0, 0);
+        if (IMAGE_LOAD_VOVOZE_FRONT != nullptr)
+            g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, 515);
+    }
+    if (!mShowRateBubble)
+        return;
+    const VezeString text = GetPlayerLocString(1020, L"Rate Me");
+    DrawPelko(g);
+    g->SetColor(Color(255, 255, 255));
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    if (FONT_OVERLOAD10OUTLINE == nullptr)
+        return;
+    if (text.size() < 12)
+    {
+        g->DrawString(text,
+                      MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
+                          FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
+                      MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+    }
+    else
+    {
+        WriteWordWrapped(g,
+                         TRect<int>(MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                                    MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                                    MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                         text, -1, 0);
+    }
+}
+
+void MainMenu::DrawPelko(Graphics* g)
+{
+    if (IMAGE_UPDATE_PELKO != nullptr)
+        g->DrawImage(IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY);
+    if (IMAGE_UPDATE_TEXT != nullptr)
+        g->DrawImage(IMAGE_UPDATE_TEXT, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+}
+
+void MainMenu::DrawSpeechBubble(Graphics* g, int unused1, int alpha, bool unused2)
+{
+    std::string name;
+    int stage = 0;
+    if (mApp->mCurPlayer != nullptr)
+    {
+        name = mApp->mCurPlayer->mName;
+        stage = mApp->mCurPlayer->GetmLastStageStage();
+    }
+    const bool vovoze = VovozeSkin();
+    const int bx = MAINMENU_SPEECH_BUBBLE_POS_X + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_X : 0);
+    const int by = MAINMENU_SPEECH_BUBBLE_POS_Y + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_Y : 0);
+    if (Image* bubble = vovoze ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE)
+        g->DrawImage(bubble, bx, by + 10);
+    if (name.empty() || FONT_SMALL == nullptr)
+        return;
+    const int tx = bx + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X;
+    const int ty = by + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y;
+    const int tw = MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W;
+    g->SetFont(FONT_SMALL);
+    g->SetColor(Color(kWelcomeColor.mRed, kWelcomeColor.mGreen, kWelcomeColor.mBlue, alpha));
+    const VezeString first = stage < 0 ? GetPlayerLocString(315, L"Welcome to Gorvel,")
+                                       : GetPlayerLocString(316, L"Welcome Back,");
+    const int y1 = ty + FONT_SMALL->GetHeight();
+    g->DrawString(first,
+                  tx + (tw - FONT_SMALL->StringWidth(first)) / 2 +
+                      mApp->GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0),
+                  y1);
+    const VezeString second = StringToWString(name) + GetPlayerLocString(317, L"!");
+    g->DrawString(second, tx + (tw - FONT_SMALL->StringWidth(second)) / 2, y1 + FONT_SMALL->GetHeight() + 4);
+}
+
+void MainMenu::MouseDown(int x, int y, int clickCount)
+{
+    if (mShowRateBubble && mRateRect.Contains(x, y))
+    {
+        mShowRateBubble = false;
+        mApp->ShowRateView();
+    }
+}
+
+} // namespace Veze

@@ -1,0 +1,53 @@
+// The player roster: a full-screen dialog that lists the player profiles by name with the current
+// player first, lets the player pick one (a double tap confirms at once), and starts the rename,
+// delete and create steps, which the application carries out and reports back.
+#pragma once
+
+#include "game/app/ZozuvaDialog.h"
+#include "game/app/ZozuvaListWidget.h"
+
+#include <string>
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class ZozuvaButton;
+class ZozuvaScrollWidget;
+
+class UserDialog : public ZozuvaDialog, public ListListener
+{
+public:
+    static constexpr int kDialogId = 24;
+    static constexpr int kRenameButtonId = 0;
+    static constexpr int kDeleteButtonId = 1;
+    static constexpr int kCreateButtonId = 2;
+
+    explicit UserDialog(DaraduvovApp* app);
+    ~UserDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void Draw(Graphics* g) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    int GetPreferredHeight(int width) override;
+    void ButtonDepress(int id) override;
+    void ListClicked(int id, int index, int clickCount) override;
+
+    // The selected line's name; empty when nothing is selected.
+    std::string GetSelName();
+    // The selected profile was deleted: its line goes and the line above it is selected.
+    void FinishDeleteUser();
+    // The selected profile was renamed: its line shows NAME in the same place.
+    void FinishRenameUser(const std::string& name);
+    int GetMinListIndex() const { return 0; }
+
+    DaraduvovApp* mApp;
+    ZozuvaListWidget* mListWidget;
+    ZozuvaButton* mRenameButton;
+    ZozuvaButton* mDeleteButton;
+    ZozuvaButton* mCreateButton;
+    ZozuvaScrollWidget* mScrollWidget;
+};
+
+} // namespace Veze

@@ -1,0 +1,296 @@
+// End to end on the headless host over the generated bundle: the loading screen leads a new
+// player to the certificate, the typed name becomes a profile with the stamp's sound, the main
+// menu welcomes the player in pixels, and the next start reaches the menu with one tap.
+#include "framework/sound/MusicInterface.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/dialogs/NewUserDialog.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/UserDialog.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/StandInBundle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Veze
+{
+namespace
+{
+
+using Veze::Test::Coords;
+using Veze::Test::GameDriver;
+
+class FrontEndEndToEndTest : public testing::Test
+{
+protected:
+    FrontEndEndToEndTest()
+    {
+        setenv("DARADUVOV_TEST_BUNDLE", DARADUVOV_BUNDLE_DIR, 1);
+        mBundle = Veze::Test::EndToEndBundle(mFallback.Path());
+    }
+    ~FrontEndEndToEndTest() override { unsetenv("DARADUVOV_TEST_BUNDLE"); }
+
+    Veze::Test::GameDriverOptions Options() const
+    {
+        Veze::Test::GameDriverOptions options;
+        options.mBundleDir = mBundle;
+        options.mHome = mHome.Path();
+        return options;
+    }
+
+    // Starts the game and runs it until the loading screen shows its play button.
+    static LoadingScreen* StartAndLoad(GameDriver& game)
+    {
+        EXPECT_TRUE(game.Start()) << "no headless display";
+        game.WaitForLoadingThread();
+        auto* loading = dynamic_cast<LoadingScreen*>(game.App().mLoadingScreen);
+        EXPECT_NE(loading, nullptr);
+        if (loading == nullptr)
+            return nullptr;
+        EXPECT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 200));
+        return loading;
+    }
+
+    // Pixels of the welcome colour inside the speech bubble's text box.
+    static int WelcomePixels(GameDriver& game)
+    {
+        const int left = MAINMENU_SPEECH_BUBBLE_POS_X + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X;
+        const int top = MAINMENU_SPEECH_BUBBLE_POS_Y + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y;
+        int count = 0;
+        // The change-player link below the lines has the same colour.
+        for (int y = top; y < MAINMENU_LINK_MENU_Y; ++y)
+        {
+            for (int x = left; x < left + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W; ++x)
+            {
+                const uint32_t p = game.Pixel(Coords::Landscape, x, y);
+                const int r = static_cast<int>(p & 0xFF);
+                const int g = static_cast<int>((p >> 8) & 0xFF);
+                const int b = static_cast<int>((p >> 16) & 0xFF);
+                if (std::abs(r - 0x86) <= 8 && std::abs(g - 0x06) <= 8 && std::abs(b - 0x5D) <= 8)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    static float Peak(const std::vector<float>& samples)
+    {
+        float peak = 0.0f;
+        for (float s : samples)
+            peak = std::max(peak, std::fabs(s));
+        return peak;
+    }
+
+    Veze::Test::TempDir mFallback{"front-end-bundle"};
+    Veze::Test::TempDir mHome{"front-end-home"};
+    std::string mBundle;
+};
+
+TEST_F(FrontEndEndToEndTest, ANewPlayerSignsTheCertificateAndIsWelcomedByTheMenu)
+{
+    {
+        GameDriver game(Options());
+        LoadingScreen* loading = StartAndLoad(game);
+        ASSERT_NE(loading, nullptr);
+        DaraduvovApp& app = game.App();
+        ASSERT_EQ(app.mCurPlayer, nullptr);
+
+        game.Tap(Coords::Landscape, 40, 40);
+        auto* certificate = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kCreateUserDialogId));
+        ASSERT_NE(certificate, nullptr);
+        EXPECT_TRUE(loading->mPlayButton->mDisabled);
+        EXPECT_EQ(app.mMainMenu, nullptr);
+        ASSERT_TRUE(game.RunUntil([&] { return !certificate->mFocusPending; }, 300))
+            << "the name field has the focus";
+
+        game.Type("Ann");
+        app.StopMusic();
+        game.Ticks(1);
+        EXPECT_EQ(Peak(game.RenderAudio(2048)), 0.0f) << "silence before the stamp";
+        game.PressReturn();
+        ASSERT_NE(app.mCurPlayer, nullptr);
+        EXPECT_EQ(app.mCurPlayer->mName, "Ann");
+        EXPECT_TRUE(certificate->mApproved);
+        game.Ticks(1);
+        EXPECT_EQ(certificate->mStampCount, 2);
+        EXPECT_GT(Peak(game.RenderAudio(2048)), 0.01f) << "the stamp is heard";
+
+        ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 200));
+        game.Ticks(120);
+        EXPECT_EQ(app.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr);
+        EXPECT_EQ(app.mMainMenu->mX, 0);
+        const int welcome = WelcomePixels(game);
+        EXPECT_GT(welcome, 20) << "the welcome lines are drawn";
+        PlayerInfo* ann = app.mCurPlayer;
+        app.mCurPlayer = nullptr;
+        game.Ticks(1);
+        EXPECT_EQ(WelcomePixels(game), 0) << "without a player the bubble is empty";
+        app.mCurPlayer = ann;
+        EXPECT_NE(game.ReadHomeFile("documents/userdata/users.dat").find("Ann"), std::string::npos);
+        game.Quit();
+    }
+    GameDriver game(Options());
+    LoadingScreen* loading = StartAndLoad(game);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(game.App().mCurPlayer, nullptr);
+    EXPECT_EQ(game.App().mCurPlayer->mName, "Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    EXPECT_NE(game.App().mMainMenu, nullptr);
+    EXPECT_EQ(game.App().GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr);
+}
+
+TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mProfileMgr->AddProfile("Bea");
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Cal");
+    game.Tap(Coords::Landscape, 40, 40);
+    ASSERT_NE(app.mMainMenu, nullptr);
+    game.Ticks(100);
+    app.DoUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    ASSERT_NE(roster, nullptr);
+    game.Ticks(150);
+    ASSERT_FALSE(roster->IsScrolling());
+    const TPoint<int> list = roster->mListWidget->GetAbsPos();
+    const int secondRow = list.mY + ZozuvaListWidget::kMargin + roster->mListWidget->GetRowHeight() * 3 / 2;
+    game.Tap(Coords::Landscape, list.mX + 40, secondRow);
+    EXPECT_EQ(roster->GetSelName(), "Bea") << "a single tap only selects";
+    EXPECT_EQ(app.mCurPlayer->mName, "Cal");
+    game.DoubleTap(Coords::Landscape, list.mX + 40, secondRow);
+    EXPECT_EQ(app.mCurPlayer->mName, "Bea") << "a double tap confirms";
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kUserDialogId), nullptr);
+    game.Ticks(100);
+}
+
+TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    ASSERT_NE(menu, nullptr);
+    const auto notice = [&]
+    {
+        Dialog* dialog = app.GetDialog(MainMenu::kLockedDialogId);
+        return dialog != nullptr ? dialog->mLines : VezeString();
+    };
+
+    const struct
+    {
+        int mFirst;
+        int mSecond;
+        bool mLocked;
+    } duels[] = {{0, 11, true}, {1, 11, false}, {0, 12, false}};
+    for (const auto& c : duels)
+    {
+        app.KillDialog(MainMenu::kLockedDialogId);
+        app.mCurPlayer->mMaxStage[0] = c.mFirst;
+        app.mCurPlayer->mMaxStage[1] = c.mSecond;
+        menu->ButtonDepress(MAINMENU_DUEL);
+        EXPECT_EQ(app.mGameMode, GAMEMODE_DUEL);
+        EXPECT_EQ(notice().find(L"DUEL MODE LOCKED!") != VezeString::npos, c.mLocked)
+            << c.mFirst << " " << c.mSecond;
+    }
+
+    app.KillDialog(MainMenu::kLockedDialogId);
+    menu->ButtonDepress(MAINMENU_CHALLENGE);
+    EXPECT_NE(notice().find(L"Complete Gorvel or Gorvel Vovoze Adventure Mode!"), VezeString::npos);
+    const int defaultWidth = app.GetDialog(MainMenu::kLockedDialogId)->mWidth;
+    app.KillDialog(MainMenu::kLockedDialogId);
+    app.mCurPlayer->mAdventureWinCount[0] = 1;
+    menu->ButtonDepress(MAINMENU_CHALLENGE);
+    EXPECT_EQ(notice(), L"") << "the edition chooser opens instead";
+    // The chooser picks the second edition, whose adventure is not won.
+    DaraduvovApp::mGameLevelPack = 1;
+    app.mGameMode = GAMEMODE_CHALLENGE;
+    menu->StartGame();
+    EXPECT_NE(notice().find(L"GORVEL VOVOZE CHALLENGE MODE LOCKED!"), VezeString::npos);
+    EXPECT_EQ(app.GetDialog(MainMenu::kLockedDialogId)->mWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+    EXPECT_NE(defaultWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+    DaraduvovApp::mGameLevelPack = 0;
+}
+
+TEST_F(FrontEndEndToEndTest, DeletionsFromTheRosterKeepOrReplaceTheCurrentPlayer)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mProfileMgr->AddProfile("Bea");
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    app.DoUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    ASSERT_NE(roster, nullptr);
+    const auto lines = [&] { return roster->mListWidget->mLines; };
+
+    roster->ListClicked(0, 1, 1);
+    roster->ButtonDepress(UserDialog::kDeleteButtonId);
+    Dialog* confirm = app.GetDialog(DaraduvovApp::kConfirmDeleteUserDialogId);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->mLines, L"This will permanently remove 'Bea' from the player roster!");
+    app.DialogButtonDepress(DaraduvovApp::kConfirmDeleteUserDialogId, Dialog::ID_YES);
+    EXPECT_EQ(lines(), std::vector<VezeString>{L"Ann"});
+    EXPECT_EQ(roster->GetSelName(), "Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Ann");
+    game.Ticks(100);
+
+    roster->ButtonDepress(UserDialog::kDeleteButtonId);
+    app.DialogButtonDepress(DaraduvovApp::kConfirmDeleteUserDialogId, Dialog::ID_YES);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(roster->GetSelName(), "");
+    EXPECT_EQ(app.mCurPlayer, nullptr);
+    EXPECT_TRUE(app.mProfileMgr->GetProfileMap().empty());
+    EXPECT_NE(app.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr) << "the new-player form opens";
+    game.Ticks(100);
+}
+
+TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mProfileMgr->AddProfile("Bea");
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    app.DoUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    ASSERT_NE(roster, nullptr);
+
+    roster->ButtonDepress(UserDialog::kRenameButtonId);
+    auto* rename = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kRenameUserDialogId));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->GetName(), "Ann") << "preset with the old name";
+    rename->SetName(L"bea");
+    rename->EditWidgetText(0, L"bea");
+    EXPECT_NE(app.GetDialog(DaraduvovApp::kRenameErrorDialogId), nullptr) << "the name is in use";
+    EXPECT_EQ(roster->mListWidget->mLines, (std::vector<VezeString>{L"Ann", L"Bea"}));
+    app.DialogButtonDepress(DaraduvovApp::kRenameErrorDialogId, Dialog::ID_YES);
+
+    rename->SetName(L" Zoe ");
+    rename->EditWidgetText(0, L" Zoe ");
+    EXPECT_EQ(roster->mListWidget->mLines, (std::vector<VezeString>{L"Zoe", L"Bea"}))
+        << "the line keeps its place";
+    EXPECT_EQ(roster->GetSelName(), "Zoe");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Zoe");
+    EXPECT_EQ(app.mProfileMgr->GetProfile("Ann"), nullptr);
+    game.Ticks(100);
+}
+
+} // namespace
+} // namespace Veze

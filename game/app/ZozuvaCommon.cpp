@@ -43,12 +43,12 @@ template <size_t N> int ColorFrom(const int (&table)[N], int index)
     return index >= 0 && index < static_cast<int>(N) ? table[index] : kWhite;
 }
 
+} // namespace
+
 VezeString Localized(int id, const VezeString& text)
 {
     return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, text) : text;
 }
-
-} // namespace
 
 void PlayAppSample(int sound)
 {

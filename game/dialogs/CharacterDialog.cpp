@@ -63,6 +63,21 @@ VezeString PlayerTwoTitle()
     return Localized(62, L"Select Player Two");
 }
 
+// The tile size is the cel size of the tile picture (none without a usable picture).
+bool HasTilePicture()
+{
+    return IMAGE_CHR_CHARACTERS != nullptr && IMAGE_CHR_CHARACTERS->mNumCols > 0 &&
+           IMAGE_CHR_CHARACTERS->mNumRows > 0;
+}
+int TileWidth()
+{
+    return HasTilePicture() ? IMAGE_CHR_CHARACTERS->GetCelWidth() : 0;
+}
+int TileHeight()
+{
+    return HasTilePicture() ? IMAGE_CHR_CHARACTERS->GetCelHeight() : 0;
+}
+
 bool IsTileId(int id)
 {
     return id >= 0 && id < kCharacterTileCount;
@@ -126,9 +141,8 @@ void CharacterDialog::MakePageButtons()
 
 void CharacterDialog::MakeTiles()
 {
-    Image* tiles = IMAGE_CHR_CHARACTERS;
-    const int w = tiles != nullptr ? tiles->GetCelWidth() : 0;
-    const int h = tiles != nullptr ? tiles->GetCelHeight() : 0;
+    const int w = TileWidth();
+    const int h = TileHeight();
     int x = kTileRowX;
     int y = CHAR_DIALOG_CHAR_BUTTON_Y;
     for (int id = 0; id < kCharacterTileCount; ++id)
@@ -153,7 +167,7 @@ void CharacterDialog::MakeTiles()
 
 void CharacterDialog::PlaceNextAndMakeRadios()
 {
-    const int tileWidth = IMAGE_CHR_CHARACTERS != nullptr ? IMAGE_CHR_CHARACTERS->GetCelWidth() : 0;
+    const int tileWidth = TileWidth();
     const int xEnd = kTileRowX + 5 * (tileWidth + CHAR_DIALOG_CHAR_BUTTON_SPACE_X);
     const int nextX = xEnd + ((CHAR_DIALOG_CHAR_BUTTON_SPACE_X + 2 * tileWidth) - mNextButton->mWidth) / 2 +
                       CHAR_DIALOG_DUEL_NEXT_BUTTON_EXTRA_OFFSET_X;

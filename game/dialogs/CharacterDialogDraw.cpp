@@ -96,7 +96,7 @@ void CharacterDialog::Draw(Graphics* g)
         if (!tile->mVisible)
             continue;
         Image* cels = tile->mDisabled ? IMAGE_CHR_CHARACTERSHADOWS : IMAGE_CHR_CHARACTERS;
-        if (cels != nullptr)
+        if (cels != nullptr && cels->mNumCols > 0 && cels->mNumRows > 0)
             g->DrawImageCel(cels, tile->mX, tile->mY, id);
         if (id == mSelCharacter[size_t(mPage)] && IMAGE_CHARSEL_13_YELLOWFRAME != nullptr)
             MyDrawImageBox(g, TRect<int>(tile->mX, tile->mY, tile->mWidth, tile->mHeight),

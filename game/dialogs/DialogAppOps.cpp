@@ -7,9 +7,13 @@
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ResourceBinders.h"
 #include "game/app/ResourceBinding.h"
+#include "game/app/ResourceGroupTable.h"
+#include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/HelpScreen.h"
+
+#include <string_view>
 
 namespace Veze
 {
@@ -54,20 +58,47 @@ void DoScrollOff(DaraduvovApp* app, int dialogId)
         dialog->DoScrollOff(true);
 }
 
+namespace
+{
+// Whether the character pictures now bound were unpacked here, and so are ours to delete.
+bool gCharSelectUnpacked = false;
+} // namespace
+
 void LoadCharSelectResources(DaraduvovApp* app)
 {
     ResourceManager* resources = app->mResourceManager.get();
     if (resources == nullptr || resources->IsGroupLoaded(kCharSelectGroup))
         return;
+    // The group's pictures come packed in atlases.
     if (!resources->LoadResources(kCharSelectGroup) ||
-        !ExtractResourcesByName(resources, kCharSelectGroup, false))
+        !ExtractResourcesByName(resources, kCharSelectGroup, true))
+    {
         app->ShowResourceError(true);
+        return;
+    }
+    gCharSelectUnpacked = true;
+}
+
+void ReleaseUnpackedImages(const char* group)
+{
+    for (const AtlasInfo& atlas : gAtlases)
+    {
+        if (std::string_view(atlas.mGroup) != group)
+            continue;
+        for (ResourceId id : atlas.mSubImages)
+            delete GetImageById(id);
+    }
+    UnbindResourcesByName(group);
 }
 
 void UnloadCharSelectResources(DaraduvovApp* app)
 {
-    if (app->mResourceManager != nullptr)
-        app->mResourceManager->DeleteResources(kCharSelectGroup);
+    if (app->mResourceManager == nullptr)
+        return;
+    if (gCharSelectUnpacked)
+        ReleaseUnpackedImages(kCharSelectGroup);
+    gCharSelectUnpacked = false;
+    app->mResourceManager->DeleteResources(kCharSelectGroup);
 }
 
 void RestoreCharInGameResources(DaraduvovApp* app)

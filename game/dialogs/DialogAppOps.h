@@ -34,6 +34,9 @@ void DoScrollOff(DaraduvovApp* app, int dialogId);
 // Loads and binds resource group "CharSelect" unless it is loaded; releases it.
 void LoadCharSelectResources(DaraduvovApp* app);
 void UnloadCharSelectResources(DaraduvovApp* app);
+// Deletes the pictures unpacked from the group's atlases (their binder owns them) and clears
+// the group's handles.
+void ReleaseUnpackedImages(const char* group);
 // Loads (when needed) and binds the in-game character group, reporting a failure of either.
 void RestoreCharInGameResources(DaraduvovApp* app);
 

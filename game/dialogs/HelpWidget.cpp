@@ -34,6 +34,12 @@ Color Opaque(int rgb)
     return Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
 }
 
+// A picture with a cel grid; a broken resource may lack one.
+bool HasCels(const Image* image)
+{
+    return image != nullptr && image->mNumCols > 0 && image->mNumRows > 0;
+}
+
 // The icon column of a page; page 5 has none.
 int IconColumn(int page)
 {
@@ -174,7 +180,7 @@ void HelpWidget::DrawPageTexts(Graphics* g, int page)
 
 void HelpWidget::DrawModePictures(Graphics* g)
 {
-    if (IMAGE_HELP_ICONS == nullptr)
+    if (!HasCels(IMAGE_HELP_ICONS))
         return;
     const TRect<int> cel = IMAGE_HELP_ICONS->GetCelRect(0, 0);
     const int w = cel.mWidth;
@@ -203,7 +209,7 @@ void HelpWidget::DrawModePictures(Graphics* g)
 
 void HelpWidget::DrawIcons(Graphics* g, int page)
 {
-    if (IMAGE_HELP_ICONS == nullptr)
+    if (!HasCels(IMAGE_HELP_ICONS))
         return;
     const int column = IconColumn(page);
     const int count = page == kReplayPage ? 3 : kRows;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,94 @@ TEST_F(CharacterDialogTest, AtHalfFadeTheFillStripesAndBandAreSeeThrough)
     EXPECT_TRUE(sawBand);
     EXPECT_TRUE(sawFill);
     EXPECT_TRUE(sawStripe);
+}
+
+// Whether each textured rectangle HEIGHT units tall is drawn mirrored (its leftmost vertex takes
+// the texture's right edge), in drawing order.
+std::vector<bool> MirroredRects(const RecordingGLDispatch& gl, float height)
+{
+    FlushGraphics();
+    std::vector<bool> mirrored;
+    for (const RecordingGLDispatch::Draw& draw : gl.mDraws)
+    {
+        if (draw.mMode != GL_TRIANGLES || draw.mST.empty())
+            continue;
+        for (int first = 0; first + 6 <= draw.mCount; first += 6)
+        {
+            float left = 1e9f;
+            float right = -1e9f;
+            float top = 1e9f;
+            float bottom = -1e9f;
+            int leftS = 0;
+            int rightS = 0;
+            for (int i = first; i < first + 6; ++i)
+            {
+                const float x = draw.mXY[size_t(2 * i)] / 8.0f;
+                top = std::min(top, draw.mXY[size_t(2 * i + 1)] / 8.0f);
+                bottom = std::max(bottom, draw.mXY[size_t(2 * i + 1)] / 8.0f);
+                if (x < left)
+                {
+                    left = x;
+                    leftS = draw.mST[size_t(2 * i)];
+                }
+                if (x > right)
+                {
+                    right = x;
+                    rightS = draw.mST[size_t(2 * i)];
+                }
+            }
+            if (bottom - top == height)
+                mirrored.push_back(leftS > rightS);
+        }
+    }
+    return mirrored;
+}
+
+TEST_F(CharacterDialogTest, InADuelTheRightPortraitFacesTheLeftExceptTheQuestionMark)
+{
+    auto dialog = MakeDuel();
+    Graphics g;
+    for (int id : {0, kRandomCharacterTile})
+    {
+        dialog->mSelCharacter = {id, id};
+        mGL.ClearRecord();
+        dialog->Draw(&g);
+        // Portraits are 400 tall, nothing else is.
+        EXPECT_EQ(MirroredRects(mGL, 400.0f), (std::vector<bool>{false, id != kRandomCharacterTile})) << id;
+    }
+}
+
+TEST_F(CharacterDialogTest, TheOpponentPageDrawsNoTilesFrameOrBadges)
+{
+    auto dialog = MakeDuel();
+    Graphics g;
+    const auto tilesDrawn = [&]
+    {
+        int tiles = 0;
+        for (const Veze::Test::Quad& q : Veze::Test::DrawnQuads(mGL))
+        {
+            if (q.mTexture != 0 && q.mRight - q.mLeft == 100.0f && q.mBottom - q.mTop == 80.0f)
+                ++tiles;
+        }
+        return tiles;
+    };
+    mGL.ClearRecord();
+    dialog->Draw(&g);
+    dialog->DrawOverlay(&g);
+    EXPECT_EQ(tilesDrawn(), 0);
+    const size_t smallPictures = [&]
+    {
+        size_t n = 0;
+        for (const Veze::Test::Quad& q : Veze::Test::DrawnQuads(mGL))
+            n += q.mRight - q.mLeft == 40.0f && q.mBottom - q.mTop == 40.0f ? 1 : 0;
+        return n;
+    }();
+    EXPECT_EQ(smallPictures, 1u) << "only the versus picture";
+
+    dialog->ButtonDepress(CharacterDialog::kNextId);
+    mGL.ClearRecord();
+    dialog->Draw(&g);
+    EXPECT_EQ(tilesDrawn(), kCharacterTileCount);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // End to end on the headless host over the game's bundle: the character dialog takes scripted
 // taps and its choice survives a reload of the player file, the help pages turn by taps and
-// close, and the rating prompt's answer reaches the tracker.
+// close, the rating prompt's answer reaches the tracker, and typed text passes the entry filter.
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/resources/ResourceManager.h"
@@ -13,6 +13,7 @@
 #include "game/data/ProfileMgr.h"
 #include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/dialogs/EditDialog.h"
 #include "game/dialogs/HelpScreen.h"
 #include "game/dialogs/HelpWidget.h"
 #include "game/dialogs/RateViewController.h"
@@ -175,6 +176,25 @@ TEST_F(DialogsEndToEndTest, RateNowReachesTheTrackerAndNoStorePageOpens)
     EXPECT_EQ(rated->mInteger, 1);
     game.Ticks(1);
     delete prompt;
+}
+
+TEST_F(DialogsEndToEndTest, TypedTextReachesTheEntryThroughItsFilter)
+{
+    GameDriver game(Options());
+    StartAndLoad(game);
+    DaraduvovApp& app = game.App();
+    auto* dialog = new EditDialog(30, L"Name", L"", true);
+    dialog->Resize(100, 0, 800, dialog->GetPreferredHeight(800));
+    app.AddDialog(dialog);
+    game.Ticks(3);
+    ASSERT_FALSE(dialog->mFocusPending) << "the field has the focus";
+    game.Type("\xC3\xA9");
+    game.Type("_");
+    game.Type("b");
+    game.Ticks(1);
+    EXPECT_EQ(dialog->GetString(), VezeString(1, wchar_t(233)) + L"b");
+    app.KillDialog(dialog);
+    game.Ticks(1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCommon.h"
@@ -50,6 +51,7 @@ HelpScreen::~HelpScreen()
 {
     if (mApp != nullptr && mApp->mResourceManager != nullptr)
     {
+        UnbindResourcesByName("Help");
         mApp->mResourceManager->DeleteResources("Help");
         mApp->CleanSharedImages();
     }

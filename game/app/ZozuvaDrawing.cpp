@@ -70,9 +70,9 @@ void DrawDialogFill(Graphics* g, const TRect<int>& rect, int fillColor, int stri
     const TRect<int> inner(rect.mX + DIALOG_FILL_MARGIN_LEFT, rect.mY + DIALOG_FILL_MARGIN_TOP,
                            rect.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
                            rect.mHeight - DIALOG_FILL_MARGIN_BOTTOM - DIALOG_FILL_MARGIN_TOP);
-    g->SetColor(Color(fillColor, 255));
+    g->SetColor(Color(fillColor));
     g->FillRect(inner);
-    g->SetColor(Color(stripeColor, 255));
+    g->SetColor(Color(stripeColor));
     for (int y = inner.mY + DIALOG_FILL_STRIPES_OFFSET_Y; y < inner.mY + inner.mHeight;
          y += DIALOG_FILL_STRIPES_SPACING_Y)
         g->FillRect(inner.mX, y, inner.mWidth, DIALOG_FILL_STRIPES_THICKNESS);

@@ -1,0 +1,107 @@
+// The continue-or-start-anew question and its layout: the two choices side by side just above a
+// Cancel button of the same width.
+#include "game/dialogs/ContinueDialog.h"
+
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/dialogs/DialogAppOps.h"
+
+namespace Veze
+{
+
+namespace
+{
+
+// Room between the two choices and Cancel below them.
+constexpr int kChoiceGapY = 5;
+
+bool IsAdventureMode(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE;
+}
+
+} // namespace
+
+ContinueDialog::ContinueDialog(DaraduvovApp* app, const VezeString& message)
+    : ZozuvaDialog(kDialogId, true, Localized(64, L"Continue Game?"), message, Localized(65, L"Cancel"), 3),
+      mApp(app)
+{
+    mTextAlign = -1;
+    mCenterYesButton = true;
+    const bool adventure = IsAdventureMode(app->mGameMode);
+    const VezeString labels[2] = {
+        adventure ? Localized(66, L"Continue") : Localized(68, L"Continue"),
+        adventure ? Localized(67, L"Restart Level") : Localized(69, L"New Game"),
+    };
+    for (int i = 0; i < 2; ++i)
+        mButtons[size_t(i)] = MakeButton(i, this, labels[i], nullptr);
+}
+
+ContinueDialog::~ContinueDialog()
+{
+    for (ZozuvaButton* button : mButtons)
+    {
+        if (button != nullptr && button->mWidgetManager != nullptr)
+            button->mWidgetManager->RemoveWidget(button);
+        delete button;
+    }
+}
+
+void ContinueDialog::AddedToManager(WidgetManager* manager)
+{
+    ZozuvaDialog::AddedToManager(manager);
+    for (ZozuvaButton* button : mButtons)
+        manager->AddWidget(button);
+}
+
+void ContinueDialog::RemovedFromManager(WidgetManager* manager)
+{
+    ZozuvaDialog::RemovedFromManager(manager);
+    for (ZozuvaButton* button : mButtons)
+        manager->RemoveWidget(button);
+}
+
+void ContinueDialog::Resize(int x, int y, int width, int height)
+{
+    ZozuvaDialog::Resize(x, y, width, height);
+    const Insets& c = mContentInsets;
+    const Insets& b = mBackgroundInsets;
+    const int innerWidth = mWidth - c.mLeft - c.mRight - b.mLeft - b.mRight;
+    const int a = (innerWidth - 2 * mButtonSidePadding - mButtonSpacing) / 2;
+    Image* picture = mButtons[0]->mButtonImage;
+    const int h = picture != nullptr ? picture->GetHeight() / 3 : mButtonHeight;
+    int cancelY = mY + mHeight;
+    if (mYesButton)
+    {
+        DialogButton* cancel = mYesButton.get();
+        cancel->Resize(mX + width / 2 - a / 2, cancel->mY, a, cancel->mHeight);
+        cancelY = cancel->mY;
+    }
+    const int firstX = mX + b.mLeft + c.mLeft + mButtonSidePadding;
+    mButtons[0]->Resize(firstX, cancelY - h - kChoiceGapY, a, h);
+    mButtons[1]->Resize(firstX + a + mButtonSpacing, cancelY - h - kChoiceGapY, a, h);
+}
+
+int ContinueDialog::GetPreferredHeight(int width)
+{
+    return SCREEN_HEIGHT;
+}
+
+void ContinueDialog::ButtonDepress(int id)
+{
+    if (id == kContinueId || id == kAnewId)
+    {
+        mApp->KillDialog(this);
+        FinishContinueDialog(id == kContinueId);
+        return;
+    }
+    // Cancel: no result reaches the dialog listener and the saved game stays.
+    Veze::DoScrollOff(mApp, kDialogId);
+}
+
+} // namespace Veze

@@ -1,0 +1,47 @@
+// The application operations the game dialogs call. Those the application object's public state
+// is enough for are done here; those that need parts of the game that are not in place yet (the
+// board's restore from a saved game, the rating conditions, a new board after the help) go
+// through hooks that the owner of those parts installs. A hook left empty is a no-op.
+#pragma once
+
+#include <functional>
+
+namespace Veze
+{
+
+class DaraduvovApp;
+
+struct DialogAppHooks
+{
+    // Erases the mode's saved game; true resumes it on a board, false starts anew.
+    std::function<void(bool continueGame)> mFinishContinueDialog;
+    // Decides again whether the rating prompt is to be offered.
+    std::function<void()> mCheckConditionsToRate;
+    // Shows a new board after a help screen opened with showBoardAfter.
+    std::function<void()> mShowBoardAfterHelp;
+};
+
+// The one table of hooks, empty at start.
+DialogAppHooks& GetDialogAppHooks();
+
+void FinishContinueDialog(bool continueGame);
+void CheckConditionsToRate();
+
+// Starts the slide-off of the game dialog with that id, deleted when it is off; nothing when
+// no such dialog is open.
+void DoScrollOff(DaraduvovApp* app, int dialogId);
+
+// Loads and binds resource group "CharSelect" unless it is loaded; releases it.
+void LoadCharSelectResources(DaraduvovApp* app);
+void UnloadCharSelectResources(DaraduvovApp* app);
+// Deletes the pictures unpacked from the group's atlases (their binder owns them) and clears
+// the group's handles.
+void ReleaseUnpackedImages(const char* group);
+// Loads (when needed) and binds the in-game character group, reporting a failure of either.
+void RestoreCharInGameResources(DaraduvovApp* app);
+
+// Opens the help screen over everything (nothing when one is open); closes it again.
+void ShowHelpScreen(DaraduvovApp* app, bool showBoardAfter, bool inDuel);
+void EndHelpScreen(DaraduvovApp* app);
+
+} // namespace Veze

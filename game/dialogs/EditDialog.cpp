@@ -1,0 +1,90 @@
+// The text entry dialog: its character filter, layout and the focus once it has come to rest.
+#include "game/dialogs/EditDialog.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaCommon.h"
+
+namespace Veze
+{
+
+EditDialog::EditDialog(int dialogId, const VezeString& header, const VezeString& prompt, bool restricted)
+    : ZozuvaDialog(dialogId, true, header, L"", L"", 2), mRestricted(restricted), mPrompt(prompt)
+{
+    mEditWidget = CreateEditWidget(0, this, false);
+    mEditWidget->mMaxChars = restricted ? kRestrictedMaxChars : kMaxChars;
+    // Rises to the top from wherever its creator places it.
+    mScrollTargetY = 0;
+}
+
+EditDialog::~EditDialog()
+{
+    if (mEditWidget->mWidgetManager != nullptr)
+        mEditWidget->mWidgetManager->RemoveWidget(mEditWidget);
+    delete mEditWidget;
+}
+
+void EditDialog::AddedToManager(WidgetManager* manager)
+{
+    ZozuvaDialog::AddedToManager(manager);
+    manager->AddWidget(mEditWidget);
+}
+
+void EditDialog::RemovedFromManager(WidgetManager* manager)
+{
+    ZozuvaDialog::RemovedFromManager(manager);
+    manager->RemoveWidget(mEditWidget);
+}
+
+void EditDialog::Update()
+{
+    if (mFocusPending && !IsScrolling() && mWidgetManager != nullptr)
+    {
+        mWidgetManager->SetFocus(mEditWidget);
+        mFocusPending = false;
+    }
+    ZozuvaDialog::Update();
+}
+
+void EditDialog::Draw(Graphics* g)
+{
+    ZozuvaDialog::Draw(g);
+    DrawEditBox(g, mEditWidget, 0);
+    g->SetFont(FONT_PLAINOUTLINE);
+}
+
+void EditDialog::Resize(int x, int y, int width, int height)
+{
+    ZozuvaDialog::Resize(x, y, width, height);
+    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mExtraEditOffsetY,
+                        GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
+}
+
+int EditDialog::GetPreferredHeight(int width)
+{
+    return EDIT_DIALOG_H;
+}
+
+void EditDialog::EditWidgetText(int id, const VezeString& text)
+{
+    ButtonDepress(ID_YES);
+}
+
+bool EditDialog::AllowChar(int id, wchar_t c)
+{
+    return !mRestricted || c == L' ' || Veze::isalnum(c);
+}
+
+void EditDialog::SetString(const VezeString& text)
+{
+    mEditWidget->SetText(text);
+}
+
+VezeString EditDialog::GetString() const
+{
+    return mEditWidget->mString;
+}
+
+} // namespace Veze

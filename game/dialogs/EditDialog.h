@@ -1,0 +1,42 @@
+// A one-line text entry with OK and CANCEL: replays are named with it. Restricted, it takes
+// letters, digits, accented letters and spaces up to 12 characters; otherwise anything up to 32.
+// It rises to the top of the screen and then gives its field the focus; Return answers like OK.
+#pragma once
+
+#include "framework/widgets/EditWidget.h"
+#include "game/app/ZozuvaDialog.h"
+
+namespace Veze
+{
+
+class EditDialog : public ZozuvaDialog, public EditListener
+{
+public:
+    static constexpr int kRestrictedMaxChars = 12;
+    static constexpr int kMaxChars = 32;
+
+    EditDialog(int dialogId, const VezeString& header, const VezeString& prompt, bool restricted);
+    ~EditDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    int GetPreferredHeight(int width) override;
+
+    void EditWidgetText(int id, const VezeString& text) override;
+    bool AllowChar(int id, wchar_t c) override;
+
+    void SetString(const VezeString& text);
+    VezeString GetString() const;
+
+    EditWidget* mEditWidget;
+    bool mRestricted;
+    VezeString mPrompt;
+    bool mFocusPending = true;
+    int mExtraEditOffsetY = 0;
+};
+
+} // namespace Veze

@@ -1,0 +1,146 @@
+// The how-to-play screen: layout, page turning and the page title over the text box.
+#include "game/dialogs/HelpScreen.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/DialogButton.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceBinding.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaScrollWidget.h"
+#include "game/dialogs/DialogAppOps.h"
+#include "game/dialogs/HelpTexts.h"
+#include "game/dialogs/HelpWidget.h"
+
+namespace Veze
+{
+
+namespace
+{
+
+constexpr int kShadowColor = 0x181439;
+constexpr int kModePage = 5;
+constexpr int kReplayPage = 7;
+
+} // namespace
+
+HelpScreen::HelpScreen(DaraduvovApp* app, bool inDuel)
+    : ZozuvaDialog(kDialogId, true, Localized(210, L"How to Play"), L"", Localized(211, L""), 3), mApp(app),
+      mInDuel(inDuel)
+{
+    mCenterYesButton = true;
+    if (mYesButton)
+        mYesButton->mLabel = Localized(212, L"OK");
+    mNextButton = MakeButton(kNextButtonId, this, Localized(213, L"Next"), IMAGE_DLG_RIGHT_ARROW_BUTTON);
+    AddWidget(mNextButton);
+    mPrevButton = MakeButton(kPrevButtonId, this, Localized(214, L"Previous"), IMAGE_DLG_LEFT_ARROW_BUTTON);
+    AddWidget(mPrevButton);
+    mHelpWidget = new HelpWidget(app);
+    mScrollWidget = new ZozuvaScrollWidget();
+    mScrollWidget->mShadowColor = kShadowColor;
+    mScrollWidget->AddWidget(mHelpWidget);
+    AddWidget(mScrollWidget);
+    mHelpWidget->SetCurPage(1);
+    UpdateButtons();
+}
+
+HelpScreen::~HelpScreen()
+{
+    if (mApp != nullptr && mApp->mResourceManager != nullptr)
+    {
+        UnbindResourcesByName("Help");
+        mApp->mResourceManager->DeleteResources("Help");
+        mApp->CleanSharedImages();
+    }
+    // The scroll area owns the pages widget.
+    for (Widget* child : {static_cast<Widget*>(mNextButton), static_cast<Widget*>(mPrevButton),
+                          static_cast<Widget*>(mScrollWidget)})
+    {
+        RemoveWidget(child);
+        delete child;
+    }
+}
+
+int HelpScreen::GetCurPage() const
+{
+    return mHelpWidget->GetCurPage();
+}
+
+void HelpScreen::UpdateButtons()
+{
+    mNextButton->mVisible = GetCurPage() != kHelpPageCount;
+    mPrevButton->mVisible = GetCurPage() != 1;
+}
+
+int HelpScreen::GetScrollHeight(int page)
+{
+    const int rows = page == kReplayPage ? 3 : 4;
+    return HelpWidget::GetSummaryHeight(page) + rows * HelpWidget::GetRowPitch(page);
+}
+
+void HelpScreen::Resize(int x, int y, int width, int height)
+{
+    ZozuvaDialog::Resize(x, y, width, height);
+    mHelpWidget->Resize(0, 0, width - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(GetCurPage()));
+    mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y,
+                          mWidth - 2 * HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_H);
+    if (mYesButton)
+    {
+        DialogButton* ok = mYesButton.get();
+        ok->Resize((mWidth - ok->mWidth) / 2, ok->mY + HELPSCREEN_BTN_Y, ok->mWidth, ok->mHeight);
+    }
+    mNextButton->Resize(HELPSCREEN_NEXT_BTN_X, HELPSCREEN_NEXT_BTN_Y, HELPSCREEN_BTN_W, mNextButton->mHeight);
+    mPrevButton->Resize(HELPSCREEN_PREV_BTN_X, HELPSCREEN_NEXT_BTN_Y, HELPSCREEN_BTN_W, mPrevButton->mHeight);
+}
+
+void HelpScreen::Draw(Graphics* g)
+{
+    ZozuvaDialog::Draw(g);
+    const TRect<int> box(mScrollWidget->mX, mScrollWidget->mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y,
+                         mScrollWidget->mWidth,
+                         mScrollWidget->mHeight + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 0, 0, 127));
+        MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    g->SetColor(Color::White);
+    g->SetFont(FONT_OVERLOAD16OUTLINE);
+    if (g->GetFont() != nullptr)
+        WriteCenteredLine(g, HELPSCREEN_TITLE_Y, GetHelpPageTitle(GetCurPage()));
+}
+
+void HelpScreen::TurnPage(int step)
+{
+    const int page = GetCurPage();
+    // Opened from the game's menu, the game-modes page has nothing to offer.
+    if (mApp->mLoadResourcesOnDemand && mApp->mBoard != nullptr)
+    {
+        if (page == kModePage - 1 && step == 1)
+            step = 2;
+        else if (page == kModePage + 1 && step == -1)
+            step = -2;
+    }
+    mHelpWidget->Resize(0, 0, mApp->mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(page + step));
+    mScrollWidget->ClientSizeChanged();
+    mHelpWidget->SetCurPage(page + step);
+    UpdateButtons();
+    mScrollWidget->ScrollToMin(false);
+}
+
+void HelpScreen::ButtonDepress(int id)
+{
+    if (id == kNextButtonId)
+        TurnPage(1);
+    else if (id == kPrevButtonId)
+        TurnPage(-1);
+    else
+        EndHelpScreen(mApp);
+}
+
+} // namespace Veze

@@ -1,0 +1,48 @@
+// The how-to-play screen: a full-screen game dialog with the header "How to Play", the title of
+// the current page, a scroll area holding the help pages, Previous and Next arrow buttons and an
+// OK button that hands control back to the application. It always opens on page 1; with a board
+// in play the game-modes page is skipped.
+#pragma once
+
+#include "game/app/ZozuvaDialog.h"
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class HelpWidget;
+class ZozuvaButton;
+class ZozuvaScrollWidget;
+
+class HelpScreen : public ZozuvaDialog
+{
+public:
+    static constexpr int kDialogId = 42;
+    static constexpr int kPrevButtonId = 1;
+    static constexpr int kNextButtonId = 2;
+
+    HelpScreen(DaraduvovApp* app, bool inDuel);
+    ~HelpScreen() override;
+
+    void Draw(Graphics* g) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    void ButtonDepress(int id) override;
+
+    void UpdateButtons();
+    // The content height of a page: its summary and its rows (three on page 7, which draws two).
+    static int GetScrollHeight(int page);
+    int GetCurPage() const;
+
+    DaraduvovApp* mApp;
+    bool mInDuel;
+    HelpWidget* mHelpWidget;
+    ZozuvaScrollWidget* mScrollWidget;
+    ZozuvaButton* mNextButton;
+    ZozuvaButton* mPrevButton;
+
+private:
+    void TurnPage(int step);
+};
+
+} // namespace Veze

@@ -1,0 +1,246 @@
+// The help pages: texts first, then the pictures and their frames over them.
+#include "game/dialogs/HelpWidget.h"
+
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/dialogs/HelpTexts.h"
+
+#include <algorithm>
+
+namespace Veze
+{
+
+namespace
+{
+
+constexpr int kRows = 4;
+constexpr int kSummaryColor = 0xFFFFAA;
+constexpr int kModeLabelColor = 0xFFDDF6;
+// Where a game-mode label sits on its button picture (fixed, not layout constants).
+constexpr int kModeLabelBoxY = 17;
+constexpr int kModeLabelBaseline = 90;
+constexpr int kModeLabelMaxOneLine = 12;
+// How much lower than on page 5 the icon frames sit.
+constexpr int kIconFrameDrop = 5;
+// Page 7 shows only two rows, with the cel rows 0 and 2.
+constexpr int kReplayPage = 7;
+constexpr int kModePage = 5;
+
+Color Opaque(int rgb)
+{
+    return Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+}
+
+// A picture with a cel grid; a broken resource may lack one.
+bool HasCels(const Image* image)
+{
+    return image != nullptr && image->mNumCols > 0 && image->mNumRows > 0;
+}
+
+// The icon column of a page; page 5 has none.
+int IconColumn(int page)
+{
+    return page <= 4 ? page - 1 : page - 2;
+}
+
+} // namespace
+
+HelpWidget::HelpWidget(DaraduvovApp* app) : mApp(app)
+{
+    MakeModeImages();
+}
+
+HelpWidget::~HelpWidget()
+{
+    for (MemoryImage* image : mModeImages)
+        delete image;
+}
+
+void HelpWidget::MakeModeImages()
+{
+    Image* button = IMAGE_MM_VOVOZE_BUTTON_PURPLE;
+    if (button == nullptr)
+        return;
+    const int width = button->GetWidth();
+    const int height = button->GetHeight() / 2;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* image = new MemoryImage();
+        image->Create(width, height, PixelFormat_RGBA4444);
+        image->Clear();
+        mModeImages[size_t(i)] = image;
+
+        Graphics g(image);
+        g.SetFont(FONT_OVERLOAD24GRAD_PURPLE);
+        g.SetColor(Opaque(kModeLabelColor));
+        g.DrawImage(button, 0, 0);
+        g.SetScale(0.8f, 1.0f, 0, 0);
+        const TRect<int> box(0, kModeLabelBoxY, int(float(button->GetWidth()) * 1.25f),
+                             int(float(button->GetHeight()) * 0.5f * 1.25f));
+        const VezeString label = GetGameModeLabel(i);
+        if (g.GetFont() == nullptr)
+            continue;
+        if (label.size() <= size_t(kModeLabelMaxOneLine))
+            g.DrawString(label, int(float(box.mWidth / 2) - 0.5f * float(g.StringWidth(label))),
+                         kModeLabelBaseline);
+        else
+            WriteWordWrapped(&g, box, label, -1, 0);
+    }
+}
+
+void HelpWidget::SetCurPage(int page)
+{
+    mCurPage = std::clamp(page, 1, kHelpPageCount);
+}
+
+VezeString HelpWidget::GetSummaryText(int page)
+{
+    return GetHelpSummary(page);
+}
+
+int HelpWidget::GetSummaryHeight(int page)
+{
+    if (FONT_PLAINOUTLINE == nullptr)
+        return 0;
+    Graphics scratch(nullptr);
+    scratch.SetFont(FONT_PLAINOUTLINE);
+    return scratch.GetWordWrappedHeight(DIALOG_HELP_SUMMARY_RECT_WIDTH, GetSummaryText(page), -1, nullptr,
+                                        -1) +
+           FONT_PLAINOUTLINE->GetLineSpacing();
+}
+
+int HelpWidget::GetRowPitch(int page)
+{
+    const int extra = page >= kFirstStyleShotPage ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0;
+    return HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H + extra;
+}
+
+int HelpWidget::GetRowTop(int page, int row)
+{
+    return row * GetRowPitch(page) + GetSummaryHeight(page);
+}
+
+void HelpWidget::DrawSummaryText(Graphics* g, VezeString text)
+{
+    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetColor(Opaque(kSummaryColor));
+    g->WriteWordWrapped(TRect<int>(HELPSCREEN_SUMMARY_TEXT_X, 0, DIALOG_HELP_SUMMARY_RECT_WIDTH, 0), text, -1,
+                        0, nullptr, -1, nullptr, nullptr);
+}
+
+TRect<int> HelpWidget::GetPanelRect2(int row, int page, bool styleShot)
+{
+    const int extra = styleShot ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0;
+    return TRect<int>(HELPSCREEN_PANEL_RECT_X,
+                      row * (HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H + extra) + GetSummaryHeight(page),
+                      HELPSCREEN_PANEL_RECT_W, HELPSCREEN_ICON_H + extra);
+}
+
+void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, VezeString text)
+{
+    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetColor(Color::White);
+    g->WriteWordWrapped(GetPanelRect2(row, page, false), text, -1, -1, nullptr, -1, nullptr, nullptr);
+}
+
+void HelpWidget::DrawStyleShotText(Graphics* g, int row, int page, VezeString name, VezeString points,
+                                   VezeString description)
+{
+    g->SetFont(FONT_PLAINOUTLINE);
+    const TRect<int> r = GetPanelRect2(row, page, true);
+    const int h = g->GetFont() != nullptr ? g->GetFont()->GetHeight() / 2 : 0;
+    g->SetColor(Opaque(kSummaryColor));
+    g->DrawString(name, r.mX, r.mY + h);
+    g->DrawString(points, r.mX + r.mWidth - g->StringWidth(points), r.mY + h);
+    g->SetColor(Color::White);
+    g->WriteWordWrapped(TRect<int>(r.mX, r.mY + HELPSCREEN_ICON_STYLSHOT_EXTRA_H + h, r.mWidth, r.mHeight),
+                        description, -1, -1, nullptr, -1, nullptr, nullptr);
+}
+
+void HelpWidget::DrawPageTexts(Graphics* g, int page)
+{
+    DrawSummaryText(g, GetSummaryText(page));
+    const int rows = page == kReplayPage ? 2 : kRows;
+    for (int row = 0; row < rows; ++row)
+    {
+        if (page >= kFirstStyleShotPage)
+        {
+            const StyleShotTexts shot = GetHelpStyleShot(page, row);
+            DrawStyleShotText(g, row, page, shot.mName, shot.mPoints, shot.mDescription);
+        }
+        else
+        {
+            DrawPanelRect2(g, row, page, GetHelpRowText(page, row));
+        }
+    }
+}
+
+void HelpWidget::DrawModePictures(Graphics* g)
+{
+    if (!HasCels(IMAGE_HELP_ICONS))
+        return;
+    const TRect<int> cel = IMAGE_HELP_ICONS->GetCelRect(0, 0);
+    const int w = cel.mWidth;
+    const int h = cel.mHeight;
+    const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
+    for (int i = 0; i < 4; ++i)
+    {
+        const int y = GetRowTop(kModePage, i);
+        g->SetColor(Color::Black);
+        g->FillRect(x, y, w, h);
+        g->SetColor(Color::White);
+        if (mModeImages[size_t(i)] != nullptr && IMAGE_MM_VOVOZE_BUTTON_PURPLE != nullptr)
+        {
+            const TRect<int> src(0, 0, IMAGE_MM_VOVOZE_BUTTON_PURPLE->GetWidth(),
+                                 IMAGE_MM_VOVOZE_BUTTON_PURPLE->GetHeight() / 2);
+            const TRect<int> dest(x + w / 2 - HELPSCREEN_SCALE_W / 2, y + h / 2 - HELPSCREEN_SCALE_H / 2,
+                                  HELPSCREEN_SCALE_W, HELPSCREEN_SCALE_H);
+            g->DrawImage(mModeImages[size_t(i)], dest, src);
+        }
+        if (IMAGE_DLG_BLUEFRAME != nullptr)
+            g->DrawImageBox(TRect<int>(x - HELPSCREEN_FRAME_W, y - HELPSCREEN_FRAME_W,
+                                       w + HELPSCREEN_FRAME_DOUBLE_W, h + HELPSCREEN_FRAME_DOUBLE_W),
+                            IMAGE_DLG_BLUEFRAME);
+    }
+}
+
+void HelpWidget::DrawIcons(Graphics* g, int page)
+{
+    if (!HasCels(IMAGE_HELP_ICONS))
+        return;
+    const int column = IconColumn(page);
+    const int count = page == kReplayPage ? 3 : kRows;
+    const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
+    g->SetColor(Color::White);
+    for (int j = 0; j < count; ++j)
+    {
+        g->SetFont(FONT_PLAINOUTLINE);
+        const int y = GetRowTop(page, j);
+        // Page 7 skips the second cel row: its two rows show cel rows 0 and 2.
+        if (page == kReplayPage && j == 1)
+            j = 2;
+        g->DrawImageCel(IMAGE_HELP_ICONS, x, y, column, j);
+        const TRect<int> cel = IMAGE_HELP_ICONS->GetCelRect(column, j);
+        if (IMAGE_DLG_BLUEFRAME != nullptr)
+            g->DrawImageBox(TRect<int>(x - HELPSCREEN_FRAME_W, y - HELPSCREEN_FRAME_W + kIconFrameDrop,
+                                       cel.mWidth + HELPSCREEN_FRAME_DOUBLE_W,
+                                       cel.mHeight + HELPSCREEN_FRAME_DOUBLE_W),
+                            IMAGE_DLG_BLUEFRAME);
+    }
+}
+
+void HelpWidget::Draw(Graphics* g)
+{
+    if (mCurPage < 1 || mCurPage > kHelpPageCount)
+        return;
+    DrawPageTexts(g, mCurPage);
+    if (mCurPage == kModePage)
+        DrawModePictures(g);
+    else
+        DrawIcons(g, mCurPage);
+}
+
+} // namespace Veze

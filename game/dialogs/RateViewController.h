@@ -1,0 +1,50 @@
+// The prompt that asks the player to rate the game: "Rate Now", "Rate Later" or "No Thanks",
+// each answer passed to the launch and rating tracker. The screen behind dims over ten updates
+// and stays dimmed until an answer hides the prompt; the application removes an answered prompt.
+#pragma once
+
+#include "framework/graphics/TRect.h"
+#include "game/app/ZozuvaDialog.h"
+
+#include <array>
+
+namespace Veze
+{
+class DaraduvovApp;
+class ZozuvaButton;
+} // namespace Veze
+
+class RateViewController : public Veze::ZozuvaDialog
+{
+public:
+    static constexpr int kDialogId = 57;
+    static constexpr int kRateNowId = 0;
+    static constexpr int kRateLaterId = 1;
+    static constexpr int kNoThanksId = 2;
+    // Room between two buttons.
+    static constexpr int kButtonGap = 10;
+
+    explicit RateViewController(Veze::DaraduvovApp* app);
+    ~RateViewController() override;
+
+    void AddedToManager(Veze::WidgetManager* manager) override;
+    void RemovedFromManager(Veze::WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Veze::Graphics* g) override;
+    using Veze::ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    void ButtonDepress(int id) override;
+
+    Veze::DaraduvovApp* mApp;
+    Veze::VezeString mMessage;
+    Veze::TRect<int> mTextRect;
+    Veze::TRect<int> mBoxRect;
+    bool mAnswered = false;
+    float mDimAlpha = 0.0f;
+    float mDimming = 1.0f;
+    std::array<Veze::ZozuvaButton*, 3> mRateButtons{};
+
+private:
+    // Hides the prompt and takes it off the widget manager.
+    void Dismiss();
+};

@@ -1,0 +1,356 @@
+// The character dialog: tile locks, the duel's pages and radio groups, saving the choices, the
+// fade while a finger is held, and its drawing at half fade.
+#include "game/dialogs/CharacterDialog.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCheckbox.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/TrophyMgr.h"
+#include "tests/game/dialogs/DialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+class FakeCharacterBoard : public CharacterDialogBoard
+{
+public:
+    explicit FakeCharacterBoard(DaraduvovApp* app) : mApp(app) {}
+    DaraduvovApp* GetApp() override { return mApp; }
+    bool IsTwoPlayer() override { return mTwoPlayer; }
+    GameMode GetGameMode() override { return mMode; }
+    TrophyInfo* GetChallenge() override { return mChallenge; }
+    int GetChallengeOpponentIndex() override { return 0; }
+    void SyncCharacterOptions(bool fromDialog) override { mLog.push_back("sync"); }
+    void SetCharacterDialogOpen(bool open) override { mLog.push_back(open ? "open" : "closed"); }
+    Widget* GetFocusWidget() override { return nullptr; }
+    void UpdateInterfaceColor() override { mLog.push_back("recolour"); }
+
+    DaraduvovApp* mApp;
+    bool mTwoPlayer = false;
+    GameMode mMode = GAMEMODE_ADVENTURE;
+    TrophyInfo* mChallenge = nullptr;
+    std::vector<std::string> mLog;
+};
+
+class CharacterDialogTest : public Veze::Test::DialogFixture
+{
+protected:
+    CharacterDialogTest()
+    {
+        mApp->mCurPlayer = &mPlayer;
+        mPlayer.mMaxStage[0] = 0;
+        mPlayer.mMaxStage[1] = 11;
+    }
+    ~CharacterDialogTest() override { mApp->mCurPlayer = nullptr; }
+
+    std::unique_ptr<CharacterDialog> MakeDialog()
+    {
+        auto dialog = std::make_unique<CharacterDialog>(&mBoard);
+        dialog->Resize(0, 0, dialog->mWidth, dialog->GetPreferredHeight(dialog->mWidth));
+        return dialog;
+    }
+    std::unique_ptr<CharacterDialog> MakeDuel()
+    {
+        mBoard.mTwoPlayer = true;
+        mBoard.mMode = GAMEMODE_DUEL;
+        return MakeDialog();
+    }
+
+    PlayerInfo mPlayer;
+    FakeCharacterBoard mBoard{mApp.get()};
+};
+
+TEST_F(CharacterDialogTest, ANewPlayerHasOnlyTheFirstCharacterAndTheRandomTile)
+{
+    for (bool withPlayer : {true, false})
+    {
+        mApp->mCurPlayer = withPlayer ? &mPlayer : nullptr;
+        auto dialog = MakeDialog();
+        for (int id = 0; id < kCharacterTileCount; ++id)
+        {
+            const bool open = id == 0 || id == kRandomCharacterTile;
+            EXPECT_EQ(dialog->mCharButtons[size_t(id)]->mDisabled, !open) << id << " player " << withPlayer;
+            EXPECT_EQ(dialog->CanSelectCharacter(id), open) << id;
+        }
+        EXPECT_TRUE(dialog->mDoneButton->mVisible);
+        EXPECT_FALSE(dialog->mNextButton->mVisible);
+        EXPECT_EQ(dialog->mHeader, L"Choose Character");
+    }
+}
+
+TEST_F(CharacterDialogTest, WithoutAPlayerNothingIsSaved)
+{
+    mApp->mCurPlayer = nullptr;
+    auto dialog = MakeDialog();
+    dialog->ButtonPress(kRandomCharacterTile, 1);
+    dialog->ButtonDepress(CharacterDialog::kDoneId);
+    EXPECT_EQ(mBoard.mLog, (std::vector<std::string>{"closed", "recolour"}));
+}
+
+TEST_F(CharacterDialogTest, AStoredChoiceThatIsLockedNowStartsAtTheFirstCharacter)
+{
+    mPlayer.mSelCharacters[0] = 5;
+    mPlayer.mSelCharacters[1] = kRandomCharacterTile;
+    auto dialog = MakeDialog();
+    EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    EXPECT_EQ(dialog->mSelCharacter[1], kRandomCharacterTile);
+}
+
+TEST_F(CharacterDialogTest, ALockedTileLeavesTheChoiceAndTheRandomTileStoresEleven)
+{
+    auto dialog = MakeDialog();
+    dialog->ButtonPress(3, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    dialog->ButtonPress(kRandomCharacterTile, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], kRandomCharacterTile);
+    dialog->ButtonDepress(CharacterDialog::kDoneId);
+    EXPECT_EQ(mPlayer.mSelCharacters[0], kRandomCharacterTile);
+    EXPECT_EQ(mBoard.mLog, (std::vector<std::string>{"sync", "closed", "recolour"}));
+}
+
+TEST_F(CharacterDialogTest, TouchesWhileScrollingInDoNothing)
+{
+    auto dialog = MakeDuel();
+    dialog->mScrollTargetY = 100;
+    dialog->ButtonPress(kRandomCharacterTile, 1);
+    dialog->ButtonDepress(CharacterDialog::kNextId);
+    EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    EXPECT_FALSE(dialog->mCharButtons[0]->mVisible) << "still on the opponent page";
+}
+
+TEST_F(CharacterDialogTest, ADuelWithDefaultOptionsChecksComputerAndEasy)
+{
+    auto dialog = MakeDuel();
+    EXPECT_EQ(dialog->mHeader, L"Select Opponent");
+    EXPECT_TRUE(dialog->mPlayComputerRadio->mChecked);
+    EXPECT_FALSE(dialog->mPlayFriendRadio->mChecked);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(dialog->mDifficultyRadios[size_t(i)]->mChecked, i == 0);
+        EXPECT_TRUE(dialog->mDifficultyRadios[size_t(i)]->mVisible);
+    }
+    for (ZozuvaButton* tile : dialog->mCharButtons)
+        EXPECT_FALSE(tile->mVisible);
+
+    dialog->mPlayFriendRadio->SetChecked(true, true);
+    EXPECT_FALSE(dialog->mPlayComputerRadio->mChecked);
+    for (ZozuvaCheckbox* radio : dialog->mDifficultyRadios)
+        EXPECT_FALSE(radio->mVisible);
+
+    dialog->mDifficultyRadios[2]->SetChecked(true, true);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(dialog->mDifficultyRadios[size_t(i)]->mChecked, i == 2) << "one checked per group";
+}
+
+TEST_F(CharacterDialogTest, TheDuelPagesLeadToDoneWhichSavesEverythingTogether)
+{
+    mPlayer.mMaxStage[0] = 10;
+    auto dialog = MakeDuel();
+    dialog->mDifficultyRadios[3]->SetChecked(true, true);
+
+    dialog->ButtonDepress(CharacterDialog::kNextId);
+    EXPECT_EQ(dialog->mHeader, L"Select Player One");
+    EXPECT_TRUE(dialog->mCharButtons[0]->mVisible);
+    EXPECT_EQ(mPlayer.mComputerSkill, -1) << "nothing saved yet";
+    EXPECT_TRUE(mBoard.mLog.empty());
+    dialog->ButtonPress(4, 1);
+
+    dialog->ButtonDepress(CharacterDialog::kNextId);
+    EXPECT_EQ(dialog->mHeader, L"Select Player Two");
+    EXPECT_EQ(dialog->mPage, 1);
+    EXPECT_FALSE(dialog->mNextButton->mVisible);
+    EXPECT_TRUE(dialog->mDoneButton->mVisible);
+    dialog->ButtonPress(7, 1);
+
+    dialog->ButtonDepress(CharacterDialog::kDoneId);
+    EXPECT_EQ(mPlayer.mSelCharacters[0], 4);
+    EXPECT_EQ(mPlayer.mSelCharacters[1], 7);
+    EXPECT_TRUE(mPlayer.mComputerPlayer);
+    EXPECT_EQ(mPlayer.mComputerSkill, 2);
+    EXPECT_EQ(mPlayer.mPlayer2Name, "Computer");
+    EXPECT_EQ(mBoard.mLog, (std::vector<std::string>{"sync", "closed", "recolour"}));
+}
+
+TEST_F(CharacterDialogTest, AFriendOpponentIsStoredAsPlayerTwo)
+{
+    auto dialog = MakeDuel();
+    dialog->mPlayFriendRadio->SetChecked(true, true);
+    dialog->mDifficultyRadios[1]->SetChecked(true, true);
+    for (int i = 0; i < 3; ++i)
+        dialog->ButtonDepress(i < 2 ? CharacterDialog::kNextId : CharacterDialog::kDoneId);
+    EXPECT_FALSE(mPlayer.mComputerPlayer);
+    EXPECT_EQ(mPlayer.mComputerSkill, 0);
+    EXPECT_EQ(mPlayer.mPlayer2Name, "Player 2");
+}
+
+TEST_F(CharacterDialogTest, AChallengeOpponentOutsideTheCharactersIsClamped)
+{
+    TrophyInfo challenge;
+    challenge.mOpponents.push_back(OpponentInfo{});
+    challenge.mOpponents.back().mCharacterId = 40;
+    mBoard.mTwoPlayer = true;
+    mBoard.mMode = GAMEMODE_CHALLENGE;
+    mBoard.mChallenge = &challenge;
+    mPlayer.mSelCharacters[0] = -7;
+    auto dialog = MakeDialog();
+    EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    EXPECT_EQ(dialog->mSelCharacter[1], kRandomCharacterTile);
+    EXPECT_TRUE(dialog->mDoneButton->mVisible);
+    EXPECT_TRUE(dialog->mCharButtons[0]->mVisible);
+    Graphics g;
+    dialog->Draw(&g);
+}
+
+TEST_F(CharacterDialogTest, AHeldFingerFadesTheDialogToAQuarterAndBack)
+{
+    auto dialog = MakeDialog();
+    dialog->mIsDown = true;
+    for (int i = 0; i < 15; ++i)
+        dialog->Update();
+    EXPECT_FLOAT_EQ(dialog->mFadeAlpha, 0.25f);
+    EXPECT_FLOAT_EQ(dialog->mDoneButton->mFadeAlpha, 0.0625f);
+    EXPECT_EQ(dialog->mDoneButton->GetColor(0).mAlpha, 63);
+    dialog->Update();
+    EXPECT_FLOAT_EQ(dialog->mFadeAlpha, 0.25f);
+    dialog->mIsDown = false;
+    for (int i = 0; i < 15; ++i)
+        dialog->Update();
+    EXPECT_FLOAT_EQ(dialog->mFadeAlpha, 1.0f);
+}
+
+TEST_F(CharacterDialogTest, AtHalfFadeTheFillStripesAndBandAreSeeThrough)
+{
+    auto dialog = MakeDialog();
+    dialog->mFadeAlpha = 0.5f;
+    mGL.ClearRecord();
+    Graphics g;
+    dialog->Draw(&g);
+    const std::vector<Veze::Test::Quad> quads = Veze::Test::DrawnQuads(mGL);
+    const auto alphaOf = [](uint32_t colour) { return int(colour >> 24); };
+    bool sawBand = false;
+    bool sawFill = false;
+    bool sawStripe = false;
+    for (const Veze::Test::Quad& q : quads)
+    {
+        if (q.mTexture != 0)
+            continue;
+        // The band runs off the bottom of the screen, where it is clipped.
+        if (q.mTop == float(CHAR_DIALOG_LINE_FILL_Y) && q.mLeft == 0.0f && q.mRight == 1024.0f)
+        {
+            EXPECT_EQ(alphaOf(q.mColour), 40);
+            sawBand = true;
+        }
+        else if (alphaOf(q.mColour) == 32)
+        {
+            sawFill = true;
+        }
+        else if (alphaOf(q.mColour) == 127)
+        {
+            sawStripe = true;
+        }
+    }
+    EXPECT_TRUE(sawBand);
+    EXPECT_TRUE(sawFill);
+    EXPECT_TRUE(sawStripe);
+}
+
+// Whether each textured rectangle HEIGHT units tall is drawn mirrored (its leftmost vertex takes
+// the texture's right edge), in drawing order.
+std::vector<bool> MirroredRects(const RecordingGLDispatch& gl, float height)
+{
+    FlushGraphics();
+    std::vector<bool> mirrored;
+    for (const RecordingGLDispatch::Draw& draw : gl.mDraws)
+    {
+        if (draw.mMode != GL_TRIANGLES || draw.mST.empty())
+            continue;
+        for (int first = 0; first + 6 <= draw.mCount; first += 6)
+        {
+            float left = 1e9f;
+            float right = -1e9f;
+            float top = 1e9f;
+            float bottom = -1e9f;
+            int leftS = 0;
+            int rightS = 0;
+            for (int i = first; i < first + 6; ++i)
+            {
+                const float x = draw.mXY[size_t(2 * i)] / 8.0f;
+                top = std::min(top, draw.mXY[size_t(2 * i + 1)] / 8.0f);
+                bottom = std::max(bottom, draw.mXY[size_t(2 * i + 1)] / 8.0f);
+                if (x < left)
+                {
+                    left = x;
+                    leftS = draw.mST[size_t(2 * i)];
+                }
+                if (x > right)
+                {
+                    right = x;
+                    rightS = draw.mST[size_t(2 * i)];
+                }
+            }
+            if (bottom - top == height)
+                mirrored.push_back(leftS > rightS);
+        }
+    }
+    return mirrored;
+}
+
+TEST_F(CharacterDialogTest, InADuelTheRightPortraitFacesTheLeftExceptTheQuestionMark)
+{
+    auto dialog = MakeDuel();
+    Graphics g;
+    for (int id : {0, kRandomCharacterTile})
+    {
+        dialog->mSelCharacter = {id, id};
+        mGL.ClearRecord();
+        dialog->Draw(&g);
+        // Portraits are 400 tall, nothing else is.
+        EXPECT_EQ(MirroredRects(mGL, 400.0f), (std::vector<bool>{false, id != kRandomCharacterTile})) << id;
+    }
+}
+
+TEST_F(CharacterDialogTest, TheOpponentPageDrawsNoTilesFrameOrBadges)
+{
+    auto dialog = MakeDuel();
+    Graphics g;
+    const auto tilesDrawn = [&]
+    {
+        int tiles = 0;
+        for (const Veze::Test::Quad& q : Veze::Test::DrawnQuads(mGL))
+        {
+            if (q.mTexture != 0 && q.mRight - q.mLeft == 100.0f && q.mBottom - q.mTop == 80.0f)
+                ++tiles;
+        }
+        return tiles;
+    };
+    mGL.ClearRecord();
+    dialog->Draw(&g);
+    dialog->DrawOverlay(&g);
+    EXPECT_EQ(tilesDrawn(), 0);
+    const size_t smallPictures = [&]
+    {
+        size_t n = 0;
+        for (const Veze::Test::Quad& q : Veze::Test::DrawnQuads(mGL))
+            n += q.mRight - q.mLeft == 40.0f && q.mBottom - q.mTop == 40.0f ? 1 : 0;
+        return n;
+    }();
+    EXPECT_EQ(smallPictures, 1u) << "only the versus picture";
+
+    dialog->ButtonDepress(CharacterDialog::kNextId);
+    mGL.ClearRecord();
+    dialog->Draw(&g);
+    EXPECT_EQ(tilesDrawn(), kCharacterTileCount);
+}
+
+} // namespace
+} // namespace Veze

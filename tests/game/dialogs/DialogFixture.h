@@ -1,0 +1,117 @@
+// The game dialogs' test ground: the application object on a recording renderer, with the UI
+// kit's shapes and fonts bound to the game's handles plus the pictures the dialogs draw (tiles
+// of 100 x 80, portraits, help icons of 12 x 4 cels), a recording dialog listener and the
+// dialog hooks reset for every test.
+#pragma once
+
+#include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/PreferencesStore.h"
+#include "framework/widgets/Dialog.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/ResourceIds.h"
+#include "game/dialogs/DialogAppOps.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/game/app/UiKitFixture.h"
+#include "tests/support/ScopedHome.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Veze::Test
+{
+
+class RecordingDialogListener : public DialogListener
+{
+public:
+    void DialogButtonPress(int dialogId, int buttonId) override {}
+    void DialogButtonDepress(int dialogId, int buttonId) override
+    {
+        mClicks.emplace_back(dialogId, buttonId);
+    }
+    std::vector<std::pair<int, int>> mClicks;
+};
+
+class DialogFixture : public RecordingFixture
+{
+protected:
+    DialogFixture()
+    {
+        ResetHost();
+        GetHostServices().mPreferences = &mStore;
+        GetDialogAppHooks() = {};
+        MakeTestImage(mTiles, 1200, 80, 12, 1);
+        MakeTestImage(mShadows, 1200, 80, 12, 1);
+        MakeTestImage(mBlueButton, 180, 100);
+        MakeTestImage(mIcons, 1440, 480, 12, 4);
+        mIcons.mTexture = 9;
+        MakeTestImage(mModeButton, 300, 200);
+        MakeTestImage(mSmall, 40, 40);
+        for (int i = 0; i < 12; ++i)
+            MakeTestImage(mPortraits[i], 300 + i, 400);
+        IMAGE_CHR_CHARACTERS = &mTiles;
+        IMAGE_CHR_CHARACTERSHADOWS = &mShadows;
+        IMAGE_MM_BUTTON_BLUE = &mBlueButton;
+        IMAGE_HELP_ICONS = &mIcons;
+        IMAGE_MM_VOVOZE_BUTTON_PURPLE = &mModeButton;
+        for (Image** image : SmallImages())
+            *image = &mSmall;
+        Image** portraits[12] = {&IMAGE_CHARSEL_01_DROSK_LARGE,        &IMAGE_CHARSEL_02_PELKO_LARGE,
+                                 &IMAGE_CHARSEL_03_SESKET_LARGE,       &IMAGE_CHARSEL_04_GRUMBO_LARGE,
+                                 &IMAGE_CHARSEL_05_MORVE_LARGE,        &IMAGE_CHARSEL_06_QUILLARD_LARGE,
+                                 &IMAGE_CHARSEL_07_VORA_LARGE,         &IMAGE_CHARSEL_08_HASKE_LARGE,
+                                 &IMAGE_CHARSEL_09_GLIMMERSTOKE_LARGE, &IMAGE_CHARSEL_10_ZO_LARGE,
+                                 &IMAGE_CHARSEL_11_SYLV_LARGE,         &IMAGE_CHARSEL_12_QUESTIONMARK};
+        for (int i = 0; i < 12; ++i)
+        {
+            mPortraitSlots[i] = portraits[i];
+            *portraits[i] = &mPortraits[i];
+        }
+        for (Font** font : {&FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD12,
+                            &FONT_OVERLOAD24GRAD_PURPLE})
+            *font = &mFont;
+        mApp = std::make_unique<DaraduvovApp>();
+    }
+    ~DialogFixture() override
+    {
+        mApp.reset();
+        GetDialogAppHooks() = {};
+        for (Image** image : SmallImages())
+            *image = nullptr;
+        for (Image** image : {&IMAGE_CHR_CHARACTERS, &IMAGE_CHR_CHARACTERSHADOWS, &IMAGE_MM_BUTTON_BLUE,
+                              &IMAGE_HELP_ICONS, &IMAGE_MM_VOVOZE_BUTTON_PURPLE})
+            *image = nullptr;
+        for (Image** slot : mPortraitSlots)
+            *slot = nullptr;
+        for (Font** font : {&FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD12,
+                            &FONT_OVERLOAD24GRAD_PURPLE})
+            *font = nullptr;
+        GetHostServices().mPreferences = nullptr;
+    }
+
+    static std::vector<Image**> SmallImages()
+    {
+        return {&IMAGE_CHARSEL_13_YELLOWFRAME, &IMAGE_CHARSEL_14_ONE,
+                &IMAGE_CHARSEL_15_TWO,         &IMAGE_16_VS,
+                &IMAGE_DLG_BLUEFRAME,          &IMAGE_DLG_TEXTRECT,
+                &IMAGE_DLG_RIGHT_ARROW_BUTTON, &IMAGE_DLG_LEFT_ARROW_BUTTON,
+                &IMAGE_PELKO_WANTS_YOU,        &IMAGE_RATE_SPEECH_BUBBLE};
+    }
+
+    KitResources mKit;
+    ScopedHome mHome;
+    PreferencesStore mStore{mHome.File("config/preferences")};
+    Image mTiles;
+    Image mShadows;
+    Image mBlueButton;
+    Image mIcons;
+    Image mModeButton;
+    Image mSmall;
+    Image mPortraits[12];
+    Image** mPortraitSlots[12] = {};
+    FakeFont mFont{12, 16};
+    std::unique_ptr<DaraduvovApp> mApp;
+    RecordingDialogListener mListener;
+};
+
+} // namespace Veze::Test

@@ -1,0 +1,229 @@
+// The continue dialog, the text entry dialog and the rating prompt.
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/dialogs/ContinueDialog.h"
+#include "game/dialogs/EditDialog.h"
+#include "game/dialogs/RateViewController.h"
+#include "tests/game/dialogs/DialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+class SmallDialogsTest : public Veze::Test::DialogFixture
+{
+protected:
+    std::optional<int64_t> Stored(const std::string& key) const
+    {
+        const auto value = mStore.Get(key);
+        if (!value)
+            return std::nullopt;
+        return value->mInteger;
+    }
+};
+
+TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
+{
+    struct Case
+    {
+        GameMode mMode;
+        const wchar_t* mAnew;
+    };
+    for (const Case& c :
+         {Case{GAMEMODE_ADVENTURE, L"Restart Level"}, Case{GAMEMODE_ADVENTURE_VOVOZE, L"Restart Level"},
+          Case{GAMEMODE_QUICKPLAY, L"New Game"}, Case{GAMEMODE_DUEL, L"New Game"},
+          Case{GAMEMODE_CHALLENGE, L"New Game"}})
+    {
+        mApp->mGameMode = c.mMode;
+        ContinueDialog dialog(mApp.get(), L"A saved game is waiting.");
+        EXPECT_EQ(dialog.mButtons[0]->mLabel, L"Continue");
+        EXPECT_EQ(dialog.mButtons[1]->mLabel, c.mAnew) << c.mMode;
+        EXPECT_EQ(dialog.mYesButton->mLabel, L"Cancel");
+        EXPECT_EQ(dialog.mHeader, L"Continue Game?");
+    }
+}
+
+TEST_F(SmallDialogsTest, TheContinueChoicesSitSideBySideAboveCancel)
+{
+    ContinueDialog dialog(mApp.get(), L"A saved game is waiting.");
+    dialog.Resize(100, 50, 800, dialog.GetPreferredHeight(800));
+    DialogButton* cancel = dialog.mYesButton.get();
+    ZozuvaButton* first = dialog.mButtons[0];
+    ZozuvaButton* second = dialog.mButtons[1];
+    EXPECT_EQ(first->mWidth, cancel->mWidth);
+    EXPECT_EQ(second->mWidth, cancel->mWidth);
+    EXPECT_EQ(cancel->mX, 100 + 400 - cancel->mWidth / 2) << "centred on the dialog";
+    EXPECT_EQ(first->mY + first->mHeight + 5, cancel->mY);
+    EXPECT_EQ(second->mY, first->mY);
+    EXPECT_EQ(second->mX, first->mX + first->mWidth + dialog.mButtonSpacing);
+}
+
+TEST_F(SmallDialogsTest, CancelKeepsTheSaveAndTellsNobody)
+{
+    std::vector<bool> finished;
+    GetDialogAppHooks().mFinishContinueDialog = [&](bool continueGame) { finished.push_back(continueGame); };
+    auto* dialog = new ContinueDialog(mApp.get(), L"A saved game is waiting.");
+    dialog->mListener = &mListener;
+    mApp->AddDialog(dialog);
+    dialog->ButtonDepress(Dialog::ID_YES);
+    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(mListener.mClicks.empty());
+    EXPECT_TRUE(dialog->mScrollingOff);
+    EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
+    for (int i = 0; i < 200 && mApp->mWidgetManager->HasWidget(dialog); ++i)
+        mApp->mWidgetManager->UpdateFrame();
+}
+
+TEST_F(SmallDialogsTest, TheChoicesCloseTheDialogAndFinish)
+{
+    for (int id : {ContinueDialog::kContinueId, ContinueDialog::kAnewId})
+    {
+        std::vector<bool> finished;
+        GetDialogAppHooks().mFinishContinueDialog = [&](bool continueGame)
+        { finished.push_back(continueGame); };
+        auto* dialog = new ContinueDialog(mApp.get(), L"A saved game is waiting.");
+        mApp->AddDialog(dialog);
+        dialog->ButtonDepress(id);
+        EXPECT_EQ(finished, std::vector<bool>{id == ContinueDialog::kContinueId});
+        EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
+        mApp->mWidgetManager->UpdateFrame();
+    }
+}
+
+TEST_F(SmallDialogsTest, TheRestrictedEntryTakesLettersDigitsAccentsAndSpaces)
+{
+    EditDialog restricted(30, L"Name", L"", true);
+    EditDialog open(31, L"Caption", L"", false);
+    struct Case
+    {
+        wchar_t mChar;
+        bool mRestricted;
+    };
+    for (const Case& c : {Case{L'a', true}, Case{L'Z', true}, Case{L'7', true}, Case{L' ', true},
+                          Case{wchar_t(233), true}, Case{wchar_t(223), true}, Case{L'_', false},
+                          Case{L'-', false}, Case{L'.', false}, Case{L'!', false}})
+    {
+        EXPECT_EQ(restricted.AllowChar(0, c.mChar), c.mRestricted) << int(c.mChar);
+        EXPECT_TRUE(open.AllowChar(0, c.mChar)) << int(c.mChar);
+    }
+    EXPECT_EQ(restricted.mEditWidget->mMaxChars, 12);
+    EXPECT_EQ(open.mEditWidget->mMaxChars, 32);
+
+    restricted.SetString(L"abcdefghijkl");
+    const wchar_t more[] = L"m";
+    EXPECT_FALSE(restricted.mEditWidget->ShouldChangeCharacters(12, 0, more)) << "a 13th character";
+    const wchar_t dash[] = L"-";
+    EXPECT_FALSE(restricted.mEditWidget->ShouldChangeCharacters(0, 1, dash));
+    EXPECT_EQ(restricted.GetString(), L"abcdefghijkl");
+}
+
+TEST_F(SmallDialogsTest, ReturnAnswersLikeOk)
+{
+    auto* dialog = new EditDialog(30, L"Name", L"", false);
+    dialog->mListener = &mListener;
+    mApp->AddDialog(dialog);
+    dialog->EditWidgetText(0, L"My shot");
+    EXPECT_EQ(dialog->mResult, Dialog::ID_YES);
+    EXPECT_EQ(mListener.mClicks, (std::vector<std::pair<int, int>>{{30, Dialog::ID_YES}}));
+    mApp->KillDialog(dialog);
+}
+
+TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
+{
+    auto* dialog = new EditDialog(30, L"Name", L"", true);
+    dialog->Resize(100, 0, 600, dialog->GetPreferredHeight(600));
+    mApp->AddDialog(dialog);
+    WidgetManager& manager = *mApp->mWidgetManager;
+    manager.SetFocus(dialog);
+    dialog->Update();
+    EXPECT_NE(manager.mFocusWidget, dialog->mEditWidget) << "placed at 0, the first update ends the rise";
+    dialog->Update();
+    EXPECT_EQ(manager.mFocusWidget, dialog->mEditWidget);
+    EXPECT_FALSE(dialog->mFocusPending);
+    manager.SetFocus(dialog);
+    dialog->Update();
+    EXPECT_EQ(manager.mFocusWidget, dialog) << "only once";
+    mApp->KillDialog(dialog);
+}
+
+TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
+{
+    RateViewController prompt(mApp.get());
+    const int w = mKit.mButton3.GetWidth();
+    const int h = mKit.mButton3.GetHeight() / 3;
+    for (int i = 0; i < 3; ++i)
+    {
+        ZozuvaButton* button = prompt.mRateButtons[size_t(i)];
+        EXPECT_EQ(button->mX, RATE_BOX_BTN_X_OFFSET);
+        EXPECT_EQ(button->mY, RATE_BOX_Y + RATE_BOX_BTN_Y_OFFSET + i * (h + 10));
+        EXPECT_EQ(button->mWidth, w);
+        EXPECT_EQ(button->mHeight, h);
+    }
+    EXPECT_EQ(prompt.mRateButtons[0]->mLabel, L"Rate Now");
+    EXPECT_EQ(prompt.mRateButtons[2]->mLabel, L"No Thanks");
+    EXPECT_EQ(prompt.mMessage, L"Think Gorvel is awesome? Please let us know! Rate it today!");
+}
+
+TEST_F(SmallDialogsTest, TheRatingDimmingRisesToAHundredAndStays)
+{
+    RateViewController prompt(mApp.get());
+    for (int i = 1; i <= 9; ++i)
+    {
+        prompt.Update();
+        EXPECT_FLOAT_EQ(prompt.mDimAlpha, 10.0f * float(i));
+    }
+    for (int i = 0; i < 50; ++i)
+        prompt.Update();
+    EXPECT_FLOAT_EQ(prompt.mDimAlpha, 100.0f);
+    EXPECT_EQ(prompt.mDimming, 0.0f);
+}
+
+TEST_F(SmallDialogsTest, EachRatingAnswerReachesTheTracker)
+{
+    struct Case
+    {
+        int mButton;
+        bool mAnswered;
+        bool mRechecked;
+    };
+    for (const Case& c : {Case{RateViewController::kRateNowId, true, false},
+                          Case{RateViewController::kRateLaterId, true, false},
+                          Case{RateViewController::kNoThanksId, false, true}})
+    {
+        int rechecks = 0;
+        GetDialogAppHooks().mCheckConditionsToRate = [&] { ++rechecks; };
+        mStore.SetInteger("kVezeAppLaunchCount", 5);
+        auto prompt = std::make_unique<RateViewController>(mApp.get());
+        mApp->mWidgetManager->AddWidget(prompt.get());
+        prompt->ButtonDepress(c.mButton);
+        EXPECT_EQ(prompt->mAnswered, c.mAnswered) << c.mButton;
+        EXPECT_EQ(rechecks, c.mRechecked ? 1 : 0);
+        EXPECT_FALSE(prompt->mVisible);
+        EXPECT_FALSE(mApp->mWidgetManager->HasWidget(prompt.get()));
+        if (c.mButton == RateViewController::kRateNowId)
+        {
+            EXPECT_EQ(Stored("kVezeAppRated"), 1);
+        }
+        if (c.mButton == RateViewController::kRateLaterId)
+        {
+            EXPECT_EQ(Stored("kVezeAppLaunchCount"), 0);
+        }
+        if (c.mButton == RateViewController::kNoThanksId)
+        {
+            EXPECT_EQ(Stored("kVezeAppDeclinedToRate"), 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace Veze

@@ -242,7 +242,7 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         break;
-    case 5: // dialog
+    case 5: // dialog: a rim around a clear middle, where the game draws its own striped fill
         RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - 4, r);
         SetRgb(cr, base, 0.94);
         cairo_fill_preserve(cr);
@@ -253,6 +253,10 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
         SetRgb(cr, Rgb{1, 1, 1}, 0.25);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, c.x + c.w / 3, c.y + c.h / 3, c.w / 3, c.h / 3);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         break;
     default:
         Panel(cr, c.x, c.y, c.w, c.h, r, base);
@@ -1319,6 +1323,13 @@ std::vector<uint32_t> PaintImage(const ImageSpec& spec)
     const double cw = double(spec.mWidth) / spec.mCols;
     const double ch = double(spec.mHeight) / spec.mRows;
     const int count = spec.mRows * spec.mCols;
+    // A box's grid is where the drawing code cuts it into corners, edges and middle: it is
+    // painted whole, not cel by cel.
+    if (spec.mPaint == Paint::Box)
+    {
+        PaintCel(canvas.Cr(), spec, Cel{0, 0, double(spec.mWidth), double(spec.mHeight), 0, 1});
+        return canvas.Pixels();
+    }
     for (int row = 0; row < spec.mRows; ++row)
     {
         for (int col = 0; col < spec.mCols; ++col)

@@ -200,8 +200,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, ">");
     t.Add("IMAGE_DLG_PLAYBUTTON3", 200, 2 * 56, 2, 1, Paint::Button, kLeaf, "PLAY");
     t.Add("IMAGE_DLG_REPLAY_LOGO_VOVOZE", 96, 48, 1, 1, Paint::Logo, kViolet, "II");
-    t.Add("IMAGE_DLG_SCROLLSHADOW_BOTTOM", 64, 24, 1, 1, Paint::Meter, 0x000000, "", 4);
-    t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", 64, 24, 1, 1, Paint::Meter, 0x000000, "", 5);
+    // The scroll area draws its shadows 20 rows past its edges: the images are taller than that.
+    t.Add("IMAGE_DLG_SCROLLSHADOW_BOTTOM", 64, 56, 1, 1, Paint::Meter, 0x000000, "", 4);
+    t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", 64, 56, 1, 1, Paint::Meter, 0x000000, "", 5);
     t.Add("IMAGE_DLG_SCROLL_INDICATOR", 8, 24, 3, 1, Paint::Box, 0xE0E6F0, "", 2);
     t.Add("IMAGE_DLG_SELECTORFRAME", 60, 60, 3, 3, Paint::Box, kGold, "", 3);
     t.Add("IMAGE_DLG_SLIDER", 256, 24, 1, 1, Paint::Meter, 0x4A5066, "", 2);

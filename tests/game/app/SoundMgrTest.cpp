@@ -1,6 +1,6 @@
 // The board's sound scheduler: minimum intervals, delays and filing order, faded instances, the
 // music pause and fade level, and the saved-game record; then the same scheduler driving the real
-// mixer on a headless output with sounds written here.
+// mixer on a headless output with the generated bundle's sounds.
 #include "game/app/SoundMgr.h"
 #include "framework/data/DataReader.h"
 #include "framework/data/DataSync.h"
@@ -9,14 +9,16 @@
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "game/app/ResourceIds.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/game/app/SoundRecorders.h"
+#include "tests/support/BundleGroups.h"
 #include "tests/support/SoundFiles.h"
-
-#include <sndfile.h>
+#include "tests/support/StandInBundle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -292,11 +294,10 @@ TEST_F(SoundMgrTest, OlderRecordsKeepTheInstanceVolumeAndTheStep)
     EXPECT_EQ(mSounds.mPendingSounds.begin()->second.mVolume, -1.0f);
 }
 
-// ---- the scheduler on the real mixer
+// ---- the scheduler on the real mixer, with the generated bundle's sounds
 
 constexpr int kRate = 44100;
 constexpr int kCycle = 441; // one 10 ms tick of frames
-constexpr float kAmplitude = 0.5f;
 
 class SoundMgrMixerTest : public testing::Test
 {
@@ -310,11 +311,12 @@ protected:
             std::make_unique<CoreAudioSoundManager>(std::make_shared<AudioOutput>(std::move(device)));
         manager->Enable(true);
         manager->SetVolume(1.0);
-        const std::string tone = mDir.File("tone.wav");
-        VT::WriteSoundFile(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, VT::Sine(kRate, kAmplitude));
-        EXPECT_TRUE(manager->LoadSound(kTone, tone));
         mApp.mSoundManager = std::move(manager);
+        // The group that holds the board's sounds, loaded into the mixer above.
+        mGroups = std::make_unique<VT::BundleGroups>(mApp, VT::EndToEndBundle(mDir.File("bundle")),
+                                                     std::initializer_list<const char*>{"LoadingThread"});
     }
+    ~SoundMgrMixerTest() override { mGroups.reset(); }
 
     // One board step and the 10 ms of sound that follow it; the loudest sample of the left side.
     float Step()
@@ -325,40 +327,53 @@ protected:
         return VT::Peak(out, 0);
     }
 
-    static constexpr int kTone = 12;
     VT::TempDir mDir{"soundmgr-mixer"};
     VT::TestApp mApp{mDir.File("prefs")};
+    std::unique_ptr<VT::BundleGroups> mGroups;
     HeadlessAudioDevice* mDevice = nullptr;
     SoundMgr mSounds;
 };
 
-TEST_F(SoundMgrMixerTest, ADelayedRequestSoundsFromItsStep)
+TEST_F(SoundMgrMixerTest, ADelayedPegHitSoundsFromItsStep)
 {
-    mSounds.AddSoundDelay(kTone, 4, 0);
+    ASSERT_TRUE(mGroups->Loaded()) << mGroups->Error();
+    mSounds.AddSoundDelay(SOUND_PEGHIT, 4, 0);
     std::vector<bool> audible;
     for (int i = 0; i < 7; ++i)
-        audible.push_back(Step() > 0.1f);
+        audible.push_back(Step() > 0.05f);
     // Filed for step 4; the mixer starts a voice in the cycle after the one that saw it.
     EXPECT_EQ(audible, (std::vector<bool>{false, false, false, false, true, true, true}));
 }
 
 TEST_F(SoundMgrMixerTest, AFadedLoopFallsSilent)
 {
-    SoundInstance* loop = mApp.mSoundManager->GetSoundInstance(kTone);
+    ASSERT_TRUE(mGroups->Loaded()) << mGroups->Error();
+    SoundInstance* loop = mApp.mSoundManager->GetSoundInstance(SOUND_FIREBALLLOOP);
     ASSERT_NE(loop, nullptr);
     loop->Play(true, false);
+    // The loop's level over five steps, before and while it fades by a twentieth per step.
+    auto level = [&]
+    {
+        float loudest = 0.0f;
+        for (int i = 0; i < 5; ++i)
+            loudest = std::max(loudest, Step());
+        return loudest;
+    };
     Step();
-    const float full = Step();
-    EXPECT_NEAR(full, kAmplitude, 0.01f);
+    const float full = level();
+    EXPECT_GT(full, 0.1f);
     mSounds.AddFadeSound(loop);
-    float level = full;
-    for (int i = 0; i < 10; ++i)
-        level = Step();
-    EXPECT_LT(level, full * 0.6f);
-    EXPECT_GT(level, full * 0.3f);
+    const float early = level();
+    const float late = level();
+    EXPECT_LT(early, full);
+    EXPECT_LT(late, early);
+    // At volumes 0.70 down to 0.50.
+    EXPECT_LT(late, full * 0.75f);
+    EXPECT_GT(late, full * 0.3f);
+    float last = late;
     for (int i = 0; i < 12; ++i)
-        level = Step();
-    EXPECT_EQ(level, 0.0f);
+        last = Step();
+    EXPECT_EQ(last, 0.0f);
     EXPECT_TRUE(mSounds.mFadeSounds.empty());
 }
 

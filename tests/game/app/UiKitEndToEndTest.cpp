@@ -1,11 +1,13 @@
 // End to end on headless Mesa: a game message box slides in over a page and out again,
 // factory-made widgets and a list take scripted touches through the application's bridge, a
 // scroll area shades its edges inside a placed dialog and a ticker shows its rendered lines in the
-// score pod's band; frames are drawn and read back. The images and fonts are made here
-// (solid-colour slices, fixed-metric fonts).
-#include "framework/graphics/MemoryImage.h"
+// score pod's band; frames are drawn and read back. The images and fonts are the generated
+// bundle's, loaded through the resource manager and bound with the game's binders.
 #include "framework/platform/VezeAppBridge.h"
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
+#include "framework/sound/AudioOutput.h"
+#include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/MarqueeWidget.h"
@@ -20,6 +22,8 @@
 #include "tests/framework/widgets/LandscapeBridge.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 #include "tests/game/app/UiKitFixture.h"
+#include "tests/support/BundleGroups.h"
+#include "tests/support/StandInBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -35,18 +39,6 @@ namespace
 {
 
 namespace VT = Veze::Test;
-
-// Pixels as stored and read back, 0xAABBGGRR.
-constexpr uint32_t kPage = 0xFF00C800;
-constexpr uint32_t kFrame = 0xFF0080FF;
-constexpr uint32_t kButtonNormal = 0xFFFF0000;
-constexpr uint32_t kButtonOver = 0xFFFFFF00;
-constexpr uint32_t kButtonDown = 0xFFFF00FF;
-constexpr uint32_t kBoxUnchecked = 0xFF404040;
-constexpr uint32_t kBoxChecked = 0xFF00FFFF;
-constexpr uint32_t kBackdrop = 0xFF808080;
-constexpr uint32_t kFill = 0xFF00E0E0;
-constexpr uint32_t kThumb = 0xFF00FF00;
 
 // A page that fills the screen and counts the touches that reach it.
 class Page : public Widget
@@ -70,33 +62,39 @@ public:
     std::vector<double> mValues;
 };
 
-// A texture of stacked slices of one colour each.
-struct SliceImage
+// Pixels as read back, 0xAABBGGRR.
+int Red(uint32_t pixel)
 {
-    SliceImage(int width, int sliceHeight, const std::vector<uint32_t>& colours)
-    {
-        for (uint32_t colour : colours)
-            mPixels.insert(mPixels.end(), size_t(width * sliceHeight), colour);
-        mImage = std::make_unique<DDImage>(PixelFormat_RGBA8888, width, sliceHeight * int(colours.size()),
-                                           mPixels.data());
-    }
-    std::vector<uint32_t> mPixels;
-    std::unique_ptr<DDImage> mImage;
-};
+    return int(pixel & 0xFF);
+}
+int Green(uint32_t pixel)
+{
+    return int(pixel >> 8 & 0xFF);
+}
+int Blue(uint32_t pixel)
+{
+    return int(pixel >> 16 & 0xFF);
+}
+int Brightness(uint32_t pixel)
+{
+    return Red(pixel) + Green(pixel) + Blue(pixel);
+}
 
-// 30 x 30 with a 10-pixel opaque border and a clear centre.
-struct FrameImage
+// The colour families of the bundle's dialog art: sky-blue button faces, gold frames, bars and
+// orbs, the slate-grey slider backdrop.
+bool IsSkyBlue(uint32_t pixel)
 {
-    FrameImage() : mPixels(30 * 30, kFrame)
-    {
-        for (int y = 10; y < 20; ++y)
-            for (int x = 10; x < 20; ++x)
-                mPixels[size_t(y * 30 + x)] = 0;
-        mImage = std::make_unique<DDImage>(PixelFormat_RGBA8888, 30, 30, mPixels.data());
-    }
-    std::vector<uint32_t> mPixels;
-    std::unique_ptr<DDImage> mImage;
-};
+    return Blue(pixel) > 150 && Blue(pixel) > Green(pixel) && Green(pixel) > Red(pixel) + 40;
+}
+bool IsGold(uint32_t pixel)
+{
+    return Red(pixel) > 180 && Red(pixel) >= Green(pixel) && Green(pixel) > Blue(pixel) + 40;
+}
+bool IsGrey(uint32_t pixel)
+{
+    return std::abs(Red(pixel) - Green(pixel)) < 24 && std::abs(Green(pixel) - Blue(pixel)) < 24 &&
+           Brightness(pixel) > 150;
+}
 
 bool Near(uint32_t pixel, uint32_t expected)
 {
@@ -114,6 +112,18 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b)
     return 0xFF000000u | b << 16 | g << 8 | r;
 }
 
+// Each colour channel of an opaque pixel times factor / 255, as a colourised draw gives it.
+uint32_t Scaled(uint32_t pixel, int factor)
+{
+    return Rgb(uint32_t(Red(pixel) * factor / 255), uint32_t(Green(pixel) * factor / 255),
+               uint32_t(Blue(pixel) * factor / 255));
+}
+
+constexpr uint32_t kPage = Rgb(0, 200, 0);
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+// The dialog frame's border.
+constexpr uint32_t kFrameGold = Rgb(245, 184, 65);
+
 class UiKitEndToEndTest : public testing::Test
 {
 protected:
@@ -127,20 +137,14 @@ protected:
         SetWorldRotation(90);
         InitGraphics();
         mApp->mWidgetManager->Resize(mApp->mWidth, mApp->mHeight);
-        mFrame = std::make_unique<FrameImage>();
-        mButton = std::make_unique<SliceImage>(
-            60, 30, std::vector<uint32_t>{kButtonNormal, kButtonOver, kButtonDown});
-        mBox = std::make_unique<SliceImage>(
-            40, 40, std::vector<uint32_t>{kBoxUnchecked, kBoxUnchecked, kBoxChecked, kBoxChecked});
-        mBackdrop = std::make_unique<SliceImage>(400, 40, std::vector<uint32_t>{kBackdrop});
-        mFill = std::make_unique<SliceImage>(380, 20, std::vector<uint32_t>{kFill});
-        mThumb = std::make_unique<SliceImage>(20, 20, std::vector<uint32_t>{kThumb});
-        IMAGE_DLG_DIALOGBOX = mFrame->mImage.get();
-        IMAGE_DLG_BUTTON3 = mButton->mImage.get();
-        IMAGE_DLG_BUTTON1 = mBox->mImage.get();
-        IMAGE_DLG_SLIDER = mBackdrop->mImage.get();
-        IMAGE_DLG_SLIDERHILIGHT = mFill->mImage.get();
-        IMAGE_DLG_SLIDERORB = mThumb->mImage.get();
+        gPhysicalDisplayHeight = 768;
+        // The groups' sounds need a mixer to load into; the application only records the plays.
+        mApp->mSoundManager = std::make_unique<CoreAudioSoundManager>(
+            std::make_shared<AudioOutput>(std::make_unique<HeadlessAudioDevice>()));
+        mGroups =
+            std::make_unique<VT::BundleGroups>(*mApp, VT::EndToEndBundle(mDir.File("bundle")),
+                                               std::initializer_list<const char*>{"Dialog", "LoadingThread"});
+        ASSERT_TRUE(mGroups->Loaded()) << mGroups->Error();
         mPage.Resize(0, 0, mApp->mWidth, mApp->mHeight);
         mApp->mWidgetManager->AddWidget(&mPage);
     }
@@ -148,6 +152,7 @@ protected:
     {
         if (mApp)
             mApp->mWidgetManager->RemoveWidget(&mPage);
+        mGroups.reset();
         mApp.reset();
         VT::ResetRenderer();
     }
@@ -175,17 +180,20 @@ protected:
         VezeAppBridge_GraphicsUnlock();
     }
     uint32_t Pixel(int x, int y) const { return Veze::Test::LandscapePixel(mContext, x, y); }
+    // The pixels of [x0, x1) x [y0, y1) that are not the page's.
+    int Ink(int x0, int y0, int x1, int y1) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += Pixel(x, y) != kPage ? 1 : 0;
+        return count;
+    }
 
     HeadlessGLContext mContext;
-    VT::KitResources mKit;
     VT::TempDir mDir{"uikitendtoend"};
     std::unique_ptr<VT::KitApp> mApp;
-    std::unique_ptr<FrameImage> mFrame;
-    std::unique_ptr<SliceImage> mButton;
-    std::unique_ptr<SliceImage> mBox;
-    std::unique_ptr<SliceImage> mBackdrop;
-    std::unique_ptr<SliceImage> mFill;
-    std::unique_ptr<SliceImage> mThumb;
+    std::unique_ptr<VT::BundleGroups> mGroups;
     Page mPage;
 };
 
@@ -202,13 +210,15 @@ TEST_F(UiKitEndToEndTest, AMessageBoxSlidesInOverTheDimmedPageAndOutLettingTouch
     EXPECT_TRUE(Near(Pixel(100, 100), Rgb(0, 67, 0))) << std::hex << Pixel(100, 100) << " the page dimmed";
     EXPECT_TRUE(Near(Pixel(400, 215), Rgb(18, 9, 82))) << std::hex << Pixel(400, 215) << " the fill";
     EXPECT_TRUE(Near(Pixel(400, 211), Rgb(23, 11, 100))) << std::hex << Pixel(400, 211) << " a stripe";
-    EXPECT_EQ(Pixel(215, 131), kFrame) << "the frame";
+    EXPECT_TRUE(Near(Pixel(213, 300), kFrameGold)) << std::hex << Pixel(213, 300) << " the frame's left edge";
+    EXPECT_TRUE(Near(Pixel(500, 129), kFrameGold)) << std::hex << Pixel(500, 129) << " the frame's top edge";
     const TRect<int> button = dialog->mYesButton->GetRect();
-    EXPECT_EQ(Pixel(button.mX + 10, button.mY + 10), kButtonNormal);
+    EXPECT_TRUE(IsSkyBlue(Pixel(button.mX + 20, button.mY + button.mHeight / 2)))
+        << std::hex << Pixel(button.mX + 20, button.mY + button.mHeight / 2) << " the button's face";
 
     Tap(212, 300);
     EXPECT_EQ(mPage.mTouches, 0) << "the modal dialog holds the touches";
-    Tap(button.mX + 10, button.mY + 10);
+    Tap(button.mX + 20, button.mY + button.mHeight / 2);
     EXPECT_EQ(mApp->mDialogClicks, (std::vector<std::pair<int, int>>{{12, Dialog::ID_YES}}));
 
     // What the application's dialog handler does with the answer.
@@ -218,7 +228,7 @@ TEST_F(UiKitEndToEndTest, AMessageBoxSlidesInOverTheDimmedPageAndOutLettingTouch
     VezeAppBridge_Update();
     Tap(400, 250);
     EXPECT_EQ(mPage.mTouches, 1) << "while it leaves, a tap reaches the page behind";
-    Tap(button.mX + 10, button.mY + 10);
+    Tap(button.mX + 20, button.mY + button.mHeight / 2);
     EXPECT_EQ(mApp->mDialogClicks.size(), 1u);
     ASSERT_TRUE(RunUntil([&] { return mApp->mWidgetManager->mWidgets.size() == 1; }));
     EXPECT_EQ(mApp->GetDialogCount(), 0);
@@ -235,7 +245,7 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     std::unique_ptr<ZozuvaCheckbox> box(MakeCheckbox(22, &checks, 0));
     ZozuvaSlider slider(L"Sound", 23, &checks);
     button->Resize(100, 500, button->mWidth, button->mHeight);
-    box->Resize(200, 500, box->mWidth, box->mHeight);
+    box->Resize(400, 500, box->mWidth, box->mHeight);
     slider.Resize(700, 600, 280, 20);
     mPage.AddWidget(button.get());
     mPage.AddWidget(box.get());
@@ -244,29 +254,40 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     Touch(110, 510, 0);
     RunUntil([] { return true; });
     DrawFrame();
-    EXPECT_EQ(Pixel(110, 510), kButtonDown) << "held";
+    // Left of the caption; the tick of the box's checked faces.
+    const uint32_t held = Pixel(150, 527);
+    EXPECT_TRUE(IsSkyBlue(held)) << std::hex << held;
+    EXPECT_NE(Pixel(418, 528), kWhite) << "not yet checked";
     Touch(110, 510, 2);
     EXPECT_NE(std::find(log.begin(), log.end(), "Depress 21"), log.end());
-    Tap(210, 510);
+    Tap(410, 510);
     EXPECT_EQ(checks.mChecks, (std::vector<bool>{true}));
     Touch(705, 610, 0);
     Touch(990, 610, 1);
     Touch(990, 610, 2);
     ASSERT_FALSE(checks.mValues.empty());
     EXPECT_EQ(checks.mValues.back(), 1.0);
-    EXPECT_EQ(mApp->mSounds, (std::vector<int>{VT::kButtonClick, VT::kCheckboxClick}));
+    EXPECT_EQ(mApp->mSounds, (std::vector<int>{SOUND_BUTTON1, SOUND_BUTTON2}));
+    EXPECT_NE(SOUND_BUTTON1, SOUND_BUTTON2);
 
     RunUntil([&] { return button->mOverAlpha == 0; });
     DrawFrame();
-    EXPECT_EQ(Pixel(110, 510), kButtonNormal);
-    EXPECT_EQ(Pixel(210, 510), kBoxChecked);
-    EXPECT_EQ(Pixel(300, 600), kBackdrop) << "the backdrop left of the track";
-    EXPECT_EQ(Pixel(712, 620), kFill) << "the fill bar";
-    EXPECT_EQ(Pixel(975, 610), kThumb) << "the thumb at the right end";
+    const uint32_t normal = Pixel(150, 527);
+    EXPECT_TRUE(IsSkyBlue(normal)) << std::hex << normal;
+    EXPECT_GT(Brightness(normal), Brightness(held) + 30) << "the pressed face is the darker one";
+    EXPECT_EQ(Pixel(418, 528), kWhite) << "the tick";
+    const uint32_t backdrop = Pixel(300, 600);
+    const uint32_t fill = Pixel(712, 620);
+    const uint32_t thumb = Pixel(963, 610);
+    EXPECT_TRUE(IsGrey(backdrop)) << std::hex << backdrop << " the backdrop left of the track";
+    EXPECT_TRUE(IsGold(fill)) << std::hex << fill << " the fill bar";
+    EXPECT_TRUE(IsGold(thumb)) << std::hex << thumb << " the thumb at the right end";
 
     slider.SetDisabled(true);
     DrawFrame();
-    EXPECT_TRUE(Near(Pixel(975, 610), Rgb(0, 100, 0))) << std::hex << Pixel(975, 610) << " greyed";
+    EXPECT_TRUE(Near(Pixel(300, 600), Scaled(backdrop, 100))) << std::hex << Pixel(300, 600) << " greyed";
+    EXPECT_TRUE(Near(Pixel(712, 620), Scaled(fill, 100))) << std::hex << Pixel(712, 620) << " greyed";
+    EXPECT_TRUE(Near(Pixel(963, 610), Scaled(thumb, 100))) << std::hex << Pixel(963, 610) << " greyed";
     mPage.RemoveWidget(button.get());
     mPage.RemoveWidget(box.get());
     mPage.RemoveWidget(&slider);
@@ -291,9 +312,6 @@ public:
 
 TEST_F(UiKitEndToEndTest, ATappedListRowIsSelectedOnTheTintedFrame)
 {
-    SliceImage white(30, 30, {0xFFFFFFFF});
-    IMAGE_DLG_GROUPRECT = white.mImage.get();
-    FONT_OVERLOAD12OUTLINE = &mKit.mLinesFont;
     SelectingListener listener;
     std::unique_ptr<ZozuvaListWidget> list(MakeListWidget(5, &listener));
     listener.mList = list.get();
@@ -307,22 +325,17 @@ TEST_F(UiKitEndToEndTest, ATappedListRowIsSelectedOnTheTintedFrame)
     EXPECT_EQ(listener.mLog, (std::vector<std::string>{"hilite 1", "clicked 1", "hilite -1"}));
     EXPECT_EQ(list->mSelectIdx, 1);
     DrawFrame();
-    EXPECT_TRUE(Near(Pixel(150, 200 + 4 + row + row / 2), Rgb(0, 67, 244)))
+    // The frame image is white at 90 % cover: the list's tint (0, 67, 244) over the page.
+    EXPECT_TRUE(Near(Pixel(150, 200 + 4 + row + row / 2), Rgb(0, 80, 220)))
         << std::hex << Pixel(150, 200 + 4 + row + row / 2) << " the selection frame in the list's tint";
     EXPECT_EQ(Pixel(150, 200 + 4 + row / 2), kPage) << "the clear background shows the page";
     EXPECT_EQ(Pixel(150, 200 + 2), kPage) << "the frame stays inside the margin";
 
     mPage.RemoveWidget(list.get());
-    IMAGE_DLG_GROUPRECT = nullptr;
-    FONT_OVERLOAD12OUTLINE = nullptr;
 }
 
 TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShadows)
 {
-    SliceImage top(16, 40, {0xFFFFFFFF});
-    SliceImage bottom(16, 30, {0xFFFFFFFF});
-    IMAGE_DLG_SCROLLSHADOW_TOP = top.mImage.get();
-    IMAGE_DLG_SCROLLSHADOW_BOTTOM = bottom.mImage.get();
     auto* dialog = new ZozuvaDialog(13, false, L"", L"", L"", 0);
     dialog->Resize(400, 300, 500, 400);
     auto* scroll = new ZozuvaScrollWidget();
@@ -334,70 +347,64 @@ TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShado
     mApp->mWidgetManager->AddWidget(dialog);
 
     DrawFrame();
-    // The area stands at (450, 360) to (750, 560) on the screen; each shadow shows its inner 20
-    // rows (top) or 10 rows (bottom) over the content.
-    const uint32_t shadow = Rgb(16, 8, 64);
+    // The area stands at (450, 360) to (750, 560) on the screen; the shadows fade from black
+    // at its edges over the content, across its whole width, and stop at its edges.
     const uint32_t content = Rgb(200, 200, 200);
-    EXPECT_TRUE(Near(Pixel(600, 362), shadow)) << std::hex << Pixel(600, 362);
-    EXPECT_TRUE(Near(Pixel(452, 378), shadow)) << std::hex << Pixel(452, 378);
-    EXPECT_EQ(Pixel(600, 382), content);
-    EXPECT_TRUE(Near(Pixel(600, 555), shadow)) << std::hex << Pixel(600, 555);
-    EXPECT_EQ(Pixel(600, 548), content);
-    EXPECT_NE(Pixel(600, 357), shadow) << "nothing above the area";
+    for (int x : {452, 600, 748})
+    {
+        EXPECT_LT(Red(Pixel(x, 361)), 150) << x << " " << std::hex << Pixel(x, 361);
+        EXPECT_EQ(Red(Pixel(x, 361)), Blue(Pixel(x, 361))) << x << " a black shadow";
+        EXPECT_LT(Red(Pixel(x, 558)), 150) << x << " " << std::hex << Pixel(x, 558);
+    }
+    EXPECT_LT(Red(Pixel(600, 361)), Red(Pixel(600, 380)));
+    EXPECT_LT(Red(Pixel(600, 380)), 200);
+    EXPECT_EQ(Pixel(600, 420), content);
+    EXPECT_EQ(Pixel(600, 500), content);
+    EXPECT_LT(Red(Pixel(600, 558)), Red(Pixel(600, 540)));
+    EXPECT_TRUE(Near(Pixel(600, 357), Rgb(0, 67, 0)))
+        << std::hex << Pixel(600, 357) << " nothing above the area";
+    EXPECT_TRUE(Near(Pixel(600, 563), Rgb(23, 11, 100))) << std::hex << Pixel(600, 563) << " nor below it";
 
     mApp->mWidgetManager->RemoveWidget(dialog);
     dialog->RemoveWidget(scroll);
     delete scroll;
     delete dialog;
-    IMAGE_DLG_SCROLLSHADOW_TOP = nullptr;
-    IMAGE_DLG_SCROLLSHADOW_BOTTOM = nullptr;
 }
-
-// Draws each line as a solid block of its width and the font's height.
-class BlockFont : public VT::FakeFont
-{
-public:
-    BlockFont() : FakeFont(16, 20) {}
-    void DrawString(Graphics* g, int x, int y, const VezeString& text, const Color& color,
-                    const TRect<int>& clipRect) override
-    {
-        const Color saved = g->GetColor();
-        g->SetColor(color);
-        g->FillRect(x, y - mAscent, StringWidth(text), mHeight);
-        g->SetColor(saved);
-    }
-};
 
 TEST_F(UiKitEndToEndTest, ATickerShowsItsRenderedLinesOnlyInsideTheScorePodBand)
 {
-    BlockFont font;
-    MarqueeWidget ticker(&font, 240, 3, 30, 240, -1);
-    ticker.Resize(300, 10, 200, 40);
-    // Lines 100, 20 and 60 pixels wide, 20 high, rendered during an update as the board does
-    // (the update ends by going back to the screen's framebuffer).
-    ticker.SetText(L"aaaaaaaaaa\nbb\ncccccc", -1);
+    MarqueeWidget ticker(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+    ticker.Resize(300, 5, 200, 40);
+    // A wide line, a short one and a wide one, rendered during an update as the board does (the
+    // update ends by going back to the screen's framebuffer).
+    ticker.SetText(L"MMMMMMMMMM\nll\nMMMMMM", -1);
     mApp->mClock.Advance(0.0101);
     VezeAppBridge_Update();
     ASSERT_NE(ticker.mTextImage, nullptr);
-    EXPECT_EQ(ticker.mScrollLength, 60);
+    const int h = FONT_SMALL_DISP->GetHeight();
+    EXPECT_EQ(ticker.mScrollLength, 3 * h);
     RecordProperty("TickerPixelFormat", int(ticker.mTextImage->mPixelFormat)); // 2, or 1 after a fallback
     mPage.AddWidget(&ticker);
 
+    // The lines stand at y 5, 5 + h and 5 + 2h; the band cuts the first and the third.
     const int bandTop = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
     const int bandBottom = bandTop + BOARD_SCORE_POD_CLIP_HEIGHT;
-    ASSERT_TRUE(bandTop > 10 && bandBottom < 60) << "the band cuts the first and the third line";
-    const uint32_t white = 0xFFFFFFFF;
+    ASSERT_TRUE(bandTop > 5 + h / 3 && bandTop < 5 + h && bandBottom > 5 + 2 * h && bandBottom < 5 + 3 * h)
+        << bandTop << " " << bandBottom << " " << h;
+    const int left = 300, shortEnd = 330, wideStart = 340, right = 500;
     DrawFrame();
-    EXPECT_EQ(Pixel(350, bandTop - 1), kPage) << "the first line above the band is cut";
-    EXPECT_EQ(Pixel(350, bandTop + 2), white);
-    EXPECT_EQ(Pixel(310, 35), white) << "the short second line";
-    EXPECT_EQ(Pixel(350, 35), kPage);
-    EXPECT_EQ(Pixel(350, bandBottom), kPage) << "the third line below the band is cut";
+    EXPECT_EQ(Ink(left, 0, right, bandTop), 0) << "the first line's top above the band is cut";
+    EXPECT_GT(Ink(wideStart, bandTop, right, 5 + h), 0) << "its foot shows";
+    EXPECT_GT(Ink(left, 5 + h, shortEnd, 5 + 2 * h), 0) << "the short second line";
+    EXPECT_EQ(Ink(wideStart, 5 + h, right, 5 + 2 * h), 0);
+    EXPECT_GT(Ink(wideStart, 5 + 2 * h, right, bandBottom), 0) << "the third line's top shows";
+    EXPECT_EQ(Ink(left, bandBottom, right, 70), 0) << "its foot below the band is cut";
 
-    ticker.mScrollOffset = 20;
+    ticker.mScrollOffset = h;
     DrawFrame();
-    EXPECT_EQ(Pixel(350, bandTop + 2), kPage) << "the second line is at the top";
-    EXPECT_EQ(Pixel(350, 35), white) << "the third line follows";
+    EXPECT_GT(Ink(left, bandTop, shortEnd, 5 + h), 0) << "the second line is at the top";
+    EXPECT_EQ(Ink(wideStart, 0, right, 5 + h), 0);
+    EXPECT_GT(Ink(wideStart, 5 + h, right, 5 + 2 * h), 0) << "the third line follows whole";
     mPage.RemoveWidget(&ticker);
 }
 

@@ -1,0 +1,86 @@
+#include "tests/support/BundleGroups.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/Image.h"
+#include "framework/platform/host/HostServices.h"
+#include "framework/resources/ResourceManager.h"
+#include "game/app/ResourceBinding.h"
+#include "game/app/ResourceGroupTable.h"
+#include "game/app/ResourceIds.h"
+
+#include <cstring>
+
+namespace Veze::Test
+{
+
+namespace
+{
+
+// The layout every test screen uses: the 1024 x 768 folder of the bundle.
+constexpr const char* kPrefix = "1024x768/";
+
+const ResourceGroupInfo* FindGroup(const char* name)
+{
+    for (const ResourceGroupInfo& group : gResourceGroups)
+        if (std::strcmp(group.mName, name) == 0)
+            return &group;
+    return nullptr;
+}
+
+Image*& SubImageHandle(ResourceId id)
+{
+    return *static_cast<Image**>(gResources[id]);
+}
+
+} // namespace
+
+BundleGroups::BundleGroups(VezeAppBase& app, const std::string& bundleDir,
+                           std::initializer_list<const char*> groups)
+    : mApp(app), mSavedBundle(GetHostServices().mBundleDir), mSavedPrefix(VezeAppBase::mResPathPrefix)
+{
+    // The host joins the folder and a resource's path as they are.
+    GetHostServices().mBundleDir = bundleDir.empty() || bundleDir.back() == '/' ? bundleDir : bundleDir + "/";
+    VezeAppBase::mResPathPrefix = kPrefix;
+    ResourceManager& manager = *mApp.mResourceManager;
+    manager.ReadAllMaps();
+    for (const char* name : groups)
+    {
+        const ResourceGroupInfo* group = FindGroup(name);
+        if (group == nullptr)
+        {
+            mError = std::string(name) + ": no such group";
+            return;
+        }
+        mGroups.emplace_back(name);
+        // The manager hands each unpacked sub-image to its caller: those new here are ours.
+        std::vector<Image*> before;
+        for (int atlas : group->mAtlases)
+            for (ResourceId id : gAtlases[atlas].mSubImages)
+                before.push_back(SubImageHandle(id));
+        if (!manager.LoadResources(name) || manager.HadError())
+            mError = std::string(name) + ": " + manager.GetErrorText();
+        else if (!ExtractResourcesByName(&manager, name, true))
+            mError = std::string(name) + ": a handle could not be bound";
+        size_t at = 0;
+        for (int atlas : group->mAtlases)
+            for (ResourceId id : gAtlases[atlas].mSubImages)
+                if (SubImageHandle(id) != before[at++])
+                    mSubImages.emplace_back(SubImageHandle(id));
+        if (!mError.empty())
+            return;
+    }
+}
+
+BundleGroups::~BundleGroups()
+{
+    for (auto group = mGroups.rbegin(); group != mGroups.rend(); ++group)
+        UnbindResourcesByName(group->c_str());
+    // The sub-images draw from their atlases' textures: they go first.
+    mSubImages.clear();
+    for (auto group = mGroups.rbegin(); group != mGroups.rend(); ++group)
+        mApp.mResourceManager->DeleteResources(*group);
+    GetHostServices().mBundleDir = mSavedBundle;
+    VezeAppBase::mResPathPrefix = mSavedPrefix;
+}
+
+} // namespace Veze::Test

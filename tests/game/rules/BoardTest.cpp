@@ -1,0 +1,182 @@
+// The play field: a fresh board, the tick's sub-steps and start delay, the ball pass, and the
+// object list's slots, hats and lookups.
+#include "tests/game/rules/BoardFixture.h"
+
+#include "game/app/LayoutConstants.h"
+#include "game/board/Hole.h"
+#include "game/effects/EffectMgr.h"
+
+namespace Veze::Test
+{
+namespace
+{
+
+class PlayFieldTest : public BoardFixture
+{
+};
+
+TEST_F(PlayFieldTest, FreshBoardIsEmptyWithTheLauncherAtTheTop)
+{
+    const Board& b = *mBoard;
+    EXPECT_TRUE(b.mObjects.empty());
+    EXPECT_TRUE(b.mBalls.empty());
+    EXPECT_FLOAT_EQ(b.mGun->mCenterX, 325);
+    EXPECT_FLOAT_EQ(b.mGun->mCenterY, 30);
+    EXPECT_EQ(b.mSlowMoSpeed, 250);
+    EXPECT_EQ(b.mSlowMoSpeedStep, 20);
+    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_TRUE(b.mSaveEnabled);
+    EXPECT_TRUE(b.mMarqueeResetPending);
+    EXPECT_EQ(b.mPlayRect.mX, 75);
+    EXPECT_EQ(b.mPlayRect.mWidth, 650);
+    EXPECT_EQ(Logic().mState, LOGIC_NONE);
+    EXPECT_EQ(Logic().mAimX, 400);
+    EXPECT_EQ(Logic().mAimY, 300);
+    EXPECT_EQ(Logic().mSlotResult1, -1);
+    EXPECT_EQ(Logic().mPowerType[0], POWERUP_GUIDE);
+    EXPECT_EQ(Logic().mPlayerName[1], "Player2");
+}
+
+TEST_F(PlayFieldTest, StartDelayHoldsTheBoardStill)
+{
+    mBoard->mStartDelayTicks = 30;
+    Tick(30);
+    EXPECT_EQ(mBoard->mStartDelayTicks, 0);
+    EXPECT_EQ(mBoard->mFrameCount, 0);
+    Tick();
+    EXPECT_EQ(mBoard->mFrameCount, 1);
+}
+
+TEST_F(PlayFieldTest, FastForwardRunsEightSubStepsWhileAimingAndOneInAShot)
+{
+    mBoard->mFastForward = true;
+    Logic().SetState(LOGIC_AIMING);
+    Tick();
+    EXPECT_EQ(mBoard->mLastSubSteps, 8);
+    Logic().SetState(LOGIC_SHOT);
+    Tick();
+    EXPECT_EQ(mBoard->mLastSubSteps, 1);
+    mBoard->mSpeedUpShots = true;
+    Logic().SetState(LOGIC_SHOT);
+    Tick();
+    EXPECT_EQ(mBoard->mLastSubSteps, 4);
+}
+
+TEST_F(PlayFieldTest, PausedBoardDoesNotStepTheRules)
+{
+    Logic().SetState(LOGIC_AIMING);
+    mBoard->Pause(true);
+    Tick(3);
+    EXPECT_EQ(Logic().mStateTicks, 0);
+    EXPECT_EQ(mBoard->mPauseDim, 3);
+    mBoard->Pause(false);
+    mBoard->Pause(false);
+    EXPECT_EQ(mBoard->mPauseCount, 0);
+    Tick();
+    EXPECT_EQ(Logic().mStateTicks, 1);
+}
+
+TEST_F(PlayFieldTest, BallMoreThanTenOutsideThePlayAreaIsRemoved)
+{
+    struct Case
+    {
+        float mX, mY;
+        bool mRemoved;
+    };
+    for (const Case& c : {Case{325, 575, false}, Case{325, 577, true}, Case{-15.5f, 300, false},
+                          Case{-16.5f, 300, true}, Case{667.5f, 300, true}})
+    {
+        Ball* ball = new Ball(false);
+        ball->SetAbsPos(c.mX, c.mY);
+        mBoard->AddObj(ball);
+        PhysObj::mGravity = 0;
+        Logic().SetState(LOGIC_SHOT);
+        mBoard->UpdateObjects(false);
+        EXPECT_EQ(mBoard->mBalls.empty(), c.mRemoved) << c.mX << "," << c.mY;
+        mBoard->KillAllBalls();
+    }
+}
+
+TEST_F(PlayFieldTest, ThirdBallKeepsItsSlotAndHatsStayOutOfTheBallList)
+{
+    Ball* a = new Ball(false);
+    Ball* b = new Ball(false);
+    Ball* c = new Ball(false);
+    c->mSlotId = 7;
+    mBoard->AddObj(a);
+    mBoard->AddObj(b);
+    mBoard->AddObj(c);
+    EXPECT_EQ(a->mSlotId, 0);
+    EXPECT_EQ(b->mSlotId, 1);
+    EXPECT_EQ(c->mSlotId, 7);
+    mBoard->RemoveObj(a);
+    EXPECT_EQ(b->mSlotId, 1);
+    Ball* d = new Ball(false);
+    mBoard->AddObj(d);
+    EXPECT_EQ(d->mSlotId, 0);
+
+    Ball* hatted = new Ball(false);
+    mBoard->AddObj(hatted);
+    hatted->SetHat(true, true);
+    const SmartPtr<Ball> hat = hatted->mHatBall;
+    ASSERT_NE(hat, nullptr);
+    EXPECT_NE(mBoard->FindObj(hat.get(), false), mBoard->mObjects.end());
+    EXPECT_EQ(std::count(mBoard->mBalls.begin(), mBoard->mBalls.end(), hat), 0);
+
+    mBoard->RemoveObj(hatted);
+    EXPECT_EQ(mBoard->FindObj(hat.get(), false), mBoard->mObjects.end());
+    std::vector<Effect*> hats;
+    mBoard->mEffectMgr->GetEffectsByType(hats, EFFECT_HAT);
+    EXPECT_EQ(hats.size(), 1u);
+    EXPECT_TRUE(hats[0]->mFlag);
+}
+
+TEST_F(PlayFieldTest, ObjectListLookups)
+{
+    PhysObj* stranger = new Ball(false);
+    const SmartPtr<PhysObj> keep = stranger;
+    mBoard->RemoveObj(stranger);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+
+    Hole* levelBucket = new Hole();
+    levelBucket->mId = "freeball";
+    mBoard->AddObj(levelBucket);
+    EXPECT_EQ(mBoard->GetBucket(), nullptr);
+    Hole* baseBucket = new Hole();
+    baseBucket->mId = "freeball";
+    baseBucket->mBaseObj = true;
+    mBoard->AddObj(baseBucket);
+    EXPECT_EQ(mBoard->GetBucket(), baseBucket);
+    EXPECT_EQ(mBoard->FindObj(baseBucket, true), mBoard->mObjects.end());
+
+    Ball* loaded = new Ball(false);
+    loaded->mHeld = true;
+    mBoard->AddObj(loaded);
+    mBoard->AddObj(new Ball(false));
+    mBoard->KillAllBalls();
+    ASSERT_EQ(mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(mBoard->mBalls.front().get(), loaded);
+}
+
+TEST_F(PlayFieldTest, ShakeOffsetsComeFromTheBoardsOwnGenerator)
+{
+    const int before = Rand();
+    gCommonMTRand.SRand(1234);
+    EXPECT_EQ(Rand(), before);
+    gCommonMTRand.SRand(1234);
+    const int savedShake = BOARD_SHAKE_LARGE;
+    BOARD_SHAKE_LARGE = 10;
+    for (int i = 0; i < 200; ++i)
+    {
+        mBoard->PickShakeOffsets();
+        EXPECT_GE(mBoard->mShakeX, -5);
+        EXPECT_LE(mBoard->mShakeX, 4);
+        EXPECT_GE(mBoard->mShakeY, -5);
+        EXPECT_LE(mBoard->mShakeY, 4);
+    }
+    EXPECT_EQ(Rand(), before);
+    BOARD_SHAKE_LARGE = savedShake;
+}
+
+} // namespace
+} // namespace Veze::Test

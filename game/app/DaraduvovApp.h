@@ -47,6 +47,8 @@ public:
     int mGameMode = 0;
     int mCurStage = 0;
     int mCurLevel = 0;
+    // The music track playing; 0 is the finale's track.
+    int mMusicTrack = -1;
 };
 
 } // namespace Veze

@@ -20,6 +20,7 @@
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
@@ -111,6 +112,8 @@ void Board::Clear(bool full)
     mSoundMgr->Clear();
     mGun->Clear();
     mLogicMgr->Clear(full, false);
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->Clear(false);
 
     mBalls.clear();
     mObjects.clear();
@@ -166,7 +169,9 @@ void Board::Pause(bool on)
     {
         mOptionsButton->mMouseVisible = false;
         ++mPauseCount;
-        mSoundMgr->PauseMusic(true);
+        // Only the finale's track stops with the game; other music plays on.
+        if (mApp != nullptr && mApp->mMusicTrack == 0)
+            mSoundMgr->PauseMusic(true);
     }
     else
     {
@@ -220,10 +225,22 @@ void Board::Update()
         }
     }
 
+    // A double-tap zoom lasts only while aiming and holds the board in slow motion.
+    if (mLogicMgr->mState != LOGIC_AIMING)
+        mZoomedIn = false;
+    if (mZoomedIn)
+    {
+        SetSlowMo(true, 1000);
+        mSlowMoHoldTicks = 100;
+        mFeverZoom = true;
+    }
+
     for (int step = 0; step < subSteps && mWidgetManager != nullptr; ++step)
     {
         if (mPauseCount > 0)
         {
+            if (mCharacterMgr != nullptr)
+                mCharacterMgr->UpdatePaused();
             mInterfaceMgr->UpdatePaused();
             break;
         }
@@ -235,6 +252,8 @@ void Board::Update()
         {
             if (mLogicMgr->mReplayRunning)
             {
+                if (mCharacterMgr != nullptr)
+                    mCharacterMgr->UpdatePaused();
                 --mReplaySkipTicks;
                 continue;
             }
@@ -273,11 +292,15 @@ void Board::UpdateMgrs()
     mLogicMgr->Update();
     if (!mSlowMoSkipTick)
     {
+        if (mCharacterMgr != nullptr)
+            mCharacterMgr->Update();
         mEffectMgr->Update(mSlowMo);
         mSoundMgr->Update();
     }
     else
     {
+        if (mCharacterMgr != nullptr)
+            mCharacterMgr->UpdateSlowMo();
         mSoundMgr->UpdateSounds();
     }
     if (mSlowMo)

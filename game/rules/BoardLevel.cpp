@@ -22,9 +22,11 @@
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
 #include "game/board/Poly.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
@@ -37,12 +39,6 @@ namespace
 {
 
 constexpr int kMaxLevelVersion = 87;
-
-std::wstring LocText(int id, const wchar_t* english)
-{
-    return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, english)
-                                   : std::wstring(english);
-}
 
 // The image of a background object, or null.
 const Image* BackgroundImage(const PhysObj* obj)
@@ -160,7 +156,7 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
         int version = 0;
         sync.SyncLong(version);
         if (version > kMaxLevelVersion)
-            throw DataReaderException(LocText(27, L"Save game version is too new."));
+            throw DataReaderException(GetPlayerLocString(27, L"Save game version is too new."));
         sync.SetVersion(version);
         int form = 0;
         sync.SyncByte(form);
@@ -177,9 +173,11 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
         Clear(true);
         std::wstring message = e.GetMessage();
         if (message.empty())
-            message = isBase ? LocText(23, L"Invalid _base Level") : LocText(24, L"Invalid Save Game");
+            message = isBase ? GetPlayerLocString(23, L"Invalid _base Level")
+                             : GetPlayerLocString(24, L"Invalid Save Game");
         if (mApp != nullptr)
-            mApp->DoDialogScroll(17, true, LocText(25, L"Load Error"), message, LocText(26, L"Ok"), 3);
+            mApp->DoDialogScroll(17, true, GetPlayerLocString(25, L"Load Error"), message,
+                                 GetPlayerLocString(26, L"Ok"), 3);
         Clear(true);
         return false;
     }
@@ -213,6 +211,8 @@ void Board::SetupLevel()
     mInterfaceMgr->InitLevel();
     if (mGun->mTargetAngle != mGun->mAngle)
         mGun->SetAngle(mGun->mTargetAngle, true);
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->Resync();
     mInterfaceMgr->SyncStageNum();
 
     PlayerInfo* player = mApp != nullptr ? mApp->mPlayerInfo : nullptr;

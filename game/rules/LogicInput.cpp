@@ -9,10 +9,13 @@
 #include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/data/PlayerInfo.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/rules/RulesText.h"
 
 #include <cmath>
 
@@ -230,7 +233,16 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
             SpeedTransition();
             return true;
         }
-        mFlipperTipPending = false;
+        if (mFlipperTipPending)
+        {
+            mFlipperTipPending = false;
+            PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mPlayerInfo : nullptr;
+            if (!mReplayRunning && player != nullptr && player->mFlipperHintCount < 100)
+            {
+                ++player->mFlipperHintCount;
+                player->mDirty = true;
+            }
+        }
         mFireHeld = true;
         if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_FLIPPERS) == 0 &&
             CurPowerCount(POWERUP_TIMEBOMB) == 0 && mBoard->mApp != nullptr &&
@@ -238,8 +250,9 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
             mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) == nullptr)
         {
             const Gun& gun = *mBoard->mGun.get();
-            FloatingText* t = AddStandardText("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^",
-                                              gun.mCenterX, gun.mCenterY + 130, -1);
+            FloatingText* t =
+                AddStandardText(LocText(554, "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
+                                gun.mCenterX, gun.mCenterY + 130, -1);
             t->mColor = 0xFFFFFF;
             t->mVelY = 0;
             t->mLife = 200;
@@ -271,6 +284,8 @@ void LogicMgr::SpeedTransition()
     if (mState != LOGIC_INITLEVEL)
         return;
     mIntroSkipped = true;
+    mBoard->mInterfaceMgr->SettleDown();
+    mBoard->mInterfaceMgr->SetNumBalls(mBallsLeft[mCurPlayer]);
     for (const SmartPtr<PhysObj>& peg : mPegs)
         if (peg->mCollidable)
         {
@@ -293,10 +308,22 @@ void LogicMgr::UpdateGun()
     if (mAimChanged && !mReplayRunning)
     {
         mAimChanged = false;
-        if (!mBoard->mDialogUp)
+        if (!mBoard->mEndLevelDialogShown && !mBoard->mDialogUp)
             CalcGunAngle(false);
     }
-    gun->SetAngle(mAimAngle, false);
+    const float before = gun->mAngle;
+    const bool turned = gun->SetAngle(mAimAngle, false);
+    if (turned && gun->mBall != nullptr && CurPowerCount(POWERUP_FIREBALL) > 0 && mState == LOGIC_AIMING)
+    {
+        const int every = std::fabs(CalcAngleDiff(before, mAimAngle)) < DegToRad(3) ? 10 : 5;
+        if (mStateTicks % every == 0)
+        {
+            Effect* ember = mBoard->mEffectMgr->AddEffect(EFFECT_FIREBALL_EMBER, gun->mBall->mX,
+                                                          gun->mBall->mY, 0, false);
+            ember->mLife = 100;
+            ember->mFallRate = PhysObj::mGravity / 2;
+        }
+    }
     mLightningTarget =
         gun->mBall != nullptr && gun->mBall->mElectrified ? gun->TryFindCollisionZid() : nullptr;
 

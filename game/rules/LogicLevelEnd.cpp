@@ -1,6 +1,5 @@
 // The end of a level in the rules: whether it is won, the goal pegs left, the level statistics
 // for the player's records and the end reward (ribbon or badge) with its "Tap to Continue".
-#include "framework/app/VezeAppBase.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/DudezaMgr.h"
 #include "game/app/GameUtil.h"
@@ -13,6 +12,7 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
+#include "game/rules/RulesText.h"
 
 namespace Veze
 {
@@ -116,10 +116,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool immediate)
     mEndRewardShowing = true;
     if (!mReplayRunning)
     {
-        const std::wstring prompt = gVezeAppBase != nullptr
-                                        ? gVezeAppBase->mLocalizedStrings.GetString(512, L"Tap to Continue")
-                                        : std::wstring(L"Tap to Continue");
-        FloatingText* t = AddStandardText(std::string(prompt.begin(), prompt.end()), 325,
+        FloatingText* t = AddStandardText(LocText(512, "Tap to Continue"), 325,
                                           14400.0f / static_cast<float>(gPhysicalDisplayHeight) + 440.0f, 8);
         t->mLayer = 2;
         t->mFadeIn = 30;

@@ -2,7 +2,6 @@
 // small operations on points and balls that every scoring path goes through.
 #include "game/rules/LogicMgr.h"
 
-#include "framework/app/VezeAppBase.h"
 #include "framework/sound/SoundInstance.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/SoundMgr.h"
@@ -11,6 +10,7 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
+#include "game/rules/RulesText.h"
 
 #include <algorithm>
 
@@ -25,13 +25,6 @@ namespace
 
 constexpr size_t kMaxBallPositions = 60000;
 constexpr int kExtraBallThresholds[3] = {25000, 75000, 125000};
-
-std::string NarrowLocText(int id, const wchar_t* english)
-{
-    const std::wstring text = gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, english)
-                                                      : std::wstring(english);
-    return std::string(text.begin(), text.end());
-}
 
 } // namespace
 
@@ -139,8 +132,8 @@ void LogicMgr::Clear(bool full, bool keepPegs)
             mComputer[player] = false;
             mScoreAtLevelStart[player] = 0;
         }
-        mPlayerName[0] = NarrowLocText(497, L"Player1");
-        mPlayerName[1] = NarrowLocText(498, L"Player2");
+        mPlayerName[0] = LocText(497, "Player1");
+        mPlayerName[1] = LocText(498, "Player2");
     }
     else
     {

@@ -28,6 +28,7 @@ class FloatingText;
 class Graphics;
 class PhysObj;
 class SoundInstance;
+class ZidInfo;
 
 enum LogicState : int
 {
@@ -148,6 +149,8 @@ public:
     void ZidHit(Ball* ball, PhysObj* zid, bool simulated);
     void CheckZidHitSkillShot(Ball* ball, PhysObj* zid);
     void RemoveHitPegs();
+    // The contact sink of the wrap-around search: counts each unlit zid touched once.
+    static void NotifySpookyCollision(PhysObj* a, PhysObj* b);
 
     // Aiming and input.
     bool MouseMove(int x, int y);
@@ -309,6 +312,9 @@ public:
     // the program's life so that duel levels alternate their starting player.
     static int mLastCurPlayer;
     static int mLastCurPlayerCount;
+    // The wrap-around search's count of unlit pegs touched, and the pegs already counted.
+    static int mSpookyCollisions;
+    static std::list<ZidInfo*> mSpookyIgnoreList;
 
 private:
     void RunStateHandler();

@@ -16,8 +16,10 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/rules/RulesText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,9 @@ void InterfaceMgr::LoadGun()
 
 void LogicMgr::BeginTurn(bool nextPlayer)
 {
+    CharacterMgr* characters = mBoard->mCharacterMgr;
+    if (characters != nullptr)
+        characters->SetYinYangEye(false);
     if (mReplayRunning)
     {
         SetState(LOGIC_LEVELDONE);
@@ -74,6 +79,8 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         if (nextPlayer)
             mBoard->mInterfaceMgr->UpdateInterfaceColor();
     }
+    if (characters != nullptr)
+        characters->SetCurCharacter(mCharacter[mCurPlayer]);
     mTurnTipPending = true;
     if (!mDuel && mCatchStreak >= 0)
         mCatchStreak = -mCatchStreak;
@@ -356,6 +363,8 @@ void LogicMgr::CheckBallStop()
 
 void LogicMgr::FinishShot()
 {
+    if (mBoard->mCharacterMgr != nullptr)
+        mBoard->mCharacterMgr->SetYinYangEye(false);
     mBoard->SetSlowMo(false, 250);
     FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
     if (mShotExtenderPending && !mFever)
@@ -363,7 +372,8 @@ void LogicMgr::FinishShot()
         texts.EraseText(mZidTextId);
         mZidTextId = 0;
         const Gun& gun = *mBoard->mGun.get();
-        FloatingText* t = AddStandardText("Shot Extender!", gun.mCenterX, gun.mCenterY + 60, -1);
+        FloatingText* t =
+            AddStandardText(LocText(555, "Shot Extender!"), gun.mCenterX, gun.mCenterY + 60, -1);
         t->mLife = 200;
         t->mBlink = 120;
         t->mVelY = 0;
@@ -418,8 +428,8 @@ void LogicMgr::AddShotScoreTexts()
     int delay = 0;
     if (IsShotScorePenalty())
     {
-        line1 = "No Orange";
-        line2 = "-25%";
+        line1 = LocText(557, "No Orange");
+        line2 = LocFormat(558, "-25%");
         const TrophyInfo* trophy = mBoard->mTrophy;
         if (trophy != nullptr && trophy->mScorePenaltyForNoOrange != 0)
             line2 = StrFormat("%d%%", trophy->mScorePenaltyForNoOrange);
@@ -427,7 +437,8 @@ void LogicMgr::AddShotScoreTexts()
     }
     else
     {
-        line1 = Narrow(CommaSeperate(mShotZidScore)) + " x Pegs\n";
+        line1 =
+            StrFormat(LocFormat(556, "%s x Pegs\n").c_str(), Narrow(CommaSeperate(mShotZidScore)).c_str());
     }
     const float x = static_cast<float>(BOARD_FLOATING_TEXT_POS_X);
     const float y1 =
@@ -476,7 +487,7 @@ void LogicMgr::UpdatePostShot()
         {
             mBoard->mSoundMgr->AddSound(SOUND_AAH, 1);
             IncShotScore(2 * mShotScore);
-            t1->SetText("Score Tripled!");
+            t1->SetText(LocText(560, "Score Tripled!"));
             mBonusDisplayed = mShotScore;
             if (t2 != nullptr)
                 t2->SetText(Narrow(CommaSeperate(mShotScore)));

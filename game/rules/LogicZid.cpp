@@ -19,8 +19,10 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/rules/RulesText.h"
 
 #include <algorithm>
 
@@ -161,6 +163,8 @@ void LogicMgr::InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored)
         }
     }
     mBoard->mInterfaceMgr->SettleDown();
+    if (mBoard->mCharacterMgr != nullptr)
+        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
 
     InterfaceMgr& ui = *mBoard->mInterfaceMgr;
     if (!mPegs.empty())
@@ -360,6 +364,20 @@ void LogicMgr::AvoidSides(FloatingText* text)
 
 void LogicMgr::CheckCollisions()
 {
+    // The finale's slow motion speeds up again once every ball has fallen low and slowed down.
+    Board& board = *mBoard;
+    if (mFever && board.mSlowMo && board.mSlowMoTargetSpeed == 0)
+    {
+        bool settled = true;
+        for (const SmartPtr<Ball>& ball : board.mBalls)
+            settled =
+                settled && ball->mY >= 400 && ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY <= 9;
+        if (settled)
+        {
+            board.mSlowMoTargetSpeed = 1000;
+            board.mSlowMoSpeedStep = 1;
+        }
+    }
     std::vector<CollisionInfo>& contacts = mBoard->mCollisionMgr->mCollisions;
     for (size_t i = 0; i < contacts.size(); ++i)
     {
@@ -532,8 +550,8 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
     if (info.mType == ZID_SCORE)
     {
         const VezeVector2 c = zid->GetCenter();
-        FloatingText* t =
-            AddStandardText("Point Boost!", c.x, c.y + ToBoardUnits(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y), -1);
+        FloatingText* t = AddStandardText(LocText(549, "Point Boost!"), c.x,
+                                          c.y + ToBoardUnits(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y), -1);
         AvoidSides(t);
         t->mColor = 0xFF88FF;
         t->mTick = -35;
@@ -678,6 +696,24 @@ void LogicMgr::CheckZidHitSkillShot(Ball* ball, PhysObj* zid)
     }
 }
 
+int LogicMgr::mSpookyCollisions = 0;
+std::list<ZidInfo*> LogicMgr::mSpookyIgnoreList;
+
+// Counts the unlit pegs a trial ball touches, each once.
+void LogicMgr::NotifySpookyCollision(PhysObj* a, PhysObj* b)
+{
+    if (a == nullptr || b == nullptr || (b->GetClass() != CLASS_ZID && b->GetClass() != CLASS_BRICK))
+        return;
+    ZidInfo* zid = b->mZidInfo.get();
+    if (zid == nullptr || zid->mHit)
+        return;
+    for (const ZidInfo* seen : mSpookyIgnoreList)
+        if (seen == zid)
+            return;
+    mSpookyIgnoreList.push_back(zid);
+    ++mSpookyCollisions;
+}
+
 // ---- clearing the lit pegs
 
 void LogicMgr::RemoveHitPegs()
@@ -729,8 +765,11 @@ void LogicMgr::RemoveHitPegs()
             const int extra = std::max(0, mShotScore - mShotZidScore * mShotPegsHit);
             total->SetText(Narrow(CommaSeperate(mShotZidScore * c + extra)));
             if (zidText != nullptr)
-                zidText->SetText(Narrow(CommaSeperate(mShotZidScore)) +
-                                 (c == 1 ? " x 1 Ziv" : " x " + std::to_string(c) + " Pegs"));
+            {
+                const std::string format =
+                    c == 1 ? LocFormat(552, "%s x %d Ziv") : LocFormat(553, "%s x %d Pegs");
+                zidText->SetText(StrFormat(format.c_str(), Narrow(CommaSeperate(mShotZidScore)).c_str(), c));
+            }
         }
     }
     if (mShotTicks > KILLBALL_TIME3)

@@ -577,8 +577,11 @@ void Ball::Draw(Graphics* g)
 {
     if (mKind == KIND_ZID)
     {
-        // A peg with a zid state is drawn by the zid drawing of the board's peg layer.
-        if (mZidInfo == nullptr && mImage != nullptr)
+        // A peg draws with its zid type's image, as a brick zid does; a plain held ball with
+        // its own image.
+        if (mZidInfo != nullptr)
+            mZidInfo->DrawBall(this, g, false);
+        else if (mImage != nullptr)
             PhysObj::DrawImage(g, mX, mY, 0, g->Is3D(), false);
         return;
     }

@@ -13,6 +13,8 @@
 #include "game/board/GameMode.h"
 #include "game/rules/BoardObjectHost.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <string>
@@ -109,6 +111,8 @@ public:
     bool LoadLevel(const std::string& path);
     bool LoadLevel2(const std::string& path);
     bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
+    // Reads the objects of a level file's bytes; a damaged file throws DataReaderException.
+    static void ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects);
     void SetupLevel();
     void Reset();
     void Reload();
@@ -142,6 +146,7 @@ public:
 
     // Drawing helpers: the screen rectangle of the play area, and the new shake offsets.
     TRect<int> GetScreenPlayRect() const;
+    bool IsGuideDrawnEarly() const;
     void PickShakeOffsets();
 
     DaraduvovApp* mApp; // not owned

@@ -30,14 +30,14 @@ int ToPixels(int boardUnits)
     return boardUnits * gPhysicalDisplayHeight / 600;
 }
 
+} // namespace
+
 // The launcher's guide is drawn before the foreground layers and the interface when its first
 // contact lies at a side wall (x below 20 or above 630), after them otherwise.
-bool GuideDrawnEarly(const Gun& gun)
+bool Board::IsGuideDrawnEarly() const
 {
-    return gun.mGuideHitPos.x < 20 || gun.mGuideHitPos.x > 630;
+    return mGun->mGuideHitPos.x < 20 || mGun->mGuideHitPos.x > 630;
 }
-
-} // namespace
 
 TRect<int> Board::GetScreenPlayRect() const
 {
@@ -117,7 +117,7 @@ void Board::Draw(Graphics* g)
 
     const bool showGuide = mFireEnabled || logic.IsComputerTurn();
     const bool bright = logic.mState == LOGIC_AIMING || logic.mState == LOGIC_ZENSHOT;
-    const bool early = GuideDrawnEarly(*mGun.get());
+    const bool early = IsGuideDrawnEarly();
     if (early && showGuide)
         mGun->DrawGuide(&board, bright);
     mLogicMgr->DrawFore(&clipped);

@@ -31,6 +31,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Veze
 {
@@ -141,34 +142,43 @@ bool Board::LoadLevel2(const std::string& path)
     return true;
 }
 
+void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
+{
+    // The record form is a class static of the objects: restored however the read ends.
+    struct SyncTypeScope
+    {
+        int mSaved = PhysObj::mSyncType;
+        ~SyncTypeScope() { PhysObj::mSyncType = mSaved; }
+    } scope;
+    if (size > UINT32_MAX)
+        throw DataReaderException(std::wstring());
+    DataReader reader;
+    reader.OpenMemory(data, static_cast<uint32_t>(size), false);
+    DataSync sync(reader);
+    int version = 0;
+    sync.SyncLong(version);
+    if (version > kMaxLevelVersion)
+        throw DataReaderException(GetPlayerLocString(27, L"Save game version is too new."));
+    sync.SetVersion(version);
+    int form = 0;
+    sync.SyncByte(form);
+    PhysObj::mSyncType = form != 0 ? 1 : 0;
+    DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    sync.SyncPointers();
+}
+
 bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)
 {
     Buffer buffer;
     if (!VezeAppBase::ReadBufferFromFile(path, &buffer, false))
         return isBase;
-
-    const int savedSyncType = PhysObj::mSyncType;
     try
     {
-        DataReader reader;
-        reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
-        DataSync sync(reader);
-        int version = 0;
-        sync.SyncLong(version);
-        if (version > kMaxLevelVersion)
-            throw DataReaderException(GetPlayerLocString(27, L"Save game version is too new."));
-        sync.SetVersion(version);
-        int form = 0;
-        sync.SyncByte(form);
-        PhysObj::mSyncType = form != 0 ? 1 : 0;
-        DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-        sync.SyncPointers();
-        PhysObj::mSyncType = savedSyncType;
+        ReadLevelFile(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), objects);
         return true;
     }
     catch (const DataReaderException& e)
     {
-        PhysObj::mSyncType = savedSyncType;
         objects.clear();
         Clear(true);
         std::wstring message = e.GetMessage();

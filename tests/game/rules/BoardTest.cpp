@@ -178,5 +178,20 @@ TEST_F(PlayFieldTest, ShakeOffsetsComeFromTheBoardsOwnGenerator)
     BOARD_SHAKE_LARGE = savedShake;
 }
 
+TEST_F(PlayFieldTest, GuideAtASideWallIsDrawnBeforeTheInterface)
+{
+    struct Case
+    {
+        float mX;
+        bool mEarly;
+    };
+    for (const Case& c : {Case{10, true}, Case{19.9f, true}, Case{20, false}, Case{300, false},
+                          Case{630, false}, Case{630.5f, true}})
+    {
+        mBoard->mGun->mGuideHitPos.x = c.mX;
+        EXPECT_EQ(mBoard->IsGuideDrawnEarly(), c.mEarly) << c.mX;
+    }
+}
+
 } // namespace
 } // namespace Veze::Test

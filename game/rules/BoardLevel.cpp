@@ -68,8 +68,10 @@ bool Board::LoadLevel(const std::string& path)
     return LoadLevel2(path);
 }
 
-bool Board::LoadLevel2(const std::string& path)
+bool Board::LoadLevel2(const std::string& levelPath)
 {
+    // A copy: the caller may pass mLevelName itself (a restart), which the clearing empties.
+    const std::string path = levelPath;
     Clear(false);
     mLevelName.clear();
 

@@ -119,5 +119,63 @@ TEST_F(LevelLoadTest, BaseObjectsComeFirstThenThePictureThenTheLevel)
     EXPECT_EQ(mBoard->mObjects.size(), 1u);
 }
 
+TEST_F(LevelLoadTest, ResetRestartsTheLevelInPlace)
+{
+    const std::string path = WriteFile("_again", LevelBytes({NewPeg(100, 100), NewPeg(200, 100)}));
+    mBoard->mLevelName = path;
+    mBoard->Reset();
+    EXPECT_EQ(mBoard->mLevelName, path);
+    EXPECT_EQ(mBoard->mObjects.size(), 2u);
+    EXPECT_EQ(mBoard->mLevelAttempts, 1);
+    Logic().mScore[0] = 400;
+    mBoard->Reset();
+    EXPECT_EQ(mBoard->mObjects.size(), 2u);
+    EXPECT_EQ(mBoard->mLevelAttempts, 2);
+    EXPECT_EQ(Logic().mScoreAtLevelStart[0], 0);
+
+    mBoard->mLevelName.clear();
+    mBoard->Reset();
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mMarqueeResetPending);
+}
+
+TEST_F(LevelLoadTest, LayersLeaveBallsOutAndKeepEqualDepthsInOrder)
+{
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    std::vector<PhysObj*> sorted;
+    for (float y : {300.0f, 100.0f, 100.0f})
+    {
+        PhysObj* obj = NewPeg(50, y);
+        obj->mDrawSort = true;
+        mBoard->AddObj(obj);
+        sorted.push_back(obj);
+    }
+    PhysObj* plain = NewPeg(10, 10);
+    mBoard->AddObj(plain);
+    mBoard->CreateLayers();
+    const std::vector<PhysObj*> expected = {plain, sorted[1], sorted[2], sorted[0]};
+    EXPECT_EQ(mBoard->mMainLayer, expected);
+    for (const auto* layer :
+         {&mBoard->mBackgroundLayer, &mBoard->mForegroundLayer, &mBoard->mForeground2Layer})
+        EXPECT_TRUE(layer->empty());
+}
+
+TEST_F(LevelLoadTest, BackgroundSwitchesUseTheirOwnSizeLimits)
+{
+    mImages.mPicture.mWidth = 500;
+    mImages.mPicture.mHeight = 500;
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("pic5", LevelBytes({NewPeg(300, 300)}))));
+    PhysObj& back = *mBoard->mObjects.front().get();
+    ASSERT_TRUE(back.mBackground);
+    back.mVisible = false;
+    mBoard->CheckForBackground();
+    EXPECT_FALSE(back.mVisible);
+    EXPECT_FALSE(mBoard->mHasBackground);
+    mBoard->SetShowBackground(true);
+    EXPECT_TRUE(back.mVisible);
+    EXPECT_TRUE(mBoard->mHasBackground);
+}
+
 } // namespace
 } // namespace Veze::Test

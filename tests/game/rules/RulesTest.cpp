@@ -5,11 +5,13 @@
 #include "game/app/DudezaMgr.h"
 #include "game/data/GameStats.h"
 #include "game/data/StageMgr.h"
+#include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace Veze::Test
 {
@@ -434,6 +436,132 @@ TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)
     EXPECT_NE(mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON), nullptr);
     EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON)->mStage, 1);
     mApp.mStageMgr = nullptr;
+}
+
+} // namespace
+} // namespace Veze::Test
+
+namespace Veze::Test
+{
+namespace
+{
+
+TEST_F(RulesTest, ReplayedPressIsPlayedWhenTheShotReachesItsTick)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* held = new Ball(false);
+    held->mHeld = true;
+    mBoard->AddObj(held);
+    Logic().mReplayRunning = true;
+    Logic().mClicks.push_back({5, false, false});
+    int playedAt = -1;
+    for (int i = 0; i < 10 && playedAt < 0; ++i)
+    {
+        Logic().Update();
+        if (Logic().mFireHeld)
+            playedAt = Logic().mStateTicks;
+    }
+    EXPECT_EQ(playedAt, 6);
+    EXPECT_TRUE(Logic().mClicks.empty());
+}
+
+TEST_F(RulesTest, DuelTurnsSwapShootersAndTheirAngles)
+{
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+    Logic().mDuel = true;
+    Logic().mCurPlayer = 0;
+    Logic().mBallsLeft[0] = Logic().mBallsLeft[1] = 3;
+    Logic().mOtherPlayerAngle = 250 * kDeg;
+    mBoard->mGun->SetAngle(290 * kDeg, true);
+    Logic().BeginTurn(true);
+    EXPECT_EQ(Logic().mCurPlayer, 1);
+    EXPECT_NEAR(Logic().mOtherPlayerAngle / kDeg, 290, 1e-3);
+    EXPECT_NEAR(Logic().mAimAngle / kDeg, 250, 1e-3);
+
+    Logic().mBallsLeft[0] = 0;
+    Logic().BeginTurn(true);
+    EXPECT_EQ(Logic().mCurPlayer, 1);
+}
+
+TEST_F(RulesTest, AvoidSidesKeepsTextsInside)
+{
+    for (const auto& [x, after] :
+         {std::pair{5.0f, 90.0f}, std::pair{690.0f, 610.0f}, std::pair{300.0f, 300.0f}})
+    {
+        FloatingText* t = Logic().AddStandardText("wide", x, 100, -1);
+        t->mWidth = 80;
+        Logic().AvoidSides(t);
+        EXPECT_FLOAT_EQ(t->mX, after) << x;
+    }
+}
+
+TEST_F(RulesTest, ChallengeModifiersApplyOncePerSetUp)
+{
+    TrophyInfo trophy;
+    trophy.mGravityMod = 2.0f;
+    trophy.mProjSpeedMod = 1.5f;
+    trophy.mNumOrange = 4;
+    trophy.mBalls = 3;
+    mBoard->mTrophy = &trophy;
+    mBoard->mLevelAttempts = 1;
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, 2 * PhysObj::mDefaultGravity);
+    EXPECT_FLOAT_EQ(mBoard->mGun->mSpeed, 6.0f);
+    EXPECT_EQ(Logic().mGoalPegs.size(), 4u);
+    EXPECT_EQ(Logic().mBallsLeft[0], 3);
+    ASSERT_TRUE(mBoard->LoadLevel(mBoard->mLevelName));
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, 2 * PhysObj::mDefaultGravity);
+    EXPECT_FLOAT_EQ(mBoard->mGun->mSpeed, 6.0f);
+    mBoard->mTrophy = nullptr;
+}
+
+TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
+{
+    StatsMgr stats;
+    stats.mName = "tester";
+    mApp.mStatsMgr = &stats;
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    StartLevel(1, 3);
+    Logic().mScore[0] = 12999;
+    Logic().mGoalPegs.clear();
+    Logic().mOtherPegs.clear();
+    Logic().mLevelStats.mBallsLeftAtGoals[0] = 4;
+    Logic().DoLevelDone();
+    const LevelStats& record = stats.GetStatsForLevel("_field");
+    EXPECT_EQ(record.mWins, 1);
+    EXPECT_EQ(record.mWinScore, 12);
+    EXPECT_EQ(record.mBallsLeftAtGoals[0], 4);
+    EXPECT_EQ(stats.mNumGames, 1);
+    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_TRUE(std::filesystem::exists(stats.GetDefaultPath()));
+
+    StartLevel(1, 3);
+    Logic().mScore[0] = 999;
+    Logic().mLevelStats.mBallsLeftAtGoals[1] = 4;
+    Logic().DoLevelDone();
+    EXPECT_EQ(record.mLosses, 1);
+    EXPECT_EQ(record.mLossScore, 0);
+    EXPECT_EQ(record.mGoalPegsLeft, 3);
+    EXPECT_EQ(record.mBallsLeftAtGoals[1], 0);
+    EXPECT_EQ(DudezaMgr::mLastResult, 2);
+    mApp.mStatsMgr = nullptr;
+}
+
+TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
+{
+    StatsMgr stats;
+    mApp.mStatsMgr = &stats;
+    mBoard->mGameMode = GAMEMODE_DUEL;
+    StartLevel(1, 3);
+    const int reports = DudezaMgr::mReports;
+    Logic().DoLevelDone();
+    EXPECT_EQ(DudezaMgr::mReports, reports + 1);
+    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_EQ(stats.mNumGames, 0);
+    EXPECT_TRUE(stats.mLevelStats.empty());
+    mApp.mStatsMgr = nullptr;
 }
 
 } // namespace

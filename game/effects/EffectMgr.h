@@ -16,6 +16,7 @@ class PhysObj;
 
 enum EffectType : int
 {
+    EFFECT_SPARKLE = 4,
     EFFECT_FIREBALL_FIRE = 5,
     EFFECT_STREAK = 6,
     EFFECT_RIBBON = 7,

@@ -121,6 +121,8 @@ public:
     void SetShowBackground(bool show);
     void PlayMusic();
     void RefreshEmitters();
+    // Plays a named hidden level, in quick play and duels only.
+    void LoadEasterEggLevel(const std::string& name, int index);
     void MakeThumbnail() {}
     void DrawShadow(Graphics*) {}
     // The level name: the level path without folder and extension.

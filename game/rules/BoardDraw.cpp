@@ -7,11 +7,13 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/data/PlayerFiles.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
@@ -70,6 +72,14 @@ void Board::Draw(Graphics* g)
 
     const TRect<int> play = GetScreenPlayRect();
     Graphics board(widget);
+    // The end-level dialog covers the field: only the interface shows behind it, and no overlay.
+    if (mEndLevelDialogShown)
+    {
+        DrawShadow(&widget);
+        mInterfaceMgr->DrawBack(&widget);
+        mInterfaceMgr->DrawFront(&widget);
+        return;
+    }
     board.Translate(play.mX, play.mY);
     Graphics clipped(widget);
     clipped.ClipRect(play);
@@ -143,6 +153,13 @@ void Board::Draw(Graphics* g)
     mAIMgr->Draw(&board);
     mLogicMgr->Draw(&widget);
 
+    // Balls near the launcher show over the interface around it.
+    const float nearLeft = static_cast<float>(300 - mPlayRect.mX);
+    const float nearTop = static_cast<float>(-33 - mPlayRect.mY);
+    for (const SmartPtr<Ball>& ball : mBalls)
+        if (ball->CheckRectCollision(nearLeft, nearTop, nearLeft + 200, nearTop + 200))
+            ball->Draw(&board);
+
     if (mLevelWasCleared && IMAGE_TINYBLUERIBBON != nullptr)
         widget.DrawImage(IMAGE_TINYBLUERIBBON, BOARD_CLEARED_RIBBON_OFFSET_X, BOARD_RIBBON_OFFSET_Y);
     if (mLevelWasAced && IMAGE_TINYACEDRIBBON != nullptr)
@@ -152,6 +169,8 @@ void Board::Draw(Graphics* g)
 
 void Board::DrawOverlay(Graphics* g)
 {
+    const bool flippers = mLogicMgr->mState != LOGIC_AIMING && mLogicMgr->CurPowerCount(POWERUP_FLIPPERS) > 0;
+    mFireButton->mButtonImage = flippers ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
     Graphics widget(*g);
     widget.Translate(mShakeX, mShakeY);
     const TRect<int> play = GetScreenPlayRect();
@@ -182,7 +201,7 @@ void LogicMgr::DrawBack(Graphics* g)
     if (!mReplayRunning || FONT_OVERLOAD10OUTLINE == nullptr)
         return;
     const TRect<int>& play = mBoard->mPlayRect;
-    const std::wstring text = L"Replay";
+    const std::wstring text = GetPlayerLocString(308, L"Replay");
     g->SetFont(FONT_OVERLOAD10OUTLINE);
     g->SetColor(Color(255, 255, 0));
     const int y = ToPixels(play.mY + 45);
@@ -190,8 +209,22 @@ void LogicMgr::DrawBack(Graphics* g)
     g->DrawString(text, ToPixels(play.mX + play.mWidth - 24) - FONT_OVERLOAD10OUTLINE->StringWidth(text), y);
 }
 
-void LogicMgr::Draw(Graphics*)
+void LogicMgr::Draw(Graphics* g)
 {
+    Font* font = FONT_OVERLOAD12OUTLINE;
+    if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
+    {
+        const TRect<int>& play = mBoard->mPlayRect;
+        const std::wstring text = GetPlayerLocString(309, L"Tap to Flip");
+        g->SetFont(font);
+        g->SetColor(Color(255, 255, 0));
+        g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);
+        g->DrawString(
+            text, ToPixels(play.mX + play.mWidth) - 2 * LOGICMGR_TAP_TO_FLIP_PAD_X - font->StringWidth(text),
+            LOGICMGR_TAP_TO_FLIP_Y);
+    }
+    // The chain-lightning hint levels are set again every frame; without a chain to show they
+    // all rest at 0.
     for (const SmartPtr<PhysObj>& peg : mPegs)
         peg->mZidInfo->mGlowTarget = 0;
 }

@@ -389,6 +389,16 @@ void Board::RefreshEmitters()
             mEmitters.emplace_back(static_cast<Emitter*>(obj.get()));
 }
 
+void Board::LoadEasterEggLevel(const std::string& name, int)
+{
+    if (mApp == nullptr || (mApp->mGameMode != GAMEMODE_QUICKPLAY && mApp->mGameMode != GAMEMODE_DUEL))
+        return;
+    // A name that would leave the levels folder reads as a missing level.
+    mLevelName = GetLevelPath(name);
+    mEasterEggLevel = true;
+    Reset();
+}
+
 // ---- the end of the level
 
 void Board::DoLevelDone()

@@ -25,6 +25,7 @@
 #include "game/rules/RulesText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veze
 {
@@ -566,6 +567,21 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
         const VezeVector2 c = zid->GetCenter();
         mBoard->mEffectMgr->AddFeverBlast(c.x, c.y);
         mBoard->mSoundMgr->AddSound(SOUND_CYMBAL, 1);
+        // Eight sparkles fly out from the last goal zid; their speeds are looks only.
+        for (int i = 0; i < 8; ++i)
+        {
+            const float a = DegToRad(static_cast<float>(i * 45));
+            const float dx = std::cos(a);
+            const float dy = std::sin(a);
+            Effect* spark =
+                mBoard->mEffectMgr->AddEffect(EFFECT_SPARKLE, c.x + 4 * dx, c.y + 4 * dy, 2, false);
+            const float speed = 4 * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            spark->mVelX = dx * speed;
+            spark->mVelY = dy * speed;
+            spark->mGravity = PhysObj::mGravity;
+            spark->mLife = 1000;
+            spark->mFrameOffset = i;
+        }
         if (mBoard->mBalls.size() == 2)
             DoStyleShot(STYLESHOT_MULTIBALLMADNESS, ball->mX, ball->mY, zid);
         else if (ball->mBucketTick > 0)

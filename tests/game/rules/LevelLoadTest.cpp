@@ -177,5 +177,20 @@ TEST_F(LevelLoadTest, BackgroundSwitchesUseTheirOwnSizeLimits)
     EXPECT_TRUE(mBoard->mHasBackground);
 }
 
+TEST_F(LevelLoadTest, HiddenLevelsPlayOnlyInQuickPlayAndDuels)
+{
+    WriteFile("_secret", LevelBytes({NewPeg(100, 100)}));
+    mApp.mGameMode = GAMEMODE_ADVENTURE;
+    mBoard->LoadEasterEggLevel("_secret", 0);
+    EXPECT_FALSE(mBoard->mEasterEggLevel);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->LoadEasterEggLevel("_secret", 0);
+    EXPECT_TRUE(mBoard->mEasterEggLevel);
+    EXPECT_EQ(mBoard->mObjects.size(), 1u);
+    mBoard->LoadEasterEggLevel("../levels/_secret", 0);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 namespace Veze::Test
 {
@@ -184,12 +185,17 @@ TEST_F(RulesTest, SameSeedPlaysTheSameShot)
         std::vector<int> order;
         for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
             order.push_back(peg->mZidInfo->mHit ? peg->mSortId : -1);
-        return std::make_pair(Logic().mScore[0], order);
+        // The ball's track, bit for bit.
+        std::vector<float> track;
+        for (const LogicMgr::BallPosInfo& pos : Logic().mBallPositions)
+            track.insert(track.end(), {static_cast<float>(pos.mFrame), pos.mX, pos.mY});
+        EXPECT_GT(track.size(), 300u);
+        return std::make_tuple(Logic().mScore[0], order, track);
     };
     const auto first = run();
     const auto second = run();
     EXPECT_EQ(first, second);
-    EXPECT_GT(first.first, 0);
+    EXPECT_GT(std::get<0>(first), 0);
 }
 
 TEST_F(RulesTest, ShotScoreIsThePegPointsTimesThePegCount)

@@ -3,7 +3,9 @@
 // collision manager in step.
 #include "game/rules/Board.h"
 
+#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Image.h"
+#include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
@@ -435,9 +437,11 @@ bool Board::IsReplaying() const
     return mReplayMode || mLogicMgr->mReplayRunning;
 }
 
-SoundInstance* Board::GetSoundInstance(int)
+SoundInstance* Board::GetSoundInstance(int soundId)
 {
-    return nullptr;
+    if (gVezeAppBase == nullptr || gVezeAppBase->mSoundManager == nullptr || soundId < 0)
+        return nullptr;
+    return gVezeAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(soundId));
 }
 
 void Board::AddFadeSound(SoundInstance* sound)

@@ -3,10 +3,12 @@
 // its displayed scores always accurate, and loading the launcher finishes at once.
 #pragma once
 
+#include "game/rules/Board.h"
+#include "game/rules/LogicMgr.h"
+
 namespace Veze
 {
 
-class Board;
 class DataSync;
 class Graphics;
 
@@ -40,7 +42,7 @@ public:
     void AddTopBalls(int count) { mNumBalls += count; }
     int GetNumBalls() const { return mNumBalls; }
     // Sets the rules' gun load state to 2: the ball is in the launcher.
-    void LoadGun();
+    void LoadGun() { mBoard->mLogicMgr->mGunLoadState = 2; }
     void DoFever() {}
     void DoFeverBlink() {}
     void DoFeverMultBlink() {}

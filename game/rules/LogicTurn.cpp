@@ -39,11 +39,6 @@ std::string Narrow(const std::wstring& text)
 
 } // namespace
 
-void InterfaceMgr::LoadGun()
-{
-    mBoard->mLogicMgr->mGunLoadState = 2;
-}
-
 void LogicMgr::BeginTurn(bool nextPlayer)
 {
     CharacterMgr* characters = mBoard->mCharacterMgr;

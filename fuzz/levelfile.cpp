@@ -57,5 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int tick = 0; tick < 20; ++tick)
         board.Update();
     board.Clear(true);
+    // Objects the board let go of earlier (a ball's hat dropped while it played) may still
+    // hold others.
+    Board::BreakObjectLinks(objects);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "game/board/CollisionMgr.h"
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
+#include "game/board/Hole.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -118,6 +119,7 @@ void Board::Clear(bool full)
         mCharacterMgr->Clear(false);
 
     mBalls.clear();
+    BreakObjectLinks(mObjects);
     mObjects.clear();
     mLevelName.clear();
     PhysObj::mCurSortId = 0;
@@ -549,6 +551,40 @@ void Board::RemoveObj(PhysObj* obj)
     }
     mCollisionMgr->RemoveObj(obj);
     mObjects.erase(it);
+}
+
+// Objects may hold each other through counted pointers (a ball and its hat, holes that exit
+// into each other, movers riding on movers); dropping those links lets a whole level go at once
+// even where they form a cycle.
+void Board::BreakObjectLinks(ObjectList& objects)
+{
+    for (const SmartPtr<PhysObj>& obj : objects)
+    {
+        if (obj == nullptr)
+            continue;
+        if (obj->mKind == KIND_BALL || obj->mKind == KIND_ZID)
+        {
+            Ball* ball = static_cast<Ball*>(obj.get());
+            ball->mHatBall = nullptr;
+            ball->mHoleOutObj = nullptr;
+        }
+        else if (obj->mKind == KIND_HOLE)
+        {
+            static_cast<Hole*>(obj.get())->mExitObj = nullptr;
+        }
+        else if (obj->GetClass() == CLASS_GUN)
+        {
+            static_cast<Gun*>(obj.get())->mBall = nullptr;
+            static_cast<Gun*>(obj.get())->mGuideBall = nullptr;
+        }
+        SmartPtr<Mover> mover = obj->mMover;
+        while (mover != nullptr && mover->mBaseMover != nullptr)
+        {
+            SmartPtr<Mover> next = mover->mBaseMover;
+            mover->mBaseMover = nullptr;
+            mover = next;
+        }
+    }
 }
 
 Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)

@@ -113,6 +113,8 @@ public:
     bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
     // Reads the objects of a level file's bytes; a damaged file throws DataReaderException.
     static void ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects);
+    // Drops the counted links between the objects so that objects in a cycle are freed too.
+    static void BreakObjectLinks(ObjectList& objects);
     void SetupLevel();
     void Reset();
     void Reload();

@@ -165,8 +165,19 @@ void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
     int form = 0;
     sync.SyncByte(form);
     PhysObj::mSyncType = form != 0 ? 1 : 0;
-    DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-    sync.SyncPointers();
+    try
+    {
+        DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+        sync.SyncPointers();
+    }
+    catch (const DataReaderException&)
+    {
+        BreakObjectLinks(objects);
+        objects.clear();
+        throw;
+    }
+    // Empty entries hold no object.
+    objects.remove_if([](const SmartPtr<PhysObj>& obj) { return obj == nullptr; });
 }
 
 bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)

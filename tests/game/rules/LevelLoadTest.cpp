@@ -43,6 +43,9 @@ protected:
 
 TEST_F(LevelLoadTest, EmptyLevelLoadsNoObjectsOfItsOwn)
 {
+    // An empty entry (tag 0) holds no object either.
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_blank", {0x57, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0})));
+    EXPECT_TRUE(mBoard->mObjects.empty());
     const std::string path = WriteFile("_empty", {0x57, 0, 0, 0, 1, 0, 0, 0, 0});
     ASSERT_TRUE(mBoard->LoadLevel(path));
     EXPECT_TRUE(mBoard->mObjects.empty());

@@ -344,7 +344,8 @@ void Ball::StillCheck()
 {
     const int n = mStillTicks / 10;
     const int k = std::min(n, 6) - 1;
-    if (k <= 4)
+    // A negative count (from a damaged record) samples nothing.
+    if (k >= 0 && k <= 4)
         mStillPos[k] = VezeVector2(mX, mY);
     bool nudged = mStillNudged;
     mStillNudged = false;

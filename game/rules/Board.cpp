@@ -319,11 +319,10 @@ void Board::UpdateObjects(bool notLast)
     {
         if (mSlowMo)
             PhysObj::mSlowMoPending = true;
-        // A copy of the list: an object's update may add or remove objects.
-        for (auto it = mObjects.begin(); it != mObjects.end();)
+        for (mObjectWalk = mObjects.begin(); mObjectWalk != mObjects.end();)
         {
-            SmartPtr<PhysObj> obj = *it;
-            ++it;
+            SmartPtr<PhysObj> obj = *mObjectWalk;
+            ++mObjectWalk;
             obj->Update();
         }
         if (notLast && mLogicMgr->mState != LOGIC_SHOT)
@@ -335,10 +334,10 @@ void Board::UpdateObjects(bool notLast)
         const float minY = -10;
         const float maxX = static_cast<float>(mPlayRect.mWidth + 10);
         const float maxY = static_cast<float>(mPlayRect.mHeight + 10);
-        for (auto it = mBalls.begin(); it != mBalls.end();)
+        for (mBallWalk = mBalls.begin(); mBallWalk != mBalls.end();)
         {
-            SmartPtr<Ball> ball = *it;
-            ++it;
+            SmartPtr<Ball> ball = *mBallWalk;
+            ++mBallWalk;
             if (!ball->mMovedThisTick)
                 ball->DoNonCollideUpdate();
             const float r = ball->mRadius;
@@ -351,10 +350,10 @@ void Board::UpdateObjects(bool notLast)
     if (mSlowMo)
     {
         const float t = static_cast<float>(mSlowMoAccum) / 1000.0f;
-        for (auto it = mObjects.begin(); it != mObjects.end();)
+        for (mObjectWalk = mObjects.begin(); mObjectWalk != mObjects.end();)
         {
-            SmartPtr<PhysObj> obj = *it;
-            ++it;
+            SmartPtr<PhysObj> obj = *mObjectWalk;
+            ++mObjectWalk;
             obj->UpdateSlowMo(t);
         }
     }
@@ -519,19 +518,14 @@ void Board::AddObj(PhysObj* obj, ObjectList::iterator before)
 
 void Board::RemoveObj(PhysObj* obj)
 {
-    const ObjectList::iterator it = FindObj(obj, false);
-    if (it == mObjects.end())
+    if (FindObj(obj, false) == mObjects.end())
         return;
     // Held for the whole removal: the list entries below may hold the last references.
     const SmartPtr<PhysObj> keep = obj;
     if (obj->mKind == KIND_BALL)
     {
         Ball* ball = static_cast<Ball*>(obj);
-        auto inBalls = mBalls.end();
-        for (auto b = mBalls.begin(); b != mBalls.end(); ++b)
-            if (b->get() == ball)
-                inBalls = b;
-        if (ball->mWearsHat && inBalls != mBalls.end())
+        if (ball->mWearsHat && FindBall(ball) != mBalls.end())
         {
             Effect* hat = mEffectMgr->AddEffect(EFFECT_HAT, ball->mDrawX + ball->mHatX - ball->mX,
                                                 ball->mDrawY + ball->mHatY - ball->mY, 0, false);
@@ -546,11 +540,30 @@ void Board::RemoveObj(PhysObj* obj)
             ball->mHatBall = nullptr;
             RemoveObj(hatBall.get());
         }
+        // Looked up after the hat went: a damaged level can make a ball its own hat's hat.
+        const auto inBalls = FindBall(ball);
         if (inBalls != mBalls.end())
+        {
+            if (inBalls == mBallWalk)
+                ++mBallWalk;
             mBalls.erase(inBalls);
+        }
     }
+    const ObjectList::iterator it = FindObj(obj, false);
+    if (it == mObjects.end())
+        return;
     mCollisionMgr->RemoveObj(obj);
+    if (it == mObjectWalk)
+        ++mObjectWalk;
     mObjects.erase(it);
+}
+
+std::list<SmartPtr<Ball>>::iterator Board::FindBall(Ball* ball)
+{
+    for (auto b = mBalls.begin(); b != mBalls.end(); ++b)
+        if (b->get() == ball)
+            return b;
+    return mBalls.end();
 }
 
 // Objects may hold each other through counted pointers (a ball and its hat, holes that exit
@@ -597,10 +610,10 @@ Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)
 
 void Board::KillAllBalls()
 {
-    for (auto it = mBalls.begin(); it != mBalls.end();)
+    for (mBallWalk = mBalls.begin(); mBallWalk != mBalls.end();)
     {
-        SmartPtr<Ball> ball = *it;
-        ++it;
+        SmartPtr<Ball> ball = *mBallWalk;
+        ++mBallWalk;
         if (!ball->mHeld)
             RemoveObj(ball.get());
     }

@@ -133,6 +133,7 @@ public:
     // The object list.
     void AddObj(PhysObj* obj, ObjectList::iterator before);
     ObjectList::iterator FindObj(PhysObj* obj, bool next);
+    std::list<SmartPtr<Ball>>::iterator FindBall(Ball* ball);
     void KillAllBalls();
     PhysObj* GetBucket();
     void BeginShot();
@@ -246,6 +247,11 @@ public:
     bool mEndLevelDialogShown = false;
     // The sub-steps the last Update ran (fast forward runs several per tick).
     int mLastSubSteps = 0;
+    // The next entries of the walks over the objects and the balls in progress: removing an
+    // object (a ball takes its hat along) steps a walk past the entry it erases, so that the
+    // walk never lands on an erased entry whatever the objects do while they update.
+    ObjectList::iterator mObjectWalk = mObjects.end();
+    std::list<SmartPtr<Ball>>::iterator mBallWalk = mBalls.end();
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
     unsigned mShakeSeed = 1;

@@ -193,5 +193,42 @@ TEST_F(PlayFieldTest, GuideAtASideWallIsDrawnBeforeTheInterface)
     }
 }
 
+TEST_F(PlayFieldTest, BallPassSurvivesABallTakingTheNextBallAlong)
+{
+    // A level may make one ball in play the hat of another: removing the first takes the
+    // second, the next entry of the pass, along.
+    Ball* first = new Ball(false);
+    first->SetAbsPos(325, 700);
+    Ball* second = new Ball(false);
+    second->SetAbsPos(325, 100);
+    mBoard->AddObj(first);
+    mBoard->AddObj(second);
+    first->mHatBall = second;
+    Logic().SetState(LOGIC_SHOT);
+    mBoard->UpdateObjects(false);
+    EXPECT_TRUE(mBoard->mBalls.empty());
+    EXPECT_TRUE(mBoard->mObjects.empty());
+}
+
+TEST_F(PlayFieldTest, BallsThatAreEachOthersHatsLeaveTogether)
+{
+    Ball* self = new Ball(false);
+    mBoard->AddObj(self);
+    self->mHatBall = self;
+    mBoard->RemoveObj(self);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mBalls.empty());
+
+    Ball* a = new Ball(false);
+    Ball* b = new Ball(false);
+    mBoard->AddObj(a);
+    mBoard->AddObj(b);
+    a->mHatBall = b;
+    b->mHatBall = a;
+    mBoard->RemoveObj(a);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mBalls.empty());
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -173,6 +173,11 @@ void Board::Pause(bool on)
     {
         mOptionsButton->mMouseVisible = false;
         ++mPauseCount;
+        // Behind the name entry, the results and the level list the music plays on.
+        if (gVezeAppBase != nullptr &&
+            (gVezeAppBase->GetDialog(16) != nullptr || gVezeAppBase->GetDialog(12) != nullptr ||
+             gVezeAppBase->GetDialog(15) != nullptr))
+            return;
         // Only the finale's track stops with the game; other music plays on.
         if (mApp != nullptr && mApp->mMusicTrack == 0)
             mSoundMgr->PauseMusic(true);
@@ -192,6 +197,11 @@ void Board::Pause(bool on)
 
 // ---- the tick
 
+bool Board::AppDialogOpen() const
+{
+    return gVezeAppBase != nullptr && gVezeAppBase->GetDialogCount() > 0;
+}
+
 void Board::Update()
 {
     Widget::Update();
@@ -206,8 +216,15 @@ void Board::Update()
     }
     if (mPauseDim != 0 || mPauseCount != 0)
     {
-        const int target = mPauseCount > 0 ? 10 : 0;
-        mPauseDim += mPauseDim < target ? 1 : (mPauseDim > target ? -1 : 0);
+        if (AppDialogOpen())
+        {
+            mPauseDim = 0;
+        }
+        else
+        {
+            const int target = mPauseCount > 0 ? 10 : 0;
+            mPauseDim += mPauseDim < target ? 1 : (mPauseDim > target ? -1 : 0);
+        }
         MarkDirty();
     }
     mFireEnabled = mPauseCount == 0;

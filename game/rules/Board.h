@@ -98,6 +98,8 @@ public:
     void UpdateObjects(bool notLast);
     void Pause(bool on);
     bool IsPaused() const { return mPauseCount > 0; }
+    // The application has a dialog open.
+    bool AppDialogOpen() const;
     bool EditingLevel() const { return false; }
     void SetPadLayout(bool padLayout);
     void NotifyRemoving();

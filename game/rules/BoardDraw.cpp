@@ -180,7 +180,7 @@ void Board::DrawOverlay(Graphics* g)
     mFloatingTextMgr->Draw(&board, 2);
     mEffectMgr->Draw(&board, 3);
     mFloatingTextMgr->Draw(&board, 3);
-    if (mPauseDim > 0)
+    if (mPauseDim > 0 && !AppDialogOpen() && !mEndLevelDialogShown)
     {
         widget.SetColor(Color(0, 0, 0, mPauseDim * 100 / 10));
         widget.FillRect(0, 0, mWidth, mHeight);

@@ -14,6 +14,7 @@ void BM_UpdateFramesEmptyTree(benchmark::State& state)
         app.UpdateFrames();
     benchmark::DoNotOptimize(app.mUpdateCount);
 }
+// Target: under 1 us for the framework's own part of a 10 ms update tick (allocating nothing).
 BENCHMARK(BM_UpdateFramesEmptyTree)->Unit(benchmark::kNanosecond);
 
 // One frame of the fixed-step clock at 30 frames per second: three or four ticks.
@@ -29,6 +30,7 @@ void BM_ProcessFrameAt30Hz(benchmark::State& state)
     }
     benchmark::DoNotOptimize(app.mUpdateCount);
 }
+// Target: under 5 us for the clock and tick loop of one frame at 30 frames per second.
 BENCHMARK(BM_ProcessFrameAt30Hz)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -81,6 +81,7 @@ void BM_DataSyncWrite(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["bytes"] = static_cast<double>(bytes);
 }
+// Target: within 4x of BM_MemcpySameBytes in the same run.
 BENCHMARK(BM_DataSyncWrite)->Unit(benchmark::kMillisecond);
 
 void BM_DataSyncRead(benchmark::State& state)
@@ -99,6 +100,7 @@ void BM_DataSyncRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
+// Target: within 4x of BM_MemcpySameBytes in the same run.
 BENCHMARK(BM_DataSyncRead)->Unit(benchmark::kMillisecond);
 
 // The floor: copying the same number of bytes in one call.
@@ -116,6 +118,7 @@ void BM_MemcpySameBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
     state.counters["bytes"] = static_cast<double>(source.size());
 }
+// The yardstick of the two above.
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace

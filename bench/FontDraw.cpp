@@ -92,6 +92,7 @@ void BM_MeasureColouredString(benchmark::State& state)
         benchmark::DoNotOptimize(bench.mGraphics.WriteString(bench.mText, 0, 0, 0, -1, false, 0, -1, -1));
     state.SetItemsProcessed(state.iterations() * int64_t(bench.mText.size()));
 }
+// Target: under 50 us, so that texts measured in a frame cost little of its 33 ms.
 BENCHMARK(BM_MeasureColouredString)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawColouredString(benchmark::State& state)
@@ -107,6 +108,7 @@ void BM_DrawColouredString(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(bench.mText.size()));
     state.counters["draws_per_call"] = double(bench.mGL.mDrawCount) / double(state.iterations());
 }
+// Target: under 200 us, so that a screen of text fits easily in a 33 ms frame.
 BENCHMARK(BM_DrawColouredString)->Unit(benchmark::kMicrosecond);
 
 } // namespace

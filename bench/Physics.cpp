@@ -4,8 +4,8 @@
 // are dropped again from the top every 400 ticks so that they keep moving through the field.
 //
 // The pegs stand either on an exact grid, where whole rows and columns share box edges, or
-// slightly off it, as hand-placed pegs do. The endpoint sort passes equal values, so every
-// shared edge costs swaps on every tick: the two layouts show that cost apart from the rest.
+// slightly off it, as hand-placed pegs do: shared edges must cost the endpoint sort nothing, so
+// both layouts should run at about the same speed.
 #include "framework/data/RefCount.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
@@ -132,7 +132,10 @@ void BM_PhysicsFiveBalls(benchmark::State& state)
 }
 
 // Argument 1: pegs on an exact grid; 0: pegs slightly off it.
+// Target: at least 400 000 ticks per second on both boards (the computer opponent and replays step
+// many ticks per frame).
 BENCHMARK(BM_PhysicsOneBall)->Arg(1)->Arg(0);
+// Target: at least 250 000 ticks per second on both boards.
 BENCHMARK(BM_PhysicsFiveBalls)->Arg(1)->Arg(0);
 
 } // namespace

@@ -119,12 +119,14 @@ void BM_LoadGroupFromTxz(benchmark::State& state)
 {
     LoadGroup(state, false);
 }
+// Target: under 1 ms per image, so that a group of 200 loads in a fraction of a second.
 BENCHMARK(BM_LoadGroupFromTxz)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGroupFromPNG(benchmark::State& state)
 {
     LoadGroup(state, true);
 }
+// Target: under 1 ms per image, as for texture files.
 BENCHMARK(BM_LoadGroupFromPNG)->Unit(benchmark::kMillisecond);
 
 } // namespace

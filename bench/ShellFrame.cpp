@@ -2,6 +2,11 @@
 // framebuffer turned into the 1024 x 768 window) and one whole empty frame (update, draw of an
 // empty widget tree, present). Each iteration waits until the window's pixels are complete, so
 // the times are wall time per frame including the rasteriser.
+//
+// Target: the present pass needs no glFinish and no second context per frame. Argument 0 presents
+// with the frame's own context (the way the hosts take where the window surface allows it);
+// argument 1 with a context of its own after a glFinish (the way before, and the fallback), so one
+// run shows the frame cost before and after side by side.
 #include "framework/app/VezeAppBase.h"
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
@@ -55,13 +60,15 @@ void BM_PresentPass(benchmark::State& state)
         state.SkipWithError("no headless EGL display");
         return;
     }
+    shell.mHost.SetPresentFromOwnContext(state.range(0) != 0);
     for (auto _ : state)
     {
         shell.mShell.eaglView()->swapBuffers();
         benchmark::DoNotOptimize(shell.mHost.ReadWindowPixels(0, 0, 1, 1));
     }
 }
-BENCHMARK(BM_PresentPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Target: a small part of the 33 ms frame at 30 frames per second (under 5 ms on llvmpipe).
+BENCHMARK(BM_PresentPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state)
 {
@@ -71,6 +78,7 @@ void BM_EmptyFrame(benchmark::State& state)
         state.SkipWithError("no headless EGL display");
         return;
     }
+    shell.mHost.SetPresentFromOwnContext(state.range(0) != 0);
     for (auto _ : state)
     {
         shell.mHost.Advance(1.0 / 30.0);
@@ -78,7 +86,8 @@ void BM_EmptyFrame(benchmark::State& state)
         benchmark::DoNotOptimize(shell.mHost.ReadWindowPixels(0, 0, 1, 1));
     }
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Target: well inside the 33 ms frame at 30 frames per second (under 10 ms on llvmpipe).
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace Veze

@@ -68,4 +68,5 @@ void BM_MixThirtyTwoResampledVoices(benchmark::State& state)
 
 } // namespace
 
+// Target: core_fraction under 0.05 (32 voices take under 5% of one core in real time).
 BENCHMARK(BM_MixThirtyTwoResampledVoices)->Unit(benchmark::kMillisecond);

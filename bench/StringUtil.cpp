@@ -17,6 +17,7 @@ void BM_CommaSeperate(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+// Target: under 1 us a call (scores are formatted every frame).
 BENCHMARK(BM_CommaSeperate)->Arg(7)->Arg(123456)->Arg(2147483647);
 
 void BM_StrFormatWide(benchmark::State& state)
@@ -30,6 +31,7 @@ void BM_StrFormatWide(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+// Target: under 1 us a call.
 BENCHMARK(BM_StrFormatWide);
 
 void BM_StrFormatWideLong(benchmark::State& state)
@@ -39,6 +41,7 @@ void BM_StrFormatWideLong(benchmark::State& state)
         benchmark::DoNotOptimize(Veze::StrFormat(L"%S", text.c_str()));
     state.SetItemsProcessed(state.iterations());
 }
+// Target: under 5 us a call.
 BENCHMARK(BM_StrFormatWideLong);
 
 } // namespace

@@ -75,6 +75,7 @@ void BM_QuadsIntoRecordingGL(benchmark::State& state)
     state.counters["draws_per_frame"] = double(gl.mDrawCount) / double(state.iterations());
     Veze::SetGLDispatch(previous);
 }
+// Target: under 2 ms for 10 000 quads (the renderer's CPU share of a 33 ms frame).
 BENCHMARK(BM_QuadsIntoRecordingGL)->Unit(benchmark::kMicrosecond);
 
 void BM_QuadsIntoHeadlessMesa(benchmark::State& state)
@@ -98,6 +99,7 @@ void BM_QuadsIntoHeadlessMesa(benchmark::State& state)
     }
     ReportPerQuad(state);
 }
+// Target: under 33 ms, one frame at 30 frames per second, on llvmpipe.
 BENCHMARK(BM_QuadsIntoHeadlessMesa)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,26 +2,21 @@
 // little-endian units) in a scratch folder of its own, read item by item with every value also
 // read through the value parser.
 #include "framework/data/ConfigParser.h"
+#include "fuzz/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
 
-const std::string& ScratchDir()
+// The input is read from a folder below the scratch folder, as configuration files are.
+void MakeSubFolder()
 {
-    static const std::string dir = []
-    {
-        const std::string path = "/tmp/fuzz-cfg-" + std::to_string(getpid());
-        mkdir(path.c_str(), 0700);
-        mkdir((path + "/sub").c_str(), 0700);
-        return path + "/";
-    }();
-    return dir;
+    static const bool made = mkdir(FuzzScratch::Path("sub").c_str(), 0700) == 0;
+    (void)made;
 }
 
 void ReadValue(Veze::StringParser* value, int which)
@@ -58,12 +53,10 @@ void ReadValue(Veze::StringParser* value, int which)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = ScratchDir() + "sub/main.cfg";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    MakeSubFolder();
+    const std::string path = FuzzScratch::WriteFile("sub/main.cfg", data, size);
+    if (path.empty())
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     Veze::ConfigParser parser(size % 2 == 0);
     try

@@ -2,12 +2,12 @@
 // first byte picks the command separators; every command's parameters go through the value
 // conversions, and "Define" commands fill the define table as a descriptor reader would.
 #include "framework/data/DescParser.h"
+#include "fuzz/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cwctype>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -66,12 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const std::string path = "/tmp/fuzz-desc-" + std::to_string(getpid()) + ".txt";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    const std::string path = FuzzScratch::WriteFile("input.txt", data + 1, size - 1);
+    if (path.empty())
         return 0;
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
     FuzzDescParser parser(data[0] & 3);
     parser.LoadDescriptor(path);
     return 0;

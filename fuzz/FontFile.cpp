@@ -4,11 +4,11 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
+#include "fuzz/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -36,14 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool descriptor = (data[0] & 1) != 0;
-    char path[] = "/tmp/fuzz-font-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return 0;
-    const bool written = write(fd, data + 1, size - 1) == ssize_t(size - 1);
-    close(fd);
-    const std::string named = std::string(path) + (descriptor ? ".txt" : ".dat");
-    if (written && std::rename(path, named.c_str()) == 0)
+    const std::string named =
+        FuzzScratch::WriteFile(descriptor ? "font.txt" : "font.dat", data + 1, size - 1);
+    if (!named.empty())
     {
         std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
         Veze::ImageFont font(static_cast<Veze::VezeAppBase*>(nullptr), named);
@@ -58,7 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)quiet;
         std::remove(named.c_str());
     }
-    else
-        std::remove(path);
     return 0;
 }

@@ -1,20 +1,14 @@
 // Fuzzing entry for the XML tokenizer: the input is read either byte by byte from a string or
 // from a file whose byte-order mark picks the decoder, then tokenized to its end.
 #include "framework/data/XMLParser.h"
+#include "fuzz/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-
-const std::string& ScratchPath()
-{
-    static const std::string path = "/tmp/fuzz-xml-" + std::to_string(getpid()) + ".xml";
-    return path;
-}
 
 void Drain(Veze::XMLParser& parser)
 {
@@ -37,14 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Veze::XMLParser parser;
     if (data[0] & 1)
     {
-        std::FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-        if (file == nullptr)
+        const std::string path = FuzzScratch::WriteFile("input.xml", data + 1, size - 1);
+        if (path.empty())
             return 0;
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
         if (data[0] & 2)
             parser.SetEncodingType((data[0] >> 2) % 5);
-        if (parser.OpenFile(ScratchPath()))
+        if (parser.OpenFile(path))
             Drain(parser);
     }
     else

@@ -2,7 +2,7 @@
 #include "framework/app/AppResourceHost.h"
 
 #include "framework/app/VezeAppBase.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 
 namespace Veze

@@ -70,9 +70,10 @@ bool ReadHeader(FILE* file, TextureHeader* header)
     return ReadU16(file, &header->mFormat);
 }
 
-bool WithinSizeLimit(const TextureHeader& header)
+// The picture size rule of every image reader, with the pixels that the body can fill.
+bool WithinSizeLimit(const TextureHeader& header, uint64_t fillable)
 {
-    return header.mWidth <= kMaxTextureSide && header.mHeight <= kMaxTextureSide;
+    return ImageLib::CheckPictureSize("texture file", header.mWidth, header.mHeight, fillable);
 }
 
 bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeader& header,
@@ -80,7 +81,7 @@ bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeade
 {
     const long expected =
         long(GetBytesPerPixel(PixelFormat(header.mFormat))) * header.mHeight * header.mWidth;
-    if (fileSize - kTextureHeaderSize != expected || !WithinSizeLimit(header))
+    if (!WithinSizeLimit(header, ImageLib::kUnboundedPixels) || fileSize - kTextureHeaderSize != expected)
     {
         std::printf("LoadTexImage - invalid file %s\n", path);
         return false;
@@ -89,10 +90,12 @@ bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeade
     return std::fread(texture->mPixels.data(), 1, texture->mPixels.size(), file) == texture->mPixels.size();
 }
 
-bool ReadCompressedBody(FILE* file, const TextureHeader& header, TexturePixels* texture)
+bool ReadCompressedBody(FILE* file, long fileSize, const TextureHeader& header, TexturePixels* texture)
 {
     const int bytesPerPixel = GetBytesPerPixel(PixelFormat(header.mFormat));
-    if (bytesPerPixel < 0 || !WithinSizeLimit(header))
+    if (bytesPerPixel < 0 ||
+        !WithinSizeLimit(header, ImageLib::DeflateFillablePixels(uint64_t(fileSize - kTextureHeaderSize),
+                                                                 uint64_t(bytesPerPixel) * 8)))
         return false;
     texture->mPixels.resize(size_t(bytesPerPixel) * header.mWidth * header.mHeight);
     return UncompressFileToBuffer(file, reinterpret_cast<char*>(texture->mPixels.data()),
@@ -192,7 +195,7 @@ bool LoadTexturePixels(const char* path, bool compressed, TexturePixels* texture
     texture->mFormat = PixelFormat(header.mFormat);
     texture->mWidth = header.mWidth;
     texture->mHeight = header.mHeight;
-    return compressed ? ReadCompressedBody(file.get(), header, texture)
+    return compressed ? ReadCompressedBody(file.get(), size, header, texture)
                       : ReadRawBody(file.get(), path, size, header, texture);
 }
 

@@ -19,8 +19,9 @@ class DDImage;
 
 constexpr uint16_t kTextureFileMagic = 0x0A75;
 constexpr int kTextureHeaderSize = 8;
-// Texture files wider or taller than this are refused before their pixels are allocated.
-constexpr int kMaxTextureSide = 8192;
+// Texture files are held to the size rule of every image reader (ImageLib::CheckPictureSize):
+// a picture too large, or larger than the file's body can fill, is refused before its pixels
+// are allocated.
 
 // The pixels of a texture file as stored.
 struct TexturePixels

@@ -2,9 +2,9 @@
 // runs outside it, the reference taken under the lock keeping the entry alive meanwhile.
 #include "framework/app/SharedImageCache.h"
 
-#include "framework/app/CritSect.h"
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/util/CritSect.h"
 #include "framework/util/StringUtil.h"
 
 #include <cstdio>

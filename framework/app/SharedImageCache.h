@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/graphics/PixelFormat.h"
-#include "framework/resources/SharedImageRef.h"
+#include "framework/graphics/SharedImageRef.h"
 
 #include <atomic>
 #include <functional>

@@ -90,7 +90,8 @@ CDetachedThread::CDetachedThread(ThreadFunction function, void* argument, float 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    if (pthread_create(&mThread, &attributes, &RunDetached, start.get()) == 0)
+    mStarted = pthread_create(&mThread, &attributes, &RunDetached, start.get()) == 0;
+    if (mStarted)
         start.release();
     else
         OutputDebugStringA("CDetachedThread: the thread could not be created");

@@ -42,8 +42,12 @@ public:
     CDetachedThread(const CDetachedThread&) = delete;
     CDetachedThread& operator=(const CDetachedThread&) = delete;
 
+    // False when the platform could not create the thread: the function never runs.
+    bool IsStarted() const { return mStarted; }
+
 private:
     pthread_t mThread = {};
+    bool mStarted = false;
     CSignal mSignal{false, false};
     ThreadFunction mFunction;
     void* mArgument;

@@ -7,11 +7,12 @@
 #include "framework/data/Buffer.h"
 #include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/VertexBatch.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "framework/util/AtomicFile.h"
 #include "framework/util/TickCount.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -21,8 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Veze
 {
@@ -31,7 +30,7 @@ VezeAppBase* gVezeAppBase = nullptr;
 
 std::string VezeAppBase::mResPathPrefix;
 int VezeAppBase::mResoultionType = 0;
-float VezeAppBase::mLayoutScaleFactor = 1.0f;
+int VezeAppBase::mLayoutScaleFactor = 0;
 std::atomic<bool> VezeAppBase::mUpdateAllowInputTimeStamp{false};
 
 namespace
@@ -53,16 +52,19 @@ VezeAppBase::VezeAppBase()
     mHeight = mScreenHeight;
     mWidgetManager = std::make_unique<WidgetManager>(this);
     // The cache loads through GetImage, so that an application's own image loading is used.
-    mSharedImageCache = std::make_unique<SharedImageCache>(
-        [this](const std::string& path, PixelFormat format) { return GetImage(path, format, false); });
+    mSharedImageCache = std::make_unique<SharedImageCache>([this](const std::string& path, PixelFormat format)
+                                                           { return GetImage(path, format, false); });
     mResourceHost = std::make_unique<AppResourceHost>(this);
     mResourceManager = std::make_unique<ResourceManager>(this, mResourceHost.get());
     // Font layers find their images in the shared image cache and their files in the bundle.
-    SetFontImageLoader([](VezeAppBase* app, const std::string& path, PixelFormat format) {
-        bool isNew = false;
-        return app != nullptr ? app->GetSharedImage(path, format, "", &isNew) : SharedImageRef();
-    });
+    SetFontImageLoader(
+        [](VezeAppBase* app, const std::string& path, PixelFormat format)
+        {
+            bool isNew = false;
+            return app != nullptr ? app->GetSharedImage(path, format, "", &isNew) : SharedImageRef();
+        });
     SetFontResourceDirFinder([](VezeAppBase*) { return GetResourceDir(); });
+    mContentUpdateDriver = CreateContentUpdater();
 }
 
 VezeAppBase::~VezeAppBase()
@@ -70,6 +72,8 @@ VezeAppBase::~VezeAppBase()
     // The loading thread uses the managers, the cache and the players: it must have ended before
     // any of them goes.
     WaitForLoadingThread();
+    // Waits for a running content-update check.
+    mContentUpdateDriver.reset();
     VezeAppBase::Shutdown();
     for (const auto& [id, dialog] : mDialogMap)
     {
@@ -100,7 +104,10 @@ void VezeAppBase::Init()
     if (mShutdown)
         return;
     InitPropertiesHook();
+    // The start-up marker and whatever the game writes while reading: one file write at most.
+    BeginRegistryCommit();
     ReadFromRegistry();
+    CommitRegistry();
     srandom(Win32Emulation::GetTickCount());
     PreDisplayHook();
     if (mOrientation == UI_ORIENTATION_LANDSCAPE_RIGHT)
@@ -135,8 +142,13 @@ void VezeAppBase::Start()
 void VezeAppBase::Shutdown()
 {
     ProcessSafeDeleteList();
-    if (mSettingsRead)
+    if (mSettingsRead && !mSettingsWritten)
+    {
+        mSettingsWritten = true;
+        BeginRegistryCommit();
         WriteToRegistry();
+        CommitRegistry();
+    }
 }
 
 bool VezeAppBase::UpdateApp()
@@ -297,36 +309,7 @@ bool VezeAppBase::WriteBytesToFile(const std::string& path, const void* data, un
     std::error_code ec;
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
-    // Written beside the target and renamed into place, so that a failed write never leaves a
-    // truncated file where the old one was.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const auto* bytes = static_cast<const char*>(data);
-    unsigned long done = 0;
-    bool ok = true;
-    while (ok && done < length)
-    {
-        const ssize_t n = write(fd, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<unsigned long>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    // mkstemp makes the file private; give it the usual permissions of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && chmod(temp.c_str(), 0666 & ~mask) == 0;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, length, kDocumentFileMode);
 }
 
 bool VezeAppBase::FileExists(const std::string& path)

@@ -5,13 +5,14 @@
 // ticks, at most 10 per frame).
 #pragma once
 
-#include "framework/app/FrameClock.h"
-#include "framework/app/Touch.h"
+#include "framework/app/ContentUpdater.h"
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/SharedImageRef.h"
 #include "framework/graphics/TRect.h"
-#include "framework/resources/SharedImageRef.h"
+#include "framework/util/FrameClock.h"
 #include "framework/util/StringUtil.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/ButtonListener.h"
 
 #include <atomic>
@@ -30,6 +31,7 @@ class Buffer;
 class CoreAudioSoundManager;
 class DDImage;
 class Dialog;
+class Image;
 class MusicInterface;
 class PreferencesStore;
 class ResourceHost;
@@ -128,7 +130,10 @@ public:
     void MapLogicalPointToScreenPoint(float lx, float ly, float* sx, float* sy) const;
     void TransformTouch(_Touch* touch) const;
 
-    // Settings in the preferences store.
+    // Settings in the preferences store. A write outside a commit scope reaches the file at once;
+    // inside one (Init's reading, Shutdown's writing, or BeginRegistryCommit ... CommitRegistry)
+    // the writes are collected and the file is written once, by the commit, and only when a
+    // value changed.
     virtual void WriteToRegistry();
     virtual void ReadFromRegistry();
     bool RegistryWrite(const std::string& key, unsigned long kind, const unsigned char* data,
@@ -139,8 +144,10 @@ public:
     bool RegistryWriteInteger(const std::string& key, int value);
     bool RegistryReadString(const std::string& key, std::string* value);
     bool RegistryReadInteger(const std::string& key, int* value);
-    // The store the settings go to; null restores the shared store of the process. Not owned.
-    void SetPreferencesStore(PreferencesStore* store);
+    void BeginRegistryCommit();
+    // Ends the innermost scope; the outermost writes the collected changes. False when that
+    // write failed.
+    bool CommitRegistry();
 
     // Properties.
     VezeString GetString(const std::string& name) const;
@@ -208,6 +215,10 @@ public:
     void ShowResourceError(bool unused);
     bool Is3DAccelerated() const { return true; }
     static unsigned int HSLToRGB(int h, int s, int l);
+    // A new image (the caller's) holding the rectangle of image, in the image's pixel format;
+    // the one-argument form copies the whole image.
+    static DDImage* CopyImage(Image* image, const TRect<int>& rect);
+    static DDImage* CopyImage(Image* image);
     static bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused);
     static bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
     static bool FileExists(const std::string& path);
@@ -246,6 +257,11 @@ public:
     std::map<std::string, std::list<std::string>> mStringVectorProperties;
     DuzuLoc mLocalizedStrings;
     bool mSettingsRead = false;
+    // Shutdown has written the settings back: the destructor's Shutdown after AppExit's does not
+    // write them again.
+    bool mSettingsWritten = false;
+    // Depth of the open commit scopes.
+    int mRegistryCommitDepth = 0;
     std::unique_ptr<SharedImageCache> mSharedImageCache;
     // What the resource manager asks of this object; made before the manager, gone after it.
     std::unique_ptr<ResourceHost> mResourceHost;
@@ -254,19 +270,23 @@ public:
     bool mAudioSessionActive = false;
     bool mMusicEnabled = false;
     double mUpdateTimeRemainder = 0.0;
+    // The downloadable-content service, from the registered factory; null when none is registered.
+    std::unique_ptr<ContentUpdater> mContentUpdateDriver;
     // Touch transform mode: while set, touch locations first go through the column-major matrix.
     bool mTouchTransformMode = false;
     float mTouchTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     static std::string mResPathPrefix;
     static int mResoultionType;
-    static float mLayoutScaleFactor;
+    static int mLayoutScaleFactor;
     static std::atomic<bool> mUpdateAllowInputTimeStamp;
+
+    // The sound device (the host's) and mixer that the effects and the music share; made on
+    // first use.
+    std::shared_ptr<AudioOutput> GetAudioOutput();
 
 private:
     void MarkLoadingThreadCompleted();
-    // The sound device and mixer that the effects and the music share; made on first use.
-    std::shared_ptr<AudioOutput> GetAudioOutput();
 
     std::shared_ptr<AudioOutput> mAudioOutput;
 
@@ -274,7 +294,6 @@ private:
     SteadyFrameClock mSteadyClock;
     // The time of the previous Process call; 0.0 before the first.
     double mPreviousUpdateTime = 0.0;
-    PreferencesStore* mPreferences = nullptr;
     std::mutex mLoadingMutex;
     std::condition_variable mLoadingDone;
 };

@@ -3,7 +3,7 @@
 #include "framework/app/VezeAppBase.h"
 
 #include "framework/graphics/VertexBatch.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>

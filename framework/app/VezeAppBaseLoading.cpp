@@ -5,10 +5,8 @@
 
 #include "framework/app/SimpleThread.h"
 #include "framework/graphics/VertexBatch.h"
-#include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostServices.h"
-
-#include <pthread.h>
+#include "framework/platform/host/NativeServices.h"
 
 namespace Veze
 {
@@ -21,14 +19,6 @@ struct ThreadContext
     void* mPool = nullptr;
 };
 
-void* LoadingThreadEntry(void* app)
-{
-    // The priority of the thread that first asked, the start-up thread before its raise.
-    CSimpleThread::SetPriority(1.0f);
-    VezeAppBase::LoadingThreadProcStub(app);
-    return nullptr;
-}
-
 } // namespace
 
 void VezeAppBase::StartLoadingThread()
@@ -37,14 +27,11 @@ void VezeAppBase::StartLoadingThread()
         return;
     CSimpleThread::SetPriority(1.5f);
     mLoadingThreadStarted = true;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    const int status = pthread_create(&thread, &attributes, &LoadingThreadEntry, this);
-    pthread_attr_destroy(&attributes);
+    // At 1.0: the priority of the thread that first asked, the start-up thread before its raise.
+    // The handle goes at once; the thread runs on.
+    const CDetachedThread thread(&VezeAppBase::LoadingThreadProcStub, this, 1.0f);
     // A thread that could not be made never completes; nothing may wait for it.
-    if (status != 0)
+    if (!thread.IsStarted())
         mLoadingThreadStarted = false;
 }
 

@@ -4,7 +4,7 @@
 
 #include "framework/data/Buffer.h"
 #include "framework/data/PropertiesParser.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 
 namespace Veze
 {

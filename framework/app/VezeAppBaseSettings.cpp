@@ -2,6 +2,7 @@
 // framework's own keys for the volumes, the mute state and the unclean-exit marker.
 #include "framework/app/VezeAppBase.h"
 
+#include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 
 #include <cstring>
@@ -16,15 +17,10 @@ constexpr unsigned long kRegistryStringCapacity = 255;
 
 } // namespace
 
-void VezeAppBase::SetPreferencesStore(PreferencesStore* store)
-{
-    mPreferences = store;
-}
-
 bool VezeAppBase::RegistryWrite(const std::string& key, unsigned long kind, const unsigned char* data,
                                 unsigned long length)
 {
-    PreferencesStore& store = mPreferences != nullptr ? *mPreferences : PreferencesStore::Shared();
+    PreferencesStore& store = GetPreferences();
     switch (kind)
     {
     case REGISTRY_STRING:
@@ -43,13 +39,25 @@ bool VezeAppBase::RegistryWrite(const std::string& key, unsigned long kind, cons
     default:
         return false;
     }
-    return store.Synchronize();
+    return mRegistryCommitDepth > 0 || store.Synchronize();
+}
+
+void VezeAppBase::BeginRegistryCommit()
+{
+    ++mRegistryCommitDepth;
+}
+
+bool VezeAppBase::CommitRegistry()
+{
+    if (mRegistryCommitDepth > 0 && --mRegistryCommitDepth > 0)
+        return true;
+    return GetPreferences().Synchronize();
 }
 
 bool VezeAppBase::RegistryRead(const std::string& key, unsigned long* kind, unsigned char* data,
                                unsigned long* length)
 {
-    const PreferencesStore& store = mPreferences != nullptr ? *mPreferences : PreferencesStore::Shared();
+    const PreferencesStore& store = GetPreferences();
     const auto value = store.Get(key);
     if (!value)
         return false;

@@ -52,7 +52,7 @@ void DataReader::OpenMemory(const void* data, uint32_t size, bool ownsData)
     Close();
     mReadPtr = static_cast<const uint8_t*>(data);
     mMemoryOpen = true;
-    mBlockSize = size;
+    mReadEnd = size > 0 ? mReadPtr + size : mReadPtr;
     if (ownsData)
         mOwnedBlock = mReadPtr;
 }
@@ -65,8 +65,8 @@ void DataReader::Close()
     delete[] mOwnedBlock;
     mOwnedBlock = nullptr;
     mReadPtr = nullptr;
+    mReadEnd = nullptr;
     mMemoryOpen = false;
-    mBlockSize = 0;
     mBytesConsumed = 0;
     mFileSize = 0;
     mFileSizeKnown = false;
@@ -79,7 +79,7 @@ bool DataReader::CanReadBytes(int n) const
 {
     if (!mMemoryOpen)
         return n == 0;
-    return !mFailed && n >= 0 && mBytesConsumed + static_cast<uint64_t>(n) <= mBlockSize;
+    return !mFailed && n >= 0 && n <= mReadEnd - mReadPtr;
 }
 
 uint64_t DataReader::GetBytesLeft() const
@@ -87,7 +87,7 @@ uint64_t DataReader::GetBytesLeft() const
     if (mFailed)
         return 0;
     if (mMemoryOpen)
-        return mBlockSize - mBytesConsumed;
+        return static_cast<uint64_t>(mReadEnd - mReadPtr);
     if (mFile != nullptr)
         return mFileSizeKnown ? (mBytesConsumed < mFileSize ? mFileSize - mBytesConsumed : 0) : UINT64_MAX;
     return 0;
@@ -96,6 +96,7 @@ uint64_t DataReader::GetBytesLeft() const
 void DataReader::Fail()
 {
     mFailed = true;
+    mReadEnd = mReadPtr;
     throw DataReaderException(std::wstring());
 }
 
@@ -103,12 +104,11 @@ void DataReader::Fail()
 // later one.
 const uint8_t* DataReader::TakeFromMemory(size_t n)
 {
-    if (mFailed || n > mBlockSize - mBytesConsumed)
+    if (mFailed || n > static_cast<size_t>(mReadEnd - mReadPtr))
         Fail();
     const uint8_t* at = mReadPtr;
     if (n > 0)
         mReadPtr += n;
-    mBytesConsumed += n;
     return at;
 }
 
@@ -143,45 +143,9 @@ const uint8_t* DataReader::ReadBytesFromMem(size_t n)
     return TakeFromMemory(n);
 }
 
-uint8_t DataReader::ReadByte()
+// A string of a file, or one whose count runs past the memory block.
+void DataReader::ReadStringSlow(std::string& value, uint16_t count)
 {
-    uint8_t value;
-    ReadBytes(&value, 1);
-    return value;
-}
-
-uint16_t DataReader::ReadShort()
-{
-    uint8_t bytes[2];
-    ReadBytes(bytes, 2);
-    return static_cast<uint16_t>(GetLittleEndian(bytes, 2));
-}
-
-uint32_t DataReader::ReadLong()
-{
-    uint8_t bytes[4];
-    ReadBytes(bytes, 4);
-    return GetLittleEndian(bytes, 4);
-}
-
-float DataReader::ReadFloat()
-{
-    const uint32_t bits = ReadLong();
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-bool DataReader::ReadBool()
-{
-    return ReadByte() != 0;
-}
-
-// The byte count is checked against what remains before the string is touched, so a damaged
-// count fails without changing the string.
-void DataReader::ReadString(std::string& value)
-{
-    const uint16_t count = ReadShort();
     if (count > GetBytesLeft())
         Fail();
     std::string bytes(count, '\0');
@@ -207,15 +171,6 @@ void DataReader::ReadStringToWString(std::wstring& value)
     std::string bytes;
     ReadString(bytes);
     value = StringToWString(bytes);
-}
-
-bool DataReader::ReadBit()
-{
-    if (mBitIndex == 0)
-        mBitByte = ReadByte();
-    const bool bit = (mBitByte >> mBitIndex) & 1;
-    mBitIndex = (mBitIndex + 1) % 8;
-    return bit;
 }
 
 } // namespace Veze

@@ -3,10 +3,15 @@
 // failed, every later read of the same source fails too.
 #pragma once
 
+#include "framework/data/ShortCopy.h"
+
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace Veze
 {
@@ -39,11 +44,15 @@ public:
     // The next N bytes inside the memory block, without copying; valid while the block lives.
     const uint8_t* ReadBytesFromMem(size_t n);
 
-    uint8_t ReadByte();
-    uint16_t ReadShort();
-    uint32_t ReadLong();
+    // The fields are read inline straight from the memory block while it holds them; a file,
+    // the end of the block and a failed reader take the slower way through ReadBytes.
+    uint8_t ReadByte() { return static_cast<uint8_t>(ReadLittleEndian<1>()); }
+    uint16_t ReadShort() { return static_cast<uint16_t>(ReadLittleEndian<2>()); }
+    uint32_t ReadLong() { return ReadLittleEndian<4>(); }
     float ReadFloat();
-    bool ReadBool();
+    bool ReadBool() { return ReadByte() != 0; }
+    // The byte count is checked against what remains before the string is touched, so a
+    // damaged count fails without changing the string.
     void ReadString(std::string& value);
     void ReadString(std::wstring& value);
     void ReadStringToWString(std::wstring& value);
@@ -51,23 +60,95 @@ public:
     void EndBit() { mBitIndex = 0; }
 
 private:
+    template <int N> uint32_t ReadLittleEndian();
+    void ReadStringSlow(std::string& value, uint16_t count);
     const uint8_t* TakeFromMemory(size_t n);
     void ReadFromFile(void* out, size_t n);
     [[noreturn]] void Fail();
 
     std::FILE* mFile = nullptr;
     const uint8_t* mReadPtr = nullptr;
+    // The end of the memory block while reads from it may succeed; equal to mReadPtr (so that
+    // the inline reads take the checked way) for files, after a failure and with no source.
+    const uint8_t* mReadEnd = nullptr;
     // Set while a memory block is open (an empty block may come with no pointer at all).
     bool mMemoryOpen = false;
     const uint8_t* mOwnedBlock = nullptr;
-    uint32_t mBlockSize = 0;
-    // 64 bits wide so that adding a request never wraps around.
+    // Of a file (a memory block counts by its pointers); 64 bits wide so that adding a request
+    // never wraps around.
     uint64_t mBytesConsumed = 0;
     uint64_t mFileSize = 0;
     bool mFileSizeKnown = false;
     bool mFailed = false;
+    // The open run of bits: the next bit of mBitByte. The run goes on only while nothing else
+    // was read since its byte (the read position is still mBitRunPtr in a block, mBitRunAt in
+    // a file), so other reads need not end it.
     uint8_t mBitByte = 0;
     int mBitIndex = 0;
+    const uint8_t* mBitRunPtr = nullptr;
+    uint64_t mBitRunAt = 0;
 };
+
+template <int N> inline uint32_t DataReader::ReadLittleEndian()
+{
+    using Unit = std::conditional_t<N == 1, uint8_t, std::conditional_t<N == 2, uint16_t, uint32_t>>;
+    Unit value;
+    if (mReadEnd - mReadPtr >= N) [[likely]]
+    {
+        std::memcpy(&value, mReadPtr, N);
+        mReadPtr += N;
+    }
+    else
+        ReadBytes(&value, N);
+    if constexpr (std::endian::native == std::endian::big)
+    {
+        uint8_t bytes[N];
+        std::memcpy(bytes, &value, N);
+        uint32_t swapped = 0;
+        for (int i = 0; i < N; ++i)
+            swapped |= uint32_t{bytes[i]} << (8 * i);
+        return swapped;
+    }
+    return value;
+}
+
+inline void DataReader::ReadString(std::string& value)
+{
+    const uint16_t count = ReadShort();
+    if (mReadEnd - mReadPtr >= count) [[likely]]
+    {
+        // A string that already has the length (a record read again) is overwritten in place.
+        if (value.size() == count)
+            CopyShort(value.data(), mReadPtr, count);
+        else
+            value.assign(reinterpret_cast<const char*>(mReadPtr), count);
+        mReadPtr += count;
+    }
+    else
+        ReadStringSlow(value, count);
+}
+
+inline float DataReader::ReadFloat()
+{
+    const uint32_t bits = ReadLong();
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// A run of bits takes a byte and hands out its bits from the lowest up.
+inline bool DataReader::ReadBit()
+{
+    int index = mBitIndex;
+    if (index == 0 || mBitRunPtr != mReadPtr || mBitRunAt != mBytesConsumed)
+    {
+        mBitByte = ReadByte();
+        mBitRunPtr = mReadPtr;
+        mBitRunAt = mBytesConsumed;
+        index = 0;
+    }
+    mBitIndex = (index + 1) & 7;
+    return (mBitByte >> index) & 1;
+}
 
 } // namespace Veze

@@ -8,6 +8,7 @@
 #include "framework/data/DataWriter.h"
 #include "framework/data/RefCount.h"
 
+#include <cassert>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -89,8 +90,9 @@ public:
     void SyncPointers();
 
 private:
-    void Detach();
+    // A DataSync with no direction must not be asked to sync anything.
     DataWriter& Writer() const;
+    void Detach();
 
     DataReader* mReader = nullptr;
     DataWriter* mWriter = nullptr;
@@ -107,5 +109,116 @@ private:
     int mObjectRecordDepth = 0;
     std::vector<RefCount*> mDiscardedObjects;
 };
+
+// The fixed-size fields are synced inline, so that a record costs no call per field.
+inline DataWriter& DataSync::Writer() const
+{
+    assert(mWriter != nullptr);
+    return *mWriter;
+}
+
+inline void DataSync::SyncLong(int& value)
+{
+    if (mReader != nullptr)
+        value = static_cast<int>(mReader->ReadLong());
+    else
+        Writer().WriteLong(static_cast<uint32_t>(value));
+}
+
+inline void DataSync::SyncLong(uint32_t& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadLong();
+    else
+        Writer().WriteLong(value);
+}
+
+inline void DataSync::SyncShort(int& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadShort();
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
+}
+
+inline void DataSync::SyncShort(uint32_t& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadShort();
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
+}
+
+inline void DataSync::SyncSShort(int& value)
+{
+    if (mReader != nullptr)
+        value = static_cast<int16_t>(mReader->ReadShort());
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
+}
+
+inline void DataSync::SyncByte(int& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadByte();
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
+}
+
+inline void DataSync::SyncByte(uint32_t& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadByte();
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
+}
+
+inline void DataSync::SyncSByte(int& value)
+{
+    if (mReader != nullptr)
+        value = static_cast<int8_t>(mReader->ReadByte());
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
+}
+
+inline void DataSync::SyncBool(bool& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadBool();
+    else
+        Writer().WriteBool(value);
+}
+
+inline void DataSync::SyncBoolBit(bool& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadBit();
+    else
+        Writer().WriteBit(value);
+}
+
+inline void DataSync::EndBit()
+{
+    if (mReader != nullptr)
+        mReader->EndBit();
+    else
+        Writer().EndBit();
+}
+
+inline void DataSync::SyncFloat(float& value)
+{
+    if (mReader != nullptr)
+        value = mReader->ReadFloat();
+    else
+        Writer().WriteFloat(value);
+}
+
+inline void DataSync::SyncString(std::string& value)
+{
+    if (mReader != nullptr)
+        mReader->ReadString(value);
+    else
+        Writer().WriteString(value);
+}
 
 } // namespace Veze

@@ -1,12 +1,10 @@
-// Writes the binary stream format to files (through a temporary file renamed into place) and to
+// Writes the binary stream format to files (replaced whole, as an atomic file write) and to
 // memory buffers; both produce the same bytes.
 #include "framework/data/DataWriter.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Veze
 {
@@ -34,30 +32,22 @@ DataWriter::~DataWriter()
 bool DataWriter::OpenFile(const std::string& path)
 {
     Close();
-    std::string pattern = path + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    if (!mAtomicFile.Open(path, kDocumentFileMode))
         return false;
-    // mkstemp makes the file private; saved data is as readable as any file the program writes.
-    fchmod(fd, 0644);
-    mFile = fdopen(fd, "wb");
-    if (mFile == nullptr)
-    {
-        close(fd);
-        std::remove(pattern.c_str());
-        return false;
-    }
-    mPath = path;
-    mTempPath = pattern;
+    mFile = mAtomicFile.Stream();
     return true;
 }
 
 void DataWriter::OpenMemory(uint32_t size)
 {
     Close();
-    mBufferSize = size < kMinBufferSize ? kMinBufferSize : size;
-    mBuffer.reset(new uint8_t[mBufferSize]);
+    const uint32_t first = size < kMinBufferSize ? kMinBufferSize : size;
+    mBuffer.reset(static_cast<RawByte*>(std::malloc(first)));
+    if (!mBuffer)
+        throw std::bad_alloc();
+    mBufferSize = first;
     mBufferLen = 0;
+    mBitMask = 0;
 }
 
 bool DataWriter::Close()
@@ -74,26 +64,18 @@ bool DataWriter::Close()
     return ok;
 }
 
-// Flushes and syncs the temporary file, then renames it over the target; on any failure the
-// temporary file is removed and the target keeps its old contents.
+// Commits the new version of the file; on any failure (here or in an earlier write) the target
+// keeps its old contents.
 bool DataWriter::FinishFile()
 {
     FlushBitByte();
-    bool ok = !mFailed;
-    ok = std::fflush(mFile) == 0 && ok;
-    ok = fsync(fileno(mFile)) == 0 && ok;
-    ok = std::fclose(mFile) == 0 && ok;
+    if (mFailed)
+        mAtomicFile.Fail();
     mFile = nullptr;
-    if (ok)
-        ok = std::rename(mTempPath.c_str(), mPath.c_str()) == 0;
-    if (!ok)
-        std::remove(mTempPath.c_str());
-    mPath.clear();
-    mTempPath.clear();
-    return ok;
+    return mAtomicFile.Commit();
 }
 
-void DataWriter::WriteBytes(const void* data, size_t n)
+void DataWriter::WriteBytesSlow(const void* data, size_t n)
 {
     if (mBuffer)
         AppendToBuffer(data, n);
@@ -112,7 +94,9 @@ void DataWriter::AppendToBuffer(const void* data, size_t n)
     if (n > 0)
         std::memcpy(mBuffer.get() + mBufferLen, data, n);
     mBufferLen = static_cast<uint32_t>(needed);
+    // Any write through here ends a run of bits, even one of no bytes, as in a file.
     mBitCount = 0;
+    mBitMask = 0;
 }
 
 // Doubles the size (at least once) until NEEDED bytes fit; a buffer beyond the 32-bit length of
@@ -129,9 +113,11 @@ void DataWriter::GrowBuffer(uint64_t needed)
             throw std::bad_alloc();
         size = UINT32_MAX;
     }
-    std::unique_ptr<uint8_t[]> grown(new uint8_t[size]);
-    std::memcpy(grown.get(), mBuffer.get(), mBufferLen);
-    mBuffer = std::move(grown);
+    auto* grown = static_cast<RawByte*>(std::realloc(mBuffer.get(), size));
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    (void)mBuffer.release();
+    mBuffer.reset(grown);
     mBufferSize = static_cast<uint32_t>(size);
 }
 
@@ -152,45 +138,6 @@ void DataWriter::FlushBitByte()
     WriteToFile(&byte, 1);
 }
 
-void DataWriter::WriteByte(uint8_t value)
-{
-    WriteBytes(&value, 1);
-}
-
-void DataWriter::WriteShort(uint16_t value)
-{
-    uint8_t bytes[2];
-    PutLittleEndian(bytes, value, 2);
-    WriteBytes(bytes, 2);
-}
-
-void DataWriter::WriteLong(uint32_t value)
-{
-    uint8_t bytes[4];
-    PutLittleEndian(bytes, value, 4);
-    WriteBytes(bytes, 4);
-}
-
-void DataWriter::WriteFloat(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    WriteLong(bits);
-}
-
-void DataWriter::WriteBool(bool value)
-{
-    WriteByte(value ? 1 : 0);
-}
-
-// The count is a short, so only the first (byte count mod 65536) bytes are kept.
-void DataWriter::WriteString(const std::string& value)
-{
-    const uint16_t count = static_cast<uint16_t>(value.size());
-    WriteShort(count);
-    WriteBytes(value.data(), count);
-}
-
 void DataWriter::WriteString(const std::wstring& value)
 {
     const uint16_t count = static_cast<uint16_t>(value.size() * 4);
@@ -207,16 +154,19 @@ void DataWriter::WriteString(const std::wstring& value)
     }
 }
 
-void DataWriter::WriteBit(bool value)
+// The bit writes that the inline path leaves: a new run in a full buffer, a file and an
+// unopened writer.
+void DataWriter::WriteBitSlow(bool value)
 {
     if (mBuffer)
     {
-        if (mBitCount == 0)
-            AppendToBuffer("", 1);
-        if (value)
-            mBuffer[mBufferLen - 1] |= static_cast<uint8_t>(1u << mBitCount);
+        const uint8_t first = value ? 1 : 0;
+        AppendToBuffer(&first, 1);
+        mBitRunEnd = mBufferLen;
+        mBitMask = 2;
+        return;
     }
-    else if (mFile != nullptr)
+    if (mFile != nullptr)
     {
         if (value)
             mBitByte |= static_cast<uint8_t>(1u << mBitCount);
@@ -232,17 +182,11 @@ void DataWriter::WriteBit(bool value)
     }
 }
 
-void DataWriter::EndBit()
-{
-    FlushBitByte();
-    mBitCount = 0;
-}
-
 void DataWriter::SetLong(uint32_t value, uint32_t offset)
 {
     if (!mBuffer || uint64_t{offset} + 4 > mBufferSize)
         return;
-    PutLittleEndian(mBuffer.get() + offset, value, 4);
+    PutLittleEndian(reinterpret_cast<uint8_t*>(mBuffer.get()) + offset, value, 4);
 }
 
 } // namespace Veze

@@ -1,7 +1,7 @@
 // The properties document reader.
 #include "framework/data/PropertiesParser.h"
 
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/VezeAppBase.h" // layers: the parser fills the application's property tables
 #include "framework/data/Buffer.h"
 #include "framework/data/XMLElement.h"
 #include "framework/data/XMLParser.h"

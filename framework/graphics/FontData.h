@@ -7,8 +7,8 @@
 #include "framework/data/DescParser.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/SharedImageRef.h"
 #include "framework/graphics/TRect.h"
-#include "framework/resources/SharedImageRef.h"
 #include "framework/util/StringUtil.h"
 
 #include <atomic>
@@ -24,6 +24,9 @@ namespace Veze
 class FontData;
 class Image;
 class VezeAppBase;
+
+// No metric, offset or size of a font lies further than this many pixels from 0.
+constexpr int kMaxFontMetric = 32767;
 
 struct CharData
 {
@@ -144,6 +147,10 @@ public:
     bool LoadLegacy(Image* image, const std::string& path);
 
     bool Error(const std::wstring& text) override;
+    // Whether every metric, offset, size, order, draw mode and colour of the loaded data lies in
+    // its range (a report through Error names the first that does not). Both loaders of font
+    // files call it; a font that fails is not initialized.
+    bool CheckValues();
     bool HandleCommand(const ListDataElement& command) override;
     bool DataToLayer(DataElement* value, FontLayer** layer);
     bool GetColorFromDataElement(DataElement* value, Color* color);

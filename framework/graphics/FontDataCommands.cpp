@@ -114,7 +114,7 @@ bool FontData::Load(VezeAppBase* app, const std::string& path)
     mCurrentLine.clear();
     mErrorHeader = L"Font Descriptor Error in " + StringToWString(path) + L"\r\n";
     mSourceFile = path;
-    mInitialized = LoadDescriptor(path);
+    mInitialized = LoadDescriptor(path) && CheckValues();
     return true;
 }
 

@@ -217,7 +217,8 @@ bool FontData::LoadBinary(VezeAppBase* app, const std::string& path)
 
     // A file cut anywhere before its closing magic number fails like one with a wrong number.
     const uint32_t closing = in.ReadU32();
-    mInitialized = !in.Failed() && closing == kCompiledFontMagic;
+    mErrorHeader = L"Compiled Font Error in " + StringToWString(path) + L"\r\n";
+    mInitialized = !in.Failed() && closing == kCompiledFontMagic && CheckValues();
     return mInitialized;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/graphics/PixelFormat.h"
-#include "framework/resources/SharedImageRef.h"
+#include "framework/graphics/SharedImageRef.h"
 
 #include <functional>
 #include <string>

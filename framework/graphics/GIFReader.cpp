@@ -2,6 +2,7 @@
 // extension, the LZW code stream and interlaced row order.
 #include "framework/graphics/ImageLib.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -270,6 +271,17 @@ private:
     int mBitsHeld = 0;
 };
 
+// At most how many pixels BYTES of LZW data decode to: every code takes CODEBITS bits at least,
+// and the k-th code since a clear gives at most k pixels (and never more than the table holds).
+uint64_t LzwFillablePixels(uint64_t bytes, int codeBits)
+{
+    if (bytes == kUnboundedPixels)
+        return kUnboundedPixels;
+    const uint64_t codes = bytes * 8 / uint64_t(codeBits);
+    const uint64_t ramp = std::min<uint64_t>(codes, kMaxCodes);
+    return ramp * (ramp + 1) / 2 + (codes - ramp) * kMaxCodes;
+}
+
 // Decodes the pixels into image; false when an index lies outside the colour table.
 bool DecodePixels(GifInput& in, int minCodeSize, const ColorTable& colors, int transparent, bool interlaced,
                   Image* image)
@@ -323,7 +335,7 @@ Image* ReadGIFImage(std::FILE* file)
     const int width = int(int16_t(uint16_t(descriptor[4] | descriptor[5] << 8)));
     const int height = int(int16_t(uint16_t(descriptor[6] | descriptor[7] << 8)));
     const int flags = descriptor[8];
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+    if (width <= 0 || height <= 0)
         return nullptr;
     ColorTable localColors;
     if ((flags & 0x80) && !ReadColorTable(in, flags, &localColors))
@@ -332,6 +344,9 @@ Image* ReadGIFImage(std::FILE* file)
 
     const int minCodeSize = in.Byte();
     if (minCodeSize < kMinMinCodeSize || minCodeSize > kMaxMinCodeSize)
+        return nullptr;
+    if (!CheckPictureSize("GIF file", uint64_t(width), uint64_t(height),
+                          LzwFillablePixels(BytesLeftInFile(file), minCodeSize + 1)))
         return nullptr;
     auto image = std::make_unique<Image>();
     image->mWidth = width;

@@ -54,5 +54,10 @@ inline constexpr unsigned GL_FRAMEBUFFER_OES = 0x8D40;
 inline constexpr unsigned GL_COLOR_ATTACHMENT0_OES = 0x8CE0;
 inline constexpr unsigned GL_FRAMEBUFFER_COMPLETE_OES = 0x8CD5;
 inline constexpr unsigned GL_FRAMEBUFFER_BINDING_OES = 0x8CA6;
+inline constexpr unsigned GL_RENDERBUFFER_OES = 0x8D41;
+inline constexpr unsigned GL_RENDERBUFFER_BINDING_OES = 0x8CA7;
+inline constexpr unsigned GL_DEPTH_ATTACHMENT_OES = 0x8D00;
+inline constexpr unsigned GL_DEPTH_COMPONENT16_OES = 0x81A5;
+inline constexpr unsigned GL_SCISSOR_BOX = 0x0C10;
 
 } // namespace Veze

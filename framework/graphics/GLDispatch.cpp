@@ -23,6 +23,7 @@ public:
     void Rotatef(float, float, float, float) override {}
     void Orthof(float, float, float, float, float, float) override {}
     void Viewport(int, int, int, int) override {}
+    void Scissor(int, int, int, int) override {}
     void BlendFunc(unsigned, unsigned) override {}
     void Color4ub(uint8_t, uint8_t, uint8_t, uint8_t) override {}
     void DrawArrays(unsigned, int, int) override {}
@@ -52,6 +53,15 @@ public:
     void BindFramebufferOES(unsigned, unsigned) override {}
     void FramebufferTexture2DOES(unsigned, unsigned, unsigned, unsigned, int) override {}
     unsigned CheckFramebufferStatusOES(unsigned) override { return 0; }
+    void GenRenderbuffersOES(int n, unsigned* names) override
+    {
+        for (int i = 0; i < n; ++i)
+            names[i] = 0;
+    }
+    void DeleteRenderbuffersOES(int, const unsigned*) override {}
+    void BindRenderbufferOES(unsigned, unsigned) override {}
+    void RenderbufferStorageOES(unsigned, unsigned, int, int) override {}
+    void FramebufferRenderbufferOES(unsigned, unsigned, unsigned, unsigned) override {}
 };
 
 NullGLDispatch gNullDispatch;

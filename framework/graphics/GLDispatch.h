@@ -30,6 +30,7 @@ public:
     virtual void Rotatef(float angle, float x, float y, float z) = 0;
     virtual void Orthof(float l, float r, float b, float t, float n, float f) = 0;
     virtual void Viewport(int x, int y, int w, int h) = 0;
+    virtual void Scissor(int x, int y, int w, int h) = 0;
 
     // Drawing state and submission
     virtual void BlendFunc(unsigned src, unsigned dst) = 0;
@@ -60,6 +61,12 @@ public:
     virtual void FramebufferTexture2DOES(unsigned target, unsigned attachment, unsigned texTarget,
                                          unsigned texture, int level) = 0;
     virtual unsigned CheckFramebufferStatusOES(unsigned target) = 0;
+    virtual void GenRenderbuffersOES(int n, unsigned* names) = 0;
+    virtual void DeleteRenderbuffersOES(int n, const unsigned* names) = 0;
+    virtual void BindRenderbufferOES(unsigned target, unsigned name) = 0;
+    virtual void RenderbufferStorageOES(unsigned target, unsigned format, int w, int h) = 0;
+    virtual void FramebufferRenderbufferOES(unsigned target, unsigned attachment, unsigned renderbufferTarget,
+                                            unsigned renderbuffer) = 0;
 };
 
 // The dispatch in use; never null.

@@ -5,7 +5,9 @@
 #include "framework/graphics/Graphics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace Veze
@@ -19,10 +21,35 @@ CritSect gRenderCritSec;
 namespace
 {
 
+// Glyphs whose place lies further out than this are not drawn (no screen or render target
+// reaches it), so that nothing drawing them adds up beyond the int range.
+constexpr int64_t kMaxGlyphCoordinate = int64_t{1} << 20;
+
+// V without its fraction, held to the int range (a huge scale or point size can give anything);
+// 0 for a value that is not a number.
+int SaturateInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    return int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
+}
+
+int SaturateInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
 // Rounds half away from zero with a small bias, as the font metrics always have.
 int RoundMetric(double v)
 {
-    return v >= 0 ? int(v + 0.501) : int(v - 0.501);
+    return SaturateInt(v >= 0 ? v + 0.501 : v - 0.501);
+}
+
+// A glyph colour channel: the layer's multiplier applied to the drawing colour, plus the
+// layer's addition, at most 255 (counted in 64 bits whatever the caller's colour).
+int MixChannel(int multiplier, int colour, int addition)
+{
+    return int(std::min<int64_t>(255, int64_t{multiplier} * colour / 255 + addition));
 }
 
 bool HasExtension(const std::string& path, const char* extension)
@@ -183,9 +210,10 @@ int ImageFont::CharWidthKern(wchar_t c, wchar_t previous)
         {
             s = layer.mSpacing;
             if (const KernPair* pair = layer.LookupKerningInfo(c, previous))
-                s = int(layer.mSpacing + pair->mOffset * f);
+                s = SaturateInt(layer.mSpacing + pair->mOffset * f);
         }
-        widest = found ? std::max(widest, w + s) : w + s;
+        const int total = SaturateInt(int64_t{w} + s);
+        widest = found ? std::max(widest, total) : total;
         found = true;
     }
     return widest;
@@ -198,14 +226,14 @@ int ImageFont::CharWidth(wchar_t c)
 
 int ImageFont::StringWidth(const VezeString& text)
 {
-    int width = 0;
+    int64_t width = 0;
     wchar_t previous = 0;
     for (wchar_t c : text)
     {
         width += CharWidthKern(c, previous);
         previous = c;
     }
-    return width;
+    return SaturateInt(width);
 }
 
 void ImageFont::DrawString(Graphics* g, int x, int y, const VezeString& text, const Color& color,
@@ -232,13 +260,15 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const VezeString& text, 
     const bool colorizeBefore = g->GetColorizeImages();
     g->SetColorizeImages(true);
 
-    int pen = x;
+    // The pen and every place are counted in 64 bits: widths and offsets scaled up by a large
+    // point size or scale, summed over a long text, may pass the int range.
+    int64_t pen = x;
     int used = 0;
     for (size_t i = 0; i < text.size(); ++i)
     {
         const wchar_t c = GetMappedChar(text[i]);
         const wchar_t next = i + 1 < text.size() ? GetMappedChar(text[i + 1]) : 0;
-        int farthest = pen;
+        int64_t farthest = pen;
         for (const ActiveFontLayer& active : mActiveLayers)
         {
             const FontLayer& layer = *active.mBaseLayer;
@@ -247,40 +277,43 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const VezeString& text, 
                 continue;
             const double f = LayerFactor(layer, mPointSize, mScale);
             const KernPair* pair = next != 0 ? layer.LookupKerningInfo(next, c) : nullptr;
-            int destX, destY, advance, spacing = 0;
+            int64_t destX, destY, advance, spacing = 0;
             if (f == 1.0)
             {
                 destX = pen + layer.mOffset.mX + entry->mOffset.mX;
-                destY = y - (layer.mAscent - layer.mOffset.mY - entry->mOffset.mY);
+                destY = y - (int64_t{layer.mAscent} - layer.mOffset.mY - entry->mOffset.mY);
                 advance = entry->mWidth;
                 if (next != 0)
                     spacing = layer.mSpacing + (pair != nullptr ? pair->mOffset : 0);
             }
             else
             {
-                destX = pen + int(std::floor((layer.mOffset.mX + entry->mOffset.mX) * f));
-                destY = y - int(std::floor((layer.mAscent - layer.mOffset.mY - entry->mOffset.mY) * f));
-                advance = int(entry->mWidth * f);
+                destX = pen + SaturateInt(std::floor((double(layer.mOffset.mX) + entry->mOffset.mX) * f));
+                destY = y - int64_t{SaturateInt(std::floor(
+                                (double(layer.mAscent) - layer.mOffset.mY - entry->mOffset.mY) * f))};
+                advance = SaturateInt(entry->mWidth * f);
                 if (next != 0)
-                    spacing = layer.mSpacing + (pair != nullptr ? int(pair->mOffset * f) : 0);
+                    spacing = layer.mSpacing + (pair != nullptr ? SaturateInt(pair->mOffset * f) : 0);
+            }
+            if (destX < -kMaxGlyphCoordinate || destX > kMaxGlyphCoordinate || destY < -kMaxGlyphCoordinate ||
+                destY > kMaxGlyphCoordinate)
+            {
+                farthest = std::max(farthest, pen + advance + spacing);
+                continue;
             }
             if (used == kRenderCommandPoolSize)
                 break;
 
             RenderCommand& command = gRenderCommandPool[used++];
             command.mImage = active.mImage;
-            command.mDestX = destX;
-            command.mDestY = destY;
+            command.mDestX = int(destX);
+            command.mDestY = int(destY);
             active.GetRectForChar(c, &command.mSrcRect);
             command.mMode = layer.mDrawMode;
-            command.mColor.mRed =
-                std::min(255, layer.mColorMult.mRed * color.mRed / 255 + layer.mColorAdd.mRed);
-            command.mColor.mGreen =
-                std::min(255, layer.mColorMult.mGreen * color.mGreen / 255 + layer.mColorAdd.mGreen);
-            command.mColor.mBlue =
-                std::min(255, layer.mColorMult.mBlue * color.mBlue / 255 + layer.mColorAdd.mBlue);
-            command.mColor.mAlpha =
-                std::min(255, layer.mColorMult.mAlpha * color.mAlpha / 255 + layer.mColorAdd.mAlpha);
+            command.mColor.mRed = MixChannel(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed);
+            command.mColor.mGreen = MixChannel(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen);
+            command.mColor.mBlue = MixChannel(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue);
+            command.mColor.mAlpha = MixChannel(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha);
             command.mUseAlphaCorrection = layer.mUseAlphaCorrection;
             command.mNext = nullptr;
             const int bucket = std::clamp(layer.mBaseOrder + entry->mOrder + 128, 0, kRenderOrderBuckets - 1);
@@ -290,13 +323,14 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const VezeString& text, 
                 gRenderHead[bucket] = &command;
             gRenderTail[bucket] = &command;
             if (drawnAreas != nullptr)
-                drawnAreas->emplace_back(destX, destY, command.mSrcRect.mWidth, command.mSrcRect.mHeight);
+                drawnAreas->emplace_back(int(destX), int(destY), command.mSrcRect.mWidth,
+                                         command.mSrcRect.mHeight);
             farthest = std::max(farthest, pen + advance + spacing);
         }
         pen = farthest;
     }
     if (width != nullptr)
-        *width = pen - x;
+        *width = SaturateInt(pen - x);
 
     const Color colorBefore = g->GetColor();
     for (RenderCommand* head : gRenderHead)

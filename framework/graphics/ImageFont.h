@@ -4,9 +4,9 @@
 // characters' draw orders.
 #pragma once
 
-#include "framework/app/CritSect.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontData.h"
+#include "framework/util/CritSect.h"
 
 #include <list>
 #include <string>

@@ -5,12 +5,57 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace Veze::ImageLib
 {
 
 uint32_t gAlphaComposeColor = 0xFFFFFF;
+
+bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_t fillable)
+{
+    const uint64_t pixels = width * height;
+    const uint64_t bytes = pixels * 4;
+    if (width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) || bytes > kMaxPixelBytes)
+    {
+        std::fprintf(stderr,
+                     "image: refused a %s of %llu x %llu pixels: more than the %llu MiB a picture may take\n",
+                     kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                     static_cast<unsigned long long>(kMaxPixelBytes >> 20));
+        return false;
+    }
+    if (bytes > kShortFilePixelBytes && pixels > fillable)
+    {
+        std::fprintf(stderr,
+                     "image: refused a %s of %llu x %llu pixels: its data can fill at most %llu of them\n",
+                     kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                     static_cast<unsigned long long>(fillable));
+        return false;
+    }
+    return true;
+}
+
+// Seeks to the end and back, which works for files and memory streams alike; a stream that
+// cannot seek has no known size.
+uint64_t BytesLeftInFile(std::FILE* file)
+{
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return kUnboundedPixels;
+    const long end = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0)
+        return kUnboundedPixels;
+    return end > position ? uint64_t(end - position) : 0;
+}
+
+uint64_t DeflateFillablePixels(uint64_t compressed, uint64_t bitsPerPixel)
+{
+    if (compressed == kUnboundedPixels)
+        return kUnboundedPixels;
+    constexpr uint64_t kMaxDeflateRatio = 1032;
+    return compressed * kMaxDeflateRatio * 8 / bitsPerPixel;
+}
 
 namespace
 {

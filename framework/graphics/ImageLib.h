@@ -14,6 +14,24 @@ namespace Veze::ImageLib
 
 // Pictures wider or taller than this are refused before any pixel buffer is allocated.
 constexpr int kMaxImageSide = 8192;
+// Nor may a picture's pixels (width x height x 4 bytes) take more than this.
+constexpr uint64_t kMaxPixelBytes = uint64_t{64} << 20;
+// A picture up to this size whose file is cut short is still read (its missing pixels stay
+// cleared); above it, a header promising more pixels than the file's data can fill is refused.
+constexpr uint64_t kShortFilePixelBytes = uint64_t{1} << 20;
+// The pixels that a file's data can fill are not bounded.
+constexpr uint64_t kUnboundedPixels = UINT64_MAX;
+
+// Whether a picture of WIDTH x HEIGHT whose data can fill at most FILLABLE pixels may be read.
+// A refusal prints why, naming the KIND of file ("GIF", "texture file"...), on the error
+// output; the readers ask this before allocating any pixel memory.
+bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_t fillable);
+// The bytes of FILE after its position (which it keeps); kUnboundedPixels when its size is not
+// known.
+uint64_t BytesLeftInFile(std::FILE* file);
+// At most how many pixels COMPRESSED bytes of zlib data fill, one byte of BITSPERPIXEL bits a pixel
+// at least (deflate expands a byte to at most 1032).
+uint64_t DeflateFillablePixels(uint64_t compressed, uint64_t bitsPerPixel);
 
 class Image
 {

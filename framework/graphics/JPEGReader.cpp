@@ -24,6 +24,15 @@ struct ErrorManager
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->mJump, 1);
 }
 
+// At most how many pixels FILEBYTES of JPEG data fill. With Huffman coding every 8 x 8 block
+// of the first component takes one bit at least; arithmetic coding has no such floor.
+uint64_t FillablePixels(const jpeg_decompress_struct& jpeg, uint64_t fileBytes)
+{
+    if (jpeg.arith_code || fileBytes == kUnboundedPixels)
+        return kUnboundedPixels;
+    return fileBytes * 8 * 64;
+}
+
 } // namespace
 
 Image* ReadJPEGImage(std::FILE* file)
@@ -40,10 +49,11 @@ Image* ReadJPEGImage(std::FILE* file)
         jpeg_destroy_decompress(&jpeg);
         return nullptr;
     }
+    const uint64_t fileBytes = BytesLeftInFile(file);
     jpeg_create_decompress(&jpeg);
     jpeg_stdio_src(&jpeg, file);
     jpeg_read_header(&jpeg, TRUE);
-    if (jpeg.image_width > unsigned(kMaxImageSide) || jpeg.image_height > unsigned(kMaxImageSide))
+    if (!CheckPictureSize("JPEG file", jpeg.image_width, jpeg.image_height, FillablePixels(jpeg, fileBytes)))
     {
         jpeg_destroy_decompress(&jpeg);
         return nullptr;

@@ -15,14 +15,18 @@ namespace
 {
 
 // Sets up the transformations to RGBA 8888; false when the header is outside what is read.
-bool SetUpTransforms(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, int* passes)
+// FILEBYTES bound the compressed data, which must be able to fill the picture.
+bool SetUpTransforms(png_structp png, png_infop info, uint64_t fileBytes, png_uint_32* width,
+                     png_uint_32* height, int* passes)
 {
     int bitDepth = 0;
     int colorType = 0;
     int interlaceType = 0;
     png_get_IHDR(png, info, width, height, &bitDepth, &colorType, &interlaceType, nullptr, nullptr);
-    if (*width == 0 || *height == 0 || *width > png_uint_32(kMaxImageSide) ||
-        *height > png_uint_32(kMaxImageSide))
+    if (*width == 0 || *height == 0)
+        return false;
+    const uint64_t bitsPerPixel = uint64_t(bitDepth) * png_get_channels(png, info);
+    if (!CheckPictureSize("PNG file", *width, *height, DeflateFillablePixels(fileBytes, bitsPerPixel)))
         return false;
     png_set_expand(png);
     png_set_strip_16(png);
@@ -56,13 +60,14 @@ Image* ReadPNGImage(std::FILE* file)
         return nullptr;
     }
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    const uint64_t fileBytes = BytesLeftInFile(file);
     png_init_io(png, file);
     png_read_info(png, info);
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int passes = 1;
-    if (!SetUpTransforms(png, info, &width, &height, &passes))
+    if (!SetUpTransforms(png, info, fileBytes, &width, &height, &passes))
     {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;

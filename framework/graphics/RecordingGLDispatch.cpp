@@ -139,6 +139,11 @@ void RecordingGLDispatch::Viewport(int x, int y, int w, int h)
     Record("Viewport", {double(x), double(y), double(w), double(h)});
 }
 
+void RecordingGLDispatch::Scissor(int x, int y, int w, int h)
+{
+    Record("Scissor", {double(x), double(y), double(w), double(h)});
+}
+
 void RecordingGLDispatch::BlendFunc(unsigned src, unsigned dst)
 {
     Record("BlendFunc", {double(src), double(dst)});
@@ -286,6 +291,35 @@ unsigned RecordingGLDispatch::CheckFramebufferStatusOES(unsigned target)
 {
     Record("CheckFramebufferStatusOES", {double(target)});
     return GL_FRAMEBUFFER_COMPLETE_OES;
+}
+
+void RecordingGLDispatch::GenRenderbuffersOES(int n, unsigned* names)
+{
+    Record("GenRenderbuffersOES", {double(n)});
+    for (int i = 0; i < n; ++i)
+        names[i] = mNextRenderbuffer++;
+}
+
+void RecordingGLDispatch::DeleteRenderbuffersOES(int n, const unsigned* names)
+{
+    Record("DeleteRenderbuffersOES", {double(n), n > 0 ? double(names[0]) : 0.0});
+}
+
+void RecordingGLDispatch::BindRenderbufferOES(unsigned target, unsigned name)
+{
+    Record("BindRenderbufferOES", {double(target), double(name)});
+}
+
+void RecordingGLDispatch::RenderbufferStorageOES(unsigned target, unsigned format, int w, int h)
+{
+    Record("RenderbufferStorageOES", {double(target), double(format), double(w), double(h)});
+}
+
+void RecordingGLDispatch::FramebufferRenderbufferOES(unsigned target, unsigned attachment,
+                                                     unsigned renderbufferTarget, unsigned renderbuffer)
+{
+    Record("FramebufferRenderbufferOES",
+           {double(target), double(attachment), double(renderbufferTarget), double(renderbuffer)});
 }
 
 } // namespace Veze

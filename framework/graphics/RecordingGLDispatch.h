@@ -63,6 +63,7 @@ public:
     uint32_t mCurrentColor = 0xFFFFFFFF;
     unsigned mNextTexture = 1;
     unsigned mNextFramebuffer = 1;
+    unsigned mNextRenderbuffer = 1;
 
     void EnableClientState(unsigned array) override;
     void DisableClientState(unsigned array) override;
@@ -78,6 +79,7 @@ public:
     void Rotatef(float angle, float x, float y, float z) override;
     void Orthof(float l, float r, float b, float t, float n, float f) override;
     void Viewport(int x, int y, int w, int h) override;
+    void Scissor(int x, int y, int w, int h) override;
     void BlendFunc(unsigned src, unsigned dst) override;
     void Color4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
     void DrawArrays(unsigned mode, int first, int count) override;
@@ -102,6 +104,12 @@ public:
     void FramebufferTexture2DOES(unsigned target, unsigned attachment, unsigned texTarget, unsigned texture,
                                  int level) override;
     unsigned CheckFramebufferStatusOES(unsigned target) override;
+    void GenRenderbuffersOES(int n, unsigned* names) override;
+    void DeleteRenderbuffersOES(int n, const unsigned* names) override;
+    void BindRenderbufferOES(unsigned target, unsigned name) override;
+    void RenderbufferStorageOES(unsigned target, unsigned format, int w, int h) override;
+    void FramebufferRenderbufferOES(unsigned target, unsigned attachment, unsigned renderbufferTarget,
+                                    unsigned renderbuffer) override;
 
 private:
     void Record(const char* name, std::initializer_list<double> args);

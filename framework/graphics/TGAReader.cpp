@@ -33,7 +33,11 @@ Image* ReadTGAImage(std::FILE* file)
     const int descriptor = header[17];
     if (pixelDepth != kPixelDepth || descriptor != kTopFirstWithAlpha)
         return nullptr;
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
+    if (width == 0 || height == 0)
+        return nullptr;
+    const uint64_t left = BytesLeftInFile(file);
+    if (!CheckPictureSize("TGA file", uint64_t(width), uint64_t(height),
+                          left == kUnboundedPixels ? left : left / 4))
         return nullptr;
 
     auto image = std::make_unique<Image>();

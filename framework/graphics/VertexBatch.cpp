@@ -4,11 +4,12 @@
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MainFrameBuffer.h"
 #include "framework/graphics/ScreenSize.h"
-#include "framework/platform/MainFrameBuffer.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 namespace Veze
@@ -35,6 +36,16 @@ CritSect GraphicsCritSect;
 
 namespace
 {
+
+// A vertex field without its fraction, held to the 16 bits of the vertex format: a coordinate
+// beyond them lands on the edge of the range, never wrapped to the other side (and a value that
+// is not a number becomes 0).
+int16_t ToVertexShort(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0f, 32767.0f));
+}
 
 void SetGLColor(uint32_t c)
 {
@@ -126,6 +137,19 @@ void InitGraphics()
     InitializeContext();
 }
 
+void RestoreGLState()
+{
+    AutoCrit lock(GraphicsCritSect);
+    GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
+    LastDrawTarget = 0;
+    SetupMainRenderTarget();
+    InitializeContext();
+    GL().DisableClientState(GL_COLOR_ARRAY);
+    gGLColorArrayEnabled = false;
+    GL().Color4ub(255, 255, 255, 255);
+    glGLGlobalColor = 0xFFFFFFFF;
+}
+
 void SetWorldRotation(float degrees)
 {
     WorldRotation = degrees;
@@ -188,12 +212,12 @@ void AddVertex(float x, float y, unsigned colour, float u, float v)
         }
     }
     BatchVertex& vert = Vertices[VertexCount];
-    vert.x = static_cast<int16_t>(static_cast<int>(x * 8));
-    vert.y = static_cast<int16_t>(static_cast<int>(y * 8));
+    vert.x = ToVertexShort(x * 8);
+    vert.y = ToVertexShort(y * 8);
     if (!NoTextureBound)
     {
-        vert.s = static_cast<int16_t>(static_cast<int>(u * 2048 - 32768));
-        vert.t = static_cast<int16_t>(static_cast<int>(v * 2048 - 32768));
+        vert.s = ToVertexShort(u * 2048 - 32768);
+        vert.t = ToVertexShort(v * 2048 - 32768);
     }
     ++VertexCount;
 }

@@ -7,8 +7,8 @@
 // BeginPrimitive(n, mode) with n <= kMaxBatchVertices, n calls of AddVertex, release the lock.
 #pragma once
 
-#include "framework/app/CritSect.h"
 #include "framework/graphics/TRect.h"
+#include "framework/util/CritSect.h"
 
 #include <cstdint>
 
@@ -50,6 +50,9 @@ extern unsigned LastDrawTarget; // render-target id GL is bound to; 0 is the scr
 extern CritSect GraphicsCritSect;
 
 void InitGraphics();
+// Puts the current context's GL state back to what the renderer's caches say, bound to the main
+// framebuffer, after code outside the renderer (the present pass) drew with the same context.
+void RestoreGLState();
 void SetWorldRotation(float degrees);
 void BeginFrame();
 void EndFrame();

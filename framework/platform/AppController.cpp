@@ -7,10 +7,13 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
+#include "framework/platform/NotificationCenter.h"
+#include "framework/platform/RunLoop.h"
 #include "framework/platform/host/GLESDispatch.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/util/TickCount.h"
 
@@ -80,10 +83,14 @@ AppController::~AppController()
             mView->setCurrentContext();
         mViewController.reset();
         mView = nullptr;
+        // The host's preferences and sound device go with the shell.
+        GetHostServices().mPreferences = nullptr;
+        GetHostServices().mCreateAudioDevice = nullptr;
         mHost.MakeCurrent(nullptr);
         if (mDispatch)
             SetGLDispatch(mPreviousDispatch);
         GetHostServices().mThreadGLContext = ThreadGLContextHooks();
+        RunLoop::Main().SetClock({});
         gAppController = nullptr;
     }
 }
@@ -136,13 +143,16 @@ bool AppController::RunOnce()
     HostEvent event;
     while (!mQuit && mHost.PollEvent(&event))
         DispatchEvent(event);
-    std::deque<std::function<void()>> calls;
+    // The queue is swapped into a list kept between passes, so that a pass allocates nothing;
+    // calls queued while these run wait for the next pass.
     {
         std::lock_guard lock(mQueueLock);
-        calls.swap(mMainThreadCalls);
+        mRunningCalls.swap(mMainThreadCalls);
     }
-    for (auto& call : calls)
+    for (auto& call : mRunningCalls)
         call();
+    mRunningCalls.clear();
+    RunLoop::Main().RunDue();
     const double now = mHost.Uptime();
     if (mIsAnimating && !mQuit && now >= mTimer)
     {
@@ -234,18 +244,22 @@ void AppController::applicationDidFinishLaunching()
     mLoader = mWindow;
 
     HostServices& services = GetHostServices();
-    const ViewRect screen = mainScreenBounds();
-    services.mDisplayWidth = static_cast<int>(screen.width);
-    services.mDisplayHeight = static_cast<int>(screen.height);
+    mHost.GetDisplaySize(&services.mDisplayWidth, &services.mDisplayHeight);
+    services.mPreferences = mHost.GetPreferences();
+    services.mCreateAudioDevice = [host = &mHost] { return host->CreateAudioDevice(); };
     services.mBundleDir = mHost.GetBundleDir();
     services.mLanguage = mHost.GetLanguage();
     services.mLocale = services.mLanguage;
     Host* host = &mHost;
     services.mOpenURL = [host](const std::string& url) { return host->OpenURL(url); };
+    // The main run loop's timers follow the host's clock (virtual in headless runs).
+    RunLoop::Main().SetClock([host] { return host->Uptime(); });
+    NotificationCenter::Default().Post(kAppDidFinishLaunchingNotification);
 }
 
 void AppController::applicationDidBecomeActive()
 {
+    NotificationCenter::Default().Post(kAppDidBecomeActiveNotification);
     if (mAppFinishedLoading)
     {
         mLoader = false;
@@ -267,6 +281,7 @@ void AppController::applicationDidBecomeActive()
 
 void AppController::applicationWillResignActive()
 {
+    NotificationCenter::Default().Post(kAppWillResignActiveNotification);
     if (!mAppFinishedLoading)
         return;
     VezeAppBridge_AppResignedActive();
@@ -276,12 +291,14 @@ void AppController::applicationWillResignActive()
 
 void AppController::applicationDidEnterBackground()
 {
+    NotificationCenter::Default().Post(kAppDidEnterBackgroundNotification);
     if (mAppFinishedLoading)
         VezeAppBridge_AppDidEnterBackground();
 }
 
 void AppController::applicationWillEnterForeground()
 {
+    NotificationCenter::Default().Post(kAppWillEnterForegroundNotification);
     // The activation that follows counts the launch; counting here too would count a return
     // from the background twice.
     if (mAppFinishedLoading)
@@ -290,6 +307,11 @@ void AppController::applicationWillEnterForeground()
 
 void AppController::applicationWillTerminate()
 {
+    if (!mTerminatePosted)
+    {
+        mTerminatePosted = true;
+        NotificationCenter::Default().Post(kAppWillTerminateNotification);
+    }
     if (!mAppFinishedLoading || mTerminated)
         return;
     mTerminated = true;

@@ -5,16 +5,15 @@
 // player (stand-ins that answer "not available").
 #pragma once
 
-#include "framework/app/Touch.h"
 #include "framework/graphics/Color.h"
 #include "framework/platform/EAGLView.h"
 #include "framework/platform/VezeAppBridge.h"
-#include "framework/widgets/KeyInterpolator.h"
+#include "framework/util/KeyInterpolator.h"
+#include "framework/util/Touch.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -224,9 +223,13 @@ private:
     std::thread mStartupThread;
     std::mutex mQueueLock;
     std::condition_variable mQueueChanged;
-    std::deque<std::function<void()>> mMainThreadCalls;
+    std::vector<std::function<void()>> mMainThreadCalls;
+    // The calls of the pass that runs them (main thread only).
+    std::vector<std::function<void()>> mRunningCalls;
     std::map<long, TouchObject> mTouches;
     bool mTerminated = false;
+    // The terminate notification goes out once, whether or not loading had finished.
+    bool mTerminatePosted = false;
     bool mQuit = false;
 };
 

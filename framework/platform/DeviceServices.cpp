@@ -1,6 +1,7 @@
 // The device-services bridge and its local stand-ins.
 #include "framework/platform/DeviceServices.h"
 
+#include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 
 namespace Veze
@@ -15,13 +16,13 @@ constexpr const char* kGameCenterAchievementsLoaded = "kGameCenterAchievementsLo
 
 int ReadInteger(const char* key)
 {
-    const auto value = PreferencesStore::Shared().Get(key);
+    const auto value = GetPreferences().Get(key);
     return value && value->mKind == PreferencesStore::Kind::Integer ? value->mInteger : 0;
 }
 
 void WriteInteger(const char* key, int value)
 {
-    PreferencesStore& store = PreferencesStore::Shared();
+    PreferencesStore& store = GetPreferences();
     store.SetInteger(key, value);
     store.Synchronize();
 }
@@ -65,7 +66,7 @@ void VezeTracker::appDidDeclineToRate()
 
 bool VezeTracker::isGameCenterAchievementsLoaded()
 {
-    if (!PreferencesStore::Shared().Get(kGameCenterAchievementsLoaded))
+    if (!GetPreferences().Get(kGameCenterAchievementsLoaded))
         WriteInteger(kGameCenterAchievementsLoaded, 0);
     return ReadInteger(kGameCenterAchievementsLoaded) != 0;
 }

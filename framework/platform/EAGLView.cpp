@@ -3,7 +3,7 @@
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
-#include "framework/platform/MainFrameBuffer.h"
+#include "framework/graphics/MainFrameBuffer.h"
 #include "framework/platform/host/Host.h"
 
 #include <cstdio>
@@ -42,8 +42,10 @@ bool EAGLView::createSurface(ViewSize size)
     GLDispatch& gl = GL();
     int oldTexture = 0;
     int oldFrameBuffer = 0;
+    int oldRenderBuffer = 0;
     gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &oldFrameBuffer);
+    gl.GetIntegerv(GL_RENDERBUFFER_BINDING_OES, &oldRenderBuffer);
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
 
@@ -57,13 +59,19 @@ bool EAGLView::createSurface(ViewSize size)
     gl.GenFramebuffersOES(1, &_framebuffer);
     gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, _framebuffer);
     gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, _renderbuffer, 0);
+    if (_depthFormat != 0)
+    {
+        gl.GenRenderbuffersOES(1, &_depthBuffer);
+        gl.BindRenderbufferOES(GL_RENDERBUFFER_OES, _depthBuffer);
+        gl.RenderbufferStorageOES(GL_RENDERBUFFER_OES, _depthFormat, width, height);
+        gl.FramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+                                      _depthBuffer);
+    }
     if (gl.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)
     {
-        gl.DeleteFramebuffersOES(1, &_framebuffer);
-        gl.DeleteTextures(1, &_renderbuffer);
-        _framebuffer = 0;
-        _renderbuffer = 0;
+        deleteBuffers();
         gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, unsigned(oldFrameBuffer));
+        gl.BindRenderbufferOES(GL_RENDERBUFFER_OES, unsigned(oldRenderBuffer));
         gl.BindTexture(GL_TEXTURE_2D, unsigned(oldTexture));
         return false;
     }
@@ -71,12 +79,14 @@ bool EAGLView::createSurface(ViewSize size)
     if (!_hasBeenCurrent)
     {
         gl.Viewport(0, 0, width, height);
+        gl.Scissor(0, 0, width, height);
         _hasBeenCurrent = true;
     }
     else
     {
         gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, unsigned(oldFrameBuffer));
     }
+    gl.BindRenderbufferOES(GL_RENDERBUFFER_OES, unsigned(oldRenderBuffer));
     gl.BindTexture(GL_TEXTURE_2D, unsigned(oldTexture));
     SetMainFrameBuffer(_framebuffer);
     if (_delegate != nullptr)
@@ -90,17 +100,25 @@ void EAGLView::_destroySurface()
     if (previous != _context)
         mHost.MakeCurrent(_context);
     if (_framebuffer != 0 || _renderbuffer != 0)
-    {
-        GL().DeleteTextures(1, &_renderbuffer);
-        GL().DeleteFramebuffersOES(1, &_framebuffer);
         SetMainFrameBuffer(0);
-    }
-    _renderbuffer = 0;
-    _framebuffer = 0;
-    _depthBuffer = 0;
+    deleteBuffers();
     if (previous != _context)
         mHost.MakeCurrent(previous);
     _hasBeenCurrent = false;
+}
+
+void EAGLView::deleteBuffers()
+{
+    GLDispatch& gl = GL();
+    if (_depthBuffer != 0)
+        gl.DeleteRenderbuffersOES(1, &_depthBuffer);
+    if (_renderbuffer != 0)
+        gl.DeleteTextures(1, &_renderbuffer);
+    if (_framebuffer != 0)
+        gl.DeleteFramebuffersOES(1, &_framebuffer);
+    _depthBuffer = 0;
+    _renderbuffer = 0;
+    _framebuffer = 0;
 }
 
 bool EAGLView::swapBuffers()

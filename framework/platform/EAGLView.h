@@ -65,6 +65,7 @@ public:
     unsigned colourBuffer() const { return _renderbuffer; }
     const char* pixelFormat() const { return _format; }
     unsigned depthFormat() const { return _depthFormat; }
+    unsigned depthBuffer() const { return _depthBuffer; }
     void* context() const { return _context; }
     ViewSize surfaceSize() const { return _size; }
     bool autoresizesSurface() const { return _autoresize; }
@@ -77,6 +78,9 @@ protected:
     ViewRect mBounds;
 
 private:
+    // Deletes the depth buffer, colour buffer and framebuffer that exist, and forgets them.
+    void deleteBuffers();
+
     const char* _format = nullptr;
     unsigned _depthFormat = 0;
     bool _autoresize = false;

@@ -2,7 +2,7 @@
 // object with plain arguments, keeping the shell free of the application's classes.
 #pragma once
 
-#include "framework/app/Touch.h"
+#include "framework/util/Touch.h"
 
 namespace Veze
 {

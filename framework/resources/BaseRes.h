@@ -5,7 +5,7 @@
 
 #include "framework/graphics/AnimInfo.h"
 #include "framework/graphics/Font.h"
-#include "framework/resources/SharedImageRef.h"
+#include "framework/graphics/SharedImageRef.h"
 #include "framework/util/StringUtil.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/resources/ResourceHost.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/util/PathUtil.h"
+#include "framework/util/SoundManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "framework/data/XMLParser.h"
 #include "framework/graphics/Font.h"
 #include "framework/resources/ResourceHost.h"
-#include "framework/sound/SoundManager.h"
+#include "framework/util/SoundManager.h"
 
 #include <algorithm>
 

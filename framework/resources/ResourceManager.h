@@ -5,9 +5,9 @@
 // handles. The manager has no lock: one loader at a time, tables filled before loading starts.
 #pragma once
 
+#include "framework/graphics/SharedImageRef.h"
 #include "framework/resources/BaseRes.h"
 #include "framework/resources/ResourceManagerException.h"
-#include "framework/resources/SharedImageRef.h"
 #include "framework/resources/StringLessNoCase.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Reading of the five binary resource map files. Every field is little-endian and unpadded; a
-// short read, a string longer than 255 bytes, a list longer than the rest of the file or a
-// broken end mark stops the file, keeping the records read completely before it.
+// short read, a string longer than 255 bytes or a list longer than the rest of the file stops the
+// file, keeping the records read completely before it. A broken end mark is reported and its
+// record still entered; reading goes on at the next byte.
 #include "framework/resources/ResourceManager.h"
 
 #include "framework/resources/ResourceHost.h"
@@ -256,7 +257,6 @@ void ResourceManager::ReadRes(ResMap& table, const std::string& fullPath)
         if (mark != kEndMark)
         {
             std::printf("___________ERROR: magic not read correctly %s: \n", record->mId.c_str());
-            ok = false;
         }
         InsertToMap(table, std::move(record));
     }

@@ -1,7 +1,7 @@
 // The application's audio output.
 #include "framework/sound/AudioOutput.h"
 
-#include "framework/platform/host/sdl/SdlAudioDevice.h"
+#include "framework/platform/host/HostServices.h"
 
 namespace Veze
 {
@@ -19,7 +19,7 @@ AudioOutput::~AudioOutput()
 
 std::shared_ptr<AudioOutput> AudioOutput::CreateDefault()
 {
-    return std::make_shared<AudioOutput>(CreateSdlAudioDevice());
+    return std::make_shared<AudioOutput>(CreateHostAudioDevice());
 }
 
 bool AudioOutput::Acquire()

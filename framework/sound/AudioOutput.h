@@ -20,7 +20,7 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // The output on the desktop's sound device (SDL).
+    // The output on the audio device of the host the shell runs on.
     static std::shared_ptr<AudioOutput> CreateDefault();
 
     // One more user of the device: opens and starts it for the first; false when there is no

@@ -4,9 +4,9 @@
 // to the listener on that thread too.
 #pragma once
 
-#include "framework/app/CritSect.h"
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/Mixer.h"
+#include "framework/util/CritSect.h"
 
 #include <atomic>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/Mixer.h"
 #include "framework/sound/SoundInstance.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/sound/SpinLock.h"
+#include "framework/util/SoundManager.h"
 
 #include <array>
 #include <atomic>

@@ -260,6 +260,14 @@ std::string StringToUpper(const std::string& s)
     return out;
 }
 
+std::string StringToLower(const std::string& s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::wstring StringToUpper(const std::wstring& s)
 {
     std::wstring out(s);

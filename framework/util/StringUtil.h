@@ -69,6 +69,7 @@ int strcasecmp(const char* a, const char* b);
 bool StrPrefixNoCase(const char* str, const char* prefix, int limit);
 
 std::string StringToUpper(const std::string& s);
+std::string StringToLower(const std::string& s);
 std::wstring StringToUpper(const std::wstring& s);
 std::wstring Upper(const std::wstring& s);
 // Without leading and trailing white space as iswspace sees it.

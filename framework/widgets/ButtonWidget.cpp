@@ -14,6 +14,35 @@ namespace Veze
 int gButtonWidgetColors[6][3] = {{0, 0, 0},       {0, 0, 0},       {0, 0, 0},
                                  {255, 255, 255}, {132, 132, 132}, {212, 212, 212}};
 
+void HoverFadeEnter(double& alpha, double inStep)
+{
+    if (inStep == 0 && alpha > 0)
+        alpha = 0;
+}
+
+void HoverFadeLeave(double& alpha, double outStep)
+{
+    if (outStep == 0 && alpha > 0)
+        alpha = 0;
+    else if (outStep > 0 && alpha == 0)
+        alpha = 1.0;
+}
+
+bool HoverFadeStep(double& alpha, double inStep, double outStep, bool down, bool over)
+{
+    if (!down && !over && alpha > 0)
+    {
+        alpha = outStep <= 0 ? 0 : std::max(0.0, alpha - outStep);
+        return true;
+    }
+    if (over && inStep > 0 && alpha < 1.0)
+    {
+        alpha = std::min(1.0, alpha + inStep);
+        return true;
+    }
+    return false;
+}
+
 ButtonWidget::ButtonWidget(int id, ButtonListener* listener) : mId(id), mListener(listener)
 {
     SetColors(gButtonWidgetColors, 6);
@@ -165,8 +194,7 @@ void ButtonWidget::RepaintOnHoverChange()
 
 void ButtonWidget::MouseEnter()
 {
-    if (mOverFadeInStep == 0 && mOverAlpha > 0)
-        mOverAlpha = 0;
+    HoverFadeEnter(mOverAlpha, mOverFadeInStep);
     RepaintOnHoverChange();
     if (mListener)
         mListener->ButtonMouseEnter(mId);
@@ -174,10 +202,7 @@ void ButtonWidget::MouseEnter()
 
 void ButtonWidget::MouseLeave()
 {
-    if (mOverFadeOutStep == 0 && mOverAlpha > 0)
-        mOverAlpha = 0;
-    else if (mOverFadeOutStep > 0 && mOverAlpha == 0)
-        mOverAlpha = 1.0;
+    HoverFadeLeave(mOverAlpha, mOverFadeOutStep);
     RepaintOnHoverChange();
     if (mListener)
         mListener->ButtonMouseLeave(mId);
@@ -221,19 +246,8 @@ void ButtonWidget::Update()
         if (mListener)
             mListener->ButtonDownTick(mId);
     }
-    if (!mIsDown && !mIsOver && mOverAlpha > 0)
-    {
-        if (mOverFadeOutStep <= 0)
-            mOverAlpha = 0;
-        else
-            mOverAlpha = std::max(0.0, mOverAlpha - mOverFadeOutStep);
+    if (HoverFadeStep(mOverAlpha, mOverFadeInStep, mOverFadeOutStep, mIsDown, mIsOver))
         MarkDirty();
-    }
-    else if (mIsOver && mOverFadeInStep > 0 && mOverAlpha < 1.0)
-    {
-        mOverAlpha = std::min(1.0, mOverAlpha + mOverFadeInStep);
-        MarkDirty();
-    }
 }
 
 } // namespace Veze

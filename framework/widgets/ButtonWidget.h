@@ -15,6 +15,17 @@ class Font;
 // Label, label while over or pressed, dark, light and mid bevel edges, face.
 extern int gButtonWidgetColors[6][3];
 
+// The hover highlight that fades in while the finger is over a widget and out after it leaves,
+// by steps per update tick (a step of 0 switches at once). Buttons and the game's check boxes
+// share it.
+
+// The finger arrived: without a fade-in the highlight starts from nothing.
+void HoverFadeEnter(double& alpha, double inStep);
+// The finger left: without a fade-out it goes at once, with one it fades from full.
+void HoverFadeLeave(double& alpha, double outStep);
+// One update tick; true when the highlight changed.
+bool HoverFadeStep(double& alpha, double inStep, double outStep, bool down, bool over);
+
 class ButtonWidget : public Widget
 {
 public:

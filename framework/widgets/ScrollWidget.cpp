@@ -2,9 +2,9 @@
 // animated scrolls and indicators.
 #include "framework/widgets/ScrollWidget.h"
 
-#include "framework/app/Touch.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/ModalFlags.h"
 #include "framework/widgets/Slider.h"
 #include "framework/widgets/WidgetManager.h"

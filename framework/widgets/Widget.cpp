@@ -1,10 +1,10 @@
 // The widget base: state changes that involve the manager, colours, layout and text helpers.
 #include "framework/widgets/Widget.h"
 
-#include "framework/app/Touch.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>

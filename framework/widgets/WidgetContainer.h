@@ -3,8 +3,8 @@
 // back-to-front update and draw passes and the notifications that travel down the tree.
 #pragma once
 
-#include "framework/app/Touch.h"
 #include "framework/graphics/TRect.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/FlagsMod.h"
 
 #include <list>

@@ -4,7 +4,7 @@
 // widgets want drawn after the normal pass.
 #pragma once
 
-#include "framework/app/Touch.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/FlagsMod.h"
 #include "framework/widgets/WidgetContainer.h"
 

@@ -1,30 +1,40 @@
-// The application's entry functions. Until the game's application object is complete, the
-// program runs the framework's colour screen application.
+// The application's entry functions, through which the platform shell makes and ends the game's
+// one application object.
 #include "game/app/AppMain.h"
 
-#include "framework/app/ColourScreenApp.h"
+#include "game/app/DaraduvovApp.h"
 
 namespace Veze
 {
 namespace
 {
-VezeAppBase* gApp = nullptr;
-}
+
+// Set right after construction, so a constructor that throws leaves it unset; cleared once the
+// object is deleted, so a second AppExit does nothing.
+DaraduvovApp* app = nullptr;
+
+} // namespace
 
 void AppMain()
 {
-    gApp = new ColourScreenApp();
-    gApp->Init();
-    gApp->Start();
+    app = new DaraduvovApp();
+    app->Init();
+    app->Start();
 }
 
 void AppExit()
 {
-    if (gApp == nullptr)
+    // Without an application there is nothing to shut down.
+    if (app == nullptr)
         return;
-    gApp->Shutdown();
-    delete gApp;
-    gApp = nullptr;
+    app->Shutdown();
+    delete app;
+    app = nullptr;
+}
+
+DaraduvovApp* GetAppObject()
+{
+    return app;
 }
 
 } // namespace Veze

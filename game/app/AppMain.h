@@ -5,7 +5,11 @@
 namespace Veze
 {
 
+class DaraduvovApp;
+
 void AppMain();
 void AppExit();
+// The application object from AppMain's construction to AppExit; null before and after.
+DaraduvovApp* GetAppObject();
 
 } // namespace Veze

@@ -1,21 +1,150 @@
-// The game's application object.
+// The game's application object: construction, the choice of the screen layout from the
+// display, destruction and the small framework overrides.
 #include "game/app/DaraduvovApp.h"
 
-#include "game/data/PlayerInfo.h"
+#include "framework/platform/host/NativeServices.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ImageMgr.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/Resolution.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/WallClock.h"
+#include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
+
+#include <cstdlib>
 
 namespace Veze
 {
 
 int DaraduvovApp::mGameLevelPack = 0;
 
+namespace
+{
+
+// Launches from this hour of the day on use the second edition's look.
+constexpr int kVovozeSkinHour = 19;
+
+// The catalogues find their files in the application's bundle.
+class AppCatalogueBundle : public CatalogueBundle
+{
+public:
+    std::string GetResourcePath(const std::string& relativePath) const override
+    {
+        return GetResourceDir(relativePath);
+    }
+};
+
+} // namespace
+
+DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
+{
+    gPhysicalDisplayHeight = 768;
+    mProductName = "Gorvel";
+    ChooseResolution();
+    mLoadResourcesOnDemand = true;
+    mLaunchTime = GetLocalWallTime();
+    // The early read records the first launch; what it reads into the other fields is replaced
+    // by the defaults below and read again by the framework's initialisation.
+    ReadFromRegistry();
+    mVovozeSkin = mLaunchTime.tm_hour >= kVovozeSkinHour;
+    mFirstLaunchDayPassed = false;
+    mCurPlayer = nullptr;
+    mGameMode = GAMEMODE_NONE;
+
+    mCharacterMgr = new CharacterMgr();
+    mHighScoreMgr = new HighScoreMgr();
+    mProfileMgr = new ProfileMgr();
+    mStageMgr = new StageMgr(this);
+    mStatsMgr = new StatsMgr();
+    mCheatStatsMgr = new StatsMgr();
+    mTrophyMgr = new TrophyMgr(this);
+    mWidgetMover = new WidgetMover(this);
+
+    mCurStage = 0;
+    mCurLevel = 0;
+    mMaxStage = 1;
+    mMaxLevel = 5;
+    mFeverVolume = 0.85;
+    mPendingScrollDir = SCROLL_NONE;
+    mShowAllAcedStory = false;
+    mShowedGameCenterLogin = false;
+    mNextReplayId = 1000;
+    for (Image*& star : mFeverStars)
+        star = nullptr;
+    mCurMusicTrack = -1;
+    mMenuMusicOn = false;
+    SOUND_PEGHIT = -1;
+    InitPropertiesHook();
+    // The seed comes from the wall clock, which tests fix.
+    srandom(static_cast<unsigned>(GetWallClock()));
+}
+
+DaraduvovApp::~DaraduvovApp()
+{
+    // The loading thread reads the managers: it must have ended before they go. Screens queued
+    // for deletion go now, while the managers they may use still exist.
+    WaitForLoadingThread();
+    ProcessSafeDeleteList();
+    if (GetCatalogueBundle() == mBundle.get())
+        SetCatalogueBundle(nullptr);
+    delete mCharacterMgr;
+    delete mHighScoreMgr;
+    delete mImageMgr;
+    delete mProfileMgr;
+    delete mStageMgr;
+    delete mStatsMgr;
+    delete mCheatStatsMgr;
+    delete mTrophyMgr;
+    delete mWidgetMover;
+}
+
+void DaraduvovApp::ChooseResolution()
+{
+    // The display is portrait-based: its height is the long side, the landscape width.
+    const ResolutionChoice choice =
+        Veze::ChooseResolution(GetPhysicalDisplayHeight(), GetPhysicalDisplayWidth());
+    mScreenWidth = mWidth = choice.mScreenWidth;
+    mScreenHeight = mHeight = choice.mScreenHeight;
+    mResoultionType = choice.mType;
+    mLayoutScaleFactor = choice.mLayoutScaleFactor;
+    if (mLayoutScaleFactor != 1)
+        scaleLayoutConstants(mLayoutScaleFactor);
+    mResPathPrefix = choice.mResPathPrefix;
+}
+
+bool DaraduvovApp::ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation)
+{
+    return VezeAppBase::ShouldAutorotateToInterfaceOrientation(orientation) &&
+           (orientation == UI_ORIENTATION_LANDSCAPE_LEFT || orientation == UI_ORIENTATION_LANDSCAPE_RIGHT);
+}
+
+DDImage* DaraduvovApp::GetImage(const std::string& path, bool flag)
+{
+    return VezeAppBase::GetImage(path, flag);
+}
+
 int DaraduvovApp::GetMaxLevel()
 {
-    return mPlayerInfo != nullptr ? mPlayerInfo->GetMaxLevel() : 0;
+    return mCurPlayer != nullptr ? mCurPlayer->GetMaxLevel() : 0;
 }
 
 bool DaraduvovApp::OnMaxLevel()
 {
-    return mPlayerInfo != nullptr && mCurStage * 5 + mCurLevel == GetMaxLevel();
+    return mCurPlayer != nullptr && mCurStage * 5 + mCurLevel == GetMaxLevel();
+}
+
+void DaraduvovApp::DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                  const VezeString& footer, int buttonMode)
+{
+    DoDialog(id, modal, header, lines, footer, buttonMode);
 }
 
 } // namespace Veze

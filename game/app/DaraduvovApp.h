@@ -1,54 +1,214 @@
-// The game's application object, as far as the player data and the play field need it: the
-// content pack in play, the managers the player record consults, and what the board reads and
-// asks of the application (current player, game mode, adventure position, music, dialogs).
+// The game's one application object. It is built by AppMain on the start-up thread, owns the
+// long-lived game managers (players, stages, statistics, challenges, high scores, characters,
+// the widget mover), holds the current game position, the game's settings and the record of
+// where the previous run ended, chooses the screen layout from the display, loads the resources
+// and music at start, and switches the front-end screens with slides.
 #pragma once
 
+#include "framework/data/Buffer.h"
+#include "framework/data/RefCount.h"
+#include "game/app/VezeApp.h"
+#include "game/app/WidgetMover.h"
+#include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/GameStats.h"  // layers: the application object owns the game's managers, boards and screens
+
+#include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Veze
 {
 
+class AppBoard;
+class Ball;
+class CatalogueBundle;
 class CharacterMgr;
 class HighScoreMgr;
+class Image;
+class ImageMgr;
 class PlayerInfo;
+class ProfileMgr;
 class StageMgr;
 class StatsMgr;
+class TrophyMgr;
+class Widget;
 
-class DaraduvovApp
+class DaraduvovApp : public VezeApp
 {
 public:
-    virtual ~DaraduvovApp() = default;
+    static constexpr int kNumFeverStars = 12;
+    // The resource id of the first fever star image; the others follow it.
+    static constexpr int kFirstFeverStarId = 217;
+    // Music tracks by id.
+    static constexpr int kTrackFever = 0;
+    static constexpr int kTrackOpening = 2;
+    static constexpr int kTrackMenu = 13;
+    static constexpr int kTrackVictory = 14;
 
+    DaraduvovApp();
+    ~DaraduvovApp() override;
+
+    // Framework overrides.
+    bool UpdateFrames() override;
+    void LoadingThreadCompleted() override;
+    void InitHook() override;
+    void LoadingThreadProc() override;
+    void WriteToRegistry() override;
+    void ReadFromRegistry() override;
+    bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation) override;
+    void Shutdown() override;
+    void DoMemoryWarning() override {}
+    void Init() override;
+    DDImage* GetImage(const std::string& path, bool flag) override;
+    using VezeAppBase::GetImage;
+    void GotFocus() override;
+    void LostFocus() override;
+    void AppEnteredBackground() override;
+    void InitPropertiesHook() override;
+
+    // Start-up.
+    void LoadMusic(int id, const std::string& file);
+    void ShowLoadingScreen();
+    void CheckMaxStage();
+    void MakeFeverStars();
+    void GetResourceData() {}
+
+    // Settings.
+    void CommitSettings();
+    // Sets the colour-blind zid option; true when that changed it.
+    bool SetColorblind(bool on);
+
+    // Focus and the restore record.
+    void PauseBoard(bool pause);
+    void ResumeAudioSFX();
+    void WriteRestoreInfo();
+    void ReadRestoreInfo();
+    void CleanupScreens(bool board, bool mainMenu);
+
+    // Duel tallies.
+    void ResetTwoPlayerStats();
+
+    // What the play field asks of the application.
     // The player's progress index: 5 x furthest stage + furthest level of the current pack; 0
     // without a player.
-    virtual int GetMaxLevel();
+    int GetMaxLevel();
     // The current adventure level (stage x 5 + level) is the player's furthest; false without a
     // player.
-    virtual bool OnMaxLevel();
+    bool OnMaxLevel();
     // The scrolling message dialog with that id; button mode 3 shows one button with the footer.
-    virtual void DoDialogScroll(int, bool, const std::wstring&, const std::wstring&, const std::wstring&, int)
-    {
-    }
+    virtual void DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                const VezeString& footer, int buttonMode);
+    // The level's and the challenge's music, the finale's rising intensity and the options
+    // dialog arrive with the level start and the game dialogs; until then these do nothing.
     virtual void PlayLevelMusicTrack() {}
     virtual void PlayChallengeTrack() {}
     virtual void SetMusicIntensityIncreasePending(int) {}
     virtual void DoOptionsDialog() {}
 
-    // The content pack in play: 1 the second edition, any other value the first.
+    // Music.
+    void PlayMusic(int id, bool loop);
+    void PlayMenuMusic();
+    void StopMusic();
+
+    // Screen switching.
+    void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove);
+    void ScrollOn(Widget* widget);
+    void CleanupScreen(Widget* widget);
+    void ShowMainMenu();
+
     static int mGameLevelPack;
 
-    HighScoreMgr* mHighScoreMgr = nullptr;
-    StageMgr* mStageMgr = nullptr;
-    StatsMgr* mStatsMgr = nullptr;
-    // The characters, through which the challenge catalogue resolves character names.
-    CharacterMgr* mCharacterMgr = nullptr;
-    // The current player, or null.
-    PlayerInfo* mPlayerInfo = nullptr;
-    int mGameMode = 0;
+    bool mLoadResourcesOnDemand = true;
+    std::tm mLaunchTime{};
+    bool mVovozeSkin = false;
+    bool mShowAllAcedStory = false;
+    Buffer mSavedGameData;
+    WidgetScroll mPendingScrollDir = SCROLL_NONE;
+    Widget* mRateView = nullptr;
+    bool mShowedGameCenterLogin = false;
+    GameMode mGameMode = GAMEMODE_NONE;
     int mCurStage = 0;
     int mCurLevel = 0;
-    // The music track playing; 0 is the finale's track.
-    int mMusicTrack = -1;
+    int mCurTrophyId = 0;
+    int mMaxStage = 1;
+    int mMaxLevel = 5;
+    bool mHelpFromBoard = false;
+    int mCurMusicTrack = -1;
+    double mFeverVolume = 0.85;
+    int mNextReplayId = 1000;
+    int mRestoreLocation = 0;
+    GameMode mRestoreGameMode = GAMEMODE_NONE;
+    int mRestoreLevelPack = 0;
+    std::string mReplayFileName;
+
+    // The screens, each owned while its slot is set.
+    AppBoard* mBoard = nullptr;
+    Widget* mHelpScreen = nullptr;
+    Widget* mLevelScreen = nullptr;
+    Widget* mLoadingScreen = nullptr;
+    Widget* mMainMenu = nullptr;
+    Widget* mTrophyScreen = nullptr;
+    Widget* mStoryScreen = nullptr;
+    Widget* mProgressScreen = nullptr;
+    Widget* mAdventureScreen = nullptr;
+    Widget* mTrophyRoom = nullptr;
+    Widget* mMoreGamesScreen = nullptr;
+    Widget* mUpdateAvailibleScreen = nullptr;
+    Widget* mCreditsScreen = nullptr;
+
+    // Not owned: bound by the loading thread.
+    Image* mFeverStars[kNumFeverStars] = {};
+
+    // Owned managers.
+    CharacterMgr* mCharacterMgr = nullptr;
+    HighScoreMgr* mHighScoreMgr = nullptr;
+    ImageMgr* mImageMgr = nullptr;
+    ProfileMgr* mProfileMgr = nullptr;
+    StageMgr* mStageMgr = nullptr;
+    StatsMgr* mStatsMgr = nullptr;
+    StatsMgr* mCheatStatsMgr = nullptr;
+    TrophyMgr* mTrophyMgr = nullptr;
+    WidgetMover* mWidgetMover = nullptr;
+
+    // The current player, owned by the profile manager.
+    PlayerInfo* mCurPlayer = nullptr;
+
+    int mTwoPlayerWins[2] = {};
+    int mTwoPlayerFevers[2] = {};
+    int mTwoPlayerPoints[2] = {};
+    int mTwoPlayerWinner = 0;
+    int mTwoPlayerWinStreak = 0;
+    GameStats mTwoPlayerStats[2];
+
+    int mFirstLaunchHour = 0;
+    int mFirstLaunchDay = 0;
+    int mFirstLaunchMonth = 0;
+    int mFirstLaunchYear = 0;
+    bool mFirstLaunchDayPassed = false;
+    bool mMenuMusicOn = false;
+
+private:
+    // A ball whose looping sounds were stopped with the focus, to be restarted with it.
+    struct StoppedLoops
+    {
+        SmartPtr<Ball> mBall;
+        bool mLightning = false;
+        bool mFireball = false;
+    };
+
+    void ChooseResolution();
+    void DetachBallLoops();
+    void RestartBallLoops(Ball* ball);
+    void LoadStartGroup(const char* group);
+    bool LoadThreadGroup(const std::string& group);
+    void LoadCatalogues();
+    void ChooseCurrentPlayer();
+    void WriteSetting(const std::string& key, int value);
+
+    // The bundle the catalogues read their files from, installed while this object lives.
+    std::unique_ptr<CatalogueBundle> mBundle;
+    std::vector<StoppedLoops> mStoppedLoops;
 };
 
 } // namespace Veze

@@ -1,8 +1,9 @@
 // The program's entry: "--version" prints the version; otherwise the platform shell opens the
 // window and runs the application until the window closes ("--frames N" stops after N frames).
 #include "framework/platform/AppController.h"
-#include "framework/platform/host/sdl/SdlHost.h"
+#include "framework/platform/host/Host.h"
 #include "game/app/AppMain.h"
+#include "services/content/ContentUpdateDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: daraduvov [--version] [--frames N]\n");
         return 2;
     }
-    std::unique_ptr<Veze::Host> host = Veze::CreateSdlHost();
+    DynamicContent::RegisterContentUpdateDriver();
+    std::unique_ptr<Veze::Host> host = Veze::CreateDesktopHost();
+    if (!host)
+    {
+        std::fprintf(stderr, "daraduvov: no window could be opened\n");
+        return 1;
+    }
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
     return controller.Run(frames);
 }

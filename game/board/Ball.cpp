@@ -12,8 +12,8 @@
 #include "framework/sound/SoundInstance.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
-#include "game/effects/LightningSparkEffect.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +34,6 @@ constexpr float kMaxRadius = 200.0f;
 
 // The hat ball ignores everything until its eleventh update.
 constexpr int kHatBallWarmup = 11;
-
-double PixelScale()
-{
-    return static_cast<double>(gPhysicalDisplayHeight) / 600.0;
-}
 
 } // namespace
 
@@ -589,7 +584,6 @@ void Ball::Draw(Graphics* g)
     if (mPassMode)
         return;
 
-    const double scale = PixelScale();
     BoardObjectHost* board = GetBoard();
     const int t = board != nullptr ? board->GetUpdateCnt() : 0;
     const float bx = mHeld ? mX : mDrawX;
@@ -601,8 +595,8 @@ void Ball::Draw(Graphics* g)
             DrawHat(g);
         if (IMAGE_BALL != nullptr)
         {
-            const float px = static_cast<float>(bx * scale - IMAGE_BALL->GetWidth() / 2);
-            const float py = static_cast<float>(by * scale - IMAGE_BALL->GetHeight() / 2);
+            const float px = static_cast<float>(BoardToScreen(bx) - IMAGE_BALL->GetWidth() / 2);
+            const float py = static_cast<float>(BoardToScreen(by) - IMAGE_BALL->GetHeight() / 2);
             if (IMAGE_BALLSHADOW != nullptr)
             {
                 g->SetColorizeImages(true);
@@ -622,10 +616,10 @@ void Ball::Draw(Graphics* g)
                 if (cel >= 4)
                     continue;
                 const TRect<int> source = IMAGE_LIGHTNING_SPARK->GetCelRect(cel);
-                const float x =
-                    static_cast<float>(bx * scale - source.mWidth / 2 + 7 * scale + 9 * std::sin(angle));
-                const float y =
-                    static_cast<float>(by * scale - source.mHeight / 2 + 7 * scale + 9 * std::cos(angle));
+                const float x = static_cast<float>(BoardToScreen(bx) - source.mWidth / 2 + BoardToScreen(7) +
+                                                   9 * std::sin(angle));
+                const float y = static_cast<float>(BoardToScreen(by) - source.mHeight / 2 + BoardToScreen(7) +
+                                                   9 * std::cos(angle));
                 g->SetDrawMode(1);
                 g->SetColor(Color(255, 255, 255, 200));
                 g->DrawImageRotatedF(IMAGE_LIGHTNING_SPARK, x, y, angle, source.mWidth / 2.0f,
@@ -642,8 +636,8 @@ void Ball::Draw(Graphics* g)
         if (IMAGE_FIREBALL != nullptr)
         {
             const double angle = board != nullptr ? t * 0.05 : 0.0;
-            const float x = static_cast<float>((bx - (mRadius + 5)) * scale);
-            const float y = static_cast<float>((by - (mRadius + 5)) * scale);
+            const float x = BoardToScreen(bx - (mRadius + 5));
+            const float y = BoardToScreen(by - (mRadius + 5));
             g->DrawImageRotatedF(IMAGE_FIREBALL, x, y, angle, IMAGE_FIREBALL->GetWidth() / 2.0f,
                                  IMAGE_FIREBALL->GetHeight() / 2.0f, nullptr);
         }
@@ -658,10 +652,9 @@ void Ball::DrawHat(Graphics* g)
     Image* image = mHatBall != nullptr ? IMAGE_MAGICHAT : IMAGE_HAT;
     if (image == nullptr)
         return;
-    const double scale = PixelScale();
     const float angle = ClampRange(mVelX / 3, -1.0f, 1.0f) * 0.7853982f;
-    const float x = static_cast<float>((mDrawX + mHatX - mX) * scale - image->GetWidth() / 2);
-    const float y = static_cast<float>((mDrawY + mHatY - mY) * scale - image->GetHeight() / 2 - 20);
+    const float x = static_cast<float>(BoardToScreen(mDrawX + mHatX - mX) - image->GetWidth() / 2);
+    const float y = static_cast<float>(BoardToScreen(mDrawY + mHatY - mY) - image->GetHeight() / 2 - 20);
     g->DrawImageRotatedF(image, x, y, angle, image->GetWidth() / 2.0f, image->GetHeight() / 2.0f, nullptr);
 }
 

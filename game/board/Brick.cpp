@@ -7,7 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +291,6 @@ void Brick::DrawBrick(Graphics* g, int index)
         mRotationStopped = false;
         const float r = mDrawRotation;
         const VezeVector2 corner(mStripRect[0], mStripRect[1]);
-        const double scale = gPhysicalDisplayHeight / 600.0;
         if (r != 0)
             mLastDrawAngle = r;
         const VezeVector2 pivot = half - VezeVector2(mImageDX, mImageDY);
@@ -310,8 +309,8 @@ void Brick::DrawBrick(Graphics* g, int index)
             {
                 screen = local - corner + base;
             }
-            mScreenStrip[j].x = static_cast<float>(screen.x * scale);
-            mScreenStrip[j].y = static_cast<float>(screen.y * scale);
+            mScreenStrip[j].x = BoardToScreen(screen.x);
+            mScreenStrip[j].y = BoardToScreen(screen.y);
         }
         mLastDrawX = base.x;
         mLastDrawY = base.y;

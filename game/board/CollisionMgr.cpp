@@ -114,32 +114,86 @@ void CollisionMgr::ErasePair(const CollisionPair& pair)
         ErasePairAt(static_cast<size_t>(at - mPairs.begin()));
 }
 
+// A passes B in the sort, A having been first: a crossing end and begin start the pair of
+// their objects, a crossing begin and end end it.
+void CollisionMgr::CrossEndPoints(const EndPoint& a, const EndPoint& b)
+{
+    if (a.mObj == b.mObj)
+        return;
+    if (!a.mBegin && b.mBegin)
+    {
+        if (CanPair(a.mObj, b.mObj) && a.mObj->CheckRectCollision(b.mObj))
+            InsertPair(CollisionPair(a.mObj, b.mObj));
+    }
+    else if (a.mBegin && !b.mBegin)
+    {
+        if (CanPair(a.mObj, b.mObj))
+            ErasePair(CollisionPair(a.mObj, b.mObj));
+    }
+}
+
+// Takes the boxes' current values and restores the order by insertion sort, swapping only
+// endpoints whose values truly cross: a list in which nothing moved costs one comparison per
+// endpoint, and pegs sharing a row or a column cost nothing more than scattered ones.
+//
+// Endpoints of equal value: the recorded games and the rules rely on the pairs this manager has
+// always produced, where every sort turned a run of equal values around, so that a ball's box
+// exactly touching another box gains and loses that pair on alternate sorts. Only runs holding
+// a ball's endpoint can change a pair, so only those are turned around, with their pair changes
+// in the order the full sort made them.
 void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
 {
-    for (size_t i = 1; i < list.size(); ++i)
+    const size_t count = list.size();
+    if (count == 0)
+        return;
+    const auto ballTie = [](const EndPoint& a, const EndPoint& b)
+    { return a.mKey == b.mKey && (IsBallInPlay(a.mObj) || IsBallInPlay(b.mObj)); };
+    bool ties = false;
+    list[0].mKey = *list[0].mValue;
+    for (size_t i = 1; i < count; ++i)
     {
-        for (size_t j = i; j >= 1; --j)
+        EndPoint& current = list[i];
+        current.mKey = *current.mValue;
+        if (list[i - 1].mKey <= current.mKey)
         {
-            EndPoint& a = list[j - 1];
-            EndPoint& b = list[j];
-            if (a < b)
-                break;
-            // Equal values are passed too: their objects may have started or stopped touching.
-            if (a.mObj != b.mObj)
-            {
-                if (!a.mBegin && b.mBegin)
-                {
-                    if (CanPair(a.mObj, b.mObj) && a.mObj->CheckRectCollision(b.mObj))
-                        InsertPair(CollisionPair(a.mObj, b.mObj));
-                }
-                else if (a.mBegin && !b.mBegin)
-                {
-                    if (CanPair(a.mObj, b.mObj))
-                        ErasePair(CollisionPair(a.mObj, b.mObj));
-                }
-            }
-            std::swap(a, b);
+            ties = ties || ballTie(list[i - 1], current);
+            continue;
         }
+        const EndPoint b = current;
+        size_t j = i;
+        do
+        {
+            CrossEndPoints(list[j - 1], b);
+            list[j] = list[j - 1];
+            --j;
+        } while (j > 0 && list[j - 1].mKey > b.mKey);
+        list[j] = b;
+        ties = ties || (j > 0 && ballTie(list[j - 1], b)) || ballTie(b, list[j + 1]);
+    }
+    if (ties)
+        TurnBallTies(list);
+    assert(std::is_sorted(list.begin(), list.end(),
+                          [](const EndPoint& a, const EndPoint& b) { return a.mKey < b.mKey; }));
+}
+
+void CollisionMgr::TurnBallTies(std::vector<EndPoint>& list)
+{
+    const size_t count = list.size();
+    for (size_t first = 0; first + 1 < count;)
+    {
+        size_t last = first + 1;
+        bool ball = IsBallInPlay(list[first].mObj);
+        for (; last < count && list[last].mKey == list[first].mKey; ++last)
+            ball = ball || IsBallInPlay(list[last].mObj);
+        if (ball && last - first > 1)
+        {
+            for (size_t k = first + 1; k < last; ++k)
+                for (size_t m = k; m-- > first;)
+                    CrossEndPoints(list[m], list[k]);
+            std::reverse(list.begin() + static_cast<std::ptrdiff_t>(first),
+                         list.begin() + static_cast<std::ptrdiff_t>(last));
+        }
+        first = last;
     }
 }
 
@@ -158,9 +212,9 @@ void CollisionMgr::AddObj(PhysObj* obj, float* begin, float* end, std::vector<En
 {
     SortEndPoints(mXEndPoints);
     SortEndPoints(mYEndPoints);
-    const auto byValue = [](const EndPoint& e, float value) { return *e.mValue < value; };
-    list.insert(std::lower_bound(list.begin(), list.end(), *begin, byValue), EndPoint(obj, begin, true));
-    list.insert(std::lower_bound(list.begin(), list.end(), *end, byValue), EndPoint(obj, end, false));
+    const auto below = [](const EndPoint& e, float value) { return e.mKey < value; };
+    list.insert(std::lower_bound(list.begin(), list.end(), *begin, below), EndPoint(obj, begin, true));
+    list.insert(std::lower_bound(list.begin(), list.end(), *end, below), EndPoint(obj, end, false));
 }
 
 void CollisionMgr::RemoveObj(PhysObj* obj, std::vector<EndPoint>& list)

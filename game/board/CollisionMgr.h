@@ -2,8 +2,9 @@
 // contacts and collects every reported contact for the rules. A sort-and-sweep broad phase:
 // each registered object has a begin and an end endpoint on each axis pointing into its
 // bounding box; both lists stay sorted by insertion sort, and the set of overlapping pairs
-// changes only where two endpoints swap. A second mode steps one unregistered ball alone
-// against the objects near it, for predictions.
+// changes only where a begin and an end cross (see SortEndPoints for endpoints of equal
+// value). A second mode steps one unregistered ball alone against the objects near it, for
+// predictions.
 #pragma once
 
 #include "framework/data/RefCount.h"
@@ -50,11 +51,15 @@ public:
     class EndPoint
     {
     public:
-        EndPoint(PhysObj* obj, float* value, bool begin) : mObj(obj), mValue(value), mBegin(begin) {}
-        bool operator<(const EndPoint& other) const { return *mValue < *other.mValue; }
+        EndPoint(PhysObj* obj, float* value, bool begin)
+            : mObj(obj), mValue(value), mKey(*value), mBegin(begin)
+        {
+        }
 
         PhysObj* mObj;
         float* mValue;
+        // The value at the latest sort, which orders the list.
+        float mKey;
         bool mBegin;
     };
 
@@ -95,6 +100,8 @@ public:
 
 private:
     void SortEndPoints(std::vector<EndPoint>& list);
+    void TurnBallTies(std::vector<EndPoint>& list);
+    void CrossEndPoints(const EndPoint& a, const EndPoint& b);
     void AddObj(PhysObj* obj, float* begin, float* end, std::vector<EndPoint>& list);
     void RemoveObj(PhysObj* obj, std::vector<EndPoint>& list);
     void InsertPair(const CollisionPair& pair);

@@ -8,11 +8,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VezeMatrix3.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/MTRand.h"
 #include "game/app/EllipseDraw.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
+#include "game/app/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,6 @@ PhysObj* MakeEmitter()
 
 const bool gEmitterRegistered = (PhysObj::RegisterClass(CLASS_EMITTER, &MakeEmitter), true);
 
-float PixelOf(float board)
-{
-    return static_cast<float>(static_cast<double>(board) * gPhysicalDisplayHeight / 600.0);
-}
-
 // A curve's value over the particle's life; a dead-on-arrival particle reads its end.
 double LifeFraction(const GameParticle& p)
 {
@@ -52,6 +48,10 @@ Emitter::Emitter()
 {
     (void)gEmitterRegistered;
     mKind = KIND_EMITTER;
+    // The record and the named properties save and edit the curves' own strings.
+    for (CurvedVal* curve : {&mRate, &mDistrib, &mAlpha, &mScale, &mScaleVel, &mColorR, &mColorG, &mColorB,
+                             &mRotation, &mRotationVel, &mVelX, &mVelY, &mPosX, &mPosY})
+        curve->mKeepText = true;
     mRate = 0.1;
     mDistrib = 1.0;
     mAlpha = 1.0;
@@ -90,7 +90,7 @@ double Emitter::RandomFraction() const
 
 void Emitter::ApplyRateMode()
 {
-    mRate.SetMode(mRateIsLooping ? CurvedVal::MODE_REPEAT : CurvedVal::MODE_CLAMP);
+    mRate.SetMode(mRateIsLooping ? CurvedVal::kRangeWrap : CurvedVal::kRangeClamp);
 }
 
 void Emitter::SetMaxParticles(int count)
@@ -222,8 +222,8 @@ void Emitter::PlaceParticle(GameParticle* particle)
     double rho = 0;
     if (shaped)
     {
-        const double m0 = mDistrib.mOutMin;
-        const double m1 = mDistrib.mOutMax;
+        const double m0 = mDistrib.mOutStart;
+        const double m1 = mDistrib.mOutEnd;
         rho = (m0 + (m1 - m0) * mDistrib.GetOutVal(RandomFraction())) * mWidth - mWidth / 2.0;
     }
     else
@@ -377,15 +377,16 @@ void GameParticle::Draw(Graphics* g, int ox, int oy)
         VezeTransform2D transform;
         transform.Scale(sc, sc);
         transform.RotateRad(static_cast<float>(rot));
-        // The matrix acts about the image's middle, which is placed on the particle.
-        g->DrawImageMatrix(mImage, transform, PixelOf(px), PixelOf(py));
+        // The matrix acts about the image's middle, which lands half an image up and left of the
+        // particle: rotated particles sit where their levels were designed to show them.
+        g->DrawImageMatrix(mImage, transform, BoardToScreen(px) - w / 2, BoardToScreen(py) - h / 2);
     }
     else
     {
         const int sw = static_cast<int>(w * sc);
         const int sh = static_cast<int>(h * sc);
-        g->DrawImage(mImage, static_cast<int>(PixelOf(px) - sw / 2), static_cast<int>(PixelOf(py) - sh / 2),
-                     sw, sh);
+        g->DrawImage(mImage, static_cast<int>(BoardToScreen(px) - sw / 2),
+                     static_cast<int>(BoardToScreen(py) - sh / 2), sw, sh);
     }
 
     if (colourised)
@@ -415,6 +416,11 @@ void Emitter::Draw(Graphics* g)
         {
             DrawEllipse(g, x, y, static_cast<int>(mWidth / 2.0), static_cast<int>(mHeight / 2.0), 5, 32);
         }
+        // The editor's counts beside the area, in board units used as pixels.
+        g->SetColor(Color(0xFFFFFFFF));
+        g->SetFont(FONT_PLAIN);
+        g->DrawString(StrFormat(L"%d particles", mLastParticle + 1), x + mWidth / 2 + 15, y);
+        g->DrawString(StrFormat(L"(%d peak)", mPeakParticles), x + mWidth / 2 + 15, y + 15);
     }
 
     if (mAdditive)

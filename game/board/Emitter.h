@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/board/PhysObj.h"
-#include "game/effects/CurvedVal.h"
+#include "game/effects/CurvedVal.h"  // layers: emitters animate with the effects' curves
 
 #include <string>
 #include <vector>

@@ -31,7 +31,7 @@ void Emitter::SyncCurve(DataSync& sync, CurvedVal& value)
     }
     else
     {
-        std::string curve = value.GetCurveString();
+        std::string curve = value.mCurveText;
         sync.SyncString(curve);
         if (sync.GetReader() != nullptr)
             value.SetCurve(curve, nullptr);
@@ -227,7 +227,7 @@ bool Emitter::EditCurvedValSyncString(CurvedVal& value)
         }
         else
         {
-            *mEditVal = EditVal(value.GetCurveString());
+            *mEditVal = EditVal(value.mCurveText);
         }
         return true;
     }

@@ -9,7 +9,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +22,6 @@ namespace
 
 constexpr double kPi = 3.141592653589793;
 
-float Pix(float board)
-{
-    return static_cast<float>(static_cast<double>(board) * gPhysicalDisplayHeight / 600.0);
-}
-
 void DrawGuideImage(Graphics* g, Image* image, float x1, float y1, float x2, float y2, float x, float y,
                     bool snap)
 {
@@ -35,9 +30,9 @@ void DrawGuideImage(Graphics* g, Image* image, float x1, float y1, float x2, flo
     Transform transform;
     transform.RotateRad(static_cast<float>(std::atan2(y1 - y2, x2 - x1)));
     if (snap)
-        g->DrawImageTransform(image, transform, Pix(x), Pix(y));
+        g->DrawImageTransform(image, transform, BoardToScreen(x), BoardToScreen(y));
     else
-        g->DrawImageTransformF(image, transform, Pix(x), Pix(y));
+        g->DrawImageTransformF(image, transform, BoardToScreen(x), BoardToScreen(y));
 }
 
 // Whether one of the objects near the ball this step rides a moving path.
@@ -287,8 +282,8 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
                 Transform transform;
                 transform.RotateRad(static_cast<float>(3 * kPi / 2 - mGuideHitAngle));
                 for (int k = 0; k < 2; ++k)
-                    g->DrawImageTransformF(IMAGE_ALPHABALL, transform, Pix(mGuideHitPos.x),
-                                           Pix(mGuideHitPos.y));
+                    g->DrawImageTransformF(IMAGE_ALPHABALL, transform, BoardToScreen(mGuideHitPos.x),
+                                           BoardToScreen(mGuideHitPos.y));
             }
         }
         else if (IMAGE_GUIDEHIT != nullptr)
@@ -299,7 +294,8 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
             g->SetColor(Color(0xFFFFFF));
             Transform transform;
             transform.RotateRad(static_cast<float>(std::atan2(prev.y - cur.y, cur.x - prev.x)));
-            g->DrawImageTransformF(IMAGE_GUIDEHIT, transform, Pix(mGuideHitPos.x), Pix(mGuideHitPos.y));
+            g->DrawImageTransformF(IMAGE_GUIDEHIT, transform, BoardToScreen(mGuideHitPos.x),
+                                   BoardToScreen(mGuideHitPos.y));
             g->PopState();
         }
         break;
@@ -355,7 +351,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
     }
     auto toScreen = [&](const VezeVector2& p)
     {
-        VezeVector2 px(Pix(p.x), Pix(p.y));
+        VezeVector2 px(BoardToScreen(p.x), BoardToScreen(p.y));
         if (transformed)
             px = stack.back() * (px + VezeVector2(savedX, savedY));
         return px;

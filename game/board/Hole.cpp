@@ -230,12 +230,11 @@ void Hole::DrawHole(Graphics* g, int fillColor, int borderColor)
     // The two colours trade places in the bright phase of a flash. The graphics context has
     // no filled shapes yet, so only the border (and the black frame) of the rectangle is drawn;
     // the fill, the ellipse form and the score text come with them.
-    const int h = gPhysicalDisplayHeight;
     const int border = IsFlashBright() ? fillColor : borderColor;
-    const int sx = static_cast<int>(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
-    const int sy = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
-    const int sw = mWidth * h / 600;
-    const int sh = mHeight * h / 600;
+    const int sx = static_cast<int>(BoardToScreen(mX));
+    const int sy = static_cast<int>(BoardToScreen(mY));
+    const int sw = static_cast<int>(BoardToScreen(mWidth));
+    const int sh = static_cast<int>(BoardToScreen(mHeight));
     if (mCircular)
         return;
     const int left = sx - sw / 2;
@@ -256,13 +255,12 @@ void Hole::Draw(Graphics* g)
     }
 
     const bool bonus = mSubId != 0 && mId == "fever";
-    const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
-    const auto place = [this, scale, g](Image* image, float dy)
+    const auto place = [this, g](Image* image, float dy)
     {
         if (image == nullptr)
             return;
-        g->DrawImage(image, static_cast<int>(mX * scale - image->GetWidth() / 2),
-                     static_cast<int>((mY - dy) * scale));
+        g->DrawImage(image, static_cast<int>(BoardToScreen(mX) - image->GetWidth() / 2),
+                     static_cast<int>(BoardToScreen(mY - dy)));
     };
     const int yo = (mSubId == 3) ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
     const int scoreId = BonusImageId(mScore);

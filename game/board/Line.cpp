@@ -22,12 +22,6 @@ constexpr float kSkin = 0.01f;
 constexpr float kApproach = 0.2f;
 constexpr float kBroadMargin = 20.0f;
 
-// A board coordinate as a pixel: the product in single precision, the division in double.
-int ToPixel(float c)
-{
-    return static_cast<int>(static_cast<double>(c * static_cast<float>(gPhysicalDisplayHeight)) / 600.0);
-}
-
 } // namespace
 
 bool Line::mAllowKissCollision = false;
@@ -403,7 +397,8 @@ void Line::SyncState(DataSync& sync)
 void Line::Draw(Graphics* g)
 {
     g->SetColor(Color(static_cast<int>(mOutlineColor)));
-    g->DrawLine(ToPixel(mX1), ToPixel(mY1), ToPixel(mX2), ToPixel(mY2));
+    g->DrawLine(static_cast<int>(BoardToScreen(mX1)), static_cast<int>(BoardToScreen(mY1)),
+                static_cast<int>(BoardToScreen(mX2)), static_cast<int>(BoardToScreen(mY2)));
 }
 
 void Line::EditDrawOutline(Graphics* g)

@@ -5,7 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/PathUtil.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
@@ -109,11 +109,10 @@ bool PhysObj::LoadImage()
 
 void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float rot, bool smooth, bool mirror)
 {
-    const float scale = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     const float w = static_cast<float>(image->GetWidth());
     const float h = static_cast<float>(image->GetHeight());
-    const float px = (x + mImageDX) * scale - w / 2;
-    const float py = (y + mImageDY) * scale - h / 2;
+    const float px = BoardToScreen(x + mImageDX) - w / 2;
+    const float py = BoardToScreen(y + mImageDY) - h / 2;
     const TRect<int> source(0, 0, image->GetWidth(), image->GetHeight());
 
     if (mirror)
@@ -141,7 +140,8 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float rot, 
         return;
     }
     // Offset images turn about the board position, not about their own centre.
-    g->DrawImageRotatedF(image, px, py, angle, w / 2 - mImageDX * scale, h / 2 - mImageDY * scale, &source);
+    g->DrawImageRotatedF(image, px, py, angle, w / 2 - BoardToScreen(mImageDX),
+                         h / 2 - BoardToScreen(mImageDY), &source);
 }
 
 void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, bool mirror)
@@ -151,11 +151,10 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, b
 
 void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, int mode, float fraction)
 {
-    const float scale = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     const int w = mImage->GetWidth();
     const int h = mImage->GetHeight();
-    float px = (x + mImageDX) * scale - static_cast<float>(w) / 2;
-    float py = (y + mImageDY) * scale - static_cast<float>(h) / 2;
+    float px = BoardToScreen(x + mImageDX) - static_cast<float>(w) / 2;
+    float py = BoardToScreen(y + mImageDY) - static_cast<float>(h) / 2;
 
     float f = ClampRange(fraction, 0.0f, 1.0f);
     if ((mode & 0x100) == 0)
@@ -204,8 +203,8 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float rot, bool smooth, i
             g->DrawImage(mImage, static_cast<int>(px), static_cast<int>(py), source);
         return;
     }
-    g->DrawImageRotatedF(mImage, px, py, angle, static_cast<float>(w) / 2 - mImageDX * scale,
-                         static_cast<float>(h) / 2 - mImageDY * scale, &source);
+    g->DrawImageRotatedF(mImage, px, py, angle, static_cast<float>(w) / 2 - BoardToScreen(mImageDX),
+                         static_cast<float>(h) / 2 - BoardToScreen(mImageDY), &source);
 }
 
 } // namespace Veze

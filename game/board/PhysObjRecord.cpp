@@ -96,10 +96,14 @@ RecordHas SyncRecordFlags(PhysObj& o, DataSync& sync)
     sync.SyncBoolBit(hasMaxBounceVel);
     sync.EndBit();
 
-    bool hasSubId = o.mSubId != 0;
-    bool hasFlipperFlags = o.mFlipperFlags != 0;
+    // Records before version 15 have no fourth byte: no sub-id or flipper value follows, whatever
+    // the object already holds.
+    bool hasSubId = false;
+    bool hasFlipperFlags = false;
     if (sync.GetVersion() >= 15)
     {
+        hasSubId = o.mSubId != 0;
+        hasFlipperFlags = o.mFlipperFlags != 0;
         sync.SyncBoolBit(o.mDrawSort);
         sync.SyncBoolBit(o.mForeground2);
         sync.SyncBoolBit(hasSubId);

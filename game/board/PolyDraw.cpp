@@ -17,11 +17,6 @@ namespace
 
 constexpr int kMaxFillPoints = 100;
 
-int Pix(double board)
-{
-    return static_cast<int>(board * gPhysicalDisplayHeight / 600.0);
-}
-
 } // namespace
 
 void Poly::Draw(Graphics* g)
@@ -80,7 +75,8 @@ void Poly::DrawPoly(Graphics* g, int fillColor, int outlineColor)
             static TPoint<int> points[kMaxFillPoints];
             const int count = std::min(static_cast<int>(mLines.size()), kMaxFillPoints);
             for (int i = 0; i < count; ++i)
-                points[i] = TPoint<int>(Pix(mLines[i]->mX1), Pix(mLines[i]->mY1));
+                points[i] = TPoint<int>(static_cast<int>(BoardToScreen(mLines[i]->mX1)),
+                                        static_cast<int>(BoardToScreen(mLines[i]->mY1)));
             g->PolyFill(points, count);
         }
     }
@@ -88,7 +84,9 @@ void Poly::DrawPoly(Graphics* g, int fillColor, int outlineColor)
     {
         g->SetColor(Color(outlineColor));
         for (const SmartPtr<Line>& line : mLines)
-            g->DrawLine(Pix(line->mX1), Pix(line->mY1), Pix(line->mX2), Pix(line->mY2));
+            g->DrawLine(
+                static_cast<int>(BoardToScreen(line->mX1)), static_cast<int>(BoardToScreen(line->mY1)),
+                static_cast<int>(BoardToScreen(line->mX2)), static_cast<int>(BoardToScreen(line->mY2)));
     }
 }
 
@@ -114,7 +112,9 @@ bool Poly::GetStandardRect(TRect<int>& rect)
     EnsureLines();
     const Line& a = *mLines[0].get();
     const Line& b = *mLines[2].get();
-    rect = TRect<int>(Pix(a.mX1), Pix(a.mY1), Pix(b.mX1 - a.mX1), Pix(b.mY1 - a.mY1));
+    rect = TRect<int>(static_cast<int>(BoardToScreen(a.mX1)), static_cast<int>(BoardToScreen(a.mY1)),
+                      static_cast<int>(BoardToScreen(b.mX1 - a.mX1)),
+                      static_cast<int>(BoardToScreen(b.mY1 - a.mY1)));
     return true;
 }
 

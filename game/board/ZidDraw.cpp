@@ -11,8 +11,8 @@
 #include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Brick.h"
+#include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
 #include "game/board/ZidInfo.h"
-#include "game/effects/LightningSparkEffect.h"
 
 namespace Veze
 {
@@ -33,11 +33,6 @@ constexpr int kLargeColorBlindIds[9] = {
     IMAGE_BALLPEGCB0_LARGE_ID, IMAGE_BALLPEGCB1_LARGE_ID, IMAGE_BALLPEGCB2_LARGE_ID,
     IMAGE_BALLPEGCB3_LARGE_ID, IMAGE_BALLPEGCB4_LARGE_ID, IMAGE_BALLPEGCB5_LARGE_ID,
     IMAGE_BALLPEGCB6_LARGE_ID, IMAGE_BALLPEGCB7_LARGE_ID, -1};
-
-float Pix(float board)
-{
-    return static_cast<float>(static_cast<double>(board) * gPhysicalDisplayHeight / 600.0);
-}
 
 // The big image drawn at the small image's size through the magnifying transform.
 void DrawFullSized(Graphics* g, Image* big, float cx, float cy, float w, float h)
@@ -115,8 +110,8 @@ void ZidInfo::DrawBall(Ball* ball, Graphics* g, bool glowPass)
     if (mType < ZID_NORMAL || mType > ZID_POWERUP)
         return;
     const int index = mType - 1 + (mHit ? 4 : 0);
-    const float cx = Pix(ball->mX);
-    const float cy = Pix(ball->mY);
+    const float cx = BoardToScreen(ball->mX);
+    const float cy = BoardToScreen(ball->mY);
     if (!mFullSized)
     {
         Image* image = GetZidImage(index, false);
@@ -178,14 +173,14 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
         Transform transform;
         if (s != 1.0f)
             transform.Scale(s, s);
-        g->DrawImageTransform(IMAGE_FLOWER, transform, Pix(c.x), Pix(c.y));
+        g->DrawImageTransform(IMAGE_FLOWER, transform, BoardToScreen(c.x), BoardToScreen(c.y));
         g->SetColorizeImages(false);
     }
 
     if (mFlashCount != 0 && mFlashKind < kBlinkKind && mType >= ZID_NORMAL && mType <= ZID_POWERUP)
     {
         const VezeVector2 c = obj->GetCenter();
-        DrawBigPulse(g, mType - 1, Pix(c.x), Pix(c.y), mFlashCount, mFlashKind);
+        DrawBigPulse(g, mType - 1, BoardToScreen(c.x), BoardToScreen(c.y), mFlashCount, mFlashKind);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "game/board/PhysObj.h"
-#include "game/effects/LightningSparkEffect.h"
+#include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
 
 #include <algorithm>
 #include <cassert>

@@ -5,7 +5,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"
+#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
 #include "game/data/PlayerFiles.h"
 
 #include <algorithm>

@@ -5,16 +5,16 @@
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
-#include "framework/platform/NativeServices.h"
 #include "framework/platform/host/HostFolders.h"
+#include "framework/platform/host/NativeServices.h"
+#include "framework/util/AtomicFile.h"
 #include "framework/util/Log.h"
+#include "framework/util/PathUtil.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Veze
@@ -27,29 +27,6 @@ void LogFileError(const char* what, const std::string& path)
 {
     const std::string line = std::string("Player data: ") + what + " " + path + ": " + strerror(errno);
     OutputDebugStringA(line.c_str());
-}
-
-std::string ParentFolder(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t length)
-{
-    while (length > 0)
-    {
-        const ssize_t written = write(fd, data, length);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -67,14 +44,6 @@ std::wstring GetPlayerAppVersion()
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
 {
     return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, defaultText) : defaultText;
-}
-
-void MakePlayerFolder(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0700);
-    if (!path.empty())
-        mkdir(path.c_str(), 0700);
 }
 
 bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
@@ -117,25 +86,11 @@ PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(
 
 bool WritePlayerFile(const std::string& path, const void* data, size_t length)
 {
-    MakePlayerFolder(ParentFolder(path));
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-    {
-        LogFileError("cannot create a temporary file for", path);
-        return false;
-    }
-    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), length) && fsync(fd) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
-    {
-        LogFileError("cannot write", path);
-        unlink(temp.c_str());
-    }
-    return ok;
+    MkDir(GetFileDir(path));
+    if (WriteFileAtomically(path, data, length, kDocumentFileMode))
+        return true;
+    LogFileError("cannot write", path);
+    return false;
 }
 
 bool SetAsidePlayerFile(const std::string& path)

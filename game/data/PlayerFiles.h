@@ -23,9 +23,6 @@ std::wstring GetPlayerAppVersion();
 // no application or the table has none.
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText);
 
-// Creates the folder and every folder above it that is missing (owner-only permissions).
-void MakePlayerFolder(const std::string& path);
-
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes);
 

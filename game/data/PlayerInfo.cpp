@@ -7,7 +7,8 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"
+#include "framework/util/PathUtil.h"
+#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/data/HighScoreMgr.h"
@@ -290,7 +291,7 @@ bool PlayerInfo::SaveDetails()
     writer.OpenMemory(32);
     DataSync sync(writer);
     SyncDetails(sync);
-    MakePlayerFolder(GetPlayerDocumentsDir() + "userdata");
+    MkDir(GetPlayerDocumentsDir() + "userdata");
     if (!WritePlayerFile(GetDetailsPath(), writer.GetDataPtr(), writer.GetDataLen()))
         return false;
     mDirty = false;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/resources/StringLessNoCase.h"
-#include "game/board/GameMode.h"
 #include "game/data/GameStats.h"
+#include "game/rules/GameMode.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <map>
 #include <set>

@@ -6,6 +6,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
+#include "framework/util/PathUtil.h"
 #include "game/data/PlayerFiles.h"
 
 #include <vector>
@@ -100,7 +101,7 @@ bool ProfileMgr::Save()
     writer.OpenMemory(32);
     DataSync sync(writer);
     SyncState(sync);
-    MakePlayerFolder(GetPlayerDocumentsDir() + "userdata");
+    MkDir(GetPlayerDocumentsDir() + "userdata");
     return WritePlayerFile(GetPath(), writer.GetDataPtr(), writer.GetDataLen());
 }
 

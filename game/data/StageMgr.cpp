@@ -5,7 +5,7 @@
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
 #include "framework/util/MTRand.h"
-#include "game/app/DaraduvovApp.h"
+#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
 #include "game/data/CatalogueBundle.h"
 
 namespace Veze

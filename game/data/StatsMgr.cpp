@@ -5,6 +5,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
+#include "framework/util/PathUtil.h"
 #include "game/data/PlayerFiles.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ bool StatsMgr::Load(const char* path)
 
 bool StatsMgr::Save(const char* path)
 {
-    MakePlayerFolder(UserDataDir());
+    MkDir(UserDataDir());
     const bool useDefault = path == nullptr;
     const std::string file = useDefault ? GetDefaultPath() : std::string(path);
 

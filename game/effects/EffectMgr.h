@@ -1,7 +1,15 @@
-// Stand-in for the board's effect manager: the least the play field and the rules call, so that
-// the game runs until the full effect manager with its drawing lands. It keeps plain effect
-// records that age one tick per update and go when their life runs out; it draws nothing.
+// The board's effects: five lists of Effect records by value, one per drawing layer from -1 (under
+// the board objects) to 3 (over everything, unmagnified). The board updates them once per tick,
+// draws each layer at its place among its own drawing passes, clears them with the level and
+// saves them in its snapshot. The rules create effects through AddEffect, filling in the returned
+// record at once, or through the builders, each a fixed sequence of AddEffect calls.
+//
+// Within a list, order is drawing order (later entries over earlier ones) and update order. The
+// builders draw from the framework's generator (Rand) in a fixed order: replays replay the same
+// draws, so the order of the draws is part of the game.
 #pragma once
+
+#include "game/effects/Effect.h"
 
 #include <list>
 #include <vector>
@@ -9,131 +17,84 @@
 namespace Veze
 {
 
-class Ball;
 class DataSync;
 class Graphics;
-class PhysObj;
-
-enum EffectType : int
-{
-    EFFECT_SPARKLE = 4,
-    EFFECT_FIREBALL_FIRE = 5,
-    EFFECT_STREAK = 6,
-    EFFECT_RIBBON = 7,
-    EFFECT_COINFLIP = 8,
-    EFFECT_HAT = 32,
-    EFFECT_MASTERBADGE = 35,
-    EFFECT_FIREBALL_EMBER = 46,
-};
-
-class Effect
-{
-public:
-    int mType = 0;
-    int mPriority = 0;
-    int mAge = 0;
-    int mLife = 100;
-    float mX = 0;
-    float mY = 0;
-    float mVelX = 0;
-    float mVelY = 0;
-    float mGravity = 0;
-    float mFallRate = 0;
-    float mAngle = 0;
-    float mSpin = 0;
-    int mColor = 0xFFFFFF;
-    bool mFlag = false;
-    int mStage = 0;
-    int mAnimStep = 0;
-    int mFrameOffset = 0;
-};
 
 class EffectMgr
 {
 public:
-    void Clear() { mEffects.clear(); }
-    void Update(bool)
-    {
-        for (auto it = mEffects.begin(); it != mEffects.end();)
-        {
-            Effect& e = *it;
-            ++e.mAge;
-            e.mX += e.mVelX;
-            e.mY += e.mVelY;
-            e.mVelY += e.mGravity;
-            if (e.mLife > 0 && e.mAge >= e.mLife)
-                it = mEffects.erase(it);
-            else
-                ++it;
-        }
-    }
-    void UpdateSlowMo(float) {}
-    void Draw(Graphics*, int) {}
-    void SyncState(DataSync&) {}
+    static constexpr int kMinPriority = -1;
+    static constexpr int kMaxPriority = 3;
+    static constexpr int kNumLists = kMaxPriority - kMinPriority + 1;
 
-    Effect* AddEffect(int type, float x, float y, int priority, bool atFront)
-    {
-        Effect e;
-        e.mType = type;
-        e.mX = x;
-        e.mY = y;
-        e.mPriority = priority;
-        if (atFront)
-        {
-            mEffects.push_front(e);
-            return &mEffects.front();
-        }
-        mEffects.push_back(e);
-        return &mEffects.back();
-    }
-    Effect* GetEffectByType(int type)
-    {
-        for (Effect& e : mEffects)
-            if (e.mType == type)
-                return &e;
-        return nullptr;
-    }
-    void GetEffectsByType(std::vector<Effect*>& out, int type)
-    {
-        for (Effect& e : mEffects)
-            if (e.mType == type)
-                out.push_back(&e);
-    }
-    Effect* SetPriority(Effect* effect, int priority)
-    {
-        effect->mPriority = priority;
-        return effect;
-    }
-    void AddCannonBlast(float, float, float) {}
-    // The coin lands when its life is over; the effect then goes.
-    Effect* AddCoinFlip(float x, float y, bool outcome)
-    {
-        Effect* e = AddEffect(EFFECT_COINFLIP, x, y, 1, false);
-        e->mLife = 250;
-        e->mFlag = outcome;
-        return e;
-    }
-    void AddFeverBlast(float, float) {}
-    void AddFeverPointsBlast(float, float) {}
-    void AddLevelBumper(PhysObj*) {}
-    void FinishFeverRainbow() {}
-    Effect* AddRibbon(float x, float y, int kind, int delay)
-    {
-        Effect* e = AddEffect(EFFECT_RIBBON, x, y, 1, false);
-        e->mStage = kind;
-        e->mAge = -delay;
-        e->mLife = 0;
-        return e;
-    }
-    Effect* AddMasterBadge(float x, float y, int delay)
-    {
-        Effect* e = AddEffect(EFFECT_MASTERBADGE, x, y, 1, false);
-        e->mAge = -delay;
-        e->mLife = 0;
-        return e;
-    }
+    EffectMgr();
+    EffectMgr(const EffectMgr&) = delete;
+    EffectMgr& operator=(const EffectMgr&) = delete;
+    virtual ~EffectMgr();
 
-    std::list<Effect> mEffects;
+    // A new effect of TYPE at (x, y) on the clamped layer, in front of the others of the layer
+    // with ATFRONT, else behind them; life 100, every other field zero. The record stays where it
+    // is until it is erased or moved by SetPriority.
+    Effect* AddEffect(EffectType type, float x, float y, int priority, bool atFront);
+    // One update tick of every effect, layer -1 first; finished effects are erased. SLOWMO is
+    // the board's slow-motion flag.
+    void Update(bool slowMo);
+    // The motion step of a slow-motion tick, FACTOR (the slow-motion rate / 1000) of a full one.
+    void UpdateSlowMo(float factor);
+    // Draws the effects of one layer whose start delay has passed; nothing for a layer outside
+    // -1 to 3.
+    void Draw(Graphics* g, int priority);
+
+    Effect* GetEffectByType(EffectType type);
+    // Appends every effect of TYPE to OUT, in layer and list order.
+    void GetEffectsByType(std::vector<Effect*>& out, EffectType type);
+    int EraseAllOfType(EffectType type);
+    // Moves EFFECT to another layer (behind the others there). Only the returned pointer is valid
+    // afterwards: a moved effect is a new record and the old one is gone.
+    [[nodiscard]] Effect* SetPriority(Effect* effect, int priority);
+    void Clear();
+    // Reads or writes all effects in the layout of the stream's version; saves older than
+    // version 53 have their effects read and dropped.
+    void SyncState(DataSync& sync);
+
+    static int ClampPriority(int priority);
+    static int PriorityToList(int priority) { return priority + 1; }
+
+    // The shot's effects (LauncherEffects.cpp).
+    // The blast of streaks, smoke and flecks at the launcher's mouth (x, y), the launcher aiming
+    // at ANGLE radians; only while a board exists.
+    void AddCannonBlast(float x, float y, float angle);
+    // A bubble rising from (x, y) until it leaves the top of the board.
+    Effect* AddBubble(float x, float y);
+
+    // The chain lightning's effects (LightningEffects.cpp).
+    // One jump of a chain from FROM to TO (to the lightning rod when TO is null) carried by BALL:
+    // with CRACKLES ten crackles along the jump that wait DELAY ticks (none for a fireball), the
+    // bolt itself at once, and for a FIRE ball twenty embers at the far end. Returns the bolt.
+    Effect* AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, int delay, bool fire, bool crackles);
+
+    // The rules' builders of the coin flip, the end rewards and the finale's bursts; the
+    // stand-ins in EffectBuildersStandIn.cpp add plain records of the kinds until these effects
+    // are built.
+    // The free-ball coin flip (life 250) landing on OUTCOME; its mSize turns negative when it
+    // has landed.
+    Effect* AddCoinFlip(float x, float y, bool outcome);
+    // The end-reward ribbon of KIND (mVariant) and the challenge badge, each after DELAY ticks.
+    Effect* AddRibbon(float x, float y, int kind, int delay);
+    Effect* AddMasterBadge(float x, float y, int delay);
+    // The burst at the goal zid that clears the level and behind a zid's points in the finale.
+    void AddFeverBlast(float x, float y);
+    void AddFeverPointsBlast(float x, float y);
+    // The flash of a touched level bumper.
+    void AddLevelBumper(PhysObj* obj);
+    void FinishFeverRainbow();
+
+    std::list<Effect> mLists[kNumLists];
+
+private:
+    template <class Step> void UpdateAll(Step step);
+    // One list of the saved form; every record read gets the list's layer.
+    void SyncList(DataSync& sync, std::list<Effect>& list, int priority);
 };
 
 } // namespace Veze

@@ -1,13 +1,16 @@
-// Lightning sparks: ageing, expiry and the random spawning of new sparks.
+// Lightning sparks: ageing, the visual spawning and the strip drawing.
 #include "game/effects/LightningSparkEffect.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/util/MTRand.h"
+#include "framework/graphics/Transform.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
+#include "game/effects/VisualRandom.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Veze
 {
@@ -21,42 +24,55 @@ LightningSparkEffect::~LightningSparkEffect() = default;
 
 void LightningSparkEffect::Update(bool spawn)
 {
+    mSparkLife = kSparkLife;
     for (Spark& spark : mSparks)
         --spark.mLife;
-    mSparks.erase(std::remove_if(mSparks.begin(), mSparks.end(), [](const Spark& s) { return s.mLife <= 0; }),
+    mSparks.erase(std::remove_if(mSparks.begin(), mSparks.end(), [](const Spark& s) { return s.mLife < 1; }),
                   mSparks.end());
-    if (!spawn || GetSparkCount() >= kMaxSparks)
+    if (!spawn)
         return;
-    // The draws come from the global generator in a fixed order (chance, angle, mirror), so a
-    // replay sees the same sparks.
-    if (Rand() % 10 != 0)
+    if (VisualRandom() % 10 != 0 || GetSparkCount() >= kMaxSparks)
         return;
     Spark spark;
-    spark.mAngle = static_cast<float>(Rand() % 360) * 3.1415927f / 180.0f;
-    spark.mMirror = Rand() % 2 == 0;
-    spark.mLife = kSparkLife;
+    spark.mAngle = static_cast<float>(VisualRandom() / 2147483647.0) * 3.1415927f * 2;
+    spark.mLife = mSparkLife;
+    if (VisualRandom() % 2 == 0)
+        spark.mAngle = -spark.mAngle;
     mSparks.push_back(spark);
+}
+
+int LightningSparkEffect::SparkCel(const Spark& spark, int cels)
+{
+    const double perCel = std::ceil(static_cast<double>(40.0f / static_cast<float>(cels)));
+    // A count dividing 40 would show one past the last cel at full life: hold the last one.
+    const int cel = std::min(static_cast<int>(spark.mLife / perCel), cels - 1);
+    return spark.mAngle < 0 ? cels - cel - 1 : cel;
 }
 
 void LightningSparkEffect::Draw(Graphics* g, int x, int y)
 {
-    Image* image = IMAGE_LIGHTNING_SPARK;
-    if (image == nullptr || mSparks.empty())
+    Image* image = IMAGE_LIGHTNING_BALLSPARK;
+    if (image == nullptr || mSparks.empty() || image->mNumCols < 1)
         return;
-    const float scale = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
-    const int cels = image->mNumCols * image->mNumRows;
-    g->SetDrawMode(1);
+    const int cels = image->mNumCols;
+    const int celWidth = image->GetWidth() / cels;
+    const double h = gPhysicalDisplayHeight;
     for (const Spark& spark : mSparks)
     {
-        // Each spark runs through the strip once over its life, reaching out from the point.
-        const int cel = (kSparkLife - spark.mLife) * cels / kSparkLife;
-        const TRect<int> source = image->GetCelRect(cel);
-        const float px = static_cast<float>(x) * scale;
-        const float py = static_cast<float>(y) * scale - static_cast<float>(source.mHeight) / 2;
-        const float angle = spark.mMirror ? spark.mAngle + 3.1415927f : spark.mAngle;
-        g->DrawImageRotatedF(image, px, py, angle, 0, static_cast<float>(source.mHeight) / 2, &source);
+        const int cel = SparkCel(spark, cels);
+        const TRect<int> source(cel * celWidth, 0, celWidth, image->GetHeight());
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, 200));
+        g->SetDrawMode(1);
+        Transform t;
+        t.Scale(mScale, mScale);
+        t.RotateRad(static_cast<float>(std::abs(static_cast<int>(spark.mAngle))));
+        g->DrawImageTransform(image, t, source, static_cast<float>(x * h / 600),
+                              static_cast<float>(y * h / 600));
+        g->SetDrawMode(0);
+        g->SetColorizeImages(false);
+        g->SetColor(Color(0xFFFFFFFF));
     }
-    g->SetDrawMode(0);
 }
 
 } // namespace Veze

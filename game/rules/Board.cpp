@@ -61,6 +61,7 @@ Board::Board(DaraduvovApp* app) : mApp(app)
     mSoundMgr = new SoundMgr();
 
     SetBoard(this);
+    SetBoardView(this);
     mGun = new Gun(this);
     mGun->SetPos(static_cast<float>(400 - mPlayRect.mX), static_cast<float>(70 - mPlayRect.mY));
 
@@ -96,6 +97,8 @@ Board::~Board()
     RemoveAllWidgets(true, false);
     if (GetBoard() == this)
         SetBoard(nullptr);
+    if (GetBoardView() == this)
+        SetBoardView(nullptr);
 }
 
 void Board::Clear(bool full)
@@ -137,7 +140,7 @@ void Board::Clear(bool full)
 void Board::AddedToManager(WidgetManager* manager)
 {
     Widget::AddedToManager(manager);
-    PlayerInfo* player = mApp != nullptr ? mApp->mPlayerInfo : nullptr;
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     SetPadLayout(player == nullptr || !player->mLeftHanded);
 }
 
@@ -179,7 +182,7 @@ void Board::Pause(bool on)
              gVezeAppBase->GetDialog(15) != nullptr))
             return;
         // Only the finale's track stops with the game; other music plays on.
-        if (mApp != nullptr && mApp->mMusicTrack == 0)
+        if (mApp != nullptr && mApp->mCurMusicTrack == 0)
             mSoundMgr->PauseMusic(true);
     }
     else
@@ -464,7 +467,37 @@ SoundInstance* Board::GetSoundInstance(int soundId)
 
 void Board::AddFadeSound(SoundInstance* sound)
 {
-    mSoundMgr->AddFadeSound(sound);
+    if (sound != nullptr)
+        mSoundMgr->AddFadeSound(sound);
+}
+
+void Board::AddBubble(float x, float y, int delay)
+{
+    mEffectMgr->AddBubble(x, y)->mUpdateCnt = -delay;
+}
+
+LightningOrb* Board::GetLightningOrb() const
+{
+    return mLogicMgr->mLightningOrb.get();
+}
+
+std::vector<Ball*> Board::GetFreeBalls()
+{
+    std::vector<Ball*> balls;
+    for (const SmartPtr<Ball>& ball : mBalls)
+        if (ball.get() != mGun->mBall.get())
+            balls.push_back(ball.get());
+    return balls;
+}
+
+Ball* Board::GetHeldBall()
+{
+    return mGun->mBall.get();
+}
+
+bool Board::IsFireButtonDown()
+{
+    return mFireButton != nullptr && mFireButton->mIsDown;
 }
 
 void Board::AddSound(int soundId, int minInterval)
@@ -544,12 +577,12 @@ void Board::RemoveObj(PhysObj* obj)
         Ball* ball = static_cast<Ball*>(obj);
         if (ball->mWearsHat && FindBall(ball) != mBalls.end())
         {
-            Effect* hat = mEffectMgr->AddEffect(EFFECT_HAT, ball->mDrawX + ball->mHatX - ball->mX,
+            Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball->mDrawX + ball->mHatX - ball->mX,
                                                 ball->mDrawY + ball->mHatY - ball->mY, 0, false);
             hat->mVelX = ball->mVelX;
             hat->mVelY = ball->mVelY;
             hat->mGravity = PhysObj::mGravity;
-            hat->mFlag = ball->mHatBall != nullptr;
+            hat->mVariant = ball->mHatBall != nullptr;
         }
         if (ball->mHatBall != nullptr)
         {

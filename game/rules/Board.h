@@ -9,9 +9,10 @@
 #include "framework/data/RefCount.h"
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/ButtonListener.h"
-#include "framework/widgets/Widget.h"
-#include "game/board/GameMode.h"
+#include "game/app/AppBoard.h"
+#include "game/app/BoardView.h"
 #include "game/rules/BoardObjectHost.h"
+#include "game/rules/GameMode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,7 @@ struct DialObj
     bool mHeld = false;
 };
 
-class Board : public Widget, public ButtonListener, public BoardObjectHost
+class Board : public AppBoard, public ButtonListener, public BoardObjectHost, public BoardView
 {
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
@@ -83,7 +84,7 @@ public:
     SoundInstance* GetSoundInstance(int soundId) override;
     void AddFadeSound(SoundInstance* sound) override;
     void AddSound(int soundId, int minInterval) override;
-    void AddBubble(float, float, int) override {}
+    void AddBubble(float x, float y, int delay) override;
     CollisionMgr* GetCollisionMgr() override { return mCollisionMgr; }
     TRect<int> GetPlayRect() const override { return mPlayRect; }
     int GetLogicState() const override;
@@ -91,19 +92,36 @@ public:
     int GetReloadCounter() const override;
     bool IsZenBallReady() const override;
     bool IsLightningBallActive() const override;
+    LightningOrb* GetLightningOrb() const override;
+
+    // What the application asks of the board. Saved games and replay files are not kept yet:
+    // there is nothing to save and no replay bar.
+    bool NeedSaveGame() override { return false; }
+    void SaveGame() override {}
+    bool IsPlayingReplayFile() override { return mPlayingReplayFile; }
+    void ReleaseSpeedUp() override { mFastForward = false; }
+    bool IsReplayBarVisible() override { return false; }
+    void PositionReplayDialog() override {}
+    std::vector<Ball*> GetFreeBalls() override;
+    Ball* GetHeldBall() override;
+
+    // What the shared drawing helpers read of the board on the screen.
+    TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }
+    bool IsFastForwardArmed() override { return mFastForward; }
+    bool IsFireButtonDown() override;
 
     // The frame of play.
     void Clear(bool full);
     void UpdateMgrs();
     void UpdateObjects(bool notLast);
-    void Pause(bool on);
+    void Pause(bool on) override;
     bool IsPaused() const { return mPauseCount > 0; }
     // The application has a dialog open.
     bool AppDialogOpen() const;
     bool EditingLevel() const { return false; }
-    void SetPadLayout(bool padLayout);
-    void NotifyRemoving();
-    void SyncColorblind() {}
+    void SetPadLayout(bool padLayout) override;
+    void NotifyRemoving() override;
+    void SyncColorblind() override {}
 
     // Slow motion: on or off at a speed in thousandths of full speed.
     void SetSlowMo(bool on, int speed);

@@ -209,6 +209,11 @@ void LogicMgr::DrawBack(Graphics* g)
     g->DrawString(text, ToPixels(play.mX + play.mWidth - 24) - FONT_OVERLOAD10OUTLINE->StringWidth(text), y);
 }
 
+void LogicMgr::DrawFore(Graphics* g)
+{
+    mLightningOrb->Draw(g);
+}
+
 void LogicMgr::Draw(Graphics* g)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;

@@ -13,7 +13,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Image.h"
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/PathUtil.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ImageMgr.h"
@@ -238,7 +238,7 @@ void Board::SetupLevel()
         mCharacterMgr->Resync();
     mInterfaceMgr->SyncStageNum();
 
-    PlayerInfo* player = mApp != nullptr ? mApp->mPlayerInfo : nullptr;
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     if (player != nullptr && !logic.mDuel)
     {
         const std::string name = GetLevelName();
@@ -266,7 +266,7 @@ void Board::Reset()
     ++mLevelAttempts;
     ++mLevelPlays;
 
-    PlayerInfo* player = mApp != nullptr ? mApp->mPlayerInfo : nullptr;
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     if ((mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_VOVOZE) && player != nullptr)
     {
         player->SetmAdventureLevelReplay(player->GetmAdventureLevelReplay() + 1);
@@ -421,10 +421,10 @@ void Board::DoLevelDone()
         mEndLevelMode = IsCurTrophyBeaten(true) ? 6 : 2;
     else
         mEndLevelMode = 1;
-    if (mApp != nullptr && mApp->mPlayerInfo != nullptr)
+    if (mApp != nullptr && mApp->mCurPlayer != nullptr)
     {
         SubmitTotalStats();
-        mApp->mPlayerInfo->SaveIfDirty();
+        mApp->mCurPlayer->SaveIfDirty();
     }
 }
 
@@ -437,7 +437,7 @@ bool Board::IsCurTrophyBeaten(bool)
 
 void Board::SubmitTotalStats()
 {
-    if (mTotalStatsSubmitted || mLogicMgr->mDuel || mApp == nullptr || mApp->mPlayerInfo == nullptr)
+    if (mTotalStatsSubmitted || mLogicMgr->mDuel || mApp == nullptr || mApp->mCurPlayer == nullptr)
         return;
     const int mode = mApp->mGameMode;
     if (mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_VOVOZE && mode != GAMEMODE_QUICKPLAY &&
@@ -446,7 +446,7 @@ void Board::SubmitTotalStats()
     if (mLogicMgr->mStats[0].mNumShots < 1)
         return;
     mTotalStatsSubmitted = true;
-    mApp->mPlayerInfo->AddTotalStats(mLogicMgr->mStats[0], static_cast<GameMode>(mode));
+    mApp->mCurPlayer->AddTotalStats(mLogicMgr->mStats[0], static_cast<GameMode>(mode));
 }
 
 } // namespace Veze

@@ -11,6 +11,7 @@ namespace Veze
 {
 
 class CollisionMgr;
+class LightningOrb;
 class PhysObj;
 class SoundInstance;
 
@@ -55,6 +56,8 @@ public:
     // Above 0 while the board is drawn magnified, and whether magnifying is enabled.
     virtual float GetMagnification() const { return 0; }
     virtual bool IsMagnificationEnabled() const { return true; }
+    // The rules' lightning rod, which the bolts of a chain of lightning end at; null without one.
+    virtual LightningOrb* GetLightningOrb() const { return nullptr; }
 };
 
 // The current board, or null when none exists.

@@ -236,7 +236,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
         if (mFlipperTipPending)
         {
             mFlipperTipPending = false;
-            PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mPlayerInfo : nullptr;
+            PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mCurPlayer : nullptr;
             if (!mReplayRunning && player != nullptr && player->mFlipperHintCount < 100)
             {
                 ++player->mFlipperHintCount;
@@ -255,10 +255,10 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
                                 gun.mCenterX, gun.mCenterY + 130, -1);
             t->mColor = 0xFFFFFF;
             t->mVelY = 0;
-            t->mLife = 200;
-            t->mFadeIn = 10;
-            t->mFadeOut = 30;
-            t->mDarkBacking = true;
+            t->mDuration = 200;
+            t->mFadeInTicks = 10;
+            t->mFadeOutTicks = 30;
+            t->mBackShade = true;
             mTurnTextId = t->mId;
             mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);
         }
@@ -318,10 +318,10 @@ void LogicMgr::UpdateGun()
         const int every = std::fabs(CalcAngleDiff(before, mAimAngle)) < DegToRad(3) ? 10 : 5;
         if (mStateTicks % every == 0)
         {
-            Effect* ember = mBoard->mEffectMgr->AddEffect(EFFECT_FIREBALL_EMBER, gun->mBall->mX,
+            Effect* ember = mBoard->mEffectMgr->AddEffect(EffectType::FireballEmber, gun->mBall->mX,
                                                           gun->mBall->mY, 0, false);
-            ember->mLife = 100;
-            ember->mFallRate = PhysObj::mGravity / 2;
+            ember->mDuration = 100;
+            ember->mGravity = PhysObj::mGravity / 2;
         }
     }
     mLightningTarget =
@@ -384,13 +384,13 @@ void LogicMgr::DismissEndReward()
     mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
     mTurnTextId = 0;
     EffectMgr& effects = *mBoard->mEffectMgr;
-    if (Effect* ribbon = effects.GetEffectByType(EFFECT_RIBBON))
+    if (Effect* ribbon = effects.GetEffectByType(EffectType::Ribbon))
     {
-        effects.SetPriority(ribbon, 2);
-        ribbon->mLife = ribbon->mAge + 20;
+        ribbon = effects.SetPriority(ribbon, 2);
+        ribbon->mDuration = ribbon->mUpdateCnt + 20;
     }
-    if (Effect* badge = effects.GetEffectByType(EFFECT_MASTERBADGE))
-        badge->mLife = badge->mAge + 20;
+    if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
+        badge->mDuration = badge->mUpdateCnt + 20;
 }
 
 } // namespace Veze

@@ -119,9 +119,9 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool immediate)
         FloatingText* t = AddStandardText(LocText(512, "Tap to Continue"), 325,
                                           14400.0f / static_cast<float>(gPhysicalDisplayHeight) + 440.0f, 8);
         t->mLayer = 2;
-        t->mFadeIn = 30;
-        t->mTick = -300;
-        t->mLife = 0;
+        t->mFadeInTicks = 30;
+        t->mUpdateCnt = -300;
+        t->mDuration = 0;
         t->mVelX = 0;
         t->mVelY = 0;
         mTurnTextId = t->mId;
@@ -156,7 +156,7 @@ void LogicMgr::RecordStats()
     if (name.empty() || app == nullptr || app->mStatsMgr == nullptr)
         return;
     StatsMgr& stats = *app->mStatsMgr;
-    PlayerInfo* player = app->mPlayerInfo;
+    PlayerInfo* player = app->mCurPlayer;
     const bool firstAdventure = adventure && player != nullptr && player->GetmAdventureWinCount() == 0;
     LevelStats& record = firstAdventure ? stats.GetStageStatsForLevel(name) : stats.GetStatsForLevel(name);
 

@@ -5,8 +5,10 @@
 #include "framework/sound/SoundInstance.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/SoundMgr.h"
+#include "game/board/Hole.h"
 #include "game/board/PhysObj.h"
 #include "game/data/TrophyMgr.h"
+#include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
@@ -42,7 +44,8 @@ bool LogicMgr::BallPosInfo::operator<(const BallPosInfo& other) const
     return static_cast<unsigned>(mBallId) < static_cast<unsigned>(other.mBallId);
 }
 
-LogicMgr::LogicMgr(Board* board) : mStyleShotCounts(NUM_STYLESHOTS, 0), mBoard(board)
+LogicMgr::LogicMgr(Board* board)
+    : mStyleShotCounts(NUM_STYLESHOTS, 0), mBoard(board), mLightningOrb(std::make_unique<LightningOrb>(this))
 {
     Clear(true, false);
 }
@@ -57,6 +60,7 @@ void LogicMgr::Clear(bool full, bool keepPegs)
 {
     SetState(LOGIC_NONE);
     mLightningTarget = nullptr;
+    mLightningOrb->Reset();
     mStyleShotCounts.assign(NUM_STYLESHOTS, 0);
     PhysObj::mGravity = PhysObj::mDefaultGravity;
 
@@ -158,13 +162,14 @@ void LogicMgr::Update()
     if (mWheelHoldOff != 0)
         --mWheelHoldOff;
     UpdateGun();
+    mLightningOrb->Update();
     if (mBoard->mSlowMoSkipTick)
         return;
     ++mStateTicks;
     if (mRemovePegsTimer != 0 && --mRemovePegsTimer == 0)
         RemoveHitPegs();
     RunStateHandler();
-    if (mTurnTipPending && !mBoard->mFloatingTextMgr->AnyActive())
+    if (mTurnTipPending && mBoard->mFloatingTextMgr->mTexts.empty())
         mTurnTipPending = false;
 }
 
@@ -335,6 +340,28 @@ void LogicMgr::DoStyleShot(StyleShot shot, float, float, PhysObj*)
     ++mStats[mCurPlayer].mStyleShotCount[shot];
     mShotStyleScore += GetStyleShotScore(shot, mDuel, 0);
     mLastStyleShotTick = mStateTicks;
+}
+
+// ---- the lightning rod's owner
+
+bool LogicMgr::IsSlowMoSkipTick() const
+{
+    return mBoard->mSlowMoSkipTick;
+}
+
+Hole* LogicMgr::GetBucket() const
+{
+    return static_cast<Hole*>(mBoard->GetBucket());
+}
+
+bool LogicMgr::IsLightningBallActive() const
+{
+    return mBoard->IsLightningBallActive();
+}
+
+EffectMgr* LogicMgr::GetEffectMgr() const
+{
+    return mBoard->mEffectMgr;
 }
 
 } // namespace Veze

@@ -10,10 +10,12 @@
 #include "framework/data/RefCount.h"
 #include "framework/graphics/VezeVector.h"
 #include "game/data/GameStats.h"
+#include "game/effects/LightningOrb.h"
 #include "game/rules/PowerupType.h"
 #include "game/rules/StyleShot.h"
 
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ float GetBaseMouseWheelMove();
 // Shuffles the pegs in place with 1000 random swaps.
 void ShufflePegs(std::vector<PhysObj*>& pegs);
 
-class LogicMgr
+class LogicMgr : public LightningOrbOwner
 {
 public:
     struct ZidHitInfo
@@ -96,7 +98,7 @@ public:
     using PegSet = std::set<SmartPtr<PhysObj>, PegLess>;
 
     explicit LogicMgr(Board* board);
-    virtual ~LogicMgr();
+    ~LogicMgr() override;
     LogicMgr(const LogicMgr&) = delete;
     LogicMgr& operator=(const LogicMgr&) = delete;
 
@@ -180,7 +182,16 @@ public:
     // Drawing layers of the rules.
     void DrawBack(Graphics* g);
     void Draw(Graphics* g);
-    void DrawFore(Graphics*) {}
+    // The lightning rod over the bucket.
+    void DrawFore(Graphics* g);
+
+    // What the lightning rod asks of its owner.
+    bool HasBoard() const override { return mBoard != nullptr; }
+    bool IsSlowMoSkipTick() const override;
+    Hole* GetBucket() const override;
+    bool IsLightningBallActive() const override;
+    bool IsFeverStarted() const override { return mFever; }
+    EffectMgr* GetEffectMgr() const override;
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }
@@ -259,6 +270,9 @@ public:
     bool mIntroSkipped = false;
     bool mPowerZidLitThisLevel = false;
     Board* mBoard; // not owned
+    // The lightning rod on the bucket: reset with the level, updated every tick, drawn in the
+    // fore layer.
+    std::unique_ptr<LightningOrb> mLightningOrb;
     int mShotScore = 0;
     int mShotZidScore = 0;
     int mShotStyleScore = 0;

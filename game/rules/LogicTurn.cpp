@@ -295,8 +295,8 @@ void LogicMgr::AddBallTrail(Ball* ball)
     EffectMgr& effects = *mBoard->mEffectMgr;
     if (ball->mFireball)
     {
-        Effect* e = effects.AddEffect(EFFECT_FIREBALL_FIRE, ball->mX, ball->mY, 0, false);
-        e->mLife = 60;
+        Effect* e = effects.AddEffect(EffectType::FireballFire, ball->mX, ball->mY, 0, false);
+        e->mDuration = 60;
         e->mAngle = static_cast<float>(Rand() % 360);
         return;
     }
@@ -307,8 +307,8 @@ void LogicMgr::AddBallTrail(Ball* ball)
         const int q = ClampRange(3 - ball->mStreakCount / 4, 1, 3);
         if (mStateTicks % q != 0)
             return;
-        Effect* e = effects.AddEffect(EFFECT_STREAK, ball->mX, ball->mY, 0, false);
-        e->mLife = 25;
+        Effect* e = effects.AddEffect(EffectType::Streak, ball->mX, ball->mY, 0, false);
+        e->mDuration = 25;
         e->mGravity = PhysObj::mGravity * 0.25f;
         const float vx = ball->mVelX;
         const float vy = ball->mVelY;
@@ -369,8 +369,8 @@ void LogicMgr::FinishShot()
         const Gun& gun = *mBoard->mGun.get();
         FloatingText* t =
             AddStandardText(LocText(555, "Shot Extender!"), gun.mCenterX, gun.mCenterY + 60, -1);
-        t->mLife = 200;
-        t->mBlink = 120;
+        t->mDuration = 200;
+        t->mBlinkTicks = 120;
         t->mVelY = 0;
         mShotExtenderPending = false;
         if (mBallsLeft[mCurPlayer] < 1 || (!mDuel && mShotScore >= 25000))
@@ -446,9 +446,9 @@ void LogicMgr::AddShotScoreTexts()
     {
         t->mVelY = 0;
         t->mVAlign = -1;
-        t->mLife = 100000;
-        t->mFadeIn = 20;
-        t->mTick = delay;
+        t->mDuration = 100000;
+        t->mFadeInTicks = 20;
+        t->mUpdateCnt = delay;
     }
     mZidTextId = t1->mId;
     mShotTotalTextId = t2->mId;
@@ -536,9 +536,9 @@ void LogicMgr::SettleShotPenalty(FloatingText* t1, FloatingText* t2)
     if (t1 != nullptr)
     {
         const int delay = mShotPegsHit > 0 ? 30 : 0;
-        t1->mTick = -delay;
+        t1->mUpdateCnt = -delay;
         if (t2 != nullptr)
-            t2->mTick = -delay;
+            t2->mUpdateCnt = -delay;
         mBoard->mSoundMgr->AddSoundDelay(rate >= 0 ? SOUND_RAINBOW : SOUND_PENALTY, delay, 1);
     }
     mShotScore = 0;
@@ -555,33 +555,33 @@ void LogicMgr::FlyScoreTexts(FloatingText* t1, FloatingText* t2, FloatingText* t
 {
     if (t2 == nullptr)
         return;
-    const int d1 = t1 != nullptr && t1->mTick >= 1 ? t1->mTick : 0;
-    const int d2 = t2->mTick >= 1 ? t2->mTick : 0;
+    const int d1 = t1 != nullptr && t1->mUpdateCnt >= 1 ? t1->mUpdateCnt : 0;
+    const int d2 = t2->mUpdateCnt >= 1 ? t2->mUpdateCnt : 0;
     const int hold = t3 != nullptr ? 130 : 100;
     const float toX = mCurPlayer == 0 ? 170.0f : 530.0f;
     t2->HoldPos(hold);
     t2->MoveTo(toX, -60, 10);
     t2->AddScale(1.0f, d2 + hold);
     t2->AddScale(0.5f, d2 + hold + 10);
-    t2->mLife = d2 + hold + 10;
-    mBoard->mInterfaceMgr->AddScoreUpdateDelay(t2->mLife - t2->mTick);
+    t2->mDuration = d2 + hold + 10;
+    mBoard->mInterfaceMgr->AddScoreUpdateDelay(t2->mDuration - t2->mUpdateCnt);
     if (t1 != nullptr)
-        t1->mLife = d1 + hold;
+        t1->mDuration = d1 + hold;
     if (t3 != nullptr)
     {
         t3->HoldPos(hold - 20);
-        t3->mTick = -20;
+        t3->mUpdateCnt = -20;
         t3->MoveTo(toX, -60, 10);
         t3->AddScale(1.0f, hold - 20);
         t3->AddScale(0.5f, hold - 10);
-        t3->mLife = hold - 10;
+        t3->mDuration = hold - 10;
     }
 }
 
 void LogicMgr::UpdateTotalMiss()
 {
-    const Effect* coin = mBoard->mEffectMgr->GetEffectByType(EFFECT_COINFLIP);
-    if (coin != nullptr && coin->mAngle >= 0)
+    const Effect* coin = mBoard->mEffectMgr->GetEffectByType(EffectType::CoinFlip);
+    if (coin != nullptr && coin->mSize >= 0)
         return;
     if (GetTotalMissIsFreeBall())
     {
@@ -598,7 +598,7 @@ void LogicMgr::UpdateTotalMiss()
 
 bool LogicMgr::GetTotalMissIsFreeBall() const
 {
-    const PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mPlayerInfo : nullptr;
+    const PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mCurPlayer : nullptr;
     if (!mDuel && !mComputer[0] && player != nullptr && !player->IsTipSet(2))
         return true;
     const int limit = mBallsLeft[mCurPlayer] < 1 ? 80 : 60;

@@ -47,7 +47,7 @@ float ToBoardUnits(int screen)
 // only from a given level on.
 bool PassesProgressGate(const DaraduvovApp* app, int minLevelFirstPack, int minLevelSecondPack)
 {
-    const PlayerInfo* player = app != nullptr ? app->mPlayerInfo : nullptr;
+    const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
     if (player == nullptr)
         return true;
     const int stagesPassed = player->GetmMaxStage() - player->mFirstStage;
@@ -91,10 +91,10 @@ void LogicMgr::InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored)
     mBoard->mAIMgr->Clear();
     Clear(false, restored);
     DaraduvovApp* app = mBoard->mApp;
-    if (app != nullptr && app->mPlayerInfo != nullptr)
+    if (app != nullptr && app->mCurPlayer != nullptr)
     {
-        mMaxStageAtStart = app->mPlayerInfo->GetmMaxStage();
-        mAdventurePlays = app->mPlayerInfo->GetmAdventureLevelReplay();
+        mMaxStageAtStart = app->mCurPlayer->GetmMaxStage();
+        mAdventurePlays = app->mCurPlayer->GetmAdventureLevelReplay();
     }
     if (resetPlayers)
         for (int player = 0; player < 2; ++player)
@@ -339,14 +339,14 @@ FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float 
 {
     FloatingText* t = mBoard->mFloatingTextMgr->AddText();
     t->mFontId = fontId < 0 ? 6 : fontId;
-    t->mJustify = 0;
+    t->mHAlign = 0;
     t->mVAlign = 0;
     t->mX = x;
     t->mY = y;
     t->mVelY = -0.1f;
     t->mColor = 0xFFFF00;
     t->mShadowColor = 0;
-    t->mLife = 100;
+    t->mDuration = 100;
     t->mLayer = 1;
     t->SetText(text);
     return t;
@@ -354,7 +354,7 @@ FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float 
 
 void LogicMgr::AvoidSides(FloatingText* text)
 {
-    const float m = static_cast<float>(text->mWidth + 10);
+    const float m = static_cast<float>(text->mTextWidth + 10);
     if (text->mX < m)
         text->mX = m;
     if (text->mX > 700 - m)
@@ -555,9 +555,9 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
                                           c.y + ToBoardUnits(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y), -1);
         AvoidSides(t);
         t->mColor = 0xFF88FF;
-        t->mTick = -35;
+        t->mUpdateCnt = -35;
         t->mVelY = -0.5f;
-        t->mFadeOut = 10;
+        t->mFadeOutTicks = 10;
         mBoard->mSoundMgr->AddSound(SOUND_POINTBOOST, 1);
     }
     if (!simulated)
@@ -574,13 +574,13 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
             const float dx = std::cos(a);
             const float dy = std::sin(a);
             Effect* spark =
-                mBoard->mEffectMgr->AddEffect(EFFECT_SPARKLE, c.x + 4 * dx, c.y + 4 * dy, 2, false);
+                mBoard->mEffectMgr->AddEffect(EffectType::SparkleFever, c.x + 4 * dx, c.y + 4 * dy, 2, false);
             const float speed = 4 * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             spark->mVelX = dx * speed;
             spark->mVelY = dy * speed;
             spark->mGravity = PhysObj::mGravity;
-            spark->mLife = 1000;
-            spark->mFrameOffset = i;
+            spark->mDuration = 1000;
+            spark->mVariant = i;
         }
         if (mBoard->mBalls.size() == 2)
             DoStyleShot(STYLESHOT_MULTIBALLMADNESS, ball->mX, ball->mY, zid);
@@ -610,7 +610,7 @@ void LogicMgr::AddZidPointsText(PhysObj* zid, int points)
     FloatingText* t = AddStandardText(std::to_string(points), c.x, c.y, 6);
     if (!mFever)
     {
-        t->mBoardUnitFont = true;
+        t->mFontHeightInBoardUnits = true;
     }
     else
     {
@@ -619,10 +619,10 @@ void LogicMgr::AddZidPointsText(PhysObj* zid, int points)
         t->AddScale(1.3f, 12);
         mBoard->mEffectMgr->AddFeverPointsBlast(c.x, c.y);
     }
-    t->mLife = 50;
+    t->mDuration = 50;
     t->mVAlign = -1;
     t->mVelY = 0;
-    t->mFadeOut = 10;
+    t->mFadeOutTicks = 10;
     mZidTextId = t->mId;
 }
 
@@ -770,11 +770,11 @@ void LogicMgr::RemoveHitPegs()
         FloatingText* zidText = texts.GetTextById(mZidTextId);
         if (mDuel && !mGoalHitThisShot)
         {
-            total->mTick = -1000;
+            total->mUpdateCnt = -1000;
             if (zidText != nullptr)
-                zidText->mTick = -1000;
+                zidText->mUpdateCnt = -1000;
             if (FloatingText* style = texts.GetTextById(mStyleTextId))
-                style->mTick = -1000;
+                style->mUpdateCnt = -1000;
         }
         else if (!mFever)
         {

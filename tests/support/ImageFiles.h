@@ -1,49 +1,17 @@
-// Image files for the reader tests, made inside the test: PNG and JPEG through their libraries,
-// GIF and TGA byte by byte.
+// The image file writers, under the names the reader tests use.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "tools/writers/ImageFileWriters.h"
 
 namespace Veze::Test
 {
 
-struct PngSpec
-{
-    int mWidth = 1;
-    int mHeight = 1;
-    int mColorType = 6; // libpng colour type (0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA)
-    int mBitDepth = 8;
-    bool mInterlaced = false;
-    std::vector<uint8_t> mPalette;      // R, G, B triples
-    std::vector<uint8_t> mTransparency; // alpha per palette entry
-    std::vector<uint8_t> mPixels;       // rows of packed samples as libpng takes them, big-endian 16-bit
-};
-void WritePNG(const std::string& path, const PngSpec& spec);
-
-// A baseline JPEG of one flat colour.
-void WriteJPEG(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);
-
-struct GifSpec
-{
-    int mWidth = 1;
-    int mHeight = 1;
-    std::vector<uint32_t> mColors; // 0x00BBGGRR; becomes the global table (padded to 2^n)
-    bool mLocalTable = false;
-    bool mInterlaced = false;
-    int mTransparent = -1; // index named by a graphic control extension
-    int mMinCodeSize = 2;
-    std::vector<uint8_t> mIndices; // in stored order (interlaced files in pass order)
-    bool mWithExtensions = false;  // adds a comment and an application extension first
-};
-// A GIF whose pixel indices are LZW-coded as an encoder would; indices are written as given.
-std::string GifBytes(const GifSpec& spec);
-// The LZW code stream alone (minimum code size byte, sub-blocks, terminator).
-std::string LzwStream(int minCodeSize, const std::vector<uint8_t>& indices);
-
-// An uncompressed TGA: pixel bytes written as given (4 a pixel), header fields as given.
-std::string TgaBytes(int width, int height, int pixelDepth, int descriptor,
-                     const std::vector<uint8_t>& pixelBytes);
+using Veze::GifBytes;
+using Veze::GifSpec;
+using Veze::LzwStream;
+using Veze::PngSpec;
+using Veze::TgaBytes;
+using Veze::WriteJPEG;
+using Veze::WritePNG;
 
 } // namespace Veze::Test

@@ -23,8 +23,17 @@ public:
             reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>(lookup("glFramebufferTexture2DOES"));
         mCheckFramebufferStatus =
             reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>(lookup("glCheckFramebufferStatusOES"));
+        mGenRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSOESPROC>(lookup("glGenRenderbuffersOES"));
+        mDeleteRenderbuffers =
+            reinterpret_cast<PFNGLDELETERENDERBUFFERSOESPROC>(lookup("glDeleteRenderbuffersOES"));
+        mBindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFEROESPROC>(lookup("glBindRenderbufferOES"));
+        mRenderbufferStorage =
+            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEOESPROC>(lookup("glRenderbufferStorageOES"));
+        mFramebufferRenderbuffer =
+            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEROESPROC>(lookup("glFramebufferRenderbufferOES"));
         return mGenFramebuffers && mDeleteFramebuffers && mBindFramebuffer && mFramebufferTexture2D &&
-               mCheckFramebufferStatus;
+               mCheckFramebufferStatus && mGenRenderbuffers && mDeleteRenderbuffers && mBindRenderbuffer &&
+               mRenderbufferStorage && mFramebufferRenderbuffer;
     }
 
     void EnableClientState(unsigned array) override { glEnableClientState(array); }
@@ -50,6 +59,7 @@ public:
     void Rotatef(float angle, float x, float y, float z) override { glRotatef(angle, x, y, z); }
     void Orthof(float l, float r, float b, float t, float n, float f) override { glOrthof(l, r, b, t, n, f); }
     void Viewport(int x, int y, int w, int h) override { glViewport(x, y, w, h); }
+    void Scissor(int x, int y, int w, int h) override { glScissor(x, y, w, h); }
     void BlendFunc(unsigned src, unsigned dst) override { glBlendFunc(src, dst); }
     void Color4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override { glColor4ub(r, g, b, a); }
     void DrawArrays(unsigned mode, int first, int count) override { glDrawArrays(mode, first, count); }
@@ -89,6 +99,18 @@ public:
         mFramebufferTexture2D(target, attachment, texTarget, texture, level);
     }
     unsigned CheckFramebufferStatusOES(unsigned target) override { return mCheckFramebufferStatus(target); }
+    void GenRenderbuffersOES(int n, unsigned* names) override { mGenRenderbuffers(n, names); }
+    void DeleteRenderbuffersOES(int n, const unsigned* names) override { mDeleteRenderbuffers(n, names); }
+    void BindRenderbufferOES(unsigned target, unsigned name) override { mBindRenderbuffer(target, name); }
+    void RenderbufferStorageOES(unsigned target, unsigned format, int w, int h) override
+    {
+        mRenderbufferStorage(target, format, w, h);
+    }
+    void FramebufferRenderbufferOES(unsigned target, unsigned attachment, unsigned renderbufferTarget,
+                                    unsigned renderbuffer) override
+    {
+        mFramebufferRenderbuffer(target, attachment, renderbufferTarget, renderbuffer);
+    }
 
 private:
     PFNGLGENFRAMEBUFFERSOESPROC mGenFramebuffers = nullptr;
@@ -96,6 +118,11 @@ private:
     PFNGLBINDFRAMEBUFFEROESPROC mBindFramebuffer = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DOESPROC mFramebufferTexture2D = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSOESPROC mCheckFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSOESPROC mGenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSOESPROC mDeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFEROESPROC mBindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEOESPROC mRenderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC mFramebufferRenderbuffer = nullptr;
 };
 
 } // namespace

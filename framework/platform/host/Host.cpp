@@ -1,8 +1,8 @@
-// What both hosts share: the folders, the language and the preferences store.
+// What both hosts share: the folders and the language; and the choice of the desktop's host.
 #include "framework/platform/host/Host.h"
 
 #include "framework/platform/host/HostFolders.h"
-#include "framework/platform/host/PreferencesStore.h"
+#include "framework/platform/host/sdl/SdlHost.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,9 +64,9 @@ std::string Host::GetLanguage() const
     return "en";
 }
 
-PreferencesStore& Host::GetPreferences()
+std::unique_ptr<Host> CreateDesktopHost(int orientation)
 {
-    return PreferencesStore::Shared();
+    return CreateSdlHost(orientation);
 }
 
 } // namespace Veze

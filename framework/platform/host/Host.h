@@ -12,8 +12,9 @@
 namespace Veze
 {
 
-class FrameClock;
 class PreferencesStore;
+
+class FrameClock;
 
 // One event of the window system, already in the shell's terms.
 struct HostEvent
@@ -69,6 +70,12 @@ public:
     virtual void WaitForEvent(double untilUptime) = 0;
     // The interface orientation the display is held in; the present pass turns the picture by it.
     virtual int GetDisplayOrientation() const = 0;
+    // The physical display in the portrait frame, in pixels (the long side is the height).
+    virtual void GetDisplaySize(int* width, int* height) const
+    {
+        *width = 768;
+        *height = 1024;
+    }
     virtual void SetDisplayOrientation(int orientation) = 0;
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}
@@ -99,14 +106,14 @@ public:
 
     // Folders, each ending in "/": the resource bundle, documents, caches and preferences.
     virtual std::string GetBundleDir() const;
+    // A preferences store of the host's own, installed as the process's store while the shell
+    // runs; null for the store in the config folder.
+    virtual PreferencesStore* GetPreferences() { return nullptr; }
     virtual std::string GetDocumentsDir() const;
     virtual std::string GetCachesDir() const;
     virtual std::string GetConfigDir() const;
     // The user's language from the environment ("LANG" and friends), "en" by default.
     virtual std::string GetLanguage() const;
-
-    // Preferences: the store of the process.
-    virtual PreferencesStore& GetPreferences();
 
     // Audio device.
     virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;
@@ -114,5 +121,9 @@ public:
     // URL opening: true when the machine accepted the address.
     virtual bool OpenURL(const std::string& url) = 0;
 };
+
+// The host of a run on the desktop, held in the interface orientation given; null when this
+// machine has no window system or GL for it. The choice of backend stays in this folder.
+std::unique_ptr<Host> CreateDesktopHost(int orientation = 3);
 
 } // namespace Veze

@@ -1,16 +1,20 @@
 // What the platform shell supplies to the framework on this machine: the display, the user's
-// language, the resource bundle, the audio session, URL opening and the loading thread's shared
-// GL context. The shell fills these in at start; until it does, the defaults describe a headless
-// 768 by 1024 portrait display held in landscape, English, and an audio session with no other
+// language, the resource bundle, the preferences store, the audio session and device, URL opening and the
+// loading thread's shared GL context. The shell fills these in at start; until it does, the defaults describe
+// a headless 768 by 1024 portrait display held in landscape, English, and an audio session with no other
 // audio playing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Veze
 {
+
+class AudioDevice;
+class PreferencesStore;
 
 // Four-character category codes of the audio session.
 constexpr uint32_t kAudioSessionCategory_MediaPlayback = 0x6D656469;             // 'medi'
@@ -58,6 +62,10 @@ struct HostServices
     int mBundleBuild = -1;
     AudioSession* mAudioSession = nullptr;
     std::function<bool(const std::string&)> mOpenURL;
+    // The preferences store; none installed: the store in the config folder.
+    PreferencesStore* mPreferences = nullptr;
+    // The host's audio output (Host::CreateAudioDevice); none installed: the headless device.
+    std::function<std::unique_ptr<AudioDevice>()> mCreateAudioDevice;
     ThreadGLContextHooks mThreadGLContext;
 };
 
@@ -65,5 +73,11 @@ struct HostServices
 HostServices& GetHostServices();
 // The session in use: the one the shell installed, else the stand-in.
 AudioSession& GetAudioSession();
+// The preferences store of the process: the one way to settings, launch counts and other
+// preferences.
+PreferencesStore& GetPreferences();
+// A new audio output device of the host the shell runs on; without a shell, the headless one,
+// so that nothing but a windowed run ever opens the desktop's sound device.
+std::unique_ptr<AudioDevice> CreateHostAudioDevice();
 
 } // namespace Veze

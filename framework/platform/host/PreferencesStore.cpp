@@ -4,14 +4,13 @@
 #include "framework/platform/host/PreferencesStore.h"
 
 #include "framework/platform/host/HostFolders.h"
+#include "framework/util/AtomicFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace Veze
 {
@@ -153,21 +152,6 @@ std::string FormatLine(const std::string& key, const PreferencesStore::Value& va
     return {};
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 PreferencesStore::PreferencesStore(std::string path) : mPath(std::move(path))
@@ -178,12 +162,6 @@ PreferencesStore::PreferencesStore(std::string path) : mPath(std::move(path))
 std::string PreferencesStore::DefaultPath()
 {
     return GetHostConfigDir() + "preferences";
-}
-
-PreferencesStore& PreferencesStore::Shared()
-{
-    static PreferencesStore store(DefaultPath());
-    return store;
 }
 
 void PreferencesStore::Load()
@@ -207,29 +185,37 @@ void PreferencesStore::Load()
 
 void PreferencesStore::SetString(const std::string& key, const std::string& value)
 {
-    std::lock_guard lock(mMutex);
-    Value& v = mValues[key];
-    v = Value();
+    Value v;
     v.mKind = Kind::String;
     v.mText = value;
+    Set(key, std::move(v));
 }
 
 void PreferencesStore::SetInteger(const std::string& key, int32_t value)
 {
-    std::lock_guard lock(mMutex);
-    Value& v = mValues[key];
-    v = Value();
+    Value v;
     v.mKind = Kind::Integer;
     v.mInteger = value;
+    Set(key, std::move(v));
 }
 
 void PreferencesStore::SetData(const std::string& key, const std::vector<uint8_t>& value)
 {
-    std::lock_guard lock(mMutex);
-    Value& v = mValues[key];
-    v = Value();
+    Value v;
     v.mKind = Kind::Data;
     v.mData = value;
+    Set(key, std::move(v));
+}
+
+void PreferencesStore::Set(const std::string& key, Value value)
+{
+    std::lock_guard lock(mMutex);
+    const auto [it, added] = mValues.try_emplace(key);
+    // Storing what is already there changes nothing the file has to show.
+    if (!added && it->second == value)
+        return;
+    it->second = std::move(value);
+    mDirty = true;
 }
 
 std::optional<PreferencesStore::Value> PreferencesStore::Get(const std::string& key) const
@@ -246,27 +232,26 @@ bool PreferencesStore::Synchronize()
     std::string contents = std::string(kHeader) + "\n";
     {
         std::lock_guard lock(mMutex);
+        // Nothing changed since the file was last written: it already holds the store.
+        if (!mDirty)
+            return true;
         for (const auto& [key, value] : mValues)
             contents += FormatLine(key, value);
+        mDirty = false;
     }
 
     const std::filesystem::path target(mPath);
     std::error_code ec;
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
-
-    std::string temp = mPath + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, contents) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), mPath.c_str()) != 0)
+    if (WriteFileAtomically(mPath, contents.data(), contents.size(), kPrivateFileMode))
     {
-        std::remove(temp.c_str());
-        return false;
+        ++mWriteCount;
+        return true;
     }
-    return true;
+    std::lock_guard lock(mMutex);
+    mDirty = true;
+    return false;
 }
 
 } // namespace Veze

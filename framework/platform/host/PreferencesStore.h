@@ -1,6 +1,7 @@
 // The preferences store: typed values (text, 32-bit integer, bytes) by key, kept in one file under
-// the config folder. The file is replaced whole on every synchronisation: written to a temporary
-// file beside it and renamed into place, so a crash never leaves half a file.
+// the config folder, owner-only. A synchronisation replaces the file whole (an atomic file write)
+// and only when a value changed since the last one: changes made between two synchronisations are
+// written together, once.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
         std::string mText;
         int32_t mInteger = 0;
         std::vector<uint8_t> mData;
+
+        bool operator==(const Value&) const = default;
     };
 
     // Reads the store kept at `path`; a missing or unreadable file gives an empty store, and
@@ -37,8 +40,7 @@ public:
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-    // The store of the process, "preferences" in the config folder.
-    static PreferencesStore& Shared();
+    // "preferences" in the config folder: where the process keeps its store (GetPreferences).
     static std::string DefaultPath();
 
     void SetString(const std::string& key, const std::string& value);
@@ -46,17 +48,23 @@ public:
     void SetData(const std::string& key, const std::vector<uint8_t>& value);
     std::optional<Value> Get(const std::string& key) const;
 
-    // Writes the whole store out; false when any step failed (the previous file then stays).
+    // Writes the whole store out when a value changed since the last write; false when any step
+    // failed (the previous file then stays, and the next synchronisation tries again).
     bool Synchronize();
 
     const std::string& GetPath() const { return mPath; }
+    // How often this store has written its file.
+    int GetWriteCount() const { return mWriteCount; }
 
 private:
     void Load();
+    void Set(const std::string& key, Value value);
 
     std::string mPath;
     mutable std::mutex mMutex;
     std::map<std::string, Value> mValues;
+    bool mDirty = false;
+    int mWriteCount = 0;
 };
 
 } // namespace Veze

@@ -98,6 +98,8 @@ void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int 
     gl.MatrixMode(GL_PROJECTION);
     gl.LoadIdentity();
     gl.Orthof(0, static_cast<float>(windowWidth), static_cast<float>(windowHeight), 0, -1, 1);
+    gl.MatrixMode(GL_TEXTURE);
+    gl.LoadIdentity();
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
     gl.Disable(GL_BLEND);

@@ -29,8 +29,8 @@ PresentGeometry ComputePresentGeometry(int windowWidth, int windowHeight, int vi
 void WindowPointToView(const PresentGeometry& geometry, float wx, float wy, float* vx, float* vy);
 
 // Draws through the installed GL dispatch into the bound framebuffer, which is the window
-// (windowWidth by windowHeight pixels). Changes the current context's state freely: the hosts
-// run it in a context of its own.
+// (windowWidth by windowHeight pixels). Changes the current context's state freely: a host that
+// presents from the context the frame was drawn with calls RestoreGLState afterwards.
 void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int windowWidth, int windowHeight,
                      int orientation);
 

@@ -4,8 +4,13 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundInstance.h"
 #include "tests/framework/app/TestApp.h"
+#include "tests/support/SoundFiles.h"
+
+#include <sndfile.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Veze
 {
@@ -45,8 +50,19 @@ class RecordingSoundManager : public CoreAudioSoundManager
 {
 public:
     RecordingSoundManager()
-        : CoreAudioSoundManager(std::make_shared<AudioOutput>(std::make_unique<HeadlessAudioDevice>()))
+        : RecordingSoundManager(std::make_shared<AudioOutput>(std::make_unique<HeadlessAudioDevice>()))
     {
+    }
+    explicit RecordingSoundManager(const std::shared_ptr<AudioOutput>& output)
+        : CoreAudioSoundManager(output), mOutput(output)
+    {
+    }
+    // The loudest sample of the next frames the device plays.
+    float NextPeak(int frames)
+    {
+        std::vector<float> out(size_t(2 * frames));
+        static_cast<HeadlessAudioDevice&>(mOutput->GetDevice()).Render(out.data(), frames);
+        return std::max(Veze::Test::Peak(out, 0), Veze::Test::Peak(out, 1));
     }
     void Enable(bool enable) override
     {
@@ -59,6 +75,7 @@ public:
         CoreAudioSoundManager::SetVolume(volume);
     }
 
+    std::shared_ptr<AudioOutput> mOutput;
     bool mEnabled = false;
     double mVolume = -1.0;
 };
@@ -182,11 +199,19 @@ TEST_F(AudioTest, MasterVolumeSetsTheEffectVolume)
     EXPECT_FLOAT_EQ(static_cast<float>(mApp.GetMasterVolume()), 0.3f) << "the mixer keeps single precision";
 }
 
-TEST_F(AudioTest, PlayingAMissingSoundDoesNothing)
+TEST_F(AudioTest, PlayingAMissingSoundPlaysNothing)
 {
+    Veze::Test::WriteSoundFile(mDir.File("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1,
+                               Veze::Test::Sine(4410, 0.5f));
+    ASSERT_TRUE(Sfx().LoadSound(3, mDir.File("tone.wav")));
+    mApp.GotFocus();
+    // A voice starts on the mixing cycle after the one that takes the request: two cycles each.
     mApp.PlaySample(12);
     mApp.PlaySample(12, -50);
-    SUCCEED();
+    EXPECT_EQ(std::max(Sfx().NextPeak(1024), Sfx().NextPeak(1024)), 0.0f);
+    // The loaded one is heard: the device does play what is asked of it.
+    mApp.PlaySample(3);
+    EXPECT_GT(std::max(Sfx().NextPeak(1024), Sfx().NextPeak(1024)), 0.1f);
 }
 
 class RecordingInstance : public SoundInstance

@@ -169,6 +169,40 @@ TEST(ImageLoadingTest, BadHeadersGiveNoImage)
     }
 }
 
+// Texture files follow the size rule of every image reader: a picture over 64 MiB of pixels,
+// or one that its body cannot fill, is refused with a reason before its pixels are allocated.
+TEST(ImageLoadingTest, HugeOrUnfillableTexturesAreRefusedWithAReason)
+{
+    TempDir dir;
+    const std::string tiny = Deflate(std::string(64, '\x11'));
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"raw 8192 x 8192", "a.tex", Header(0x0A75, 8192, 8192, 1) + "abcd",
+         "8192 x 8192 pixels: more than the 64 MiB a picture may take"},
+        {"compressed 8192 x 8192", "a.txz", Header(0x0A75, 8192, 8192, 1) + tiny,
+         "8192 x 8192 pixels: more than the 64 MiB a picture may take"},
+        {"compressed 4096 x 4096 from a few bytes", "b.txz", Header(0x0A75, 4096, 4096, 1) + tiny,
+         "4096 x 4096 pixels: its data can fill at most"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.file);
+        WriteFile(path, c.bytes);
+        testing::internal::CaptureStderr();
+        Loaded loaded =
+            Load(std::string(c.file).ends_with(".tex") ? LoadTexImage : LoadCompressedTexImage, path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded.image, nullptr);
+        EXPECT_NE(said.find("image: refused a texture file of " + c.reason), std::string::npos) << said;
+    }
+}
+
 // A body that does not inflate to exactly the header's pixels is refused, and sizes above the
 // limit are refused before anything is allocated.
 TEST(ImageLoadingTest, ACompressedBodyMustInflateToExactlyThePixels)

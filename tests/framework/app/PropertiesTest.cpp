@@ -1,4 +1,4 @@
-#include "framework/platform/NativeServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "tests/framework/app/TestApp.h"
 
 #include <gtest/gtest.h>

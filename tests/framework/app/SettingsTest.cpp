@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace Veze
 {
 namespace
@@ -38,6 +40,55 @@ TEST_F(SettingsTest, FirstStartKeepsDefaultsMarksInProgressAndACleanExitWritesTh
     EXPECT_EQ(Stored("SfxVolume"), 85);
     EXPECT_EQ(Stored("Muted"), 0);
     EXPECT_EQ(Stored("InProgress"), 0);
+}
+
+// Which file the store path names: every write puts a new one in place.
+ino_t FileIdentity(const std::string& path)
+{
+    struct stat info = {};
+    stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+TEST_F(SettingsTest, AStartAndAQuitWriteTheFileOnceEachAndCollectedWritesOnce)
+{
+    ino_t atExit = 0;
+    {
+        Veze::Test::TestApp app(mPath);
+        app.Init();
+        EXPECT_EQ(app.mStore.GetWriteCount(), 1) << "the start-up marker";
+
+        app.BeginRegistryCommit();
+        EXPECT_TRUE(app.RegistryWriteInteger("Level", 3));
+        EXPECT_TRUE(app.RegistryWriteString("Name", "Ada"));
+        EXPECT_EQ(app.mStore.GetWriteCount(), 1);
+        EXPECT_TRUE(app.CommitRegistry());
+        EXPECT_EQ(app.mStore.GetWriteCount(), 2);
+        EXPECT_EQ(Stored("Level"), 3);
+        // Nothing changed: the next commit writes nothing.
+        app.BeginRegistryCommit();
+        app.RegistryWriteInteger("Level", 3);
+        EXPECT_TRUE(app.CommitRegistry());
+        EXPECT_EQ(app.mStore.GetWriteCount(), 2);
+
+        app.SetMusicVolume(0.5);
+        app.Shutdown(); // as the program's exit does
+        EXPECT_EQ(app.mStore.GetWriteCount(), 3);
+        EXPECT_EQ(Stored("MusicVolume"), 50);
+        atExit = FileIdentity(mPath);
+    }
+    // The destructor's own shut-down wrote nothing more.
+    EXPECT_EQ(FileIdentity(mPath), atExit);
+
+    // A start after a crash finds the marker already set and writes nothing.
+    {
+        PreferencesStore crashed(mPath);
+        crashed.SetInteger("InProgress", 1);
+        ASSERT_TRUE(crashed.Synchronize());
+    }
+    Veze::Test::TestApp again(mPath);
+    again.Init();
+    EXPECT_EQ(again.mStore.GetWriteCount(), 0);
 }
 
 TEST_F(SettingsTest, VolumesAndMuteSurviveARestart)

@@ -23,15 +23,27 @@ inline void ResetHost(int orientation = UI_ORIENTATION_LANDSCAPE_LEFT)
     host.mStartupOrientation = orientation;
     host.mAudioSession = nullptr;
     host.mThreadGLContext = ThreadGLContextHooks();
+    host.mPreferences = nullptr;
+    host.mCreateAudioDevice = nullptr;
 }
 
 // Constructed before and destroyed after the application object, whose destructor writes the
-// settings.
+// settings: the process's preferences store while it lives (the one it replaced comes back after).
 struct PreferencesHolder
 {
-    explicit PreferencesHolder(const std::string& path) : mStore(path) {}
+    explicit PreferencesHolder(const std::string& path)
+        : mStore(path), mReplaced(GetHostServices().mPreferences)
+    {
+        GetHostServices().mPreferences = &mStore;
+    }
+    ~PreferencesHolder()
+    {
+        if (GetHostServices().mPreferences == &mStore)
+            GetHostServices().mPreferences = mReplaced;
+    }
 
     PreferencesStore mStore;
+    PreferencesStore* mReplaced;
 };
 
 class TestApp : private PreferencesHolder, public VezeAppBase
@@ -40,7 +52,6 @@ public:
     explicit TestApp(const std::string& preferencesPath) : PreferencesHolder(preferencesPath)
     {
         SetFrameClock(&mClock);
-        SetPreferencesStore(&mStore);
     }
     ~TestApp() override = default;
 

@@ -86,6 +86,14 @@ const LayoutCase kLayouts[] = {
          w.WriteBit(true);
      },
      "01 03"},
+    {"an empty write ends a run of bits",
+     [](DataWriter& w)
+     {
+         w.WriteBit(true);
+         w.WriteBytes("", 0);
+         w.WriteBit(true);
+     },
+     "01 01"},
     {"mixed",
      [](DataWriter& w)
      {
@@ -300,6 +308,129 @@ TEST(DataReaderTest, ReadsBackWhatWasWritten)
     DataReader fromFile;
     ASSERT_TRUE(fromFile.OpenFile(dir.File("f.dat")));
     check(fromFile);
+}
+
+// A long stream of every field kind, bit runs broken by other fields and by the buffer
+// filling up: the memory buffer (growing many times from its first size) and the file hold the
+// same bytes, and both read back field for field.
+TEST(DataReaderTest, LongMixedStreamAcrossBufferGrowth)
+{
+    constexpr int kFields = 5000;
+    auto write = [](DataWriter& w)
+    {
+        for (int i = 0; i < kFields; ++i)
+        {
+            switch (i % 7)
+            {
+            case 0:
+                w.WriteByte(static_cast<uint8_t>(i));
+                break;
+            case 1:
+                w.WriteShort(static_cast<uint16_t>(i * 31));
+                break;
+            case 2:
+                w.WriteLong(static_cast<uint32_t>(i) * 2654435761u);
+                break;
+            case 3:
+                w.WriteFloat(static_cast<float>(i) / 7.0f);
+                break;
+            case 4:
+                w.WriteString(std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26)));
+                break;
+            case 5:
+                for (int b = 0; b < i % 11; ++b)
+                    w.WriteBit((i + b) % 3 == 0);
+                break;
+            default:
+                if (i % 2 == 0)
+                    w.EndBit();
+                w.WriteBit(i % 4 == 0);
+                break;
+            }
+        }
+    };
+    auto check = [](DataReader& r)
+    {
+        for (int i = 0; i < kFields; ++i)
+        {
+            SCOPED_TRACE(i);
+            switch (i % 7)
+            {
+            case 0:
+                ASSERT_EQ(r.ReadByte(), static_cast<uint8_t>(i));
+                break;
+            case 1:
+                ASSERT_EQ(r.ReadShort(), static_cast<uint16_t>(i * 31));
+                break;
+            case 2:
+                ASSERT_EQ(r.ReadLong(), static_cast<uint32_t>(i) * 2654435761u);
+                break;
+            case 3:
+                ASSERT_EQ(r.ReadFloat(), static_cast<float>(i) / 7.0f);
+                break;
+            case 4:
+            {
+                std::string text;
+                r.ReadString(text);
+                ASSERT_EQ(text, std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26)));
+                break;
+            }
+            case 5:
+                for (int b = 0; b < i % 11; ++b)
+                    ASSERT_EQ(r.ReadBit(), (i + b) % 3 == 0);
+                break;
+            default:
+                if (i % 2 == 0)
+                    r.EndBit();
+                ASSERT_EQ(r.ReadBit(), i % 4 == 0);
+                break;
+            }
+        }
+        EXPECT_EQ(r.GetBytesLeft(), 0u);
+    };
+
+    Veze::Test::TempDir dir;
+    DataWriter mem;
+    mem.OpenMemory(0);
+    write(mem);
+    DataWriter file;
+    ASSERT_TRUE(file.OpenFile(dir.File("long.dat")));
+    write(file);
+    ASSERT_TRUE(file.Close());
+    const std::string fileBytes = Veze::Test::ReadFile(dir.File("long.dat"));
+    ASSERT_GT(fileBytes.size(), 8000u);
+    ASSERT_EQ(Bytes(mem), fileBytes);
+
+    DataReader fromMem;
+    fromMem.OpenMemory(mem.GetDataPtr(), mem.GetDataLen(), false);
+    check(fromMem);
+    DataReader fromFile;
+    ASSERT_TRUE(fromFile.OpenFile(dir.File("long.dat")));
+    check(fromFile);
+}
+
+// Strings of every short length, read again into strings of the same length (overwritten in
+// place) and of other lengths.
+TEST(DataReaderTest, StringsReadIntoStringsOfAnyLength)
+{
+    DataWriter w;
+    w.OpenMemory(0);
+    std::vector<std::string> texts;
+    for (size_t n = 0; n <= 40; ++n)
+        for (char c : {'a', 'q'})
+        {
+            texts.push_back(std::string(n, c));
+            w.WriteString(texts.back());
+        }
+    DataReader r;
+    r.OpenMemory(w.GetDataPtr(), w.GetDataLen(), false);
+    std::string reused = "longer than any of the short ones";
+    for (const std::string& expected : texts)
+    {
+        r.ReadString(reused);
+        ASSERT_EQ(reused, expected);
+    }
+    EXPECT_EQ(r.GetBytesLeft(), 0u);
 }
 
 TEST(DataReaderTest, FailureIsSticky)

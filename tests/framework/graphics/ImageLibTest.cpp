@@ -3,12 +3,14 @@
 #include "framework/graphics/ImageLib.h"
 
 #include "tests/support/ImageFiles.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <zlib.h>
 
 namespace Veze
 {
@@ -366,6 +368,146 @@ TEST(ImageLibTest, GifStreamEndingEarlyKeepsTheFullSizeCleared)
     EXPECT_EQ(image->mBits[4], kBlue);
     EXPECT_EQ(image->mBits[5], 0u);
     EXPECT_EQ(image->mBits[11], 0u);
+}
+
+// A PNG written chunk by chunk: the header claims WIDTH x HEIGHT RGBA pixels, the data is a few
+// deflated bytes.
+std::string PngClaiming(uint32_t width, uint32_t height)
+{
+    auto chunk = [](const char* type, const std::string& data)
+    {
+        std::string out;
+        for (int shift : {24, 16, 8, 0})
+            out.push_back(char(data.size() >> shift));
+        const std::string body = type + data;
+        out += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        for (int shift : {24, 16, 8, 0})
+            out.push_back(char(crc >> shift));
+        return out;
+    };
+    std::string header;
+    for (uint32_t v : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            header.push_back(char(v >> shift));
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string raw(64, '\0');
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string data(size, '\0');
+    compress(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
+    data.resize(size);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+}
+
+// A small flat JPEG whose frame header is changed to claim WIDTH x HEIGHT.
+std::string JpegClaiming(const Files::TempDir& dir, int width, int height)
+{
+    Files::WriteJPEG(dir.File("small.jpg"), 16, 16, 10, 20, 30);
+    std::string bytes = Files::ReadFile(dir.File("small.jpg"));
+    const size_t frame = bytes.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width);
+    return bytes;
+}
+
+// Every reader refuses, before allocating its pixels, a picture whose width x height x 4 bytes
+// pass 64 MiB or that is larger than its data can fill, and says why.
+TEST(ImageLibTest, HugeOrUnfillableHeadersAreRefusedWithAReason)
+{
+    Files::TempDir dir;
+    const std::vector<uint8_t> eightBytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    Files::GifSpec gif = ThreeColours(8192, 8192);
+    gif.mIndices = {1, 2};
+    Files::GifSpec gifWide = ThreeColours(4000, 4000);
+    gifWide.mIndices = {1, 2};
+    const std::string tooLarge = "more than the 64 MiB a picture may take";
+    const std::string unfillable = "its data can fill at most";
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"GIF 8192 x 8192", "a.gif", Files::GifBytes(gif), "GIF file of 8192 x 8192 pixels: " + tooLarge},
+        {"GIF 4000 x 4000", "b.gif", Files::GifBytes(gifWide),
+         "GIF file of 4000 x 4000 pixels: " + unfillable},
+        {"TGA 8192 x 8192", "a.tga", Files::TgaBytes(8192, 8192, 32, 0x28, eightBytes),
+         "TGA file of 8192 x 8192 pixels: " + tooLarge},
+        {"TGA 4000 x 4000", "b.tga", Files::TgaBytes(4000, 4000, 32, 0x28, eightBytes),
+         "TGA file of 4000 x 4000 pixels: " + unfillable + " 2 of them"},
+        {"PNG 8192 x 8192", "a.png", PngClaiming(8192, 8192), "PNG file of 8192 x 8192 pixels: " + tooLarge},
+        {"PNG 4000 x 4000", "b.png", PngClaiming(4000, 4000),
+         "PNG file of 4000 x 4000 pixels: " + unfillable},
+        {"JPEG 8192 x 8192", "a.jpg", JpegClaiming(dir, 8192, 8192),
+         "JPEG file of 8192 x 8192 pixels: " + tooLarge},
+        {"JPEG 4000 x 4000", "b.jpg", JpegClaiming(dir, 4000, 4000),
+         "JPEG file of 4000 x 4000 pixels: " + unfillable},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Files::WriteFile(dir.File(c.file), c.bytes);
+        testing::internal::CaptureStderr();
+        ImagePtr image(ImageLib::GetImage(dir.File(c.file), false));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(image);
+        EXPECT_NE(said.find("image: refused a " + c.reason), std::string::npos) << said;
+    }
+}
+
+// Large pictures whose files are complete still load: the fill bounds never refuse real data,
+// even for the best-compressing content (one flat colour).
+TEST(ImageLibTest, LargeCompleteFilesPassTheFillBounds)
+{
+    Files::TempDir dir;
+    constexpr int kSide = 1024;
+    Files::PngSpec png;
+    png.mWidth = png.mHeight = kSide;
+    png.mPixels.assign(size_t(kSide) * kSide * 4, 0x40);
+    Files::WritePNG(dir.File("flat.png"), png);
+    Files::WriteJPEG(dir.File("flat.jpg"), kSide, kSide, 10, 20, 30);
+    Files::GifSpec gif = ThreeColours(kSide, kSide);
+    gif.mIndices.assign(size_t(kSide) * kSide, 1);
+    Files::WriteFile(dir.File("flat.gif"), Files::GifBytes(gif));
+    for (const char* name : {"flat.png", "flat.jpg", "flat.gif"})
+    {
+        SCOPED_TRACE(name);
+        ImagePtr image(ImageLib::GetImage(dir.File(name), false));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->mWidth, kSide);
+        EXPECT_EQ(image->mHeight, kSide);
+    }
+}
+
+// The fuzzing seeds of the image readers are valid pictures, so that fuzzing starts past the
+// headers.
+TEST(ImageLibTest, FuzzSeedsAreReadablePictures)
+{
+    const std::pair<const char*, Image* (*)(const std::string&)> kinds[] = {
+        {"PNGReader", ImageLib::GetPNGImage},
+        {"JPEGReader", ImageLib::GetJPEGImage},
+        {"GIFReader", ImageLib::GetGIFImage},
+        {"TGAReader", ImageLib::GetTGAImage},
+    };
+    for (const auto& [target, reader] : kinds)
+    {
+        int seeds = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Files::SourceRoot() + "/fuzz/seeds/" + target))
+        {
+            SCOPED_TRACE(entry.path().string());
+            ImagePtr image(reader(entry.path().string()));
+            ASSERT_TRUE(image);
+            EXPECT_GT(image->mWidth * image->mHeight, 1);
+            ++seeds;
+        }
+        EXPECT_GT(seeds, 0) << target;
+    }
 }
 
 TEST(ImageLibTest, DamagedGifsAreRejected)

@@ -4,10 +4,10 @@
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/MainFrameBuffer.h"
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
-#include "framework/platform/MainFrameBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "framework/platform/GLContexts.h"
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/platform/AppController.h"
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/EAGLView.h"
@@ -99,6 +100,50 @@ TEST_F(GLContextsTest, SurfaceLeavesItsFramebufferBoundTheFirstTimeAndSetsTheVie
     mView->setLockBounds(true);
     mView->setBounds(ViewRect{0, 0, 10, 10});
     EXPECT_FLOAT_EQ(mView->bounds().width, 768);
+}
+
+TEST_F(GLContextsTest, TheSurfaceSetsTheScissorBoxWithTheViewportAndHasADepthBufferWhenAsked)
+{
+    ASSERT_NE(mView->context(), nullptr) << "no EGL surfaceless display";
+    using Calls = std::vector<std::string>;
+    RecordingGLDispatch recording;
+    mPrevious = SetGLDispatch(&recording);
+    for (const unsigned depth : {0u, GL_DEPTH_COMPONENT16_OES})
+    {
+        SCOPED_TRACE(depth);
+        EAGLView view(mHost, AppController::mainScreenBounds(), kEAGLColorFormatRGB565, depth);
+        recording.ClearRecord();
+        ASSERT_TRUE(view.createSurface(ViewSize{768, 1024}));
+        EXPECT_EQ(recording.Calls("Viewport"), Calls{"Viewport(0, 0, 768, 1024)"});
+        EXPECT_EQ(recording.Calls("Scissor"), Calls{"Scissor(0, 0, 768, 1024)"});
+        if (depth == 0)
+        {
+            EXPECT_TRUE(recording.Calls("GenRenderbuffersOES").empty());
+            EXPECT_EQ(view.depthBuffer(), 0u);
+        }
+        else
+        {
+            const std::string attach =
+                "FramebufferRenderbufferOES(36160, 36096, 36161, " + std::to_string(view.depthBuffer()) + ")";
+            EXPECT_EQ(recording.Calls("RenderbufferStorageOES"),
+                      Calls{"RenderbufferStorageOES(36161, 33189, 768, 1024)"});
+            EXPECT_EQ(recording.Calls("FramebufferRenderbufferOES"), Calls{attach});
+        }
+        recording.ClearRecord();
+        view._destroySurface();
+        EXPECT_EQ(recording.Calls("DeleteRenderbuffersOES").size(), depth == 0 ? 0u : 1u);
+        EXPECT_EQ(view.depthBuffer(), 0u);
+    }
+
+    // On Mesa the framebuffer with its depth buffer is complete.
+    ASSERT_TRUE(mDispatch);
+    SetGLDispatch(mDispatch.get());
+    EAGLView deep(mHost, AppController::mainScreenBounds(), kEAGLColorFormatRGB565, GL_DEPTH_COMPONENT16_OES);
+    EXPECT_TRUE(deep.createSurface(ViewSize{768, 1024}));
+    EXPECT_NE(deep.depthBuffer(), 0u);
+    int scissor[4] = {};
+    GL().GetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(scissor[3], 1024);
 }
 
 TEST(DeviceServicesTest, TheStandInsAnswerNotAvailableAndKeepTheRatingAnswers)

@@ -160,6 +160,22 @@ TEST_F(ShellTest, StartsOnItsOwnThreadDrawsIntoTheWindowAndMapsATap)
     EXPECT_EQ(mHost.GetPresentCount(), 2);
 }
 
+TEST_F(ShellTest, PresentingWithTheFramesContextShowsWhatAContextOfItsOwnShows)
+{
+    Start();
+    mHost.SetPresentFromOwnContext(true);
+    Frame();
+    Frame();
+    const std::vector<uint32_t> own = mHost.ReadWindowPixels(0, 0, 1024, 768);
+    // The frame's context draws the window, then the next frames draw as before.
+    mHost.SetPresentFromOwnContext(false);
+    Frame();
+    Frame();
+    EXPECT_TRUE(mHost.ReadWindowPixels(0, 0, 1024, 768) == own);
+    EXPECT_EQ(WindowPixel(150, 100), kGreen);
+    EXPECT_EQ(WindowPixel(50, 100), kBlue);
+}
+
 TEST_F(ShellTest, WiderWindowIsLetterboxedAndTapsFollowThePicture)
 {
     mHost.SetWindowSize(1280, 768);

@@ -221,8 +221,8 @@ TEST_F(ResourceMapTest, StringsAreCutAtTheirFirstZeroByte)
     EXPECT_EQ(mManager.mSoundMap.at("AB")->mResGroup, "");
 }
 
-// Files that end early, carry an over-long string or list, or break an end mark stop there and
-// keep the records read completely before.
+// Files that end early or carry an over-long string or list stop there and keep the records read
+// completely before; a broken end mark is reported, its record kept, and reading goes on.
 TEST_F(ResourceMapTest, ABrokenFileStopsAndKeepsTheRecordsBefore)
 {
     ResourceMapWriter two;
@@ -250,7 +250,10 @@ TEST_F(ResourceMapTest, ABrokenFileStopsAndKeepsTheRecordsBefore)
         std::string output;
     } cases[] = {
         {"truncated", truncated, {"SOUND_A"}, ""},
-        {"bad end mark", badMark, {"SOUND_A"}, "___________ERROR: magic not read correctly SOUND_A: \n"},
+        {"bad end mark",
+         badMark,
+         {"SOUND_A", "SOUND_B"},
+         "___________ERROR: magic not read correctly SOUND_A: \n"},
         {"string over 255 bytes", longString, {"SOUND_A"}, ""},
         {"count beyond the records", hugeCount, {"SOUND_A", "SOUND_B"}, ""},
     };

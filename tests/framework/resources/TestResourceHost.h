@@ -5,7 +5,7 @@
 #include "framework/app/ImageLoading.h"
 #include "framework/app/SharedImageCache.h"
 #include "framework/resources/ResourceHost.h"
-#include "framework/sound/SoundManager.h"
+#include "framework/util/SoundManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/resources/TextureFileWriter.h"
 

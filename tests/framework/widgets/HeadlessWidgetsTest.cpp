@@ -9,6 +9,7 @@
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/framework/widgets/ButtonSliderScene.h"
+#include "tests/framework/widgets/LandscapeBridge.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 
 #include <gtest/gtest.h>
@@ -40,25 +41,9 @@ protected:
     }
     void TearDown() override { Veze::Test::ResetRenderer(); }
 
-    // The shell hands touches over in the portrait view's points; landscape-left turns logical
-    // (x, y) into view (768 - y, x).
-    static void Touch(int x, int y, int phase)
-    {
-        _Touch touch = Veze::Test::MakeTouch(static_cast<float>(768 - y), static_cast<float>(x));
-        if (phase == 0)
-            VezeAppBridge_TouchBegan(&touch);
-        else if (phase == 1)
-            VezeAppBridge_TouchMoved(&touch);
-        else
-            VezeAppBridge_TouchEnded(&touch);
-    }
+    static void Touch(int x, int y, int phase) { Veze::Test::LandscapeTouch(x, y, phase); }
 
-    // The framebuffer pixel of logical (x, y) under the 90 degree world rotation.
-    uint32_t Pixel(int x, int y) const
-    {
-        return mContext.ReadPixels(mContext.MainFrameBuffer(), 767 - y,
-                                   HeadlessGLContext::kMainHeight - 1 - x, 1, 1)[0];
-    }
+    uint32_t Pixel(int x, int y) const { return Veze::Test::LandscapePixel(mContext, x, y); }
 
     HeadlessGLContext mContext;
 };

@@ -1,4 +1,4 @@
-#include "framework/widgets/KeyInterpolator.h"
+#include "framework/util/KeyInterpolator.h"
 
 #include <gtest/gtest.h>
 

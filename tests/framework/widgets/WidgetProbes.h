@@ -2,7 +2,7 @@
 // and a helper that makes touch records.
 #pragma once
 
-#include "framework/app/Touch.h"
+#include "framework/util/Touch.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 

@@ -1,6 +1,7 @@
 #include "game/app/LayoutConstants.h"
 #include "game/app/LayoutConstantTable.h"
 
+#include "tests/game/app/LayoutSnapshot.h"
 #include "tests/game/app/TableSource.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +17,17 @@ namespace Veze
 namespace
 {
 
-// Each test starts from the stored values and puts them back afterwards, since scaling changes
-// globals that outlive the test.
+// Each test starts from the stored values and puts them back afterwards.
 class LayoutConstantsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const LayoutConstantInfo& info : gLayoutConstants)
-            for (int i = 0; i < info.mCount; ++i)
-                mStored.push_back(Value(info, i));
-    }
-
-    void TearDown() override
-    {
-        size_t n = 0;
-        for (const LayoutConstantInfo& info : gLayoutConstants)
-            for (int i = 0; i < info.mCount; ++i, ++n)
-            {
-                if (info.mInts != nullptr)
-                    info.mInts[i] = static_cast<int>(mStored[n]);
-                else
-                    info.mFloats[i] = static_cast<float>(mStored[n]);
-            }
-    }
-
     static double Value(const LayoutConstantInfo& info, int i)
     {
-        return info.mInts != nullptr ? info.mInts[i] : info.mFloats[i];
+        return Veze::Test::LayoutSnapshot::Value(info, i);
     }
 
-    std::vector<double> mStored;
+    Veze::Test::LayoutSnapshot mSnapshot;
+    const std::vector<double>& mStored = mSnapshot.mStored;
 };
 
 TEST_F(LayoutConstantsTest, StoredValuesOfThe1024By768Layout)

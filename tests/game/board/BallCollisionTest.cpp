@@ -26,8 +26,10 @@ TEST_F(BallCollisionTest, LineResponses)
         {"resting on a floor", {2, 0.05f}, {0, -1}, {2, 0}, true},
         {"falling onto a floor", {0, 3}, {0, -1}, {0, -2.46f}, false},
         {"into a wall", {3, 0}, {-1, 0}, {-2.46f, 0}, false},
-        // 0.2 x 5 = 1.0 is still soft: the ball loses its speed into the wall.
-        {"slowly into a wall", {0.2f, 0}, {-1, 0}, {0, 0}, true},
+        // Against a wall the approach counts five times against the softness 1.4: 0.27 x 5 = 1.35
+        // is still soft and the ball loses its speed into the wall; 0.3 x 5 = 1.5 bounces.
+        {"slowly into a wall", {0.27f, 0}, {-1, 0}, {0, 0}, true},
+        {"a little faster into a wall", {0.3f, 0}, {-1, 0}, {-0.246f, 0}, false},
     };
     for (const Case& c : cases)
     {

@@ -1,11 +1,10 @@
 // The first picture of the board: pegs, a brick, a polygon, the launcher and its aiming guide
 // drawn on headless Mesa and read back at a few pixels.
-#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/graphics/HeadlessScreen.h"
 #include "tests/game/board/PhysicsTestSupport.h"
 
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PixelFormat.h"
-#include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "game/app/GameUtil.h"
 #include "game/board/Brick.h"
 #include "game/board/Gun.h"
@@ -57,11 +56,7 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        ResetRenderer();
-        ASSERT_TRUE(mContext.Create()) << "no EGL surfaceless GLES 1.1 context";
-        SetScreenSize(768, 1024);
-        SetWorldRotation(0);
-        InitGraphics();
+        ASSERT_TRUE(mScreen.Start()) << "no EGL surfaceless GLES 1.1 context";
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 600; // board units are pixels
         mSaved = {IMAGE_BALLPEG0, IMAGE_BRICK1, IMAGE_GUIDERECT, IMAGE_GUIDEARROW};
@@ -75,17 +70,12 @@ protected:
         gPhysicalDisplayHeight = mSavedHeight;
         for (PhysObj* obj : mRegistered)
             mBoard.mMgr.RemoveObj(obj);
-        ResetRenderer();
         PhysicsTest::TearDown();
     }
 
-    uint32_t Pixel(int x, int y) const
-    {
-        return mContext.ReadPixels(mContext.MainFrameBuffer(), x, HeadlessGLContext::kMainHeight - 1 - y, 1,
-                                   1)[0];
-    }
+    uint32_t Pixel(int x, int y) const { return mScreen.Pixel(x, y); }
 
-    HeadlessGLContext mContext;
+    HeadlessScreen mScreen;
     RenderBoard mBoard;
     std::vector<PhysObj*> mRegistered;
     std::vector<Image*> mSaved;

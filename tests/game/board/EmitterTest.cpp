@@ -1,13 +1,19 @@
 // Particle emitters: rate, life and fades, the pool, spawn areas, trigger and sleep, run-ahead,
 // the named properties and the version 2 record with its clamped pool and area.
+#include "tests/framework/graphics/BatchReader.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/HostServices.h"
+#include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
+#include "game/app/ResourceIds.h"
 #include "game/board/Emitter.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +102,13 @@ TEST_F(EmitterTest, DefaultRateGivesOneParticleEveryTenTicksAndCircularOneThirdM
     round->mCircular = true;
     Run(round.get(), 50);
     EXPECT_EQ(round->GetParticleCount(), 6); // 50 x 0.133 = 6.65
+
+    // The ellipse's factor itself: one tick at rate 1 owes 1.33 particles.
+    SmartPtr<Emitter> unit(new Emitter());
+    unit->mCircular = true;
+    unit->mRate = 1.0;
+    Run(unit.get(), 1);
+    EXPECT_FLOAT_EQ(unit->mEmitAccum, 1.33f);
 }
 
 TEST_F(EmitterTest, LifeAndFadesComeFromSecondsAsTicks)
@@ -260,7 +273,7 @@ TEST_F(EmitterTest, CurveTextsAreConstantsOrCurveStrings)
     EditVal curve(std::string("b0,1,0.5,1,ZZ"));
     EXPECT_TRUE(e->EditGetSetVal("emitter_alpha", curve, true, false));
     EXPECT_FALSE(e->mAlpha.IsLinear());
-    EXPECT_EQ(e->mAlpha.GetCurveString(), "b0,1,0.5,1,ZZ");
+    EXPECT_EQ(e->mAlpha.mCurveText, "b0,1,0.5,1,ZZ");
 
     EditVal junk(std::string("fast"));
     EXPECT_FALSE(e->EditGetSetVal("emitter_scale", junk, true, false));
@@ -270,7 +283,7 @@ TEST_F(EmitterTest, CurveTextsAreConstantsOrCurveStrings)
     EXPECT_EQ(e->mWidth, Emitter::kMaxSize);
     EditVal looping(0.0);
     e->EditGetSetVal("emitter_rateislooping", looping, true, false);
-    EXPECT_EQ(e->mRate.GetMode(), CurvedVal::MODE_CLAMP);
+    EXPECT_EQ(e->mRate.mRangeMode, CurvedVal::kRangeClamp);
 }
 
 TEST_F(EmitterTest, RecordKeepsEveryGroupAndItsCurves)
@@ -301,14 +314,14 @@ TEST_F(EmitterTest, RecordKeepsEveryGroupAndItsCurves)
     EXPECT_TRUE(back->mSleeping);
     EXPECT_EQ(back->mFastForwardLeft, 7);
     EXPECT_DOUBLE_EQ(back->mScale.GetOutVal(), 2.0);
-    EXPECT_EQ(back->mColorG.GetCurveString(), "c0,1,0,ZZ");
+    EXPECT_EQ(back->mColorG.mCurveText, "c0,1,0,ZZ");
     EXPECT_DOUBLE_EQ(back->mPosX.GetOutVal(), 3.0);
     EXPECT_FLOAT_EQ(back->mParticleGravity, 0.1f);
     EXPECT_FLOAT_EQ(back->mVelRot, 45);
     EXPECT_FLOAT_EQ(back->mRotationRand, 30);
     EXPECT_FLOAT_EQ(back->mEmitVel.y, 2);
     EXPECT_EQ(back->mMaxParticles, 7);
-    EXPECT_EQ(back->mRate.GetMode(), CurvedVal::MODE_REPEAT);
+    EXPECT_EQ(back->mRate.mRangeMode, CurvedVal::kRangeWrap);
 }
 
 // The record of a default emitter: the common part, then the version long.
@@ -358,6 +371,93 @@ TEST_F(EmitterTest, RecordsWithAZeroOrNegativeAreaAreClampedToOneUnit)
         back->Update(); // spawning divides by the width
         EXPECT_EQ(back->GetParticleCount(), 1);
     }
+}
+
+// Drawing on the recording renderer, one board unit to one pixel: one particle, made at the
+// emitter's centre (300, 200) on the tenth tick and one tick old, of a 20 x 10 image.
+class EmitterDrawTest : public EmitterTest
+{
+protected:
+    void SetUp() override
+    {
+        EmitterTest::SetUp();
+        ResetRenderer();
+        SetScreenSize(1024, 768);
+        mPrevious = SetGLDispatch(&mGL);
+        InitGraphics();
+        mSavedHeight = gPhysicalDisplayHeight;
+        gPhysicalDisplayHeight = 600;
+        MakeTestImage(mPicture, 20, 10);
+        mEmitter = new Emitter();
+        mEmitter->mRandomStart = false;
+        mEmitter->mAdditive = false;
+        mEmitter->mDuration = 0.1f;
+    }
+    void TearDown() override
+    {
+        mEmitter = nullptr;
+        gPhysicalDisplayHeight = mSavedHeight;
+        SetGLDispatch(mPrevious);
+        ResetRenderer();
+        EmitterTest::TearDown();
+    }
+
+    Box DrawnParticle()
+    {
+        Run(mEmitter.get(), 10);
+        EXPECT_EQ(mEmitter->GetParticleCount(), 1);
+        VertexCount = 0;
+        mEmitter->Draw(&mG);
+        return BoundsOf(BatchVertices(), 0, 6);
+    }
+
+    RecordingGLDispatch mGL;
+    GLDispatch* mPrevious = nullptr;
+    Graphics mG;
+    int mSavedHeight = 0;
+    SmartPtr<Emitter> mEmitter;
+};
+
+TEST_F(EmitterDrawTest, RotatedParticlesTurnAboutAPointHalfAnImageUpAndLeft)
+{
+    mEmitter->mRotation = 90.0;
+    const Box b = DrawnParticle();
+    // Turned a quarter, the 20 x 10 image stands 10 wide and 20 tall about (290, 195).
+    EXPECT_NEAR(b.mLeft, 285, 0.2);
+    EXPECT_NEAR(b.mRight, 295, 0.2);
+    EXPECT_NEAR(b.mTop, 185, 0.2);
+    EXPECT_NEAR(b.mBottom, 205, 0.2);
+}
+
+TEST_F(EmitterDrawTest, TheSpiralRunsEightTenthsOfATickAhead)
+{
+    // One turn over a life of 10 ticks from a radius of (40 + 40) / 4 = 20 at phase 0.
+    mEmitter->SetSize(40, 40);
+    mEmitter->mSpiralCount = 1;
+    const double f = 1 + 0.8;
+    const double radius = (10 - f) / 10 * 20;
+    const double angle = 2 * 3.141592653589793 * (f / 10);
+    const Box b = DrawnParticle();
+    EXPECT_EQ(b.mLeft, std::floor(300 + radius * std::cos(angle) - 10));
+    EXPECT_EQ(b.mTop, std::floor(200 + radius * std::sin(angle) - 5));
+}
+
+TEST_F(EmitterDrawTest, TheOutlineShowsTheParticleCountAndPeak)
+{
+    FakeFont font(10, 12);
+    std::vector<std::string> texts;
+    font.mDraws = &texts;
+    Font* const saved = FONT_PLAIN;
+    FONT_PLAIN = &font;
+    mEmitter->mOutlineColor = 0xFF0000;
+    mEmitter->SetMaxParticles(5);
+    mEmitter->mRate = 1.0;
+    mEmitter->mDuration = 1.0f;
+    Run(mEmitter.get(), 3);
+    mEmitter->Draw(&mG);
+    FONT_PLAIN = saved;
+    // Beside the 150-unit area centred on (300, 200): 300 + 75 + 15 = 390.
+    EXPECT_EQ(texts, (std::vector<std::string>{"3 particles 390,200 #255", "(2 peak) 390,215 #255"}));
 }
 
 } // namespace

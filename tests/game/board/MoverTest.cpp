@@ -124,6 +124,14 @@ TEST_F(MoverTest, PathKindsAtAQuarterCycle)
         EXPECT_NEAR(mover->mPos.y, c.y, 1e-3) << c.type;
         EXPECT_NEAR(mover->mAngle, c.angle, 1e-5) << c.type;
     }
+
+    // Kind 15 traces a flower of four- and three-fold waves; frame 20 (a = 0.2 pi) weighs every
+    // term of it.
+    SmartPtr<Mover> flower = MakePath(15, 40);
+    flower->mRadius2 = 20;
+    flower->CalcPos(20, 0);
+    EXPECT_NEAR(flower->mPos.x, 71.63932f, 1e-3);
+    EXPECT_NEAR(flower->mPos.y, 82.69940f, 1e-3);
 }
 
 TEST_F(MoverTest, SpinAndTurningCircleAngles)

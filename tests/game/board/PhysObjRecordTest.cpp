@@ -86,8 +86,11 @@ TEST_F(PhysObjRecordTest, OldRecordsKeepTheDefaultsOfTheFourthByte)
     obj->mDrawFloat = true;
     obj->mFlipperFlags = 3;
     obj->mDrawShadow = false;
-    const uint64_t left = ReadBytes({0x00, 0x40, 0x00}, 14, [&](DataSync& sync) { obj->SyncState(sync); });
-    EXPECT_EQ(left, 0u);
+    obj->mSubId = 9;
+    // The next record's first bytes follow: none of them belongs to this one.
+    const uint64_t left =
+        ReadBytes({0x00, 0x40, 0x00, 1, 2, 3, 4}, 14, [&](DataSync& sync) { obj->SyncState(sync); });
+    EXPECT_EQ(left, 4u);
     EXPECT_FALSE(obj->mCollidable);
     EXPECT_FALSE(obj->mVisible);
     EXPECT_TRUE(obj->mBackground);

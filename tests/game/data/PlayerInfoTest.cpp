@@ -410,7 +410,9 @@ TEST_F(PlayerInfoTest, SavedGamesAreNamedPerModeAndErasedWithTheProfile)
 
 TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheHighScores)
 {
-    StageMgr stages(nullptr);
+    DaraduvovApp app;
+    StageMgr& stages = *app.mStageMgr;
+    HighScoreMgr& scores = *app.mHighScoreMgr;
     SmartPtr<StageInfo> stage(new StageInfo);
     for (const char* name : {"first", "second"})
     {
@@ -420,10 +422,6 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheHighScores)
         stage->mLevels.push_back(level);
     }
     stages.mStages.push_back(stage);
-    HighScoreMgr scores;
-    DaraduvovApp app;
-    app.mStageMgr = &stages;
-    app.mHighScoreMgr = &scores;
     ASSERT_TRUE(scores.Submit("first", "Ann", 150000, true, false, 100000));
 
     PlayerInfo player;

@@ -5,6 +5,8 @@
 #include "framework/data/DataSync.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
+#include <numeric>
+
 namespace Veze::Test
 {
 namespace
@@ -83,6 +85,58 @@ TEST(LevelStatsTest, BestScoreTravelsWithItsCharacter)
     stats.Add(worse);
     EXPECT_EQ(stats.mBestScore, 90000);
     EXPECT_EQ(stats.mBestCharacter, 5);
+}
+
+TEST(TrophyStatsTest, ARecordIsTheWinsThenTheLossesAsTwoLongs)
+{
+    TrophyStats stats;
+    EXPECT_EQ(stats.mWins, 0);
+    EXPECT_EQ(stats.mLosses, 0);
+    stats.mWins = 2;
+    stats.mLosses = 0x0105;
+    DataWriter w;
+    w.OpenMemory(0);
+    DataSync out(w);
+    stats.SyncState(out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.GetDataPtr()), w.GetDataLen()),
+              std::string("\x02\0\0\0\x05\x01\0\0", 8));
+
+    DataReader reader;
+    reader.OpenMemory(w.GetDataPtr(), w.GetDataLen(), false);
+    DataSync in(reader);
+    TrophyStats back;
+    back.SyncState(in);
+    EXPECT_EQ(back.mWins, 2);
+    EXPECT_EQ(back.mLosses, 0x0105);
+}
+
+TEST_F(StatsMgrTest, ChallengeResultsAreKeptPerChallengeAndCountedForCharactersInRange)
+{
+    StatsMgr stats;
+    TrophyStats& first = stats.GetStatsForTrophy(4);
+    EXPECT_EQ(first.mWins + first.mLosses, 0);
+    first.mLosses = 1;
+    stats.GetStatsForTrophy(7).mWins = 2;
+    EXPECT_EQ(stats.GetStatsForTrophy(4).mLosses, 1);
+    EXPECT_EQ(stats.mTrophyStats.size(), 2u);
+    for (const int character : {-1, 0, 11, 12, 11})
+        stats.IncTrophyCharacterCount(character);
+    EXPECT_EQ(stats.mTrophyCharacterCount[0], 1);
+    EXPECT_EQ(stats.mTrophyCharacterCount[11], 2);
+    EXPECT_EQ(
+        std::accumulate(std::begin(stats.mTrophyCharacterCount), std::end(stats.mTrophyCharacterCount), 0),
+        3);
+
+    ASSERT_TRUE(stats.Save(nullptr));
+    StatsMgr loaded;
+    ASSERT_TRUE(loaded.Load(nullptr));
+    ASSERT_EQ(loaded.mTrophyStats.size(), 2u);
+    EXPECT_EQ(loaded.mTrophyStats.at(4).mLosses, 1);
+    EXPECT_EQ(loaded.mTrophyStats.at(7).mWins, 2);
+    EXPECT_EQ(loaded.mTrophyCharacterCount[11], 2);
+    loaded.Clear();
+    EXPECT_TRUE(loaded.mTrophyStats.empty());
+    EXPECT_EQ(loaded.mTrophyCharacterCount[11], 0);
 }
 
 TEST_F(StatsMgrTest, CountersIgnoreIdsOutOfRange)

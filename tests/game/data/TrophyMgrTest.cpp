@@ -27,9 +27,8 @@ protected:
         {
             CharacterInfo info;
             info.mName = name;
-            mCharacters.mCharacters.push_back(info);
+            mApp.mCharacterMgr->mCharacters.push_back(info);
         }
-        mApp.mCharacterMgr = &mCharacters;
     }
 
     std::string Read(const std::wstring& text)
@@ -50,7 +49,6 @@ protected:
         return trophy != nullptr ? *trophy : empty;
     }
 
-    CharacterMgr mCharacters;
     DaraduvovApp mApp;
     TrophyMgr mTrophies{&mApp};
 };

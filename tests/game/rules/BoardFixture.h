@@ -3,6 +3,7 @@
 // objects' own records, and ticking.
 #pragma once
 
+#include "tests/game/app/SoundRecorders.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "framework/data/DataWriter.h"
@@ -111,6 +112,7 @@ protected:
              {&SOUND_PEGHIT, &SOUND_PEGHIT2, &SOUND_PEGHIT3, &SOUND_PEGHIT_HIGH, &SOUND_EXTRABALL,
               &SOUND_EXTRABALL2, &SOUND_EXTRABALL3, &SOUND_PEGPOP, &SOUND_CANNONSHOT, &SOUND_COINSPIN})
             *sound = id++;
+        mApp.mSoundManager = std::make_unique<RecordingSounds>();
         mManager = std::make_unique<WidgetManager>(nullptr);
         mBoard = std::make_unique<Board>(&mApp);
         mManager->AddWidget(mBoard.get());
@@ -161,6 +163,29 @@ protected:
     }
 
     LogicMgr& Logic() { return *mBoard->mLogicMgr; }
+
+    struct PlayedSound
+    {
+        int mId;
+        double mPitch;
+    };
+    // The one-shot sounds played through the application's sound manager, in order, with the
+    // pitch each was played at.
+    std::vector<PlayedSound> PlayedSounds() const
+    {
+        std::vector<PlayedSound> played;
+        PlayedSound current{0, 0};
+        for (const std::string& line : static_cast<RecordingSounds&>(*mApp.mSoundManager).mLog)
+        {
+            if (line.rfind("get ", 0) == 0)
+                current = {std::stoi(line.substr(4)), 0};
+            else if (line.rfind("pitch ", 0) == 0)
+                current.mPitch = std::stod(line.substr(6));
+            else if (line.rfind("play ", 0) == 0 && line.find(" loop") == std::string::npos)
+                played.push_back(current);
+        }
+        return played;
+    }
 
     RecordingApp mApp;
     std::unique_ptr<WidgetManager> mManager;

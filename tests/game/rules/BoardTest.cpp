@@ -126,9 +126,9 @@ TEST_F(PlayFieldTest, ThirdBallKeepsItsSlotAndHatsStayOutOfTheBallList)
     mBoard->RemoveObj(hatted);
     EXPECT_EQ(mBoard->FindObj(hat.get(), false), mBoard->mObjects.end());
     std::vector<Effect*> hats;
-    mBoard->mEffectMgr->GetEffectsByType(hats, EFFECT_HAT);
+    mBoard->mEffectMgr->GetEffectsByType(hats, EffectType::Hat);
     EXPECT_EQ(hats.size(), 1u);
-    EXPECT_TRUE(hats[0]->mFlag);
+    EXPECT_EQ(hats[0]->mVariant, 1);
 }
 
 TEST_F(PlayFieldTest, ObjectListLookups)

@@ -51,8 +51,8 @@ protected:
     std::vector<int> PegSounds()
     {
         std::vector<int> ids;
-        for (const SoundMgr::Queued& q : mBoard->mSoundMgr->mQueued)
-            ids.push_back(q.mId);
+        for (const PlayedSound& sound : PlayedSounds())
+            ids.push_back(sound.mId);
         return ids;
     }
 };
@@ -218,10 +218,10 @@ TEST_F(RulesTest, ShotScoreIsThePegPointsTimesThePegCount)
         ++n;
         EXPECT_EQ(Logic().mShotScore - Logic().mShotStyleScore, sum * n) << n;
     }
-    std::vector<SoundMgr::Queued> hits;
-    for (const SoundMgr::Queued& q : mBoard->mSoundMgr->mQueued)
-        if (q.mId == SOUND_PEGHIT || q.mId == SOUND_PEGHIT_HIGH || q.mId == SOUND_PEGHIT2)
-            hits.push_back(q);
+    std::vector<PlayedSound> hits;
+    for (const PlayedSound& sound : PlayedSounds())
+        if (sound.mId == SOUND_PEGHIT || sound.mId == SOUND_PEGHIT_HIGH || sound.mId == SOUND_PEGHIT2)
+            hits.push_back(sound);
     ASSERT_EQ(hits.size(), 13u);
     EXPECT_EQ(hits[10].mId, SOUND_PEGHIT);
     EXPECT_EQ(hits[10].mPitch, -1);
@@ -427,11 +427,10 @@ TEST_F(RulesTest, LevelEndRules)
 
 TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)
 {
-    StageMgr stages(&mApp);
+    StageMgr& stages = *mApp.mStageMgr;
     SmartPtr<LevelInfo> info = new LevelInfo();
     info->mAceScore = 1000;
     stages.mLevelMap["_field"] = info;
-    mApp.mStageMgr = &stages;
     StartLevel(1, 2);
     Logic().mGoalPegs.clear();
     Logic().mOtherPegs.clear();
@@ -439,9 +438,8 @@ TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)
     Logic().DoLevelDone();
     EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
     EXPECT_TRUE(Logic().mEndRewardShowing);
-    EXPECT_NE(mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON), nullptr);
-    EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON)->mStage, 1);
-    mApp.mStageMgr = nullptr;
+    EXPECT_NE(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon), nullptr);
+    EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon)->mVariant, 1);
 }
 
 } // namespace
@@ -496,7 +494,7 @@ TEST_F(RulesTest, AvoidSidesKeepsTextsInside)
          {std::pair{5.0f, 90.0f}, std::pair{690.0f, 610.0f}, std::pair{300.0f, 300.0f}})
     {
         FloatingText* t = Logic().AddStandardText("wide", x, 100, -1);
-        t->mWidth = 80;
+        t->mTextWidth = 80;
         Logic().AvoidSides(t);
         EXPECT_FLOAT_EQ(t->mX, after) << x;
     }
@@ -524,9 +522,8 @@ TEST_F(RulesTest, ChallengeModifiersApplyOncePerSetUp)
 
 TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
 {
-    StatsMgr stats;
+    StatsMgr& stats = *mApp.mStatsMgr;
     stats.mName = "tester";
-    mApp.mStatsMgr = &stats;
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
     mBoard->mGameMode = GAMEMODE_QUICKPLAY;
     StartLevel(1, 3);
@@ -552,13 +549,11 @@ TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
     EXPECT_EQ(record.mGoalPegsLeft, 3);
     EXPECT_EQ(record.mBallsLeftAtGoals[1], 0);
     EXPECT_EQ(DudezaMgr::mLastResult, 2);
-    mApp.mStatsMgr = nullptr;
 }
 
 TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
 {
-    StatsMgr stats;
-    mApp.mStatsMgr = &stats;
+    StatsMgr& stats = *mApp.mStatsMgr;
     mBoard->mGameMode = GAMEMODE_DUEL;
     StartLevel(1, 3);
     const int reports = DudezaMgr::mReports;
@@ -567,7 +562,6 @@ TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
     EXPECT_EQ(DudezaMgr::mLastResult, 1);
     EXPECT_EQ(stats.mNumGames, 0);
     EXPECT_TRUE(stats.mLevelStats.empty());
-    mApp.mStatsMgr = nullptr;
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
-#include "framework/platform/MainFrameBuffer.h"
+#include "framework/graphics/MainFrameBuffer.h"
+#include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/GLESDispatch.h"
-#include "framework/platform/host/headless/EglDevice.h"
 
 namespace Veze
 {

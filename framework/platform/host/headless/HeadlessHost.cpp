@@ -3,8 +3,10 @@
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/platform/host/PreferencesStore.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
-#include "framework/platform/host/headless/EglDevice.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/util/TickCount.h"
 
@@ -39,10 +41,12 @@ HeadlessHost::~HeadlessHost()
     if (mDevice != nullptr && mPresentContext != nullptr)
     {
         void* previous = EglDevice::CurrentContext();
+        // The other contexts' framebuffer objects went with their contexts.
         if (mDevice->MakeCurrent(mPresentContext))
         {
-            if (mWindowFrameBuffer != 0)
-                GL().DeleteFramebuffersOES(1, &mWindowFrameBuffer);
+            const unsigned frameBuffer = mWindowFrameBuffers[mPresentContext];
+            if (frameBuffer != 0)
+                GL().DeleteFramebuffersOES(1, &frameBuffer);
             if (mWindowTexture != 0)
                 GL().DeleteTextures(1, &mWindowTexture);
         }
@@ -125,6 +129,7 @@ void* HeadlessHost::CreateGLContext(void* share)
 
 void HeadlessHost::DestroyGLContext(void* context)
 {
+    mWindowFrameBuffers.erase(context);
     if (mDevice != nullptr)
         mDevice->DestroyContext(context);
     if (context == mRootContext)
@@ -157,11 +162,13 @@ bool HeadlessHost::BindWindow()
         return false;
     if (mPresentContext == nullptr)
         mPresentContext = mDevice->CreateContext(mRootContext);
-    if (mPresentContext == nullptr || !mDevice->MakeCurrent(mPresentContext))
-        return false;
+    return mPresentContext != nullptr && mDevice->MakeCurrent(mPresentContext) &&
+           BindWindowFrameBuffer(mPresentContext);
+}
+
+bool HeadlessHost::BindWindowFrameBuffer(void* context)
+{
     GLDispatch& gl = GL();
-    if (mWindowFrameBuffer == 0)
-        gl.GenFramebuffersOES(1, &mWindowFrameBuffer);
     if (mWindowTexture == 0 || mWindowTextureWidth != mWindowWidth || mWindowTextureHeight != mWindowHeight)
     {
         if (mWindowTexture == 0)
@@ -172,30 +179,49 @@ bool HeadlessHost::BindWindow()
         gl.BindTexture(GL_TEXTURE_2D, 0);
         mWindowTextureWidth = mWindowWidth;
         mWindowTextureHeight = mWindowHeight;
-        gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, mWindowFrameBuffer);
+    }
+    unsigned& frameBuffer = mWindowFrameBuffers[context];
+    if (frameBuffer == 0)
+    {
+        gl.GenFramebuffersOES(1, &frameBuffer);
+        gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer);
         gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
                                    mWindowTexture, 0);
     }
-    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, mWindowFrameBuffer);
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, frameBuffer);
     return gl.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
 }
 
 bool HeadlessHost::Present(unsigned colourTexture, int width, int height)
 {
-    void* previous = EglDevice::CurrentContext();
-    // The frame drawn in the calling context must be complete before another context samples
-    // it: switching contexts only flushes, and the rasteriser may still be writing.
-    if (previous != nullptr)
-        EglDevice::Finish();
-    const bool ok = BindWindow();
-    if (ok)
+    void* current = EglDevice::CurrentContext();
+    bool ok = false;
+    if (current != nullptr && !mPresentFromOwnContext)
     {
-        DrawPresentPass(colourTexture, width, height, mWindowWidth, mWindowHeight, mOrientation);
-        GL().Flush();
-        ++mPresentCount;
+        // The frame's own context draws it into the window: its commands run in order, so
+        // nothing waits for the frame to complete, and no other context is made current.
+        ok = BindWindowFrameBuffer(current);
+        if (ok)
+            DrawPresentPass(colourTexture, width, height, mWindowWidth, mWindowHeight, mOrientation);
+        RestoreGLState();
     }
-    if (mDevice != nullptr)
-        mDevice->MakeCurrent(previous);
+    else
+    {
+        // Another context may sample the frame only once it is complete: switching contexts only
+        // flushes, and the rasteriser may still be writing.
+        if (current != nullptr)
+            EglDevice::Finish();
+        ok = BindWindow();
+        if (ok)
+        {
+            DrawPresentPass(colourTexture, width, height, mWindowWidth, mWindowHeight, mOrientation);
+            GL().Flush();
+        }
+        if (mDevice != nullptr)
+            mDevice->MakeCurrent(current);
+    }
+    if (ok)
+        ++mPresentCount;
     return ok;
 }
 
@@ -205,6 +231,9 @@ std::vector<uint32_t> HeadlessHost::ReadWindowPixels(int x, int y, int width, in
     if (rows.empty())
         return rows;
     void* previous = EglDevice::CurrentContext();
+    // The last present may have been drawn by this thread's context: complete before reading.
+    if (previous != nullptr)
+        EglDevice::Finish();
     if (BindWindow())
     {
         // GL reads bottom row first; the window's top row is GL's last.
@@ -223,7 +252,35 @@ std::vector<uint32_t> HeadlessHost::ReadWindowPixels(int x, int y, int width, in
 
 std::unique_ptr<AudioDevice> HeadlessHost::CreateAudioDevice()
 {
-    return std::make_unique<HeadlessAudioDevice>();
+    auto device = std::make_unique<HeadlessAudioDevice>();
+    mAudioDevice = device.get();
+    return device;
+}
+
+void HeadlessHost::SetDisplaySize(int width, int height)
+{
+    mDisplayWidth = width;
+    mDisplayHeight = height;
+}
+
+void HeadlessHost::GetDisplaySize(int* width, int* height) const
+{
+    *width = mDisplayWidth;
+    *height = mDisplayHeight;
+}
+
+std::string HeadlessHost::GetBundleDir() const
+{
+    if (mBundleDir.empty())
+        return Host::GetBundleDir();
+    return mBundleDir.back() == '/' ? mBundleDir : mBundleDir + "/";
+}
+
+PreferencesStore* HeadlessHost::GetPreferences()
+{
+    if (!mPreferences)
+        mPreferences = std::make_unique<PreferencesStore>(PreferencesStore::DefaultPath());
+    return mPreferences.get();
 }
 
 bool HeadlessHost::OpenURL(const std::string& url)

@@ -3,11 +3,14 @@
 // and tests read back. Tests and CI run the shell on it.
 #pragma once
 
-#include "framework/app/FrameClock.h"
 #include "framework/platform/host/Host.h"
+#include "framework/util/FrameClock.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ namespace Veze
 {
 
 class EglDevice;
+class HeadlessAudioDevice;
 
 class HeadlessHost : public Host
 {
@@ -36,9 +40,18 @@ public:
     void Tap(float x, float y);
     void Advance(double seconds);
     void SetWindowSize(int width, int height);
+    // The physical display reported to the shell (portrait frame), 768 x 1024 by default.
+    void SetDisplaySize(int width, int height);
+    // The resource bundle's folder; empty (the default) for the usual lookup.
+    void SetBundleDir(const std::string& dir) { mBundleDir = dir; }
+    // The sound device made last, which whoever drives the host renders; null before the first.
+    HeadlessAudioDevice* GetAudioDevice() const { return mAudioDevice; }
     // Pixels of the window as the last present left them, 0xAABBGGRR, top row first.
     std::vector<uint32_t> ReadWindowPixels(int x, int y, int width, int height);
     int GetPresentCount() const { return mPresentCount; }
+    // Presents from a context of its own, waiting for each frame to complete first: what a host
+    // does when its window surface cannot take the frame's context (for comparison and tests).
+    void SetPresentFromOwnContext(bool own) { mPresentFromOwnContext = own; }
     const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
 
     bool OpenWindow(const std::string& title) override;
@@ -46,6 +59,11 @@ public:
     bool PollEvent(HostEvent* event) override;
     void WaitForEvent(double untilUptime) override {}
     int GetDisplayOrientation() const override { return mOrientation; }
+    void GetDisplaySize(int* width, int* height) const override;
+    std::string GetBundleDir() const override;
+    // A store of this host's own in the config folder as it is when first asked, so that each
+    // host reads the preferences file afresh.
+    PreferencesStore* GetPreferences() override;
     void SetDisplayOrientation(int orientation) override { mOrientation = orientation; }
 
     void* CreateGLContext(void* share) override;
@@ -66,6 +84,9 @@ public:
 private:
     // Makes the present context current with the window's framebuffer bound.
     bool BindWindow();
+    // Binds the window's framebuffer in the current context (framebuffer objects belong to one
+    // context; the window texture is shared), making the texture on first use.
+    bool BindWindowFrameBuffer(void* context);
 
     EglDevice* mDevice = nullptr;
     ManualFrameClock mClock;
@@ -77,12 +98,20 @@ private:
     // The first context made: the one every other context shares with.
     void* mRootContext = nullptr;
     void* mPresentContext = nullptr;
-    unsigned mWindowFrameBuffer = 0;
+    bool mPresentFromOwnContext = false;
+    // The window's framebuffer object of each context that drew into it.
+    std::map<void*, unsigned> mWindowFrameBuffers;
     unsigned mWindowTexture = 0;
     int mWindowTextureWidth = 0;
     int mWindowTextureHeight = 0;
     int mPresentCount = 0;
     std::vector<std::string> mOpenedURLs;
+    int mDisplayWidth = 768;
+    int mDisplayHeight = 1024;
+    std::string mBundleDir;
+    std::unique_ptr<PreferencesStore> mPreferences;
+    // Owned by the audio output that asked for it.
+    HeadlessAudioDevice* mAudioDevice = nullptr;
 };
 
 } // namespace Veze

@@ -1,12 +1,13 @@
 // SDL2 window and events, EGL on the window's X11 display, and the present pass.
 #include "framework/platform/host/sdl/SdlHost.h"
 
-#include "framework/app/FrameClock.h"
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
-#include "framework/platform/host/headless/EglDevice.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
+#include "framework/util/FrameClock.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -55,6 +56,8 @@ public:
     bool OpenURL(const std::string& url) override;
 
 private:
+    // The present pass into the window surface with the current context, and the swap.
+    bool DrawIntoWindow(unsigned colourTexture, int width, int height);
     // Turns one SDL event into host events; false when it means nothing to the shell.
     bool Translate(const SDL_Event& e, HostEvent* event);
     void Queue(HostEvent::Type type, double time);
@@ -306,29 +309,41 @@ bool SdlHost::Present(unsigned colourTexture, int width, int height)
 {
     if (!mDevice || mRootContext == nullptr)
         return false;
-    if (mPresentContext == nullptr)
-        mPresentContext = mDevice->CreateContext(mRootContext);
     if (mSurface == nullptr)
         mSurface = mDevice->CreateWindowSurface(&mXWindow);
-    void* previous = EglDevice::CurrentContext();
-    // The frame drawn in the calling context must be complete before another context samples
-    // it: switching contexts only flushes, and the rasteriser may still be writing.
-    if (previous != nullptr)
-        EglDevice::Finish();
-    bool ok =
-        mPresentContext != nullptr && mSurface != nullptr && mDevice->MakeCurrent(mPresentContext, mSurface);
-    if (ok)
+    if (mSurface == nullptr)
+        return false;
+    void* current = EglDevice::CurrentContext();
+    // Where the window surface takes the frame's own context, that context draws the frame into
+    // the window: its commands run in order, so nothing waits for the frame to complete.
+    if (current != nullptr && mDevice->MakeCurrent(current, mSurface))
     {
-        int windowWidth = 0;
-        int windowHeight = 0;
-        GetWindowSize(&windowWidth, &windowHeight);
-        mDevice->SetSwapInterval(0);
-        GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
-        DrawPresentPass(colourTexture, width, height, windowWidth, windowHeight, mOrientation);
-        ok = mDevice->SwapBuffers(mSurface);
+        const bool ok = DrawIntoWindow(colourTexture, width, height);
+        mDevice->MakeCurrent(current);
+        RestoreGLState();
+        return ok;
     }
-    mDevice->MakeCurrent(previous);
+    // Otherwise a context of its own, which may sample the frame only once it is complete:
+    // switching contexts only flushes, and the rasteriser may still be writing.
+    if (mPresentContext == nullptr)
+        mPresentContext = mDevice->CreateContext(mRootContext);
+    if (current != nullptr)
+        EglDevice::Finish();
+    const bool ok = mPresentContext != nullptr && mDevice->MakeCurrent(mPresentContext, mSurface) &&
+                    DrawIntoWindow(colourTexture, width, height);
+    mDevice->MakeCurrent(current);
     return ok;
+}
+
+bool SdlHost::DrawIntoWindow(unsigned colourTexture, int width, int height)
+{
+    int windowWidth = 0;
+    int windowHeight = 0;
+    GetWindowSize(&windowWidth, &windowHeight);
+    mDevice->SetSwapInterval(0);
+    GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    DrawPresentPass(colourTexture, width, height, windowWidth, windowHeight, mOrientation);
+    return mDevice->SwapBuffers(mSurface);
 }
 
 bool SdlHost::OpenURL(const std::string& url)

@@ -67,7 +67,7 @@ TEST(SdlAudioDevice, SoundEffectsPlayToTheirEndOnTheDevicesThread)
     const std::string path = dir.File("blip.wav");
     Veze::Test::WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1,
                                Veze::Test::Sine(2205, 0.5f));
-    CoreAudioSoundManager manager(AudioOutput::CreateDefault());
+    CoreAudioSoundManager manager(std::make_shared<AudioOutput>(CreateSdlAudioDevice()));
     manager.Enable(true);
     if (!manager.Initialized())
         GTEST_SKIP() << "no SDL audio driver";

@@ -1,0 +1,35 @@
+// What the application asks of the downloadable-content service: the installed content version,
+// a check of the update site once loading is done, and installing a staged update at the next
+// start. The service itself lives above the framework and makes itself known through a factory
+// registered before the application object is created.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Veze
+{
+
+class ContentUpdater
+{
+public:
+    virtual ~ContentUpdater() = default;
+
+    // The content version the bundle ships with, used until an update has been installed.
+    virtual void SetContentVersion(const std::string& version) = 0;
+    // Starts a check of the update site when one is due; returns at once.
+    virtual void CheckForUpdates(const std::string& sitePrefix, const std::string& productName,
+                                 const std::string& locale) = 0;
+    // Installs content staged by an earlier run; called on the loading thread before any content
+    // is read.
+    virtual void ApplyUpdates() = 0;
+};
+
+using ContentUpdaterFactory = std::unique_ptr<ContentUpdater> (*)();
+
+// Sets the factory that CreateContentUpdater uses; null removes it.
+void SetContentUpdaterFactory(ContentUpdaterFactory factory);
+// A new updater from the registered factory; null when none is registered.
+std::unique_ptr<ContentUpdater> CreateContentUpdater();
+
+} // namespace Veze

@@ -1,0 +1,54 @@
+// Files replaced whole: the contents go to a temporary file in the target's folder, which is
+// flushed to the disk and renamed over the target only when every step succeeded. A crash, a full
+// disk or a failed write never leaves a half-written file where the old one was; the old file
+// stays until the new one is complete. The caller gives the new file's permissions.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace Veze
+{
+
+// Owner-only: preferences, settings and anything secret.
+constexpr unsigned kPrivateFileMode = 0600;
+// Readable by others: documents, saves and data files.
+constexpr unsigned kDocumentFileMode = 0644;
+
+class AtomicFile
+{
+public:
+    AtomicFile() = default;
+    // An unfinished file is discarded: the target keeps its old contents.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Starts a new version of the file at path (its folder must exist) with the given mode;
+    // false when the temporary file cannot be made.
+    bool Open(const std::string& path, unsigned mode);
+    bool IsOpen() const { return mStream != nullptr; }
+    // The buffered stream onto the temporary file, for writers that stream their output.
+    std::FILE* Stream() const { return mStream; }
+    // Appends bytes; false (and the commit fails) when they could not all be written.
+    bool Write(const void* data, size_t length);
+    // Marks the new version as failed: Commit will discard it.
+    void Fail() { mFailed = true; }
+    // Flushes, syncs and closes the temporary file, then renames it over the target. False when
+    // any step (or an earlier write) failed: the temporary file is removed, the target unchanged.
+    bool Commit();
+    // Drops the new version; the target keeps its old contents.
+    void Discard();
+
+private:
+    std::FILE* mStream = nullptr;
+    std::string mPath;
+    std::string mTempPath;
+    bool mFailed = false;
+};
+
+// Replaces the file at path with the bytes given, as AtomicFile does; false when it could not.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t length, unsigned mode);
+
+} // namespace Veze

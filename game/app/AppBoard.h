@@ -1,0 +1,39 @@
+// What the application object asks of the play field: pausing, saving, removal, colour-blind
+// and hand layout, the speed-up button and the balls whose looping sounds it restarts. The board
+// implements it; the application holds the board through it.
+#pragma once
+
+#include "framework/widgets/Widget.h"
+
+#include <vector>
+
+namespace Veze
+{
+
+class Ball;
+
+class AppBoard : public Widget
+{
+public:
+    // A counted pause: each Pause(true) needs a Pause(false); music pauses with the board.
+    virtual void Pause(bool pause) = 0;
+    virtual bool NeedSaveGame() = 0;
+    // Saves the whole board state under the saved-game name of the mode.
+    virtual void SaveGame() = 0;
+    virtual void NotifyRemoving() = 0;
+    // A replay loaded from a file is being played.
+    virtual bool IsPlayingReplayFile() = 0;
+    // Lets go of the held speed-up button, so the game does not resume sped up.
+    virtual void ReleaseSpeedUp() = 0;
+    virtual void SyncColorblind() = 0;
+    // True places the board at the left edge of the screen, false at the right.
+    virtual void SetPadLayout(bool left) = 0;
+    virtual bool IsReplayBarVisible() = 0;
+    virtual void PositionReplayDialog() = 0;
+    // The balls in play, without the one the launcher holds.
+    virtual std::vector<Ball*> GetFreeBalls() = 0;
+    // The ball the launcher holds, or null.
+    virtual Ball* GetHeldBall() = 0;
+};
+
+} // namespace Veze

@@ -1,0 +1,118 @@
+// Music control, the per-tick update and the switching of screens with slides: the screens that
+// leave slide off with the widget mover and the new one slides in from the direction of the
+// last one that left.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/sound/CoreAudioSoundManager.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
+#include "game/app/StandInScreens.h"
+
+namespace Veze
+{
+
+void DaraduvovApp::PlayMusic(int id, bool loop)
+{
+    const int previous = mCurMusicTrack;
+    mCurMusicTrack = id;
+    if (!mMusicInterface)
+        return;
+    if (previous != id)
+        mMusicInterface->StopMusic();
+    mMusicInterface->PlayMusic(id, loop);
+}
+
+void DaraduvovApp::PlayMenuMusic()
+{
+    if (mMenuMusicOn)
+        return;
+    PlayMusic(kTrackMenu, true);
+    mMenuMusicOn = true;
+}
+
+void DaraduvovApp::StopMusic()
+{
+    mMenuMusicOn = false;
+    if (mMusicInterface)
+        mMusicInterface->StopMusic(0.0f);
+}
+
+bool DaraduvovApp::UpdateFrames()
+{
+    VezeApp::UpdateFrames();
+    // After the tree's update and the tick's deferred deletions.
+    mWidgetMover->Update();
+    return true;
+}
+
+void DaraduvovApp::CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove)
+{
+    if (widget == nullptr)
+        return;
+    mWidgetMover->ScrollOff(widget, dir, remove);
+    if (dir != SCROLL_NONE)
+        mPendingScrollDir = dir;
+}
+
+void DaraduvovApp::ScrollOn(Widget* widget)
+{
+    if (mPendingScrollDir != SCROLL_NONE)
+        mWidgetMover->ScrollOn(widget, mPendingScrollDir);
+}
+
+void DaraduvovApp::CleanupScreen(Widget* widget)
+{
+    if (widget == nullptr || mWidgetMover->WillRemove(widget))
+        return;
+    mWidgetMover->RemoveWidget(widget);
+    mWidgetManager->RemoveWidget(widget);
+    SafeDeleteWidget(widget);
+}
+
+void DaraduvovApp::ResetTwoPlayerStats()
+{
+    for (int player = 0; player < 2; ++player)
+    {
+        mTwoPlayerWins[player] = 0;
+        mTwoPlayerFevers[player] = 0;
+        mTwoPlayerPoints[player] = 0;
+        mTwoPlayerStats[player].Reset();
+    }
+    mTwoPlayerWinStreak = 0;
+    mTwoPlayerWinner = -1;
+}
+
+void DaraduvovApp::ShowMainMenu()
+{
+    if (mSoundManager)
+        mSoundManager->StopAllSounds();
+    if (!mMenuMusicOn)
+        StopMusic();
+    ResetTwoPlayerStats();
+    if (mMainMenu != nullptr)
+    {
+        CleanupScreens(true, false);
+        PlayMenuMusic();
+        mWidgetManager->SetFocus(mMainMenu);
+        mMainMenu->mUpdateCnt = 0;
+        return;
+    }
+    // With nothing on screen the menu drops in from above; after the loading screen it pushes in
+    // from the right, after any other screen from the left.
+    mPendingScrollDir = SCROLL_DOWN;
+    CheckScrollOff(mLoadingScreen, SCROLL_LEFT, true);
+    Widget* const fromRight[] = {mLevelScreen,     mTrophyScreen, mStoryScreen,
+                                 mAdventureScreen, mTrophyRoom,   mMoreGamesScreen,
+                                 mCreditsScreen,   mBoard,        mProgressScreen};
+    for (Widget* screen : fromRight)
+        CheckScrollOff(screen, SCROLL_RIGHT, true);
+    CleanupScreens(true, true);
+    mMainMenu = CreateMainMenu(this);
+    mMainMenu->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mMainMenu);
+    mWidgetManager->SetFocus(mMainMenu);
+    ScrollOn(mMainMenu);
+}
+
+} // namespace Veze

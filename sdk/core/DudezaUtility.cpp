@@ -1,0 +1,321 @@
+// Helpers the whole services SDK uses.
+#include "sdk/core/DudezaUtility.h"
+
+#include "framework/platform/host/NativeServices.h"
+#include "sdk/core/DudezaLog.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <cwctype>
+#include <fstream>
+#include <iterator>
+#include <locale.h>
+
+namespace Dudeza
+{
+
+namespace
+{
+
+// Decodes UTF-8 into code points; false when the text is not well-formed.
+bool DecodeUTF8(const std::string& text, std::u32string* out)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        out->push_back(code);
+        i += length;
+    }
+    return true;
+}
+
+// The first code point of every run of ten decimal digits (Unicode class Nd) in the basic plane
+// and the common supplementary blocks.
+constexpr char32_t kDigitZeros[] = {
+    0x30,    0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,
+    0xC66,   0xCE6,   0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,
+    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
+    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x11066, 0x110F0,
+    0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0, 0x16A60,
+    0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E950,
+};
+
+bool IsDecimalDigit(char32_t code)
+{
+    for (char32_t zero : kDigitZeros)
+        if (code >= zero && code < zero + 10)
+            return true;
+    return false;
+}
+
+// Unicode character classes come from the C library's UTF-8 locale.
+locale_t UnicodeLocale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return locale;
+}
+
+template <typename Test>
+bool AllCharacters(const nlohmann::json& value, Test test)
+{
+    if (!DudezaUtility::validString(value))
+        return false;
+    std::u32string codes;
+    if (!DecodeUTF8(value.get_ref<const std::string&>(), &codes))
+        return false;
+    for (char32_t code : codes)
+        if (!test(code))
+            return false;
+    return true;
+}
+
+bool IsLetter(char32_t code)
+{
+    const locale_t locale = UnicodeLocale();
+    if (locale == nullptr)
+        return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    return iswalpha_l(static_cast<wint_t>(code), locale) != 0;
+}
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// The week-numbering year with weeks from Sunday to Saturday and the week that holds 1 January
+// counting as the first: the last days of December belong to the next year when their week
+// reaches into January.
+int WeekNumberingYear(const std::tm& time)
+{
+    const int year = time.tm_year + 1900;
+    const int daysInYear = IsLeapYear(year) ? 366 : 365;
+    const int saturdayOfWeek = time.tm_yday + (6 - time.tm_wday);
+    return saturdayOfWeek >= daysInYear ? year + 1 : year;
+}
+
+std::string Padded(int value, size_t width)
+{
+    std::string text = std::to_string(value);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+} // namespace
+
+bool DudezaUtility::validString(const nlohmann::json& value)
+{
+    return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+bool DudezaUtility::validNSString(const nlohmann::json& value)
+{
+    return value.is_string();
+}
+
+std::string DudezaUtility::safeNSString(const nlohmann::json& value)
+{
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+bool DudezaUtility::isOnlyDecimalCharacters(const nlohmann::json& value)
+{
+    return AllCharacters(value, IsDecimalDigit);
+}
+
+bool DudezaUtility::isOnlyAlphanumericCharacters(const nlohmann::json& value)
+{
+    return AllCharacters(value, [](char32_t code) { return IsDecimalDigit(code) || IsLetter(code); });
+}
+
+bool DudezaUtility::isOnlyLetterCharacters(const nlohmann::json& value)
+{
+    return AllCharacters(value, IsLetter);
+}
+
+std::optional<nlohmann::json> DudezaUtility::convertJSONStringToObject(const std::string& text)
+{
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> DudezaUtility::convertObjectToJSONString(const nlohmann::json& value)
+{
+    if (!value.is_object() && !value.is_array() && !value.is_string())
+        return std::nullopt;
+    // Texts that are not valid UTF-8 are written with replacement characters, never thrown.
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string DudezaUtility::getUTCDateStringFormat(std::time_t instant)
+{
+    std::tm time{};
+    gmtime_r(&instant, &time);
+    return FormatDatePattern("YYYYMMdd_HHmmss", time, 0);
+}
+
+std::string DudezaUtility::MD5HashString(const std::string& text)
+{
+    return {};
+}
+
+std::string DudezaUtility::SHA256HashString(const std::string& text)
+{
+    std::string ascii = text;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+        {
+            ascii.clear();
+            break;
+        }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i)
+    {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+std::vector<uint8_t> DudezaUtility::base64DataFromString(const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    uint32_t group = 0;
+    int count = 0;
+    for (char c : text)
+    {
+        int value = -1;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '+')
+            value = 62;
+        else if (c == '/')
+            value = 63;
+        else if (c == '=')
+        {
+            // A pending group of one or two values gives one byte, of three values two.
+            if (count == 1)
+                bytes.push_back(static_cast<uint8_t>(group << 2));
+            else if (count == 2)
+                bytes.push_back(static_cast<uint8_t>(group >> 4));
+            else if (count == 3)
+            {
+                bytes.push_back(static_cast<uint8_t>(group >> 10));
+                bytes.push_back(static_cast<uint8_t>(group >> 2));
+            }
+            return bytes;
+        }
+        if (value < 0)
+            continue;
+        group = (group << 6) | static_cast<uint32_t>(value);
+        if (++count == 4)
+        {
+            bytes.push_back(static_cast<uint8_t>(group >> 16));
+            bytes.push_back(static_cast<uint8_t>(group >> 8));
+            bytes.push_back(static_cast<uint8_t>(group));
+            group = 0;
+            count = 0;
+        }
+    }
+    // An incomplete group at the end without "=" is dropped.
+    return bytes;
+}
+
+std::optional<std::vector<uint8_t>> DudezaUtility::kruvLoadDataWithKey(const std::string& key,
+                                                                       int fromCacheDir)
+{
+    if (key.empty())
+        return std::nullopt;
+    // The key names a file inside the folder, never a path out of it.
+    if (key.find('/') != std::string::npos || key == "." || key == "..")
+        return std::nullopt;
+    std::string dir = fromCacheDir == 1 ? Veze::GetCachesDir() : Veze::GetDocumentsDir();
+    if (!dir.empty() && dir.back() == '/')
+        dir.pop_back();
+    const std::string path = dir + "/" + key;
+    std::ifstream file(path, std::ios::binary);
+    DudezaLog& log = DudezaLog::getComponent();
+    if (!file)
+    {
+        log.write(200, "No KRUV data loaded: \"%s\", from path: %s.", key.c_str(), path.c_str());
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    log.write(200, "Loaded KRUV data: \"%s\", size: %d, from path: %s.", key.c_str(),
+              static_cast<int>(bytes.size()), path.c_str());
+    return bytes;
+}
+
+std::string FormatDatePattern(const std::string& pattern, const std::tm& time, int milliseconds)
+{
+    std::string out;
+    for (size_t i = 0; i < pattern.size();)
+    {
+        const char c = pattern[i];
+        if (c == '\'')
+        {
+            if (i + 1 < pattern.size() && pattern[i + 1] == '\'')
+            {
+                out += '\'';
+                i += 2;
+                continue;
+            }
+            const size_t end = pattern.find('\'', i + 1);
+            out += pattern.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            i = end == std::string::npos ? pattern.size() : end + 1;
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        switch (c)
+        {
+        case 'y':
+        case 'Y': {
+            const int year = c == 'y' ? time.tm_year + 1900 : WeekNumberingYear(time);
+            out += run == 2 ? Padded(year % 100, 2) : Padded(year, run);
+            break;
+        }
+        case 'M': out += Padded(time.tm_mon + 1, run); break;
+        case 'd': out += Padded(time.tm_mday, run); break;
+        case 'H': out += Padded(time.tm_hour, run); break;
+        case 'h': out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run); break;
+        case 'm': out += Padded(time.tm_min, run); break;
+        case 's': out += Padded(time.tm_sec, run); break;
+        case 'S': {
+            std::string fraction = Padded(milliseconds, 3);
+            fraction.resize(run, '0');
+            out += fraction;
+            break;
+        }
+        case 'a': out += time.tm_hour < 12 ? "AM" : "PM"; break;
+        default: out.append(run, c); break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+} // namespace Dudeza

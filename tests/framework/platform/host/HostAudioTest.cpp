@@ -1,0 +1,62 @@
+// The audio device comes from the host the shell runs on: a headless run plays on the headless
+// device and never opens the desktop's sound system.
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
+#include "framework/sound/AudioOutput.h"
+#include "tests/framework/platform/ShellFixture.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+namespace Veze
+{
+namespace
+{
+
+class AudioApp : public Test::TestApp
+{
+public:
+    using TestApp::TestApp;
+    using VezeAppBase::GetAudioOutput;
+};
+
+AudioApp* gApp = nullptr;
+
+class HostAudioTest : public Test::ShellFixture<AudioApp>
+{
+protected:
+    HostAudioTest() : ShellFixture(gApp, AppEntryPoints{&Main, &Exit}) {}
+
+    static void Main()
+    {
+        gApp = new AudioApp(sDir->File("preferences"));
+        gApp->Init();
+    }
+    static void Exit()
+    {
+        delete gApp;
+        gApp = nullptr;
+    }
+
+    static inline ::Veze::Test::TempDir* sDir = nullptr;
+    ::Veze::Test::TempDir mDir{"hostaudio"};
+    void SetUp() override { sDir = &mDir; }
+};
+
+TEST_F(HostAudioTest, AHeadlessRunPlaysOnTheHeadlessDevice)
+{
+    Start();
+    std::shared_ptr<AudioOutput> output = mApp->GetAudioOutput();
+    EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(&output->GetDevice()), nullptr);
+    EXPECT_TRUE(output->Acquire());
+    output->Release();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(HostAudio, WithoutAShellTheDeviceIsHeadless)
+{
+    EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(CreateHostAudioDevice().get()), nullptr);
+}
+
+} // namespace
+} // namespace Veze

@@ -1,0 +1,85 @@
+// Whole-file replacement: the new version appears only when complete, with the mode asked for;
+// a failed version leaves the old file and no temporary file behind.
+#include "framework/util/AtomicFile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+namespace Veze
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat info = {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+// Names in the folder: a left-over temporary file shows up here.
+size_t EntriesIn(const std::string& folder)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(AtomicFileTest, TheNewVersionAppearsWholeWithTheModeAskedFor)
+{
+    Veze::Test::TempDir dir("atomic");
+    const std::string path = dir.File("data");
+    Veze::Test::WriteFile(path, "old");
+    for (const unsigned mode : {kPrivateFileMode, kDocumentFileMode})
+    {
+        const std::string text = "mode " + std::to_string(mode);
+        AtomicFile file;
+        ASSERT_TRUE(file.Open(path, mode));
+        EXPECT_TRUE(file.Write("mode ", 5));
+        EXPECT_GE(std::fputs(std::to_string(mode).c_str(), file.Stream()), 0);
+        // Until the commit, the target keeps what it held.
+        EXPECT_NE(Veze::Test::ReadFile(path), text);
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(Veze::Test::ReadFile(path), text);
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    }
+    EXPECT_TRUE(WriteFileAtomically(path, "short", 5, kDocumentFileMode));
+    EXPECT_EQ(Veze::Test::ReadFile(path), "short");
+}
+
+TEST(AtomicFileTest, AFailedOrDroppedVersionLeavesTheOldFileAndNoTemporaryFile)
+{
+    Veze::Test::TempDir dir("atomic");
+    const std::string path = dir.File("data");
+    Veze::Test::WriteFile(path, "old");
+
+    AtomicFile failed;
+    ASSERT_TRUE(failed.Open(path, kDocumentFileMode));
+    failed.Write("new", 3);
+    failed.Fail();
+    EXPECT_FALSE(failed.Commit());
+
+    {
+        AtomicFile dropped;
+        ASSERT_TRUE(dropped.Open(path, kDocumentFileMode));
+        dropped.Write("new", 3);
+    }
+    EXPECT_EQ(Veze::Test::ReadFile(path), "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+
+    // A folder where the file should go: the rename fails and is reported.
+    fs::create_directory(dir.File("folder"));
+    EXPECT_FALSE(WriteFileAtomically(dir.File("folder"), "x", 1, kDocumentFileMode));
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+    // No folder to put the temporary file in.
+    EXPECT_FALSE(WriteFileAtomically(dir.File("missing/data"), "x", 1, kDocumentFileMode));
+}
+
+} // namespace
+} // namespace Veze

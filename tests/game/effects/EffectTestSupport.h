@@ -1,0 +1,82 @@
+// Helpers shared by the effect tests: a scope that keeps the game's generator and the display
+// height, a stand-in for the rules that own the lightning rod, the vertices a drawing produced
+// and the channels of a read-back pixel.
+#pragma once
+
+#include "framework/graphics/RecordingGLDispatch.h"
+#include "framework/util/MTRand.h"
+#include "game/app/GameUtil.h"
+#include "game/effects/LightningOrb.h"
+#include "tests/framework/graphics/BatchReader.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Veze::Test
+{
+
+// Keeps the game's generator and the display height as the test found them.
+class GeneratorScope
+{
+public:
+    GeneratorScope() : mSaved(gCommonMTRand), mHeight(gPhysicalDisplayHeight) {}
+    ~GeneratorScope()
+    {
+        gCommonMTRand = mSaved;
+        gPhysicalDisplayHeight = mHeight;
+    }
+    GeneratorScope(const GeneratorScope&) = delete;
+    GeneratorScope& operator=(const GeneratorScope&) = delete;
+
+private:
+    MTRand mSaved;
+    int mHeight;
+};
+
+// The rules and board as the lightning rod sees them.
+class FakeOrbOwner : public LightningOrbOwner
+{
+public:
+    bool HasBoard() const override { return mHasBoard; }
+    bool IsSlowMoSkipTick() const override { return mSkipTick; }
+    Hole* GetBucket() const override { return mBucket; }
+    bool IsLightningBallActive() const override { return mElectrified; }
+    bool IsFeverStarted() const override { return mFever; }
+    EffectMgr* GetEffectMgr() const override { return mEffects; }
+
+    bool mHasBoard = true;
+    bool mSkipTick = false;
+    bool mElectrified = false;
+    bool mFever = false;
+    Hole* mBucket = nullptr;
+    EffectMgr* mEffects = nullptr;
+};
+
+// Every vertex drawn since GL's record was cleared: those already sent to GL (state changes
+// flush the batch) and those still in the batch. Only positions and colours are filled in.
+inline std::vector<BatchVert> DrawnVertices(const RecordingGLDispatch& gl)
+{
+    std::vector<BatchVert> out;
+    for (const RecordingGLDispatch::Draw& d : gl.mDraws)
+        for (size_t i = 0; i < static_cast<size_t>(d.mCount); ++i)
+            out.push_back({d.mXY[2 * i] / 8.0f, d.mXY[2 * i + 1] / 8.0f, 0, 0, d.mColor});
+    const std::vector<BatchVert> pending = BatchVertices();
+    out.insert(out.end(), pending.begin(), pending.end());
+    return out;
+}
+
+// The channels of a read-back pixel (0xAABBGGRR).
+inline int Red(uint32_t pixel)
+{
+    return static_cast<int>(pixel & 0xFF);
+}
+inline int Green(uint32_t pixel)
+{
+    return static_cast<int>((pixel >> 8) & 0xFF);
+}
+inline int Blue(uint32_t pixel)
+{
+    return static_cast<int>((pixel >> 16) & 0xFF);
+}
+
+} // namespace Veze::Test

@@ -1,0 +1,119 @@
+// The SDK's error record and utility functions.
+#include "sdk/core/DudezaError.h"
+#include "sdk/core/DudezaUtility.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace Dudeza
+{
+namespace
+{
+
+TEST(DudezaError, DescriptionHasReasonAndNestedCauses)
+{
+    const DudezaErrorPtr timeout = DudezaError::errorWithErrorCode(1007, "Network request timeout");
+    EXPECT_EQ(timeout->description(), "DudezaError(1007): Network request timeout");
+    EXPECT_TRUE(timeout->hasUserInfo());
+
+    const DudezaErrorPtr bare = DudezaError::errorWithErrorCode(1007, std::nullopt);
+    EXPECT_EQ(bare->description(), "DudezaError(1007)");
+    EXPECT_FALSE(bare->hasUserInfo());
+
+    const DudezaErrorPtr causeOnly = DudezaError::errorWithErrorCause(timeout, 2002, std::nullopt);
+    EXPECT_EQ(causeOnly->description(), "DudezaError(2002) Cause:(DudezaError(1007): Network request timeout)");
+
+    const auto nested = std::make_shared<DudezaError>(causeOnly, "VelquinServerError", -1, "bad");
+    EXPECT_EQ(nested->description(),
+              "VelquinServerError(-1): bad Cause:(DudezaError(2002) Cause:(DudezaError(1007): Network request timeout))");
+}
+
+TEST(DudezaUtility, TextChecks)
+{
+    using U = DudezaUtility;
+    EXPECT_FALSE(U::validString(""));
+    EXPECT_TRUE(U::validString(" "));
+    EXPECT_FALSE(U::validString(12));
+    EXPECT_TRUE(U::validNSString(""));
+    EXPECT_FALSE(U::validNSString(nullptr));
+    EXPECT_EQ(U::safeNSString(12), "");
+    EXPECT_EQ(U::safeNSString("a"), "a");
+
+    EXPECT_FALSE(U::isOnlyDecimalCharacters(""));
+    EXPECT_TRUE(U::isOnlyDecimalCharacters("0123"));
+    EXPECT_FALSE(U::isOnlyDecimalCharacters("12a"));
+    EXPECT_TRUE(U::isOnlyDecimalCharacters("\xD9\xA3\xD9\xA4")); // Arabic-Indic three and four
+    EXPECT_TRUE(U::isOnlyAlphanumericCharacters("abc123"));
+    EXPECT_FALSE(U::isOnlyAlphanumericCharacters("ab c"));
+    EXPECT_TRUE(U::isOnlyLetterCharacters("Gr\xC3\xBC\xC3\x9F"));
+    EXPECT_FALSE(U::isOnlyLetterCharacters("a1"));
+    EXPECT_FALSE(U::isOnlyLetterCharacters("\xFF"));
+}
+
+TEST(DudezaUtility, JsonConversions)
+{
+    EXPECT_EQ(DudezaUtility::convertJSONStringToObject("{\"a\":[1,true,null]}")->at("a").size(), 3u);
+    EXPECT_FALSE(DudezaUtility::convertJSONStringToObject("{nope").has_value());
+    EXPECT_EQ(*DudezaUtility::convertObjectToJSONString(nlohmann::json{{"k", "v"}}), "{\"k\":\"v\"}");
+    EXPECT_EQ(*DudezaUtility::convertObjectToJSONString("text"), "\"text\"");
+    EXPECT_FALSE(DudezaUtility::convertObjectToJSONString(5).has_value());
+}
+
+TEST(DudezaUtility, UtcTimeStampsUseTheWeekNumberingYear)
+{
+    struct Case
+    {
+        std::time_t instant;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1403269995, "20140620_131315"}, // 2014-06-20 13:13:15
+        {1419811200, "20151229_000000"}, // Monday 2014-12-29: its week holds 1 January
+        {1419724800, "20151228_000000"}, // Sunday 2014-12-28 starts that week
+        {1419638400, "20141227_000000"}, // Saturday 2014-12-27 ends the week before
+        {1420070400, "20150101_000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DudezaUtility::getUTCDateStringFormat(c.instant), c.text) << c.instant;
+}
+
+TEST(DudezaUtility, DigestsAndBase64)
+{
+    EXPECT_EQ(DudezaUtility::SHA256HashString("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(DudezaUtility::SHA256HashString("\xC3\xA9"), DudezaUtility::SHA256HashString(""));
+    EXPECT_EQ(DudezaUtility::MD5HashString("abc"), "");
+
+    using Bytes = std::vector<uint8_t>;
+    EXPECT_EQ(DudezaUtility::base64DataFromString("TWFu"), (Bytes{'M', 'a', 'n'}));
+    EXPECT_EQ(DudezaUtility::base64DataFromString("TWE="), (Bytes{'M', 'a'}));
+    EXPECT_EQ(DudezaUtility::base64DataFromString("TQ=="), (Bytes{'M'}));
+    EXPECT_EQ(DudezaUtility::base64DataFromString("TWE"), Bytes{});
+    EXPECT_EQ(DudezaUtility::base64DataFromString("TW\nFu TQ=="), (Bytes{'M', 'a', 'n', 'M'}));
+    EXPECT_EQ(DudezaUtility::base64DataFromString(""), Bytes{});
+}
+
+TEST(DudezaUtility, PredecessorFilesStayInsideTheirFolder)
+{
+    EXPECT_FALSE(DudezaUtility::kruvLoadDataWithKey("", 0).has_value());
+    EXPECT_FALSE(DudezaUtility::kruvLoadDataWithKey("../secrets", 0).has_value());
+    EXPECT_FALSE(DudezaUtility::kruvLoadDataWithKey("missing.dat", 1).has_value());
+}
+
+TEST(DateFormat, PatternLettersAndQuotes)
+{
+    std::tm time{};
+    time.tm_year = 127;
+    time.tm_mon = 2;
+    time.tm_mday = 5;
+    time.tm_hour = 14;
+    time.tm_min = 7;
+    time.tm_sec = 9;
+    time.tm_yday = 63;
+    time.tm_wday = 5;
+    EXPECT_EQ(FormatDatePattern("[yyyy-MM-dd HH:mm:ss.SSS]", time, 42), "[2027-03-05 14:07:09.042]");
+    EXPECT_EQ(FormatDatePattern("d.M.yy 'at' h a ''", time, 0), "5.3.27 at 2 PM '");
+}
+
+} // namespace
+} // namespace Dudeza

@@ -1,0 +1,278 @@
+// The end-to-end driver.
+#include "tests/support/GameDriver.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/platform/AppController.h"
+#include "framework/platform/VezeAppBridge.h"
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
+#include "framework/platform/host/headless/HeadlessHost.h"
+#include "game/app/AppMain.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/WallClock.h"
+#include "tests/framework/app/TestApp.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/ScopedHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Veze::Test
+{
+namespace
+{
+
+constexpr double kTickSeconds = 0.01;
+// The frame loop runs at most ten ticks a frame; the driver stays below that.
+constexpr int kMaxTicksPerUpdate = 9;
+constexpr int kLandscapeHeight = 768;
+
+} // namespace
+
+GameDriver::GameDriver(GameDriverOptions options) : mOptions(std::move(options))
+{
+    // Documents, caches and preferences are looked up under it while the game runs.
+    mHome = std::make_unique<ScopedHome>(mOptions.mHome);
+    if (mOptions.mWallClock != 0)
+    {
+        const std::time_t now = mOptions.mWallClock;
+        SetWallClockSource([now] { return now; });
+    }
+    ResetHost();
+    ResetRenderer();
+    mHost = std::make_unique<HeadlessHost>(UI_ORIENTATION_LANDSCAPE_LEFT);
+    mHost->SetDisplaySize(mOptions.mDisplayWidth, mOptions.mDisplayHeight);
+    mHost->SetBundleDir(mOptions.mBundleDir);
+    mShell = std::make_unique<AppController>(*mHost, AppEntryPoints{&AppMain, &AppExit});
+}
+
+GameDriver::~GameDriver()
+{
+    SaveFrameOfFailedTest();
+    if (mStarted && !mQuit)
+        Quit();
+    mShell.reset();
+    mHost.reset();
+    ResetRenderer();
+    SetWallClockSource(nullptr);
+}
+
+const std::string& GameDriver::Home() const
+{
+    return mHome->Path();
+}
+
+bool GameDriver::Start()
+{
+    mShell->applicationDidFinishLaunching();
+    if (!mShell->mWindow)
+        return false;
+    mStarted = true;
+    // The first activation starts the start-up thread; its end queues the activation that
+    // reaches the application.
+    mHost->PushEvent(HostEvent::BecameActive);
+    mShell->RunOnce();
+    mShell->WaitForMainThreadCall();
+    mShell->RunOnce();
+    mShell->JoinStartupThread();
+    return GetAppObject() != nullptr;
+}
+
+void GameDriver::Quit()
+{
+    mShell->JoinStartupThread();
+    mShell->applicationWillTerminate();
+    mQuit = true;
+}
+
+bool GameDriver::IsRunning() const
+{
+    return mStarted && !mQuit && GetAppObject() != nullptr;
+}
+
+DaraduvovApp& GameDriver::App()
+{
+    return *GetAppObject();
+}
+
+HeadlessHost& GameDriver::Host()
+{
+    return *mHost;
+}
+
+AppController& GameDriver::Shell()
+{
+    return *mShell;
+}
+
+void GameDriver::Ticks(int n)
+{
+    VezeAppBase& app = App();
+    while (n > 0)
+    {
+        const int ticks = std::min(n, kMaxTicksPerUpdate);
+        // Lands half a tick past the last wanted tick, so rounding never adds or drops one.
+        mHost->Advance(ticks * kTickSeconds + kTickSeconds / 2 - app.mUpdateTimeRemainder);
+        VezeAppBridge_Update();
+        n -= ticks;
+    }
+    Frame();
+}
+
+void GameDriver::Frame()
+{
+    // With the clock where the last update left it, the shell's update runs no tick.
+    mShell->renderGLScene();
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks)
+{
+    VezeAppBase& app = App();
+    bool held = done();
+    for (int i = 0; i < maxTicks && !held; ++i)
+    {
+        mHost->Advance(kTickSeconds + kTickSeconds / 2 - app.mUpdateTimeRemainder);
+        VezeAppBridge_Update();
+        held = done();
+    }
+    Frame();
+    return held;
+}
+
+void GameDriver::WaitForLoadingThread()
+{
+    App().WaitForLoadingThread();
+}
+
+void GameDriver::Landscape(Coords coords, int* x, int* y) const
+{
+    if (coords == Coords::Landscape)
+        return;
+    const int portraitX = *x;
+    *x = *y;
+    *y = kLandscapeHeight - 1 - portraitX;
+}
+
+void GameDriver::Touch(int type, Coords coords, int x, int y)
+{
+    Landscape(coords, &x, &y);
+    HostEvent event;
+    event.mType = static_cast<HostEvent::Type>(type);
+    event.mTime = mHost->Uptime();
+    event.mX = static_cast<float>(x);
+    event.mY = static_cast<float>(y);
+    event.mTapCount = 1;
+    mShell->DispatchEvent(event);
+}
+
+void GameDriver::Tap(Coords coords, int x, int y)
+{
+    Touch(HostEvent::TouchBegan, coords, x, y);
+    Touch(HostEvent::TouchEnded, coords, x, y);
+}
+
+void GameDriver::Drag(Coords coords, int fromX, int fromY, int toX, int toY, int steps)
+{
+    Touch(HostEvent::TouchBegan, coords, fromX, fromY);
+    for (int i = 1; i <= steps; ++i)
+        Touch(HostEvent::TouchMoved, coords, fromX + (toX - fromX) * i / steps,
+              fromY + (toY - fromY) * i / steps);
+    Touch(HostEvent::TouchEnded, coords, toX, toY);
+}
+
+void GameDriver::Type(const std::string& utf8)
+{
+    HostEvent event;
+    event.mType = HostEvent::TextInput;
+    event.mTime = mHost->Uptime();
+    event.mText = utf8;
+    mShell->DispatchEvent(event);
+}
+
+void GameDriver::LoseFocus()
+{
+    HostEvent event;
+    event.mType = HostEvent::ResignedActive;
+    mShell->DispatchEvent(event);
+}
+
+void GameDriver::GainFocus()
+{
+    HostEvent event;
+    event.mType = HostEvent::BecameActive;
+    mShell->DispatchEvent(event);
+}
+
+uint32_t GameDriver::Pixel(Coords coords, int x, int y)
+{
+    Landscape(coords, &x, &y);
+    return mHost->ReadWindowPixels(x, y, 1, 1)[0];
+}
+
+bool GameDriver::SaveFrame(const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    mHost->GetWindowSize(&width, &height);
+    const std::vector<uint32_t> pixels = mHost->ReadWindowPixels(0, 0, width, height);
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    PngSpec png;
+    png.mWidth = width;
+    png.mHeight = height;
+    png.mColorType = 6;
+    png.mPixels.reserve(pixels.size() * 4);
+    // 0xAABBGGRR: red is the low byte.
+    for (uint32_t pixel : pixels)
+        for (int shift = 0; shift < 32; shift += 8)
+            png.mPixels.push_back(static_cast<uint8_t>(pixel >> shift));
+    try
+    {
+        WritePNG(path, png);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return true;
+}
+
+std::vector<float> GameDriver::RenderAudio(int frames)
+{
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    if (HeadlessAudioDevice* device = mHost->GetAudioDevice())
+        device->Render(out.data(), frames);
+    return out;
+}
+
+std::string GameDriver::ReadHomeFile(const std::string& relativePath) const
+{
+    std::ifstream in(mHome->File(relativePath), std::ios::binary);
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void GameDriver::SaveFrameOfFailedTest()
+{
+    if (!mStarted || mQuit || !testing::Test::HasFailure())
+        return;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const char* output = std::getenv("DARADUVOV_TEST_OUTPUT");
+    const std::filesystem::path folder =
+        std::filesystem::path(output != nullptr ? output : ".") / "e2e-frames";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "frame";
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path = (folder / (name + ".png")).string();
+    if (SaveFrame(path))
+        std::fprintf(stderr, "last frame written to %s\n", std::filesystem::absolute(path).c_str());
+}
+
+} // namespace Veze::Test

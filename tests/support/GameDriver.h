@@ -1,0 +1,127 @@
+// The one driver of the end-to-end checks: it starts the game application through the platform
+// shell on the headless host, with a temporary DARADUVOV_HOME and a resource bundle, moves the
+// virtual clock by update ticks, taps, drags and types at logical coordinates, reads pixels,
+// sound and files back, and on a failed test writes the last frame as a PNG beside the test's
+// output ("e2e-frames/<suite>.<test>.png" under DARADUVOV_TEST_OUTPUT, else the working folder).
+//
+// Coordinates: Landscape is the game's 1024 x 768 logical screen as the player sees it (the
+// headless window shows it one to one); Portrait is the 768 x 1024 framebuffer the framework
+// draws into, which landscape-left shows turned: portrait (px, py) is landscape (py, 767 - px).
+//
+// Time: the game's 10 ms update ticks run only when the driver asks. Ticks(n) runs exactly n of
+// them and then draws and presents one frame; the loading thread runs on its own, and
+// WaitForLoadingThread blocks (on its completion, never on a timer) until it has ended.
+//
+//     Veze::Test::TempDir home("e2e");
+//     Veze::Test::GameDriver game({.mBundleDir = bundle, .mHome = home.Path()});
+//     game.Start();
+//     game.WaitForLoadingThread();
+//     game.Ticks(1);
+//     game.Tap(Veze::Test::Coords::Landscape, 512, 640);
+//     EXPECT_EQ(game.Pixel(Veze::Test::Coords::Landscape, 900, 100), expected);
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class AppController;
+class DaraduvovApp;
+class HeadlessHost;
+
+namespace Test
+{
+
+class ScopedHome;
+
+enum class Coords
+{
+    Landscape,
+    Portrait,
+};
+
+struct GameDriverOptions
+{
+    // The resource bundle's folder.
+    std::string mBundleDir;
+    // DARADUVOV_HOME for the run; empty makes a temporary folder that goes with the driver.
+    std::string mHome;
+    // The physical display in the portrait frame, in pixels.
+    int mDisplayWidth = 768;
+    int mDisplayHeight = 1024;
+    // The wall clock the game reads (launch time, first launch, random seed); 0 keeps the system's.
+    std::time_t mWallClock = 0;
+};
+
+class GameDriver
+{
+public:
+    explicit GameDriver(GameDriverOptions options);
+    // Writes the last frame when the test has failed, then quits the game if it still runs.
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // Launch and first activation: the start-up thread builds the application (AppMain), then
+    // the activation gives it the focus and draws the first frame. False when there is no
+    // headless display or no application was made.
+    bool Start();
+    // The system ends the program: the application shuts down and is deleted (AppExit).
+    void Quit();
+    bool IsRunning() const;
+
+    DaraduvovApp& App();
+    HeadlessHost& Host();
+    AppController& Shell();
+    const std::string& Home() const;
+
+    // Runs exactly n update ticks, then draws and presents one frame.
+    void Ticks(int n);
+    // Draws and presents one frame without moving the clock.
+    void Frame();
+    // One tick at a time until done() holds (checked before each tick), at most maxTicks; then
+    // a frame. True when done() held.
+    bool RunUntil(const std::function<bool()>& done, int maxTicks);
+    // Blocks until the loading thread has ended (its completion reaches the game at the next tick).
+    void WaitForLoadingThread();
+
+    // Input, delivered at once through the shell.
+    void Tap(Coords coords, int x, int y);
+    void Drag(Coords coords, int fromX, int fromY, int toX, int toY, int steps);
+    // Text typed into the shared text field.
+    void Type(const std::string& utf8);
+    // The focus leaves and returns, as when the player switches away and back.
+    void LoseFocus();
+    void GainFocus();
+
+    // The pixel of the last presented frame, 0xAABBGGRR.
+    uint32_t Pixel(Coords coords, int x, int y);
+    // The last presented frame as a PNG file; false when it could not be written.
+    bool SaveFrame(const std::string& path);
+    // Renders the mixer directly: frames stereo frames (left, right interleaved); silence while
+    // the sound device is stopped.
+    std::vector<float> RenderAudio(int frames);
+    // A file below the home folder ("config/preferences"); empty when it cannot be read.
+    std::string ReadHomeFile(const std::string& relativePath) const;
+
+private:
+    void Landscape(Coords coords, int* x, int* y) const;
+    void Touch(int type, Coords coords, int x, int y);
+    void SaveFrameOfFailedTest();
+
+    GameDriverOptions mOptions;
+    std::unique_ptr<ScopedHome> mHome;
+    std::unique_ptr<HeadlessHost> mHost;
+    std::unique_ptr<AppController> mShell;
+    bool mStarted = false;
+    bool mQuit = false;
+};
+
+} // namespace Test
+} // namespace Veze

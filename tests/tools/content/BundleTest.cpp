@@ -1,0 +1,393 @@
+// The generated bundle: the generator writes the same bytes every run; every resource group
+// loads through the real resource manager and binds through the real binders and unpackers
+// with no handle left empty; the pictures have the shapes the drawing code relies on; every
+// sound and music track decodes and is not silent; the character catalogue names the eleven
+// characters in order.
+#include "framework/app/ImageLoading.h"
+#include "framework/data/ConfigParser.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/ImageLib.h"
+#include "framework/resources/ResourceManager.h"
+#include "game/app/ResourceBinding.h"
+#include "game/app/ResourceGroupTable.h"
+#include "game/app/ResourceIds.h"
+#include "tests/framework/app/TestApp.h"
+#include "tests/support/TempDir.h"
+#include "tools/content/Audio.h"
+#include "tools/content/Cast.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace Veze
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string kBundle = std::string(DARADUVOV_BUNDLE_DIR) + "/";
+const std::string kPrefix = "1024x768/";
+
+std::map<std::string, std::string> ReadTree(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = Veze::Test::ReadFile(entry.path().string());
+    return files;
+}
+
+TEST(ContentGenerator, WritesTheSameBytesOnEveryRunAndNothingOutsideItsFolder)
+{
+    Veze::Test::TempDir dir("bundle");
+    const std::string out = dir.File("again");
+    const std::string command = std::string(DARADUVOV_CONTENTGEN) + " " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto first = ReadTree(kBundle);
+    const auto second = ReadTree(out);
+    ASSERT_GT(first.size(), 100u);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first)
+    {
+        auto other = second.find(name);
+        ASSERT_NE(other, second.end()) << name;
+        EXPECT_TRUE(bytes == other->second) << name << " differs between two runs";
+    }
+    // Only the bundle itself is left: no temporary or old folder beside it.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+// One application over the generated bundle with every group loaded and bound.
+class LoadedBundle : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sSavedBundle = GetHostServices().mBundleDir;
+        sSavedPrefix = VezeAppBase::mResPathPrefix;
+        Veze::Test::ResetHost();
+        GetHostServices().mBundleDir = kBundle;
+        VezeAppBase::mResPathPrefix = kPrefix;
+        sPrefs = std::make_unique<Veze::Test::TempDir>("prefs");
+        sApp = std::make_unique<Veze::Test::TestApp>(sPrefs->File("prefs"));
+        sApp->Init();
+        sApp->mResourceManager->ReadAllMaps();
+    }
+    static void TearDownTestSuite()
+    {
+        sApp.reset();
+        sPrefs.reset();
+        GetHostServices().mBundleDir = sSavedBundle;
+        VezeAppBase::mResPathPrefix = sSavedPrefix;
+    }
+    static ResourceManager& Manager() { return *sApp->mResourceManager; }
+    static void LoadAll()
+    {
+        if (sLoaded)
+            return;
+        sLoaded = true;
+        for (const ResourceGroupInfo& group : gResourceGroups)
+        {
+            EXPECT_TRUE(Manager().LoadResources(group.mName))
+                << group.mName << ": " << Manager().GetErrorText();
+            EXPECT_TRUE(ExtractResourcesByName(&Manager(), group.mName, true)) << group.mName;
+            EXPECT_FALSE(Manager().HadError()) << group.mName << ": " << Manager().GetErrorText();
+        }
+    }
+    static Image* ImageOf(int id) { return GetImageById(id); }
+
+    static inline std::string sSavedBundle;
+    static inline std::string sSavedPrefix;
+    static inline std::unique_ptr<Veze::Test::TempDir> sPrefs;
+    static inline std::unique_ptr<Veze::Test::TestApp> sApp;
+    static inline bool sLoaded = false;
+};
+
+TEST_F(LoadedBundle, EveryGroupLoadsAndEveryIdIsBound)
+{
+    LoadAll();
+    EXPECT_EQ(Manager().mFontMap.size(), 26u);
+    EXPECT_EQ(Manager().mSoundMap.size(), 82u);
+    EXPECT_EQ(Manager().mAtlasMap.size(), 29u);
+    EXPECT_EQ(Manager().mAtlasImageMap.size(), 460u);
+    for (int n = FIRST_FONT_ID; n <= LAST_SOUND_ID; ++n)
+    {
+        const std::string id = GetStringIdById(n);
+        if (id.empty())
+            continue;
+        if (n <= LAST_FONT_ID)
+            EXPECT_NE(GetFontById(n), nullptr) << id;
+        else if (n <= LAST_IMAGE_ID)
+            EXPECT_NE(GetImageById(n), nullptr) << id;
+        else
+        {
+            auto record = Manager().mSoundMap.find(id);
+            ASSERT_NE(record, Manager().mSoundMap.end()) << id;
+            EXPECT_GE(static_cast<SoundRes*>(record->second.get())->mSoundId, 0) << id;
+            EXPECT_EQ(GetSoundById(n), static_cast<SoundRes*>(record->second.get())->mSoundId) << id;
+        }
+    }
+    // Every record sits in the group that the group table names.
+    for (const ResourceGroupInfo& group : gResourceGroups)
+        for (const ResourceGroupMember& member : group.mMembers)
+        {
+            const std::string id = GetStringIdById(member.mId);
+            const ResourceManager::ResMap& table = member.mKind == ResourceKind::Font    ? Manager().mFontMap
+                                                   : member.mKind == ResourceKind::Sound ? Manager().mSoundMap
+                                                   : member.mKind == ResourceKind::Atlas
+                                                       ? Manager().mAtlasMap
+                                                       : Manager().mImageMap;
+            auto record = table.find(id);
+            ASSERT_NE(record, table.end()) << id;
+            EXPECT_EQ(record->second->mResGroup, group.mName) << id;
+        }
+    for (const AtlasInfo& atlas : gAtlases)
+        for (ResourceId sub : atlas.mSubImages)
+        {
+            auto record = Manager().mAtlasImageMap.find(GetStringIdById(sub));
+            ASSERT_NE(record, Manager().mAtlasImageMap.end());
+            EXPECT_EQ(record->second->mResGroup, atlas.mGroup);
+            EXPECT_EQ(static_cast<AtlasImageRes*>(record->second.get())->mAtlas,
+                      Manager().mAtlasMap.at(GetStringIdById(atlas.mAtlasId)).get());
+        }
+    EXPECT_GT(GetFontById(FONT_STAGE_ID)->StringWidth(L"Stage 1"), 0);
+}
+
+// The pixel (x, y) of a bound image, read from its texture file (premultiplied RGBA bytes).
+uint32_t PixelOf(ResourceManager& manager, const std::string& id, int x, int y)
+{
+    std::string path;
+    int ox = 0, oy = 0;
+    if (auto entry = manager.mAtlasImageMap.find(id); entry != manager.mAtlasImageMap.end())
+    {
+        const auto* sub = static_cast<const AtlasImageRes*>(entry->second.get());
+        path = sub->mAtlas->mPath;
+        ox = sub->mX;
+        oy = sub->mY;
+    }
+    else
+        path = manager.mImageMap.at(id)->mPath;
+    TexturePixels texture;
+    EXPECT_TRUE(LoadTexturePixels((kBundle + path).c_str(), true, &texture)) << path;
+    const size_t at = (size_t(oy + y) * size_t(texture.mWidth) + size_t(ox + x)) * 4;
+    return uint32_t(texture.mPixels[at]) | uint32_t(texture.mPixels[at + 1]) << 8 |
+           uint32_t(texture.mPixels[at + 2]) << 16 | uint32_t(texture.mPixels[at + 3]) << 24;
+}
+
+TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
+{
+    LoadAll();
+    struct Grid
+    {
+        int mId;
+        int mMinRows, mMaxRows, mMinCols, mMaxCols;
+    };
+    const Grid grids[] = {
+        {IMAGE_LIGHTNING_SPARK_ID, 1, 1, 4, 64},
+        {IMAGE_01_PULSE_NORMAL_ID, 1, 1, 2, 64},
+        {IMAGE_02_PULSE_GOAL_ID, 1, 1, 2, 64},
+        {IMAGE_03_PULSE_SCORE_ID, 1, 1, 2, 64},
+        {IMAGE_04_PULSE_POWERUP_ID, 1, 1, 2, 64},
+        {IMAGE_05_PULSE2_POWERUP_ID, 1, 1, 2, 64},
+        {IMAGE_IP_SHOOTER_ID, 3, 3, 1, 1},
+        {IMAGE_IP_BANNERS_ID, 11, 11, 2, 2},
+        {IMAGE_BUTTON_ORANGE_ID, 2, 2, 1, 1},
+        {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1, 1},
+        {IMAGE_MM_VOVOZE_BUTTON_PURPLE_ID, 2, 2, 1, 1},
+        {IMAGE_DLG_PLAYBUTTON3_ID, 2, 2, 1, 1},
+        {IMAGE_DLG_BUTTON_GORVEL_ID, 2, 2, 1, 1},
+        {IMAGE_DLG_BUTTON_VOVOZE_ID, 2, 2, 1, 1},
+        {IMAGE_DLG_BUTTON3_ID, 3, 3, 1, 1},
+        {IMAGE_DLG_BUTTON1_ID, 4, 4, 1, 1},
+        {IMAGE_DLG_BUTTON2_ID, 3, 3, 1, 1},
+        {IMAGE_DLG_GROUPRECT_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_TEXTRECT_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_SELECTORFRAME_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_DIALOGBOX_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_TEXTBOX_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_THUMBFRAME_ID, 3, 3, 3, 3},
+        {IMAGE_CHR_CHARACTERS_ID, 2, 2, 7, 7},
+        {IMAGE_HELP_ICONS_ID, 4, 64, 12, 64},
+        {IMAGE_TIPARROW_ID, 1, 1, 2, 2},
+        {IMAGE_SCREENFRAMEFF_ID, 2, 2, 1, 1},
+        {IMAGE_SCREENFRAMEFIRE_ID, 2, 2, 1, 1},
+        {IMAGE_COINHILIGHT_ID, 1, 1, 2, 2},
+        {IMAGE_SPIN_RIMLIGHT2_ID, 1, 1, 2, 2},
+        {IMAGE_FLECK_ID, 1, 1, 4, 4},
+        {IMAGE_SPOOKYPOOF1_ID, 1, 1, 2, 2},
+        {IMAGE_SPOOKYPOOF2_ID, 1, 1, 2, 2},
+    };
+    for (const Grid& g : grids)
+    {
+        const Image* image = ImageOf(g.mId);
+        ASSERT_NE(image, nullptr) << GetStringIdById(g.mId);
+        SCOPED_TRACE(GetStringIdById(g.mId));
+        EXPECT_GE(image->mNumRows, g.mMinRows);
+        EXPECT_LE(image->mNumRows, g.mMaxRows);
+        EXPECT_GE(image->mNumCols, g.mMinCols);
+        EXPECT_LE(image->mNumCols, g.mMaxCols);
+        EXPECT_EQ(image->mWidth % image->mNumCols, 0);
+        EXPECT_EQ(image->mHeight % image->mNumRows, 0);
+    }
+    // Cel counts the effects step through.
+    for (const auto& [id, cels] : std::vector<std::pair<int, int>>{{IMAGE_STORY_ROCKETFIRE_ID, 30},
+                                                                   {IMAGE_SPIN_RANDOMTEXT_ID, 10},
+                                                                   {IMAGE_SPIN_RANDOMTEXTON_ID, 10},
+                                                                   {IMAGE_XFEVER_ID, 26}})
+        EXPECT_GE(ImageOf(id)->mNumRows * ImageOf(id)->mNumCols, cels) << GetStringIdById(id);
+
+    // The thumbnail sheets share one cel size.
+    const Image* thumbs = ImageOf(IMAGE_LS_THUMBNAILS_GORVEL_ID);
+    for (int id :
+         {IMAGE_LS_THUMBNAILS_GORVEL2_ID, IMAGE_LS_THUMBNAILS_VOVOZE_ID, IMAGE_LS_THUMBNAILS_VOVOZE2_ID})
+    {
+        EXPECT_EQ(ImageOf(id)->GetCelWidth(), thumbs->GetCelWidth());
+        EXPECT_EQ(ImageOf(id)->GetCelHeight(), thumbs->GetCelHeight());
+    }
+    // Runs: bricks with their lit twins four later, bonus pictures five apart, pegs with larger
+    // twins, twelve fever stars.
+    for (int i = 0; i < 4; ++i)
+    {
+        const int lit = IMAGE_BRICK0_ID + i + 4;
+        EXPECT_EQ(ImageOf(IMAGE_BRICK0_ID + i)->mWidth, ImageOf(lit)->mWidth);
+        const uint32_t plain = PixelOf(Manager(), GetStringIdById(IMAGE_BRICK0_ID + i), 32, 12);
+        const uint32_t bright = PixelOf(Manager(), GetStringIdById(lit), 32, 12);
+        auto luma = [](uint32_t p) { return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF); };
+        EXPECT_GT(luma(bright), luma(plain)) << "brick " << i;
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(ImageOf(IMAGE_BONUS_00_100000LIGHT_ID + i)->mWidth,
+                  ImageOf(IMAGE_BONUS_05_100000_ID + i)->mWidth);
+        EXPECT_EQ(ImageOf(IMAGE_BONUS_00_100000LIGHT_ID + i)->mHeight,
+                  ImageOf(IMAGE_BONUS_05_100000_ID + i)->mHeight);
+    }
+    for (int i = 0; i < 32; i += 2)
+        EXPECT_GT(ImageOf(IMAGE_BALLPEG0_ID + i + 1)->mWidth, ImageOf(IMAGE_BALLPEG0_ID + i)->mWidth);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NE(ImageOf(IMAGE_FEVERSTAR00_ID + i), nullptr);
+
+    // The circle is a white disc on transparency.
+    const Image* circle = ImageOf(IMAGE_CIRCLE_ID);
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_CIRCLE", circle->mWidth / 2, circle->mHeight / 2), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_CIRCLE", 0, 0) >> 24, 0u);
+    // The aiming line is solid white down its middle column.
+    const Image* guide = ImageOf(IMAGE_GUIDERECT_ID);
+    const uint32_t middle = PixelOf(Manager(), "IMAGE_GUIDERECT", guide->mWidth / 2, guide->mHeight / 2);
+    EXPECT_EQ(middle, 0xFFFFFFFFu);
+    for (int y = 0; y < guide->mHeight; ++y)
+        EXPECT_GT(PixelOf(Manager(), "IMAGE_GUIDERECT", guide->mWidth / 2, y) >> 24, 0u) << y;
+}
+
+struct Decoded
+{
+    SF_INFO mInfo{};
+    std::vector<float> mSamples;
+};
+
+Decoded Decode(const std::string& path)
+{
+    Decoded d;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &d.mInfo);
+    if (file == nullptr)
+        return d;
+    d.mSamples.resize(size_t(d.mInfo.frames) * size_t(d.mInfo.channels));
+    d.mSamples.resize(size_t(sf_read_float(file, d.mSamples.data(), sf_count_t(d.mSamples.size()))));
+    sf_close(file);
+    return d;
+}
+
+float PeakOf(const std::vector<float>& samples)
+{
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+TEST(GeneratedSounds, EveryEffectAndTrackDecodesAndIsNotSilent)
+{
+    int effects = 0;
+    for (const auto& entry : fs::directory_iterator(kBundle + "sounds"))
+    {
+        const Decoded d = Decode(entry.path().string());
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(d.mInfo.samplerate, Content::kEffectRate);
+        EXPECT_GT(d.mInfo.frames, Content::kEffectRate / 20);
+        EXPECT_LT(d.mInfo.frames, Content::kEffectRate * 5);
+        EXPECT_GT(PeakOf(d.mSamples), 0.3f);
+        ++effects;
+    }
+    EXPECT_EQ(effects, 82);
+    for (const std::string& name : Content::MusicTrackNames())
+    {
+        const Decoded d = Decode(kBundle + "music/" + name + ".caf");
+        SCOPED_TRACE(name);
+        ASSERT_EQ(d.mInfo.channels, 2);
+        EXPECT_EQ(d.mInfo.samplerate, Content::kMusicRate);
+        EXPECT_GT(d.mInfo.frames, Content::kMusicRate * 10);
+        EXPECT_GT(PeakOf(d.mSamples), 0.5f);
+        // The loop point joins without a jump: the last frame is close to the first.
+        const size_t n = d.mSamples.size();
+        EXPECT_LT(std::fabs(d.mSamples[n - 2] - d.mSamples[0]), 0.1f);
+        EXPECT_LT(std::fabs(d.mSamples[n - 1] - d.mSamples[1]), 0.1f);
+    }
+    EXPECT_EQ(Content::MusicTrackNames().size(), 14u);
+    EXPECT_EQ(Content::MusicTrackNames().front(), "feveranthem");
+}
+
+TEST(GeneratedCharacters, TheCatalogueNamesElevenCharactersWithTheirStripsMasksAndPowers)
+{
+    const std::string folder = kBundle + "characters/" + kPrefix;
+    ConfigParser parser(false);
+    ASSERT_TRUE(parser.Open(folder + "characters.cfg", true));
+    std::vector<std::wstring> names, powers;
+    while (parser.ReadNext())
+    {
+        if (parser.GetType() == ConfigParser::ITEM_GROUP_START)
+            names.push_back(parser.GetGroupName());
+        else if (parser.GetType() == ConfigParser::ITEM_KEY && parser.KeyIs(L"Powerup"))
+            powers.push_back(parser.GetValue());
+        else if (parser.GetType() == ConfigParser::ITEM_KEY && parser.KeyIs(L"image"))
+        {
+            const std::string value(parser.GetValue().begin(), parser.GetValue().end());
+            const std::string base = folder + value.substr(0, value.find(','));
+            std::unique_ptr<ImageLib::Image> strip(ImageLib::GetImage(base, false));
+            std::unique_ptr<ImageLib::Image> mask(ImageLib::GetImage(base + "mask", false));
+            std::unique_ptr<ImageLib::Image> mask2(ImageLib::GetImage(base + "mask2", false));
+            ASSERT_TRUE(strip && mask && mask2) << base;
+            EXPECT_EQ(mask->mWidth, strip->mWidth);
+            EXPECT_EQ(mask->mHeight, strip->mHeight);
+            EXPECT_EQ(mask2->mHeight, strip->mHeight);
+            EXPECT_EQ(strip->mHeight % 5, 0);
+        }
+    }
+    EXPECT_TRUE(parser.GetError().empty());
+    ASSERT_EQ(names.size(), Content::kCast.size());
+    ASSERT_EQ(powers.size(), Content::kCast.size());
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const std::string name = Content::kCast[i].mName, power = Content::kCast[i].mPower;
+        EXPECT_EQ(names[i], std::wstring(name.begin(), name.end()));
+        EXPECT_EQ(powers[i], std::wstring(power.begin(), power.end()));
+    }
+    EXPECT_EQ(names.front(), L"Drosk");
+    EXPECT_EQ(names.back(), L"Oskra");
+    std::unique_ptr<ImageLib::Image> pupil(ImageLib::GetImage(folder + "pupil", false));
+    EXPECT_NE(pupil, nullptr);
+}
+
+} // namespace
+} // namespace Veze

@@ -1,0 +1,71 @@
+// A picture being drawn with cairo: an ARGB surface of a fixed size, the palette and light of
+// the game's look, and the shape helpers every painter shares (glossy orbs, rounded panels,
+// soft glows, stars and text in the game's typeface). Pixels come out as straight (not
+// premultiplied) RGBA, the form the texture writer takes.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Veze::Content
+{
+
+// A colour of the palette, components 0..1.
+struct Rgb
+{
+    double r = 1, g = 1, b = 1;
+};
+
+Rgb RgbOf(uint32_t packed);
+Rgb Mix(const Rgb& a, const Rgb& b, double t);
+Rgb Lighter(const Rgb& c, double t);
+Rgb Darker(const Rgb& c, double t);
+
+// The bundle's typefaces (fonts-dejavu-core).
+std::string FontFile(bool bold, bool mono = false);
+
+class Canvas
+{
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* Cr() const { return mCr; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    // Straight RGBA, bytes red, green, blue, alpha in memory order, row by row.
+    std::vector<uint32_t> Pixels() const;
+    // Writes the picture as a PNG file; false on failure.
+    bool WritePng(const std::string& path) const;
+
+private:
+    int mWidth;
+    int mHeight;
+    cairo_surface_t* mSurface;
+    cairo_t* mCr;
+};
+
+// Shape helpers; (x, y) is a centre unless a name says otherwise.
+void SetRgb(cairo_t* cr, const Rgb& c, double alpha = 1.0);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Adds an ellipse to the path as a sub-path of its own.
+void Ellipse(cairo_t* cr, double x, double y, double rx, double ry);
+// Fills the current path with fill and strokes it with outline at the width.
+void FillAndOutline(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width);
+// A lit sphere: light from the upper left, a rim shade and a specular spot.
+void Orb(cairo_t* cr, double x, double y, double radius, const Rgb& c, double glow = 0.0);
+// A radial glow fading to nothing at the radius.
+void Glow(cairo_t* cr, double x, double y, double radius, const Rgb& c, double alpha = 1.0);
+void StarPath(cairo_t* cr, double x, double y, double outer, double inner, int points, double turn = 0.0);
+// A rounded panel with a vertical gradient, a light top edge and a dark outline.
+void Panel(cairo_t* cr, double x, double y, double w, double h, double r, const Rgb& c, double alpha = 1.0);
+// Text in the game's typeface, centred on (x, y), filled with c over a dark outline.
+void Text(cairo_t* cr, const std::string& text, double x, double y, double size, const Rgb& c,
+          bool bold = true, double outline = 0.0, double maxWidth = 0.0);
+
+} // namespace Veze::Content

@@ -1,0 +1,72 @@
+// The contact sheet: every picture in a cell of a grid, scaled to fit, with its id under it
+// and its cel grid outlined, on the night-blue of the game's look.
+#include "tools/content/Bundle.h"
+
+#include "tools/content/Canvas.h"
+
+#include <algorithm>
+
+namespace Veze::Content
+{
+
+bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& path)
+{
+    constexpr int kCell = 168;
+    constexpr int kLabel = 16;
+    constexpr int kColumns = 16;
+    const int rows = (int(entries.size()) + kColumns - 1) / kColumns;
+    Canvas canvas(kColumns * kCell, std::max(1, rows) * (kCell + kLabel));
+    cairo_t* cr = canvas.Cr();
+    SetRgb(cr, RgbOf(0x1B1F4A));
+    cairo_paint(cr);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const SheetEntry& e = entries[i];
+        const double x = double(i % kColumns) * kCell, y = double(i / kColumns) * (kCell + kLabel);
+        // A checker under the picture shows its transparency.
+        for (int cy = 0; cy < kCell - 8; cy += 8)
+            for (int cx = 0; cx < kCell - 8; cx += 8)
+            {
+                cairo_rectangle(cr, x + 4 + cx, y + 4 + cy, 8, 8);
+                SetRgb(cr, ((cx + cy) / 8) % 2 ? Rgb{0.22, 0.24, 0.36} : Rgb{0.18, 0.2, 0.3});
+                cairo_fill(cr);
+            }
+        std::vector<uint32_t> argb(e.mPixels.size());
+        for (size_t p = 0; p < argb.size(); ++p)
+        {
+            const uint32_t v = e.mPixels[p];
+            const uint32_t a = v >> 24;
+            const uint32_t r = (v & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255,
+                           b = ((v >> 16) & 0xFF) * a / 255;
+            argb[p] = a << 24 | r << 16 | g << 8 | b;
+        }
+        cairo_surface_t* picture =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
+                                                CAIRO_FORMAT_ARGB32, e.mWidth, e.mHeight, e.mWidth * 4);
+        const double scale = std::min(1.0, double(kCell - 8) / std::max(e.mWidth, e.mHeight));
+        cairo_save(cr);
+        cairo_translate(cr, x + 4, y + 4);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+        if (e.mRows * e.mCols > 1)
+        {
+            for (int c = 1; c < e.mCols; ++c)
+                cairo_move_to(cr, c * e.mWidth / e.mCols, 0),
+                    cairo_line_to(cr, c * e.mWidth / e.mCols, e.mHeight);
+            for (int r = 1; r < e.mRows; ++r)
+                cairo_move_to(cr, 0, r * e.mHeight / e.mRows),
+                    cairo_line_to(cr, e.mWidth, r * e.mHeight / e.mRows);
+            cairo_set_line_width(cr, 1 / scale);
+            SetRgb(cr, RgbOf(0xFF6F59), 0.7);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+        cairo_surface_destroy(picture);
+        const std::string label = e.mId.compare(0, 6, "IMAGE_") == 0 ? e.mId.substr(6) : e.mId;
+        Text(cr, label, x + kCell / 2.0, y + kCell + kLabel / 2.0 - 2, 10, Rgb{1, 1, 1}, false, 0, kCell - 6);
+    }
+    return canvas.WritePng(path);
+}
+
+} // namespace Veze::Content

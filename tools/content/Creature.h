@@ -1,0 +1,27 @@
+// The eleven characters drawn as friendly creatures of the game's own design: each has its own
+// body shape and colour, two big eyes (one for the one-eyed ones) and a small smile. The same
+// drawing serves the portraits, the character-select pictures and the catalogue's strips.
+#pragma once
+
+#include <cairo.h>
+
+namespace Veze::Content
+{
+
+struct CreatureEyes
+{
+    int mCount = 2;
+    double mX[2] = {0, 0};
+    double mY[2] = {0, 0};
+    double mRadius = 0; // eye-white radius
+};
+
+// Where the eyes lie for a creature drawn at (cx, cy) with the given size and turn (-1 looking
+// left .. 1 looking right).
+CreatureEyes EyesOf(int index, double cx, double cy, double size, double turn);
+
+// Draws the creature; with pupils the pupils look a little toward the turn, else the eye
+// whites stay empty (the portrait draws its pupils itself).
+void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, double turn, bool pupils);
+
+} // namespace Veze::Content

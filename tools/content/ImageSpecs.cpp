@@ -1,0 +1,471 @@
+// The table of pictures. Sizes are in pixels of the 1024 x 768 layout; cel grids are what the
+// drawing code of the game indexes (pulse strips, the launcher's three pose rows, the power
+// banners' row per character, stacked button faces, 3 x 3 boxes and so on).
+#include "tools/content/ImageSpecs.h"
+
+#include "tools/content/Cast.h"
+
+#include <cstdio>
+#include <map>
+
+namespace Veze::Content
+{
+namespace
+{
+
+// The palette: night blue, gold, coral, teal, violet, leaf and sky.
+constexpr uint32_t kNight = 0x1B1F4A;
+constexpr uint32_t kGold = 0xF5B841;
+constexpr uint32_t kCoral = 0xFF6F59;
+constexpr uint32_t kTeal = 0x2EC4B6;
+constexpr uint32_t kViolet = 0x8E5BD8;
+constexpr uint32_t kLeaf = 0x5FD34B;
+constexpr uint32_t kSky = 0x3FA9F5;
+constexpr uint32_t kWhite = 0xFFFFFF;
+// Zid colours by type: normal, goal, score, power.
+constexpr uint32_t kZid[4] = {0x3FA9F5, 0xFF8A2A, 0xB45CE6, 0x5FD34B};
+// The eleven interface-panel colours: "IP" and "IP_1" .. "IP_10".
+constexpr uint32_t kPanel[11] = {0x3B4FA8, 0x2E7FC7, 0xD9582B, 0x4BA84A, 0xA04BC0, 0x2AA6A0,
+                                 0xC9A227, 0x8C8C99, 0xC23B3B, 0x5A9E7C, 0xB84C8C};
+
+std::string Two(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof(text), "%02d", n);
+    return text;
+}
+
+class Table
+{
+public:
+    void Add(const std::string& id, int w, int h, int rows, int cols, Paint paint, uint32_t colour,
+             const std::string& label = "", int param = 0)
+    {
+        mSpecs.push_back(ImageSpec{id, w, h, rows, cols, paint, colour, label, param});
+    }
+    std::vector<ImageSpec> mSpecs;
+};
+
+void AddBoard(Table& t)
+{
+    static const char* const kPulse[4] = {"IMAGE_01_PULSE_NORMAL", "IMAGE_02_PULSE_GOAL",
+                                          "IMAGE_03_PULSE_SCORE", "IMAGE_04_PULSE_POWERUP"};
+    for (int i = 0; i < 4; ++i)
+        t.Add(kPulse[i], 12 * 64, 64, 1, 12, Paint::Pulse, kZid[i]);
+    t.Add("IMAGE_05_PULSE2_POWERUP", 12 * 96, 96, 1, 12, Paint::Pulse, kZid[3], "", 1);
+    for (int i = 0; i < 8; ++i)
+    {
+        const uint32_t c = kZid[i % 4];
+        const int lit = i >= 4 ? 1 : 0;
+        t.Add("IMAGE_BALLPEG" + std::to_string(i), 24, 24, 1, 1, Paint::Peg, c, "", lit);
+        t.Add("IMAGE_BALLPEG" + std::to_string(i) + "_LARGE", 48, 48, 1, 1, Paint::Peg, c, "", lit);
+        t.Add("IMAGE_BALLPEGCB" + std::to_string(i), 24, 24, 1, 1, Paint::Peg, c, "", 2 + lit);
+        t.Add("IMAGE_BALLPEGCB" + std::to_string(i) + "_LARGE", 48, 48, 1, 1, Paint::Peg, c, "", 2 + lit);
+        t.Add("IMAGE_BRICK" + std::to_string(i), 64, 24, 1, 1, Paint::Brick, c, "", lit);
+        t.Add("IMAGE_BRICKCB" + std::to_string(i), 64, 24, 1, 1, Paint::Brick, c, "", 2 + lit);
+    }
+    t.Add("IMAGE_BALL", 20, 20, 1, 1, Paint::Orb, 0xD8DCE8);
+    t.Add("IMAGE_ALPHABALL", 20, 20, 1, 1, Paint::Disc, kWhite, "", 1);
+    t.Add("IMAGE_BALLSHADOW", 24, 24, 1, 1, Paint::Glow, 0x000000);
+    t.Add("IMAGE_CIRCLE", 64, 64, 1, 1, Paint::Disc, kWhite);
+    t.Add("IMAGE_FIREBALL", 28, 28, 1, 1, Paint::Orb, 0xFF6A1A, "", 1);
+    t.Add("IMAGE_FIREBALLFIRE", 8 * 48, 48, 1, 8, Paint::Flame, 0xFF7A1A);
+    t.Add("IMAGE_FLECK", 4 * 12, 12, 1, 4, Paint::Sparkle, kGold);
+    t.Add("IMAGE_FLOWER", 64, 64, 1, 1, Paint::Flower, 0xFF9BC8);
+    t.Add("IMAGE_GUIDEARROW", 16, 16, 1, 1, Paint::Arrow, kWhite);
+    t.Add("IMAGE_GUIDEHINT", 96, 32, 1, 1, Paint::Label, kGold, "AIM HERE");
+    t.Add("IMAGE_GUIDEHIT", 24, 24, 1, 1, Paint::Glow, kWhite);
+    t.Add("IMAGE_GUIDEPOINT", 8, 8, 1, 1, Paint::Disc, kWhite);
+    t.Add("IMAGE_GUIDERECT", 16, 6, 1, 1, Paint::GuideRect, kWhite);
+    t.Add("IMAGE_GUIDERECT2", 16, 10, 1, 1, Paint::GuideRect, kWhite, "", 1);
+    t.Add("IMAGE_HAT", 48, 48, 1, 1, Paint::Hat, kViolet);
+    t.Add("IMAGE_MAGICHAT", 64, 64, 1, 1, Paint::Hat, kViolet, "", 1);
+    t.Add("IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", 96, 2 * 32, 2, 1, Paint::TextGrid, kGold, "FIRE|FLIP");
+    t.Add("IMAGE_LEVEL_BONUSBUMPER", 64, 64, 1, 1, Paint::Bumper, kGold);
+    t.Add("IMAGE_LEVEL_BONUSHOLE", 64, 64, 1, 1, Paint::Glow, kViolet);
+    t.Add("IMAGE_LEVEL_BUMPERA", 48, 48, 1, 1, Paint::Bumper, kCoral);
+    t.Add("IMAGE_LEVEL_BUMPERB", 64, 64, 1, 1, Paint::Bumper, kTeal);
+    t.Add("IMAGE_LEVEL_BUMPERC", 80, 80, 1, 1, Paint::Bumper, kSky);
+    t.Add("IMAGE_LEVEL_CATCHERA", 96, 32, 1, 1, Paint::Catcher, kCoral);
+    t.Add("IMAGE_LEVEL_CATCHERB", 128, 32, 1, 1, Paint::Catcher, kTeal);
+    t.Add("IMAGE_LEVEL_CATCHERC", 160, 32, 1, 1, Paint::Catcher, kGold);
+    t.Add("IMAGE_LEVEL_CATCHERCOVER", 128, 24, 1, 1, Paint::Panel, 0x5A6078);
+    t.Add("IMAGE_LEVEL_COBRATREATS", 64, 64, 1, 1, Paint::Star, kGold, "", 5);
+    t.Add("IMAGE_LEVEL_LEFTBUMPER", 48, 96, 1, 1, Paint::Claw, kCoral);
+    t.Add("IMAGE_LEVEL_RIGHTBUMPER", 48, 96, 1, 1, Paint::Claw, kCoral, "", 1);
+    t.Add("IMAGE_LEVEL_LOBSTERCLAWL", 64, 48, 1, 1, Paint::Claw, 0xE84A3A);
+    t.Add("IMAGE_LEVEL_LOBSTERCLAWR", 64, 48, 1, 1, Paint::Claw, 0xE84A3A, "", 1);
+    t.Add("IMAGE_LIGHTNING_BACK", 64, 64, 1, 1, Paint::Glow, 0x8FD8FF);
+    t.Add("IMAGE_LIGHTNING_BALLSPARK", 4 * 32, 32, 1, 4, Paint::Bolt, 0xBFEFFF);
+    t.Add("IMAGE_LIGHTNING_ROD", 32, 96, 1, 1, Paint::Meter, 0x9AA4B8);
+    t.Add("IMAGE_LIGHTNING_ROD_ON", 32, 96, 1, 1, Paint::Meter, 0xBFEFFF, "", 1);
+    t.Add("IMAGE_LIGHTNING_ROD_RING_BACK", 48, 24, 1, 1, Paint::Glow, 0x6FC8FF);
+    t.Add("IMAGE_LIGHTNING_ROD_RING_FRONT", 48, 24, 1, 1, Paint::Glow, 0xBFEFFF);
+    t.Add("IMAGE_LIGHTNING_ROD_ZAP", 4 * 48, 48, 1, 4, Paint::Bolt, 0xDFF7FF);
+    t.Add("IMAGE_SMOKE", 8 * 48, 48, 1, 8, Paint::Smoke, 0xC8C8D0);
+    t.Add("IMAGE_SPACEBURST", 128, 128, 1, 1, Paint::Sparkle, 0xBFD8FF);
+    t.Add("IMAGE_SPIN_ARROW", 48, 48, 1, 1, Paint::Arrow, kCoral, "", 1);
+    t.Add("IMAGE_SPIN_RANDOMON", 160, 80, 1, 1, Paint::Glow, kGold);
+    t.Add("IMAGE_SPIN_RIMLIGHT", 24, 24, 1, 1, Paint::Orb, kGold, "", 1);
+    t.Add("IMAGE_SPIN_RIMLIGHT2", 2 * 32, 32, 1, 2, Paint::Orb, 0xFFE27A, "", 1);
+    t.Add("IMAGE_SPOOKYEYES", 32, 16, 1, 1, Paint::Ghost, kWhite, "", 1);
+    t.Add("IMAGE_SPOOKYGHOST", 48, 56, 1, 1, Paint::Ghost, 0xE8F0FF);
+    t.Add("IMAGE_SPOOKYPOOF1", 2 * 48, 48, 1, 2, Paint::Smoke, 0xD8E0FF);
+    t.Add("IMAGE_SPOOKYPOOF2", 2 * 48, 48, 1, 2, Paint::Smoke, 0xC8D0F0);
+    t.Add("IMAGE_SPOOKYTRAIL", 32, 32, 1, 1, Paint::Glow, 0xD8E0FF);
+    t.Add("IMAGE_STREAK", 64, 16, 1, 1, Paint::Ray, kWhite);
+    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::Arrow, kGold, "", 2);
+    t.Add("IMAGE_YINYANG", 48, 48, 1, 1, Paint::YinYang, kWhite);
+}
+
+void AddDialog(Table& t)
+{
+    for (int i = 0; i < 3; ++i)
+        t.Add(std::string("IMAGE_BONUSGLOW") + (i == 0   ? ""
+                                                : i == 1 ? "_BLUE"
+                                                         : "_GREEN"),
+              96, 96, 1, 1, Paint::Glow,
+              i == 0   ? kGold
+              : i == 1 ? kSky
+                       : kLeaf);
+    t.Add("IMAGE_BONUSHALO", 128, 128, 1, 1, Paint::Pulse, kGold, "", 2);
+    t.Add("IMAGE_BUBBLES", 4 * 24, 24, 1, 4, Paint::Particle, 0xBFEFFF, "", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS", 256, 160, 1, 1, Paint::Icons, kSky, "AIM|FIRE|CLEAR", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|GOAL", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Wheel, kGold);
+    t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "ZOOM", 1);
+    t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
+    t.Add("IMAGE_DLG_QUESTIONMARK", 64, 64, 1, 1, Paint::Badge, kViolet, "?");
+    t.Add("IMAGE_DLG_REPLAY_LOGO_GORVEL", 96, 48, 1, 1, Paint::Logo, kSky, "I");
+    t.Add("IMAGE_DLG_SLIDERHILIGHT", 256, 16, 1, 1, Paint::Meter, kGold, "", 2);
+    t.Add("IMAGE_DLG_STAGEBULLET", 16, 16, 1, 1, Paint::Orb, kGold);
+    t.Add("IMAGE_EMBER", 8 * 16, 16, 1, 8, Paint::Particle, 0xFF9A3A);
+    t.Add("IMAGE_FEVERGLOWSTAR", 64, 64, 1, 1, Paint::Sparkle, 0xFFF2B0);
+    t.Add("IMAGE_FEVERRAY", 256, 32, 1, 1, Paint::Ray, 0xFFF2B0);
+    t.Add("IMAGE_FEVERTRAIL", 32, 32, 1, 1, Paint::Glow, 0xFFD870);
+    t.Add("IMAGE_FFWD_BACKING", 96, 48, 1, 1, Paint::Panel, kNight);
+    t.Add("IMAGE_INT_BALL", 24, 24, 1, 1, Paint::Orb, 0xD8DCE8);
+    t.Add("IMAGE_INT_FBCENTERDISC", 96, 96, 1, 1, Paint::Orb, kNight);
+    t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold);
+    t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0);
+    t.Add("IMAGE_INT_FEVERBARLITES", 4 * 24, 24, 1, 4, Paint::Orb, 0xFFD040, "", 1);
+    t.Add("IMAGE_INT_FEVERBARS", 4 * 48, 24, 1, 4, Paint::TextGrid, kGold, "x2|x3|x5|x10");
+    t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
+    t.Add("IMAGE_INT_FEVERMETER", 32, 256, 1, 1, Paint::Meter, 0xFF8A2A, "", 1);
+    t.Add("IMAGE_INT_FEVERMETERBOTTOM", 32, 16, 1, 1, Paint::Panel, 0x6A5A48);
+    t.Add("IMAGE_INT_FEVERMETERTOP", 32, 16, 1, 1, Paint::Panel, 0x6A5A48);
+    t.Add("IMAGE_INT_FEVERRAILING", 48, 256, 1, 1, Paint::Meter, 0x8C8C99);
+    t.Add("IMAGE_INT_FREEBALLMETERTOP", 3 * 16, 16, 1, 3, Paint::Orb, kLeaf);
+    t.Add("IMAGE_INT_PLUNGER", 32, 96, 1, 1, Paint::Meter, 0xB0B8C8);
+    t.Add("IMAGE_INT_REPLAY_BGD", 80, 280, 1, 1, Paint::Panel, kNight);
+    t.Add("IMAGE_INT_WHEEL_OVERLAY", 80, 280, 1, 1, Paint::Meter, 0x000000, "", 3);
+    t.Add("IMAGE_IP_BALL_METER_BOTTOM", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
+    t.Add("IMAGE_IP_BALL_METER_TOP", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
+    t.Add("IMAGE_IP_FFWD_BUTTON", 64, 2 * 48, 2, 1, Paint::Button, kSky, ">>");
+    t.Add("IMAGE_IP_FFWD_GLOW_BUTTON", 64, 2 * 48, 2, 1, Paint::Button, 0x8FD8FF, ">>");
+    t.Add("IMAGE_IP_INSTANTREPLAY", 96, 2 * 40, 2, 1, Paint::Button, kViolet, "REPLAY");
+    t.Add("IMAGE_IP_INSTANTREPLAY_GLOW", 96, 2 * 40, 2, 1, Paint::Button, 0xC29BF0, "REPLAY");
+    t.Add("IMAGE_IP_MENU", 80, 2 * 40, 2, 1, Paint::Button, kNight, "MENU");
+    t.Add("IMAGE_IP_PLAYBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kLeaf, ">");
+    t.Add("IMAGE_IP_SAVEBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kGold, "SAVE");
+    t.Add("IMAGE_IP_STOPBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kCoral, "STOP");
+    t.Add("IMAGE_IP_SHOOTER", 96, 3 * 96, 3, 1, Paint::Orb, 0x9AA4B8, "", 2);
+    t.Add("IMAGE_LIGHTNING_SPARK", 6 * 32, 32, 1, 6, Paint::Bolt, 0xCFF4FF);
+    t.Add("IMAGE_PYRAMIDBALL", 32, 32, 1, 1, Paint::Orb, kLeaf, "", 1);
+    t.Add("IMAGE_SCREENFRAMEBOTTOM", 800, 16, 1, 1, Paint::Panel, kNight);
+    t.Add("IMAGE_SCREENFRAMETOP", 800, 16, 1, 1, Paint::Panel, kNight);
+    t.Add("IMAGE_SPACEBUBBLE", 64, 64, 1, 1, Paint::Glow, 0x8FD8FF);
+    t.Add("IMAGE_SPACEHALO", 128, 128, 1, 1, Paint::Pulse, 0x8FD8FF, "", 2);
+    t.Add("IMAGE_SPACESTAR", 24, 24, 1, 1, Paint::Sparkle, kWhite);
+    t.Add("IMAGE_SPARKLE", 32, 32, 1, 1, Paint::Sparkle, 0xFFF6D0);
+    t.Add("IMAGE_STORY_FIRESTREAK", 128, 32, 1, 1, Paint::Ray, 0xFF8A2A);
+    t.Add("IMAGE_STORY_NUKESTREAK", 128, 32, 1, 1, Paint::Ray, 0xFFE27A);
+    t.Add("IMAGE_STORY_ROCKET", 48, 96, 1, 1, Paint::Rocket, kCoral);
+    t.Add("IMAGE_STORY_TROPHYREVEAL", 256, 256, 1, 1, Paint::Ray, kGold, "", 1);
+
+    // Frames, bullets and buttons of the dialogs (sheet two).
+    t.Add("IMAGE_DLG_BLUEFRAME", 48, 48, 3, 3, Paint::Box, kSky);
+    t.Add("IMAGE_DLG_BULLET", 16, 16, 1, 1, Paint::Star, kGold, "", 4);
+    t.Add("IMAGE_DLG_BUTTON1", 40, 4 * 40, 4, 1, Paint::Button, kSky, "check");
+    t.Add("IMAGE_DLG_BUTTON2", 40, 3 * 40, 3, 1, Paint::Button, kTeal, "check");
+    t.Add("IMAGE_DLG_BUTTON3", 200, 3 * 56, 3, 1, Paint::Button, kSky);
+    t.Add("IMAGE_DLG_BUTTON_VOVOZE", 160, 2 * 56, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
+    t.Add("IMAGE_DLG_BUTTON_VOVOZE_BIG", 240, 2 * 80, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
+    t.Add("IMAGE_DLG_BUTTON_GORVEL", 160, 2 * 56, 2, 1, Paint::Button, kSky, "EDITION I", 1);
+    t.Add("IMAGE_DLG_BUTTON_GORVEL_BIG", 240, 2 * 80, 2, 1, Paint::Button, kSky, "EDITION I", 1);
+    t.Add("IMAGE_DLG_GROUPRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
+    t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, "<");
+    t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, ">");
+    t.Add("IMAGE_DLG_PLAYBUTTON3", 200, 2 * 56, 2, 1, Paint::Button, kLeaf, "PLAY");
+    t.Add("IMAGE_DLG_REPLAY_LOGO_VOVOZE", 96, 48, 1, 1, Paint::Logo, kViolet, "II");
+    t.Add("IMAGE_DLG_SCROLLSHADOW_BOTTOM", 64, 24, 1, 1, Paint::Meter, 0x000000, "", 4);
+    t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", 64, 24, 1, 1, Paint::Meter, 0x000000, "", 5);
+    t.Add("IMAGE_DLG_SCROLL_INDICATOR", 8, 24, 3, 1, Paint::Box, 0xE0E6F0, "", 2);
+    t.Add("IMAGE_DLG_SELECTORFRAME", 60, 60, 3, 3, Paint::Box, kGold, "", 3);
+    t.Add("IMAGE_DLG_SLIDER", 256, 24, 1, 1, Paint::Meter, 0x4A5066, "", 2);
+    t.Add("IMAGE_DLG_SLIDERORB", 32, 32, 1, 1, Paint::Orb, kGold);
+    t.Add("IMAGE_DLG_TEXTBOX", 48, 48, 3, 3, Paint::Box, 0xF0F0F6, "", 4);
+    t.Add("IMAGE_DLG_TEXTRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
+    t.Add("IMAGE_DLG_THUMBCORNER_BL", 32, 32, 1, 1, Paint::Frame, kGold, "", 2);
+    t.Add("IMAGE_DLG_THUMBCORNER_BR", 32, 32, 1, 1, Paint::Frame, kGold, "", 3);
+    t.Add("IMAGE_DLG_THUMBCORNER_TL", 32, 32, 1, 1, Paint::Frame, kGold, "", 0);
+    t.Add("IMAGE_DLG_THUMBCORNER_TR", 32, 32, 1, 1, Paint::Frame, kGold, "", 1);
+    t.Add("IMAGE_DLG_THUMBFRAME", 48, 48, 3, 3, Paint::Box, kGold, "", 3);
+    for (int i = 0; i < 12; ++i)
+        t.Add("IMAGE_FEVERSTAR" + Two(i), 32, 32, 1, 1, Paint::Star, kZid[i % 4], "", 5);
+    t.Add("IMAGE_FEVERSTAR_BLUE", 32, 32, 1, 1, Paint::Star, kSky, "", 5);
+    t.Add("IMAGE_FEVERSTAR_GREEN", 32, 32, 1, 1, Paint::Star, kLeaf, "", 5);
+    t.Add("IMAGE_FEVERSTAR_RED", 32, 32, 1, 1, Paint::Star, kCoral, "", 5);
+    t.Add("IMAGE_INT_BALLGLASS", 64, 256, 1, 1, Paint::Meter, 0xBFD8FF, "", 6);
+    t.Add("IMAGE_INT_FEVERGLOW1", 96, 96, 1, 1, Paint::Glow, 0xFFB040);
+    t.Add("IMAGE_INT_FEVERGLOW2", 128, 128, 1, 1, Paint::Glow, 0xFF8A2A);
+    t.Add("IMAGE_INT_FEVERGLOW3", 160, 160, 1, 1, Paint::Glow, 0xFF5A2A);
+    t.Add("IMAGE_PELKO", 96, 96, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
+
+    // Sheet three.
+    t.Add("IMAGE_BUTTON_ORANGE", 200, 2 * 56, 2, 1, Paint::Button, 0xFF8A2A);
+    t.Add("IMAGE_CATCHERGLOW", 160, 48, 1, 1, Paint::Glow, kGold);
+    t.Add("IMAGE_DLG_DIALOGBOX", 96, 96, 3, 3, Paint::Box, kNight, "", 5);
+    t.Add("IMAGE_FEVERRAINBOW", 256, 64, 1, 1, Paint::Ray, kWhite, "", 2);
+    t.Add("IMAGE_FLAMETRAIL", 32, 32, 1, 1, Paint::Glow, 0xFF7A1A);
+    t.Add("IMAGE_INT_BALLOTRON_COVER_LEFT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
+    t.Add("IMAGE_INT_BALLOTRON_COVER_RIGHT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
+    t.Add("IMAGE_INT_BUTTONCOVER", 96, 96, 1, 1, Paint::Orb, 0x5A6078);
+    t.Add("IMAGE_INT_FREEBALLMETER", 3 * 12, 256, 1, 3, Paint::Meter, kLeaf, "", 1);
+    t.Add("IMAGE_INT_SCOREHILIGHT", 200, 40, 1, 1, Paint::Glow, kGold);
+    t.Add("IMAGE_INT_WHEEL", 80, 70, 1, 1, Paint::Meter, 0x8C8C99, "", 7);
+    t.Add("IMAGE_INT_WHEELSHADOW", 80, 280, 1, 1, Paint::Meter, 0x000000, "", 3);
+    t.Add("IMAGE_IP_SHOOTERORB", 48, 48, 1, 1, Paint::Orb, kGold, "", 1);
+    t.Add("IMAGE_PELKOSPEECH", 160, 80, 1, 1, Paint::Bubble, kWhite);
+    t.Add("IMAGE_LIGHTNING_FRONT", 256, 64, 1, 1, Paint::Bolt, 0xDFF7FF, "", 1);
+    t.Add("IMAGE_LIGHTNING_FRONT_SMALL", 128, 32, 1, 1, Paint::Bolt, 0xDFF7FF, "", 1);
+    t.Add("IMAGE_MM_BUTTON_BLUE", 240, 2 * 64, 2, 1, Paint::Button, kSky);
+    t.Add("IMAGE_MM_VOVOZE_BUTTON_PURPLE", 240, 2 * 64, 2, 1, Paint::Button, kViolet);
+    t.Add("IMAGE_PYRAMIDRAY", 32, 256, 1, 1, Paint::Ray, kLeaf, "", 3);
+    t.Add("IMAGE_STORY_BIGSPARKLE", 8 * 64, 64, 1, 8, Paint::Sparkle, 0xFFF6D0);
+    t.Add("IMAGE_STORY_ROCKETFIRE", 8 * 32, 4 * 32, 4, 8, Paint::Smoke, 0x8A8A96);
+    t.Add("IMAGE_TR_VOVOZE_SPOTLIGHT", 256, 256, 1, 1, Paint::Ray, 0xFFF6D0, "", 1);
+
+    // Localised sheets.
+    t.Add("IMAGE_16_VS", 96, 64, 1, 1, Paint::Label, kCoral, "VS");
+    t.Add("IMAGE_BLUERIBBON", 64, 96, 1, 1, Paint::Badge, kSky, "1", 1);
+    t.Add("IMAGE_DLG_ACEDRIBBON", 64, 96, 1, 1, Paint::Badge, kGold, "A", 1);
+    t.Add("IMAGE_DLG_TROPHY_ACED", 96, 96, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_DLG_TROPHY_COVER", 96, 96, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
+    t.Add("IMAGE_INT_FBFREEBALL", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kLeaf,
+          "FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL");
+    t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold,
+          "25,000|25,000|50,000|50,000|75,000|75,000");
+    t.Add("IMAGE_INT_FIRE", 96, 48, 1, 1, Paint::Label, kCoral, "FIRE");
+    t.Add("IMAGE_IP_BALLOTRON_BADGE", 96, 32, 1, 1, Paint::Label, kSky, "BALLS");
+    t.Add("IMAGE_IP_FEVERMETER_BADGE", 96, 32, 1, 1, Paint::Label, kCoral, "FEVER");
+    t.Add("IMAGE_MASTERBADGE", 96, 96, 1, 1, Paint::Badge, kGold, "M");
+    t.Add("IMAGE_MM_MOREGAMES_BUTTON", 200, 2 * 56, 2, 1, Paint::Button, kTeal, "MORE GAMES");
+    t.Add("IMAGE_MM_VOVOZE_MOREGAMES_BUTTON", 200, 2 * 56, 2, 1, Paint::Button, kViolet, "MORE GAMES");
+    t.Add("IMAGE_PAUSED", 256, 64, 1, 1, Paint::Label, kSky, "PAUSED");
+    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
+    t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
+    t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
+    t.Add("IMAGE_DLG_MASTERSTAGE", 256, 64, 1, 1, Paint::Label, kGold, "MASTER STAGE");
+    t.Add("IMAGE_DLG_TIP", 96, 48, 1, 1, Paint::Label, kTeal, "TIP");
+    std::string banners;
+    for (size_t i = 0; i < kCast.size(); ++i)
+        banners += std::string(i ? "|" : "") + kCast[i].mPowerText + "|" + kCast[i].mPowerText;
+    t.Add("IMAGE_IP_BANNERS", 2 * 148, 11 * 28, 11, 2, Paint::TextGrid, kGold, banners, 1);
+    t.Add("IMAGE_LS_LOCK_SMALL", 32, 32, 1, 1, Paint::Lock, kGold);
+    t.Add("IMAGE_UPDATE_BUBBLE", 200, 96, 1, 1, Paint::Bubble, kWhite, "NEW!");
+}
+
+void AddFever(Table& t)
+{
+    static const char* const kValues[5] = {"100000", "50000", "25000", "10000", "5000"};
+    static const char* const kTexts[5] = {"100,000", "50,000", "25,000", "10,000", "5,000"};
+    for (int i = 0; i < 5; ++i)
+    {
+        t.Add("IMAGE_BONUS_" + Two(i) + "_" + kValues[i] + "LIGHT", 112, 40, 1, 1, Paint::Label, 0xFFE27A,
+              kTexts[i], 1);
+        t.Add("IMAGE_BONUS_" + Two(i + 5) + "_" + kValues[i], 112, 40, 1, 1, Paint::Label, 0x7A6A50,
+              kTexts[i]);
+    }
+    t.Add("IMAGE_COINHEADS", 64, 64, 1, 1, Paint::Coin, kGold);
+    t.Add("IMAGE_COINTAILS", 64, 64, 1, 1, Paint::Coin, kGold, "", 1);
+    t.Add("IMAGE_COINHILIGHT", 2 * 64, 64, 1, 2, Paint::Glow, 0xFFF6D0);
+    t.Add("IMAGE_DLG_MASTERSTAGEPROGBAR", 320, 24, 1, 1, Paint::Meter, kGold, "", 2);
+    t.Add("IMAGE_FEVERCAM", 96, 64, 1, 1, Paint::Label, kCoral, "CAM");
+    t.Add("IMAGE_FEVERSCORE", 320, 64, 1, 1, Paint::Label, kGold, "FEVER SCORE");
+    t.Add("IMAGE_FEVERSCORETOP", 320, 24, 1, 1, Paint::Panel, kGold);
+    t.Add("IMAGE_SPIN_EXTRAON", 160, 80, 1, 1, Paint::Glow, kLeaf);
+    t.Add("IMAGE_SPIN_HATON", 160, 80, 1, 1, Paint::Glow, kViolet);
+    t.Add("IMAGE_SPIN_TRIPLEON", 160, 80, 1, 1, Paint::Glow, kCoral);
+    std::string powers;
+    for (size_t i = 0; i < kCast.size(); ++i)
+        powers += std::string(i ? "|" : "") + kCast[i].mPowerText;
+    powers += "|Extra Ball|Triple";
+    t.Add("IMAGE_SPIN_RANDOMTEXT", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xE0E6F0, powers);
+    t.Add("IMAGE_SPIN_RANDOMTEXTON", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xFFE27A, powers);
+    t.Add("IMAGE_SPIN_SPINNER", 360, 360, 1, 1, Paint::Wheel, kGold);
+    t.Add("IMAGE_XFEVER", 13 * 56, 2 * 64, 2, 13, Paint::Letters, 0xFFB040, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    t.Add("IMAGE_XFEVERGLOW", 4 * 96, 96, 1, 4, Paint::Glow, 0xFF8A2A);
+    t.Add("IMAGE_ZOOMCAM", 96, 64, 1, 1, Paint::Label, kTeal, "ZOOM");
+    t.Add("IMAGE_ZOOMCAM_RIGHT", 96, 64, 1, 1, Paint::Label, kTeal, "ZOOM", 1);
+}
+
+void AddPanels(Table& t)
+{
+    for (int k = 0; k <= 10; ++k)
+    {
+        const std::string prefix = k == 0 ? "IMAGE_IP" : "IMAGE_IP_" + std::to_string(k);
+        const uint32_t c = kPanel[k];
+        t.Add(prefix + "_B", 112, 768, 1, 1, Paint::Panel, c, "", 1);
+        t.Add(prefix + "_BALLOFRAME", 96, 320, 1, 1, Paint::Panel, c, "", 2);
+        t.Add(prefix + "_FEVERMETER_FRAME", 96, 320, 1, 1, Paint::Panel, c, "", 2);
+        t.Add(prefix + "_LEFT_WINDOW_FRAME", 112, 768, 1, 1, Paint::Panel, c, "", 3);
+        t.Add(prefix + "_RIGHT_WINDOW_FRAME", 112, 768, 1, 1, Paint::Panel, c, "", 3);
+        t.Add(prefix + "_SHOOTERBACK", 160, 96, 1, 1, Paint::Panel, c, "", 4);
+    }
+}
+
+void AddCharacters(Table& t)
+{
+    static const char* const kSelect[11] = {"01_DROSK",        "02_PELKO",    "03_SESKET", "04_GRUMBO",
+                                            "05_MORVE",        "06_QUILLARD", "07_VORA",   "08_HASKE",
+                                            "09_GLIMMERSTOKE", "10_ZO",       "11_SYLV"};
+    for (int i = 0; i < 11; ++i)
+    {
+        t.Add(std::string("IMAGE_CHARSEL_") + kSelect[i] + "_LARGE", 192, 192, 1, 1, Paint::Creature,
+              kCast[size_t(i)].mColour, kCast[size_t(i)].mName, i);
+        t.Add("IMAGE_CHR_VOVOZE_CHARACTER" + Two(i + 1), 128, 128, 1, 1, Paint::Creature,
+              kCast[size_t(i)].mColour, "", i);
+        if (i < 10)
+            t.Add("IMAGE_CHR_CHARACTER" + Two(i + 1), 128, 128, 1, 1, Paint::Creature,
+                  kCast[size_t(i)].mColour, "", i);
+        t.Add("IMAGE_TR_VOVOZE_PORTRAIT_" + Two(i + 1), 112, 144, 1, 1, Paint::Creature,
+              kCast[size_t(i)].mColour, "", i);
+    }
+    t.Add("IMAGE_CHARSEL_12_QUESTIONMARK", 192, 192, 1, 1, Paint::Badge, kViolet, "?");
+    t.Add("IMAGE_CHARSEL_13_YELLOWFRAME", 112, 112, 1, 1, Paint::Frame, kGold, "", 4);
+    t.Add("IMAGE_CHARSEL_14_ONE", 48, 48, 1, 1, Paint::Badge, kSky, "1");
+    t.Add("IMAGE_CHARSEL_15_TWO", 48, 48, 1, 1, Paint::Badge, kCoral, "2");
+    // The character strip: seven tiles in the first row, five in the second (the last a
+    // question mark), each tile one cel.
+    t.Add("IMAGE_CHR_CHARACTERS", 7 * 96, 2 * 96, 2, 7, Paint::Creature, kWhite, "", 100);
+    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 96, 2 * 96, 2, 7, Paint::Creature, 0x000000, "", 101);
+    for (int i = 1; i <= 6; ++i)
+        t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
+              kCast[size_t(i)].mColour);
+    t.Add("IMAGE_CHR_YINYANGEYE", 24, 24, 1, 1, Paint::YinYang, kWhite);
+    t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Creature, kCast[9].mColour, "", 9);
+    t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Creature, kCast[7].mColour, "", 7);
+    t.Add("IMAGE_PELKO_WANTS_YOU", 256, 256, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
+    t.Add("IMAGE_UPDATE_PELKO", 192, 192, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
+    t.Add("IMAGE_RATE_SPEECH_BUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
+    t.Add("IMAGE_UPDATE_TEXT", 320, 64, 1, 1, Paint::Label, kGold, "UPDATE!");
+    t.Add("IMAGE_CERTIFICATE", 640, 480, 1, 1, Paint::Frame, 0xFFF4DC, "", 5);
+}
+
+void AddScreens(Table& t)
+{
+    t.Add("IMAGE_MM_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kSky);
+    t.Add("IMAGE_MM_DROSK", 320, 320, 1, 1, Paint::Creature, kCast[0].mColour, "", 0);
+    t.Add("IMAGE_MM_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kCoral, "OK!", 2);
+    t.Add("IMAGE_MM_BLANKSUN", 256, 256, 1, 1, Paint::Glow, 0xFFE27A);
+    t.Add("IMAGE_MM_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
+    t.Add("IMAGE_MM_VOVOZE_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 1);
+    t.Add("IMAGE_MM_VOVOZE_DROSK", 320, 320, 1, 1, Paint::Creature, kCast[0].mColour, "", 0);
+    t.Add("IMAGE_MM_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0);
+    t.Add("IMAGE_MM_VOVOZE_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kViolet, "OK!", 2);
+    t.Add("IMAGE_MM_VOVOZE_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, 0xF0E8FF);
+    t.Add("IMAGE_SCREENFRAMEFF", 112, 2 * 112, 2, 1, Paint::Button, kSky, ">>");
+    t.Add("IMAGE_SCREENFRAMELEFT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
+    t.Add("IMAGE_SCREENFRAMERIGHT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
+    t.Add("IMAGE_HELP_ICONS", 12 * 64, 4 * 64, 4, 12, Paint::Icons, kSky);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kSky);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kTeal, "", 6);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kViolet, "", 12);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kCoral, "", 18);
+    t.Add("IMAGE_LOAD_BACK", 1024, 768, 1, 1, Paint::Scene, kSky, "", 2);
+    t.Add("IMAGE_LOAD_BALL", 64, 64, 1, 1, Paint::Orb, 0xD8DCE8);
+    t.Add("IMAGE_LOAD_HILL", 1024, 256, 1, 1, Paint::Scene, kLeaf, "", 3);
+    t.Add("IMAGE_LOAD_LOGO", 640, 256, 1, 1, Paint::Logo, kGold, "DARADUVOV");
+    t.Add("IMAGE_LOAD_SHADOW", 128, 32, 1, 1, Paint::Glow, 0x000000);
+    t.Add("IMAGE_LOAD_SUNGLOW_LOAD", 512, 512, 1, 1, Paint::Glow, 0xFFE27A);
+    t.Add("IMAGE_LOAD_SUNHEAD", 192, 192, 1, 1, Paint::Orb, 0xFFC845, "", 1);
+    t.Add("IMAGE_LOAD_LIGHTS", 512, 32, 1, 1, Paint::Meter, kGold, "", 8);
+    t.Add("IMAGE_LOAD_OVERLAY", 512, 48, 1, 1, Paint::Meter, kLeaf, "", 2);
+    t.Add("IMAGE_LOAD_PLAYNOW", 256, 2 * 72, 2, 1, Paint::Button, kLeaf, "PLAY NOW");
+    t.Add("IMAGE_LOAD_QUORVI", 192, 64, 1, 1, Paint::Logo, kTeal, "QUORVI");
+    t.Add("IMAGE_LOAD_TM", 32, 16, 1, 1, Paint::Label, kWhite, "TM", 2);
+    t.Add("IMAGE_LOAD_VOVOZE_BACK", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 1);
+    t.Add("IMAGE_LOAD_VOVOZE_BALL", 64, 64, 1, 1, Paint::Orb, 0xE0D8F0);
+    t.Add("IMAGE_LOAD_VOVOZE_FRONT", 1024, 256, 1, 1, Paint::Scene, 0x4A2E78, "", 3);
+    t.Add("IMAGE_LOAD_VOVOZE_FRONT_TOP", 1024, 64, 1, 1, Paint::Meter, 0x4A2E78, "", 5);
+    t.Add("IMAGE_LOAD_VOVOZE_HILL", 1024, 256, 1, 1, Paint::Scene, 0x6A4AA8, "", 3);
+    t.Add("IMAGE_LOAD_VOVOZE_LOADINGBAR", 512, 48, 1, 1, Paint::Meter, kViolet, "", 2);
+    t.Add("IMAGE_LOAD_VOVOZE_LOGO", 640, 256, 1, 1, Paint::Logo, kViolet, "DARADUVOV II");
+    t.Add("IMAGE_LOAD_VOVOZE_LOGO_OVERLAY", 640, 256, 1, 1, Paint::Glow, 0xF0E8FF);
+    t.Add("IMAGE_LOAD_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0, "", 1);
+    t.Add("IMAGE_STORY_TROPHIES", 4 * 160, 160, 1, 4, Paint::Trophy, kGold, "", 2);
+    t.Add("IMAGE_STORY_TROPHIES_VOVOZE", 4 * 160, 160, 1, 4, Paint::Trophy, kViolet, "", 2);
+    t.Add("IMAGE_STORY_WIN", 1024, 768, 1, 1, Paint::Scene, kGold, "", 4);
+    t.Add("IMAGE_STORY_WIN_VOVOZE", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 5);
+    t.Add("IMAGE_TROPHYROOM", 1024, 768, 1, 1, Paint::Scene, kNight, "", 6);
+    t.Add("IMAGE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Frame, 0x2A2F5A, "", 6);
+    t.Add("IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Scene, 0x2A1F4A, "", 6);
+    for (int i = 0; i < 10; ++i)
+        t.Add("IMAGE_TR_BADGE" + Two(i), 96, 96, 1, 1, Paint::Badge, kZid[i % 4], std::to_string(i + 1));
+    t.Add("IMAGE_TR_BADGE10_TROPHY_STAGES", 128, 128, 1, 1, Paint::Trophy, kSky);
+    t.Add("IMAGE_TR_BADGE11_TROPHY_CHALLENGES", 128, 128, 1, 1, Paint::Trophy, kCoral);
+    t.Add("IMAGE_TR_BADGE12_TROPHY_GRANDMASTER", 128, 128, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_TR_VOVOZE_ADV", 160, 160, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_TR_VOVOZE_HOLE", 256, 96, 1, 1, Paint::Glow, 0x000000);
+    t.Add("IMAGE_TR_VOVOZE_MASTER1", 160, 160, 1, 1, Paint::Trophy, kSky);
+    t.Add("IMAGE_TR_VOVOZE_MASTER2", 160, 160, 1, 1, Paint::Trophy, kLeaf);
+    t.Add("IMAGE_TR_VOVOZE_MASTER3", 160, 160, 1, 1, Paint::Trophy, kCoral);
+    for (int i = 1; i <= 6; ++i)
+        t.Add("IMAGE_TR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Sparkle, kZid[i % 4]);
+    t.Add("IMAGE_TR_VOVOZE_PARTICLE_WHITE_MED_ROUND", 24, 24, 1, 1, Paint::Glow, kWhite);
+    t.Add("IMAGE_TR_VOVOZE_SPARKLE", 48, 48, 1, 1, Paint::Sparkle, 0xFFF6D0);
+    static const char* const kSpeech[13] = {"B", "BL", "BP", "BR", "C",  "L", "LP",
+                                            "R", "RP", "T",  "TL", "TP", "TR"};
+    for (int i = 0; i < 13; ++i)
+        t.Add(std::string("IMAGE_TR_VOVOZE_SPEECH_") + kSpeech[i], 24, 24, 1, 1, Paint::Mask, kWhite,
+              kSpeech[i]);
+    t.Add("IMAGE_TR_VOVOZE_TABLE_BOTTOM", 256, 64, 1, 1, Paint::Panel, 0x6A4A38);
+}
+
+std::vector<ImageSpec> Build()
+{
+    Table t;
+    AddBoard(t);
+    AddDialog(t);
+    AddFever(t);
+    AddPanels(t);
+    AddCharacters(t);
+    AddScreens(t);
+    return t.mSpecs;
+}
+
+} // namespace
+
+const std::vector<ImageSpec>& AllImageSpecs()
+{
+    static const std::vector<ImageSpec> specs = Build();
+    return specs;
+}
+
+const ImageSpec* FindImageSpec(const std::string& id)
+{
+    static const std::map<std::string, const ImageSpec*> index = []
+    {
+        std::map<std::string, const ImageSpec*> map;
+        for (const ImageSpec& spec : AllImageSpecs())
+            map.emplace(spec.mId, &spec);
+        return map;
+    }();
+    auto found = index.find(id);
+    return found == index.end() ? nullptr : found->second;
+}
+
+} // namespace Veze::Content

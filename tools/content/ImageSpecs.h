@@ -1,0 +1,77 @@
+// The picture of every image resource of the bundle: its size, its cel grid, the painter that
+// draws it and the painter's colour and words. Atlases are not in the table; they are packed
+// from the pictures of their sub-images.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Veze::Content
+{
+
+enum class Paint
+{
+    Orb,       // glossy ball; param 1 adds a glow
+    Peg,       // round peg; param: 0 plain, 1 lit, 2 colour-blind plain, 3 colour-blind lit
+    Brick,     // curved-brick texture; param 1 lit; +2 colour-blind mark
+    Glow,      // soft radial glow
+    Pulse,     // expanding ring, one cel per step
+    Star,      // five-pointed star; param points
+    Sparkle,   // four-pointed twinkle, one cel per step
+    Button,    // rounded button with rows faces stacked vertically (the last face pressed)
+    Box,       // 3 x 3 stretch box: rounded frame with a fill
+    Panel,     // interface panel piece in the colour
+    Label,     // words on a ribbon
+    TextGrid,  // words from the label list ("|" separated), one cel each, unlit / lit columns
+    Badge,     // round medal with a letter or number
+    Scene,     // backdrop: sky, hills, sun or moon; param 1 night
+    Creature,  // a character; param = character index, cols = turning poses
+    Particle,  // soft dot fading through its cels
+    Meter,     // tube for a meter
+    Disc,      // plain white disc
+    GuideRect, // aiming line texture, solid down its middle column
+    Arrow,     // arrow head(s), one cel each
+    Bubble,    // speech bubble
+    Trophy,    // cup on a stand
+    Bolt,      // lightning bolt cels
+    Smoke,     // puffs growing and fading, one cel per step
+    Flame,     // flame tongues, one cel per step
+    Thumbs,    // grid of level thumbnails
+    Icons,     // grid of help icons
+    Letters,   // letters of the label, one cel each
+    Ray,       // long soft beam
+    Ghost,     // friendly ghost
+    Hat,       // magician's hat
+    Flower,    // five-petal flower
+    YinYang,   // yin-yang disc
+    Bumper,    // round bumper
+    Catcher,   // bucket
+    Claw,      // claw; param 1 mirrored
+    Rocket,    // rocket
+    Lock,      // padlock
+    Coin,      // coin face; param 1 tails
+    Wheel,     // spinner wheel
+    Logo,      // the game's title on a plaque
+    Frame,     // picture frame corner or edge; param selects
+    Mask,      // speech-bubble piece of the second edition; param selects
+};
+
+struct ImageSpec
+{
+    std::string mId;
+    int mWidth = 0;
+    int mHeight = 0;
+    int mRows = 1;
+    int mCols = 1;
+    Paint mPaint = Paint::Orb;
+    uint32_t mColour = 0xFFFFFF;
+    std::string mLabel;
+    int mParam = 0;
+};
+
+// The picture of the image id, or null when the id has none (a fault of this table).
+const ImageSpec* FindImageSpec(const std::string& id);
+const std::vector<ImageSpec>& AllImageSpecs();
+
+} // namespace Veze::Content

@@ -1,0 +1,126 @@
+// Properties documents and the more-games list.
+#include "tools/content/Texts.h"
+
+#include "tools/content/Canvas.h"
+#include "tools/content/Creature.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Veze::Content
+{
+namespace
+{
+
+// XML text: the five special characters and line breaks as character references.
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+struct OtherGame
+{
+    const char* mImage;
+    const char* mLink;
+    int mCreature;
+    uint32_t mColour;
+};
+
+// Make-believe sister games of the same studio, each with a picture of its own.
+constexpr OtherGame kOtherGames[3] = {
+    {"game_marbleglen.png", "https://example.invalid/marbleglen", 4, 0x2EC4B6},
+    {"game_skyhopper.png", "https://example.invalid/skyhopper", 1, 0xFF7FAE},
+    {"game_lanternpond.png", "https://example.invalid/lanternpond", 6, 0xF7D046},
+};
+
+} // namespace
+
+bool WriteTexts(const std::string& root, const std::string& prefix, std::string* error)
+{
+    std::ostringstream props;
+    props << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The game's texts by number and its tunable "
+             "values. -->\n<Properties>\n";
+    for (const LocalizedText& text : AllLocalizedTexts())
+        props << "  <String id=\"" << text.mId << "\">" << Escape(text.mText) << "</String>\n";
+    props << "</Properties>\n";
+    if (!WriteText(root + "properties/default.xml", props.str()))
+    {
+        *error = "cannot write properties/default.xml";
+        return false;
+    }
+    // No update site is configured: the shipped content is current.
+    const std::string content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Properties>\n"
+                                "  <String id=\"ContentCurrentVersion\">1.0</String>\n</Properties>\n";
+    if (!WriteText(root + "properties/content.xml", content))
+    {
+        *error = "cannot write properties/content.xml";
+        return false;
+    }
+
+    const std::string folder = root + "net_content/" + prefix;
+    std::ostringstream list;
+    list << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<moreGames>\n";
+    list << "  <lexText>More bouncy fun from the same little studio: roll marbles down misty glens, hop "
+            "between floating islands or light lanterns on a quiet pond.</lexText>\n";
+    for (const OtherGame& game : kOtherGames)
+    {
+        Canvas picture(256, 128);
+        Panel(picture.Cr(), 0, 0, 256, 128, 18, RgbOf(game.mColour));
+        DrawCreature(picture.Cr(), game.mCreature, 64, 64, 100, 0.3, true);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!picture.WritePng(folder + game.mImage))
+        {
+            *error = std::string("cannot write ") + game.mImage;
+            return false;
+        }
+        list << "  <entry image=\"" << game.mImage << "\" link=\"" << game.mLink << "\"/>\n";
+    }
+    list << "</moreGames>\n";
+    if (!WriteText(folder + "more_games.xml", list.str()))
+    {
+        *error = "cannot write more_games.xml";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Veze::Content

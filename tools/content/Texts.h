@@ -1,0 +1,23 @@
+// The bundle's text files: the properties with every localized text, the content properties
+// and the more-games list with its pictures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Veze::Content
+{
+
+struct LocalizedText
+{
+    int mId;
+    const char* mText; // UTF-8
+};
+
+const std::vector<LocalizedText>& AllLocalizedTexts();
+
+// Writes "properties/default.xml", "properties/content.xml" and the more-games list under
+// "net_content/" + prefix; false with the reason in error.
+bool WriteTexts(const std::string& root, const std::string& prefix, std::string* error);
+
+} // namespace Veze::Content

@@ -1,0 +1,234 @@
+// Image files written through libpng and libjpeg, or byte by byte (GIF with its LZW coding, TGA).
+#include "tools/writers/ImageFileWriters.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace Veze
+{
+
+void WritePNG(const std::string& path, const PngSpec& spec)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("libpng failed writing " + path);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(spec.mWidth), png_uint_32(spec.mHeight), spec.mBitDepth,
+                 spec.mColorType, spec.mInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    for (size_t i = 0; i + 2 < spec.mPalette.size(); i += 3)
+        palette.push_back({spec.mPalette[i], spec.mPalette[i + 1], spec.mPalette[i + 2]});
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (!spec.mTransparency.empty())
+        png_set_tRNS(png, info, spec.mTransparency.data(), int(spec.mTransparency.size()), nullptr);
+    png_write_info(png, info);
+    const size_t rowBytes = spec.mPixels.size() / size_t(spec.mHeight);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < spec.mHeight; ++y)
+        rows.push_back(const_cast<png_bytep>(spec.mPixels.data() + size_t(y) * rowBytes));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+void WriteJPEG(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr error;
+    jpeg.err = jpeg_std_error(&error);
+    jpeg_create_compress(&jpeg);
+    jpeg_stdio_dest(&jpeg, file);
+    jpeg.image_width = JDIMENSION(width);
+    jpeg.image_height = JDIMENSION(height);
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, 100, TRUE);
+    jpeg_start_compress(&jpeg, TRUE);
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {r, g, b});
+    while (jpeg.next_scanline < jpeg.image_height)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&jpeg, rows, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::fclose(file);
+}
+
+namespace
+{
+
+void Put16(std::string& out, int value)
+{
+    out += char(value & 0xFF);
+    out += char((value >> 8) & 0xFF);
+}
+
+// Packs codes of varying size into GIF sub-blocks, least significant bit first.
+class CodeWriter
+{
+public:
+    void Write(int code, int size)
+    {
+        mAccumulator |= uint32_t(code) << mBits;
+        mBits += size;
+        while (mBits >= 8)
+        {
+            mBytes += char(mAccumulator & 0xFF);
+            mAccumulator >>= 8;
+            mBits -= 8;
+        }
+    }
+    std::string Finish()
+    {
+        if (mBits > 0)
+            mBytes += char(mAccumulator & 0xFF);
+        std::string out;
+        for (size_t i = 0; i < mBytes.size(); i += 255)
+        {
+            const std::string block = mBytes.substr(i, 255);
+            out += char(block.size());
+            out += block;
+        }
+        out += '\0';
+        return out;
+    }
+
+private:
+    std::string mBytes;
+    uint32_t mAccumulator = 0;
+    int mBits = 0;
+};
+
+} // namespace
+
+std::string LzwStream(int minCodeSize, const std::vector<uint8_t>& indices)
+{
+    const int clear = 1 << minCodeSize;
+    CodeWriter writer;
+    std::map<std::pair<int, int>, int> table;
+    int next = clear + 2;
+    // The code size follows the decoder, whose table runs one entry behind the encoder's.
+    int size = minCodeSize + 1;
+    int decoderAvailable = clear + 2;
+    bool first = true;
+    auto emit = [&](int code)
+    {
+        writer.Write(code, size);
+        if (first)
+        {
+            first = false;
+            return;
+        }
+        ++decoderAvailable;
+        if ((decoderAvailable & ((1 << size) - 1)) == 0 && decoderAvailable < 4096)
+            ++size;
+    };
+    writer.Write(clear, size);
+    int prefix = -1;
+    for (const uint8_t index : indices)
+    {
+        if (prefix < 0)
+        {
+            prefix = index;
+            continue;
+        }
+        const auto found = table.find({prefix, index});
+        if (found != table.end())
+        {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        if (next < 4096)
+            table[{prefix, index}] = next++;
+        prefix = index;
+    }
+    if (prefix >= 0)
+        emit(prefix);
+    writer.Write(clear + 1, size);
+    return char(minCodeSize) + writer.Finish();
+}
+
+std::string GifBytes(const GifSpec& spec)
+{
+    int bits = 1;
+    while ((1 << bits) < int(spec.mColors.size()))
+        ++bits;
+    std::string table;
+    for (int i = 0; i < (1 << bits); ++i)
+    {
+        const uint32_t c = i < int(spec.mColors.size()) ? spec.mColors[size_t(i)] : 0;
+        table += char(c & 0xFF);
+        table += char((c >> 8) & 0xFF);
+        table += char((c >> 16) & 0xFF);
+    }
+    const int tableFlags = 0x80 | (bits - 1);
+
+    std::string out = "GIF89a";
+    Put16(out, spec.mWidth);
+    Put16(out, spec.mHeight);
+    out += char(spec.mLocalTable || spec.mColors.empty() ? 0 : tableFlags);
+    out += '\0';
+    out += '\0';
+    if (!spec.mLocalTable && !spec.mColors.empty())
+        out += table;
+    if (spec.mWithExtensions)
+    {
+        out += std::string("\x21\xFE\x05hello\x00", 9);
+        out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    }
+    if (spec.mTransparent >= 0)
+    {
+        out += std::string("\x21\xF9\x04\x01\x00\x00", 6);
+        out += char(spec.mTransparent);
+        out += '\0';
+    }
+    out += ',';
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, spec.mWidth);
+    Put16(out, spec.mHeight);
+    out += char((spec.mLocalTable ? tableFlags : 0) | (spec.mInterlaced ? 0x40 : 0));
+    if (spec.mLocalTable)
+        out += table;
+    out += LzwStream(spec.mMinCodeSize, spec.mIndices);
+    out += ';';
+    return out;
+}
+
+std::string TgaBytes(int width, int height, int pixelDepth, int descriptor,
+                     const std::vector<uint8_t>& pixelBytes)
+{
+    std::string out(12, '\0');
+    out[2] = 2; // uncompressed true colour
+    Put16(out, width);
+    Put16(out, height);
+    out += char(pixelDepth);
+    out += char(descriptor);
+    out.append(pixelBytes.begin(), pixelBytes.end());
+    return out;
+}
+
+} // namespace Veze

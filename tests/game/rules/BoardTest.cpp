@@ -5,6 +5,7 @@
 #include "game/app/LayoutConstants.h"
 #include "game/board/Hole.h"
 #include "game/effects/EffectMgr.h"
+#include "game/effects/LightningOrb.h"
 
 namespace Veze::Test
 {
@@ -35,6 +36,36 @@ TEST_F(PlayFieldTest, FreshBoardIsEmptyWithTheLauncherAtTheTop)
     EXPECT_EQ(Logic().mSlotResult1, -1);
     EXPECT_EQ(Logic().mPowerType[0], POWERUP_GUIDE);
     EXPECT_EQ(Logic().mPlayerName[1], "Player2");
+}
+
+// The board is the application's board view, adds the objects' bubbles to its effects with
+// their delay, and answers the effects' lightning rod from its rules, which reset it with the
+// level.
+TEST_F(PlayFieldTest, ServesTheApplicationTheEffectsAndTheLightningRod)
+{
+    EXPECT_EQ(GetBoardView(), mBoard.get());
+    mBoard->Move(112, 8);
+    EXPECT_EQ(ScreenToBoardX(200), 88);
+    EXPECT_EQ(ScreenToBoardY(20), 12);
+
+    static_cast<BoardObjectHost&>(*mBoard).AddBubble(100, 200, 5);
+    std::vector<Effect*> bubbles;
+    mBoard->mEffectMgr->GetEffectsByType(bubbles, EffectType::Bubble);
+    ASSERT_EQ(bubbles.size(), 1u);
+    EXPECT_EQ(bubbles[0]->mUpdateCnt, -5);
+    EXPECT_FLOAT_EQ(bubbles[0]->mX, 100);
+
+    LightningOrb* orb = static_cast<BoardObjectHost&>(*mBoard).GetLightningOrb();
+    ASSERT_NE(orb, nullptr);
+    EXPECT_EQ(orb, Logic().mLightningOrb.get());
+    EXPECT_EQ(orb->mOwner, &Logic());
+    orb->mState = LightningOrb::STATE_UP;
+    mBoard->Clear(false);
+    EXPECT_EQ(orb->mState, LightningOrb::STATE_REST);
+    EXPECT_TRUE(mBoard->mEffectMgr->GetEffectByType(EffectType::Bubble) == nullptr);
+
+    EXPECT_EQ(mBoard->GetHeldBall(), mBoard->mGun->mBall.get());
+    EXPECT_TRUE(mBoard->GetFreeBalls().empty());
 }
 
 TEST_F(PlayFieldTest, StartDelayHoldsTheBoardStill)

@@ -7,7 +7,6 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
-#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/NotificationCenter.h"
 #include "framework/platform/RunLoop.h"
 #include "framework/platform/host/GLESDispatch.h"
@@ -270,7 +269,9 @@ void AppController::applicationDidBecomeActive()
         VezeAppBridge_AppBecameActive();
         startAnimating();
         mStopAnimatingAfterRotation = false;
-        VezeTracker::appLaunched();
+        AppLaunched();
+        // Asked as the score service expects on every activation; the answer is not needed here.
+        GameCenter_IsGameCenterAvailable();
     }
     else if (!mAppBackgroundLoading)
     {

@@ -1,144 +1,110 @@
-// The device-services bridge and its local stand-ins.
+// The device-services bridge: forwards to the installed services.
 #include "framework/platform/DeviceServices.h"
 
-#include "framework/platform/host/HostServices.h"
-#include "framework/platform/host/PreferencesStore.h"
+#include <atomic>
 
 namespace Veze
 {
 namespace
 {
 
-constexpr const char* kVezeAppLaunchCount = "kVezeAppLaunchCount";
-constexpr const char* kVezeAppRated = "kVezeAppRated";
-constexpr const char* kVezeAppDeclinedToRate = "kVezeAppDeclinedToRate";
-constexpr const char* kGameCenterAchievementsLoaded = "kGameCenterAchievementsLoaded";
+std::atomic<DeviceServices*> gServices{nullptr};
 
-int ReadInteger(const char* key)
-{
-    const auto value = GetPreferences().Get(key);
-    return value && value->mKind == PreferencesStore::Kind::Integer ? value->mInteger : 0;
-}
-
-void WriteInteger(const char* key, int value)
-{
-    PreferencesStore& store = GetPreferences();
-    store.SetInteger(key, value);
-    store.Synchronize();
-}
+// The model and system version codes for a device that no table lists.
+constexpr int kUnknownDeviceModel = 12;
+constexpr int kUnknownSystemVersion = 11;
 
 } // namespace
 
-VezeTracker& VezeTracker::sharedInstance()
+void SetDeviceServices(DeviceServices* services)
 {
-    static VezeTracker tracker;
-    return tracker;
+    gServices.store(services);
 }
 
-void VezeTracker::appLaunched()
+void AppLaunched()
 {
-    const int count = ReadInteger(kVezeAppLaunchCount) + 1;
-    WriteInteger(kVezeAppLaunchCount, count);
-    sharedInstance().mLaunchCount = count;
-}
-
-bool VezeTracker::isAppReadyToRate()
-{
-    return ReadInteger(kVezeAppRated) == 0 && ReadInteger(kVezeAppDeclinedToRate) == 0;
-}
-
-void VezeTracker::resetLaunchCount()
-{
-    WriteInteger(kVezeAppLaunchCount, 0);
-    sharedInstance().mLaunchCount = 0;
-}
-
-void VezeTracker::appDidRate()
-{
-    // There is no store page to open on this host.
-    WriteInteger(kVezeAppRated, 1);
-}
-
-void VezeTracker::appDidDeclineToRate()
-{
-    WriteInteger(kVezeAppDeclinedToRate, 1);
-}
-
-bool VezeTracker::isGameCenterAchievementsLoaded()
-{
-    if (!GetPreferences().Get(kGameCenterAchievementsLoaded))
-        WriteInteger(kGameCenterAchievementsLoaded, 0);
-    return ReadInteger(kGameCenterAchievementsLoaded) != 0;
-}
-
-void VezeTracker::appDidSyncWithGameCenterAchievements()
-{
-    WriteInteger(kGameCenterAchievementsLoaded, 0);
-}
-
-VezeGameCenter& VezeGameCenter::sharedInstance()
-{
-    static VezeGameCenter service;
-    return service;
+    if (DeviceServices* services = gServices.load())
+        services->AppLaunched();
 }
 
 void GameCenter_AuthenticateLocalPlayer()
 {
-    if (VezeGameCenter::isGameCenterAvailable())
-        VezeGameCenter::sharedInstance().authenticateLocalPlayer();
+    DeviceServices* services = gServices.load();
+    if (services != nullptr && services->IsGameCenterAvailable())
+        services->AuthenticateLocalPlayer();
 }
 
 void GameCenter_ReportAchievementIdentifier(const std::string& identifier)
 {
-    if (VezeGameCenter::isGameCenterAvailable())
-        VezeGameCenter::sharedInstance().reportAchievementWithIdentifier(identifier);
+    DeviceServices* services = gServices.load();
+    if (services != nullptr && services->IsGameCenterAvailable())
+        services->ReportAchievementIdentifier(identifier);
 }
 
 bool GameCenter_IsGameCenterAvailable()
 {
-    const bool first = VezeGameCenter::isGameCenterAvailable();
-    const bool second = VezeGameCenter::isGameCenterAvailable();
-    return first && second;
+    DeviceServices* services = gServices.load();
+    return services != nullptr && services->IsGameCenterAvailable();
 }
 
 int GetAppLaunchCount()
 {
-    return VezeTracker::sharedInstance().launchCount();
+    DeviceServices* services = gServices.load();
+    return services != nullptr ? services->GetAppLaunchCount() : 0;
 }
 
 bool IsAppReadyToRate()
 {
-    return VezeTracker::isAppReadyToRate();
+    DeviceServices* services = gServices.load();
+    return services != nullptr && services->IsAppReadyToRate();
 }
 
 void ResetAppLaunchCount()
 {
-    VezeTracker::resetLaunchCount();
+    if (DeviceServices* services = gServices.load())
+        services->ResetAppLaunchCount();
 }
 
 void AppDidRate()
 {
-    VezeTracker::appDidRate();
+    if (DeviceServices* services = gServices.load())
+        services->AppDidRate();
 }
 
 void AppDidDeclineToRate()
 {
-    VezeTracker::appDidDeclineToRate();
+    if (DeviceServices* services = gServices.load())
+        services->AppDidDeclineToRate();
 }
 
 bool IsGameCenterAchievementsLoaded()
 {
-    return VezeTracker::isGameCenterAchievementsLoaded();
+    DeviceServices* services = gServices.load();
+    return services != nullptr && services->IsGameCenterAchievementsLoaded();
 }
 
 void AppDidSyncWithGameCenterAchievements()
 {
-    VezeTracker::appDidSyncWithGameCenterAchievements();
+    if (DeviceServices* services = gServices.load())
+        services->AppDidSyncWithGameCenterAchievements();
 }
 
 bool IsConnectedToNetwork()
 {
-    return VezeDevice::connectedToNetwork();
+    DeviceServices* services = gServices.load();
+    return services != nullptr && services->IsConnectedToNetwork();
+}
+
+int GetDeviceModel()
+{
+    DeviceServices* services = gServices.load();
+    return services != nullptr ? services->GetDeviceModel() : kUnknownDeviceModel;
+}
+
+int GetSystemVersion()
+{
+    DeviceServices* services = gServices.load();
+    return services != nullptr ? services->GetSystemVersion() : kUnknownSystemVersion;
 }
 
 } // namespace Veze

@@ -1,7 +1,8 @@
-// The device-services bridge: the game reaches the score service, the launch tracker and the
-// device facts only through these functions. On this host the services are local stand-ins: the
-// score service is not available, the tracker counts launches and keeps the rating answers in
-// the preferences store, and the device reports a desktop without a known network.
+// The device-services bridge: the game and the platform shell reach the launch tracker, the score
+// service and the device facts only through these functions. The services themselves live above
+// the framework and make themselves known by installing a DeviceServices object before the
+// application starts; until one is installed, nothing is counted, the score service is not
+// available, there is no network and the device is of no known model or system version.
 #pragma once
 
 #include <string>
@@ -9,46 +10,37 @@
 namespace Veze
 {
 
-// The launch and rating tracker.
-class VezeTracker
+class DeviceServices
 {
 public:
-    static VezeTracker& sharedInstance();
-    // Counts one launch.
-    static void appLaunched();
-    static bool isAppReadyToRate();
-    static void resetLaunchCount();
-    static void appDidRate();
-    static void appDidDeclineToRate();
-    static bool isGameCenterAchievementsLoaded();
-    static void appDidSyncWithGameCenterAchievements();
+    virtual ~DeviceServices() = default;
 
-    int launchCount() const { return mLaunchCount; }
+    // Launch tracker and rating prompt state.
+    virtual void AppLaunched() = 0;
+    virtual int GetAppLaunchCount() = 0;
+    virtual bool IsAppReadyToRate() = 0;
+    virtual void ResetAppLaunchCount() = 0;
+    virtual void AppDidRate() = 0;
+    virtual void AppDidDeclineToRate() = 0;
+    virtual bool IsGameCenterAchievementsLoaded() = 0;
+    virtual void AppDidSyncWithGameCenterAchievements() = 0;
 
-private:
-    int mLaunchCount = 0;
+    // Score service.
+    virtual bool IsGameCenterAvailable() = 0;
+    virtual void AuthenticateLocalPlayer() = 0;
+    virtual void ReportAchievementIdentifier(const std::string& identifier) = 0;
+
+    // Device facts.
+    virtual bool IsConnectedToNetwork() = 0;
+    virtual int GetDeviceModel() = 0;
+    virtual int GetSystemVersion() = 0;
 };
 
-// The score service: not available on this host, so nothing is ever reported.
-class VezeGameCenter
-{
-public:
-    static bool isGameCenterAvailable() { return false; }
-    static VezeGameCenter& sharedInstance();
-    void authenticateLocalPlayer() {}
-    void reportAchievementWithIdentifier(const std::string& identifier) {}
-};
+// Installs the services (kept, not owned; null removes them).
+void SetDeviceServices(DeviceServices* services);
 
-class VezeDevice
-{
-public:
-    // No reachability service here: the answer is that a connection cannot be assumed.
-    static bool connectedToNetwork() { return false; }
-    // Neither a known device model nor a known OS version.
-    static int getDeviceModel() { return 0; }
-    static int getSystemVersion() { return 11; }
-};
-
+// Counts one activation of the application (the platform shell calls it).
+void AppLaunched();
 void GameCenter_AuthenticateLocalPlayer();
 void GameCenter_ReportAchievementIdentifier(const std::string& identifier);
 bool GameCenter_IsGameCenterAvailable();
@@ -60,5 +52,8 @@ void AppDidDeclineToRate();
 bool IsGameCenterAchievementsLoaded();
 void AppDidSyncWithGameCenterAchievements();
 bool IsConnectedToNetwork();
+// The device's model and system version codes (12 and 11: none the services know).
+int GetDeviceModel();
+int GetSystemVersion();
 
 } // namespace Veze

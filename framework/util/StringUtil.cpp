@@ -1,6 +1,8 @@
 // Conversions, formatting, comparison and parsing of the framework's strings.
 #include "framework/util/StringUtil.h"
 
+#include <charconv>
+
 #include <atomic>
 #include <cctype>
 #include <cstdarg>
@@ -355,6 +357,34 @@ bool StringToDouble(const std::string& s, double& out)
 bool StringToDouble(const std::wstring& s, double& out)
 {
     return ParseDouble(s, out);
+}
+
+std::string BytesToHex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes)
+    {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> HexToBytes(const std::string& text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < text.size(); i += 2)
+    {
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
+        if (ec != std::errc() || end != text.data() + i + 2)
+            return std::nullopt;
+        out.push_back(static_cast<uint8_t>(value));
+    }
+    return out;
 }
 
 } // namespace Veze

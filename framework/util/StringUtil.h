@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -88,6 +90,10 @@ bool StringToInt(const std::string& s, int& out);
 bool StringToInt(const std::wstring& s, int& out);
 bool StringToDouble(const std::string& s, double& out);
 bool StringToDouble(const std::wstring& s, double& out);
+
+// Bytes as lower-case hexadecimal, two digits each; nothing back when the text is not such a run.
+std::string BytesToHex(const std::vector<uint8_t>& bytes);
+std::optional<std::vector<uint8_t>> HexToBytes(const std::string& text);
 
 } // namespace Veze
 

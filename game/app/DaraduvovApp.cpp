@@ -17,6 +17,7 @@
 #include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/effects/FloatingTextPatMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
 
 #include <cstdlib>
@@ -67,6 +68,10 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     mCheatStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(this);
     mWidgetMover = new WidgetMover(this);
+    mImageMgr = new ImageMgr();
+    SetImageMgr(mImageMgr);
+    mFloatingTextPatMgr = std::make_unique<FloatingTextPatMgr>();
+    SetFloatingTextPatMgr(mFloatingTextPatMgr.get());
 
     mCurStage = 0;
     mCurLevel = 0;
@@ -97,7 +102,10 @@ DaraduvovApp::~DaraduvovApp()
         SetCatalogueBundle(nullptr);
     delete mCharacterMgr;
     delete mHighScoreMgr;
+    if (GetImageMgr() == mImageMgr)
+        SetImageMgr(nullptr);
     delete mImageMgr;
+    SetFloatingTextPatMgr(nullptr);
     delete mProfileMgr;
     delete mStageMgr;
     delete mStatsMgr;

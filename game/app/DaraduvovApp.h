@@ -26,6 +26,7 @@ class CatalogueBundle;
 class CharacterMgr;
 class HighScoreMgr;
 class Image;
+class FloatingTextPatMgr;
 class ImageMgr;
 class PlayerInfo;
 class ProfileMgr;
@@ -164,6 +165,8 @@ public:
     CharacterMgr* mCharacterMgr = nullptr;
     HighScoreMgr* mHighScoreMgr = nullptr;
     ImageMgr* mImageMgr = nullptr;
+    // The floating texts' number patterns.
+    std::unique_ptr<FloatingTextPatMgr> mFloatingTextPatMgr;
     ProfileMgr* mProfileMgr = nullptr;
     StageMgr* mStageMgr = nullptr;
     StatsMgr* mStatsMgr = nullptr;

@@ -48,7 +48,9 @@ void DaraduvovApp::LoadingThreadProc()
     }
     MakeFeverStars();
     GetResourceData();
-    // Staged content updates are installed here once the content-update driver exists.
+    // Content staged by an earlier run's update check goes live before anything reads it.
+    if (mContentUpdateDriver)
+        mContentUpdateDriver->ApplyUpdates();
 }
 
 bool DaraduvovApp::LoadThreadGroup(const std::string& group)
@@ -100,7 +102,12 @@ void DaraduvovApp::LoadingThreadCompleted()
         return;
     }
     OutputDebugStringA(("Content Update: URL=" + sitePrefix).c_str());
-    // The version and the check go to the content-update driver once it exists.
+    if (!mContentUpdateDriver)
+        return;
+    const std::string version = WStringToString(GetString("ContentCurrentVersion"));
+    if (!version.empty())
+        mContentUpdateDriver->SetContentVersion(version);
+    mContentUpdateDriver->CheckForUpdates(sitePrefix, mProductName, "en-us");
 }
 
 } // namespace Veze

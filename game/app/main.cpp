@@ -2,8 +2,11 @@
 // window and runs the application until the window closes ("--frames N" stops after N frames).
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/Host.h"
+#include "framework/platform/host/HostServices.h"
 #include "game/app/AppMain.h"
 #include "services/content/ContentUpdateDriver.h"
+#include "services/device/BackgroundRuns.h"
+#include "services/device/DeviceServicesDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,9 @@ int main(int argc, char** argv)
         return 2;
     }
     DynamicContent::RegisterContentUpdateDriver();
+    Veze::RegisterDeviceServices();
+    // The version the launch counts and the version display belong to.
+    Veze::GetHostServices().mBundleVersion = DARADUVOV_VERSION;
     std::unique_ptr<Veze::Host> host = Veze::CreateDesktopHost();
     if (!host)
     {
@@ -37,5 +43,8 @@ int main(int argc, char** argv)
         return 1;
     }
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
-    return controller.Run(frames);
+    const int status = controller.Run(frames);
+    // Launch counts still being written finish before the preferences store goes away.
+    Veze::WaitForBackgroundRuns();
+    return status;
 }

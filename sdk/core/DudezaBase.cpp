@@ -2,9 +2,12 @@
 #include "sdk/core/DudezaBase.h"
 
 #include "framework/platform/NotificationCenter.h"
+#include "sdk/core/DudezaApplicationEnvironment.h"
 #include "sdk/core/DudezaApplicationLifeCycle.h"
 #include "sdk/core/DudezaInfo.h"
 #include "sdk/core/DudezaLog.h"
+#include "sdk/network/DudezaNetwork.h"
+#include "sdk/storage/DudezaPersistence.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,9 +32,10 @@ void Retire(DudezaBaseCore* core)
 {
     delete gRetiredCore;
     gRetiredCore = core;
-    // A retired core hears nothing more of the application.
+    // A retired core hears nothing more of the application, and its transfers end.
     core->applicationLifecycle().useOSNotification(false);
     core->applicationLifecycle().detachCore();
+    core->stopNetwork();
 }
 
 DudezaLog& Log()
@@ -192,12 +196,20 @@ void DudezaComponentManager::teardown()
 
 // ---- Core ----
 
+void DudezaBaseCore::stopNetwork()
+{
+    if (m_network)
+        m_network->cleanup();
+}
+
 DudezaBaseCore::DudezaBaseCore() = default;
 
 DudezaBaseCore::~DudezaBaseCore()
 {
     if (m_applicationLifecycle)
         m_applicationLifecycle->detachCore();
+    if (m_applicationEnvironment)
+        m_applicationEnvironment->detachCore();
 }
 
 std::unique_ptr<DudezaBaseCore> DudezaBaseCore::create()
@@ -238,11 +250,19 @@ void DudezaBaseCore::initialize()
     loadConfiguration();
     m_componentManager = std::make_unique<DudezaComponentManager>();
     static_cast<DudezaLogImpl&>(Log()).connectToCore(this);
+    // Nothing here touches the file system or starts a thread: the core is made before `main`.
+    // The components prepare their folders, files and worker when they are set up.
     m_applicationLifecycle = std::make_shared<DudezaApplicationLifeCycleImpl>(this);
+    m_applicationEnvironment = std::make_shared<DudezaApplicationEnvironmentImpl>(this);
+    m_persistenceService = std::make_shared<DudezaPersistenceServiceImpl>();
+    m_network = std::make_shared<DudezaNetworkImpl>();
     // The built-in components, in the order every forward stage runs them.
+    m_componentManager->registerComponent(m_applicationEnvironment, DUDEZA_APPLICATION_ENVIRONMENT_COMPONENT_ID);
     m_componentManager->registerComponent(
         std::shared_ptr<DudezaComponent>(&Log(), [](DudezaComponent*) {}), DUDEZA_LOG_COMPONENT_ID);
     m_componentManager->registerComponent(m_applicationLifecycle, DUDEZA_APPLICATION_LIFECYCLE_COMPONENT_ID);
+    m_componentManager->registerComponent(m_persistenceService, DUDEZA_PERSISTENCE_COMPONENT_ID);
+    m_componentManager->registerComponent(m_network, DUDEZA_NETWORK_COMPONENT_ID);
 }
 
 void DudezaBaseCore::loadConfiguration()

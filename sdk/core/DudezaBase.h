@@ -21,6 +21,9 @@ namespace Dudeza
 {
 
 class DudezaApplicationLifeCycleImpl;
+class DudezaApplicationEnvironmentImpl;
+class DudezaPersistenceServiceImpl;
+class DudezaNetworkImpl;
 
 inline constexpr const char* DUDEZA_RELEASE_VERSION = "1.9.5.0620";
 inline constexpr const char* DUDEZA_SDK_VERSION = "1.9.5.0620";
@@ -130,6 +133,10 @@ public:
     int32_t configuration() const { return m_configuration; }
     BaseCoreState state() const { return m_state; }
     DudezaApplicationLifeCycleImpl& applicationLifecycle() { return *m_applicationLifecycle; }
+    DudezaApplicationEnvironmentImpl* applicationEnvironment() { return m_applicationEnvironment.get(); }
+    DudezaPersistenceServiceImpl* persistenceService() { return m_persistenceService.get(); }
+    // Ends the network worker and its transfers (a core that is retired or replaced).
+    void stopNetwork();
 
 private:
     DudezaBaseCore();
@@ -142,7 +149,10 @@ private:
     BaseCoreState m_state = BaseCoreState::Initial;
     int32_t m_configuration = DudezaConfigurationLive;
     std::unique_ptr<DudezaComponentManager> m_componentManager;
+    std::shared_ptr<DudezaApplicationEnvironmentImpl> m_applicationEnvironment;
     std::shared_ptr<DudezaApplicationLifeCycleImpl> m_applicationLifecycle;
+    std::shared_ptr<DudezaPersistenceServiceImpl> m_persistenceService;
+    std::shared_ptr<DudezaNetworkImpl> m_network;
 };
 
 // The static facade of the SDK.

@@ -9,6 +9,8 @@
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/WallClock.h"
+#include "services/device/BackgroundRuns.h"
+#include "services/device/DeviceServicesDriver.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/support/ImageFiles.h"
@@ -45,6 +47,8 @@ GameDriver::GameDriver(GameDriverOptions options) : mOptions(std::move(options))
     }
     ResetHost();
     ResetRenderer();
+    // As the program does: the device services answer the shell's and the game's questions.
+    RegisterDeviceServices();
     mHost = std::make_unique<HeadlessHost>(UI_ORIENTATION_LANDSCAPE_LEFT);
     mHost->SetDisplaySize(mOptions.mDisplayWidth, mOptions.mDisplayHeight);
     mHost->SetBundleDir(mOptions.mBundleDir);
@@ -56,6 +60,9 @@ GameDriver::~GameDriver()
     SaveFrameOfFailedTest();
     if (mStarted && !mQuit)
         Quit();
+    // Launch counts still being written finish before the preferences store goes.
+    WaitForBackgroundRuns();
+    UnregisterDeviceServices();
     mShell.reset();
     mHost.reset();
     ResetRenderer();
@@ -206,6 +213,26 @@ void GameDriver::GainFocus()
     HostEvent event;
     event.mType = HostEvent::BecameActive;
     mShell->DispatchEvent(event);
+}
+
+void GameDriver::Minimise()
+{
+    for (const HostEvent::Type type : {HostEvent::ResignedActive, HostEvent::EnteredBackground})
+    {
+        HostEvent event;
+        event.mType = type;
+        mShell->DispatchEvent(event);
+    }
+}
+
+void GameDriver::Restore()
+{
+    for (const HostEvent::Type type : {HostEvent::EnteringForeground, HostEvent::BecameActive})
+    {
+        HostEvent event;
+        event.mType = type;
+        mShell->DispatchEvent(event);
+    }
 }
 
 uint32_t GameDriver::Pixel(Coords coords, int x, int y)

@@ -99,6 +99,10 @@ public:
     // The focus leaves and returns, as when the player switches away and back.
     void LoseFocus();
     void GainFocus();
+    // The window is minimised (the game goes to the background) and restored (it comes back to
+    // the foreground and becomes active).
+    void Minimise();
+    void Restore();
 
     // The pixel of the last presented frame, 0xAABBGGRR.
     uint32_t Pixel(Coords coords, int x, int y);

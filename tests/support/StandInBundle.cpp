@@ -143,6 +143,8 @@ std::string EndToEndBundle(const std::string& fallbackDir)
     std::error_code ec;
     if (generated != nullptr && std::filesystem::is_directory(generated, ec))
         return generated;
+    if (std::filesystem::is_directory(DARADUVOV_GENERATED_BUNDLE "/data_res", ec))
+        return DARADUVOV_GENERATED_BUNDLE;
     WriteStandInBundle(fallbackDir);
     return fallbackDir;
 }

@@ -23,7 +23,7 @@ struct StandInBundleOptions
 void WriteStandInBundle(const std::string& dir, const StandInBundleOptions& options = {});
 
 // The folder of the bundle the end-to-end tests run on: DARADUVOV_TEST_BUNDLE when it names a
-// folder (the generated bundle), otherwise a stand-in bundle written into FALLBACKDIR.
+// folder, else the bundle the build generated, else a stand-in bundle written into FALLBACKDIR.
 std::string EndToEndBundle(const std::string& fallbackDir);
 
 } // namespace Veze::Test

@@ -5,6 +5,7 @@
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/StringUtil.h"
 
 #include <charconv>
 #include <cstdio>
@@ -78,34 +79,6 @@ std::optional<std::string> Unescape(const std::string& text)
     return out;
 }
 
-std::string ToHex(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes)
-    {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
-std::optional<std::vector<uint8_t>> FromHex(const std::string& text)
-{
-    if (text.size() % 2 != 0)
-        return std::nullopt;
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < text.size(); i += 2)
-    {
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
-        if (ec != std::errc() || end != text.data() + i + 2)
-            return std::nullopt;
-        out.push_back(static_cast<uint8_t>(value));
-    }
-    return out;
-}
-
 std::optional<PreferencesStore::Value> ParseValue(const std::string& kind, const std::string& text)
 {
     PreferencesStore::Value value;
@@ -128,7 +101,7 @@ std::optional<PreferencesStore::Value> ParseValue(const std::string& kind, const
     }
     if (kind == "d")
     {
-        auto bytes = FromHex(text);
+        auto bytes = HexToBytes(text);
         if (!bytes)
             return std::nullopt;
         value.mKind = PreferencesStore::Kind::Data;
@@ -147,7 +120,7 @@ std::string FormatLine(const std::string& key, const PreferencesStore::Value& va
     case PreferencesStore::Kind::Integer:
         return "i\t" + Escape(key) + "\t" + std::to_string(value.mInteger) + "\n";
     case PreferencesStore::Kind::Data:
-        return "d\t" + Escape(key) + "\t" + ToHex(value.mData) + "\n";
+        return "d\t" + Escape(key) + "\t" + BytesToHex(value.mData) + "\n";
     }
     return {};
 }

@@ -4,7 +4,6 @@
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/platform/AppController.h"
-#include "framework/platform/DeviceServices.h"
 #include "framework/platform/EAGLView.h"
 #include "framework/platform/host/GLESDispatch.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
@@ -144,26 +143,6 @@ TEST_F(GLContextsTest, TheSurfaceSetsTheScissorBoxWithTheViewportAndHasADepthBuf
     int scissor[4] = {};
     GL().GetIntegerv(GL_SCISSOR_BOX, scissor);
     EXPECT_EQ(scissor[3], 1024);
-}
-
-TEST(DeviceServicesTest, TheStandInsAnswerNotAvailableAndKeepTheRatingAnswers)
-{
-    EXPECT_FALSE(GameCenter_IsGameCenterAvailable());
-    GameCenter_AuthenticateLocalPlayer();
-    GameCenter_ReportAchievementIdentifier("first.win");
-    EXPECT_FALSE(IsConnectedToNetwork());
-
-    ResetAppLaunchCount();
-    VezeTracker::appLaunched();
-    VezeTracker::appLaunched();
-    EXPECT_EQ(GetAppLaunchCount(), 2);
-    EXPECT_TRUE(IsAppReadyToRate());
-    AppDidDeclineToRate();
-    EXPECT_FALSE(IsAppReadyToRate());
-
-    EXPECT_FALSE(IsGameCenterAchievementsLoaded());
-    AppDidSyncWithGameCenterAchievements();
-    EXPECT_FALSE(IsGameCenterAchievementsLoaded());
 }
 
 } // namespace

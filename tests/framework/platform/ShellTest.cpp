@@ -11,6 +11,8 @@
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "services/device/BackgroundRuns.h"
+#include "services/device/DeviceServicesDriver.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/framework/platform/ShellFixture.h"
@@ -215,7 +217,9 @@ TEST_F(ShellTest, EventsDuringStartupReachNothingAndASecondActivationStartsNothi
 
 TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOneLaunch)
 {
+    RegisterDeviceServices();
     Start();
+    WaitForBackgroundRuns();
     const int launches = GetAppLaunchCount();
     const int presents = mHost.GetPresentCount();
     mHost.PushEvent(HostEvent::ResignedActive);
@@ -230,7 +234,9 @@ TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOne
     mHost.PushEvent(HostEvent::BecameActive);
     mShell.RunOnce();
     EXPECT_TRUE(mShell.mIsAnimating);
+    WaitForBackgroundRuns();
     EXPECT_EQ(GetAppLaunchCount(), launches + 1);
+    UnregisterDeviceServices();
 }
 
 TEST_F(ShellTest, RotationTurnsTheWorldWithEasingAndChangesOrientationHalfWay)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ protected:
     {
         mSavedBundle = Veze::GetHostServices().mBundleDir;
         Veze::GetHostServices().mBundleDir = mBundle.Path() + "/";
-        Log().setConsoleSink([this](const std::string& line) { mConsole.push_back(line); });
+        // The network worker writes from its own thread.
+        Log().setConsoleSink([this](const std::string& line) {
+            std::lock_guard lock(mConsoleLock);
+            mConsole.push_back(line);
+        });
         Veze::RunLoop::Main().SetClock([this] { return mNow; });
     }
 
@@ -47,6 +52,7 @@ protected:
 
     int CountConsole(const std::string& text) const
     {
+        std::lock_guard lock(mConsoleLock);
         return static_cast<int>(std::count_if(mConsole.begin(), mConsole.end(), [&](const std::string& line) {
             return line.find(text) != std::string::npos;
         }));
@@ -54,6 +60,7 @@ protected:
 
     Veze::Test::TempDir mBundle{"bundle"};
     std::string mSavedBundle;
+    mutable std::mutex mConsoleLock;
     std::vector<std::string> mConsole;
     double mNow = 1000.0;
 };

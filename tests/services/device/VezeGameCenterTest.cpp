@@ -1,0 +1,92 @@
+// The local score service: availability, sign-in, reports and the achievements file.
+#include "services/device/VezeGameCenter.h"
+#include "framework/platform/DeviceServices.h"
+#include "tests/services/device/DeviceFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Veze::Test
+{
+namespace
+{
+
+using GameCenterTest = DeviceFixture;
+
+// The file's text; "" when there is none.
+std::string AchievementsFile()
+{
+    const std::string path = VezeGameCenter::AchievementsFilePath();
+    return std::filesystem::exists(path) ? ReadFile(path) : std::string();
+}
+
+TEST(GameCenterVersionTest, VersionsCompareNumberByNumber)
+{
+    struct Case
+    {
+        const char* mVersion;
+        const char* mMinimum;
+        bool mAtLeast;
+    };
+    const Case cases[] = {
+        {"4.1.1", "4.1", true}, {"10.0", "6.0", true},   {"4.1", "4.1", true},
+        {"4.0", "4.1", false},  {"4.0.2", "4.1", false}, {"6.1.0-18-amd64", "6.0", true},
+        {"5.10", "5.9", true},  {"", "4.1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VezeGameCenter::IsVersionAtLeast(c.mVersion, c.mMinimum), c.mAtLeast)
+            << c.mVersion << " against " << c.mMinimum;
+}
+
+TEST_F(GameCenterTest, ThisMachineCanUseTheService)
+{
+    // An unlisted machine gives model 12, which passes the model check.
+    EXPECT_TRUE(GameCenter_IsGameCenterAvailable());
+}
+
+TEST_F(GameCenterTest, AReportWhileSignedOutGoesOutAtTheSyncAfterSignIn)
+{
+    GameCenter_ReportAchievementIdentifier("first.win");
+    EXPECT_EQ(AchievementsFile(), "");
+    EXPECT_FALSE(IsGameCenterAchievementsLoaded());
+
+    GameCenter_AuthenticateLocalPlayer();
+    EXPECT_TRUE(VezeGameCenter::sharedInstance().isAuthenticated());
+    ASSERT_TRUE(IsGameCenterAchievementsLoaded());
+    // The game's sync: every earned achievement, then the flag goes down.
+    for (const char* earned : {"first.win", "all.levels"})
+        GameCenter_ReportAchievementIdentifier(earned);
+    AppDidSyncWithGameCenterAchievements();
+    EXPECT_EQ(AchievementsFile(), "all.levels 100.0\nfirst.win 100.0\n");
+    EXPECT_FALSE(IsGameCenterAchievementsLoaded());
+}
+
+TEST_F(GameCenterTest, SigningInLoadsTheStoredAchievementsAndSkipsBadLines)
+{
+    WriteFile(VezeGameCenter::AchievementsFilePath(),
+              "first.win 100.0\nbad\nhalf.way 50.0\nover.full 150.0\n\xC3\xA9t\xC3\xA9 100.0\n");
+    GameCenter_AuthenticateLocalPlayer();
+    VezeGameCenter& service = VezeGameCenter::sharedInstance();
+    EXPECT_TRUE(service.isGameCenterAchievementAvailable("first.win"));
+    EXPECT_EQ(service.getAchievementFromIdentifier("half.way").mPercentComplete, 50.0);
+    EXPECT_FALSE(service.isGameCenterAchievementAvailable("over.full"));
+    EXPECT_FALSE(service.isGameCenterAchievementAvailable("bad"));
+    EXPECT_TRUE(IsGameCenterAchievementsLoaded());
+
+    // A report keeps what was loaded; an identifier that is not one ASCII word is refused.
+    GameCenter_ReportAchievementIdentifier("half.way");
+    GameCenter_ReportAchievementIdentifier("two words");
+    EXPECT_EQ(AchievementsFile(), "first.win 100.0\nhalf.way 100.0\n");
+}
+
+TEST_F(GameCenterTest, ALoadWithoutAFileStillRaisesTheFlag)
+{
+    GameCenter_AuthenticateLocalPlayer();
+    EXPECT_TRUE(IsGameCenterAchievementsLoaded());
+    EXPECT_FALSE(VezeGameCenter::sharedInstance().isGameCenterAchievementAvailable());
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -63,7 +63,7 @@ protected:
 TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
 {
     GameDriverOptions options;
-    options.mBundleDir = DARADUVOV_BUNDLE_DIR;
+    options.mBundleDir = DARADUVOV_GENERATED_BUNDLE;
     options.mHome = mHome.Path();
     GameDriver game(options);
     ASSERT_TRUE(game.Start()) << "no headless display";

@@ -14,6 +14,7 @@
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
@@ -142,6 +143,22 @@ bool DaraduvovApp::ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orienta
 DDImage* DaraduvovApp::GetImage(const std::string& path, bool flag)
 {
     return VezeAppBase::GetImage(path, flag);
+}
+
+int DaraduvovApp::GetMaxLevel()
+{
+    return mCurPlayer != nullptr ? mCurPlayer->GetMaxLevel() : 0;
+}
+
+bool DaraduvovApp::OnMaxLevel()
+{
+    return mCurPlayer != nullptr && mCurStage * 5 + mCurLevel == GetMaxLevel();
+}
+
+void DaraduvovApp::DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                  const VezeString& footer, int buttonMode)
+{
+    DoDialog(id, modal, header, lines, footer, buttonMode);
 }
 
 } // namespace Veze

@@ -99,6 +99,23 @@ public:
     // Duel tallies.
     void ResetTwoPlayerStats();
 
+    // What the play field asks of the application.
+    // The player's progress index: 5 x furthest stage + furthest level of the current pack; 0
+    // without a player.
+    int GetMaxLevel();
+    // The current adventure level (stage x 5 + level) is the player's furthest; false without a
+    // player.
+    bool OnMaxLevel();
+    // The scrolling message dialog with that id; button mode 3 shows one button with the footer.
+    virtual void DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                const VezeString& footer, int buttonMode);
+    // The level's and the challenge's music, the finale's rising intensity and the options
+    // dialog arrive with the level start and the game dialogs; until then these do nothing.
+    virtual void PlayLevelMusicTrack() {}
+    virtual void PlayChallengeTrack() {}
+    virtual void SetMusicIntensityIncreasePending(int) {}
+    virtual void DoOptionsDialog() {}
+
     // Music.
     void PlayMusic(int id, bool loop);
     void PlayMenuMusic();

@@ -13,7 +13,7 @@
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
 #include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -339,7 +339,8 @@ void Ball::StillCheck()
 {
     const int n = mStillTicks / 10;
     const int k = std::min(n, 6) - 1;
-    if (k <= 4)
+    // A negative count (from a damaged record) samples nothing.
+    if (k >= 0 && k <= 4)
         mStillPos[k] = VezeVector2(mX, mY);
     bool nudged = mStillNudged;
     mStillNudged = false;
@@ -572,8 +573,11 @@ void Ball::Draw(Graphics* g)
 {
     if (mKind == KIND_ZID)
     {
-        // A peg with a zid state is drawn by the zid drawing of the board's peg layer.
-        if (mZidInfo == nullptr && mImage != nullptr)
+        // A peg draws with its zid type's image, as a brick zid does; a plain held ball with
+        // its own image.
+        if (mZidInfo != nullptr)
+            mZidInfo->DrawBall(this, g, false);
+        else if (mImage != nullptr)
             PhysObj::DrawImage(g, mX, mY, 0, g->Is3D(), false);
         return;
     }

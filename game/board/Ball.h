@@ -76,6 +76,8 @@ public:
 
     int mStillTicks = 0;
     int mBallId = 0;
+    // The ball's slot on the board (0 or 1), handed out when the board takes it.
+    int mSlotId = 0;
     float mX = 0;
     float mY = 0;
     float mLastX = 0;

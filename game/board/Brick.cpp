@@ -7,7 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "framework/util/MathUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>

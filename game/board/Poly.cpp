@@ -10,7 +10,7 @@
 #include "framework/util/MTRand.h"
 #include "framework/util/MathUtil.h"
 #include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>

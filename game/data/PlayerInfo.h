@@ -5,7 +5,7 @@
 
 #include "framework/resources/StringLessNoCase.h"
 #include "game/data/GameStats.h"
-#include "game/rules/GameMode.h"
+#include "game/rules/GameMode.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <map>
 #include <set>

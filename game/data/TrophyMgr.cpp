@@ -6,8 +6,8 @@
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
 #include "game/data/CatalogueBundle.h"
-#include "game/rules/CharacterMgr.h"
-#include "game/rules/NameTables.h"
+#include "game/rules/CharacterMgr.h"  // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/rules/NameTables.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <algorithm>
 #include <climits>

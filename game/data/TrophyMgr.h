@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/data/RefCount.h"
-#include "game/rules/PowerupType.h"
-#include "game/rules/StyleShot.h"
+#include "game/rules/PowerupType.h"  // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/rules/StyleShot.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <map>
 #include <string>

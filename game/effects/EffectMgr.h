@@ -73,6 +73,22 @@ public:
     // bolt itself at once, and for a FIRE ball twenty embers at the far end. Returns the bolt.
     Effect* AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, int delay, bool fire, bool crackles);
 
+    // The rules' builders of the coin flip, the end rewards and the finale's bursts; the
+    // stand-ins in EffectBuildersStandIn.cpp add plain records of the kinds until these effects
+    // are built.
+    // The free-ball coin flip (life 250) landing on OUTCOME; its mSize turns negative when it
+    // has landed.
+    Effect* AddCoinFlip(float x, float y, bool outcome);
+    // The end-reward ribbon of KIND (mVariant) and the challenge badge, each after DELAY ticks.
+    Effect* AddRibbon(float x, float y, int kind, int delay);
+    Effect* AddMasterBadge(float x, float y, int delay);
+    // The burst at the goal zid that clears the level and behind a zid's points in the finale.
+    void AddFeverBlast(float x, float y);
+    void AddFeverPointsBlast(float x, float y);
+    // The flash of a touched level bumper.
+    void AddLevelBumper(PhysObj* obj);
+    void FinishFeverRainbow();
+
     std::list<Effect> mLists[kNumLists];
 
 private:

@@ -16,7 +16,7 @@
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/VisualRandom.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <cmath>
 #include <cstdlib>

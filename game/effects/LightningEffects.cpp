@@ -15,7 +15,7 @@
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/LightningOrb.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
 
 #include <cmath>
 

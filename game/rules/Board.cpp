@@ -1,0 +1,687 @@
+// The play field: construction, clearing, the per-tick update in its fixed order, pause, layout,
+// the two buttons, and the object list that keeps the objects, the balls in play and the
+// collision manager in step.
+#include "game/rules/Board.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/Image.h"
+#include "framework/sound/CoreAudioSoundManager.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/DudezaMgr.h"
+#include "game/app/ImageMgr.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/SoundMgr.h"
+#include "game/board/Ball.h"
+#include "game/board/CollisionMgr.h"
+#include "game/board/Emitter.h"
+#include "game/board/Gun.h"
+#include "game/board/Hole.h"
+#include "game/data/PlayerInfo.h"
+#include "game/effects/EffectMgr.h"
+#include "game/effects/FloatingTextMgr.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/CharacterMgr.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+
+#include <cassert>
+
+namespace Veze
+{
+
+namespace
+{
+
+constexpr int kKeyLeft = 37;
+constexpr int kKeyRight = 39;
+
+ButtonWidget* MakeBoardButton(int id, ButtonListener* listener, Image* image)
+{
+    ButtonWidget* button = new ButtonWidget(id, listener);
+    button->mButtonImage = image;
+    if (image != nullptr)
+        button->Resize(0, 0, image->GetWidth(), image->GetHeight());
+    return button;
+}
+
+} // namespace
+
+Board::Board(DaraduvovApp* app) : mApp(app)
+{
+    mAIMgr = new AIMgr(this);
+    mCharacterMgr = app != nullptr ? app->mCharacterMgr : nullptr;
+    mCollisionMgr = new CollisionMgr();
+    mEffectMgr = new EffectMgr();
+    mFloatingTextMgr = new FloatingTextMgr();
+    mInterfaceMgr = new InterfaceMgr(this);
+    mLogicMgr = new LogicMgr(this);
+    mSoundMgr = new SoundMgr();
+
+    SetBoard(this);
+    SetBoardView(this);
+    mGun = new Gun(this);
+    mGun->SetPos(static_cast<float>(400 - mPlayRect.mX), static_cast<float>(70 - mPlayRect.mY));
+
+    mOptionsButton = MakeBoardButton(0, this, IMAGE_IP_MENU);
+    mOptionsButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+    AddWidget(mOptionsButton);
+    mFireButton = MakeBoardButton(2, this, IMAGE_INT_FIRE);
+    mFireButton->Move(BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
+    AddWidget(mFireButton);
+
+    mDialObj = new DialObj();
+    mDialObj->mRect = TRect<int>(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H);
+
+    Clear(true);
+}
+
+Board::~Board()
+{
+    delete mAIMgr;
+    // The objects go before the managers their destructors report to (fading loop sounds).
+    mBalls.clear();
+    mObjects.clear();
+    mGun = nullptr;
+    mCollisionMgr->Clear();
+    delete mCollisionMgr;
+    delete mEffectMgr;
+    delete mFloatingTextMgr;
+    delete mInterfaceMgr;
+    delete mLogicMgr;
+    delete mSoundMgr;
+    delete mDialObj;
+    DeleteReplays(false);
+    RemoveAllWidgets(true, false);
+    if (GetBoard() == this)
+        SetBoard(nullptr);
+    if (GetBoardView() == this)
+        SetBoardView(nullptr);
+}
+
+void Board::Clear(bool full)
+{
+    mReplayButtonState = 0;
+    mStartDelayTicks = 0;
+    mEmitters.clear();
+    mAdventureAdvanced = false;
+    if (full)
+        mCharacterChosen = false;
+
+    mAIMgr->Clear();
+    mCollisionMgr->Clear();
+    mEffectMgr->Clear();
+    mFloatingTextMgr->Clear();
+    mInterfaceMgr->Clear();
+    mSoundMgr->Clear();
+    mGun->Clear();
+    mLogicMgr->Clear(full, false);
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->Clear(false);
+
+    mBalls.clear();
+    BreakObjectLinks(mObjects);
+    mObjects.clear();
+    mLevelName.clear();
+    PhysObj::mCurSortId = 0;
+
+    mReplaySkipTicks = 0;
+    mHasBackground = false;
+    mNoBaseLevel = false;
+    SetSlowMo(false, 250);
+    DeleteReplays(false);
+    mFastForward = false;
+    mReplayHeld = false;
+    mAdventureAdvanced = false;
+}
+
+void Board::AddedToManager(WidgetManager* manager)
+{
+    Widget::AddedToManager(manager);
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    SetPadLayout(player == nullptr || !player->mLeftHanded);
+}
+
+void Board::RemovedFromManager(WidgetManager* manager)
+{
+    Widget::RemovedFromManager(manager);
+    NotifyRemoving();
+}
+
+void Board::NotifyRemoving()
+{
+    mSoundMgr->PauseMusic(false);
+}
+
+void Board::SetPadLayout(bool padLayout)
+{
+    if (padLayout)
+    {
+        Resize(0, 0, BOARD_W, SCREEN_HEIGHT);
+        mFastForwardRect = TRect<int>(0, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+        mReplayRect = TRect<int>(SCREEN_WIDTH - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+    }
+    else
+    {
+        Resize(SCREEN_WIDTH - BOARD_W, 0, BOARD_W, SCREEN_HEIGHT);
+        mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+    }
+}
+
+void Board::Pause(bool on)
+{
+    if (on)
+    {
+        mOptionsButton->mMouseVisible = false;
+        ++mPauseCount;
+        // Behind the name entry, the results and the level list the music plays on.
+        if (gVezeAppBase != nullptr &&
+            (gVezeAppBase->GetDialog(16) != nullptr || gVezeAppBase->GetDialog(12) != nullptr ||
+             gVezeAppBase->GetDialog(15) != nullptr))
+            return;
+        // Only the finale's track stops with the game; other music plays on.
+        if (mApp != nullptr && mApp->mCurMusicTrack == 0)
+            mSoundMgr->PauseMusic(true);
+    }
+    else
+    {
+        mPauseCount = mPauseCount > 0 ? mPauseCount - 1 : 0;
+        if (mPauseCount == 0)
+        {
+            mRestoreInputPending = true;
+            mSoundMgr->PauseMusic(false);
+            mResumeUpdateCnt = mUpdateCnt;
+        }
+    }
+    MarkDirty();
+}
+
+// ---- the tick
+
+bool Board::AppDialogOpen() const
+{
+    return gVezeAppBase != nullptr && gVezeAppBase->GetDialogCount() > 0;
+}
+
+void Board::Update()
+{
+    Widget::Update();
+    mLastSubSteps = 0;
+    if (EditingLevel())
+        return;
+    if (mStartDelayTicks > 0)
+    {
+        --mStartDelayTicks;
+        MarkDirty();
+        return;
+    }
+    if (mPauseDim != 0 || mPauseCount != 0)
+    {
+        if (AppDialogOpen())
+        {
+            mPauseDim = 0;
+        }
+        else
+        {
+            const int target = mPauseCount > 0 ? 10 : 0;
+            mPauseDim += mPauseDim < target ? 1 : (mPauseDim > target ? -1 : 0);
+        }
+        MarkDirty();
+    }
+    mFireEnabled = mPauseCount == 0;
+    if (mWidgetManager == nullptr)
+        return;
+
+    int subSteps = 1;
+    if (mFastForward)
+    {
+        if (mLogicMgr->mState != LOGIC_SHOT)
+        {
+            SetSlowMo(false, 250);
+            subSteps = 8;
+        }
+        else if (mSpeedUpShots)
+        {
+            SetSlowMo(false, 250);
+            subSteps = 4;
+        }
+    }
+
+    // A double-tap zoom lasts only while aiming and holds the board in slow motion.
+    if (mLogicMgr->mState != LOGIC_AIMING)
+        mZoomedIn = false;
+    if (mZoomedIn)
+    {
+        SetSlowMo(true, 1000);
+        mSlowMoHoldTicks = 100;
+        mFeverZoom = true;
+    }
+
+    for (int step = 0; step < subSteps && mWidgetManager != nullptr; ++step)
+    {
+        if (mPauseCount > 0)
+        {
+            if (mCharacterMgr != nullptr)
+                mCharacterMgr->UpdatePaused();
+            mInterfaceMgr->UpdatePaused();
+            break;
+        }
+        if (mWidgetManager->mKeyDown[kKeyLeft])
+            mLogicMgr->MouseWheel(-5.0f);
+        if (mWidgetManager->mKeyDown[kKeyRight])
+            mLogicMgr->MouseWheel(5.0f);
+        if (mReplaySkipTicks > 0)
+        {
+            if (mLogicMgr->mReplayRunning)
+            {
+                if (mCharacterMgr != nullptr)
+                    mCharacterMgr->UpdatePaused();
+                --mReplaySkipTicks;
+                continue;
+            }
+            mReplaySkipTicks = 0;
+        }
+        UpdateSlowMo();
+        if (!mSlowMoSkipTick)
+            ++mFrameCount;
+        if (mShakeTicks != 0)
+            --mShakeTicks;
+        UpdateMgrs();
+        if (mLogicMgr->mState == LOGIC_AIMING && mMarqueeResetPending &&
+            mInterfaceMgr->mScoreUpdateDelay == 0)
+            mMarqueeResetPending = false;
+        if (mLogicMgr->mState != LOGIC_ZENSHOT)
+            UpdateObjects(step != subSteps - 1);
+        ++mLastSubSteps;
+        MarkDirty();
+    }
+
+    if (mRestoreInputPending)
+    {
+        mRestoreInputPending = false;
+        mOptionsButton->mMouseVisible = true;
+    }
+    mCanReplay =
+        (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE) && !mSyncPoints.empty();
+    if (!mCanReplay)
+        mInterfaceMgr->mReplayCover = 10;
+}
+
+void Board::UpdateMgrs()
+{
+    if (!mLogicMgr->mReplayRunning && !mLogicMgr->mZenSearching)
+        mAIMgr->Update();
+    mLogicMgr->Update();
+    if (!mSlowMoSkipTick)
+    {
+        if (mCharacterMgr != nullptr)
+            mCharacterMgr->Update();
+        mEffectMgr->Update(mSlowMo);
+        mSoundMgr->Update();
+    }
+    else
+    {
+        if (mCharacterMgr != nullptr)
+            mCharacterMgr->UpdateSlowMo();
+        mSoundMgr->UpdateSounds();
+    }
+    if (mSlowMo)
+        mEffectMgr->UpdateSlowMo(static_cast<float>(mSlowMoSpeed) / 1000.0f);
+    mFloatingTextMgr->Update();
+    mInterfaceMgr->Update();
+}
+
+void Board::UpdateObjects(bool notLast)
+{
+    if (!mSlowMoSkipTick)
+    {
+        if (mSlowMo)
+            PhysObj::mSlowMoPending = true;
+        for (mObjectWalk = mObjects.begin(); mObjectWalk != mObjects.end();)
+        {
+            SmartPtr<PhysObj> obj = *mObjectWalk;
+            ++mObjectWalk;
+            obj->Update();
+        }
+        if (notLast && mLogicMgr->mState != LOGIC_SHOT)
+            return;
+        mGun->Update();
+        mCollisionMgr->Update(true);
+
+        const float minX = -10;
+        const float minY = -10;
+        const float maxX = static_cast<float>(mPlayRect.mWidth + 10);
+        const float maxY = static_cast<float>(mPlayRect.mHeight + 10);
+        for (mBallWalk = mBalls.begin(); mBallWalk != mBalls.end();)
+        {
+            SmartPtr<Ball> ball = *mBallWalk;
+            ++mBallWalk;
+            if (!ball->mMovedThisTick)
+                ball->DoNonCollideUpdate();
+            const float r = ball->mRadius;
+            if (ball->mY - r > maxY || ball->mX - r > maxX || ball->mX + r < minX || ball->mY + r < minY)
+                RemoveObj(ball.get());
+        }
+        if (mSlowMo)
+            PhysObj::mSlowMoPending = false;
+    }
+    if (mSlowMo)
+    {
+        const float t = static_cast<float>(mSlowMoAccum) / 1000.0f;
+        for (mObjectWalk = mObjects.begin(); mObjectWalk != mObjects.end();)
+        {
+            SmartPtr<PhysObj> obj = *mObjectWalk;
+            ++mObjectWalk;
+            obj->UpdateSlowMo(t);
+        }
+    }
+    mLogicMgr->CheckCollisions();
+}
+
+// Slow motion counts its speed in thousandths of full speed; only that share of ticks are full
+// ticks that step the world, the rest are skip ticks.
+void Board::SetSlowMo(bool on, int speed)
+{
+    if (!on && mLogicMgr->mFeverSlowMo)
+    {
+        mLogicMgr->KillSlowMoSound();
+        mLogicMgr->mFeverSlowMo = false;
+    }
+    mSlowMo = on;
+    mSlowMoSpeed = speed;
+    mSlowMoEnding = false;
+    mSlowMoTargetSpeed = 0;
+    if (!on)
+    {
+        mSlowMoSkipTick = false;
+        mSlowMoAccum = 0;
+    }
+}
+
+void Board::UpdateSlowMo()
+{
+    if (!mSlowMo)
+    {
+        mSlowMoSkipTick = false;
+        return;
+    }
+    if (mSlowMoTargetSpeed != 0 && mSlowMoSpeed != mSlowMoTargetSpeed)
+    {
+        const int step = mSlowMoSpeedStep;
+        mSlowMoSpeed = mSlowMoSpeed < mSlowMoTargetSpeed ? std::min(mSlowMoSpeed + step, mSlowMoTargetSpeed)
+                                                         : std::max(mSlowMoSpeed - step, mSlowMoTargetSpeed);
+    }
+    mSlowMoAccum += mSlowMoSpeed;
+    mSlowMoSkipTick = mSlowMoAccum < 1000;
+    if (!mSlowMoSkipTick)
+        mSlowMoAccum -= 1000;
+    if (mSlowMoTargetSpeed == 1000 && mSlowMoSpeed >= 1000)
+        SetSlowMo(false, 250);
+}
+
+// ---- buttons
+
+void Board::ButtonPress(int id)
+{
+    if (mZoomUiTicks > 0 && id != 2)
+        return;
+    if (id == 2 && mFireEnabled)
+        mLogicMgr->MouseDown(0, 0, 1, false, false);
+}
+
+void Board::ButtonDepress(int id)
+{
+    if (mZoomUiTicks > 0 && id != 2)
+        return;
+    if (id == 0)
+    {
+        if (mApp != nullptr)
+            mApp->DoOptionsDialog();
+    }
+    else if (id == 1)
+    {
+        if (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE)
+            ++mReplaysWatched;
+    }
+    else if (id == 2 && mFireEnabled)
+    {
+        mLogicMgr->MouseUp(0, 0, 1, false);
+    }
+}
+
+// ---- what the objects ask of the board
+
+bool Board::IsReplaying() const
+{
+    return mReplayMode || mLogicMgr->mReplayRunning;
+}
+
+SoundInstance* Board::GetSoundInstance(int soundId)
+{
+    if (gVezeAppBase == nullptr || gVezeAppBase->mSoundManager == nullptr || soundId < 0)
+        return nullptr;
+    return gVezeAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(soundId));
+}
+
+void Board::AddFadeSound(SoundInstance* sound)
+{
+    if (sound != nullptr)
+        mSoundMgr->AddFadeSound(sound);
+}
+
+void Board::AddBubble(float x, float y, int delay)
+{
+    mEffectMgr->AddBubble(x, y)->mUpdateCnt = -delay;
+}
+
+LightningOrb* Board::GetLightningOrb() const
+{
+    return mLogicMgr->mLightningOrb.get();
+}
+
+std::vector<Ball*> Board::GetFreeBalls()
+{
+    std::vector<Ball*> balls;
+    for (const SmartPtr<Ball>& ball : mBalls)
+        if (ball.get() != mGun->mBall.get())
+            balls.push_back(ball.get());
+    return balls;
+}
+
+Ball* Board::GetHeldBall()
+{
+    return mGun->mBall.get();
+}
+
+bool Board::IsFireButtonDown()
+{
+    return mFireButton != nullptr && mFireButton->mIsDown;
+}
+
+void Board::AddSound(int soundId, int minInterval)
+{
+    mSoundMgr->AddSound(soundId, minInterval);
+}
+
+int Board::GetLogicState() const
+{
+    return mLogicMgr->mState;
+}
+
+int Board::GetLogicStateTimer() const
+{
+    return mLogicMgr->mStateTicks;
+}
+
+int Board::GetReloadCounter() const
+{
+    return mLogicMgr->mGunLoadState;
+}
+
+bool Board::IsZenBallReady() const
+{
+    return mLogicMgr->mZenShotPending;
+}
+
+bool Board::IsLightningBallActive() const
+{
+    if (mGun->mBall != nullptr && mGun->mBall->mElectrified)
+        return true;
+    for (const SmartPtr<Ball>& ball : mBalls)
+        if (ball->mElectrified)
+            return true;
+    return false;
+}
+
+// ---- the object list
+
+void Board::AddObj(PhysObj* obj)
+{
+    AddObj(obj, mObjects.end());
+}
+
+void Board::AddObj(PhysObj* obj, ObjectList::iterator before)
+{
+    assert(obj != nullptr);
+    mObjects.insert(before, SmartPtr<PhysObj>(obj));
+    mCollisionMgr->AddObj(obj);
+    if (obj->mKind == KIND_BALL)
+    {
+        Ball* ball = static_cast<Ball*>(obj);
+        if (!ball->mPassMode)
+        {
+            bool used[2] = {false, false};
+            for (const SmartPtr<Ball>& other : mBalls)
+                if (other->mSlotId == 0 || other->mSlotId == 1)
+                    used[other->mSlotId] = true;
+            if (!used[0])
+                ball->mSlotId = 0;
+            else if (!used[1])
+                ball->mSlotId = 1;
+            mBalls.emplace_back(ball);
+        }
+    }
+    obj->AddedToGame();
+}
+
+void Board::RemoveObj(PhysObj* obj)
+{
+    if (FindObj(obj, false) == mObjects.end())
+        return;
+    // Held for the whole removal: the list entries below may hold the last references.
+    const SmartPtr<PhysObj> keep = obj;
+    if (obj->mKind == KIND_BALL)
+    {
+        Ball* ball = static_cast<Ball*>(obj);
+        if (ball->mWearsHat && FindBall(ball) != mBalls.end())
+        {
+            Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball->mDrawX + ball->mHatX - ball->mX,
+                                                ball->mDrawY + ball->mHatY - ball->mY, 0, false);
+            hat->mVelX = ball->mVelX;
+            hat->mVelY = ball->mVelY;
+            hat->mGravity = PhysObj::mGravity;
+            hat->mVariant = ball->mHatBall != nullptr;
+        }
+        if (ball->mHatBall != nullptr)
+        {
+            const SmartPtr<Ball> hatBall = ball->mHatBall;
+            ball->mHatBall = nullptr;
+            RemoveObj(hatBall.get());
+        }
+        // Looked up after the hat went: a damaged level can make a ball its own hat's hat.
+        const auto inBalls = FindBall(ball);
+        if (inBalls != mBalls.end())
+        {
+            if (inBalls == mBallWalk)
+                ++mBallWalk;
+            mBalls.erase(inBalls);
+        }
+    }
+    const ObjectList::iterator it = FindObj(obj, false);
+    if (it == mObjects.end())
+        return;
+    mCollisionMgr->RemoveObj(obj);
+    if (it == mObjectWalk)
+        ++mObjectWalk;
+    mObjects.erase(it);
+}
+
+std::list<SmartPtr<Ball>>::iterator Board::FindBall(Ball* ball)
+{
+    for (auto b = mBalls.begin(); b != mBalls.end(); ++b)
+        if (b->get() == ball)
+            return b;
+    return mBalls.end();
+}
+
+// Objects may hold each other through counted pointers (a ball and its hat, holes that exit
+// into each other, movers riding on movers); dropping those links lets a whole level go at once
+// even where they form a cycle.
+void Board::BreakObjectLinks(ObjectList& objects)
+{
+    for (const SmartPtr<PhysObj>& obj : objects)
+    {
+        if (obj == nullptr)
+            continue;
+        if (obj->mKind == KIND_BALL || obj->mKind == KIND_ZID)
+        {
+            Ball* ball = static_cast<Ball*>(obj.get());
+            ball->mHatBall = nullptr;
+            ball->mHoleOutObj = nullptr;
+        }
+        else if (obj->mKind == KIND_HOLE)
+        {
+            static_cast<Hole*>(obj.get())->mExitObj = nullptr;
+        }
+        else if (obj->GetClass() == CLASS_GUN)
+        {
+            static_cast<Gun*>(obj.get())->mBall = nullptr;
+            static_cast<Gun*>(obj.get())->mGuideBall = nullptr;
+        }
+        SmartPtr<Mover> mover = obj->mMover;
+        while (mover != nullptr && mover->mBaseMover != nullptr)
+        {
+            SmartPtr<Mover> next = mover->mBaseMover;
+            mover->mBaseMover = nullptr;
+            mover = next;
+        }
+    }
+}
+
+Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)
+{
+    for (auto it = mObjects.begin(); it != mObjects.end(); ++it)
+        if (it->get() == obj)
+            return next ? std::next(it) : it;
+    return mObjects.end();
+}
+
+void Board::KillAllBalls()
+{
+    for (mBallWalk = mBalls.begin(); mBallWalk != mBalls.end();)
+    {
+        SmartPtr<Ball> ball = *mBallWalk;
+        ++mBallWalk;
+        if (!ball->mHeld)
+            RemoveObj(ball.get());
+    }
+}
+
+PhysObj* Board::GetBucket()
+{
+    for (const SmartPtr<PhysObj>& obj : mObjects)
+        if (obj->mBaseObj && obj->mKind == KIND_HOLE && obj->mId == "freeball")
+            return obj.get();
+    return nullptr;
+}
+
+void Board::BeginShot() {}
+
+void Board::EndShot()
+{
+    mMarqueeResetPending = true;
+}
+
+} // namespace Veze

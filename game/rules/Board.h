@@ -1,0 +1,280 @@
+// The play field: the widget that is the game while a level is played. It owns the board
+// objects and every per-level manager, loads levels, and runs the whole game once per update
+// tick in a fixed order: the computer opponent and the rules, then effects, sounds, floating
+// texts and the interface, then the objects, the launcher and the collision manager, the ball
+// pass and the rules' handling of the contacts. That order is what makes a shot repeat exactly
+// from the same start: nothing in a tick depends on the wall clock.
+#pragma once
+
+#include "framework/data/RefCount.h"
+#include "framework/graphics/TRect.h"
+#include "framework/widgets/ButtonListener.h"
+#include "game/app/AppBoard.h"
+#include "game/app/BoardView.h"
+#include "game/rules/BoardObjectHost.h"
+#include "game/rules/GameMode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class AIMgr;
+class Ball;
+class ButtonWidget;
+class CharacterMgr;
+class CollisionMgr;
+class DaraduvovApp;
+class DataWriter;
+class EffectMgr;
+class Emitter;
+class FloatingTextMgr;
+class Gun;
+class Image;
+class InterfaceMgr;
+class LogicMgr;
+class PhysObj;
+class SoundMgr;
+class TrophyInfo;
+
+// The bundle path of the level file of a level name; empty (read as a missing file) for a name
+// that would leave the levels folder.
+std::string GetLevelPath(const std::string& name);
+
+// The fine-aim dial: its rectangle and touch state.
+struct DialObj
+{
+    TRect<int> mRect;
+    int mLastY = 0;
+    int mSpin = 0;
+    int mAngle = 0;
+    bool mHeld = false;
+};
+
+class Board : public AppBoard, public ButtonListener, public BoardObjectHost, public BoardView
+{
+public:
+    using ObjectList = std::list<SmartPtr<PhysObj>>;
+
+    explicit Board(DaraduvovApp* app);
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // Widget.
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics* g) override;
+    // Buttons: 0 options, 1 replay, 2 fire.
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+
+    // What the board objects ask of the board.
+    void AddObj(PhysObj* obj) override;
+    void RemoveObj(PhysObj* obj) override;
+    int GetUpdateCnt() const override { return mUpdateCnt; }
+    bool IsReplaying() const override;
+    SoundInstance* GetSoundInstance(int soundId) override;
+    void AddFadeSound(SoundInstance* sound) override;
+    void AddSound(int soundId, int minInterval) override;
+    void AddBubble(float x, float y, int delay) override;
+    CollisionMgr* GetCollisionMgr() override { return mCollisionMgr; }
+    TRect<int> GetPlayRect() const override { return mPlayRect; }
+    int GetLogicState() const override;
+    int GetLogicStateTimer() const override;
+    int GetReloadCounter() const override;
+    bool IsZenBallReady() const override;
+    bool IsLightningBallActive() const override;
+    LightningOrb* GetLightningOrb() const override;
+
+    // What the application asks of the board. Saved games and replay files are not kept yet:
+    // there is nothing to save and no replay bar.
+    bool NeedSaveGame() override { return false; }
+    void SaveGame() override {}
+    bool IsPlayingReplayFile() override { return mPlayingReplayFile; }
+    void ReleaseSpeedUp() override { mFastForward = false; }
+    bool IsReplayBarVisible() override { return false; }
+    void PositionReplayDialog() override {}
+    std::vector<Ball*> GetFreeBalls() override;
+    Ball* GetHeldBall() override;
+
+    // What the shared drawing helpers read of the board on the screen.
+    TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }
+    bool IsFastForwardArmed() override { return mFastForward; }
+    bool IsFireButtonDown() override;
+
+    // The frame of play.
+    void Clear(bool full);
+    void UpdateMgrs();
+    void UpdateObjects(bool notLast);
+    void Pause(bool on) override;
+    bool IsPaused() const { return mPauseCount > 0; }
+    // The application has a dialog open.
+    bool AppDialogOpen() const;
+    bool EditingLevel() const { return false; }
+    void SetPadLayout(bool padLayout) override;
+    void NotifyRemoving() override;
+    void SyncColorblind() override {}
+
+    // Slow motion: on or off at a speed in thousandths of full speed.
+    void SetSlowMo(bool on, int speed);
+    void UpdateSlowMo();
+
+    // Levels.
+    bool LoadLevel(const std::string& path);
+    bool LoadLevel2(const std::string& path);
+    bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
+    // Reads the objects of a level file's bytes; a damaged file throws DataReaderException.
+    static void ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects);
+    // Drops the counted links between the objects so that objects in a cycle are freed too.
+    static void BreakObjectLinks(ObjectList& objects);
+    void SetupLevel();
+    void Reset();
+    void Reload();
+    void CreateLayers();
+    void CheckForBackground();
+    void SetShowBackground(bool show);
+    void PlayMusic();
+    void RefreshEmitters();
+    // Plays a named hidden level, in quick play and duels only.
+    void LoadEasterEggLevel(const std::string& name, int index);
+    void MakeThumbnail() {}
+    void DrawShadow(Graphics*) {}
+    // The level name: the level path without folder and extension.
+    std::string GetLevelName() const;
+
+    // The object list.
+    void AddObj(PhysObj* obj, ObjectList::iterator before);
+    ObjectList::iterator FindObj(PhysObj* obj, bool next);
+    std::list<SmartPtr<Ball>>::iterator FindBall(Ball* ball);
+    void KillAllBalls();
+    PhysObj* GetBucket();
+    void BeginShot();
+    void EndShot();
+
+    // The end of the level: the bookkeeping the rules hand over to, and the challenge test.
+    void DoLevelDone();
+    bool IsCurTrophyBeaten(bool atLevelEnd);
+    void SubmitTotalStats();
+    void ShowEndLevelDialog() { mEndLevelDialogShown = true; }
+
+    // Replays (recorded shot starts); the recording itself belongs to the replay code.
+    void GetReplayPoint() {}
+    void DeleteReplays(bool) { mSyncPoints.clear(); }
+
+    // Drawing helpers: the screen rectangle of the play area, and the new shake offsets.
+    TRect<int> GetScreenPlayRect() const;
+    bool IsGuideDrawnEarly() const;
+    void PickShakeOffsets();
+
+    DaraduvovApp* mApp; // not owned
+    GameMode mGameMode = GAMEMODE_NONE;
+    bool mAdventureAdvanced = false;
+    bool mUseCharacterColor = false;
+    int mStartDelayTicks = 0;
+    SmartPtr<Gun> mGun;
+    bool mShowBackground = true;
+    bool mSlowMo = false;
+    bool mSlowMoSkipTick = false;
+    bool mSlowMoEnding = false;
+    bool mNoBaseLevel = false;
+    bool mReplayMode = false;
+    bool mPlayingReplayFile = false;
+    bool mLevelWasCleared = false;
+    bool mLevelWasAced = false;
+    int mSlowMoHoldTicks = 0;
+    int mSlowMoAccum = 0;
+    int mSlowMoSpeed = 250;
+    int mSlowMoTargetSpeed = 0;
+    int mSlowMoSpeedStep = 20;
+    int mChallengeTriesLeft = 1;
+    int mReplaysWatched = 0;
+    int mZoomCount = 0;
+    int mPlayerOnePoints = 0;
+    int mReplaySkipTicks = 0;
+    bool mHasBackground = false;
+    bool mDialogUp = false;
+    int mLevelAttempts = 0;
+    int mChallengeLevel = 0;
+    int mLevelPlays = 0;
+    float mZoom = 0;
+    float mZoomX = 0;
+    float mZoomY = 0;
+    int mZoomHoldTicks = 0;
+    int mZoomUiTicks = 0;
+    int mShakeTicks = 0;
+    int mShakeX = 0;
+    int mShakeY = 0;
+    bool mFeverZoom = false;
+    bool mZoomEnabled = true;
+    bool mSpeedUpShots = false;
+    bool mTotalStatsSubmitted = false;
+    bool mSaveEnabled = true;
+    bool mRestoreInputPending = false;
+    bool mTipPending = false;
+    bool mEasterEggLevel = false;
+    TrophyInfo* mTrophy = nullptr; // not owned
+    bool mFireEnabled = false;
+    bool mCharacterChosen = false;
+    AIMgr* mAIMgr = nullptr;
+    CharacterMgr* mCharacterMgr = nullptr; // not owned
+    CollisionMgr* mCollisionMgr = nullptr;
+    EffectMgr* mEffectMgr = nullptr;
+    FloatingTextMgr* mFloatingTextMgr = nullptr;
+    InterfaceMgr* mInterfaceMgr = nullptr;
+    LogicMgr* mLogicMgr = nullptr;
+    SoundMgr* mSoundMgr = nullptr;
+    ButtonWidget* mOptionsButton = nullptr;
+    int mReplayButtonState = 0;
+    ButtonWidget* mFireButton = nullptr;
+    DialObj* mDialObj = nullptr;
+    Image* mBackgroundImage = nullptr; // not owned: the image cache keeps it
+    std::deque<DataWriter*> mSyncPoints;
+    ObjectList mObjects;
+    std::list<SmartPtr<Ball>> mBalls;
+    TRect<int> mPlayRect{75, 40, 650, 560};
+    int mPauseCount = 0;
+    int mPauseDim = 0;
+    int mResumeUpdateCnt = 0;
+    int mFrameCount = 0;
+    bool mZoomSlow = false;
+    bool mZoomedIn = false;
+    bool mZoomTipShown = false;
+    bool mFastForward = false;
+    bool mReplayHeld = false;
+    bool mCanReplay = false;
+    TRect<int> mFastForwardRect;
+    TRect<int> mReplayRect;
+    bool mMarqueeResetPending = true;
+    std::string mLevelName;
+    std::vector<PhysObj*> mBackgroundLayer;
+    std::vector<PhysObj*> mMainLayer;
+    std::vector<PhysObj*> mForegroundLayer;
+    std::vector<PhysObj*> mForeground2Layer;
+    std::vector<PhysObj*> mZidLayer;
+    std::vector<SmartPtr<Emitter>> mEmitters;
+
+    // The end-level mode chosen when the level ended (0 adventure won, 1 other modes, 2 lost,
+    // 6 challenge won), and whether the end-level dialog was asked for.
+    int mEndLevelMode = 1;
+    bool mEndLevelDialogShown = false;
+    // The sub-steps the last Update ran (fast forward runs several per tick).
+    int mLastSubSteps = 0;
+    // The next entries of the walks over the objects and the balls in progress: removing an
+    // object (a ball takes its hat along) steps a walk past the entry it erases, so that the
+    // walk never lands on an erased entry whatever the objects do while they update.
+    ObjectList::iterator mObjectWalk = mObjects.end();
+    std::list<SmartPtr<Ball>>::iterator mBallWalk = mBalls.end();
+    // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
+    // game's random numbers (a replay must draw the same numbers as the live shot).
+    unsigned mShakeSeed = 1;
+};
+
+} // namespace Veze

@@ -1,0 +1,237 @@
+// Drawing the play field: the black play area and background, the objects layer by layer, the
+// balls, the aiming guide (before the interface when it points at a side wall, after it
+// otherwise), the effects and texts of the lower priorities, the interface, the ribbons; then,
+// in the overlay pass, the top effects and texts and the pause dimming. Everything is shaken by
+// the same offsets while the board shakes.
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/app/GameUtil.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/board/Ball.h"
+#include "game/board/Gun.h"
+#include "game/data/PlayerFiles.h"
+#include "game/effects/EffectMgr.h"
+#include "game/effects/FloatingTextMgr.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+
+namespace Veze
+{
+
+namespace
+{
+
+int ToPixels(int boardUnits)
+{
+    return boardUnits * gPhysicalDisplayHeight / 600;
+}
+
+} // namespace
+
+// The launcher's guide is drawn before the foreground layers and the interface when its first
+// contact lies at a side wall (x below 20 or above 630), after them otherwise.
+bool Board::IsGuideDrawnEarly() const
+{
+    return mGun->mGuideHitPos.x < 20 || mGun->mGuideHitPos.x > 630;
+}
+
+TRect<int> Board::GetScreenPlayRect() const
+{
+    return TRect<int>(ToPixels(mPlayRect.mX), ToPixels(mPlayRect.mY), ToPixels(mPlayRect.mWidth),
+                      ToPixels(mPlayRect.mHeight));
+}
+
+// The board's own generator (a 32-bit linear congruential sequence), so that shaking never
+// draws from the game's Rand(): a replayed shot must see the same random numbers.
+void Board::PickShakeOffsets()
+{
+    auto next = [this]
+    {
+        mShakeSeed = mShakeSeed * 1103515245u + 12345u;
+        return static_cast<int>((mShakeSeed >> 16) & 0x7FFF);
+    };
+    const int large = BOARD_SHAKE_LARGE > 0 ? BOARD_SHAKE_LARGE : 1;
+    mShakeX = next() % large - BOARD_SHAKE_LARGE / 2;
+    mShakeY = next() % large - BOARD_SHAKE_LARGE / 2;
+}
+
+void Board::Draw(Graphics* g)
+{
+    if (mShakeTicks > 0)
+        PickShakeOffsets();
+    else
+        mShakeX = mShakeY = 0;
+    Graphics widget(*g);
+    widget.Translate(mShakeX, mShakeY);
+
+    const TRect<int> play = GetScreenPlayRect();
+    Graphics board(widget);
+    // The end-level dialog covers the field: only the interface shows behind it, and no overlay.
+    if (mEndLevelDialogShown)
+    {
+        DrawShadow(&widget);
+        mInterfaceMgr->DrawBack(&widget);
+        mInterfaceMgr->DrawFront(&widget);
+        return;
+    }
+    board.Translate(play.mX, play.mY);
+    Graphics clipped(widget);
+    clipped.ClipRect(play);
+    clipped.Translate(play.mX, play.mY + 1);
+    CreateLayers();
+
+    const LogicMgr& logic = *mLogicMgr;
+    const bool intro = logic.mState == LOGIC_INITLEVEL;
+    if (intro && logic.mStateTicks <= 10)
+    {
+        widget.SetColor(Color(0, 0, 0));
+        widget.FillRect(play);
+    }
+    else
+    {
+        if (!mHasBackground)
+        {
+            widget.SetColor(Color(0, 0, 0));
+            widget.FillRect(play);
+        }
+        const bool fading = intro && logic.mStateTicks < 30;
+        if (fading)
+        {
+            clipped.SetColorizeImages(true);
+            clipped.SetColor(Color(255, 255, 255, (logic.mStateTicks - 10) * 255 / 20));
+        }
+        for (PhysObj* obj : mBackgroundLayer)
+            obj->Draw(&clipped);
+        if (fading)
+        {
+            clipped.SetColorizeImages(false);
+            clipped.SetColor(Color(255, 255, 255));
+        }
+    }
+    mLogicMgr->DrawBack(&widget);
+    mEffectMgr->Draw(&board, -1);
+    DrawShadow(&clipped);
+    for (PhysObj* obj : mMainLayer)
+        obj->Draw(&clipped);
+    mEffectMgr->Draw(&board, 0);
+    mFloatingTextMgr->Draw(&board, -1);
+    for (const SmartPtr<Ball>& ball : mBalls)
+        if (ball->mVisible)
+            ball->Draw(&clipped);
+
+    const bool showGuide = mFireEnabled || logic.IsComputerTurn();
+    const bool bright = logic.mState == LOGIC_AIMING || logic.mState == LOGIC_ZENSHOT;
+    const bool early = IsGuideDrawnEarly();
+    if (early && showGuide)
+        mGun->DrawGuide(&board, bright);
+    mLogicMgr->DrawFore(&clipped);
+    for (PhysObj* obj : mForegroundLayer)
+        obj->Draw(&clipped);
+    for (PhysObj* obj : mZidLayer)
+        obj->DrawLight(&clipped);
+    mEffectMgr->Draw(&board, 1);
+    if (logic.mDuel && logic.IsComputerTurn() && mReplayButtonState != 2)
+        mReplayButtonState = 0;
+    mInterfaceMgr->DrawBack(&widget);
+    mInterfaceMgr->DrawFront(&widget);
+    if (!early && showGuide)
+        mGun->DrawGuide(&board, bright);
+    for (PhysObj* obj : mForeground2Layer)
+    {
+        clipped.mClipRect.mHeight += BOARD_CLIP_EXTRA_H;
+        obj->Draw(&clipped);
+        clipped.mClipRect.mHeight -= BOARD_CLIP_EXTRA_H;
+    }
+    mFloatingTextMgr->Draw(&board, 0);
+    mFloatingTextMgr->Draw(&board, 1);
+    mAIMgr->Draw(&board);
+    mLogicMgr->Draw(&widget);
+
+    // Balls near the launcher show over the interface around it.
+    const float nearLeft = static_cast<float>(300 - mPlayRect.mX);
+    const float nearTop = static_cast<float>(-33 - mPlayRect.mY);
+    for (const SmartPtr<Ball>& ball : mBalls)
+        if (ball->CheckRectCollision(nearLeft, nearTop, nearLeft + 200, nearTop + 200))
+            ball->Draw(&board);
+
+    if (mLevelWasCleared && IMAGE_TINYBLUERIBBON != nullptr)
+        widget.DrawImage(IMAGE_TINYBLUERIBBON, BOARD_CLEARED_RIBBON_OFFSET_X, BOARD_RIBBON_OFFSET_Y);
+    if (mLevelWasAced && IMAGE_TINYACEDRIBBON != nullptr)
+        widget.DrawImage(IMAGE_TINYACEDRIBBON, BOARD_ACED_RIBBON_OFFSET_X, 1);
+    DeferOverlay(0);
+}
+
+void Board::DrawOverlay(Graphics* g)
+{
+    const bool flippers = mLogicMgr->mState != LOGIC_AIMING && mLogicMgr->CurPowerCount(POWERUP_FLIPPERS) > 0;
+    mFireButton->mButtonImage = flippers ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
+    Graphics widget(*g);
+    widget.Translate(mShakeX, mShakeY);
+    const TRect<int> play = GetScreenPlayRect();
+    Graphics board(widget);
+    board.Translate(play.mX, play.mY);
+    mEffectMgr->Draw(&board, 2);
+    mFloatingTextMgr->Draw(&board, 2);
+    mEffectMgr->Draw(&board, 3);
+    mFloatingTextMgr->Draw(&board, 3);
+    if (mPauseDim > 0 && !AppDialogOpen() && !mEndLevelDialogShown)
+    {
+        widget.SetColor(Color(0, 0, 0, mPauseDim * 100 / 10));
+        widget.FillRect(0, 0, mWidth, mHeight);
+        if (IMAGE_PAUSED != nullptr)
+        {
+            widget.SetColorizeImages(true);
+            widget.SetColor(Color(255, 255, 255, mPauseDim * 255 / 10));
+            widget.DrawImage(IMAGE_PAUSED, (mWidth - IMAGE_PAUSED->GetWidth()) / 2,
+                             (mHeight - IMAGE_PAUSED->GetHeight()) / 2);
+            widget.SetColorizeImages(false);
+        }
+    }
+}
+
+// The replay marks in the top corners; the corner display's text is drawn by the tips' code.
+void LogicMgr::DrawBack(Graphics* g)
+{
+    if (!mReplayRunning || FONT_OVERLOAD10OUTLINE == nullptr)
+        return;
+    const TRect<int>& play = mBoard->mPlayRect;
+    const std::wstring text = GetPlayerLocString(308, L"Replay");
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetColor(Color(255, 255, 0));
+    const int y = ToPixels(play.mY + 45);
+    g->DrawString(text, ToPixels(play.mX + 24), y);
+    g->DrawString(text, ToPixels(play.mX + play.mWidth - 24) - FONT_OVERLOAD10OUTLINE->StringWidth(text), y);
+}
+
+void LogicMgr::DrawFore(Graphics* g)
+{
+    mLightningOrb->Draw(g);
+}
+
+void LogicMgr::Draw(Graphics* g)
+{
+    Font* font = FONT_OVERLOAD12OUTLINE;
+    if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
+    {
+        const TRect<int>& play = mBoard->mPlayRect;
+        const std::wstring text = GetPlayerLocString(309, L"Tap to Flip");
+        g->SetFont(font);
+        g->SetColor(Color(255, 255, 0));
+        g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);
+        g->DrawString(
+            text, ToPixels(play.mX + play.mWidth) - 2 * LOGICMGR_TAP_TO_FLIP_PAD_X - font->StringWidth(text),
+            LOGICMGR_TAP_TO_FLIP_Y);
+    }
+    // The chain-lightning hint levels are set again every frame; without a chain to show they
+    // all rest at 0.
+    for (const SmartPtr<PhysObj>& peg : mPegs)
+        peg->mZidInfo->mGlowTarget = 0;
+}
+
+} // namespace Veze

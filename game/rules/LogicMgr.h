@@ -1,0 +1,349 @@
+// The rules of one board: whose turn it is, scores, balls, the pegs of the level and their
+// state, the shot in flight and the end of the level. A state machine over LogicState: the board
+// calls Update once per sub-step, which feeds recorded presses back in, moves the launcher,
+// counts the timers and runs the handler of the current state.
+//
+// Randomness inside a shot comes from mShotRand1 and mShotRand2, drawn with Rand() when the shot
+// begins, so that a replayed shot makes the same choices; level set-up draws from Rand() directly.
+#pragma once
+
+#include "framework/data/RefCount.h"
+#include "framework/graphics/VezeVector.h"
+#include "game/data/GameStats.h"
+#include "game/effects/LightningOrb.h"
+#include "game/rules/PowerupType.h"
+#include "game/rules/StyleShot.h"
+
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class Ball;
+class Board;
+class Effect;
+class FloatingText;
+class Graphics;
+class PhysObj;
+class SoundInstance;
+class ZidInfo;
+
+enum LogicState : int
+{
+    LOGIC_NONE = 0,
+    LOGIC_AIMING = 1,
+    LOGIC_SHOT = 2,
+    LOGIC_POSTSHOT = 3,
+    LOGIC_TOTALMISS = 4,
+    LOGIC_LEVELDONE = 5,
+    LOGIC_NEXTTURN = 6,
+    LOGIC_SHOTEXTENDER = 7,
+    LOGIC_INITLEVEL = 8,
+    LOGIC_CHARACTERDIALOG = 9,
+    LOGIC_ZENSHOT = 10,
+};
+
+enum EEndRewardType : int
+{
+    ENDREWARD_CHALLENGE = 0,
+    ENDREWARD_ACED = 1,
+    ENDREWARD_CLEARED = 2,
+    ENDREWARD_ACED_CLEARED = 3,
+};
+
+// Tick limits of the kill-ball timer of a shot.
+constexpr int KILLBALL_TIME1 = 1500;
+constexpr int KILLBALL_TIME2 = 1000;
+constexpr int KILLBALL_TIME3 = 500;
+
+// The angle of one dial unit when no adaptive step applies, in degrees.
+float GetBaseMouseWheelMove();
+// Shuffles the pegs in place with 1000 random swaps.
+void ShufflePegs(std::vector<PhysObj*>& pegs);
+
+class LogicMgr : public LightningOrbOwner
+{
+public:
+    struct ZidHitInfo
+    {
+        int mTick;
+        int mType;
+        float mX;
+        float mY;
+    };
+    struct ClickInfo
+    {
+        int mTick;
+        bool mRelease;
+        bool mAlternate;
+    };
+    struct BallPosInfo
+    {
+        int mFrame;
+        int mBallId;
+        float mX;
+        float mY;
+        bool operator<(const BallPosInfo& other) const;
+    };
+    // Pegs ordered by creation number, so that walks over the sets (and the random picks made
+    // from them) come out the same on every run.
+    struct PegLess
+    {
+        bool operator()(const SmartPtr<PhysObj>& a, const SmartPtr<PhysObj>& b) const;
+    };
+    using PegSet = std::set<SmartPtr<PhysObj>, PegLess>;
+
+    explicit LogicMgr(Board* board);
+    ~LogicMgr() override;
+    LogicMgr(const LogicMgr&) = delete;
+    LogicMgr& operator=(const LogicMgr&) = delete;
+
+    // Core.
+    void Clear(bool full, bool keepPegs);
+    void SetState(LogicState state);
+    void Update();
+
+    // Turns and shots.
+    void BeginTurn(bool nextPlayer);
+    void BeginTurn2();
+    void UpdatePreShot();
+    void BeginShot(bool recordSyncPoint);
+    void UpdateShot();
+    bool UpdateShotBalls();
+    void CheckBallStop();
+    void FinishShot();
+    bool IsShotScorePenalty() const;
+    void UpdatePostShot();
+    void UpdateTotalMiss();
+    void UpdatePostPostShot();
+    void UpdateShotExtender();
+    void UpdateLevelDone();
+    bool GetTotalMissIsFreeBall() const;
+    void KillSlowMoSound();
+    void KillSighSound();
+
+    // Scoring.
+    void IncScore(int delta, bool settle);
+    void IncShotScore(int points);
+    void IncNumBalls(int count, int delay, bool bottom);
+    bool ClearedLevel(bool respectNoForceWin);
+    int CalcScoreMult(int goalPegsLeft) const;
+    static int CalcMusicIntensity(int goalPegsLeft);
+    // Counts a style shot and adds its points to the shot's style score.
+    void DoStyleShot(StyleShot shot, float x, float y, PhysObj* obj);
+
+    // Level set-up.
+    void InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored);
+    void MakeGoalPegs();
+    void MakeScoreZid();
+    void MakePowerupZid();
+    FloatingText* AddStandardText(const std::string& text, float x, float y, int fontId);
+    void AvoidSides(FloatingText* text);
+    // The level intro: the first turn follows (the intro sequence itself belongs elsewhere).
+    void BeginInitLevel() {}
+
+    // Contacts and zid hits.
+    void CheckCollisions();
+    void ZidHit(Ball* ball, PhysObj* zid, bool simulated);
+    void CheckZidHitSkillShot(Ball* ball, PhysObj* zid);
+    void RemoveHitPegs();
+    // The contact sink of the wrap-around search: counts each unlit zid touched once.
+    static void NotifySpookyCollision(PhysObj* a, PhysObj* b);
+
+    // Aiming and input.
+    bool MouseMove(int x, int y);
+    bool MouseDrag(int x, int y);
+    bool MouseDown(int x, int y, int clickCount, bool fromReplay, bool fromRules);
+    bool MouseUp(int x, int y, int clickCount, bool fromRules);
+    bool MouseWheel(float amount);
+    bool WantTapsAnywhere() const;
+    void SpeedTransition();
+    void CalcGunAngle(bool apply);
+    void SetGunAngle(float radians);
+    void UpdateGun();
+
+    // End of level.
+    void DoLevelDone();
+    bool BeatLevel() const;
+    int GetGoalPegsLeft() const;
+    PhysObj* GetRemainingGoalZid() const;
+    void RecordStats();
+    Effect* AddEndReward(EEndRewardType type, bool immediate);
+    int GetUniqueStyleShots() const;
+    int GetAdventureLevelReplayBonus() const;
+
+    // The finale begins at the last goal zid (its slow motion and buckets belong elsewhere).
+    void DoFever() { mFever = true; }
+
+    // Drawing layers of the rules.
+    void DrawBack(Graphics* g);
+    void Draw(Graphics* g);
+    // The lightning rod over the bucket.
+    void DrawFore(Graphics* g);
+
+    // What the lightning rod asks of its owner.
+    bool HasBoard() const override { return mBoard != nullptr; }
+    bool IsSlowMoSkipTick() const override;
+    Hole* GetBucket() const override;
+    bool IsLightningBallActive() const override;
+    bool IsFeverStarted() const override { return mFever; }
+    EffectMgr* GetEffectMgr() const override;
+
+    bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
+    int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }
+
+    LogicState mState = LOGIC_NONE;
+    int mStateTicks = 0;
+    int mRemovePegsTimer = 0;
+    int mRemovePegsPending = 0;
+    int mRemovePegsStep = 0;
+    bool mGoalHitThisShot = false;
+    bool mFreeBallThisShot = false;
+    bool mExtraBallThisShot = false;
+    bool mTotalMiss = false;
+    bool mPowerZidHit = false;
+    bool mFireHeld = false;
+    bool mAimChanged = false;
+    bool mFlipperTipPending = false;
+    bool mDuelRulesShown = false;
+    int mPowerPegsToMake = 0;
+    int mCharacterDialogDelay = 0;
+    int mShotRand1 = 0;
+    int mShotRand2 = 0;
+    int mTurnTextId = 0;
+    int mShotTicks = 0;
+    int mShotTotalTextId = 0;
+    int mStyleTextId = 0;
+    int mFreeBallTextId = 0;
+    int mShotFlipperTouches = 0;
+    int mShotGoalHits = 0;
+    int mShotPowerHits = 0;
+    bool mWearHat = false;
+    bool mZenShotPending = false;
+    int mTriplerCharges[2] = {};
+    int mHatCharges[2] = {};
+    bool mTriplerPending = false;
+    bool mHatThisTurn = false;
+    int mZenResultTick = -1;
+    bool mZenSearching = false;
+    int mLastStyleShotTick = 0;
+    float mWheelStep = 0.1f;
+    int mSkillLevel[2] = {};
+    std::string mCornerText;
+    int mAimX = 400;
+    int mAimY = 300;
+    float mOtherPlayerAngle = 0;
+    int mFireTouchX = 0;
+    int mFireTouchY = 0;
+    bool mCollisionThisShot = false;
+    bool mTapHint = false;
+    bool mTapMiss = false;
+    SoundInstance* mSlowMoSound = nullptr;
+    SoundInstance* mSighSound = nullptr;
+    std::vector<ZidHitInfo> mZidHits;
+    std::list<ClickInfo> mClicks;
+    std::vector<BallPosInfo> mBallPositions;
+    float mAimAngle = 0;
+    float mZenAngle = 0;
+    int mWheelHoldOff = 0;
+    bool mFiring = false;
+    bool mFireRequest = false;
+    bool mStealthHelperShot = false;
+    int mCockTicks = 0;
+    bool mReplayRunning = false;
+    bool mFever = false;
+    bool mForceBallStop = false;
+    bool mShotExtenderPending = false;
+    bool mFeverCheckArmed = false;
+    bool mFeverSlowMo = false;
+    bool mClearAllPegs = false;
+    int mStyleShotsRequired[NUM_STYLESHOTS] = {};
+    std::vector<int> mStyleShotCounts;
+    bool mLevelCleared = false;
+    bool mEndRewardShowing = false;
+    bool mPelkoShown = false;
+    bool mFlipperSpaceCleared = false;
+    bool mIntroSkipped = false;
+    bool mPowerZidLitThisLevel = false;
+    Board* mBoard; // not owned
+    // The lightning rod on the bucket: reset with the level, updated every tick, drawn in the
+    // fore layer.
+    std::unique_ptr<LightningOrb> mLightningOrb;
+    int mShotScore = 0;
+    int mShotZidScore = 0;
+    int mShotStyleScore = 0;
+    int mLevelStyleScore = 0;
+    int mScoreMult = 0;
+    int mMusicIntensity = 0;
+    int mZidTextId = 0;
+    int mPegsGone = 0;
+    bool mDuel = false;
+    int mCurPlayer = 0;
+    int mShotPegsHit = 0;
+    int mNumGoalPegs = 0;
+    int mBucketTargetRadius = 0;
+    int mGunLoadState = 0;
+    int mAIFlipperTick = 0;
+    int mAIFlipperRelease = 0;
+    int mAIClickTick = 0;
+    int mNudgeTicks = 0;
+    int mSlotResult1 = -1;
+    int mSlotResult2 = -1;
+    int mTriplerTicks = 0;
+    int mMaxStageAtStart = 0;
+    int mAdventurePlays = 0;
+    int mBonusDisplayed = 0;
+    int mBonusTextTicks = 0;
+    int mFeverStartTick = 0;
+    SmartPtr<PhysObj> mScoreZid;
+    int mScore[2] = {};
+    int mBallsLeft[2] = {};
+    int mCharacter[2] = {};
+    std::string mPlayerName[2];
+    PowerupType mPowerType[2] = {POWERUP_GUIDE, POWERUP_GUIDE};
+    int mCheatPowerType[2] = {};
+    int mPowerCount[NUM_POWERUPS][2] = {};
+    bool mComputer[2] = {};
+    GameStats mStats[2];
+    int mCatchStreak = 0;
+    int mDuelBucketBonuses = 0;
+    int mScoreAtLevelStart[2] = {};
+    VezeVector2 mLastRemovedZidPos;
+    VezeVector2 mShotEndTextPos;
+    std::list<SmartPtr<PhysObj>> mPegs;
+    std::list<SmartPtr<PhysObj>> mHitPegs;
+    PegSet mGoalPegs;
+    PegSet mOtherPegs;
+    LevelStats mLevelStats;
+    SmartPtr<PhysObj> mLightningTarget;
+    bool mTurnTipPending = false;
+
+    // The starting player of the last duel level and how often in a row it started; kept for
+    // the program's life so that duel levels alternate their starting player.
+    static int mLastCurPlayer;
+    static int mLastCurPlayerCount;
+    // The wrap-around search's count of unlit pegs touched, and the pegs already counted.
+    static int mSpookyCollisions;
+    static std::list<ZidInfo*> mSpookyIgnoreList;
+
+private:
+    void RunStateHandler();
+    void ReplayRecordedClicks();
+    void SettleShotPenalty(FloatingText* t1, FloatingText* t2);
+    void FlyScoreTexts(FloatingText* t1, FloatingText* t2, FloatingText* t3);
+    void AddShotScoreTexts();
+    void ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated);
+    void CheckOrangeAttack();
+    void PlayZidHitSound();
+    void AddZidPointsText(PhysObj* zid, int points);
+    void AddBallTrail(Ball* ball);
+    void FireLoadedBall();
+    void DismissEndReward();
+    void RecordClick(bool release, int clickCount, bool fromRules);
+};
+
+} // namespace Veze

@@ -1,0 +1,198 @@
+// Shared set-up of the play-field tests: a board in a widget manager over a temporary bundle,
+// an application that records the dialogs asked for, level files written with the board
+// objects' own records, and ticking.
+#pragma once
+
+#include "tests/game/app/SoundRecorders.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+#include "framework/data/DataWriter.h"
+#include "framework/platform/host/HostServices.h"
+#include "framework/util/MTRand.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/SoundMgr.h"
+#include "game/board/Ball.h"
+#include "game/board/Gun.h"
+#include "game/board/Line.h"
+#include "game/board/PhysicsClasses.h"
+#include "game/rules/Board.h"
+#include "game/rules/LogicMgr.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+
+class RecordingApp : public DaraduvovApp
+{
+public:
+    struct DialogCall
+    {
+        int mId;
+        std::wstring mHeader;
+        std::wstring mLines;
+    };
+    void DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring& lines,
+                        const std::wstring&, int) override
+    {
+        mDialogs.push_back({id, header, lines});
+    }
+    std::vector<DialogCall> mDialogs;
+};
+
+// A round zid at (x, y).
+inline PhysObj* NewPeg(float x, float y)
+{
+    Ball* peg = new Ball(true);
+    peg->SetPos(x, y);
+    peg->SetIsZid(true);
+    return peg;
+}
+
+// The bytes of a level file holding OBJECTS.
+inline std::vector<uint8_t> LevelBytes(const std::vector<PhysObj*>& objects, int version = 87)
+{
+    std::list<SmartPtr<PhysObj>> list(objects.begin(), objects.end());
+    const int savedSyncType = PhysObj::mSyncType;
+    PhysObj::mSyncType = 1;
+    std::vector<uint8_t> bytes = WriteBytes(version,
+                                            [&](DataSync& sync)
+                                            {
+                                                int v = version;
+                                                int form = 1;
+                                                sync.SyncLong(v);
+                                                sync.SyncByte(form);
+                                                DataSync_SyncSTLListImplSimple(
+                                                    sync, list, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+                                                sync.SyncPointers();
+                                            });
+    PhysObj::mSyncType = savedSyncType;
+    return bytes;
+}
+
+// Pegs in rows below the launcher, walls at both sides and nothing below: a ball leaves at the
+// bottom.
+inline std::vector<PhysObj*> PegField(int rows, int cols)
+{
+    std::vector<PhysObj*> objects;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            objects.push_back(NewPeg(static_cast<float>(165 + col * 40 + (row % 2) * 20),
+                                     static_cast<float>(150 + row * 40)));
+    objects.push_back(new Line(0, 0, 0, 560));
+    objects.push_back(new Line(650, 560, 650, 0));
+    return objects;
+}
+
+class BoardFixture : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        RegisterPhysicsClasses();
+        gCommonMTRand.SRand(1234);
+        mSavedHeight = gPhysicalDisplayHeight;
+        gPhysicalDisplayHeight = 768;
+        mDir = std::filesystem::temp_directory_path() /
+               ("board_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(mDir / "levels");
+        mSavedBundleDir = GetHostServices().mBundleDir;
+        GetHostServices().mBundleDir = mDir.string() + "/";
+        int id = 100;
+        for (int* sound :
+             {&SOUND_PEGHIT, &SOUND_PEGHIT2, &SOUND_PEGHIT3, &SOUND_PEGHIT_HIGH, &SOUND_EXTRABALL,
+              &SOUND_EXTRABALL2, &SOUND_EXTRABALL3, &SOUND_PEGPOP, &SOUND_CANNONSHOT, &SOUND_COINSPIN})
+            *sound = id++;
+        mApp.mSoundManager = std::make_unique<RecordingSounds>();
+        mManager = std::make_unique<WidgetManager>(nullptr);
+        mBoard = std::make_unique<Board>(&mApp);
+        mManager->AddWidget(mBoard.get());
+    }
+    void TearDown() override
+    {
+        mManager->RemoveWidget(mBoard.get());
+        mBoard.reset();
+        mManager.reset();
+        GetHostServices().mBundleDir = mSavedBundleDir;
+        gPhysicalDisplayHeight = mSavedHeight;
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+        BoardTest::TearDown();
+    }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = (mDir / "levels" / (name + ".dat")).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            mBoard->Update();
+    }
+
+    // Ticks until the rules reach STATE, at most LIMIT ticks; true when they did.
+    bool TickUntil(LogicState state, int limit)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (mBoard->mLogicMgr->mState == state)
+                return true;
+            Tick();
+        }
+        return mBoard->mLogicMgr->mState == state;
+    }
+
+    // Presses and releases the fire button.
+    void Fire()
+    {
+        mBoard->ButtonPress(2);
+        mBoard->ButtonDepress(2);
+    }
+
+    LogicMgr& Logic() { return *mBoard->mLogicMgr; }
+
+    struct PlayedSound
+    {
+        int mId;
+        double mPitch;
+    };
+    // The one-shot sounds played through the application's sound manager, in order, with the
+    // pitch each was played at.
+    std::vector<PlayedSound> PlayedSounds() const
+    {
+        std::vector<PlayedSound> played;
+        PlayedSound current{0, 0};
+        for (const std::string& line : static_cast<RecordingSounds&>(*mApp.mSoundManager).mLog)
+        {
+            if (line.rfind("get ", 0) == 0)
+                current = {std::stoi(line.substr(4)), 0};
+            else if (line.rfind("pitch ", 0) == 0)
+                current.mPitch = std::stod(line.substr(6));
+            else if (line.rfind("play ", 0) == 0 && line.find(" loop") == std::string::npos)
+                played.push_back(current);
+        }
+        return played;
+    }
+
+    RecordingApp mApp;
+    std::unique_ptr<WidgetManager> mManager;
+    std::unique_ptr<Board> mBoard;
+    std::filesystem::path mDir;
+    std::string mSavedBundleDir;
+    int mSavedHeight = 768;
+};
+
+} // namespace Veze::Test

@@ -1,0 +1,199 @@
+// Level files on the board: the empty level, version and damage errors with their message, the
+// base level and underscore names, the background picture's place, and names that would leave
+// the levels folder.
+#include "tests/game/rules/BoardFixture.h"
+
+#include "framework/graphics/Image.h"
+#include "game/app/ImageMgr.h"
+
+namespace Veze::Test
+{
+namespace
+{
+
+class PictureCache : public ImageMgr
+{
+public:
+    Image* GetImage(const std::string& path, bool* wasCached, bool) override
+    {
+        if (wasCached != nullptr)
+            *wasCached = false;
+        return path.find("levels/") != std::string::npos && path.find("pic") != std::string::npos ? &mPicture
+                                                                                                  : nullptr;
+    }
+    Image mPicture;
+};
+
+class LevelLoadTest : public BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        SetImageMgr(&mImages);
+    }
+    void TearDown() override
+    {
+        SetImageMgr(nullptr);
+        BoardFixture::TearDown();
+    }
+
+    PictureCache mImages;
+};
+
+TEST_F(LevelLoadTest, EmptyLevelLoadsNoObjectsOfItsOwn)
+{
+    // An empty entry (tag 0) holds no object either.
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_blank", {0x57, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0})));
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    const std::string path = WriteFile("_empty", {0x57, 0, 0, 0, 1, 0, 0, 0, 0});
+    ASSERT_TRUE(mBoard->LoadLevel(path));
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mNoBaseLevel);
+    EXPECT_EQ(mBoard->mLevelName, path);
+    EXPECT_TRUE(mApp.mDialogs.empty());
+}
+
+TEST_F(LevelLoadTest, BadFilesGiveTheLoadErrorAndAnEmptyBoard)
+{
+    std::vector<uint8_t> level = LevelBytes({NewPeg(100, 100), NewPeg(200, 100)});
+    std::vector<uint8_t> tooNew = level;
+    tooNew[0] = 88;
+    std::vector<uint8_t> cut(level.begin(), level.end() - 6);
+    struct Case
+    {
+        std::string mName;
+        std::vector<uint8_t> mBytes;
+        std::vector<uint8_t> mBase;
+        std::wstring mMessage;
+    };
+    for (const Case& c :
+         {Case{"_new", tooNew, {}, L"Save game version is too new."},
+          Case{"_cut", cut, {}, L"Invalid Save Game"}, Case{"lvl", level, cut, L"Invalid _base Level"}})
+    {
+        mApp.mDialogs.clear();
+        if (!c.mBase.empty())
+            WriteFile("_base", c.mBase);
+        EXPECT_FALSE(mBoard->LoadLevel(WriteFile(c.mName, c.mBytes))) << c.mName;
+        ASSERT_EQ(mApp.mDialogs.size(), 1u) << c.mName;
+        EXPECT_EQ(mApp.mDialogs[0].mId, 17);
+        EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Load Error");
+        EXPECT_EQ(mApp.mDialogs[0].mLines, c.mMessage);
+        EXPECT_TRUE(mBoard->mObjects.empty());
+        EXPECT_TRUE(mBoard->mLevelName.empty());
+    }
+}
+
+TEST_F(LevelLoadTest, MissingFileFailsWithoutAMessage)
+{
+    EXPECT_FALSE(mBoard->LoadLevel((mDir / "levels" / "nothing.dat").string()));
+    EXPECT_TRUE(mApp.mDialogs.empty());
+    EXPECT_EQ(GetLevelPath("../secret"), "");
+    EXPECT_EQ(GetLevelPath("a/b"), "");
+    EXPECT_FALSE(mBoard->LoadLevel(GetLevelPath("../levels/x")));
+    EXPECT_EQ(GetLevelPath("stage1"), mDir.string() + "/levels/stage1.dat");
+}
+
+TEST_F(LevelLoadTest, BaseObjectsComeFirstThenThePictureThenTheLevel)
+{
+    WriteFile("_base", LevelBytes({NewPeg(10, 10)}));
+    mImages.mPicture.mWidth = 827;
+    mImages.mPicture.mHeight = 696;
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("pic1", LevelBytes({NewPeg(300, 300), NewPeg(320, 300)}))));
+    ASSERT_EQ(mBoard->mObjects.size(), 4u);
+    auto it = mBoard->mObjects.begin();
+    EXPECT_TRUE((*it)->mBaseObj);
+    ++it;
+    EXPECT_TRUE((*it)->mBackground);
+    EXPECT_FLOAT_EQ((*it)->GetXPos(), 325);
+    EXPECT_FLOAT_EQ((*it)->GetYPos(), 280);
+    ++it;
+    EXPECT_FALSE((*it)->mBaseObj);
+    EXPECT_EQ(Logic().mPegs.size(), 3u);
+
+    mImages.mPicture.mWidth = 700;
+    mImages.mPicture.mHeight = 500;
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("pic2", LevelBytes({NewPeg(300, 300)}))));
+    const PhysObj& back = *std::next(mBoard->mObjects.begin())->get();
+    EXPECT_FLOAT_EQ(back.GetXPos(), 325);
+    EXPECT_FLOAT_EQ(back.GetYPos(), 260);
+
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_pic3", LevelBytes({NewPeg(300, 300)}))));
+    EXPECT_EQ(mBoard->mObjects.size(), 1u);
+}
+
+TEST_F(LevelLoadTest, ResetRestartsTheLevelInPlace)
+{
+    const std::string path = WriteFile("_again", LevelBytes({NewPeg(100, 100), NewPeg(200, 100)}));
+    mBoard->mLevelName = path;
+    mBoard->Reset();
+    EXPECT_EQ(mBoard->mLevelName, path);
+    EXPECT_EQ(mBoard->mObjects.size(), 2u);
+    EXPECT_EQ(mBoard->mLevelAttempts, 1);
+    Logic().mScore[0] = 400;
+    mBoard->Reset();
+    EXPECT_EQ(mBoard->mObjects.size(), 2u);
+    EXPECT_EQ(mBoard->mLevelAttempts, 2);
+    EXPECT_EQ(Logic().mScoreAtLevelStart[0], 0);
+
+    mBoard->mLevelName.clear();
+    mBoard->Reset();
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mMarqueeResetPending);
+}
+
+TEST_F(LevelLoadTest, LayersLeaveBallsOutAndKeepEqualDepthsInOrder)
+{
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    std::vector<PhysObj*> sorted;
+    for (float y : {300.0f, 100.0f, 100.0f})
+    {
+        PhysObj* obj = NewPeg(50, y);
+        obj->mDrawSort = true;
+        mBoard->AddObj(obj);
+        sorted.push_back(obj);
+    }
+    PhysObj* plain = NewPeg(10, 10);
+    mBoard->AddObj(plain);
+    mBoard->CreateLayers();
+    const std::vector<PhysObj*> expected = {plain, sorted[1], sorted[2], sorted[0]};
+    EXPECT_EQ(mBoard->mMainLayer, expected);
+    for (const auto* layer :
+         {&mBoard->mBackgroundLayer, &mBoard->mForegroundLayer, &mBoard->mForeground2Layer})
+        EXPECT_TRUE(layer->empty());
+}
+
+TEST_F(LevelLoadTest, BackgroundSwitchesUseTheirOwnSizeLimits)
+{
+    mImages.mPicture.mWidth = 500;
+    mImages.mPicture.mHeight = 500;
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("pic5", LevelBytes({NewPeg(300, 300)}))));
+    PhysObj& back = *mBoard->mObjects.front().get();
+    ASSERT_TRUE(back.mBackground);
+    back.mVisible = false;
+    mBoard->CheckForBackground();
+    EXPECT_FALSE(back.mVisible);
+    EXPECT_FALSE(mBoard->mHasBackground);
+    mBoard->SetShowBackground(true);
+    EXPECT_TRUE(back.mVisible);
+    EXPECT_TRUE(mBoard->mHasBackground);
+}
+
+TEST_F(LevelLoadTest, HiddenLevelsPlayOnlyInQuickPlayAndDuels)
+{
+    WriteFile("_secret", LevelBytes({NewPeg(100, 100)}));
+    mApp.mGameMode = GAMEMODE_ADVENTURE;
+    mBoard->LoadEasterEggLevel("_secret", 0);
+    EXPECT_FALSE(mBoard->mEasterEggLevel);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->LoadEasterEggLevel("_secret", 0);
+    EXPECT_TRUE(mBoard->mEasterEggLevel);
+    EXPECT_EQ(mBoard->mObjects.size(), 1u);
+    mBoard->LoadEasterEggLevel("../levels/_secret", 0);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+}
+
+} // namespace
+} // namespace Veze::Test

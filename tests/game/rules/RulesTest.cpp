@@ -1,0 +1,568 @@
+// The rules: clearing, the skip tick, aiming and firing, a whole level played on the real
+// physics, zid hits and their sounds, scoring, the zid set-up and the end of the level.
+#include "tests/game/rules/BoardFixture.h"
+
+#include "game/app/DudezaMgr.h"
+#include "game/data/GameStats.h"
+#include "game/data/StageMgr.h"
+#include "game/data/StatsMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/effects/EffectMgr.h"
+#include "game/effects/FloatingTextMgr.h"
+
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+
+namespace Veze::Test
+{
+namespace
+{
+
+constexpr float kDeg = 3.1415927f / 180.0f;
+
+class RulesTest : public BoardFixture
+{
+protected:
+    // Loads a level of pegs and starts the first turn.
+    void StartLevel(int rows = 6, int cols = 8)
+    {
+        ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(rows, cols)))));
+        Logic().BeginTurn(false);
+    }
+
+    // Plays one shot from the aiming state until the next turn or the level's end.
+    void PlayShot()
+    {
+        ASSERT_TRUE(TickUntil(LOGIC_AIMING, 100));
+        WaitForLoadedLauncher();
+        Fire();
+        ASSERT_TRUE(TickUntil(LOGIC_SHOT, 20));
+        for (int i = 0; i < 20000 && Logic().mState != LOGIC_AIMING && Logic().mState != LOGIC_LEVELDONE; ++i)
+            Tick();
+    }
+
+    void WaitForLoadedLauncher()
+    {
+        for (int i = 0; i < 100 && Logic().mGunLoadState != 0; ++i)
+            Tick();
+    }
+
+    std::vector<int> PegSounds()
+    {
+        std::vector<int> ids;
+        for (const PlayedSound& sound : PlayedSounds())
+            ids.push_back(sound.mId);
+        return ids;
+    }
+};
+
+TEST_F(RulesTest, SkipTickMovesTheLauncherButNotTheStateTicks)
+{
+    StartLevel();
+    const int ticks = Logic().mStateTicks;
+    Logic().SetGunAngle(200 * kDeg);
+    mBoard->mSlowMoSkipTick = true;
+    Logic().Update();
+    EXPECT_EQ(Logic().mStateTicks, ticks);
+    EXPECT_NE(mBoard->mGun->mAngle, 270 * kDeg);
+}
+
+TEST_F(RulesTest, ClearKeepingPegsKeepsTheZidSetsButNotTheShot)
+{
+    StartLevel();
+    const size_t pegs = Logic().mPegs.size();
+    const size_t goals = Logic().mGoalPegs.size();
+    Logic().mHitPegs.push_back(Logic().mPegs.front());
+    Logic().mClicks.push_back({1, false, false});
+    Logic().mScore[0] = 700;
+    Logic().Clear(false, true);
+    EXPECT_EQ(Logic().mPegs.size(), pegs);
+    EXPECT_EQ(Logic().mGoalPegs.size(), goals);
+    EXPECT_TRUE(Logic().mHitPegs.empty());
+    EXPECT_TRUE(Logic().mClicks.empty());
+    EXPECT_EQ(Logic().mScore[0], 700);
+    EXPECT_EQ(Logic().mScoreAtLevelStart[0], 700);
+    Logic().Clear(true, false);
+    EXPECT_TRUE(Logic().mPegs.empty());
+    EXPECT_EQ(Logic().mScore[0], 0);
+}
+
+TEST_F(RulesTest, AimIsKeptOutOfTheUpperRange)
+{
+    struct Case
+    {
+        float mIn, mOut;
+    };
+    for (const Case& c : {Case{90, 4.5f}, Case{91, 175.5f}, Case{4.5f, 4.5f}, Case{175.5f, 175.5f},
+                          Case{-90, 270}, Case{450, 4.5f}})
+    {
+        Logic().SetGunAngle(c.mIn * kDeg);
+        EXPECT_NEAR(Logic().mAimAngle / kDeg, c.mOut, 1e-3) << c.mIn;
+    }
+}
+
+TEST_F(RulesTest, DialTurnsByTenthDegreesAndHoldsTouchAimOff)
+{
+    StartLevel();
+    Logic().SetGunAngle(270 * kDeg);
+    Logic().MouseWheel(5);
+    EXPECT_NEAR(Logic().mAimAngle / kDeg, 270.5f, 1e-3);
+    EXPECT_EQ(Logic().mWheelHoldOff, 30);
+    Logic().MouseMove(100, 700);
+    EXPECT_FALSE(Logic().mAimChanged);
+    Tick(30);
+    Logic().MouseMove(100, 700);
+    EXPECT_TRUE(Logic().mAimChanged);
+}
+
+TEST_F(RulesTest, PressFiresEightTicksLaterAndASecondPressIsDropped)
+{
+    StartLevel();
+    ASSERT_TRUE(TickUntil(LOGIC_AIMING, 5));
+    Fire();
+    Tick();
+    EXPECT_EQ(Logic().mCockTicks, 0);
+    WaitForLoadedLauncher();
+    Fire();
+    Tick();
+    EXPECT_EQ(Logic().mCockTicks, 8);
+    for (int i = 0; i < 7; ++i)
+    {
+        Fire();
+        Tick();
+        EXPECT_EQ(Logic().mState, LOGIC_AIMING) << i;
+    }
+    Tick();
+    EXPECT_EQ(Logic().mState, LOGIC_SHOT);
+    EXPECT_EQ(mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(Logic().mBallsLeft[0], 9);
+    EXPECT_EQ(Logic().mStats[0].mNumShots, 1);
+}
+
+TEST_F(RulesTest, NoBallsEndsTheLevelAtTheFirstTurn)
+{
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+    Logic().mBallsLeft[0] = 0;
+    Logic().BeginTurn(false);
+    EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
+}
+
+TEST_F(RulesTest, LevelPlaysToItsEndOnTheRealPhysics)
+{
+    mApp.mGameMode = GAMEMODE_CHALLENGE;
+    mBoard->mGameMode = GAMEMODE_CHALLENGE;
+    StartLevel();
+    const size_t pegs = Logic().mPegs.size();
+    ASSERT_EQ(pegs, 48u);
+    EXPECT_EQ(Logic().mGoalPegs.size(), 25u);
+    PlayShot();
+    EXPECT_GT(Logic().mScore[0], 0);
+    EXPECT_EQ(Logic().mBallsLeft[0], 9);
+    int cleared = 0;
+    for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+        cleared += peg->mZidInfo->mHit && !peg->mCollidable ? 1 : 0;
+    EXPECT_GT(cleared, 0);
+    EXPECT_TRUE(Logic().mHitPegs.empty());
+    const int reports = DudezaMgr::mReports;
+    for (int shot = 0; shot < 40 && Logic().mState != LOGIC_LEVELDONE; ++shot)
+    {
+        Logic().SetGunAngle((250 + 7 * (shot % 6)) * kDeg);
+        PlayShot();
+    }
+    EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
+    EXPECT_EQ(DudezaMgr::mReports, reports + 1);
+    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+}
+
+TEST_F(RulesTest, SameSeedPlaysTheSameShot)
+{
+    auto run = [this]
+    {
+        gCommonMTRand.SRand(99);
+        StartLevel();
+        PlayShot();
+        std::vector<int> order;
+        for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+            order.push_back(peg->mZidInfo->mHit ? peg->mSortId : -1);
+        // The ball's track, bit for bit.
+        std::vector<float> track;
+        for (const LogicMgr::BallPosInfo& pos : Logic().mBallPositions)
+            track.insert(track.end(), {static_cast<float>(pos.mFrame), pos.mX, pos.mY});
+        EXPECT_GT(track.size(), 300u);
+        return std::make_tuple(Logic().mScore[0], order, track);
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first, second);
+    EXPECT_GT(std::get<0>(first), 0);
+}
+
+TEST_F(RulesTest, ShotScoreIsThePegPointsTimesThePegCount)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    int sum = 0;
+    int n = 0;
+    for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+    {
+        if (n == 13)
+            break;
+        const int mult = Logic().CalcScoreMult(static_cast<int>(Logic().mGoalPegs.size()));
+        sum +=
+            mult * (peg->mZidInfo->mType == ZID_GOAL ? 100 : (peg->mZidInfo->mType == ZID_SCORE ? 500 : 10));
+        Logic().ZidHit(ball, peg.get(), false);
+        Logic().ZidHit(ball, peg.get(), false);
+        ++n;
+        EXPECT_EQ(Logic().mShotScore - Logic().mShotStyleScore, sum * n) << n;
+    }
+    std::vector<PlayedSound> hits;
+    for (const PlayedSound& sound : PlayedSounds())
+        if (sound.mId == SOUND_PEGHIT || sound.mId == SOUND_PEGHIT_HIGH || sound.mId == SOUND_PEGHIT2)
+            hits.push_back(sound);
+    ASSERT_EQ(hits.size(), 13u);
+    EXPECT_EQ(hits[10].mId, SOUND_PEGHIT);
+    EXPECT_EQ(hits[10].mPitch, -1);
+    EXPECT_EQ(hits[11].mId, SOUND_PEGHIT_HIGH);
+    EXPECT_EQ(hits[11].mPitch, -12);
+}
+
+TEST_F(RulesTest, OrangeAttackComesWithTheTenthGoalOfTwentyFive)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    std::vector<SmartPtr<PhysObj>> goals(Logic().mGoalPegs.begin(), Logic().mGoalPegs.end());
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_ORANGEATTACK], 0) << i;
+        Logic().ZidHit(ball, goals[static_cast<size_t>(i)].get(), true);
+    }
+    EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_ORANGEATTACK], 1);
+}
+
+TEST_F(RulesTest, LitPegsClearFiftyTicksAfterTheShotThenInSteps)
+{
+    StartLevel(6, 8);
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    int lit = 0;
+    for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+        if (lit++ < 45)
+            Logic().ZidHit(ball, peg.get(), true);
+    Logic().FinishShot();
+    EXPECT_EQ(Logic().mRemovePegsTimer, 50);
+    std::vector<int> gaps;
+    int last = 0;
+    for (int t = 1; t < 400 && !Logic().mHitPegs.empty(); ++t)
+    {
+        const size_t before = Logic().mHitPegs.size();
+        if (--Logic().mRemovePegsTimer == 0)
+            Logic().RemoveHitPegs();
+        if (Logic().mHitPegs.size() != before)
+        {
+            gaps.push_back(t - last);
+            last = t;
+        }
+    }
+    ASSERT_EQ(gaps.size(), 45u);
+    EXPECT_EQ(gaps[0], 50);
+    for (size_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(gaps[i], 4) << i;
+    EXPECT_EQ(gaps[6], 5);
+    EXPECT_EQ(gaps[44], 5);
+}
+
+TEST_F(RulesTest, ShotIsForcedToStopAt1500TicksThenEvery1000)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    ball->mHeld = true;
+    mBoard->AddObj(ball);
+    Logic().mShotTicks = 1499;
+    Logic().UpdateShot();
+    EXPECT_EQ(Logic().mShotTicks, KILLBALL_TIME3);
+    for (int i = 0; i < 999; ++i)
+        Logic().UpdateShot();
+    EXPECT_EQ(Logic().mShotTicks, 1499);
+    Logic().UpdateShot();
+    EXPECT_EQ(Logic().mShotTicks, KILLBALL_TIME3);
+}
+
+TEST_F(RulesTest, CoinFlipPaysBySecondShotRandom)
+{
+    struct Case
+    {
+        int mRand;
+        int mBalls;
+        bool mPays;
+    };
+    for (const Case& c : {Case{60, 3, true}, Case{61, 3, false}, Case{61, 0, true}, Case{80, 0, true},
+                          Case{81, 0, false}, Case{160, 3, true}})
+    {
+        Logic().mShotRand2 = c.mRand;
+        Logic().mBallsLeft[0] = c.mBalls;
+        EXPECT_EQ(Logic().GetTotalMissIsFreeBall(), c.mPays) << c.mRand << " " << c.mBalls;
+    }
+}
+
+TEST_F(RulesTest, DuelPenaltyTakesAQuarterRoundedToFive)
+{
+    Logic().mDuel = true;
+    for (const auto& [score, after] : {std::pair{99, 79}, std::pair{0, 0}, std::pair{1000, 750}})
+    {
+        Logic().mScore[0] = score;
+        Logic().SetState(LOGIC_POSTSHOT);
+        Logic().mGoalHitThisShot = false;
+        Logic().mShotScore = 500;
+        Logic().UpdatePostShot();
+        EXPECT_EQ(Logic().mScore[0], after) << score;
+        EXPECT_EQ(Logic().mState, LOGIC_NEXTTURN);
+    }
+}
+
+TEST_F(RulesTest, ScoreMultiplierAndMusicIntensitySteps)
+{
+    struct Case
+    {
+        int mGoals, mMult, mIntensity;
+    };
+    for (const Case& c :
+         {Case{0, 100, 6}, Case{3, 10, 6}, Case{4, 5, 5}, Case{6, 5, 5}, Case{7, 3, 4}, Case{10, 3, 4},
+          Case{11, 2, 3}, Case{15, 2, 3}, Case{16, 1, 2}, Case{20, 1, 2}, Case{21, 1, 1}})
+    {
+        EXPECT_EQ(Logic().CalcScoreMult(c.mGoals), c.mMult) << c.mGoals;
+        EXPECT_EQ(LogicMgr::CalcMusicIntensity(c.mGoals), c.mIntensity) << c.mGoals;
+    }
+    Logic().mClearAllPegs = true;
+    EXPECT_EQ(Logic().CalcScoreMult(0), 10);
+}
+
+TEST_F(RulesTest, BigShotEarnsThreeBallsInOrderAndScoreStopsAtZero)
+{
+    Logic().mGoalPegs.insert(NewPeg(1, 1));
+    Logic().mShotScore = 20000;
+    Logic().mBallsLeft[0] = 2;
+    Logic().IncShotScore(110000);
+    EXPECT_EQ(Logic().mBallsLeft[0], 5);
+    EXPECT_EQ(PegSounds(), (std::vector<int>{SOUND_EXTRABALL, SOUND_EXTRABALL + 1, SOUND_EXTRABALL + 2}));
+    EXPECT_EQ(Logic().mStats[0].mScoreFreeBalls[2], 1);
+    EXPECT_TRUE(Logic().mExtraBallThisShot);
+
+    Logic().mScore[0] = 300;
+    mBoard->mPlayerOnePoints = 300;
+    Logic().IncScore(-500, false);
+    EXPECT_EQ(Logic().mScore[0], 0);
+    EXPECT_EQ(mBoard->mPlayerOnePoints, 0);
+    Logic().IncNumBalls(-9, 0, false);
+    EXPECT_EQ(Logic().mBallsLeft[0], 0);
+}
+
+TEST_F(RulesTest, GoalPegsAreChosenFromTheVariablePegs)
+{
+    struct Case
+    {
+        int mFixedGoals, mVariable, mGoals;
+    };
+    for (const Case& c : {Case{0, 40, 25}, Case{0, 20, 20}, Case{3, 30, 25}})
+    {
+        std::vector<PhysObj*> objects;
+        for (int i = 0; i < c.mFixedGoals + c.mVariable; ++i)
+        {
+            PhysObj* peg =
+                NewPeg(static_cast<float>(50 + (i % 10) * 50), static_cast<float>(100 + (i / 10) * 60));
+            if (i < c.mFixedGoals)
+            {
+                peg->mZidInfo->mVariable = false;
+                peg->mZidInfo->mType = ZID_GOAL;
+            }
+            objects.push_back(peg);
+        }
+        ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_goals", LevelBytes(objects))));
+        EXPECT_EQ(Logic().mGoalPegs.size(), static_cast<size_t>(c.mGoals));
+        int fixedGoals = 0;
+        for (const SmartPtr<PhysObj>& peg : Logic().mGoalPegs)
+            fixedGoals += peg->mZidInfo->mVariable ? 0 : 1;
+        EXPECT_EQ(fixedGoals, c.mFixedGoals);
+    }
+}
+
+TEST_F(RulesTest, PowerPegsSitHighAndApart)
+{
+    StartLevel(8, 10);
+    std::vector<PhysObj*> power;
+    for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+        if (peg->mZidInfo->mType == ZID_POWERUP)
+            power.push_back(peg.get());
+    ASSERT_EQ(power.size(), 2u);
+    for (PhysObj* peg : power)
+        EXPECT_LT(peg->GetYPos(), 350);
+    const float dx = power[0]->GetXPos() - power[1]->GetXPos();
+    const float dy = power[0]->GetYPos() - power[1]->GetYPos();
+    EXPECT_GE(dx * dx + dy * dy, 22500);
+}
+
+TEST_F(RulesTest, LevelEndRules)
+{
+    Logic().mDuel = true;
+    Logic().mScore[0] = Logic().mScore[1] = 500;
+    EXPECT_FALSE(Logic().BeatLevel());
+    Logic().mDuel = false;
+    for (const auto& [plays, bonus] :
+         {std::pair{1, 100000}, std::pair{2, 50000}, std::pair{3, 25000}, std::pair{4, 0}})
+    {
+        Logic().mAdventurePlays = plays;
+        EXPECT_EQ(Logic().GetAdventureLevelReplayBonus(), bonus);
+    }
+    Logic().mClearAllPegs = true;
+    Logic().mOtherPegs.insert(NewPeg(1, 1));
+    EXPECT_FALSE(Logic().BeatLevel());
+    EXPECT_EQ(Logic().GetGoalPegsLeft(), 1);
+}
+
+TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)
+{
+    StageMgr& stages = *mApp.mStageMgr;
+    SmartPtr<LevelInfo> info = new LevelInfo();
+    info->mAceScore = 1000;
+    stages.mLevelMap["_field"] = info;
+    StartLevel(1, 2);
+    Logic().mGoalPegs.clear();
+    Logic().mOtherPegs.clear();
+    Logic().mScore[0] = 1000;
+    Logic().DoLevelDone();
+    EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
+    EXPECT_TRUE(Logic().mEndRewardShowing);
+    EXPECT_NE(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon), nullptr);
+    EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon)->mVariant, 1);
+}
+
+} // namespace
+} // namespace Veze::Test
+
+namespace Veze::Test
+{
+namespace
+{
+
+TEST_F(RulesTest, ReplayedPressIsPlayedWhenTheShotReachesItsTick)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* held = new Ball(false);
+    held->mHeld = true;
+    mBoard->AddObj(held);
+    Logic().mReplayRunning = true;
+    Logic().mClicks.push_back({5, false, false});
+    int playedAt = -1;
+    for (int i = 0; i < 10 && playedAt < 0; ++i)
+    {
+        Logic().Update();
+        if (Logic().mFireHeld)
+            playedAt = Logic().mStateTicks;
+    }
+    EXPECT_EQ(playedAt, 6);
+    EXPECT_TRUE(Logic().mClicks.empty());
+}
+
+TEST_F(RulesTest, DuelTurnsSwapShootersAndTheirAngles)
+{
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+    Logic().mDuel = true;
+    Logic().mCurPlayer = 0;
+    Logic().mBallsLeft[0] = Logic().mBallsLeft[1] = 3;
+    Logic().mOtherPlayerAngle = 250 * kDeg;
+    mBoard->mGun->SetAngle(290 * kDeg, true);
+    Logic().BeginTurn(true);
+    EXPECT_EQ(Logic().mCurPlayer, 1);
+    EXPECT_NEAR(Logic().mOtherPlayerAngle / kDeg, 290, 1e-3);
+    EXPECT_NEAR(Logic().mAimAngle / kDeg, 250, 1e-3);
+
+    Logic().mBallsLeft[0] = 0;
+    Logic().BeginTurn(true);
+    EXPECT_EQ(Logic().mCurPlayer, 1);
+}
+
+TEST_F(RulesTest, AvoidSidesKeepsTextsInside)
+{
+    for (const auto& [x, after] :
+         {std::pair{5.0f, 90.0f}, std::pair{690.0f, 610.0f}, std::pair{300.0f, 300.0f}})
+    {
+        FloatingText* t = Logic().AddStandardText("wide", x, 100, -1);
+        t->mTextWidth = 80;
+        Logic().AvoidSides(t);
+        EXPECT_FLOAT_EQ(t->mX, after) << x;
+    }
+}
+
+TEST_F(RulesTest, ChallengeModifiersApplyOncePerSetUp)
+{
+    TrophyInfo trophy;
+    trophy.mGravityMod = 2.0f;
+    trophy.mProjSpeedMod = 1.5f;
+    trophy.mNumOrange = 4;
+    trophy.mBalls = 3;
+    mBoard->mTrophy = &trophy;
+    mBoard->mLevelAttempts = 1;
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, 2 * PhysObj::mDefaultGravity);
+    EXPECT_FLOAT_EQ(mBoard->mGun->mSpeed, 6.0f);
+    EXPECT_EQ(Logic().mGoalPegs.size(), 4u);
+    EXPECT_EQ(Logic().mBallsLeft[0], 3);
+    ASSERT_TRUE(mBoard->LoadLevel(mBoard->mLevelName));
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, 2 * PhysObj::mDefaultGravity);
+    EXPECT_FLOAT_EQ(mBoard->mGun->mSpeed, 6.0f);
+    mBoard->mTrophy = nullptr;
+}
+
+TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
+{
+    StatsMgr& stats = *mApp.mStatsMgr;
+    stats.mName = "tester";
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    StartLevel(1, 3);
+    Logic().mScore[0] = 12999;
+    Logic().mGoalPegs.clear();
+    Logic().mOtherPegs.clear();
+    Logic().mLevelStats.mBallsLeftAtGoals[0] = 4;
+    Logic().DoLevelDone();
+    const LevelStats& record = stats.GetStatsForLevel("_field");
+    EXPECT_EQ(record.mWins, 1);
+    EXPECT_EQ(record.mWinScore, 12);
+    EXPECT_EQ(record.mBallsLeftAtGoals[0], 4);
+    EXPECT_EQ(stats.mNumGames, 1);
+    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_TRUE(std::filesystem::exists(stats.GetDefaultPath()));
+
+    StartLevel(1, 3);
+    Logic().mScore[0] = 999;
+    Logic().mLevelStats.mBallsLeftAtGoals[1] = 4;
+    Logic().DoLevelDone();
+    EXPECT_EQ(record.mLosses, 1);
+    EXPECT_EQ(record.mLossScore, 0);
+    EXPECT_EQ(record.mGoalPegsLeft, 3);
+    EXPECT_EQ(record.mBallsLeftAtGoals[1], 0);
+    EXPECT_EQ(DudezaMgr::mLastResult, 2);
+}
+
+TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
+{
+    StatsMgr& stats = *mApp.mStatsMgr;
+    mBoard->mGameMode = GAMEMODE_DUEL;
+    StartLevel(1, 3);
+    const int reports = DudezaMgr::mReports;
+    Logic().DoLevelDone();
+    EXPECT_EQ(DudezaMgr::mReports, reports + 1);
+    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_EQ(stats.mNumGames, 0);
+    EXPECT_TRUE(stats.mLevelStats.empty());
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -114,7 +114,6 @@ public:
     virtual void PlayLevelMusicTrack() {}
     virtual void PlayChallengeTrack() {}
     virtual void SetMusicIntensityIncreasePending(int) {}
-    virtual void DoOptionsDialog() {}
 
     // Music.
     void PlayMusic(int id, bool loop);
@@ -155,7 +154,7 @@ public:
     void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge);
     void ShowTrophyScreen(bool fromMainMenu);
     void ViewReplaysWithTip();
-    void DoOptionsDialog();
+    virtual void DoOptionsDialog();
     void ShowMoreGamesScreen();
     void ShowUpdateAvailibleScreen();
     void ShowRateView();

@@ -7,6 +7,7 @@
 #include "game/app/ResourceIds.h"
 
 #include <cstring>
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -24,6 +25,27 @@ std::mutex gUnpackedMutex;
 Image*& ImageHandle(ResourceId id)
 {
     return *static_cast<Image**>(gResources[id]);
+}
+
+// Deletes every sub-image the unpackers made for an id that WHICH accepts, also those whose
+// handle an unpacking made since has bound anew (widgets may still hold them until then), and
+// clears the handles that held them.
+template <typename Which> void DeleteUnpacked(Which which)
+{
+    std::vector<std::pair<ResourceId, Image*>> doomed;
+    {
+        const std::lock_guard<std::mutex> lock(gUnpackedMutex);
+        auto kept = std::partition(gUnpacked.begin(), gUnpacked.end(),
+                                   [&](const std::pair<ResourceId, Image*>& entry) { return !which(entry.first); });
+        doomed.assign(kept, gUnpacked.end());
+        gUnpacked.erase(kept, gUnpacked.end());
+    }
+    for (const auto& [id, image] : doomed)
+    {
+        if (ImageHandle(id) == image)
+            ImageHandle(id) = nullptr;
+        delete image;
+    }
 }
 
 void BindMember(ResourceManager* resourceManager, const ResourceGroupMember& member)
@@ -124,6 +146,14 @@ bool UnbindResourcesByName(const char* groupName)
         return false;
     for (const ResourceGroupMember& member : group->mMembers)
         ClearMember(member);
+    // The sub-images draw from their atlases' textures, which go with the group: they go now.
+    DeleteUnpacked([group](ResourceId id) {
+        for (int atlas : group->mAtlases)
+            for (ResourceId subImage : gAtlases[atlas].mSubImages)
+                if (subImage == id)
+                    return true;
+        return false;
+    });
     for (int atlas : group->mAtlases)
         for (ResourceId id : gAtlases[atlas].mSubImages)
             ImageHandle(id) = nullptr;
@@ -132,17 +162,7 @@ bool UnbindResourcesByName(const char* groupName)
 
 void DeleteAtlasSubImages()
 {
-    const std::lock_guard<std::mutex> lock(gUnpackedMutex);
-    for (const auto& [id, image] : gUnpacked)
-    {
-        // Only what a handle still holds: a handle bound anew or cleared has let its image go.
-        if (ImageHandle(id) == image)
-        {
-            delete image;
-            ImageHandle(id) = nullptr;
-        }
-    }
-    gUnpacked.clear();
+    DeleteUnpacked([](ResourceId) { return true; });
 }
 
 } // namespace Veze

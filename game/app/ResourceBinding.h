@@ -26,10 +26,11 @@ bool UnpackAtlas(ResourceManager* resourceManager, const AtlasInfo& atlas);
 bool ExtractResourcesByName(ResourceManager* resourceManager, const char* groupName, bool unpack);
 
 // Clears the handles of the named group's members and of its atlases' sub-images, so that no
-// handle points into a group that is about to be deleted; false for a name that is no group.
+// handle points into a group that is about to be deleted, and deletes the sub-images the
+// unpackers made for that group; false for a name that is no group.
 bool UnbindResourcesByName(const char* groupName);
 
-// Deletes the atlas sub-images that the resource manager made for the unpackers (the manager
+// Deletes every atlas sub-image that the resource manager made for the unpackers (the manager
 // hands them over to the caller) and clears their handles. For the application's shut-down.
 void DeleteAtlasSubImages();
 

@@ -81,13 +81,7 @@ void LoadCharSelectResources(DaraduvovApp* app)
 
 void ReleaseUnpackedImages(const char* group)
 {
-    for (const AtlasInfo& atlas : gAtlases)
-    {
-        if (std::string_view(atlas.mGroup) != group)
-            continue;
-        for (ResourceId id : atlas.mSubImages)
-            delete GetImageById(id);
-    }
+    // Unbinding deletes the sub-images that unpacking made.
     UnbindResourcesByName(group);
 }
 

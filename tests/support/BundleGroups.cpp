@@ -27,11 +27,6 @@ const ResourceGroupInfo* FindGroup(const char* name)
     return nullptr;
 }
 
-Image*& SubImageHandle(ResourceId id)
-{
-    return *static_cast<Image**>(gResources[id]);
-}
-
 } // namespace
 
 BundleGroups::BundleGroups(VezeAppBase& app, const std::string& bundleDir,
@@ -52,20 +47,10 @@ BundleGroups::BundleGroups(VezeAppBase& app, const std::string& bundleDir,
             return;
         }
         mGroups.emplace_back(name);
-        // The manager hands each unpacked sub-image to its caller: those new here are ours.
-        std::vector<Image*> before;
-        for (int atlas : group->mAtlases)
-            for (ResourceId id : gAtlases[atlas].mSubImages)
-                before.push_back(SubImageHandle(id));
         if (!manager.LoadResources(name) || manager.HadError())
             mError = std::string(name) + ": " + manager.GetErrorText();
         else if (!ExtractResourcesByName(&manager, name, true))
             mError = std::string(name) + ": a handle could not be bound";
-        size_t at = 0;
-        for (int atlas : group->mAtlases)
-            for (ResourceId id : gAtlases[atlas].mSubImages)
-                if (SubImageHandle(id) != before[at++])
-                    mSubImages.emplace_back(SubImageHandle(id));
         if (!mError.empty())
             return;
     }
@@ -75,8 +60,6 @@ BundleGroups::~BundleGroups()
 {
     for (auto group = mGroups.rbegin(); group != mGroups.rend(); ++group)
         UnbindResourcesByName(group->c_str());
-    // The sub-images draw from their atlases' textures: they go first.
-    mSubImages.clear();
     for (auto group = mGroups.rbegin(); group != mGroups.rend(); ++group)
         mApp.mResourceManager->DeleteResources(*group);
     GetHostServices().mBundleDir = mSavedBundle;

@@ -39,8 +39,6 @@ public:
 private:
     VezeAppBase& mApp;
     std::vector<std::string> mGroups;
-    // The atlases' sub-images the binding made; the manager leaves them to its caller.
-    std::vector<std::unique_ptr<Image>> mSubImages;
     std::string mSavedBundle;
     std::string mSavedPrefix;
     std::string mError;

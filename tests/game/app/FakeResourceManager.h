@@ -55,14 +55,14 @@ public:
         return found != mSounds.end() ? found->second : ResourceManager::GetSoundThrow(id);
     }
 
-    // A new image each time, like the manager's new image on the atlas entry (kept here, since the
-    // binders do not free them).
+    // A new image each time, like the manager's new image on the atlas entry, handed to the caller
+    // (the binding deletes it when the group is unbound).
     Image* GetAtlasImageThrow(const std::string& id) override
     {
         mCalls.push_back("sub-image " + id);
         if (mAtlasEntries.count(id) == 0)
             return ResourceManager::GetAtlasImageThrow(id);
-        return NewObject<DDImage>();
+        return new DDImage();
     }
 
     std::map<std::string, SharedImage> mImages;

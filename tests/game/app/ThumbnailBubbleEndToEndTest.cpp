@@ -49,14 +49,7 @@ public:
     }
     ~UnpackedGroup()
     {
-        for (const ResourceGroupInfo& group : gResourceGroups)
-        {
-            if (std::string(group.mName) != mGroup)
-                continue;
-            for (int atlas : group.mAtlases)
-                for (ResourceId id : gAtlases[atlas].mSubImages)
-                    delete GetImageById(id);
-        }
+        // Unbinding deletes the sub-images that unpacking made.
         UnbindResourcesByName(mGroup);
     }
     UnpackedGroup(const UnpackedGroup&) = delete;

@@ -7,6 +7,7 @@
 #include "game/dialogs/ContinueDialog.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/RateViewController.h"
+#include "services/device/DeviceServicesDriver.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,12 @@ TEST_F(SmallDialogsTest, EachRatingAnswerReachesTheTracker)
         bool mAnswered;
         bool mRechecked;
     };
+    // The answers reach the launch tracker of the device services the program installs.
+    RegisterDeviceServices();
+    struct Unregister
+    {
+        ~Unregister() { UnregisterDeviceServices(); }
+    } unregister;
     for (const Case& c : {Case{RateViewController::kRateNowId, true, false},
                           Case{RateViewController::kRateLaterId, true, false},
                           Case{RateViewController::kNoThanksId, false, true}})

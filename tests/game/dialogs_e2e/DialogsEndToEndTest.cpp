@@ -65,7 +65,12 @@ protected:
         game.WaitForLoadingThread();
         ASSERT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
         game.Ticks(1);
-        ASSERT_TRUE(ExtractResourcesByName(game.App().mResourceManager.get(), "Dialog", true));
+        // The loading screen unpacks them when loading completes; unpacking again would make a
+        // second set of pictures.
+        if (!HasDialogPictures())
+        {
+            ASSERT_TRUE(ExtractResourcesByName(game.App().mResourceManager.get(), "Dialog", true));
+        }
     }
     // The stand-in bundle has no atlases, so the dialog pictures stay unbound there.
     static bool HasDialogPictures() { return IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr; }

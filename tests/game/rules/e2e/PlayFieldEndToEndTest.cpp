@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <fstream>
 #include <map>
 
@@ -63,7 +65,7 @@ protected:
 TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
 {
     GameDriverOptions options;
-    options.mBundleDir = DARADUVOV_GENERATED_BUNDLE;
+    options.mBundleDir = DARADUVOV_BUNDLE_DIR;
     options.mHome = mHome.Path();
     GameDriver game(options);
     ASSERT_TRUE(game.Start()) << "no headless display";
@@ -78,7 +80,10 @@ TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
     for (const char* group : {"Game", "IP", "Dialog"})
     {
         ASSERT_TRUE(app.mResourceManager->LoadResources(group)) << group;
-        ASSERT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, true)) << group;
+        // The loading screen has unpacked the dialog pictures already: unpacking again would make a
+        // second set.
+        const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
+        ASSERT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
     }
     ASSERT_NE(IMAGE_BALLPEG1, nullptr);
     ASSERT_NE(IMAGE_INT_FIRE, nullptr);

@@ -1,18 +1,14 @@
-// A loopback HTTPS server for tests of downloads: listens on 127.0.0.1 at a free port, with a
-// certificate authority and a server certificate (for the address 127.0.0.1) made when it
-// starts. Clients trust it through the CA file it writes. Serves the files it is given; any
-// other path answers 404. Connections are served one after another on one thread.
+// A loopback HTTPS file server for tests of downloads, over the loopback HTTPS server: it serves
+// the files it is given at their paths (the query is ignored), answers 404 for any other path,
+// and records the paths requested. Clients trust it through the CA file it writes.
 #pragma once
 
-#include "tests/support/TempDir.h"
+#include "tests/support/SdkHttpsServer.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <map>
-#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Veze::Test
@@ -22,7 +18,6 @@ class HttpsServer
 {
 public:
     HttpsServer();
-    ~HttpsServer();
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
 
@@ -32,31 +27,22 @@ public:
     // A request for PATH gets no answer until the server stops (a stalled transfer).
     void Stall(const std::string& path);
     // "https://127.0.0.1:<port>".
-    std::string Origin() const;
-    int Port() const { return mPort; }
+    std::string Origin() const { return mServer.Url(""); }
+    int Port() const { return mServer.Port(); }
     // The PEM file of the authority that signed the server certificate.
-    const std::string& CAFile() const { return mCAFile; }
+    const std::string& CAFile() const { return mServer.CAFile(); }
     // The paths requested so far, in order.
     std::vector<std::string> Requests();
 
 private:
-    struct Tls;
-    void Serve();
-    void HandleConnection(int fd);
+    SdkHttpReply Answer(const SdkHttpRequest& request);
 
-    TempDir mDir{"https"};
-    std::string mCAFile;
-    std::unique_ptr<Tls> mTls;
-    int mListenFd = -1;
-    int mWakePipe[2] = {-1, -1};
-    int mPort = 0;
     std::mutex mLock;
     std::map<std::string, std::string> mFiles;
-    std::map<std::string, bool> mStalled;
-    std::condition_variable mStopped;
-    bool mStopping = false;
+    std::set<std::string> mStalled;
     std::vector<std::string> mRequests;
-    std::thread mThread;
+    // Last: it stops (and joins its threads) before the files it serves go.
+    SdkHttpsServer mServer;
 };
 
 } // namespace Veze::Test

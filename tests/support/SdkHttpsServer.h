@@ -53,6 +53,7 @@ public:
     // "https://127.0.0.1:PORT" followed by the path.
     std::string Url(const std::string& path) const;
     const std::string& CAFile() const { return mCAFile; }
+    int Port() const { return mPort; }
     int RequestCount() const { return mRequests.load(); }
     void SetHandler(Handler handler);
 

@@ -9,7 +9,7 @@
 #include "tools/content/Characters.h"
 #include "tools/content/FontSet.h"
 #include "tools/content/ImageArt.h"
-#include "tools/content/ImageSpecs.h"
+#include "tools/content/ImageRecipes.h"
 #include "tools/content/Texts.h"
 
 #include "game/app/ResourceGroupTable.h"

@@ -5,7 +5,7 @@
 #include "tools/content/Canvas.h"
 #include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
-#include "tools/content/ImageSpecs.h"
+#include "tools/content/ImageRecipes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The table of pictures. Sizes are in pixels of the 1024 x 768 layout; cel grids are what the
 // drawing code of the game indexes (pulse strips, the launcher's three pose rows, the power
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
-#include "tools/content/ImageSpecs.h"
+#include "tools/content/ImageRecipes.h"
 
 #include "tools/content/Cast.h"
 

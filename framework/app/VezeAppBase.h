@@ -26,6 +26,7 @@
 namespace Veze
 {
 
+enum KeyCode : int;
 class AudioOutput;
 class Buffer;
 class CoreAudioSoundManager;
@@ -123,6 +124,8 @@ public:
     virtual void TouchMoved(_Touch* touch);
     virtual void TouchEnded(_Touch* touch);
     virtual void TouchesCanceled();
+    virtual void KeyDown(KeyCode key);
+    virtual void KeyUp(KeyCode key);
     virtual void ShakeBegan(double time) {}
     virtual void ShakeEnded(double time) {}
     virtual void ShakeCancelled(double time) {}

@@ -154,6 +154,16 @@ void VezeAppBase::TouchesCanceled()
     mWidgetManager->TouchesCanceled();
 }
 
+void VezeAppBase::KeyDown(KeyCode key)
+{
+    mWidgetManager->KeyDown(key);
+}
+
+void VezeAppBase::KeyUp(KeyCode key)
+{
+    mWidgetManager->KeyUp(key);
+}
+
 void VezeAppBase::KeyboardWillShow(TRect<int>& rect)
 {
     mWidgetManager->KeyboardWillShow(rect);

@@ -219,6 +219,10 @@ void AppController::DispatchEvent(const HostEvent& event)
     case HostEvent::TextReturn:
         dispatchText(event);
         break;
+    case HostEvent::KeyDown:
+    case HostEvent::KeyUp:
+        dispatchKey(event);
+        break;
     case HostEvent::Orientation:
         dispatchOrientation(event.mOrientation);
         break;
@@ -736,6 +740,17 @@ void AppController::dispatchText(const HostEvent& event)
         textFieldShouldReturn();
         break;
     }
+}
+
+void AppController::dispatchKey(const HostEvent& event)
+{
+    // Keys before the application exists reach nothing, as touches do.
+    if (!mAppFinishedLoading || mView == nullptr)
+        return;
+    if (event.mType == HostEvent::KeyDown)
+        VezeAppBridge_KeyDown(event.mKey);
+    else
+        VezeAppBridge_KeyUp(event.mKey);
 }
 
 // ---- Photo picker and movie player ----

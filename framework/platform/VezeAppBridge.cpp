@@ -102,6 +102,16 @@ void VezeAppBridge_TouchesCancelled()
     gVezeAppBase->TouchesCanceled();
 }
 
+void VezeAppBridge_KeyDown(int key)
+{
+    gVezeAppBase->KeyDown(static_cast<KeyCode>(key));
+}
+
+void VezeAppBridge_KeyUp(int key)
+{
+    gVezeAppBase->KeyUp(static_cast<KeyCode>(key));
+}
+
 void VezeAppBridge_ShakeBegan(double time)
 {
     gVezeAppBase->ShakeBegan(time);

@@ -37,6 +37,9 @@ void VezeAppBridge_TouchBegan(_Touch* touch);
 void VezeAppBridge_TouchMoved(_Touch* touch);
 void VezeAppBridge_TouchEnded(_Touch* touch);
 void VezeAppBridge_TouchesCancelled();
+// A key code (32 space, 37 to 40 the arrows) going down or up.
+void VezeAppBridge_KeyDown(int key);
+void VezeAppBridge_KeyUp(int key);
 void VezeAppBridge_ShakeBegan(double time);
 void VezeAppBridge_ShakeEnded(double time);
 void VezeAppBridge_ShakeCancelled(double time);

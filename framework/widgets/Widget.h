@@ -23,6 +23,11 @@ enum KeyCode : int
 {
     KEYCODE_TAB = 9,
     KEYCODE_SHIFT = 16,
+    KEYCODE_SPACE = 32,
+    KEYCODE_LEFT = 37,
+    KEYCODE_UP = 38,
+    KEYCODE_RIGHT = 39,
+    KEYCODE_DOWN = 40,
 };
 
 // Layout rules, applied from the lowest bit up.

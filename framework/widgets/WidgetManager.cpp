@@ -7,6 +7,8 @@
 #include "framework/widgets/ModalFlags.h"
 #include "framework/widgets/Widget.h"
 
+#include <iterator>
+
 namespace Veze
 {
 
@@ -252,6 +254,26 @@ void WidgetManager::InitModalFlags(ModalFlags* flags)
     flags->mIsOver = mBaseModalWidget == nullptr;
     flags->mOverFlags = GetWidgetFlags();
     flags->mUnderFlags = GetModFlags(flags->mOverFlags, mBelowModalFlagsMod);
+}
+
+bool WidgetManager::SetKeyHeld(KeyCode key, bool held)
+{
+    if (key <= 0 || key >= static_cast<int>(std::size(mKeyDown)))
+        return false;
+    mKeyDown[key] = held;
+    return mFocusWidget != nullptr;
+}
+
+void WidgetManager::KeyDown(KeyCode key)
+{
+    if (SetKeyHeld(key, true))
+        mFocusWidget->KeyDown(key);
+}
+
+void WidgetManager::KeyUp(KeyCode key)
+{
+    if (SetKeyHeld(key, false))
+        mFocusWidget->KeyUp(key);
 }
 
 void WidgetManager::SetFocus(Widget* widget)

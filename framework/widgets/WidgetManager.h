@@ -15,6 +15,7 @@
 namespace Veze
 {
 
+enum KeyCode : int;
 class Graphics;
 class ModalFlags;
 class VezeAppBase;
@@ -49,6 +50,9 @@ public:
     void TouchMoved(_Touch* touch);
     void TouchEnded(_Touch* touch);
     void TouchesCanceled() {}
+    // A key goes down or up: it is marked held in mKeyDown while down, and the focused widget hears it.
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
 
     void AddBaseModal(Widget* widget);
     void AddBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);
@@ -99,6 +103,8 @@ public:
     int mWidgetFlags = 0x3D;
 
 private:
+    // Marks a key held or released; true when its code fits the table and a widget has the focus.
+    bool SetKeyHeld(KeyCode key, bool held);
     // Rewrites the touch's two locations from screen into the widget's coordinates.
     static void ToWidgetCoordinates(_Touch* touch, Widget* widget);
 };

@@ -35,9 +35,6 @@ namespace Veze
 namespace
 {
 
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
-
 ButtonWidget* MakeBoardButton(int id, ButtonListener* listener, Image* image)
 {
     ButtonWidget* button = new ButtonWidget(id, listener);
@@ -268,9 +265,9 @@ void Board::Update()
             mInterfaceMgr->UpdatePaused();
             break;
         }
-        if (mWidgetManager->mKeyDown[kKeyLeft])
+        if (mWidgetManager->mKeyDown[KEYCODE_LEFT])
             mLogicMgr->MouseWheel(-5.0f);
-        if (mWidgetManager->mKeyDown[kKeyRight])
+        if (mWidgetManager->mKeyDown[KEYCODE_RIGHT])
             mLogicMgr->MouseWheel(5.0f);
         if (mReplaySkipTicks > 0)
         {

@@ -231,6 +231,32 @@ void GameDriver::PressReturn()
     mShell->DispatchEvent(event);
 }
 
+void GameDriver::Key(int type, int key)
+{
+    HostEvent event;
+    event.mType = static_cast<HostEvent::Type>(type);
+    event.mTime = mHost->Uptime();
+    event.mKey = key;
+    mShell->DispatchEvent(event);
+}
+
+void GameDriver::KeyDown(int key)
+{
+    Key(HostEvent::KeyDown, key);
+}
+
+void GameDriver::KeyUp(int key)
+{
+    Key(HostEvent::KeyUp, key);
+}
+
+void GameDriver::HoldKey(int key, int ticks)
+{
+    KeyDown(key);
+    Ticks(ticks);
+    KeyUp(key);
+}
+
 void GameDriver::LoseFocus()
 {
     HostEvent event;

@@ -1,8 +1,8 @@
 // The one driver of the end-to-end checks: it starts the game application through the platform
 // shell on the headless host, with a temporary DARADUVOV_HOME and a resource bundle, moves the
-// virtual clock by update ticks, taps, drags and types at logical coordinates, reads pixels,
-// sound and files back, and on a failed test writes the last frame as a PNG beside the test's
-// output ("e2e-frames/<suite>.<test>.png" under DARADUVOV_TEST_OUTPUT, else the working folder).
+// virtual clock by update ticks, taps, drags and types at logical coordinates, holds keys, reads
+// pixels, sound and files back, and on a failed test writes the last frame as a PNG beside the
+// test's output ("e2e-frames/<suite>.<test>.png" under DARADUVOV_TEST_OUTPUT, else the working folder).
 //
 // Coordinates: Landscape is the game's 1024 x 768 logical screen as the player sees it (the
 // headless window shows it one to one); Portrait is the 768 x 1024 framebuffer the framework
@@ -105,6 +105,11 @@ public:
     void Type(const std::string& utf8);
     // The return key of the shared text field: it ends the editing.
     void PressReturn();
+    // A key (32 space, 37 to 40 left, up, right, down) goes down, stays held, and goes up.
+    void KeyDown(int key);
+    void KeyUp(int key);
+    // The key held down over n update ticks, then released.
+    void HoldKey(int key, int ticks);
     // The focus leaves and returns, as when the player switches away and back.
     void LoseFocus();
     void GainFocus();
@@ -126,6 +131,7 @@ public:
 private:
     void Landscape(Coords coords, int* x, int* y) const;
     void Touch(int type, Coords coords, int x, int y, int tapCount = 1);
+    void Key(int type, int key);
     void SaveFrameOfFailedTest();
 
     GameDriverOptions mOptions;

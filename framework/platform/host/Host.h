@@ -38,6 +38,9 @@ struct HostEvent
         TextInput,
         TextErase,
         TextReturn,
+        // A key went down or up: mKey is its key code (32 space, 37 to 40 left, up, right, down).
+        KeyDown,
+        KeyUp,
         // The display turned to an interface orientation (1 to 4).
         Orientation,
     };
@@ -53,6 +56,8 @@ struct HostEvent
     int mTapCount = 0;
     int mOrientation = 0;
     std::string mText;
+    // The key code of a key event.
+    int mKey = 0;
 };
 
 class Host

@@ -1,5 +1,5 @@
 // The shell on the headless host: start-up on its own thread, frames drawn and presented into the
-// window, touches mapped to logical points, the life cycle, rotations and the input gate.
+// window, touches mapped to logical points, keys, the life cycle, rotations and the input gate.
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace Veze
 {
@@ -361,6 +362,41 @@ TEST_F(ShellTest, TypedTextReachesTheEditingWidgetAndReturnEndsTheEditing)
     manager.EndEditing();
     EXPECT_FALSE(manager.ShouldChangeCharacters(0, 0, L"x"));
     EXPECT_FALSE(manager.ShouldClear());
+}
+
+// Hears the keys: a code for each key down, its negative for each key up.
+class KeyWidget : public Widget
+{
+public:
+    void KeyDown(KeyCode key) override { mKeys.push_back(key); }
+    void KeyUp(KeyCode key) override { mKeys.push_back(-key); }
+    std::vector<int> mKeys;
+};
+
+TEST_F(ShellTest, KeysAreHeldInTheWidgetManagerWhileDownAndTheFocusedWidgetHearsThem)
+{
+    Start();
+    WidgetManager& manager = *gShellApp->mWidgetManager;
+    KeyWidget widget;
+    manager.AddWidget(&widget);
+    manager.SetFocus(&widget);
+    HostEvent key;
+    key.mType = HostEvent::KeyDown;
+    key.mKey = KEYCODE_RIGHT;
+    mHost.PushEvent(key);
+    mShell.RunOnce();
+    EXPECT_TRUE(manager.mKeyDown[KEYCODE_RIGHT]);
+    EXPECT_FALSE(manager.mKeyDown[KEYCODE_LEFT]);
+    key.mType = HostEvent::KeyUp;
+    mHost.PushEvent(key);
+    // A code outside the table of held keys is dropped.
+    key.mType = HostEvent::KeyDown;
+    key.mKey = 300;
+    mHost.PushEvent(key);
+    mShell.RunOnce();
+    EXPECT_FALSE(manager.mKeyDown[KEYCODE_RIGHT]);
+    EXPECT_EQ(widget.mKeys, (std::vector<int>{KEYCODE_RIGHT, -KEYCODE_RIGHT}));
+    manager.RemoveWidget(&widget);
 }
 
 TEST_F(ShellTest, TextIsReturnedWholeUpToTheLimitAndCutBeyondIt)

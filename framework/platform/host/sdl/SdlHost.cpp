@@ -60,6 +60,8 @@ private:
     bool DrawIntoWindow(unsigned colourTexture, int width, int height);
     // Turns one SDL event into host events; false when it means nothing to the shell.
     bool Translate(const SDL_Event& e, HostEvent* event);
+    // The arrow keys and space going down (repeats left out) or up; false for other keys.
+    static bool TranslateKey(const SDL_Event& e, HostEvent* event);
     void Queue(HostEvent::Type type, double time);
 
     int mOrientation;
@@ -272,9 +274,11 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
         event->mType = HostEvent::TextInput;
         event->mText = e.text.text;
         return true;
+    case SDL_KEYUP:
+        return TranslateKey(e, event);
     case SDL_KEYDOWN:
         if (!SDL_IsTextInputActive())
-            return false;
+            return TranslateKey(e, event);
         if (e.key.keysym.sym == SDLK_BACKSPACE)
             event->mType = HostEvent::TextErase;
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
@@ -285,6 +289,34 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
     default:
         return false;
     }
+}
+
+bool SdlHost::TranslateKey(const SDL_Event& e, HostEvent* event)
+{
+    if (e.type == SDL_KEYDOWN && e.key.repeat != 0)
+        return false;
+    switch (e.key.keysym.sym)
+    {
+    case SDLK_SPACE:
+        event->mKey = 32;
+        break;
+    case SDLK_LEFT:
+        event->mKey = 37;
+        break;
+    case SDLK_UP:
+        event->mKey = 38;
+        break;
+    case SDLK_RIGHT:
+        event->mKey = 39;
+        break;
+    case SDLK_DOWN:
+        event->mKey = 40;
+        break;
+    default:
+        return false;
+    }
+    event->mType = e.type == SDL_KEYDOWN ? HostEvent::KeyDown : HostEvent::KeyUp;
+    return true;
 }
 
 void* SdlHost::CreateGLContext(void* share)

@@ -1,13 +1,17 @@
 // End to end on the headless host over the generated bundle: the running game gets a board, a
 // small level written with the board objects' own records is loaded, the first turn begins, a tap
 // on the fire button shoots, and the pegs the ball hits light on the real physics and clear after
-// the shot, as the frames read back show.
+// the shot, as the frames read back show; a held right arrow turns the launcher; shots go on until
+// the balls run out and the level ends with the player's statistics written; and one seed with
+// one script plays the same game twice.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/Widget.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
+#include "game/data/StatsMgr.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -15,8 +19,12 @@
 
 #include <string>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace Veze::Test
 {
@@ -29,7 +37,11 @@ class PlayFieldEndToEndTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ResetBoardStatics(); }
-    void TearDown() override { ResetBoardStatics(); }
+    void TearDown() override
+    {
+        CloseGame();
+        ResetBoardStatics();
+    }
 
     // The level: two rows of pegs across the field under the launcher, walls at the sides.
     std::string WriteLevel()
@@ -58,36 +70,106 @@ protected:
         return game.Pixel(Coords::Landscape, x, y);
     }
 
-    TempDir mHome{"e2e-home"};
-    TempDir mLevels{"e2e-levels"};
-};
-
-TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
-{
-    GameDriverOptions options;
-    options.mBundleDir = DARADUVOV_BUNDLE_DIR;
-    options.mHome = mHome.Path();
-    GameDriver game(options);
-    ASSERT_TRUE(game.Start()) << "no headless display";
-    game.WaitForLoadingThread();
-    ASSERT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
-    game.Ticks(1);
-    ASSERT_FALSE(game.App().mLoadingFailed);
-
-    RegisterPhysicsClasses();
-    DaraduvovApp& app = game.App();
-    // The game's and the interface's pictures load with the screen that starts a game.
-    for (const char* group : {"Game", "IP", "Dialog"})
+    // Starts the game on a fresh home, loads the game's pictures, puts a board on the screen
+    // with the level loaded (its game mode and ball count as given) and begins the first turn.
+    Board* OpenLevel(GameMode mode = GAMEMODE_NONE, int balls = 0)
     {
-        ASSERT_TRUE(app.mResourceManager->LoadResources(group)) << group;
-        // The loading screen has unpacked the dialog pictures already: unpacking again would make a
-        // second set.
-        const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
-        ASSERT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
+        CloseGame();
+        mHome = std::make_unique<TempDir>("e2e-home");
+        GameDriverOptions options;
+        options.mBundleDir = DARADUVOV_BUNDLE_DIR;
+        options.mHome = mHome->Path();
+        options.mWallClock = 1700000000;
+        mGame = std::make_unique<GameDriver>(options);
+        GameDriver& game = *mGame;
+        EXPECT_TRUE(game.Start()) << "no headless display";
+        if (!game.IsRunning())
+            return nullptr;
+        game.WaitForLoadingThread();
+        EXPECT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
+        game.Ticks(1);
+        EXPECT_FALSE(game.App().mLoadingFailed);
+
+        RegisterPhysicsClasses();
+        DaraduvovApp& app = game.App();
+        // The game's and the interface's pictures load with the screen that starts a game.
+        for (const char* group : {"Game", "IP", "Dialog"})
+        {
+            EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
+            // The loading screen has unpacked the dialog pictures already: unpacking again would
+            // make a second set.
+            const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
+            EXPECT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
+        }
+        EXPECT_NE(IMAGE_BALLPEG1, nullptr);
+        EXPECT_NE(IMAGE_INT_FIRE, nullptr);
+        app.mGameMode = mode;
+        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
+        Board* board = mScreen->mBoard.get();
+        // The level's set-up and the shots draw from the global generator: a fixed seed makes
+        // two runs of one script the same game.
+        gCommonMTRand.SRand(20261214);
+        EXPECT_TRUE(board->LoadLevel(WriteLevel()));
+        board->mGameMode = mode;
+        LogicMgr& logic = *board->mLogicMgr;
+        EXPECT_EQ(logic.mPegs.size(), 30u);
+        if (balls > 0)
+            logic.mBallsLeft[0] = balls;
+        logic.BeginTurn(false);
+        return board;
     }
-    ASSERT_NE(IMAGE_BALLPEG1, nullptr);
-    ASSERT_NE(IMAGE_INT_FIRE, nullptr);
-    // The board leaves the screen before it goes, whatever the test's outcome.
+
+    // The board leaves the screen before the game goes.
+    void CloseGame()
+    {
+        mScreen.reset();
+        mGame.reset();
+    }
+
+    void TapFire(const Board& board)
+    {
+        mGame->Tap(Coords::Landscape, board.mX + BOARD_FIRE_BUTTON_X + 20,
+                   board.mY + BOARD_FIRE_BUTTON_Y + 20);
+    }
+
+    // The landscape pixels of a square around the launcher.
+    std::vector<uint32_t> LauncherPixels(const Board& board)
+    {
+        const TRect<int> play = board.GetScreenPlayRect();
+        const int cx = board.mX + play.mX + static_cast<int>(BoardToScreen(board.mGun->GetXPos()));
+        const int cy = board.mY + play.mY + static_cast<int>(BoardToScreen(board.mGun->GetYPos()));
+        std::vector<uint32_t> pixels;
+        for (int y = cy - 40; y <= cy + 60; y += 2)
+        {
+            for (int x = cx - 50; x <= cx + 50; x += 2)
+                pixels.push_back(mGame->Pixel(Coords::Landscape, x, y));
+        }
+        return pixels;
+    }
+
+    // Ready to aim: the turn has begun and the ball is loaded.
+    static bool Ready(const LogicMgr& logic)
+    {
+        return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0;
+    }
+
+    // The statistics files below the home folder and their contents.
+    std::map<std::string, std::string> StatsFiles() const
+    {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mHome->Path(), error))
+        {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.rfind("stat_", 0) == 0 && entry.path().extension() == ".dat")
+            {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        }
+        return files;
+    }
+
     struct BoardOnScreen
     {
         BoardOnScreen(WidgetManager& manager, DaraduvovApp& app) : mManager(manager), mBoard(new Board(&app))
@@ -97,12 +179,21 @@ TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
         ~BoardOnScreen() { mManager.RemoveWidget(mBoard.get()); }
         WidgetManager& mManager;
         std::unique_ptr<Board> mBoard;
-    } screen(*app.mWidgetManager, app);
-    Board* board = screen.mBoard.get();
-    ASSERT_TRUE(board->LoadLevel(WriteLevel()));
+    };
+
+    TempDir mLevels{"e2e-levels"};
+    std::unique_ptr<TempDir> mHome;
+    std::unique_ptr<GameDriver> mGame;
+    std::unique_ptr<BoardOnScreen> mScreen;
+};
+
+TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel());
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
     LogicMgr& logic = *board->mLogicMgr;
-    ASSERT_EQ(logic.mPegs.size(), 30u);
-    logic.BeginTurn(false);
     ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
 
     std::map<PhysObj*, uint32_t> unlit;
@@ -113,7 +204,7 @@ TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
             << "a peg where the level puts it: " << peg->GetXPos() << ", " << peg->GetYPos();
     }
 
-    game.Tap(Coords::Landscape, board->mX + BOARD_FIRE_BUTTON_X + 20, board->mY + BOARD_FIRE_BUTTON_Y + 20);
+    TapFire(*board);
     ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20)) << "the fire button shoots";
     ASSERT_TRUE(game.RunUntil([&] { return !logic.mHitPegs.empty(); }, 2000)) << "the ball hits a peg";
     const SmartPtr<PhysObj> lit = logic.mHitPegs.front();
@@ -127,6 +218,108 @@ TEST_F(PlayFieldEndToEndTest, AShotLightsPegsThatClearAfterIt)
     EXPECT_TRUE(logic.mHitPegs.empty()) << "the lit pegs clear after the shot";
     EXPECT_EQ(ObjectPixel(game, *board, *lit.get()), kBlack) << "a cleared peg is gone";
     EXPECT_GT(logic.mScore[0], 0);
+}
+
+TEST_F(PlayFieldEndToEndTest, ARightArrowHoldTurnsTheLauncherAndTheBallsRunOutToTheLevelsEnd)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_ADVENTURE, 3));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
+
+    const float angle = board->mGun->mAngle;
+    const std::vector<uint32_t> launcher = LauncherPixels(*board);
+    game.HoldKey(KEYCODE_RIGHT, 20);
+    const float turned = board->mGun->mAngle;
+    EXPECT_NE(turned, angle) << "the held right arrow turns the launcher";
+    EXPECT_NE(LauncherPixels(*board), launcher) << "the frame shows the launcher turned";
+    game.Ticks(10);
+    EXPECT_EQ(board->mGun->mAngle, turned) << "the released arrow leaves the launcher still";
+
+    const std::map<std::string, std::string> statsBefore = StatsFiles();
+    const int gamesBefore = game.App().mStatsMgr->mNumGames;
+    int shots = 0;
+    while (shots < 15)
+    {
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_LEVELDONE || Ready(logic); }, 3000));
+        if (logic.mState == LOGIC_LEVELDONE)
+            break;
+        TapFire(*board);
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20)) << "shot " << shots;
+        ++shots;
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState != LOGIC_SHOT; }, 20000)) << "shot " << shots;
+    }
+    EXPECT_EQ(logic.mState, LOGIC_LEVELDONE) << "the balls run out and the level ends";
+    EXPECT_EQ(logic.mBallsLeft[0], 0);
+    EXPECT_GE(shots, 3);
+    EXPECT_GT(logic.mScore[0], 0);
+    EXPECT_EQ(game.App().mStatsMgr->mNumGames, gamesBefore + 1);
+    const std::map<std::string, std::string> statsAfter = StatsFiles();
+    ASSERT_EQ(statsAfter.size(), 1u) << "the player's statistics file";
+    EXPECT_NE(statsAfter, statsBefore) << "the level's statistics are written to the player's file";
+}
+
+TEST_F(PlayFieldEndToEndTest, OneSeedAndScriptPlayTheSameGameTwice)
+{
+    struct Run
+    {
+        std::vector<int> mScores;
+        std::vector<int> mClearing;
+        std::vector<std::pair<float, float>> mTrack;
+    };
+    const auto play = [&](Run* run)
+    {
+        Board* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 2));
+        ASSERT_NE(board, nullptr);
+        GameDriver& game = *mGame;
+        LogicMgr& logic = *board->mLogicMgr;
+        std::map<const PhysObj*, int> index;
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+            index.emplace(peg.get(), static_cast<int>(index.size()));
+        std::vector<const PhysObj*> lit;
+        // Called before every tick: the balls' places and the pegs that left the lit list since.
+        const auto record = [&]
+        {
+            for (const SmartPtr<Ball>& ball : board->mBalls)
+                run->mTrack.emplace_back(ball->GetXPos(), ball->GetYPos());
+            std::set<const PhysObj*> still;
+            for (const SmartPtr<PhysObj>& peg : logic.mHitPegs)
+                still.insert(peg.get());
+            for (const PhysObj* peg : lit)
+            {
+                if (still.count(peg) == 0)
+                    run->mClearing.push_back(index[peg]);
+            }
+            lit.clear();
+            for (const SmartPtr<PhysObj>& peg : logic.mHitPegs)
+                lit.push_back(peg.get());
+        };
+        for (int shot = 0; shot < 2; ++shot)
+        {
+            ASSERT_TRUE(game.RunUntil([&] { return record(), Ready(logic); }, 3000));
+            game.HoldKey(KEYCODE_RIGHT, 5 + shot * 10);
+            TapFire(*board);
+            ASSERT_TRUE(game.RunUntil([&] { return record(), logic.mState == LOGIC_SHOT; }, 20));
+            ASSERT_TRUE(game.RunUntil([&] { return record(), logic.mState != LOGIC_SHOT; }, 20000));
+            ASSERT_TRUE(game.RunUntil([&] { return record(), logic.mHitPegs.empty(); }, 3000));
+            run->mScores.push_back(logic.mScore[0]);
+        }
+        CloseGame();
+        ResetBoardStatics();
+    };
+    Run first;
+    Run second;
+    ASSERT_NO_FATAL_FAILURE(play(&first));
+    ASSERT_NO_FATAL_FAILURE(play(&second));
+    EXPECT_GT(first.mScores.back(), 0);
+    EXPECT_FALSE(first.mClearing.empty());
+    EXPECT_EQ(first.mScores, second.mScores);
+    EXPECT_EQ(first.mClearing, second.mClearing);
+    EXPECT_EQ(first.mTrack.size(), second.mTrack.size());
+    EXPECT_TRUE(first.mTrack == second.mTrack) << "the balls run the same tracks";
 }
 
 } // namespace

@@ -63,7 +63,9 @@ TEST_F(DudezaReachabilityTest, FailingProbesOnAReachableNetworkGiveDeadAndRepeat
     SetReply("/probe1", SdkHttpReply{200, {}, ""});
     mNow += 60.0;
     Veze::RunLoop::Main().RunDue();
-    WaitUntil([&] { return network.getNetworkStatus() == DUDEZA_NETWORK_OK; });
+    // The status is published before the minute's probing stops: wait for both.
+    WaitUntil([&] { return network.getNetworkStatus() == DUDEZA_NETWORK_OK && !network.PingScheduled(); });
+    EXPECT_EQ(network.getNetworkStatus(), DUDEZA_NETWORK_OK);
     EXPECT_FALSE(network.PingScheduled());
 }
 

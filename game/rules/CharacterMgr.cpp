@@ -78,7 +78,10 @@ void CharacterMgr::SetCurCharacter(int id)
     if (mCharacters.empty())
         return;
     mTicks = 0;
+    const int previous = mCurCharacter;
     mCurCharacter = IntMod(id, static_cast<int>(mCharacters.size()));
+    if (mCurCharacter != previous)
+        CalcEyePos(true);
 }
 
 CharacterInfo* CharacterMgr::GetCharacterInfo(int id)

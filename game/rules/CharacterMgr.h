@@ -98,12 +98,18 @@ public:
     // image cache. The character in play is kept.
     void Clear(bool all);
 
+    // Sets mEyesHeld when the look point is just above or on the portrait's eyes.
+    void CheckCrossEyeFix();
+    // Moves the pupils toward their targets (SNAP: onto them) and takes a turning step when due.
+    void CalcEyePos(bool snap);
     // The board's per-tick calls: a full, a paused and a slow-motion tick.
-    virtual void Update() {}
-    void UpdatePaused() {}
-    void UpdateSlowMo() {}
+    virtual void Update();
+    void UpdatePaused();
+    void UpdateSlowMo();
     void SetYinYangEye(bool on) { mYinYangEye = on; }
-    void Resync() {}
+    void Resync() { CalcEyePos(true); }
+    bool CharMoving() const { return mMoveLeft != 0; }
+    VezeVector2 GetLastLookPos() const { return mLookPos; }
 
     // Nothing on an empty table; otherwise the character ID modulo the count.
     void SetCurCharacter(int id);
@@ -154,6 +160,16 @@ private:
     // The decoded buffers the frames keep: cut-outs and eye areas.
     std::vector<std::unique_ptr<ImageLib::Image>> mDeleteItems;
 };
+
+// Where a pupil sits: from the eye centre EYE of the frame at CORNER (screen pixels) toward a point
+// 250 units below LOOK, as far as the eye-area mask AREA lets it go (mode 1: its left half, 2: its
+// right half, 0: all of it), less the pupil's size; 5 pixels out when HELD or without an area.
+// PREVIOUS when no direction can be formed.
+VezeVector2 FindEyePos(ImageLib::Image* area, Image* pupil, const VezeVector2& eye, const VezeVector2& mid,
+                       const VezeVector2& corner, const VezeVector2& look, const VezeVector2& previous,
+                       bool held, const TRect<int>& areaRect, const TPoint<int>& areaOffset, int mode);
+// Moves POINT toward TARGET by half the distance, 0.5 to 3 pixels; onto it when closer than 1.
+void ConvergeVectors(VezeVector2& point, const VezeVector2& target);
 
 // The alpha border of RECT in IMAGE: the box of the first run of rows holding pixels whose alpha
 // is not 255; its width and height are not positive when there is none.

@@ -119,7 +119,10 @@ void Board::Clear(bool full)
     mGun->Clear();
     mLogicMgr->Clear(full, false);
     if (mCharacterMgr != nullptr)
+    {
         mCharacterMgr->Clear(false);
+        mCharacterMgr->CalcLookPos(this, true);
+    }
 
     mBalls.clear();
     BreakObjectLinks(mObjects);
@@ -317,7 +320,10 @@ void Board::UpdateMgrs()
     if (!mSlowMoSkipTick)
     {
         if (mCharacterMgr != nullptr)
+        {
+            mCharacterMgr->CalcLookPos(this, false);
             mCharacterMgr->Update();
+        }
         mEffectMgr->Update(mSlowMo);
         mSoundMgr->Update();
     }

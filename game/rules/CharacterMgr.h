@@ -15,8 +15,10 @@
 namespace Veze
 {
 
+class Board;
 class ConfigParser;
 class DataSync;
+class Graphics;
 class Image;
 class ImageMgr;
 class MemoryImage;
@@ -98,6 +100,8 @@ public:
     // image cache. The character in play is kept.
     void Clear(bool all);
 
+    // Where the character looks this tick: the ball in play, the aim, the touch or the computer.
+    void CalcLookPos(Board* board, bool force);
     // Sets mEyesHeld when the look point is just above or on the portrait's eyes.
     void CheckCrossEyeFix();
     // Moves the pupils toward their targets (SNAP: onto them) and takes a turning step when due.
@@ -108,6 +112,8 @@ public:
     void UpdateSlowMo();
     void SetYinYangEye(bool on) { mYinYangEye = on; }
     void Resync() { CalcEyePos(true); }
+    // The portrait with its pupils; BOARD may be null.
+    void Draw(Graphics* g, Board* board);
     bool CharMoving() const { return mMoveLeft != 0; }
     VezeVector2 GetLastLookPos() const { return mLookPos; }
 
@@ -157,6 +163,8 @@ private:
     void ReadImageItem(ConfigParser& parser, CharacterInfo& info);
     void ReadEyeImages(ConfigParser& parser, CharacterInfo& info);
 
+    // Where the last ball in play was, board units of the play area.
+    VezeVector2 mLastBallPos;
     // The decoded buffers the frames keep: cut-outs and eye areas.
     std::vector<std::unique_ptr<ImageLib::Image>> mDeleteItems;
 };
@@ -168,6 +176,8 @@ private:
 VezeVector2 FindEyePos(ImageLib::Image* area, Image* pupil, const VezeVector2& eye, const VezeVector2& mid,
                        const VezeVector2& corner, const VezeVector2& look, const VezeVector2& previous,
                        bool held, const TRect<int>& areaRect, const TPoint<int>& areaOffset, int mode);
+// Lets a context that draws through a transform clip nothing on the screen.
+void TransformClipRect(Graphics& g);
 // Moves POINT toward TARGET by half the distance, 0.5 to 3 pixels; onto it when closer than 1.
 void ConvergeVectors(VezeVector2& point, const VezeVector2& target);
 

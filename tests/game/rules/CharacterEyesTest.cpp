@@ -2,6 +2,10 @@
 // frames with its turn line, the paused and slow-motion updates and the yin-yang fade.
 #include "game/rules/CharacterMgr.h"
 
+#include "game/board/Ball.h"
+#include "game/rules/LogicMgr.h"
+#include "tests/game/rules/BoardFixture.h"
+
 #include "framework/graphics/ImageLib.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
@@ -191,6 +195,42 @@ TEST_F(CharacterEyesTest, YinYangPupilsFadeInOverTenTicks)
     Ticks(10);
     EXPECT_EQ(mMgr.mYinYangFade, 0.0f);
     EXPECT_EQ(mMgr.mTicks, 20);
+}
+
+} // namespace
+} // namespace Veze::Test
+
+namespace Veze::Test
+{
+namespace
+{
+
+class CharacterLookTest : public BoardFixture
+{
+};
+
+TEST_F(CharacterLookTest, TheCharacterLooksAtTheBallInPlayThenWhereItWas)
+{
+    CharacterMgr& characters = *mApp.mCharacterMgr;
+    characters.mCharacters.resize(1);
+    Ball* ball = new Ball(false);
+    ball->SetAbsPos(100, 200);
+    mBoard->AddObj(ball);
+    Logic().SetState(LOGIC_SHOT);
+    characters.CalcLookPos(mBoard.get(), false);
+    const TRect<int>& play = mBoard->mPlayRect;
+    EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(100.0f + play.mX, 200.0f + play.mY));
+    EXPECT_FALSE(characters.mEyesHeld);
+    mBoard->KillAllBalls();
+    Logic().SetState(LOGIC_POSTSHOT);
+    characters.mLookPos = VezeVector2();
+    characters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(100.0f + play.mX, 200.0f + play.mY));
+    // The zen shot's aiming leaves the look point alone.
+    Logic().SetState(LOGIC_ZENSHOT);
+    characters.mLookPos = VezeVector2(1, 2);
+    characters.CalcLookPos(mBoard.get(), true);
+    EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(1, 2));
 }
 
 } // namespace

@@ -112,6 +112,14 @@ public:
     void UpdateSlowMo();
     void SetYinYangEye(bool on) { mYinYangEye = on; }
     void Resync() { CalcEyePos(true); }
+    // The power banner blinks N times (40 ticks each); the power count blinks for 239 ticks.
+    void DoPowerupBlink(int n) { mPowerBlinkTime = n * 40 - 1; }
+    void DoPowerupCountBlink() { mCountBlinkTime = 239; }
+    // Whether the current player's power is active, and its count of uses left (-1: none shown).
+    void CalcPowerupActive(Board* board);
+    // The banner is lit now (the power active and not in a dark blink phase); the count shows.
+    bool IsBannerLit(PowerupType type) const;
+    bool IsCountShown(int count) const;
     // The portrait with its pupils; BOARD may be null.
     void Draw(Graphics* g, Board* board);
     bool CharMoving() const { return mMoveLeft != 0; }

@@ -233,5 +233,56 @@ TEST_F(CharacterLookTest, TheCharacterLooksAtTheBallInPlayThenWhereItWas)
     EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(1, 2));
 }
 
+TEST_F(CharacterLookTest, ThePowerBannerAndCountFollowTheRules)
+{
+    CharacterMgr& characters = *mApp.mCharacterMgr;
+    LogicMgr& logic = Logic();
+    logic.mCurPlayer = 0;
+    logic.mPowerType[0] = POWERUP_LUCKYSPIN;
+    logic.mPowerCount[POWERUP_GUIDE][0] = 3;
+    logic.mPowerCount[POWERUP_PYRAMID][0] = 0;
+    logic.mPowerCount[POWERUP_FLIPPERS][0] = 5;
+    logic.SetState(LOGIC_SHOT);
+    characters.Clear(false);
+    characters.CalcPowerupActive(mBoard.get());
+    EXPECT_EQ(characters.mShownCount[0], 2);
+    EXPECT_TRUE(characters.IsBannerLit(POWERUP_LUCKYSPIN));
+    EXPECT_TRUE(characters.IsCountShown(2));
+    // The first count after a clear never blinks; a later change does, for 239 ticks.
+    EXPECT_EQ(characters.mCountBlinkTime, 0);
+    logic.mPowerCount[POWERUP_FLIPPERS][0] = 1;
+    characters.CalcPowerupActive(mBoard.get());
+    EXPECT_EQ(characters.mShownCount[0], 1);
+    EXPECT_EQ(characters.mCountBlinkTime, 239);
+    EXPECT_TRUE(characters.IsCountShown(1)); // 239 / 30 = 7: shown
+    characters.mCountBlinkTime = 200;        // 200 / 30 = 6: hidden
+    EXPECT_FALSE(characters.IsCountShown(1));
+    characters.mCountBlinkTime = 0;
+    EXPECT_FALSE(characters.IsCountShown(99));
+    EXPECT_FALSE(characters.IsCountShown(0));
+
+    // Three banner blinks of 40 ticks: lit 119..100, dim 99..80, ..., dim 19..1, lit at 0.
+    characters.DoPowerupBlink(3);
+    EXPECT_EQ(characters.mPowerBlinkTime, 119);
+    std::string phases;
+    for (int t = 119; t >= 0; t -= 20)
+    {
+        characters.mPowerBlinkTime = t;
+        phases += characters.IsBannerLit(POWERUP_GUIDE) ? 'L' : 'd';
+    }
+    characters.mPowerBlinkTime = 1;
+    phases += characters.IsBannerLit(POWERUP_GUIDE) ? 'L' : 'd';
+    characters.mPowerBlinkTime = 0;
+    phases += characters.IsBannerLit(POWERUP_GUIDE) ? 'L' : 'd';
+    EXPECT_EQ(phases, "LdLdLddL");
+
+    // Multiball lights with a power zid hit and shows no count.
+    logic.mPowerType[0] = POWERUP_MULTIBALL;
+    logic.mPowerZidHit = true;
+    characters.CalcPowerupActive(mBoard.get());
+    EXPECT_TRUE(characters.mPowerupActive);
+    EXPECT_EQ(characters.mShownCount[0], -1);
+}
+
 } // namespace
 } // namespace Veze::Test

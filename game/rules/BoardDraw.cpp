@@ -143,6 +143,8 @@ void Board::Draw(Graphics* g)
         mCharacterMgr->Draw(&widget, this);
     mInterfaceMgr->DrawBack(&widget);
     mInterfaceMgr->DrawFront(&widget);
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->DrawFront(&board, &widget, this);
     if (!early && showGuide)
         mGun->DrawGuide(&board, bright);
     for (PhysObj* obj : mForeground2Layer)

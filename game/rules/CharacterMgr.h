@@ -120,6 +120,8 @@ public:
     // The banner is lit now (the power active and not in a dark blink phase); the count shows.
     bool IsBannerLit(PowerupType type) const;
     bool IsCountShown(int count) const;
+    // The power banner and the count of uses left, when the portrait was drawn.
+    void DrawFront(Graphics* unused, Graphics* g, Board* board);
     // The portrait with its pupils; BOARD may be null.
     void Draw(Graphics* g, Board* board);
     bool CharMoving() const { return mMoveLeft != 0; }

@@ -158,6 +158,19 @@ TEST_F(BoardDrawTest, ThePortraitShowsItsPupilsThroughTheFaceCutOut)
     frame.mEyePos[1] = VezeVector2(-1, 0);
     info.mImages.push_back(frame);
     characters.mEyeShown[0] = VezeVector2(500, 80);
+    // The power banner: a dim grey cel and a lit yellow one, drawn at (438, 1) while the power is
+    // active.
+    std::vector<uint32_t> bannerPixels(200, 0xFF808080);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            bannerPixels[static_cast<size_t>(y * 20 + x)] = 0xFF00FFFF;
+    Image banners(PixelFormat_RGBA8888, 20, 10, bannerPixels.data());
+    banners.mNumCols = 2;
+    Image* savedBanners = IMAGE_IP_BANNERS;
+    IMAGE_IP_BANNERS = &banners;
+    Logic().mPowerType[0] = POWERUP_GUIDE;
+    Logic().mPowerCount[POWERUP_GUIDE][0] = 3;
+    Logic().SetState(LOGIC_AIMING);
 
     DrawBoard();
     const auto pixel = [&](int x, int y)
@@ -170,6 +183,11 @@ TEST_F(BoardDrawTest, ThePortraitShowsItsPupilsThroughTheFaceCutOut)
     EXPECT_TRUE(LooksLike(pixel(492, 72), 0x00FF00));
     EXPECT_TRUE(LooksLike(pixel(484, 64), 0xFF0000));
     EXPECT_TRUE(LooksLike(pixel(497, 77), 0xFF0000));
+    EXPECT_TRUE(LooksLike(pixel(443, 5), 0xFFFF00));
+    Logic().mPowerCount[POWERUP_GUIDE][0] = 0;
+    DrawBoard();
+    EXPECT_TRUE(LooksLike(pixel(443, 5), 0x808080));
+    IMAGE_IP_BANNERS = savedBanners;
     for (int i = 0; i < 7; ++i)
         *constants[i] = saved[i];
     characters.mCharacters.clear();

@@ -19,6 +19,7 @@
 #include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/LoadingScreen.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
@@ -113,6 +114,7 @@ void DaraduvovApp::LoadCatalogues()
 {
     SetCatalogueBundle(mBundle.get());
     // The characters catalogue is filled by the rules when their files exist.
+    mCharacterMgr->Load();
     mHighScoreMgr->Load();
     mProfileMgr->Load();
     mStageMgr->Load(nullptr);

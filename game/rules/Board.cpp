@@ -116,7 +116,10 @@ void Board::Clear(bool full)
     mGun->Clear();
     mLogicMgr->Clear(full, false);
     if (mCharacterMgr != nullptr)
+    {
         mCharacterMgr->Clear(false);
+        mCharacterMgr->CalcLookPos(this, true);
+    }
 
     mBalls.clear();
     BreakObjectLinks(mObjects);
@@ -314,7 +317,10 @@ void Board::UpdateMgrs()
     if (!mSlowMoSkipTick)
     {
         if (mCharacterMgr != nullptr)
+        {
+            mCharacterMgr->CalcLookPos(this, false);
             mCharacterMgr->Update();
+        }
         mEffectMgr->Update(mSlowMo);
         mSoundMgr->Update();
     }

@@ -18,6 +18,7 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
@@ -138,8 +139,12 @@ void Board::Draw(Graphics* g)
     mEffectMgr->Draw(&board, 1);
     if (logic.mDuel && logic.IsComputerTurn() && mReplayButtonState != 2)
         mReplayButtonState = 0;
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->Draw(&widget, this);
     mInterfaceMgr->DrawBack(&widget);
     mInterfaceMgr->DrawFront(&widget);
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->DrawFront(&board, &widget, this);
     if (!early && showGuide)
         mGun->DrawGuide(&board, bright);
     for (PhysObj* obj : mForeground2Layer)

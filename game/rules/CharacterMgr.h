@@ -1,41 +1,204 @@
-// The characters catalogue, as far as the challenge catalogue and the play field need it: the
-// characters in id order, the lookup of an id by name, and the per-tick hooks of the portrait
-// that the board calls (the portrait does nothing yet between them).
+// The characters catalogue: the characters read from "characters/<prefix>characters.cfg" in id
+// order, each with its texts, power and portrait frames cut out of image strips with masks, the
+// character in play, the lookups of the dialogs and the challenge catalogue, and the manager's
+// record in saved games. The per-tick portrait hooks the board calls do nothing yet.
 #pragma once
 
+#include "framework/graphics/TRect.h"
+#include "framework/graphics/VezeVector.h"
+#include "game/rules/PowerupType.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Veze
 {
 
+class Board;
+class ConfigParser;
+class DataSync;
+class Graphics;
+class Image;
+class ImageMgr;
+class MemoryImage;
+
+namespace ImageLib
+{
+class Image;
+}
+
+// One portrait frame; copies share the pointers, which it does not own.
+class CharacterImage
+{
+public:
+    Image* mImage = nullptr;       // the strip texture
+    Image* mCutoutImage = nullptr; // holds this frame's eye-area cut-out
+    ImageLib::Image* mEyeArea = nullptr;
+    TRect<int> mSrcRect;
+    TRect<int> mCutoutRect;
+    TRect<int> mEyeAreaRect;
+    TRect<int> mMaskBorder;
+    TPoint<int> mCutoutOffset;
+    TPoint<int> mEyeAreaOffset;
+    // Eye centres in frame pixels; an eye whose x is negative does not exist.
+    VezeVector2 mEyePos[2];
+    int mCharOffX = 0;
+    int mCharOffY = 0;
+};
+
 class CharacterInfo
 {
 public:
+    CharacterInfo();
+
+    // The frame mCurImage, or null when it is outside the frames.
+    CharacterImage* GetCurImage();
+
+    std::vector<CharacterImage> mImages;
+    std::vector<std::wstring> mTips;
+    int mCurImage = 0;
+    Image* mEyeImage = nullptr; // from the manager's image cache
+    Image* mEyeImage2 = nullptr;
     std::wstring mName;
+    std::wstring mDesc;
+    std::wstring mTrophyWin;
+    std::wstring mTrophyWinAdventure;
+    std::wstring mTrophyWinAce;
+    std::wstring mTrophyWinAllClear;
+    std::wstring mTrophyWinChallenge;
+    std::vector<std::wstring> mTrophyIdle;
+    // Centre of the portrait in board units of the whole 800 by 600 screen.
+    float mPos[2] = {0, 0};
+    PowerupType mPowerupType = POWERUP_GUIDE;
+    int mTweenSpeed = 6;
+    int mTurnLine = 50;
+    bool mLookLeft = true;
 };
 
 class CharacterMgr
 {
 public:
-    virtual ~CharacterMgr() = default;
+    CharacterMgr();
+    virtual ~CharacterMgr();
+    CharacterMgr(const CharacterMgr&) = delete;
+    CharacterMgr& operator=(const CharacterMgr&) = delete;
 
+    // Reads the catalogue of the resolution from the bundle.
+    void Load();
+    // Reads the whole file at PATH into the table; on any error prints "Character error: " and
+    // the error, and keeps the single default character instead.
+    void ReadConfig(const std::string& path);
+    // Applies the parser's current key item to INFO; errors throw through the parser.
+    void ReaderCharacterConfig(ConfigParser& parser, CharacterInfo& info);
+    PowerupType ReadPowerupType(ConfigParser& parser, const std::wstring& name);
+    // The frame the reader's next "eyes" or "charoff" line addresses, or null.
+    CharacterImage* GetCurCharFrame(CharacterInfo& info);
+    // One character at (320, 40) with every other field at its initial value.
+    void InitDefault();
+    // Resets the power indicator and the yin-yang eye; with ALL also empties the table and the
+    // image cache. The character in play is kept.
+    void Clear(bool all);
+
+    // Where the character looks this tick: the ball in play, the aim, the touch or the computer.
+    void CalcLookPos(Board* board, bool force);
+    // Sets mEyesHeld when the look point is just above or on the portrait's eyes.
+    void CheckCrossEyeFix();
+    // Moves the pupils toward their targets (SNAP: onto them) and takes a turning step when due.
+    void CalcEyePos(bool snap);
+    // The board's per-tick calls: a full, a paused and a slow-motion tick.
+    virtual void Update();
+    void UpdatePaused();
+    void UpdateSlowMo();
+    void SetYinYangEye(bool on) { mYinYangEye = on; }
+    void Resync() { CalcEyePos(true); }
+    // The power banner blinks N times (40 ticks each); the power count blinks for 239 ticks.
+    void DoPowerupBlink(int n) { mPowerBlinkTime = n * 40 - 1; }
+    void DoPowerupCountBlink() { mCountBlinkTime = 239; }
+    // Whether the current player's power is active, and its count of uses left (-1: none shown).
+    void CalcPowerupActive(Board* board);
+    // The banner is lit now (the power active and not in a dark blink phase); the count shows.
+    bool IsBannerLit(PowerupType type) const;
+    bool IsCountShown(int count) const;
+    // The power banner and the count of uses left, when the portrait was drawn.
+    void DrawFront(Graphics* unused, Graphics* g, Board* board);
+    // The portrait with its pupils; BOARD may be null.
+    void Draw(Graphics* g, Board* board);
+    bool CharMoving() const { return mMoveLeft != 0; }
+    VezeVector2 GetLastLookPos() const { return mLookPos; }
+
+    // Nothing on an empty table; otherwise the character ID modulo the count.
+    void SetCurCharacter(int id);
+    int GetCurCharacter() const { return mCurCharacter; }
+    // Null when ID is outside the table.
+    CharacterInfo* GetCharacterInfo(int id);
+    // The record ID modulo the count; the table must not be empty.
+    CharacterInfo* GetCharacterInfoSafe(int id);
+    const std::wstring& GetCharacterName(int id);
+    const std::wstring& GetCharacterDesc(int id);
+    // Tip N modulo the character's tip count; "" without tips or character.
+    const std::wstring& GetCharacterTip(int id, unsigned long n);
     // The first id whose name equals NAME ignoring case; -1 when there is none.
     int GetCharacterIdByName(const std::wstring& name) const;
+    bool DoCharMove(int, int, bool flag) { return flag; }
+    void SyncState(DataSync& sync);
 
-    // The board's calls: a level's reset, the updates of a full, a paused and a slow-motion
-    // tick, the character on turn and the yin-yang eye of the Zen ball.
-    virtual void Clear(bool) {}
-    virtual void Update() {}
-    virtual void UpdatePaused() {}
-    virtual void UpdateSlowMo() {}
-    virtual void SetCurCharacter(int character) { mCurCharacter = character; }
-    virtual void SetYinYangEye(bool) {}
-    virtual void Resync() {}
-
-    int mCurCharacter = 0;
-
+    ImageMgr* mImageMgr;                  // owned: the pupil images and the strip textures
+    MemoryImage* mShooterImage = nullptr; // owned
     std::vector<CharacterInfo> mCharacters;
+    int mCurCharacter = 0;
+    int mFramesLeft = 0;
+    int mFrameCount = 0;
+    int mTurnDelay = 0;
+    int mCountBlinkTime = 0;
+    int mPowerBlinkTime = 0;
+    int mShownCount[2] = {-2, -2};
+    int mTicks = 0;
+    bool mPowerupActive = false;
+    bool mYinYangEye = false;
+    float mYinYangFade = 0;
+    int mShooterOrientation = 0;
+    VezeVector2 mEyeTarget[2];
+    VezeVector2 mEyeShown[2];
+    VezeVector2 mLookPos;
+    bool mEyesHeld = true;
+    int mPosOffsetX = 400;
+    int mPosOffsetY = 70;
+    VezeVector2 mMoveTarget;
+    int mMoveTicks = 0;
+    int mMoveLeft = 0;
+    bool mDrawn = false;
+
+private:
+    void ReadImageItem(ConfigParser& parser, CharacterInfo& info);
+    void ReadEyeImages(ConfigParser& parser, CharacterInfo& info);
+
+    // Where the last ball in play was, board units of the play area.
+    VezeVector2 mLastBallPos;
+    // The decoded buffers the frames keep: cut-outs and eye areas.
+    std::vector<std::unique_ptr<ImageLib::Image>> mDeleteItems;
 };
+
+// Where a pupil sits: from the eye centre EYE of the frame at CORNER (screen pixels) toward a point
+// 250 units below LOOK, as far as the eye-area mask AREA lets it go (mode 1: its left half, 2: its
+// right half, 0: all of it), less the pupil's size; 5 pixels out when HELD or without an area.
+// PREVIOUS when no direction can be formed.
+VezeVector2 FindEyePos(ImageLib::Image* area, Image* pupil, const VezeVector2& eye, const VezeVector2& mid,
+                       const VezeVector2& corner, const VezeVector2& look, const VezeVector2& previous,
+                       bool held, const TRect<int>& areaRect, const TPoint<int>& areaOffset, int mode);
+// Lets a context that draws through a transform clip nothing on the screen.
+void TransformClipRect(Graphics& g);
+// Moves POINT toward TARGET by half the distance, 0.5 to 3 pixels; onto it when closer than 1.
+void ConvergeVectors(VezeVector2& point, const VezeVector2& target);
+
+// The alpha border of RECT in IMAGE: the box of the first run of rows holding pixels whose alpha
+// is not 255; its width and height are not positive when there is none.
+TRect<int> FindAlphaBorder(ImageLib::Image& image, const TRect<int>& rect);
+// A new decoded image holding RECT of IMAGE.
+ImageLib::Image* CopyImage(ImageLib::Image& image, const TRect<int>& rect);
+// Cuts RECT of SRC through the alpha of MASK (at maskX, maskY) into DST at (dstX, dstY), then
+// premultiplies the whole of DST.
+void CutoutImageRectFromAlpha(ImageLib::Image& src, ImageLib::Image& mask, const TRect<int>& rect,
+                              ImageLib::Image& dst, int maskX, int maskY, int dstX, int dstY);
 
 } // namespace Veze

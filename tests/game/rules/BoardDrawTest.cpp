@@ -7,6 +7,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
+#include "game/app/LayoutConstants.h"
+#include "game/rules/CharacterMgr.h"
 
 #include <cstdlib>
 #include <memory>
@@ -117,6 +119,78 @@ TEST_F(BoardDrawTest, PegsShowWhereTheLevelPutsThemLitAndCleared)
     EXPECT_FALSE(LooksLike(PlayPixel(300, 200), 0xFFFF00));
     EXPECT_FALSE(LooksLike(PlayPixel(300, 200), 0xFF8000));
     EXPECT_TRUE(LooksLike(PlayPixel(100, 200), 0xFF8000));
+}
+
+TEST_F(BoardDrawTest, ThePortraitShowsItsPupilsThroughTheFaceCutOut)
+{
+    int* constants[] = {&CHAR_MGR_CHAR_IMG_OFFSET_X, &CHAR_MGR_CHAR_IMG_OFFSET_Y, &CHAR_MGR_EYE_OFFSET_Y,
+                        &CHAR_MGR_CLIP_RECT_X,       &CHAR_MGR_CLIP_RECT_Y,       &CHAR_MGR_CLIP_RECT_W,
+                        &CHAR_MGR_CLIP_RECT_H};
+    const int values[] = {0, 0, 0, 449, 22, 125, 140};
+    int saved[7];
+    for (int i = 0; i < 7; ++i)
+    {
+        saved[i] = *constants[i];
+        *constants[i] = values[i];
+    }
+    // A red 40 x 40 face at (480, 60); its cut-out covers (490, 70) to (510, 90) in green but for
+    // the open middle (495, 75) to (505, 85); a blue pupil sits on (500, 80).
+    const std::unique_ptr<Image> face = SolidImage(40, 40, 0xFF0000FF);
+    std::vector<uint32_t> cutPixels(400, 0xFF00FF00);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            cutPixels[static_cast<size_t>(y * 20 + x)] = 0;
+    const auto cutout = std::make_unique<Image>(PixelFormat_RGBA8888, 20, 20, cutPixels.data());
+    const std::unique_ptr<Image> pupil = SolidImage(4, 4, 0xFFFF0000);
+    CharacterMgr& characters = *mApp.mCharacterMgr;
+    characters.mCharacters.resize(1);
+    CharacterInfo& info = characters.mCharacters[0];
+    info.mPos[0] = 500;
+    info.mPos[1] = 80;
+    info.mEyeImage = info.mEyeImage2 = pupil.get();
+    CharacterImage frame;
+    frame.mImage = face.get();
+    frame.mCutoutImage = cutout.get();
+    frame.mSrcRect = TRect<int>(0, 0, 40, 40);
+    frame.mCutoutRect = TRect<int>(0, 0, 20, 20);
+    frame.mCutoutOffset = TPoint<int>(10, 10);
+    frame.mEyePos[0] = VezeVector2(20, 20);
+    frame.mEyePos[1] = VezeVector2(-1, 0);
+    info.mImages.push_back(frame);
+    characters.mEyeShown[0] = VezeVector2(500, 80);
+    // The power banner: a dim grey cel and a lit yellow one, drawn at (438, 1) while the power is
+    // active.
+    std::vector<uint32_t> bannerPixels(200, 0xFF808080);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            bannerPixels[static_cast<size_t>(y * 20 + x)] = 0xFF00FFFF;
+    Image banners(PixelFormat_RGBA8888, 20, 10, bannerPixels.data());
+    banners.mNumCols = 2;
+    Image* savedBanners = IMAGE_IP_BANNERS;
+    IMAGE_IP_BANNERS = &banners;
+    Logic().mPowerType[0] = POWERUP_GUIDE;
+    Logic().mPowerCount[POWERUP_GUIDE][0] = 3;
+    Logic().SetState(LOGIC_AIMING);
+
+    DrawBoard();
+    const auto pixel = [&](int x, int y)
+    {
+        return mContext.ReadPixels(mContext.MainFrameBuffer(), x, HeadlessGLContext::kMainHeight - 1 - y, 1,
+                                   1)[0];
+    };
+    EXPECT_TRUE(characters.mDrawn);
+    EXPECT_TRUE(LooksLike(pixel(500, 80), 0x0000FF));
+    EXPECT_TRUE(LooksLike(pixel(492, 72), 0x00FF00));
+    EXPECT_TRUE(LooksLike(pixel(484, 64), 0xFF0000));
+    EXPECT_TRUE(LooksLike(pixel(497, 77), 0xFF0000));
+    EXPECT_TRUE(LooksLike(pixel(443, 5), 0xFFFF00));
+    Logic().mPowerCount[POWERUP_GUIDE][0] = 0;
+    DrawBoard();
+    EXPECT_TRUE(LooksLike(pixel(443, 5), 0x808080));
+    IMAGE_IP_BANNERS = savedBanners;
+    for (int i = 0; i < 7; ++i)
+        *constants[i] = saved[i];
+    characters.mCharacters.clear();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Single-precision helpers for angles, pulses and interpolation.
 #include "framework/util/MathUtil.h"
 
+#include <climits>
+
 #include <cmath>
 
 namespace Veze
@@ -84,6 +86,15 @@ float InterpValF(int time, int firstDuration, int secondDuration, float a, float
 float LinearCombineF(float weight, float a, float b)
 {
     return weight * a + (1.0f - weight) * b;
+}
+
+int ToIntSaturated(float value)
+{
+    if (!(value > -2147483648.0f))
+        return std::isnan(value) ? 0 : INT_MIN;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    return static_cast<int>(value);
 }
 
 } // namespace Veze

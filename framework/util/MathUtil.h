@@ -28,6 +28,9 @@ float InterpValF(int time, int duration, float from, float to);
 float InterpValF(int time, int firstDuration, int secondDuration, float a, float b, float c);
 // weight x a + (1 - weight) x b.
 float LinearCombineF(float weight, float a, float b);
+// Float to int toward zero, saturating at the int range (NaN gives 0): for values that come from
+// files, where a plain conversion could overflow.
+int ToIntSaturated(float value);
 
 // Draws the text in the packed shadow colour (0xAARRGGBB, an alpha of 0 meaning opaque) offset
 // down and right, then in the context's own colour at (x, y); the context's colour is left as

@@ -10,6 +10,7 @@
 #include "framework/graphics/VezeMatrix3.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/MTRand.h"
+#include "framework/util/MathUtil.h"
 #include "game/app/EllipseDraw.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
@@ -26,6 +27,8 @@ namespace
 {
 
 constexpr double kPi = 3.141592653589793;
+// The longest run-ahead of a level's emitter: 200 seconds of ticks.
+constexpr int kMaxRunAheadSteps = 20000;
 
 PhysObj* MakeEmitter()
 {
@@ -153,7 +156,10 @@ void Emitter::Update()
     PhysObj::Update();
     if (!mSleeping && mFastForwardLeft > 0)
     {
-        const int steps = static_cast<int>(static_cast<float>(mFastForwardLeft) * mHardwareRate);
+        // Both factors come from level files: the run-ahead is bounded.
+        const float wanted = static_cast<float>(mFastForwardLeft) * mHardwareRate;
+        const int steps = wanted > static_cast<float>(kMaxRunAheadSteps) ? kMaxRunAheadSteps
+                                                                         : static_cast<int>(wanted > 0 ? wanted : 0);
         for (int i = 0; i < steps; ++i)
             UpdateSingle();
         mFastForwardLeft = 0;
@@ -165,13 +171,13 @@ void Emitter::UpdateSingle()
 {
     if (!mSleeping)
     {
-        int owed = static_cast<int>(mEmitAccum);
+        int owed = ToIntSaturated(mEmitAccum);
         const double rate = mRate.GetOutVal();
         mRate.IncInVal();
         const double extra = RandomFraction() * mRandRate;
         mEmitAccum =
             static_cast<float>(mEmitAccum + (rate + extra) * (mCircular ? 1.33 : 1.0) * mHardwareRate);
-        while (owed < static_cast<int>(mEmitAccum))
+        while (owed < ToIntSaturated(mEmitAccum))
         {
             GameParticle* particle = CreateParticle();
             if (particle == nullptr)

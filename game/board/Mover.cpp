@@ -10,6 +10,7 @@
 
 #include <cassert>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,17 +24,6 @@ namespace
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
-
-// Float to int, truncating toward zero. Path values come from level files, so an absurd phase
-// saturates instead of overflowing the conversion.
-int ToIntSaturated(float value)
-{
-    if (!(value > -2147483648.0f))
-        return std::isnan(value) ? 0 : INT_MIN;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    return static_cast<int>(value);
-}
 
 } // namespace
 
@@ -92,7 +82,9 @@ float Mover::GetMovePos(int frame) const
     const int period = mTime;
     if (period < 1)
         return 0;
-    const int f = frame + mOffset;
+    // In 64 bits: pauses and phases come from level files, and their sums must not overflow.
+    // Values that fit in an int give the same results as in int.
+    const int64_t f = int64_t{frame} + mOffset;
     int s = 0;
     if (mPause1 < 1)
     {
@@ -100,15 +92,15 @@ float Mover::GetMovePos(int frame) const
     }
     else
     {
-        const int cycle = period + mPause1 + mPause2;
-        int q = f;
+        const int64_t cycle = int64_t{period} + mPause1 + mPause2;
+        int64_t q = f;
         if (cycle > 0)
         {
-            const int p1 = period * mPhase1 / 100;
-            const int e1 = p1 + mPause1;
-            const int p2 = period * (mPhase2 - mPhase1) / 100 + e1;
-            const int e2 = p2 + mPause2;
-            const int m = (f + ToIntSaturated(mPostDelayPhase * static_cast<float>(cycle))) % cycle;
+            const int64_t p1 = int64_t{period} * mPhase1 / 100;
+            const int64_t e1 = p1 + mPause1;
+            const int64_t p2 = int64_t{period} * (int64_t{mPhase2} - mPhase1) / 100 + e1;
+            const int64_t e2 = p2 + mPause2;
+            const int64_t m = (f + ToIntSaturated(mPostDelayPhase * static_cast<float>(cycle))) % cycle;
             if (m <= p1)
                 q = m;
             else if (m <= e1)

@@ -359,6 +359,10 @@ void Poly::Update()
         {
             // The change of one tick, the short way round.
             mAngularVel = pr - mRotation;
+            // An absurd angle from a level file is brought near the range first, where stepping
+            // by a full turn still changes it.
+            if (std::abs(mAngularVel) > 8 * kPi)
+                mAngularVel = std::fmod(mAngularVel, kTwoPi);
             while (mAngularVel > kPi)
                 mAngularVel -= kTwoPi;
             while (mAngularVel < -kPi)

@@ -208,6 +208,18 @@ TEST_F(EmitterTest, PolarMotionAddsSpeedAndAccelerationAlongTheDirection)
     EXPECT_NEAR(p->mAccelY, 0.5f, 1e-6);
 }
 
+TEST_F(EmitterTest, AHugeRunAheadFromAFileIsBounded)
+{
+    // A level file's fast-forward and hardware rate multiply into the run-ahead: it stops at
+    // 200 seconds of steps instead of running for ever.
+    SmartPtr<Emitter> e(new Emitter());
+    e->mSleeping = false;
+    e->mFastForwardLeft = 2000000000;
+    e->mHardwareRate = 1.0e6f;
+    e->Update();
+    EXPECT_EQ(e->mFastForwardLeft, 0);
+}
+
 TEST_F(EmitterTest, TriggerWakesOrSleepsAndRunAheadHappensOnTheFirstAwakeUpdate)
 {
     SmartPtr<Emitter> waiting(new Emitter());

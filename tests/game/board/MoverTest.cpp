@@ -52,6 +52,25 @@ TEST_F(MoverTest, PausesHoldTheCyclePosition)
     EXPECT_FLOAT_EQ(second->GetMovePos(60), 0.6f);
 }
 
+TEST_F(MoverTest, AbsurdPausesAndPhasesFromAFileStayInTheCycle)
+{
+    // Level files are outside input: sums of pauses and phases near the int range must neither
+    // overflow nor leave the path.
+    SmartPtr<Mover> mover = MakePath(2, 10, 100);
+    mover->mPause1 = 2147483000;
+    mover->mPause2 = 2147483000;
+    mover->mPhase1 = 2147483000;
+    mover->mPhase2 = -2147483000;
+    mover->mOffset = 2147483000;
+    mover->mPostDelayPhase = 3.0e9f;
+    for (int frame : {0, 1000, 2147483000})
+    {
+        const float pos = mover->GetMovePos(frame);
+        EXPECT_GT(pos, -1.0f) << frame;
+        EXPECT_LT(pos, 1.0f) << frame;
+    }
+}
+
 TEST_F(MoverTest, OffsetsAndPhasesShiftTheCycle)
 {
     SmartPtr<Mover> mover = MakePath(2, 10, 100);

@@ -60,6 +60,20 @@ protected:
         return loading;
     }
 
+    // Starts the game with the players Bea and Ann (current), goes to the menu and opens the
+    // roster; null when any step fails.
+    static UserDialog* OpenRosterOfBeaAndAnn(GameDriver& game)
+    {
+        if (StartAndLoad(game) == nullptr)
+            return nullptr;
+        DaraduvovApp& app = game.App();
+        app.mProfileMgr->AddProfile("Bea");
+        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        game.Tap(Coords::Landscape, 40, 40);
+        app.DoUserDialog();
+        return dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    }
+
     // Pixels of the welcome colour inside the speech bubble's text box.
     static int WelcomePixels(GameDriver& game)
     {
@@ -227,14 +241,9 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
 TEST_F(FrontEndEndToEndTest, DeletionsFromTheRosterKeepOrReplaceTheCurrentPlayer)
 {
     GameDriver game(Options());
-    ASSERT_NE(StartAndLoad(game), nullptr);
-    DaraduvovApp& app = game.App();
-    app.mProfileMgr->AddProfile("Bea");
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
-    game.Tap(Coords::Landscape, 40, 40);
-    app.DoUserDialog();
-    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    UserDialog* roster = OpenRosterOfBeaAndAnn(game);
     ASSERT_NE(roster, nullptr);
+    DaraduvovApp& app = game.App();
     const auto lines = [&] { return roster->mListWidget->mLines; };
 
     roster->ListClicked(0, 1, 1);
@@ -262,14 +271,9 @@ TEST_F(FrontEndEndToEndTest, DeletionsFromTheRosterKeepOrReplaceTheCurrentPlayer
 TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
 {
     GameDriver game(Options());
-    ASSERT_NE(StartAndLoad(game), nullptr);
-    DaraduvovApp& app = game.App();
-    app.mProfileMgr->AddProfile("Bea");
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
-    game.Tap(Coords::Landscape, 40, 40);
-    app.DoUserDialog();
-    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+    UserDialog* roster = OpenRosterOfBeaAndAnn(game);
     ASSERT_NE(roster, nullptr);
+    DaraduvovApp& app = game.App();
 
     roster->ButtonDepress(UserDialog::kRenameButtonId);
     auto* rename = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kRenameUserDialogId));

@@ -7,14 +7,15 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/OptionsChoices.h"
 #include "game/app/ZozuvaDialog.h"
-#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace Veze
 {
@@ -77,8 +78,10 @@ bool DaraduvovApp::IsGameCenterAvailable() const
 bool DaraduvovApp::IsGameCenterUserNotifed()
 {
     const std::filesystem::path marker = std::filesystem::path(GetPlayerDocumentsDir()) / kGameCenterMarker;
-    if (std::filesystem::exists(marker))
+    std::error_code error;
+    if (std::filesystem::exists(marker, error))
         return true;
+    std::filesystem::create_directories(marker.parent_path(), error);
     std::ofstream(marker, std::ios::binary).put('1');
     return false;
 }
@@ -98,8 +101,8 @@ void DaraduvovApp::CheckConditionsToRate()
         return;
     int shownCount = 0;
     RegistryReadInteger("ShowedAppRaterCount", &shownCount);
-    const bool progressed = mCurPlayer->GetmAdventureWinCount() >= 1 || mCurPlayer->mLastStageStage[1] >= 12 ||
-                            mCurPlayer->mLastStageStage[0] >= 2;
+    const bool progressed = mCurPlayer->GetmAdventureWinCount() >= 1 ||
+                            mCurPlayer->mLastStageStage[1] >= 12 || mCurPlayer->mLastStageStage[0] >= 2;
     const bool candidate = GetAppLaunchCount() >= kRateLaunchCount || (progressed && shownCount == 0);
     if (!candidate || !IsConnectedToNetwork() || !IsAppReadyToRate() || GetDialogCount() > 0 ||
         !mFirstLaunchDayPassed)
@@ -120,7 +123,8 @@ bool DaraduvovApp::TryShowNewTrophy()
         if (static_cast<int>(mCurPlayer->GetmTrophySet().size()) >= mTrophyMgr->GetNumTrophiesCurGame())
         {
             level = 2;
-            if (static_cast<int>(mCurPlayer->GetmClearedLevelSet().size()) >= mStageMgr->GetNumLevelsCurGame())
+            if (static_cast<int>(mCurPlayer->GetmClearedLevelSet().size()) >=
+                mStageMgr->GetNumLevelsCurGame())
                 level = 3;
         }
     }

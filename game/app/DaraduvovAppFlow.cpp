@@ -4,18 +4,18 @@
 // challenge and a victory.
 #include "game/app/DaraduvovApp.h"
 
-#include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/Pages.h"
 #include "game/app/ResourceBinders.h"
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/HelpScreen.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/Board.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/HelpScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <algorithm>
 #include <cstdio>

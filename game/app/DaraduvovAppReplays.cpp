@@ -8,11 +8,11 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/ImageMgr.h"
+#include "game/app/LayoutConstants.h"
 #include "game/app/Pages.h"
 #include "game/app/ZozuvaCommon.h"
-#include "game/app/LayoutConstants.h"
-#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <filesystem>
 #include <system_error>
@@ -74,12 +74,14 @@ void DaraduvovApp::ShowReplay(bool)
         if (closeTo == 3 || closeTo == 4)
             return;
     }
+    bool fromBrowser = false;
     if (GetDialogCount() > 0)
     {
         // Only the replay browser may be open: it makes way for the replay.
         if (GetDialogCount() != 1 || GetDialog(kReplayFileDialogId) == nullptr)
             return;
         KillDialog(kReplayFileDialogId);
+        fromBrowser = true;
         PauseBoard(false);
         if (mBoard != nullptr && !mBoard->mVisible)
         {
@@ -89,8 +91,9 @@ void DaraduvovApp::ShowReplay(bool)
             mBoard->StartMusic();
         }
     }
-    if (mMainMenu == nullptr && mLoadingScreen == nullptr && mBoard == nullptr && mLevelScreen == nullptr &&
-        mTrophyScreen == nullptr)
+    // The browser replaced every page: the replay's board is the page that follows it.
+    if (!fromBrowser && mMainMenu == nullptr && mLoadingScreen == nullptr && mBoard == nullptr &&
+        mLevelScreen == nullptr && mTrophyScreen == nullptr)
         return;
     if (!IsInReplaysFolder(mReplayFileName))
     {

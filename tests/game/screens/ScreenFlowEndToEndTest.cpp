@@ -15,13 +15,12 @@
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/StandInBundle.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -69,14 +68,6 @@ protected:
         return game.App().mResourceManager->IsGroupLoaded(group);
     }
 
-    static float Peak(const std::vector<float>& samples)
-    {
-        float peak = 0.0f;
-        for (float s : samples)
-            peak = std::max(peak, std::fabs(s));
-        return peak;
-    }
-
     Veze::Test::TempDir mBundle{"flow-bundle"};
     Veze::Test::TempDir mHome{"flow-home"};
 };
@@ -99,7 +90,7 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
     game.Ticks(6);
     EXPECT_EQ(menu->mX, 0);
     EXPECT_EQ(app.mCurMusicTrack, DaraduvovApp::kTrackMenu);
-    EXPECT_GT(Peak(game.RenderAudio(4410)), 0.0f) << "the menu track is heard";
+    EXPECT_GT(Veze::Test::Peak(game.RenderAudio(4410), 0), 0.0f) << "the menu track is heard";
     EXPECT_TRUE(Loaded(game, "MainMenuCommon"));
     EXPECT_TRUE(Loaded(game, menuLook));
 

@@ -256,10 +256,10 @@ void DaraduvovApp::StartGame(int mode)
 
 void DaraduvovApp::StartAdventureGame(GameMode mode)
 {
-    SetLevelPack(mode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0);
     // Without a player there is no position to start from.
     if (mCurPlayer == nullptr)
         return;
+    SetLevelPack(mode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0);
     if (mCurPlayer->JustBeatAdventure())
         mCurPlayer->RestartAdventure();
     mGameMode = mode;

@@ -101,6 +101,8 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
     EXPECT_FALSE(Loaded(game, "Game"));
     EXPECT_TRUE(Loaded(game, "LevelSelect"));
     EXPECT_NE(IMAGE_LS_THUMBNAILS_GORVEL, nullptr) << "bound";
+    EXPECT_EQ(IMAGE_MAINMENUCOMMON, nullptr)
+        << "the leaving menu finds nothing of its deleted groups to draw";
     game.Ticks(3);
     EXPECT_EQ(game.Pixel(Coords::Landscape, 1010, 384), kLevelPickerPixel);
     EXPECT_NE(game.Pixel(Coords::Landscape, 10, 384), kLevelPickerPixel) << "the menu is still leaving";
@@ -109,8 +111,13 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
 
     // A quick-play board: the picker leaves, the board's groups come.
     app.mGameMode = GAMEMODE_QUICKPLAY;
+    app.mCurStage = 4;
+    app.mCurLevel = 2;
     app.ShowBoard(false, true, false, false);
     ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mCurMusicTrack, 5) << "the level's track";
+    EXPECT_FALSE(app.mMenuMusicOn);
+    EXPECT_GT(Veze::Test::Peak(game.RenderAudio(4410), 0), 0.0f) << "the level track is heard";
     EXPECT_TRUE(Loaded(game, "Game"));
     EXPECT_TRUE(Loaded(game, "CharInGame"));
     EXPECT_FALSE(Loaded(game, "LevelSelect"));

@@ -388,8 +388,9 @@ TEST_F(ScreenFlowTest, TheAdventureStartsAtTheSavedPositionWithTheStoryWhenDue)
     }
     mApp.mCurPlayer = nullptr;
     mApp.mGameMode = GAMEMODE_NONE;
-    mApp.StartAdventureGame(GAMEMODE_ADVENTURE);
+    mApp.StartAdventureGame(GAMEMODE_ADVENTURE_VOVOZE);
     EXPECT_EQ(mApp.mGameMode, GAMEMODE_NONE) << "no player, no adventure";
+    EXPECT_EQ(DaraduvovApp::mGameLevelPack, 0);
     EXPECT_EQ(mApp.mBoard, nullptr);
 }
 

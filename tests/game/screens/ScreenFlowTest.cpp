@@ -470,6 +470,26 @@ TEST_F(ReplayFlowTest, OnlyTheReplayBrowserMakesWayForTheReplay)
     EXPECT_EQ(mApp.mMainMenu, nullptr);
 }
 
+TEST_F(ReplayFlowTest, ABoardHiddenUnderTheBrowserComesBackToPlayTheReplay)
+{
+    Widget* menu = Page(mApp.mMainMenu);
+    auto* board = new FlowBoard;
+    mApp.mBoard = board;
+    mApp.mWidgetManager->AddWidget(board);
+    board->SetVisible(false);
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mApp.AddDialog(kReplayFileDialogId, PlainDialog(kReplayFileDialogId));
+
+    mApp.ShowReplay(false);
+    EXPECT_EQ(Slide(menu), SCROLL_LEFT);
+    EXPECT_EQ(mApp.mMainMenu, nullptr);
+    EXPECT_EQ(mApp.mBoard, board);
+    EXPECT_TRUE(board->mVisible);
+    EXPECT_EQ(mApp.mGameMode, GAMEMODE_REPLAY);
+    EXPECT_EQ(board->mLog, (std::vector<std::string>{"resume", "music", "clear name", "reset",
+                                                     "load Replay1000.gvr", "play replay"}));
+}
+
 TEST_F(ReplayFlowTest, AReplayThatCannotBePlayedLeadsToTheMainMenu)
 {
     const std::string outside = mHome.File("documents/Replay1.gvr");

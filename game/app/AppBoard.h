@@ -5,6 +5,7 @@
 
 #include "framework/widgets/Widget.h"
 
+#include <string>
 #include <vector>
 
 namespace Veze
@@ -34,6 +35,18 @@ public:
     virtual std::vector<Ball*> GetFreeBalls() = 0;
     // The ball the launcher holds, or null.
     virtual Ball* GetHeldBall() = 0;
+
+    // Starts the current level afresh.
+    virtual void ResetLevel() {}
+    virtual void StartMusic() {}
+    virtual void ClearLevelName() {}
+    // Reads the replay file at the path; false when it cannot be played.
+    virtual bool LoadReplayFile(const std::string&) { return false; }
+    // Plays the replay file read last, with the replay bar in its replay mode.
+    virtual void PlayReplayFile() {}
+
+    // 1 while a saved game resumes.
+    int mState = 0;
 };
 
 } // namespace Veze

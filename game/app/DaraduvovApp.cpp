@@ -155,10 +155,4 @@ bool DaraduvovApp::OnMaxLevel()
     return mCurPlayer != nullptr && mCurStage * 5 + mCurLevel == GetMaxLevel();
 }
 
-void DaraduvovApp::DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
-                                  const VezeString& footer, int buttonMode)
-{
-    DoDialog(id, modal, header, lines, footer, buttonMode);
-}
-
 } // namespace Veze

@@ -106,13 +106,17 @@ public:
     // The current adventure level (stage x 5 + level) is the player's furthest; false without a
     // player.
     bool OnMaxLevel();
-    // The scrolling message dialog with that id; button mode 3 shows one button with the footer.
-    virtual void DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
-                                const VezeString& footer, int buttonMode);
-    // The level's and the challenge's music, the finale's rising intensity and the options
-    // dialog arrive with the level start and the game dialogs; until then these do nothing.
-    virtual void PlayLevelMusicTrack() {}
-    virtual void PlayChallengeTrack() {}
+    // The scrolling message dialog with that id, sliding in from above; button mode 3 shows one
+    // button with the footer. An open dialog with that id goes at once, without a slide.
+    virtual Dialog* DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                   const VezeString& footer, int buttonMode);
+    // Starts the slide-off of the dialog open under that id; nothing when none is.
+    void DoScrollOff(int id);
+    // The level's and the challenge's music (looping); the finale's rising intensity arrives
+    // with the finale and does nothing until then.
+    virtual void PlayLevelMusicTrack();
+    virtual void PlayChallengeTrack();
+    void PlayVictoryTrack();
     virtual void SetMusicIntensityIncreasePending(int) {}
 
     // Music.
@@ -125,6 +129,54 @@ public:
     void ScrollOn(Widget* widget);
     void CleanupScreen(Widget* widget);
     void ShowMainMenu();
+    // The play field: a new board, reset unless a saved game resumes (continued).
+    void ShowBoard(bool unused, bool reset, bool third, bool continued);
+    void ShowStoryScreen(bool flag1, bool flag2);
+    // The progress page closing to closeTo; a second call returns the page already shown.
+    Widget* ShowProgressScreen(int closeTo);
+    void EndProgressScreen();
+    void ShowHelpScreen(bool fromBoard, bool variant);
+    void EndHelpScreen();
+    void ShowCreditsScreen();
+    void ShowAdventureScreen(bool flag);
+    void ShowTrophyRoom(int destination);
+    void DoToMenu();
+    virtual void SwitchScreenMode(bool, bool, bool) {}
+    void ButtonDepress(int id) override;
+
+    // Starting games.
+    // Starts the adventure of edition mode 1 or 8 chosen in the edition chooser.
+    void StartGame(int mode);
+    void SetLevelPack(int pack);
+
+    // Replays: the replay browser, and the replay file mReplayFileName played on the board.
+    void ViewReplays();
+    void DoReplayFileDialog(bool unused);
+
+    // Dialog glue.
+    void FinishOptionsDialog(bool commit, bool slide);
+    void BringDialogsToFront();
+    void CheckConditionsToRate();
+    // Shows the story page when the player reached a new rank; true when it did.
+    bool TryShowNewTrophy();
+    int GetMaxUnlockedCharacter() { return 20; }
+    // The player has met the score-service step before (the marker file exists); the first call
+    // writes the marker and answers false.
+    bool IsGameCenterUserNotifed();
+
+    // The resource groups of the pages, loaded and bound (atlases unpacked) only while a page
+    // that shows them exists.
+    void LoadMainMenuResources();
+    void UnloadMainMenuResources();
+    void LoadQuickplayResources();
+    void UnloadQuickplayResources();
+    void LoadGameResources();
+    void UnloadGameResources();
+    void LoadCharSelectResources();
+    void UnloadCharSelectResources();
+
+    // The play field the screen flow shows; tests put their own in its place.
+    virtual AppBoard* NewBoard();
 
     // Dialogs: the game's dialogs are skinned, and their answers come back here.
     Dialog* NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
@@ -144,28 +196,26 @@ public:
     // The "Name Conflict" message with texts firstTextId, firstTextId + 1 and firstTextId + 2.
     void ShowNameConflict(int dialogId, int firstTextId);
 
-    // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
-    bool RestoreGame();
+    // Screen flow (DaraduvovAppFlow.cpp, DaraduvovAppReplays.cpp).
     void ShowReplay(bool fromBrowser);
-    void ShowGameSelectDialog(int type);
-    bool CheckSaveGame(bool offer, bool fromBoard);
     void StartAdventureGame(GameMode mode);
-    void DoConfirmRestartAdventureDialog();
     void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge);
     void ShowTrophyScreen(bool fromMainMenu);
-    void ViewReplaysWithTip();
-    virtual void DoOptionsDialog();
     void ShowMoreGamesScreen();
     void ShowUpdateAvailibleScreen();
+    void ShowGameCenterLogin(bool force);
+    bool IsGameCenterAvailable() const;
+
+    // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
+    bool RestoreGame();
+    void ShowGameSelectDialog(int type);
+    bool CheckSaveGame(bool offer, bool fromBoard);
+    void DoConfirmRestartAdventureDialog();
+    void ViewReplaysWithTip();
+    virtual void DoOptionsDialog();
     void ShowRateView();
-    bool IsGameCenterAvailable() const { return false; }
     bool IsGameCenterAchievementsLoaded() const { return false; }
     void SyncGameCenterAchievements() {}
-    void ShowGameCenterLogin(bool) {}
-    void UnloadGameResources() {}
-    void UnloadQuickplayResources() {}
-    void LoadMainMenuResources() {}
-    void UnloadMainMenuResources() {}
 
     static int mGameLevelPack;
 

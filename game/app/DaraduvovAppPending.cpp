@@ -1,8 +1,7 @@
-// Stand-ins for the operations of the screens and dialogs that other work brings (the board and
-// saved games, replays, the edition chooser, the level and challenge pickers, the replay browser,
-// the options dialog, the more-games, update and rate screens). The menus already call them; until
-// those screens exist each one only notes the call in the debug log and leaves the player where
-// they are.
+// Stand-ins for the operations of the screens and dialogs that other work brings (saved games,
+// the edition chooser, the replay tip, the options dialog and the rate screen). The menus already
+// call them; until those screens exist each one only notes the call in the debug log and leaves
+// the player where they are.
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
 
@@ -26,11 +25,6 @@ bool DaraduvovApp::RestoreGame()
     return false;
 }
 
-void DaraduvovApp::ShowReplay(bool fromBrowser)
-{
-    NotYetAvailable("ShowReplay " + mReplayFileName);
-}
-
 void DaraduvovApp::ShowGameSelectDialog(int type)
 {
     NotYetAvailable("ShowGameSelectDialog " + std::to_string(type));
@@ -41,24 +35,9 @@ bool DaraduvovApp::CheckSaveGame(bool offer, bool fromBoard)
     return false;
 }
 
-void DaraduvovApp::StartAdventureGame(GameMode mode)
-{
-    NotYetAvailable("StartAdventureGame " + std::to_string(mode));
-}
-
 void DaraduvovApp::DoConfirmRestartAdventureDialog()
 {
     NotYetAvailable("DoConfirmRestartAdventureDialog");
-}
-
-void DaraduvovApp::ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge)
-{
-    NotYetAvailable("ShowLevelScreen");
-}
-
-void DaraduvovApp::ShowTrophyScreen(bool fromMainMenu)
-{
-    NotYetAvailable("ShowTrophyScreen");
 }
 
 void DaraduvovApp::ViewReplaysWithTip()
@@ -69,16 +48,6 @@ void DaraduvovApp::ViewReplaysWithTip()
 void DaraduvovApp::DoOptionsDialog()
 {
     NotYetAvailable("DoOptionsDialog");
-}
-
-void DaraduvovApp::ShowMoreGamesScreen()
-{
-    NotYetAvailable("ShowMoreGamesScreen");
-}
-
-void DaraduvovApp::ShowUpdateAvailibleScreen()
-{
-    NotYetAvailable("ShowUpdateAvailibleScreen");
 }
 
 void DaraduvovApp::ShowRateView()

@@ -7,10 +7,19 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/dialogs/RateViewController.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MainMenu.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
+namespace
+{
+
+constexpr int kOptionsDialogId = 19;
+
+} // namespace
 
 void DaraduvovApp::PlayMusic(int id, bool loop)
 {
@@ -96,6 +105,7 @@ void DaraduvovApp::ShowMainMenu()
         PlayMenuMusic();
         mWidgetManager->SetFocus(mMainMenu);
         mMainMenu->mUpdateCnt = 0;
+        ShowGameCenterLogin(true);
         return;
     }
     // With nothing on screen the menu drops in from above; after the loading screen it pushes in
@@ -107,12 +117,25 @@ void DaraduvovApp::ShowMainMenu()
                                  mCreditsScreen,   mBoard,        mProgressScreen};
     for (Widget* screen : fromRight)
         CheckScrollOff(screen, SCROLL_RIGHT, true);
+    // The options dialog leaves diagonally.
+    if (auto* options = dynamic_cast<ZozuvaDialog*>(GetDialog(kOptionsDialogId)))
+        options->mScrollDriftX = 40;
     CleanupScreens(true, true);
+    FinishOptionsDialog(true, true);
     mMainMenu = new MainMenu(this);
     mMainMenu->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mMainMenu);
     mWidgetManager->SetFocus(mMainMenu);
     ScrollOn(mMainMenu);
+    BringDialogsToFront();
+    if (mCurPlayer == nullptr)
+        DoCreateUserDialog();
+    else if (IsGameCenterAvailable())
+        ShowGameCenterLogin(true);
+    if (RATE_NOTE_FLAG != 0)
+        CheckConditionsToRate();
+    if (auto* rate = dynamic_cast<RateViewController*>(mRateView); rate != nullptr && rate->mAnswered)
+        mWidgetManager->RemoveWidget(rate);
 }
 
 } // namespace Veze

@@ -41,7 +41,9 @@ void ScrollIn(Dialog* dialog)
 Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
                                 const VezeString& footer, int buttonMode)
 {
-    return new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
+    auto* dialog = new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
+    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    return dialog;
 }
 
 void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)

@@ -21,9 +21,7 @@ namespace Veze
 namespace
 {
 
-constexpr const char* kCharSelectGroup = "CharSelect";
 constexpr const char* kCharInGameGroup = "CharInGame";
-constexpr const char* kHelpGroup = "Help";
 
 // Shows the screen again when it exists.
 void Reveal(Widget* screen)
@@ -54,29 +52,12 @@ void CheckConditionsToRate()
 
 void DoScrollOff(DaraduvovApp* app, int dialogId)
 {
-    if (auto* dialog = dynamic_cast<ZozuvaDialog*>(app->GetDialog(dialogId)))
-        dialog->DoScrollOff(true);
+    app->DoScrollOff(dialogId);
 }
-
-namespace
-{
-// Whether the character pictures now bound were unpacked here, and so are ours to delete.
-bool gCharSelectUnpacked = false;
-} // namespace
 
 void LoadCharSelectResources(DaraduvovApp* app)
 {
-    ResourceManager* resources = app->mResourceManager.get();
-    if (resources == nullptr || resources->IsGroupLoaded(kCharSelectGroup))
-        return;
-    // The group's pictures come packed in atlases.
-    if (!resources->LoadResources(kCharSelectGroup) ||
-        !ExtractResourcesByName(resources, kCharSelectGroup, true))
-    {
-        app->ShowResourceError(true);
-        return;
-    }
-    gCharSelectUnpacked = true;
+    app->LoadCharSelectResources();
 }
 
 void ReleaseUnpackedImages(const char* group)
@@ -87,12 +68,7 @@ void ReleaseUnpackedImages(const char* group)
 
 void UnloadCharSelectResources(DaraduvovApp* app)
 {
-    if (app->mResourceManager == nullptr)
-        return;
-    if (gCharSelectUnpacked)
-        ReleaseUnpackedImages(kCharSelectGroup);
-    gCharSelectUnpacked = false;
-    app->mResourceManager->DeleteResources(kCharSelectGroup);
+    app->UnloadCharSelectResources();
 }
 
 void RestoreCharInGameResources(DaraduvovApp* app)
@@ -116,37 +92,22 @@ void ShowHelpScreen(DaraduvovApp* app, bool showBoardAfter, bool inDuel)
 {
     if (app->mHelpScreen != nullptr)
         return;
-    if (app->mCurPlayer != nullptr)
-        app->SetColorblind(app->mCurPlayer->mColorblind);
-    ResourceManager* resources = app->mResourceManager.get();
-    if (resources != nullptr &&
-        (!resources->LoadResources(kHelpGroup) || !ExtractResourcesByName(resources, kHelpGroup, false)))
-        app->ShowResourceError(true);
-    auto* help = new HelpScreen(app, inDuel);
-    app->mHelpScreen = help;
-    help->Resize(0, 0, app->mWidth, app->mHeight);
-    app->mWidgetManager->AddWidget(help);
-    app->mWidgetManager->SetFocus(help);
     gShowBoardAfterHelp = showBoardAfter;
-    app->mWidgetMover->ScrollOn(help, SCROLL_LEFT);
+    app->ShowHelpScreen(false, inDuel);
 }
 
 void EndHelpScreen(DaraduvovApp* app)
 {
-    Reveal(app->mBoard);
-    Reveal(app->mMainMenu);
-    if (app->mMainMenu != nullptr)
-        app->mWidgetManager->SetFocus(app->mMainMenu);
-    if (gShowBoardAfterHelp)
+    if (gShowBoardAfterHelp && GetDialogAppHooks().mShowBoardAfterHelp)
     {
-        if (GetDialogAppHooks().mShowBoardAfterHelp)
-            GetDialogAppHooks().mShowBoardAfterHelp();
+        Reveal(app->mBoard);
+        Reveal(app->mMainMenu);
+        if (app->mMainMenu != nullptr)
+            app->mWidgetManager->SetFocus(app->mMainMenu);
+        GetDialogAppHooks().mShowBoardAfterHelp();
         return;
     }
-    if (auto* help = dynamic_cast<Dialog*>(app->mHelpScreen))
-        app->KillDialog(help);
-    app->CleanupScreen(app->mHelpScreen);
-    app->mHelpScreen = nullptr;
+    app->EndHelpScreen();
 }
 
 } // namespace Veze

@@ -48,6 +48,13 @@ ButtonWidget* MakeBoardButton(int id, ButtonListener* listener, Image* image)
 
 Board::Board(DaraduvovApp* app) : mApp(app)
 {
+    // The board's pictures stay loaded while it lives; the menus' and pickers' go.
+    if (app != nullptr)
+    {
+        app->UnloadMainMenuResources();
+        app->UnloadQuickplayResources();
+        app->LoadGameResources();
+    }
     mAIMgr = new AIMgr(this);
     mCharacterMgr = app != nullptr ? app->mCharacterMgr : nullptr;
     mCollisionMgr = new CollisionMgr();
@@ -77,6 +84,8 @@ Board::Board(DaraduvovApp* app) : mApp(app)
 
 Board::~Board()
 {
+    if (mApp != nullptr)
+        mApp->UnloadGameResources();
     delete mAIMgr;
     // The objects go before the managers their destructors report to (fading loop sounds).
     mBalls.clear();

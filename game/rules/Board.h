@@ -104,6 +104,10 @@ public:
     void PositionReplayDialog() override {}
     std::vector<Ball*> GetFreeBalls() override;
     Ball* GetHeldBall() override;
+    void ResetLevel() override { Reset(); }
+    void StartMusic() override { PlayMusic(); }
+    void ClearLevelName() override { mLevelName.clear(); }
+    void PlayReplayFile() override { mPlayingReplayFile = true; }
 
     // What the shared drawing helpers read of the board on the screen.
     TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }

@@ -39,10 +39,11 @@ public:
         std::wstring mHeader;
         std::wstring mLines;
     };
-    void DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring& lines,
-                        const std::wstring&, int) override
+    Dialog* DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring& lines,
+                           const std::wstring&, int) override
     {
         mDialogs.push_back({id, header, lines});
+        return nullptr;
     }
     std::vector<DialogCall> mDialogs;
 };

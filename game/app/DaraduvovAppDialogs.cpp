@@ -1,0 +1,144 @@
+// The glue around the game's dialogs: the standard dialog sliding in from above and the slide-off
+// of a dialog by id, the closing of the options dialog, the score-service sign-in, the check
+// that offers the rating prompt and the check that shows the story of a new rank.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/platform/DeviceServices.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/OptionsChoices.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kOptionsDialogId = 19;
+constexpr int kRateLaunchCount = 5;
+constexpr const char* kGameCenterMarker = "game_center.dat";
+
+} // namespace
+
+Dialog* DaraduvovApp::DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                                     const VezeString& footer, int buttonMode)
+{
+    Dialog* dialog = DoDialog(id, modal, header, lines, footer, buttonMode);
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+        game->DoScroll(1);
+    return dialog;
+}
+
+void DaraduvovApp::DoScrollOff(int id)
+{
+    if (auto* dialog = dynamic_cast<ZozuvaDialog*>(GetDialog(id)))
+        dialog->DoScrollOff(true);
+}
+
+void DaraduvovApp::FinishOptionsDialog(bool commit, bool slide)
+{
+    Dialog* options = GetDialog(kOptionsDialogId);
+    if (options == nullptr)
+        return;
+    if (commit)
+        CommitSettings();
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(options); slide && game != nullptr)
+        game->DoScrollOff(true);
+    else
+        KillDialog(kOptionsDialogId);
+    PauseBoard(false);
+}
+
+void DaraduvovApp::BringDialogsToFront()
+{
+    auto& children = mWidgetManager->mWidgets;
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    {
+        if (dynamic_cast<OptionsChoices*>(*child) != nullptr)
+        {
+            mWidgetManager->BringToFront(*child);
+            return;
+        }
+    }
+}
+
+bool DaraduvovApp::IsGameCenterAvailable() const
+{
+    return GameCenter_IsGameCenterAvailable();
+}
+
+bool DaraduvovApp::IsGameCenterUserNotifed()
+{
+    const std::filesystem::path marker = std::filesystem::path(GetPlayerDocumentsDir()) / kGameCenterMarker;
+    std::error_code error;
+    if (std::filesystem::exists(marker, error))
+        return true;
+    std::filesystem::create_directories(marker.parent_path(), error);
+    std::ofstream(marker, std::ios::binary).put('1');
+    return false;
+}
+
+void DaraduvovApp::ShowGameCenterLogin(bool force)
+{
+    if (!IsGameCenterAvailable())
+        return;
+    if (IsGameCenterUserNotifed() && (force || !mShowedGameCenterLogin))
+        GameCenter_AuthenticateLocalPlayer();
+    mShowedGameCenterLogin = true;
+}
+
+void DaraduvovApp::CheckConditionsToRate()
+{
+    if (mCurPlayer == nullptr)
+        return;
+    int shownCount = 0;
+    RegistryReadInteger("ShowedAppRaterCount", &shownCount);
+    const bool progressed = mCurPlayer->GetmAdventureWinCount() >= 1 ||
+                            mCurPlayer->mLastStageStage[1] >= 12 || mCurPlayer->mLastStageStage[0] >= 2;
+    const bool candidate = GetAppLaunchCount() >= kRateLaunchCount || (progressed && shownCount == 0);
+    if (!candidate || !IsConnectedToNetwork() || !IsAppReadyToRate() || GetDialogCount() > 0 ||
+        !mFirstLaunchDayPassed)
+        return;
+    if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+        menu->mShowRateBubble = true;
+}
+
+bool DaraduvovApp::TryShowNewTrophy()
+{
+    if (mCurPlayer == nullptr || mGameLevelPack == 1)
+        return false;
+    const int old = mCurPlayer->mStoryRank;
+    int level = 0;
+    if (mCurPlayer->GetmAdventureWinCount() > 0)
+    {
+        level = 1;
+        if (static_cast<int>(mCurPlayer->GetmTrophySet().size()) >= mTrophyMgr->GetNumTrophiesCurGame())
+        {
+            level = 2;
+            if (static_cast<int>(mCurPlayer->GetmClearedLevelSet().size()) >=
+                mStageMgr->GetNumLevelsCurGame())
+                level = 3;
+        }
+    }
+    bool allAced = false;
+    if (static_cast<int>(mCurPlayer->GetmAcedLevelSet().size()) >= mStageMgr->GetNumLevelsCurGame() &&
+        !mCurPlayer->mAcedAwardShown)
+    {
+        allAced = true;
+        mShowAllAcedStory = old >= level;
+    }
+    if (level <= old && !allAced)
+        return false;
+    ShowStoryScreen(true, false);
+    return true;
+}
+
+} // namespace Veze

@@ -1,0 +1,300 @@
+// How the player moves between pages: the board, the pickers, the story and progress pages, the
+// help screen and the pages in front of the main menu, each replacing what was shown with a
+// slide; the start of an adventure and the choice of the level pack; the music of a level, a
+// challenge and a victory.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/resources/ResourceManager.h"
+#include "framework/sound/CoreAudioSoundManager.h"
+#include "framework/util/MTRand.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
+#include "game/app/Pages.h"
+#include "game/app/ResourceBinders.h"
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/HelpScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kDuelRulesDialogId = 13;
+constexpr int kFirstStageVovoze = 11;
+constexpr int kLastStageVovoze = 22;
+constexpr int kLastStageGorvel = 10;
+// The first level bank is played on even stages, the second on odd ones.
+constexpr int kBankATrack = 3;
+constexpr int kBankBTrack = 8;
+constexpr int kNumLevelTracks = 10;
+// The levels of a stage when the catalogue does not tell.
+constexpr int kLevelsPerStage = 5;
+
+} // namespace
+
+AppBoard* DaraduvovApp::NewBoard()
+{
+    return new Board(this);
+}
+
+// Builds PAGE full-screen into SLOT, adds and focuses it and slides it on.
+static void PlacePage(DaraduvovApp& app, Widget*& slot, Widget* page)
+{
+    slot = page;
+    page->Resize(0, 0, app.mWidth, app.mHeight);
+    app.mWidgetManager->AddWidget(page);
+    app.mWidgetManager->SetFocus(page);
+    app.ScrollOn(page);
+}
+
+void DaraduvovApp::ShowBoard(bool, bool reset, bool, bool continued)
+{
+    for (Widget* screen : {mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen, mStoryScreen,
+                           mAdventureScreen, mTrophyRoom})
+        CheckScrollOff(screen, SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+    if (mCurPlayer != nullptr)
+        SetColorblind(mCurPlayer->mColorblind);
+    AppBoard* board = NewBoard();
+    mBoard = board;
+    mWidgetManager->AddWidget(board);
+    mWidgetManager->SetFocus(board);
+    ScrollOn(board);
+    if (reset)
+        board->ResetLevel();
+    if (continued)
+        board->mState = 1;
+}
+
+void DaraduvovApp::ShowLevelScreen(bool, bool fromMainMenu, bool challenge)
+{
+    PlayMenuMusic();
+    CheckScrollOff(mBoard, SCROLL_RIGHT, true);
+    CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+    CheckScrollOff(mTrophyScreen, SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+    PlacePage(*this, mLevelScreen, NewLevelScreen(this, fromMainMenu, challenge));
+}
+
+void DaraduvovApp::ShowStoryScreen(bool flag1, bool flag2)
+{
+    if (mCurPlayer != nullptr)
+    {
+        mCurPlayer->SetmNeedShowStory(false);
+        mCurPlayer->mDirty = true;
+    }
+    CheckScrollOff(mBoard, SCROLL_RIGHT, true);
+    CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+    PlacePage(*this, mStoryScreen, NewStoryScreen(this, flag1, flag2));
+}
+
+Widget* DaraduvovApp::ShowProgressScreen(int closeTo)
+{
+    PlayMenuMusic();
+    CheckScrollOff(mBoard, SCROLL_RIGHT, true);
+    mBoard = nullptr;
+    if (mProgressScreen != nullptr)
+        return mProgressScreen;
+    CleanupScreens(true, false);
+    PlacePage(*this, mProgressScreen, NewProgressScreen(this, closeTo));
+    return mProgressScreen;
+}
+
+void DaraduvovApp::EndProgressScreen()
+{
+    if (mSoundManager)
+        mSoundManager->StopAllSounds();
+    ShowStoryScreen(false, false);
+}
+
+void DaraduvovApp::ShowHelpScreen(bool fromBoard, bool variant)
+{
+    if (mHelpScreen != nullptr)
+        return;
+    if (mCurPlayer != nullptr)
+        SetColorblind(mCurPlayer->mColorblind);
+    if (ResourceManager* resources = mResourceManager.get())
+    {
+        if (!resources->IsGroupLoaded("Help") && !resources->LoadResources("Help"))
+            ShowResourceError(false);
+        if (!ExtractHelpResources(resources, false))
+            ShowResourceError(false);
+    }
+    mPendingScrollDir = SCROLL_LEFT;
+    mHelpScreen = new HelpScreen(this, variant);
+    mHelpScreen->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mHelpScreen);
+    mWidgetManager->SetFocus(mHelpScreen);
+    mHelpFromBoard = fromBoard;
+    ScrollOn(mHelpScreen);
+}
+
+void DaraduvovApp::EndHelpScreen()
+{
+    if (mBoard != nullptr)
+        mBoard->SetVisible(true);
+    if (mMainMenu != nullptr)
+    {
+        mMainMenu->SetVisible(true);
+        mWidgetManager->SetFocus(mMainMenu);
+    }
+    if (auto* help = dynamic_cast<Dialog*>(mHelpScreen))
+        KillDialog(help);
+    CleanupScreen(mHelpScreen);
+    mHelpScreen = nullptr;
+}
+
+void DaraduvovApp::ShowTrophyScreen(bool fromMainMenu)
+{
+    PlayMenuMusic();
+    mStageMgr->ResetLastUseTimes();
+    CheckScrollOff(mBoard, SCROLL_RIGHT, true);
+    CheckScrollOff(mLevelScreen, SCROLL_RIGHT, true);
+    CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+    PlacePage(*this, mTrophyScreen, NewTrophyScreen(this, fromMainMenu));
+}
+
+void DaraduvovApp::ShowCreditsScreen()
+{
+    CheckScrollOff(mProgressScreen, SCROLL_NONE, true);
+    CleanupScreens(true, false);
+    PlacePage(*this, mCreditsScreen, NewCreditsScreen(this));
+}
+
+void DaraduvovApp::ShowMoreGamesScreen()
+{
+    CleanupScreens(true, false);
+    PlacePage(*this, mMoreGamesScreen, NewMoreGamesScreen(this));
+}
+
+void DaraduvovApp::ShowUpdateAvailibleScreen()
+{
+    CleanupScreens(true, false);
+    PlacePage(*this, mUpdateAvailibleScreen, NewUpdateAvailibleScreen(this));
+}
+
+void DaraduvovApp::ShowAdventureScreen(bool flag)
+{
+    PlayMenuMusic();
+    CleanupScreens(true, false);
+    PlacePage(*this, mAdventureScreen, NewAdventureScreen(this, flag));
+}
+
+void DaraduvovApp::ShowTrophyRoom(int destination)
+{
+    PlayMenuMusic();
+    CheckScrollOff(mBoard, SCROLL_LEFT, true);
+    CheckScrollOff(mStoryScreen, SCROLL_LEFT, true);
+    CleanupScreens(true, false);
+    PlacePage(*this, mTrophyRoom, NewTrophyRoom(this, destination));
+}
+
+void DaraduvovApp::DoToMenu()
+{
+    KillDialog(kDuelRulesDialogId);
+    ShowMainMenu();
+}
+
+void DaraduvovApp::ButtonDepress(int id)
+{
+    if (id == 1)
+        Shutdown();
+    else if (id == 3)
+        SwitchScreenMode(true, true, false);
+}
+
+void DaraduvovApp::SetLevelPack(int pack)
+{
+    mGameLevelPack = pack;
+    if (mCurPlayer == nullptr)
+        return;
+    mCurPlayer->mFirstStage = pack == 1 ? kFirstStageVovoze : 0;
+    mCurPlayer->mLastStage = pack == 1 ? kLastStageVovoze : kLastStageGorvel;
+}
+
+void DaraduvovApp::StartGame(int mode)
+{
+    auto* menu = dynamic_cast<MainMenu*>(mMainMenu);
+    if (mode == GAMEMODE_ADVENTURE_VOVOZE)
+    {
+        SetLevelPack(1);
+        mGameMode = GAMEMODE_ADVENTURE_VOVOZE;
+        if (menu != nullptr)
+        {
+            mCurStage = std::max(menu->mAdventurePos[2], kFirstStageVovoze);
+            mCurLevel = std::max(menu->mAdventurePos[3], 0);
+        }
+    }
+    else if (mode == GAMEMODE_ADVENTURE)
+    {
+        SetLevelPack(0);
+        mGameMode = GAMEMODE_ADVENTURE;
+        if (menu != nullptr)
+        {
+            mCurStage = std::max(menu->mAdventurePos[0], 0);
+            mCurLevel = std::max(menu->mAdventurePos[1], 0);
+        }
+    }
+    else
+    {
+        return;
+    }
+    if (mCurPlayer != nullptr && CheckSaveGame(true, false))
+        return;
+    // The menu asks before restarting an adventure just won; without one there is nobody to ask.
+    if (menu != nullptr)
+        menu->StartGame();
+}
+
+void DaraduvovApp::StartAdventureGame(GameMode mode)
+{
+    // Without a player there is no position to start from.
+    if (mCurPlayer == nullptr)
+        return;
+    SetLevelPack(mode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0);
+    if (mCurPlayer->JustBeatAdventure())
+        mCurPlayer->RestartAdventure();
+    mGameMode = mode;
+    mCurStage = std::clamp(mCurPlayer->GetmLastStageStage(), mCurPlayer->mFirstStage, mCurPlayer->mLastStage);
+    // Only a level the stage has.
+    const StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
+    const int levels = stage != nullptr && !stage->mLevels.empty() ? static_cast<int>(stage->mLevels.size())
+                                                                   : kLevelsPerStage;
+    mCurLevel = std::clamp(mCurPlayer->GetmLastStageLevel(), 0, levels - 1);
+    if (mCurPlayer->GetmNeedShowStory() && mCurLevel == 0)
+        ShowStoryScreen(false, false);
+    else
+        ShowBoard(false, true, false, false);
+}
+
+void DaraduvovApp::PlayLevelMusicTrack()
+{
+    mMenuMusicOn = false;
+    const bool bankA = mCurStage % 2 == 0;
+    std::printf("Playing Level Music:  Bank %c Track %d\n", bankA ? 'A' : 'B', mCurLevel);
+    PlayMusic(mCurLevel + (bankA ? kBankATrack : kBankBTrack), true);
+}
+
+void DaraduvovApp::PlayVictoryTrack()
+{
+    mMenuMusicOn = false;
+    std::printf("Playing Victory Track!\n");
+    PlayMusic(kTrackVictory, true);
+}
+
+void DaraduvovApp::PlayChallengeTrack()
+{
+    mMenuMusicOn = false;
+    std::printf("Playing challenge track!\n");
+    PlayMusic(Rand() % kNumLevelTracks + kBankATrack, true);
+}
+
+} // namespace Veze

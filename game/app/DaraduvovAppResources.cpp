@@ -1,0 +1,110 @@
+// The resource groups of the pages: the large images of the main menu, the pickers, the board
+// and the character choice are loaded and bound (atlases unpacked) when a page that shows them
+// is built, and deleted when the last such page goes. Before a group is deleted its handles are
+// cleared, so that a page still sliding off draws nothing of it rather than freed images.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/resources/ResourceManager.h"
+#include "game/app/ResourceBinding.h"
+
+namespace Veze
+{
+namespace
+{
+
+constexpr const char* kMainMenuCommon = "MainMenuCommon";
+constexpr const char* kLevelSelect = "LevelSelect";
+constexpr const char* kGame = "Game";
+constexpr const char* kCharInGame = "CharInGame";
+constexpr const char* kCharSelect = "CharSelect";
+
+// The group of the main menu's look.
+const char* MenuLookGroup(bool vovoze)
+{
+    return vovoze ? "MainMenuVovoze" : "MainMenuGorvel";
+}
+
+} // namespace
+
+namespace
+{
+
+// Loads and binds GROUP unless it is loaded; each failure is reported and the work goes on.
+void LoadGroup(DaraduvovApp& app, const char* group)
+{
+    ResourceManager* resources = app.mResourceManager.get();
+    if (resources == nullptr || resources->IsGroupLoaded(group))
+        return;
+    if (!resources->LoadResources(group))
+        app.ShowResourceError(false);
+    if (!ExtractResourcesByName(resources, group, true))
+        app.ShowResourceError(false);
+}
+
+// Deletes GROUP when it is loaded; true when it did.
+bool DeleteGroup(DaraduvovApp& app, const char* group)
+{
+    ResourceManager* resources = app.mResourceManager.get();
+    if (resources == nullptr || !resources->IsGroupLoaded(group))
+        return false;
+    UnbindResourcesByName(group);
+    resources->DeleteResources(group);
+    return true;
+}
+
+} // namespace
+
+void DaraduvovApp::LoadMainMenuResources()
+{
+    LoadGroup(*this, kMainMenuCommon);
+    LoadGroup(*this, MenuLookGroup(mVovozeSkin));
+}
+
+void DaraduvovApp::UnloadMainMenuResources()
+{
+    DeleteGroup(*this, kMainMenuCommon);
+    DeleteGroup(*this, MenuLookGroup(mVovozeSkin));
+    CleanSharedImages();
+}
+
+void DaraduvovApp::LoadQuickplayResources()
+{
+    LoadGroup(*this, kLevelSelect);
+}
+
+void DaraduvovApp::UnloadQuickplayResources()
+{
+    // The challenge picker shows the same thumbnails.
+    if (mTrophyScreen != nullptr)
+        return;
+    if (DeleteGroup(*this, kLevelSelect))
+        CleanSharedImages();
+}
+
+void DaraduvovApp::LoadGameResources()
+{
+    LoadGroup(*this, kGame);
+    LoadGroup(*this, kCharInGame);
+}
+
+void DaraduvovApp::UnloadGameResources()
+{
+    DeleteGroup(*this, kGame);
+    // The story page shows the characters too.
+    if (mStoryScreen == nullptr)
+        DeleteGroup(*this, kCharInGame);
+    CleanSharedImages();
+}
+
+void DaraduvovApp::LoadCharSelectResources()
+{
+    LoadGroup(*this, kCharSelect);
+}
+
+void DaraduvovApp::UnloadCharSelectResources()
+{
+    DeleteGroup(*this, kCharSelect);
+    CleanSharedImages();
+}
+
+} // namespace Veze

@@ -1,0 +1,29 @@
+// Makers of the front-end pages the screen flow shows. Each page is a full-screen widget (the
+// replay browser a dialog) that loads its resource groups through the application when it is
+// built and deletes them when it goes.
+#pragma once
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class Dialog;
+class Widget;
+
+Widget* NewLevelScreen(DaraduvovApp* app, bool fromMainMenu, bool challenge);
+Widget* NewTrophyScreen(DaraduvovApp* app, bool fromMainMenu);
+Widget* NewStoryScreen(DaraduvovApp* app, bool flag1, bool flag2);
+Widget* NewProgressScreen(DaraduvovApp* app, int closeTo);
+Widget* NewAdventureScreen(DaraduvovApp* app, bool flag);
+Widget* NewTrophyRoom(DaraduvovApp* app, int destination);
+Widget* NewMoreGamesScreen(DaraduvovApp* app);
+Widget* NewUpdateAvailibleScreen(DaraduvovApp* app);
+Widget* NewCreditsScreen(DaraduvovApp* app);
+// The replay browser; it registers under kReplayFileDialogId.
+Dialog* NewReplayFileDialog(DaraduvovApp* app);
+constexpr int kReplayFileDialogId = 28;
+
+// Where a progress page closes to (3 and 4 lead on to the story of a rank).
+int GetProgressCloseTo(Widget* progressScreen);
+
+} // namespace Veze

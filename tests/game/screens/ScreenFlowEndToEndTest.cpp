@@ -1,0 +1,266 @@
+// End to end on the headless host: the player goes from the loading screen to the main menu, the
+// level picker, a quick-play board and back, and into the adventure from the edition chooser;
+// the slides are read back in pixels, the pages' resource groups come and go with them and the
+// menu track is heard. Also the resource groups' corner cases, the dialog slides and a replay
+// file opened from the browser.
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/Pages.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/SoundFiles.h"
+#include "tests/support/StandInBundle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Veze
+{
+namespace
+{
+
+using Veze::Test::Coords;
+using Veze::Test::GameDriver;
+
+// The colour the level picker's page shows, 0xAABBGGRR as read back.
+constexpr uint32_t kLevelPickerPixel = 0xFFC85A28;
+
+class ScreenFlowEndToEndTest : public testing::Test
+{
+protected:
+    ScreenFlowEndToEndTest() { DaraduvovApp::mGameLevelPack = 0; }
+    ~ScreenFlowEndToEndTest() override { DaraduvovApp::mGameLevelPack = 0; }
+
+    Veze::Test::GameDriverOptions Options(const Veze::Test::StandInBundleOptions& bundle = {})
+    {
+        Veze::Test::WriteStandInBundle(mBundle.Path(), bundle);
+        Veze::Test::GameDriverOptions options;
+        options.mBundleDir = mBundle.Path();
+        options.mHome = mHome.Path();
+        return options;
+    }
+
+    // Starts the game, waits for the loading and makes Ann the current player; false when the
+    // game could not start.
+    static bool StartWithPlayer(GameDriver& game)
+    {
+        if (!game.Start())
+            return false;
+        game.WaitForLoadingThread();
+        game.Ticks(2);
+        DaraduvovApp& app = game.App();
+        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        return app.mCurPlayer != nullptr;
+    }
+
+    static bool Loaded(GameDriver& game, const char* group)
+    {
+        return game.App().mResourceManager->IsGroupLoaded(group);
+    }
+
+    Veze::Test::TempDir mBundle{"flow-bundle"};
+    Veze::Test::TempDir mHome{"flow-home"};
+};
+
+TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTheAdventure)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    const char* menuLook = app.mVovozeSkin ? "MainMenuVovoze" : "MainMenuGorvel";
+
+    // The loading screen leaves to the left and the menu comes in from the right.
+    Widget* loading = app.mLoadingScreen;
+    app.ShowMainMenu();
+    Widget* menu = app.mMainMenu;
+    ASSERT_NE(menu, nullptr);
+    game.Ticks(3);
+    EXPECT_GT(menu->mX, 0);
+    EXPECT_LT(loading->mX, 0);
+    game.Ticks(6);
+    EXPECT_EQ(menu->mX, 0);
+    EXPECT_EQ(app.mCurMusicTrack, DaraduvovApp::kTrackMenu);
+    EXPECT_GT(Veze::Test::Peak(game.RenderAudio(4410), 0), 0.0f) << "the menu track is heard";
+    EXPECT_TRUE(Loaded(game, "MainMenuCommon"));
+    EXPECT_TRUE(Loaded(game, menuLook));
+
+    // The level picker pushes the menu off to the left: its colour comes in from the right edge.
+    app.ShowLevelScreen(false, true, false);
+    EXPECT_FALSE(Loaded(game, "MainMenuCommon"));
+    EXPECT_FALSE(Loaded(game, menuLook));
+    EXPECT_FALSE(Loaded(game, "Game"));
+    EXPECT_TRUE(Loaded(game, "LevelSelect"));
+    EXPECT_NE(IMAGE_LS_THUMBNAILS_GORVEL, nullptr) << "bound";
+    EXPECT_EQ(IMAGE_MAINMENUCOMMON, nullptr)
+        << "the leaving menu finds nothing of its deleted groups to draw";
+    game.Ticks(3);
+    EXPECT_EQ(game.Pixel(Coords::Landscape, 1010, 384), kLevelPickerPixel);
+    EXPECT_NE(game.Pixel(Coords::Landscape, 10, 384), kLevelPickerPixel) << "the menu is still leaving";
+    game.Ticks(6);
+    EXPECT_EQ(game.Pixel(Coords::Landscape, 10, 384), kLevelPickerPixel);
+
+    // A quick-play board: the picker leaves, the board's groups come.
+    app.mGameMode = GAMEMODE_QUICKPLAY;
+    app.mCurStage = 4;
+    app.mCurLevel = 2;
+    app.ShowBoard(false, true, false, false);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mCurMusicTrack, 5) << "the level's track";
+    EXPECT_FALSE(app.mMenuMusicOn);
+    EXPECT_GT(Veze::Test::Peak(game.RenderAudio(4410), 0), 0.0f) << "the level track is heard";
+    EXPECT_TRUE(Loaded(game, "Game"));
+    EXPECT_TRUE(Loaded(game, "CharInGame"));
+    EXPECT_FALSE(Loaded(game, "LevelSelect"));
+    game.Ticks(3);
+    EXPECT_GT(app.mBoard->mX, 0) << "enters from the right";
+    game.Ticks(10);
+    EXPECT_EQ(app.mBoard->mX, 0);
+
+    // Back to the menu, which now comes in from the left; the board's groups go with the board.
+    Widget* board = app.mBoard;
+    app.ShowMainMenu();
+    ASSERT_NE(app.mMainMenu, nullptr);
+    game.Ticks(3);
+    EXPECT_LT(app.mMainMenu->mX, 0);
+    EXPECT_GT(board->mX, 0);
+    game.Ticks(10);
+    EXPECT_EQ(app.mMainMenu->mX, 0);
+    EXPECT_FALSE(Loaded(game, "Game"));
+    EXPECT_TRUE(Loaded(game, "MainMenuCommon"));
+
+    // The second edition's adventure from the edition chooser: a new player sees the story first.
+    app.StartGame(GAMEMODE_ADVENTURE_VOVOZE);
+    EXPECT_EQ(DaraduvovApp::mGameLevelPack, 1);
+    EXPECT_EQ(app.mCurStage, 11);
+    EXPECT_EQ(app.mCurLevel, 0);
+    EXPECT_NE(app.mStoryScreen, nullptr);
+    EXPECT_EQ(app.mMainMenu, nullptr);
+    game.Ticks(10);
+}
+
+TEST_F(ScreenFlowEndToEndTest, PagesKeepTheGroupsTheyShareAndLoadThemOnce)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+
+    app.LoadQuickplayResources();
+    Image* bound = IMAGE_LS_THUMBNAILS_GORVEL;
+    ASSERT_NE(bound, nullptr);
+    IMAGE_LS_THUMBNAILS_GORVEL = nullptr;
+    app.LoadQuickplayResources();
+    EXPECT_EQ(IMAGE_LS_THUMBNAILS_GORVEL, nullptr) << "a loaded group is not bound again";
+    IMAGE_LS_THUMBNAILS_GORVEL = bound;
+
+    // The challenge picker keeps "LevelSelect" for itself.
+    app.ShowTrophyScreen(true);
+    app.UnloadQuickplayResources();
+    EXPECT_TRUE(Loaded(game, "LevelSelect"));
+    game.Ticks(10);
+
+    // The story page keeps the characters of the board that leaves.
+    app.mGameMode = GAMEMODE_QUICKPLAY;
+    app.ShowBoard(false, true, false, false);
+    game.Ticks(10);
+    app.ShowStoryScreen(false, false);
+    app.LoadGameResources();
+    game.Ticks(10);
+    EXPECT_TRUE(Loaded(game, "CharInGame")) << "the board left them for the story";
+    EXPECT_FALSE(Loaded(game, "Game"));
+    app.UnloadGameResources();
+    EXPECT_TRUE(Loaded(game, "CharInGame"));
+}
+
+TEST_F(ScreenFlowEndToEndTest, AMissingGroupIsReportedForTheLoadAndTheBinding)
+{
+    Veze::Test::StandInBundleOptions bundle;
+    bundle.mBrokenGroup = "CharSelect";
+    GameDriver game(Options(bundle));
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    testing::internal::CaptureStdout();
+    app.LoadCharSelectResources();
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string error = app.mResourceManager->GetErrorText();
+    ASSERT_FALSE(error.empty());
+    size_t reports = 0;
+    for (size_t at = output.find(error); at != std::string::npos; at = output.find(error, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u) << output;
+    game.Ticks(1);
+}
+
+TEST_F(ScreenFlowEndToEndTest, DialogsSlideFromAboveAndGoByTheirId)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    app.ShowMainMenu();
+    game.Ticks(10);
+
+    Dialog* message = app.DoDialogScroll(30, true, L"Head", L"Lines", L"OK", 3);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->mWidth, 840);
+    EXPECT_EQ(message->mX, (1024 - 840) / 2);
+    EXPECT_TRUE(static_cast<ZozuvaDialog*>(message)->IsScrolling());
+    game.Ticks(20);
+
+    Dialog* second = app.DoDialogScroll(30, true, L"Again", L"", L"OK", 3);
+    EXPECT_EQ(app.GetDialog(30), second);
+    EXPECT_FALSE(app.mWidgetManager->HasWidget(message)) << "the first went at once, without a slide";
+
+    app.DoScrollOff(31);
+    EXPECT_EQ(app.GetDialog(30), second);
+    app.DoScrollOff(30);
+    EXPECT_EQ(app.GetDialog(30), nullptr) << "detached while it slides off";
+    EXPECT_TRUE(app.mWidgetManager->HasWidget(second));
+    game.Ticks(60);
+    EXPECT_FALSE(app.mWidgetManager->HasWidget(second));
+
+    app.DoCreateUserDialog();
+    auto* create = dynamic_cast<ZozuvaDialog*>(app.GetDialog(DaraduvovApp::kCreateUserDialogId));
+    ASSERT_NE(create, nullptr);
+    game.Ticks(2);
+    EXPECT_LT(create->mY, create->mScrollTargetY) << "comes down from above";
+    game.Ticks(60);
+}
+
+TEST_F(ScreenFlowEndToEndTest, AReplayFileIsOpenedFromTheBrowserOnlyInsideTheReplaysFolder)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    app.ShowMainMenu();
+    game.Ticks(10);
+
+    const std::filesystem::path replays = std::filesystem::path(mHome.Path()) / "documents/userdata/replays";
+    std::filesystem::create_directories(replays);
+    std::ofstream(replays / "Replay1000.gvr") << "replay";
+    app.ViewReplays();
+    Dialog* browser = app.GetDialog(kReplayFileDialogId);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(app.mGameMode, GAMEMODE_REPLAY);
+    EXPECT_TRUE(Loaded(game, "LevelSelect"));
+    EXPECT_FALSE(Loaded(game, "MainMenuCommon"));
+    game.Ticks(5);
+
+    app.mReplayFileName = (replays / "Replay1000.gvr").string();
+    app.ShowReplay(false);
+    EXPECT_EQ(app.GetDialog(kReplayFileDialogId), nullptr) << "the browser made way";
+    // The board has no reader for the file yet: it cannot be played and the menu comes back.
+    EXPECT_NE(app.mMainMenu, nullptr);
+    game.Ticks(20);
+}
+
+} // namespace
+} // namespace Veze

@@ -52,6 +52,8 @@ MarqueeWidget* MakeScorePod(int x)
         FONT_SMALL_DISP, MarqueeWidget::kStandardFirstPause, MarqueeWidget::kStandardStepDelay,
         MarqueeWidget::kStandardLinePause, MarqueeWidget::kStandardEndPause, -1);
     pod->Resize(x, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+    // Taps go through to the board.
+    pod->mMouseVisible = false;
     pod->Pause();
     return pod;
 }

@@ -34,13 +34,12 @@ constexpr int kLatestRelease = 60;
 constexpr float kReleaseY = 130;
 constexpr float kEntryY = 100;
 
-// Board units to layout pixels, truncated.
-int Scale(double v)
-{
-    return static_cast<int>(v * gPhysicalDisplayHeight / 600.0);
-}
-
 } // namespace
+
+int InterfaceMgr::Scale(double boardUnits)
+{
+    return static_cast<int>(boardUnits * gPhysicalDisplayHeight / 600.0);
+}
 
 int InterfaceMgr::GetBallSpacing() const
 {

@@ -31,11 +31,6 @@ constexpr int kDrawNormal = 0;
 constexpr int kDrawAdditive = 1;
 constexpr int kFeverGlowLevel = 170;
 
-int Scale(double v)
-{
-    return static_cast<int>(v * gPhysicalDisplayHeight / 600.0);
-}
-
 void ResetDrawing(Graphics* g)
 {
     g->SetDrawMode(kDrawNormal);

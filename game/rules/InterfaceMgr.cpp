@@ -21,6 +21,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Veze
 {
@@ -33,53 +34,41 @@ constexpr const char* kSkinSuffixes[InterfaceMgr::kNumSkinImages] = {
     "_B",           "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME",
     "_SHOOTERBACK", "_WHEEL_FRAME"};
 
-// One counting step of a shown score towards its target: larger steps while far away.
-int ScoreStepUp(int gap)
+struct CountStep
 {
-    if (gap > 100000)
-        return 5000;
-    if (gap > 10000)
-        return 1000;
-    if (gap > 1000)
-        return 200;
-    if (gap > 100)
-        return 100;
-    return 10;
+    int mAbove;
+    int mStep;
+};
+
+// One counting step of a shown number towards its target: the step of the first limit the gap
+// is above, else LAST; larger steps while far away.
+int StepFor(int gap, std::initializer_list<CountStep> table, int last)
+{
+    for (const CountStep& row : table)
+        if (gap > row.mAbove)
+            return row.mStep;
+    return last;
 }
 
+int ScoreStepUp(int gap)
+{
+    return StepFor(gap, {{100000, 5000}, {10000, 1000}, {1000, 200}, {100, 100}}, 10);
+}
+
+// Above 100000 a falling score drops 5000 and 1000 in one tick.
 int ScoreStepDown(int gap)
 {
-    if (gap > 100000)
-        return 6000;
-    if (gap > 10000)
-        return 1000;
-    if (gap > 1000)
-        return 200;
-    if (gap > 100)
-        return 100;
-    return 10;
+    return StepFor(gap, {{100000, 6000}, {10000, 1000}, {1000, 200}, {100, 100}}, 10);
 }
 
 int MeterStepUp(int gap)
 {
-    if (gap > 100000)
-        return 5000;
-    if (gap > 25000)
-        return 1000;
-    if (gap > 1000)
-        return 200;
-    if (gap > 100)
-        return 100;
-    return 10;
+    return StepFor(gap, {{100000, 5000}, {25000, 1000}, {1000, 200}, {100, 100}}, 10);
 }
 
 int MeterStepDown(int gap)
 {
-    if (gap > 100000)
-        return 6000;
-    if (gap > 25000)
-        return 1000;
-    return 200;
+    return StepFor(gap, {{100000, 6000}, {25000, 1000}}, 200);
 }
 
 // A timer that runs while non-zero and returns to 0 once above LIMIT.

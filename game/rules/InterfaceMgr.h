@@ -145,6 +145,8 @@ public:
     int mUpdateCount = 0;
 
 private:
+    // Board units to layout pixels (the display height over 600), truncated.
+    static int Scale(double boardUnits);
     LogicMgr& Logic() const;
     // Goal pegs gone of the 25 the fever meter counts.
     int LitFeverLights() const;

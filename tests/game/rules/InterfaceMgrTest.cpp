@@ -4,6 +4,8 @@
 
 #include "framework/data/DataSync.h"
 #include "game/app/SoundMgr.h"
+#include "game/board/Gun.h"
+#include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -253,6 +255,51 @@ TEST_F(InterfaceMgrTest, TheButtonCoversFollowTheRulesState)
     UiTicks(2);
     EXPECT_EQ(Ui().mFfwdCoverLevel, 6);
     EXPECT_EQ(Ui().mReplayCoverLevel, 8);
+}
+
+TEST_F(InterfaceMgrTest, TheDialSpinsDownAndFollowsTheLauncher)
+{
+    mBoard->mDialObj->mLastY = 50;
+    Ui().Update();
+    EXPECT_EQ(mBoard->mDialObj->mLastY, -1) << "no touch while the dial is hidden";
+
+    Ui().mShownCtrlMode = mBoard->mReplayButtonState = 1;
+    struct Case
+    {
+        float mDegrees;
+        int mOffset;
+    };
+    for (const Case& c : {Case{30, -60}, Case{160, 400}, Case{0, 0}, Case{-20, -40}})
+    {
+        mBoard->mGun->mAngle = c.mDegrees * 3.1415927f / 180.0f;
+        Ui().Update();
+        EXPECT_EQ(mBoard->mDialObj->mAngle, c.mOffset) << c.mDegrees;
+    }
+
+    Logic().mState = LOGIC_AIMING;
+    const float aim = Logic().mAimAngle;
+    mBoard->mDialObj->mSpin = 100;
+    Ui().Update();
+    EXPECT_EQ(mBoard->mDialObj->mSpin, 94);
+    EXPECT_NE(Logic().mAimAngle, aim) << "a spinning dial turns the launcher";
+    for (int i = 0; i < 200 && mBoard->mDialObj->mSpin != 0; ++i)
+        Ui().Update();
+    EXPECT_EQ(mBoard->mDialObj->mSpin, 0) << "the spin runs down";
+}
+
+TEST_F(InterfaceMgrTest, TheLevelsTopScoreComesFromItsTable)
+{
+    HighScoreList& list = mApp.mHighScoreMgr->GetScoreMap()["cave"];
+    list.push_back({"Eve", 320000, false});
+    list.push_back({"Fay", 100000, false});
+    mBoard->mLevelName = "levels/cave.dat";
+    Ui().UpdateHighScore(true);
+    EXPECT_EQ(Ui().mHighScore, 320000);
+    EXPECT_EQ(Ui().mHighScoreName, "Eve");
+    mBoard->mLevelName.clear();
+    Ui().UpdateHighScore(false);
+    EXPECT_EQ(Ui().mHighScore, 0) << "no level, no table";
+    EXPECT_EQ(Ui().mHighScoreName, "");
 }
 
 // ---- the ball tube

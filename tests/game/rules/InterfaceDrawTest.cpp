@@ -49,12 +49,14 @@ protected:
         MakeTestImage(mHighlight, 50, 9);
         MakeTestImage(mDoorLeft, 33, 300);
         MakeTestImage(mLightUp, 44, 90, 1, 3);
+        MakeTestImage(mBall, 13, 13);
         mSaved = {{&IMAGE_INT_FEVERBARLITES, &mLamps},
                   {&IMAGE_INT_FREEBALLMETER, &mMeter},
                   {&IMAGE_INT_BUTTONCOVER, &mCover},
                   {&IMAGE_INT_SCOREHILIGHT, &mHighlight},
                   {&IMAGE_INT_BALLOTRON_COVER_LEFT, &mDoorLeft},
-                  {&IMAGE_INT_FBLIGHTUP, &mLightUp}};
+                  {&IMAGE_INT_FBLIGHTUP, &mLightUp},
+                  {&IMAGE_INT_BALL, &mBall}};
         for (auto& [global, image] : mSaved)
             std::swap(*global, image);
         Ui().mReplayCoverLevel = 0;
@@ -140,6 +142,7 @@ protected:
     Image mHighlight;
     Image mDoorLeft;
     Image mLightUp;
+    Image mBall;
     std::vector<std::pair<Image**, Image*>> mSaved;
 };
 
@@ -258,6 +261,27 @@ TEST_F(InterfaceDrawTest, TheDuelPodHighlightBlinksForTheFirst80TicksOfATurn)
     const std::vector<Quad> pods = OfSize(Draw(false), 50, 9);
     ASSERT_EQ(pods.size(), 1u) << "lit through the shot";
     EXPECT_EQ(pods[0].Left(), INTERFACE_RIGHT_SCORE_POD_DRAW_X);
+}
+
+TEST_F(InterfaceDrawTest, TheTubeDrawsItsFirst25BallsWhereTheyAre)
+{
+    int* clip[] = {&INTERFACE_MGR_BALLS_CLIP_X, &INTERFACE_MGR_BALLS_CLIP_Y, &INTERFACE_MGR_BALLS_CLIP_W,
+                   &INTERFACE_MGR_BALLS_CLIP_H};
+    const int saved[] = {*clip[0], *clip[1], *clip[2], *clip[3]};
+    const int open[] = {0, 0, 1024, 768};
+    for (int i = 0; i < 4; ++i)
+        *clip[i] = open[i];
+    Ui().SetNumBalls(30);
+    const std::vector<Quad> balls = OfSize(Draw(false), 13, 13);
+    for (int i = 0; i < 4; ++i)
+        *clip[i] = saved[i];
+    ASSERT_EQ(balls.size(), 25u);
+    const int x = INTERFACE_MGR_GETBALL_X * 768 / 600;
+    for (size_t i = 0; i < balls.size(); ++i)
+    {
+        EXPECT_EQ(balls[i].Left(), x) << i;
+        EXPECT_EQ(balls[i].Top(), static_cast<int>((455 - 18 * static_cast<int>(i)) * 768 / 600.0)) << i;
+    }
 }
 
 TEST_F(InterfaceDrawTest, AFadedFreeBallIndicatorLeavesTheTubeCoverDrawn)

@@ -2,7 +2,6 @@
 // the challenge's progress and the top score, by game mode. They are composed only when something
 // they show has settled (a counted score reached its target, a load, the characters chosen).
 // Every format goes through the bounded filler, so a translation cannot ask for other arguments.
-#include "framework/util/PathUtil.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/MarqueeWidget.h"
 #include "game/data/PlayerInfo.h"

@@ -240,6 +240,18 @@ TEST_F(InterfaceMgrTest, AControlChangeTakesSixteenCoverStepsOfFiveTicks)
     EXPECT_EQ(swappedAt, 40) << "1 to start, 6 closing, 1 to swap";
     EXPECT_EQ(openAt, 80);
     EXPECT_EQ(Ui().mCoverState, 0);
+
+    // A change while the doors open waits until they have opened.
+    mBoard->mReplayButtonState = 0;
+    UiTicks(50);
+    ASSERT_EQ(Ui().mCoverState, 3);
+    mBoard->mReplayButtonState = 2;
+    while (Ui().mCoverState == 3)
+        Ui().Update();
+    EXPECT_EQ(Ui().mShownCtrlMode, 0);
+    EXPECT_EQ(Ui().mCoverCounter, -1);
+    UiTicks(40);
+    EXPECT_EQ(Ui().mShownCtrlMode, 2);
 }
 
 TEST_F(InterfaceMgrTest, TheButtonCoversFollowTheRulesState)

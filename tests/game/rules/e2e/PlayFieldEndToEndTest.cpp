@@ -96,8 +96,9 @@ protected:
 
         RegisterPhysicsClasses();
         DaraduvovApp& app = game.App();
-        // The game's and the interface's pictures load with the screen that starts a game.
-        for (const char* group : {"Game", "IP", "Dialog"})
+        // The game's pictures load with the screen that starts a game; the interface loads its
+        // skin itself.
+        for (const char* group : {"Game", "Dialog"})
         {
             EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
             // The loading screen has unpacked the dialog pictures already: unpacking again would
@@ -342,12 +343,7 @@ TEST_F(PlayFieldEndToEndTest, TheInterfaceShowsItsSkinLightsGlowAndMeter)
     ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
     ASSERT_NE(app.mCharacterMgr, nullptr);
 
-    // The set-up loaded "IP" for the game's pictures: give it back so the interface owns it.
-    UnbindResourcesByName("IP");
-    resources.DeleteResources("IP");
-    app.mCharacterMgr->SetCurCharacter(0);
-    ui.UpdateInterfaceColor();
-    EXPECT_EQ(ui.mSkinGroup, "IP");
+    EXPECT_EQ(ui.mSkinGroup, "IP") << "the level's set-up loads the skin of character 0";
     EXPECT_TRUE(resources.IsGroupLoaded("IP"));
     EXPECT_NE(IMAGE_IP_BALLOFRAME, nullptr);
     EXPECT_EQ(ui.mSkinImageIds[1], static_cast<int>(IMAGE_IP_BALLOFRAME_ID));

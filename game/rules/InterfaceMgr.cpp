@@ -477,13 +477,7 @@ void InterfaceMgr::SyncStageNum()
     if (mApp != nullptr && mApp->mStageMgr != nullptr && !levelName.empty())
         if (const LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(levelName))
             stage = info->mStageNum;
-    stage = stage == last ? last - 1 : ClampRange(stage, first, last - 1);
-    if (stage == mSkinStage)
-    {
-        UpdateInterfaceColor();
-        return;
-    }
-    mSkinStage = stage;
+    mSkinStage = stage == last ? last - 1 : ClampRange(stage, first, last - 1);
     UpdateInterfaceColor();
 }
 

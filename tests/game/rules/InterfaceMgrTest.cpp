@@ -7,6 +7,7 @@
 #include "game/board/Gun.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/InterfaceMgr.h"
 
@@ -312,6 +313,28 @@ TEST_F(InterfaceMgrTest, TheLevelsTopScoreComesFromItsTable)
     Ui().UpdateHighScore(false);
     EXPECT_EQ(Ui().mHighScore, 0) << "no level, no table";
     EXPECT_EQ(Ui().mHighScoreName, "");
+}
+
+TEST_F(InterfaceMgrTest, TheSkinStageIsTheLevelsStageWithinThePack)
+{
+    PlayerInfo player;
+    player.mFirstStage = 0;
+    player.mLastStage = 10;
+    mApp.mCurPlayer = &player;
+    SmartPtr<LevelInfo> level(new LevelInfo());
+    mApp.mStageMgr->mLevelMap["cave"] = level;
+    mBoard->mLevelName = "levels/cave.dat";
+    for (const auto& [stage, skin] : std::vector<std::pair<int, int>>{{4, 4}, {10, 9}, {12, 9}, {-3, 0}})
+    {
+        level->mStageNum = stage;
+        Ui().SyncStageNum();
+        EXPECT_EQ(Ui().mSkinStage, skin) << stage;
+    }
+    mBoard->mLevelName = "levels/elsewhere.dat";
+    Ui().SyncStageNum();
+    EXPECT_EQ(Ui().mSkinStage, 0) << "a level outside the catalogue takes the pack's first stage";
+    mApp.mStageMgr->mLevelMap.clear();
+    mApp.mCurPlayer = nullptr;
 }
 
 // ---- the ball tube

@@ -12,6 +12,7 @@
 #include "game/app/DudezaMgr.h"
 #include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/MarqueeWidget.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
@@ -42,6 +43,19 @@ ButtonWidget* MakeBoardButton(int id, ButtonListener* listener, Image* image)
     if (image != nullptr)
         button->Resize(0, 0, image->GetWidth(), image->GetHeight());
     return button;
+}
+
+// A score pod's ticker at X, paused until the first aiming phase starts it.
+MarqueeWidget* MakeScorePod(int x)
+{
+    MarqueeWidget* pod = new MarqueeWidget(
+        FONT_SMALL_DISP, MarqueeWidget::kStandardFirstPause, MarqueeWidget::kStandardStepDelay,
+        MarqueeWidget::kStandardLinePause, MarqueeWidget::kStandardEndPause, -1);
+    pod->Resize(x, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+    // Taps go through to the board.
+    pod->mMouseVisible = false;
+    pod->Pause();
+    return pod;
 }
 
 } // namespace
@@ -78,6 +92,10 @@ Board::Board(DaraduvovApp* app) : mApp(app)
 
     mDialObj = new DialObj();
     mDialObj->mRect = TRect<int>(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H);
+    mLeftMarquee = MakeScorePod(BOARD_LEFT_SCORE_POD_X);
+    AddWidget(mLeftMarquee);
+    mRightMarquee = MakeScorePod(BOARD_RIGHT_SCORE_POD_X);
+    AddWidget(mRightMarquee);
 
     Clear(true);
 }
@@ -300,7 +318,10 @@ void Board::Update()
         UpdateMgrs();
         if (mLogicMgr->mState == LOGIC_AIMING && mMarqueeResetPending &&
             mInterfaceMgr->mScoreUpdateDelay == 0)
+        {
             mMarqueeResetPending = false;
+            RestartScorePods();
+        }
         if (mLogicMgr->mState != LOGIC_ZENSHOT)
             UpdateObjects(step != subSteps - 1);
         ++mLastSubSteps;
@@ -315,7 +336,7 @@ void Board::Update()
     mCanReplay =
         (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE) && !mSyncPoints.empty();
     if (!mCanReplay)
-        mInterfaceMgr->mReplayCover = 10;
+        mInterfaceMgr->mReplayCoverLevel = 10;
 }
 
 void Board::UpdateMgrs()
@@ -689,7 +710,23 @@ PhysObj* Board::GetBucket()
     return nullptr;
 }
 
-void Board::BeginShot() {}
+void Board::BeginShot()
+{
+    mLeftMarquee->SetRepeats(0);
+    mRightMarquee->SetRepeats(0);
+}
+
+// The pods run again at the start of a turn: the left one once (without end in a duel), the right
+// one without end.
+void Board::RestartScorePods()
+{
+    for (MarqueeWidget* pod : {mLeftMarquee, mRightMarquee})
+    {
+        pod->Resume();
+        pod->SetRepeats(pod == mLeftMarquee && !mLogicMgr->mDuel ? 1 : -1);
+        pod->Reset();
+    }
+}
 
 void Board::EndShot()
 {

@@ -38,6 +38,7 @@ class Gun;
 class Image;
 class InterfaceMgr;
 class LogicMgr;
+class MarqueeWidget;
 class PhysObj;
 class SoundMgr;
 class TrophyInfo;
@@ -162,6 +163,7 @@ public:
     PhysObj* GetBucket();
     void BeginShot();
     void EndShot();
+    void RestartScorePods();
 
     // The end of the level: the bookkeeping the rules hand over to, and the challenge test.
     void DoLevelDone();
@@ -279,6 +281,9 @@ public:
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
     unsigned mShakeSeed = 1;
+    // The texts of the left and right score pods (child widgets; the interface composes them).
+    MarqueeWidget* mLeftMarquee = nullptr;
+    MarqueeWidget* mRightMarquee = nullptr;
 };
 
 } // namespace Veze

@@ -1,60 +1,186 @@
-// Stand-in for the in-game interface around the board: the least the play field and the rules
-// call, so that the game runs until the full interface lands. Its ball tube is always at rest,
-// its displayed scores always accurate, and loading the launcher finishes at once.
+// The in-game interface around the play field: the ball tube with the balls left, the two thin
+// shot-score meters beside it, the ball count or free-ball indicator, the fever meter with its 25
+// lights and four multiplier lamps, the dial or replay controls that take the tube's window, the
+// sliding covers over two buttons and over the tube, the score-pod texts and the skin frames of
+// the current character. It owns no widgets: it keeps the animated state of these elements,
+// advances it once per update tick (last of the board's managers), draws it in a back and a front
+// layer and saves its state with the board's saved game.
+//
+// The shown scores and the shot meter only ever move towards the rules' values, by steps that
+// depend on the distance left, so the player sees the numbers count.
 #pragma once
 
-#include "game/rules/Board.h"
-#include "game/rules/LogicMgr.h"
+#include "framework/util/StringUtil.h"
+
+#include <string>
+#include <vector>
 
 namespace Veze
 {
 
+class Board;
+class DaraduvovApp;
 class DataSync;
 class Graphics;
+class LogicMgr;
 
 class InterfaceMgr
 {
 public:
-    explicit InterfaceMgr(Board* board) : mBoard(board) {}
-
-    void Clear() {}
-    void Update() {}
-    void UpdatePaused() {}
-    void InitLevel() {}
-    void SyncState(DataSync&) {}
-    void SyncStageNum() {}
-    void UpdateInterfaceColor() {}
-    void DrawBack(Graphics*) {}
-    void DrawFront(Graphics*) {}
-    void BeginShot() {}
-    void EndShot() {}
-    void DoShotMeterBlink() { ++mShotMeterBlinks; }
-    void AddScoreUpdateDelay(int ticks)
+    // One ball of the tube: the top edge and the vertical speed, board units (larger is lower).
+    struct BallInfo
     {
-        if (ticks > mScoreUpdateDelay)
-            mScoreUpdateDelay = ticks;
-    }
-    void SettleDown() {}
-    bool IsScoreAccurate() const { return true; }
-    void UpdateHighScore(bool) {}
-    void SetNumBalls(int n) { mNumBalls = n; }
-    void AddBottomBall(int) { ++mNumBalls; }
-    void AddTopBalls(int count) { mNumBalls += count; }
-    int GetNumBalls() const { return mNumBalls; }
-    // Sets the rules' gun load state to 2: the ball is in the launcher.
-    void LoadGun() { mBoard->mLogicMgr->mGunLoadState = 2; }
-    void DoFever() {}
-    void DoFeverBlink() {}
-    void DoFeverMultBlink() {}
+        float mY = 0;
+        float mVelY = 0;
+        void SyncState(DataSync& sync);
+    };
 
-    Board* mBoard; // not owned
+    // The score-pod texts one composition gives; a pod whose flag is clear keeps its text.
+    struct PodTexts
+    {
+        bool mSetLeft = false;
+        bool mSetRight = false;
+        VezeString mLeft;
+        VezeString mRight;
+        // False when the composition must be tried again next tick.
+        bool mDone = true;
+    };
+
+    static constexpr int kMaxVisibleBalls = 25;
+    static constexpr int kNumFeverLights = 25;
+    static constexpr int kNumSkinImages = 7;
+
+    explicit InterfaceMgr(Board* board);
+    virtual ~InterfaceMgr();
+    InterfaceMgr(const InterfaceMgr&) = delete;
+    InterfaceMgr& operator=(const InterfaceMgr&) = delete;
+
+    // Lifecycle and level set-up.
+    void Clear();
+    void InitLevel();
+    void UpdateHighScore(bool unused);
+    void SyncStageNum();
+    void UpdateInterfaceColor();
+    void SyncState(DataSync& sync);
+
+    // Per tick.
+    void Update();
+    void UpdatePaused() {}
+
+    // Events from the rules.
+    void BeginShot();
+    void EndShot();
+    void DoShotMeterBlink() { mFreeBallTimer = 1; }
+    void DoFeverBlink();
+    void DoFeverMultBlink() { mFeverMultBlinkTimer = 1; }
+    void DoFever();
+    void AddScoreUpdateDelay(int ticks);
+    void SettleDown();
+    bool IsScoreAccurate() const;
+    void CheckHighScoreSync();
+
+    // The ball tube.
+    int GetMaxVisibleBalls() const { return kMaxVisibleBalls; }
+    int GetBallSpacing() const;
+    int GetBallBottom() const;
+    int GetTopBallY() const;
+    int GetBallX() const;
+    int GetNumVisibleBalls() const;
+    void SetNumBalls(int n);
+    void AddTopBalls(int n);
+    void AddBottomBall(int delay);
+    void LoadGun();
+    void UpdateBalls();
+
+    // The score pods.
+    PodTexts ComposePodTexts() const;
+    void UpdateMarquees();
+
+    // Drawing.
+    void DrawBack(Graphics* g);
+    void DrawFront(Graphics* g);
+
+    DaraduvovApp* mApp; // not owned
+    Board* mBoard;      // not owned
+    int mFfwdCoverLevel = 10;
+    int mShownCtrlMode = 0;
+    int mCoverState = 0;
+    int mCoverCounter = -1;
+    int mFeverLitAtShot = -1;
+    int mFeverBlinkTimer = 0;
+    int mFeverChaseLight = -1;
+    int mFeverChaseTimer = 0;
+    int mFeverBlinkLevel = -1;
+    int mFeverTimer = 0;
+    int mShotMeterShown = 0;
+    int mShotMeterTarget = 0;
+    int mShotMeterPeak = 0;
+    int mFreeBallTimer = 0;
+    int mGunLoadTimer = 0;
+    int mBallDropOffset = 0;
+    int mPendingBottomBallDelay = 0;
+    int mHighScore = 0;
+    int mAdventureScore = 0;
+    int mBallCountBlinkTimer = 0;
+    std::string mHighScoreName;
+    int mStageNum = 0;
+    int mLevelNum = 0;
+    int mShownScore[2] = {};
     int mScoreUpdateDelay = 0;
-    int mReplayCover = 0;
-    int mReplayCounter = 0;
+    std::string mPlayerMsg[2];
+    int mPlayerMsgTimer[2] = {};
+    int mScoreBlinkTimer[2] = {};
+    int mSpringTarget = 0;
+    int mSpringLevel = 0;
+    int mReplayCoverLevel = 10;
+    int mSkinStage = -1;
+    int mFeverMultBlinkTimer = 0;
+    int mFeverLightGlow[kNumFeverLights] = {};
     bool mBallsSettled = true;
-    int mShotMeterValue = 0;
-    int mShotMeterBlinks = 0;
-    int mNumBalls = 0;
+    bool mFreeBallLit = false;
+    bool mMarqueesDirty = true;
+    std::string mSkinGroup;
+    int mSkinImageIds[kNumSkinImages] = {-1, -1, -1, -1, -1, -1, -1};
+    std::vector<BallInfo> mBalls;
+    int mUpdateCount = 0;
+
+private:
+    // Board units to layout pixels (the display height over 600), truncated.
+    static int Scale(double boardUnits);
+    LogicMgr& Logic() const;
+    // Goal pegs gone of the 25 the fever meter counts.
+    int LitFeverLights() const;
+    void UpdateScoreDisp();
+    void UpdateShotMeter();
+    void UpdateDial();
+    void UpdateFeverChase();
+    void UpdateCovers();
+    void UpdateBallotron();
+    void UpdateFeverGlow();
+    void SettleBottomBall(int bottom, bool& falling);
+    void SettleStack(int n, int spacing, bool falling);
+
+    void DrawFeverLights(Graphics* g);
+    void DrawFeverMultipliers(Graphics* g, int lit);
+    void DrawFeverGlow(Graphics* g);
+    void DrawShotMeter(Graphics* g);
+    void DrawBalls(Graphics* g);
+    void DrawDial(Graphics* g);
+    void DrawReplayCtrls(Graphics* g);
+    void DrawBallotronCover(Graphics* g);
+    void DrawFreeBallIndicator(Graphics* g);
+    void DrawBallCount(Graphics* g);
+    void DrawScoreBlink(Graphics* g);
+    void DrawOnePlayer(Graphics* g) { DrawScoreBlink(g); }
+    void DrawStageMode(Graphics* g) { DrawScoreBlink(g); }
+    void DrawTrophyMode(Graphics* g) { DrawScoreBlink(g); }
+    void DrawTwoPlayer(Graphics* g);
+    void DrawSkinImage(Graphics* g, int index, int x, int y);
+    int SkinImageWidth(int index) const;
+
+    // The shot meters' x positions, taken at the first drawing.
+    int mShotMeterLeftX = -1;
+    int mShotMeterRightX = -1;
 };
 
 } // namespace Veze

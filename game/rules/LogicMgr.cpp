@@ -259,7 +259,7 @@ void LogicMgr::IncShotScore(int points)
     {
         if (mShotScore < kExtraBallThresholds[i] || oldScore >= kExtraBallThresholds[i])
             continue;
-        mBoard->mInterfaceMgr->mShotMeterValue = mShotScore;
+        mBoard->mInterfaceMgr->mShotMeterPeak = mShotScore;
         mBoard->mInterfaceMgr->DoShotMeterBlink();
         const bool allowed = mBoard->mTrophy == nullptr || !mBoard->mTrophy->mNoFreeballs;
         if (mDuel)

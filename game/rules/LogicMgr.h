@@ -77,16 +77,19 @@ public:
     };
     struct ClickInfo
     {
-        int mTick;
-        bool mRelease;
-        bool mAlternate;
+        int mTick = 0;
+        bool mRelease = false;
+        bool mAlternate = false;
     };
+    // Replayed by frame, and within a frame by ball id as unsigned numbers.
     struct BallPosInfo
     {
         int mFrame;
         int mBallId;
         float mX;
         float mY;
+        // Set while the record list is being saved.
+        bool mWritten = false;
         bool operator<(const BallPosInfo& other) const;
     };
     // Pegs ordered by creation number, so that walks over the sets (and the random picks made

@@ -2,8 +2,10 @@
 // small level written with the board objects' own records is loaded, the first turn begins, a tap
 // on the fire button shoots, and the pegs the ball hits light on the real physics and clear after
 // the shot, as the frames read back show; a held right arrow turns the launcher; shots go on until
-// the balls run out and the level ends with the player's statistics written; and one seed with
-// one script plays the same game twice.
+// the balls run out and the level ends with the player's statistics written; one seed with one
+// script plays the same game twice; and the interface around the field shows its skin, lights
+// and meter, loads the launcher from its tube and counts the score up.
+#include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"
@@ -12,6 +14,8 @@
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
 #include "game/data/StatsMgr.h"
+#include "game/rules/CharacterMgr.h"
+#include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -92,8 +96,9 @@ protected:
 
         RegisterPhysicsClasses();
         DaraduvovApp& app = game.App();
-        // The game's and the interface's pictures load with the screen that starts a game.
-        for (const char* group : {"Game", "IP", "Dialog"})
+        // The game's pictures load with the screen that starts a game; the interface loads its
+        // skin itself.
+        for (const char* group : {"Game", "Dialog"})
         {
             EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
             // The loading screen has unpacked the dialog pictures already: unpacking again would
@@ -320,6 +325,156 @@ TEST_F(PlayFieldEndToEndTest, OneSeedAndScriptPlayTheSameGameTwice)
     EXPECT_EQ(first.mClearing, second.mClearing);
     EXPECT_EQ(first.mTrack.size(), second.mTrack.size());
     EXPECT_TRUE(first.mTrack == second.mTrack) << "the balls run the same tracks";
+}
+
+// The interface drawn from the generated bundle: the skin of the character in play is loaded and
+// bound alone, and the frame shows the lit fever lights, the fever's additive glow and the shot
+// meter's fill.
+TEST_F(PlayFieldEndToEndTest, TheInterfaceShowsItsSkinLightsGlowAndMeter)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel());
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    InterfaceMgr& ui = *board->mInterfaceMgr;
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
+    ASSERT_NE(app.mCharacterMgr, nullptr);
+
+    EXPECT_EQ(ui.mSkinGroup, "IP") << "the level's set-up loads the skin of character 0";
+    EXPECT_TRUE(resources.IsGroupLoaded("IP"));
+    EXPECT_NE(IMAGE_IP_BALLOFRAME, nullptr);
+    EXPECT_EQ(ui.mSkinImageIds[1], static_cast<int>(IMAGE_IP_BALLOFRAME_ID));
+    EXPECT_EQ(ui.mSkinImageIds[6], static_cast<int>(RESOURCE_ID_MAX)) << "no wheel frame in the skins";
+    for (int character : {3, 7})
+    {
+        app.mCharacterMgr->SetCurCharacter(character);
+        ui.UpdateInterfaceColor();
+        int loaded = 0;
+        for (const char* group :
+             {"IP", "IP_1", "IP_2", "IP_3", "IP_4", "IP_5", "IP_6", "IP_7", "IP_8", "IP_9", "IP_10"})
+            loaded += resources.IsGroupLoaded(group) ? 1 : 0;
+        EXPECT_EQ(loaded, 1) << "one skin at a time, character " << character;
+        EXPECT_EQ(ui.mSkinGroup, "IP_" + std::to_string(character));
+    }
+
+    // Hold the tube window on the ball tube and the meters.
+    board->mReplayButtonState = 0;
+    ui.mShownCtrlMode = 0;
+    const auto strip = [&](int x, int top, int bottom)
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = top; y < bottom; ++y)
+            pixels.push_back(game.Pixel(Coords::Landscape, board->mX + x, board->mY + y));
+        return pixels;
+    };
+    const auto brightness = [](const std::vector<uint32_t>& pixels)
+    {
+        long sum = 0;
+        for (uint32_t p : pixels)
+            sum += Red(p) + Green(p) + Blue(p);
+        return sum;
+    };
+    ASSERT_NE(IMAGE_INT_FEVERMETER, nullptr);
+    const int lightX = INTERFACE_MGR_FEVER_LIGHTS_X + IMAGE_INT_FEVERMETER->GetWidth() / 2;
+    const int lightsTop = INTERFACE_MGR_FEVER_LIGHTS_Y - 25 * IMAGE_INT_FEVERMETER->GetHeight();
+
+    const auto goalPegsLeft = [&](int n)
+    {
+        logic.mGoalPegs.clear();
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+            if (static_cast<int>(logic.mGoalPegs.size()) < n)
+                logic.mGoalPegs.insert(peg);
+    };
+    goalPegsLeft(25);
+    game.Frame();
+    const std::vector<uint32_t> unlit = strip(lightX, lightsTop, INTERFACE_MGR_FEVER_LIGHTS_Y);
+    goalPegsLeft(3);
+    game.Frame();
+    const std::vector<uint32_t> lit = strip(lightX, lightsTop, INTERFACE_MGR_FEVER_LIGHTS_Y);
+    EXPECT_NE(lit, unlit) << "22 lights lit";
+    ui.DoFever();
+    ui.mFeverTimer = 50;
+    for (int& glow : ui.mFeverLightGlow)
+        glow = 20;
+    game.Frame();
+    EXPECT_GT(brightness(strip(lightX, lightsTop, INTERFACE_MGR_FEVER_LIGHTS_Y)), brightness(lit))
+        << "the fever's glow adds light";
+    ui.mFeverTimer = 0;
+
+    ASSERT_NE(IMAGE_INT_FREEBALLMETER, nullptr);
+    const int meterTop = INTERFACE_MGR_FREE_BALL_MTR_Y;
+    const int h = IMAGE_INT_FREEBALLMETER->GetCelHeight();
+    const int meterX = INTERFACE_MGR_SHOT_MTR_CLIPL_X + IMAGE_INT_FREEBALLMETER->GetCelWidth() / 2;
+    ui.mShotMeterShown = ui.mShotMeterTarget = 0;
+    game.Frame();
+    const std::vector<uint32_t> empty = strip(meterX, meterTop, meterTop + h);
+    ui.mShotMeterShown = ui.mShotMeterTarget = 12500;
+    game.Frame();
+    const std::vector<uint32_t> half = strip(meterX, meterTop, meterTop + h);
+    const int fill = 12500 * h / 25000;
+    const int cap = IMAGE_INT_FREEBALLMETERTOP != nullptr ? IMAGE_INT_FREEBALLMETERTOP->GetCelHeight() : 0;
+    int changed = 0;
+    for (int row = 0; row < h; ++row)
+    {
+        if (half[static_cast<size_t>(row)] == empty[static_cast<size_t>(row)])
+            continue;
+        ++changed;
+        EXPECT_GE(row, h - fill - cap) << "nothing drawn above the fill and its cap";
+    }
+    EXPECT_GE(changed, fill - 2) << "the lower half fills";
+}
+
+// A shot from the tube: the ball leaves the tube for the launcher, the shown score counts up to
+// the real one after the shot, and a save and load in the middle of the count resumes it.
+TEST_F(PlayFieldEndToEndTest, TheTubeLoadsTheLauncherAndTheScoreCountsUp)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 6));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    LogicMgr& logic = *board->mLogicMgr;
+    InterfaceMgr& ui = *board->mInterfaceMgr;
+    ASSERT_TRUE(game.RunUntil([&] { return logic.mGunLoadState == 1; }, 300));
+    const size_t tube = ui.mBalls.size();
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
+    EXPECT_EQ(ui.mBalls.size(), tube - 1) << "the top ball went to the launcher";
+    EXPECT_EQ(ui.GetTopBallY(), static_cast<int>(ui.mBalls.back().mY));
+
+    TapFire(*board);
+    ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return logic.mScore[0] > 0 && ui.mShownScore[0] > 0 && ui.mShownScore[0] < logic.mScore[0]; },
+        20000))
+        << "the score counts up";
+    std::vector<uint8_t> saved;
+    {
+        DataWriter writer;
+        writer.OpenMemory(64);
+        DataSync sync(writer);
+        sync.SetVersion(87);
+        ui.SyncState(sync);
+        saved.assign(writer.GetDataPtr(), writer.GetDataPtr() + writer.GetDataLen());
+    }
+    const std::vector<InterfaceMgr::BallInfo> balls = ui.mBalls;
+    const int shown = ui.mShownScore[0];
+    ui.Clear();
+    {
+        DataReader reader;
+        reader.OpenMemory(saved.data(), static_cast<uint32_t>(saved.size()), false);
+        DataSync sync(reader);
+        sync.SetVersion(87);
+        ui.SyncState(sync);
+        EXPECT_EQ(reader.GetBytesLeft(), 0u);
+    }
+    EXPECT_EQ(ui.mShownScore[0], shown);
+    ASSERT_EQ(ui.mBalls.size(), balls.size());
+    for (size_t i = 0; i < balls.size(); ++i)
+        EXPECT_EQ(ui.mBalls[i].mVelY, balls[i].mVelY) << "the tube's speeds, ball " << i;
+    ASSERT_TRUE(game.RunUntil([&] { return ui.IsScoreAccurate() && logic.mState == LOGIC_AIMING; }, 20000));
+    EXPECT_EQ(ui.mShownScore[0], logic.mScore[0]);
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+// The texts of the two score pods at the top of the screen: scores, balls, the stage and level,
+// the challenge's progress and the top score, by game mode. They are composed only when something
+// they show has settled (a counted score reached its target, a load, the characters chosen).
+// Every format goes through the bounded filler, so a translation cannot ask for other arguments.
+#include "game/app/DaraduvovApp.h"
+#include "game/app/MarqueeWidget.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/effects/LocalizedFormat.h"
+#include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+
+namespace Veze
+{
+
+namespace
+{
+
+VezeString Text(int id, const wchar_t* defaultText, const std::vector<FormatArg>& args = {})
+{
+    return FormatLocalized(id, defaultText, args);
+}
+
+// The level's ace score from the stage catalogue; null when the level is not in it.
+const LevelInfo* FindLevel(DaraduvovApp* app, const std::string& levelName)
+{
+    if (app == nullptr || app->mStageMgr == nullptr || levelName.empty())
+        return nullptr;
+    return app->mStageMgr->GetLevelInfoByName(levelName);
+}
+
+// The player's first stage of the pack in play: stages are counted from 1 within each pack.
+int FirstStage(DaraduvovApp* app)
+{
+    return app != nullptr && app->mCurPlayer != nullptr ? app->mCurPlayer->mFirstStage : 0;
+}
+
+} // namespace
+
+InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
+{
+    PodTexts pods;
+    const LogicMgr& logic = Logic();
+    TrophyInfo* trophy = mBoard->mTrophy;
+    const int numLevels = trophy != nullptr ? static_cast<int>(trophy->mLevels.size()) : 0;
+    const int livesLeft = mBoard->mChallengeTriesLeft;
+    const std::string levelName = mBoard->GetLevelName();
+    const GameMode mode = mBoard->mGameMode;
+
+    if (logic.mDuel)
+    {
+        if (trophy == nullptr)
+        {
+            pods.mLeft =
+                StringToWString(logic.mPlayerName[0]) + L"\n" + Text(245, L"Balls %d", {logic.mBallsLeft[0]});
+        }
+        else
+        {
+            pods.mLeft = numLevels == 1 ? Text(240, L"Challenge")
+                                        : Text(241, L"Chal. %d/%d", {mBoard->mChallengeLevel + 1, numLevels});
+            pods.mLeft += L"\n";
+            if (trophy->mLives < 2)
+                pods.mLeft += Text(244, L"Balls %d", {logic.mBallsLeft[0]});
+            else if (livesLeft == 1)
+                pods.mLeft += Text(242, L"Last Life");
+            else
+                pods.mLeft += Text(243, L"Lives: %d", {livesLeft});
+        }
+        pods.mRight =
+            StringToWString(logic.mPlayerName[1]) + L"\n" + Text(246, L"Balls %d", {logic.mBallsLeft[1]});
+        pods.mLeft += L"\n" + CommaSeperate(mShownScore[0]);
+        pods.mRight += L"\n" + CommaSeperate(mShownScore[1]);
+        pods.mSetLeft = pods.mSetRight = true;
+        return pods;
+    }
+
+    if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
+    {
+        pods.mLeft = Text(247, L"Stage: %d-%d", {mStageNum - FirstStage(mApp), mLevelNum}) + L"\n" +
+                     CommaSeperate(mShownScore[0]);
+        pods.mSetLeft = true;
+        if (levelName.empty())
+        {
+            pods.mDone = false;
+            return pods;
+        }
+        if (const LevelInfo* level = FindLevel(mApp, levelName))
+            pods.mRight = Text(586, L"Ace Score\n") + CommaSeperate(level->mAceScore) + L"\n" +
+                          Text(587, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
+        else
+            pods.mRight = Text(248, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
+        pods.mSetRight = true;
+        return pods;
+    }
+
+    if (mode == GAMEMODE_CHALLENGE)
+    {
+        pods.mLeft = Text(249, L"Challenge Score\n") + CommaSeperate(mShownScore[0]);
+        if (trophy != nullptr && trophy->mLives < 2)
+        {
+            if (trophy->mStyleScoreReq != 0)
+                pods.mLeft += Text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic.mLevelStyleScore);
+            else if (trophy->mUniqueStyleShotsReq >= 0)
+                pods.mLeft += Text(699, L"\nUnique Style Shots\n%d", {logic.GetUniqueStyleShots()});
+        }
+        else if (trophy != nullptr)
+        {
+            pods.mLeft +=
+                L"\n" + (livesLeft == 1 ? Text(250, L"Last Life") : Text(251, L"Lives: %d", {livesLeft}));
+        }
+        pods.mRight = numLevels == 1 ? Text(700, L"Challenge")
+                                     : Text(252, L"Chal. %d/%d", {mBoard->mChallengeLevel + 1, numLevels});
+        if (trophy != nullptr && !trophy->mSmallDesc.empty())
+            pods.mRight += L"\n" + trophy->mSmallDesc;
+        pods.mSetLeft = pods.mSetRight = true;
+        return pods;
+    }
+
+    pods.mLeft = (mode == GAMEMODE_SCREENSAVER ? Text(253, L"Demo\n") : Text(254, L"Quick Play\n")) +
+                 CommaSeperate(mShownScore[0]);
+    pods.mSetLeft = true;
+    if (mHighScore <= 0)
+        return pods;
+    if (levelName.empty())
+    {
+        pods.mDone = false;
+        return pods;
+    }
+    pods.mRight =
+        Text(588, L"Top Score\n") + StringToWString(mHighScoreName) + L"\n" + CommaSeperate(mHighScore);
+    // A level missing from the catalogue has no ace score to show.
+    if (const LevelInfo* level = FindLevel(mApp, levelName))
+        pods.mRight += L"\n" + Text(589, L"Ace Score\n") + CommaSeperate(level->mAceScore);
+    pods.mSetRight = true;
+    return pods;
+}
+
+void InterfaceMgr::UpdateMarquees()
+{
+    const PodTexts pods = ComposePodTexts();
+    if (pods.mSetLeft && mBoard->mLeftMarquee != nullptr)
+        mBoard->mLeftMarquee->SetText(pods.mLeft, 0);
+    if (pods.mSetRight && mBoard->mRightMarquee != nullptr)
+        mBoard->mRightMarquee->SetText(pods.mRight, 0);
+    mMarqueesDirty = !pods.mDone;
+}
+
+} // namespace Veze

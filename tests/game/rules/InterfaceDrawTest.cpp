@@ -1,0 +1,301 @@
+// The interface's drawing read back from the recording renderer: the multiplier lamps and their
+// blink, the shot meter's cels at the free-ball thresholds, the sliding button cover, the duel's
+// pod highlight and the tube cover behind a faded free-ball indicator. Each picture has a size of
+// its own, so a drawn quad tells which picture it is.
+#include "tests/framework/graphics/BatchReader.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/game/effects/EffectTestSupport.h"
+#include "tests/game/rules/BoardFixture.h"
+
+#include "game/app/LayoutConstants.h"
+#include "game/rules/InterfaceMgr.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Veze::Test
+{
+namespace
+{
+
+struct Quad
+{
+    Box mBox;
+    float mU0;
+    float mU1;
+    // The texture column at the quad's left edge: the far one when the picture is mirrored.
+    float mULeft;
+    int Width() const { return static_cast<int>(std::lround(mBox.mRight - mBox.mLeft)); }
+    int Height() const { return static_cast<int>(std::lround(mBox.mBottom - mBox.mTop)); }
+    int Left() const { return static_cast<int>(std::lround(mBox.mLeft)); }
+    int Top() const { return static_cast<int>(std::lround(mBox.mTop)); }
+};
+
+class InterfaceDrawTest : public BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        ResetRenderer();
+        SetScreenSize(1024, 768);
+        SetMainFrameBuffer(7);
+        mPrevious = SetGLDispatch(&mGL);
+        InitGraphics();
+        gPhysicalDisplayHeight = 768;
+        MakeTestImage(mLamps, 6, 16, 1, 4);
+        MakeTestImage(mMeter, 30, 100, 3, 1);
+        MakeTestImage(mCover, 40, 20);
+        MakeTestImage(mHighlight, 50, 9);
+        MakeTestImage(mDoorLeft, 33, 300);
+        MakeTestImage(mLightUp, 44, 90, 1, 3);
+        MakeTestImage(mBall, 13, 13);
+        mSaved = {{&IMAGE_INT_FEVERBARLITES, &mLamps},
+                  {&IMAGE_INT_FREEBALLMETER, &mMeter},
+                  {&IMAGE_INT_BUTTONCOVER, &mCover},
+                  {&IMAGE_INT_SCOREHILIGHT, &mHighlight},
+                  {&IMAGE_INT_BALLOTRON_COVER_LEFT, &mDoorLeft},
+                  {&IMAGE_INT_FBLIGHTUP, &mLightUp},
+                  {&IMAGE_INT_BALL, &mBall}};
+        for (auto& [global, image] : mSaved)
+            std::swap(*global, image);
+        Ui().mReplayCoverLevel = 0;
+        Ui().mFfwdCoverLevel = 0;
+    }
+    void TearDown() override
+    {
+        for (auto& [global, image] : mSaved)
+            std::swap(*global, image);
+        SetGLDispatch(mPrevious);
+        ResetRenderer();
+        BoardFixture::TearDown();
+    }
+
+    InterfaceMgr& Ui() { return *mBoard->mInterfaceMgr; }
+
+    void SetGoalPegsLeft(int count)
+    {
+        Logic().mGoalPegs.clear();
+        for (int i = 0; i < count; ++i)
+            Logic().mGoalPegs.insert(SmartPtr<PhysObj>(NewPeg(static_cast<float>(10 * i), 0)));
+    }
+
+    // The quads one layer draws (two triangles each).
+    std::vector<Quad> Draw(bool front)
+    {
+        VertexCount = 0;
+        mGL.ClearRecord();
+        Graphics g;
+        if (front)
+            Ui().DrawFront(&g);
+        else
+            Ui().DrawBack(&g);
+        const std::vector<BatchVert> verts = DrawnVertices(mGL);
+        std::vector<Quad> quads;
+        for (size_t i = 0; i + 6 <= verts.size(); i += 6)
+        {
+            float u0 = 1e9f;
+            float u1 = -1e9f;
+            for (size_t k = i; k < i + 6; ++k)
+            {
+                u0 = std::min(u0, verts[k].mU);
+                u1 = std::max(u1, verts[k].mU);
+            }
+            const Box box = BoundsOf(verts, i, 6);
+            float uLeft = 0;
+            for (size_t k = i; k < i + 6; ++k)
+                if (verts[k].mX == box.mLeft)
+                    uLeft = verts[k].mU;
+            quads.push_back({box, u0, u1, uLeft});
+        }
+        return quads;
+    }
+
+    // The quads of a picture of WIDTH x HEIGHT among QUADS.
+    static std::vector<Quad> OfSize(const std::vector<Quad>& quads, int width, int height)
+    {
+        std::vector<Quad> found;
+        for (const Quad& q : quads)
+            if (q.Width() == width && q.Height() == height)
+                found.push_back(q);
+        return found;
+    }
+
+    // Which multiplier lamps are on, by their rows.
+    std::vector<int> LampsOn()
+    {
+        const int rows[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+                             INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+        std::vector<int> on;
+        for (const Quad& q : OfSize(Draw(false), 6, 4))
+            for (int k = 0; k < 4; ++k)
+                if (q.Top() == INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + rows[k])
+                    on.push_back(k);
+        return on;
+    }
+
+    RecordingGLDispatch mGL;
+    GLDispatch* mPrevious = nullptr;
+    Image mLamps;
+    Image mMeter;
+    Image mCover;
+    Image mHighlight;
+    Image mDoorLeft;
+    Image mLightUp;
+    Image mBall;
+    std::vector<std::pair<Image**, Image*>> mSaved;
+};
+
+TEST_F(InterfaceDrawTest, TheHighestMultiplierLampBlinksAfterAHitThenStaysOn)
+{
+    SetGoalPegsLeft(25);
+    EXPECT_TRUE(LampsOn().empty()) << "no goal peg hit, no lamp";
+    SetGoalPegsLeft(3);
+    EXPECT_EQ(LampsOn(), (std::vector<int>{0, 1, 2, 3}));
+    Ui().DoFeverMultBlink();
+    std::vector<bool> highest;
+    for (int tick = 1; tick <= 120; ++tick)
+    {
+        Ui().Update();
+        const std::vector<int> on = LampsOn();
+        ASSERT_EQ(std::vector<int>(on.begin(), on.begin() + std::min<size_t>(3, on.size())),
+                  (std::vector<int>{0, 1, 2}))
+            << "the lower lamps stay on, tick " << tick;
+        highest.push_back(on.size() == 4);
+    }
+    EXPECT_FALSE(highest[14 - 1]) << "timer 15";
+    EXPECT_TRUE(highest[29 - 1]) << "timer 30";
+    EXPECT_FALSE(highest[104 - 1]) << "timer 105";
+    EXPECT_TRUE(highest.back()) << "steady once the blink has run";
+    EXPECT_EQ(Ui().mFeverMultBlinkTimer, 0);
+}
+
+TEST_F(InterfaceDrawTest, TheShotMeterFillsACelUpToEachThreshold)
+{
+    struct Case
+    {
+        int mShown;
+        int mBackgrounds; // full cels drawn behind
+        int mFillHeight;  // rows of the filling cel, 0 none
+        float mFillU0;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{12500, 0, 50, 0}, Case{25000, 0, 100, 0},
+                          Case{25001, 2, 0, 0}, Case{50000, 2, 50, 1.0f / 3}, Case{125001, 2, 0, 0}})
+    {
+        Ui().mShotMeterShown = c.mShown;
+        const std::vector<Quad> quads = Draw(true);
+        std::vector<Quad> full = OfSize(quads, 10, 100);
+        size_t fills = 0;
+        for (const Quad& q : quads)
+        {
+            if (q.Width() != 10 || q.Height() == 100 || q.Height() == 0)
+                continue;
+            ++fills;
+            EXPECT_EQ(q.Height(), c.mFillHeight) << c.mShown;
+            EXPECT_EQ(q.Top(), INTERFACE_MGR_FREE_BALL_MTR_Y + 100 - c.mFillHeight) << c.mShown;
+            EXPECT_NEAR(q.mU0, c.mFillU0, 0.01) << c.mShown;
+        }
+        if (c.mFillHeight == 100)
+        {
+            ASSERT_EQ(full.size(), 2u) << "cel 0 filled on both meters";
+            for (const Quad& q : full)
+                EXPECT_NEAR(q.mULeft, 0, 0.01) << "filled, not a mirrored background";
+            continue;
+        }
+        EXPECT_EQ(fills, c.mFillHeight > 0 ? 2u : 0u) << c.mShown;
+        EXPECT_EQ(full.size(), static_cast<size_t>(c.mBackgrounds)) << c.mShown;
+    }
+}
+
+TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
+{
+    struct Case
+    {
+        int mLevel;
+        std::vector<int> mWidths;
+    };
+    for (const Case& c : {Case{10, {40}}, Case{5, {10, 10}}, Case{1, {2, 2}}, Case{0, {}}})
+    {
+        Ui().mReplayCoverLevel = c.mLevel;
+        std::vector<int> widths;
+        for (const Quad& q : Draw(false))
+            if (q.Height() == 20 && q.Top() == INTERFACE_MGR_BTN_COVER_Y - 2)
+                widths.push_back(q.Width());
+        EXPECT_EQ(widths, c.mWidths) << c.mLevel;
+    }
+    Ui().mReplayCoverLevel = 5;
+    const std::vector<Quad> doors = OfSize(Draw(false), 10, 20);
+    ASSERT_EQ(doors.size(), 2u);
+    EXPECT_EQ(doors[0].Left(), INTERFACE_MGR_BTN_COVER_X - 2);
+    EXPECT_EQ(doors[1].Left(), INTERFACE_MGR_BTN_COVER_X - 2 + 30) << "the right door meets the middle";
+}
+
+TEST_F(InterfaceDrawTest, TheDuelPodHighlightBlinksForTheFirst80TicksOfATurn)
+{
+    Logic().mDuel = true;
+    Logic().mState = LOGIC_AIMING;
+    for (const auto& [ticks, shown] : std::vector<std::pair<int, bool>>{{0, false},
+                                                                        {14, false},
+                                                                        {15, true},
+                                                                        {29, true},
+                                                                        {30, false},
+                                                                        {44, false},
+                                                                        {45, true},
+                                                                        {60, false},
+                                                                        {74, false},
+                                                                        {75, true},
+                                                                        {80, true},
+                                                                        {90, true}})
+    {
+        Logic().mStateTicks = ticks;
+        const std::vector<Quad> pods = OfSize(Draw(false), 50, 9);
+        ASSERT_EQ(pods.size(), shown ? 1u : 0u) << "tick " << ticks;
+        if (shown)
+        {
+            EXPECT_EQ(pods[0].Left(), INTERFACE_LEFT_SCORE_POD_DRAW_X);
+        }
+    }
+    Logic().mState = LOGIC_SHOT;
+    Logic().mStateTicks = 0;
+    Logic().mCurPlayer = 1;
+    const std::vector<Quad> pods = OfSize(Draw(false), 50, 9);
+    ASSERT_EQ(pods.size(), 1u) << "lit through the shot";
+    EXPECT_EQ(pods[0].Left(), INTERFACE_RIGHT_SCORE_POD_DRAW_X);
+}
+
+TEST_F(InterfaceDrawTest, TheTubeDrawsItsFirst25BallsWhereTheyAre)
+{
+    int* clip[] = {&INTERFACE_MGR_BALLS_CLIP_X, &INTERFACE_MGR_BALLS_CLIP_Y, &INTERFACE_MGR_BALLS_CLIP_W,
+                   &INTERFACE_MGR_BALLS_CLIP_H};
+    const int saved[] = {*clip[0], *clip[1], *clip[2], *clip[3]};
+    const int open[] = {0, 0, 1024, 768};
+    for (int i = 0; i < 4; ++i)
+        *clip[i] = open[i];
+    Ui().SetNumBalls(30);
+    const std::vector<Quad> balls = OfSize(Draw(false), 13, 13);
+    for (int i = 0; i < 4; ++i)
+        *clip[i] = saved[i];
+    ASSERT_EQ(balls.size(), 25u);
+    const int x = INTERFACE_MGR_GETBALL_X * 768 / 600;
+    for (size_t i = 0; i < balls.size(); ++i)
+    {
+        EXPECT_EQ(balls[i].Left(), x) << i;
+        EXPECT_EQ(balls[i].Top(), static_cast<int>((455 - 18 * static_cast<int>(i)) * 768 / 600.0)) << i;
+    }
+}
+
+TEST_F(InterfaceDrawTest, AFadedFreeBallIndicatorLeavesTheTubeCoverDrawn)
+{
+    Ui().mCoverCounter = static_cast<int>(INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED);
+    Ui().mFreeBallTimer = 200;
+    std::vector<Quad> quads = Draw(true);
+    EXPECT_EQ(OfSize(quads, 44, 30).size(), 1u) << "the indicator shows";
+    EXPECT_EQ(OfSize(quads, 33, 300).size(), 1u) << "the cover shows";
+    Ui().mFreeBallTimer = 381;
+    quads = Draw(true);
+    EXPECT_TRUE(OfSize(quads, 44, 30).empty()) << "faded out";
+    EXPECT_EQ(OfSize(quads, 33, 300).size(), 1u) << "the cover still shows";
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -166,6 +166,15 @@ public:
     void UnloadQuickplayResources() {}
     void LoadMainMenuResources() {}
     void UnloadMainMenuResources() {}
+    // A new board for the current mode, stage and level (DaraduvovAppPending.cpp).
+    void ShowBoard(bool unused, bool reset, bool dream, bool flag);
+
+    // The level and challenge pickers (DaraduvovAppPickers.cpp).
+    // Loads and binds the level-select pictures unless they are loaded.
+    void LoadQuickplayResources();
+    // The edition in play and the current player's stage bounds of it.
+    void SetLevelPack(int pack);
+    void DoToMenu();
 
     static int mGameLevelPack;
 
@@ -239,6 +248,10 @@ public:
     int mFirstLaunchYear = 0;
     bool mFirstLaunchDayPassed = false;
     bool mMenuMusicOn = false;
+    // Where the level picker's grid was when a level started, and the challenge picker's grid's y.
+    int mLevelScreenPosX = 0;
+    int mLevelScreenPosY = 0;
+    int mTrophyScreenPosY = 0;
 
 private:
     // A ball whose looping sounds were stopped with the focus, to be restarted with it.

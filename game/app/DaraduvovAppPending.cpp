@@ -51,14 +51,10 @@ void DaraduvovApp::DoConfirmRestartAdventureDialog()
     NotYetAvailable("DoConfirmRestartAdventureDialog");
 }
 
-void DaraduvovApp::ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge)
+void DaraduvovApp::ShowBoard(bool unused, bool reset, bool dream, bool flag)
 {
-    NotYetAvailable("ShowLevelScreen");
-}
-
-void DaraduvovApp::ShowTrophyScreen(bool fromMainMenu)
-{
-    NotYetAvailable("ShowTrophyScreen");
+    NotYetAvailable("ShowBoard mode " + std::to_string(mGameMode) + " stage " + std::to_string(mCurStage) +
+                    " level " + std::to_string(mCurLevel) + " challenge " + std::to_string(mCurTrophyId));
 }
 
 void DaraduvovApp::ViewReplaysWithTip()

@@ -167,7 +167,7 @@ public:
     void LoadMainMenuResources() {}
     void UnloadMainMenuResources() {}
     // A new board for the current mode, stage and level (DaraduvovAppPending.cpp).
-    void ShowBoard(bool unused, bool reset, bool dream, bool flag);
+    virtual void ShowBoard(bool unused, bool reset, bool dream, bool flag);
 
     // The level and challenge pickers (DaraduvovAppPickers.cpp).
     // Loads and binds the level-select pictures unless they are loaded.

@@ -8,10 +8,10 @@
 #include "game/app/AppBoard.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/LevelScreen.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/TrophyScreen.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/LevelScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/TrophyScreen.h" // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {

@@ -66,7 +66,8 @@ LevelScreen::LevelScreen(DaraduvovApp* app, bool fromMainMenu, bool pickForChall
 
     if (mPickForChallenge)
     {
-        const float x = DaraduvovApp::mGameLevelPack == 1 ? -static_cast<float>(LevelGrid::THUMB_STAGE_WIDTH) : 0.0f;
+        const float x =
+            DaraduvovApp::mGameLevelPack == 1 ? -static_cast<float>(LevelGrid::THUMB_STAGE_WIDTH) : 0.0f;
         mScrollWidget->SetScrollOffset(CGPointMake(x, 0.0f), false);
         mVovozeButton->SetVisible(false);
     }
@@ -132,7 +133,10 @@ void LevelScreen::Resize(int x, int y, int width, int height)
     // The first edition's column has no twelfth stage.
     if (mPickForChallenge && DaraduvovApp::mGameLevelPack == 0)
         --rows;
-    mThumbnails->Resize(0, 0, LevelGrid::THUMB_STAGE_WIDTH + (right - left),
+    // At the scroll area's offset, where its next update would put it.
+    mThumbnails->Resize(static_cast<int>(mScrollWidget->mScrollOffset.x),
+                        static_cast<int>(mScrollWidget->mScrollOffset.y),
+                        LevelGrid::THUMB_STAGE_WIDTH + (right - left),
                         (LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP) * rows);
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mScrollWidget->ClientSizeChanged();
@@ -178,8 +182,9 @@ void LevelScreen::SelectionChanged()
         if (mApp->mCurPlayer != nullptr)
             mApp->mStageMgr->GetRandomLevel(mApp->mCurPlayer, stage, level, duel, 0, false, false);
         else
-            mApp->mStageMgr->GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0, StageMgr::kSecondPackStages[1] + 1, 0,
-                                            stage, level, duel, 0, true, false);
+            mApp->mStageMgr->GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0,
+                                            StageMgr::kSecondPackStages[1] + 1, 0, stage, level, duel, 0,
+                                            true, false);
         if (stage < 0 || level < 0)
             return;
         mApp->mCurLevel = level;

@@ -47,11 +47,11 @@ public:
 
     DaraduvovApp* mApp;
     LevelDetailsDialog* mDetailsDialog; // owned
-    GameButton* mGorvelButton; // a child
-    GameButton* mVovozeButton; // a child
+    GameButton* mGorvelButton;          // a child
+    GameButton* mVovozeButton;          // a child
     bool mPickForChallenge;
     LevelThumbnailsWidget* mThumbnails; // the scroll area's client
-    ZozuvaScrollWidget* mScrollWidget; // a child
+    ZozuvaScrollWidget* mScrollWidget;  // a child
 
 private:
     void ShowPanel();

@@ -14,6 +14,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Veze
@@ -109,7 +110,8 @@ bool LevelThumbnailsWidget::CanSelectLevel(int stage, int level) const
 
 int LevelThumbnailsWidget::GetRandomLevelIndex() const
 {
-    return mApp->mStageMgr->GetNumLevels();
+    // Past the last thumbnail also when the catalogue holds fewer levels than the grid.
+    return std::max(mApp->mStageMgr->GetNumLevels(), kNumItems);
 }
 
 bool LevelThumbnailsWidget::CanSelectItem(int index) const
@@ -167,9 +169,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int bandTop = -mY;
     const int bandHeight = mParent != nullptr ? mParent->mHeight : mHeight;
     const TRect<int> band(0, bandTop, mWidth, bandHeight);
-    const int stageWordWidth = FONT_OVERLOAD12OUTLINE != nullptr
-                                   ? FONT_OVERLOAD12OUTLINE->StringWidth(Localized(259, L"Stage"))
-                                   : 0;
+    const int stageWordWidth =
+        FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(Localized(259, L"Stage")) : 0;
 
     if (band.Intersects(TRect<int>(0, 0, mWidth, LevelGrid::RANDOM_BUTTON_HEIGHT)))
         DrawRandomRow(g, viewWidth);
@@ -199,7 +200,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         {
             g->SetColorizeImages(true);
             g->SetColor(Color(GetColorForStage(11, DaraduvovApp::mGameLevelPack, true), kRowAlpha));
-            MyDrawImageBox(g, TRect<int>(LevelGrid::THUMB_STAGE_WIDTH, rowY, viewWidth, LevelGrid::ROW_HEIGHT),
+            MyDrawImageBox(g,
+                           TRect<int>(LevelGrid::THUMB_STAGE_WIDTH, rowY, viewWidth, LevelGrid::ROW_HEIGHT),
                            IMAGE_DLG_GROUPRECT);
             g->SetColorizeImages(false);
         }
@@ -261,7 +263,8 @@ void LevelThumbnailsWidget::DrawThumbnailRow(Graphics* g, int row, int stage, in
             Image* lock = IMAGE_LS_LOCK_SMALL;
             g->SetColorizeImages(true);
             g->SetColor(Color(0xFFFFFF, entry.mLockFlash));
-            g->DrawImage(lock, rect.mX + w / 2 - lock->GetWidth() / 2, rect.mY + h / 2 - lock->GetHeight() / 2);
+            g->DrawImage(lock, rect.mX + w / 2 - lock->GetWidth() / 2,
+                         rect.mY + h / 2 - lock->GetHeight() / 2);
             g->SetColorizeImages(false);
         }
     }
@@ -331,8 +334,8 @@ void LevelThumbnailsWidget::MouseUp(int x, int y, int clickCount)
         if (ScrollWidget* area = ScrollArea())
         {
             const int bandX = rightPart ? LevelGrid::THUMB_STAGE_WIDTH : 0;
-            area->ScrollRectIntoView(TRect<int>(bandX, rowInColumn * RowPitch(), viewWidth, LevelGrid::ROW_HEIGHT),
-                                     true);
+            area->ScrollRectIntoView(
+                TRect<int>(bandX, rowInColumn * RowPitch(), viewWidth, LevelGrid::ROW_HEIGHT), true);
         }
     }
     if (mListener != nullptr)
@@ -358,7 +361,8 @@ Image* LevelThumbnailsWidget::GetSelectedThumbnail()
     {
         const LevelDisplayInfo& entry = mDisplayInfo[size_t(mSelectedIndex)];
         if (entry.mLevel != nullptr)
-            DrawLevelThumbnail(g.get(), mSelectedIndex / kLevelsPerStage, mSelectedIndex % kLevelsPerStage, whole);
+            DrawLevelThumbnail(g.get(), mSelectedIndex / kLevelsPerStage, mSelectedIndex % kLevelsPerStage,
+                               whole);
         DrawLevelRibbons(g.get(), whole, entry.mCleared, entry.mAced);
     }
     g->SetColor(Color(kPictureOutline));

@@ -26,8 +26,9 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
     if (mRandom || first == nullptr)
     {
         if (IMAGE_DLG_QUESTIONMARK != nullptr)
-            g->DrawImage(IMAGE_DLG_QUESTIONMARK, mPictureRect,
-                         TRect<int>(0, 0, IMAGE_DLG_QUESTIONMARK->GetWidth(), IMAGE_DLG_QUESTIONMARK->GetHeight()));
+            g->DrawImage(
+                IMAGE_DLG_QUESTIONMARK, mPictureRect,
+                TRect<int>(0, 0, IMAGE_DLG_QUESTIONMARK->GetWidth(), IMAGE_DLG_QUESTIONMARK->GetHeight()));
     }
     else
     {

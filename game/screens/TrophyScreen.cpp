@@ -50,7 +50,8 @@ void DrawQuestionMark(Graphics* g, const TRect<int>& rect)
 void ComputeChallengeGridMetrics()
 {
     ChallengeGrid::ROW_HEIGHT = TROPHY_SCR_THUMB_H + TROPHY_SCR_CAPTION_H + 2 * TROPHY_SCR_THUMB_GAP_W;
-    ChallengeGrid::ROW_WIDTH = 5 * TROPHY_SCR_THUMB_W + 2 * TROPHY_SCR_THUMB_INSET_W + 4 * TROPHY_SCR_THUMB_GAP_W;
+    ChallengeGrid::ROW_WIDTH =
+        5 * TROPHY_SCR_THUMB_W + 2 * TROPHY_SCR_THUMB_INSET_W + 4 * TROPHY_SCR_THUMB_GAP_W;
 }
 
 bool IsRandomChallenge(const TrophyInfo& trophy)
@@ -139,7 +140,8 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         g->SetColorizeImages(false);
 
         g->SetColor(Color(255, 255, 255));
-        if (TrophyPage* info = mApp->mTrophyMgr->GetTrophyPage(page); info != nullptr && FONT_CAPTION != nullptr)
+        if (TrophyPage* info = mApp->mTrophyMgr->GetTrophyPage(page);
+            info != nullptr && FONT_CAPTION != nullptr)
         {
             g->SetFont(FONT_CAPTION);
             WriteCenteredLine(g, rowY + TROPHY_SCR_CAPTION_H - TROPHY_SCR_CAPTION_GAP_H, info->mName);
@@ -153,7 +155,8 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         }
         g->SetColor(Color(kOutline));
         for (int c = 0; c < kColumns; ++c)
-            g->DrawRect(TROPHY_SCR_THUMB_INSET_W + c * ThumbStep(), y, TROPHY_SCR_THUMB_W - 1, TROPHY_SCR_THUMB_H - 1);
+            g->DrawRect(TROPHY_SCR_THUMB_INSET_W + c * ThumbStep(), y, TROPHY_SCR_THUMB_W - 1,
+                        TROPHY_SCR_THUMB_H - 1);
     }
 }
 
@@ -217,7 +220,8 @@ Image* TrophyThumbnailsWidget::GetSelectedThumbnail()
         if (entry.mCompleted && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
         {
             Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
-            g->DrawImage(star, TRect<int>(kStarInset, kStarInset, 2 * star->GetWidth(), 2 * star->GetHeight()),
+            g->DrawImage(star,
+                         TRect<int>(kStarInset, kStarInset, 2 * star->GetWidth(), 2 * star->GetHeight()),
                          TRect<int>(0, 0, star->GetWidth(), star->GetHeight()));
         }
     }
@@ -277,7 +281,10 @@ void TrophyScreen::Resize(int x, int y, int width, int height)
     ZozuvaDialog::Resize(x, y, width, height);
     const int pages = mApp->mTrophyMgr->GetNumPagesCurGame();
     const int pitch = ChallengeGrid::ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
-    mThumbnails->Resize(0, 0, ChallengeGrid::ROW_WIDTH, pages * pitch - TROPHY_SCR_ROW_GAP_W);
+    // At the scroll area's offset, where its next update would put it.
+    mThumbnails->Resize(static_cast<int>(mScrollWidget->mScrollOffset.x),
+                        static_cast<int>(mScrollWidget->mScrollOffset.y), ChallengeGrid::ROW_WIDTH,
+                        pages * pitch - TROPHY_SCR_ROW_GAP_W);
     const int top = TROPHY_SCR_SCROLL_OFFSET_TOP + mContentInsets.mTop;
     const int footerY = mYesButton ? mYesButton->mY : height;
     mScrollWidget->Resize(width / 2 - ChallengeGrid::ROW_WIDTH / 2, top, ChallengeGrid::ROW_WIDTH,

@@ -88,7 +88,9 @@ private:
     void DrawPicture(Graphics* g, const TrophyDisplayInfo& entry, const TRect<int>& rect);
 };
 
-class TrophyScreen : public ZozuvaDialog, public ThumbnailDialogListener, public TrophyThumbnailsWidgetListener
+class TrophyScreen : public ZozuvaDialog,
+                     public ThumbnailDialogListener,
+                     public TrophyThumbnailsWidgetListener
 {
 public:
     static constexpr int kDialogId = 15;
@@ -114,7 +116,7 @@ public:
     DaraduvovApp* mApp;
     TrophyDetailsDialog* mDetailsDialog; // owned
     TrophyThumbnailsWidget* mThumbnails; // the scroll area's client
-    ZozuvaScrollWidget* mScrollWidget; // a child
+    ZozuvaScrollWidget* mScrollWidget;   // a child
 
 private:
     void RemovePanel();

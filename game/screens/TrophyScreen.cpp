@@ -368,6 +368,8 @@ void TrophyScreen::Closed()
 void TrophyScreen::DoPlay()
 {
     mDetailsDialog->SetVisible(false);
+    if (mThumbnails->mSelectedIndex < 0)
+        return;
     const TrophyInfo& trophy = *mThumbnails->mDisplayInfo[size_t(mThumbnails->mSelectedIndex)].mTrophy;
     mApp->mCurTrophyId = trophy.mId;
     mApp->mTrophyScreenPosY = mThumbnails->mY;

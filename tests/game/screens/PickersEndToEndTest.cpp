@@ -1,0 +1,229 @@
+// End to end on the headless host over the generated bundle, with the test's own stage and
+// challenge catalogues and a player written by the test: the main menu's quick play opens the
+// level picker, a tapped thumbnail turns over into the details panel (read back in pixels) and
+// "PLAY" asks for a board on that level; the challenge picker does the same for a one-level
+// challenge, and a "pick" challenge leads through the level picker in its challenge mode.
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/GameButton.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/CatalogueBundle.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/screens/LevelDetailsDialog.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/TrophyDetailsDialog.h"
+#include "game/screens/TrophyScreen.h"
+#include "tests/support/ConfigFile.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/StandInBundle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace Veze
+{
+namespace
+{
+
+using Veze::Test::Coords;
+using Veze::Test::GameDriver;
+
+class PickersEndToEndTest : public testing::Test
+{
+protected:
+    PickersEndToEndTest()
+    {
+        setenv("DARADUVOV_TEST_BUNDLE", DARADUVOV_BUNDLE_DIR, 1);
+        mBundle = Veze::Test::EndToEndBundle(mFallback.Path());
+    }
+    ~PickersEndToEndTest() override
+    {
+        DaraduvovApp::mGameLevelPack = 0;
+        unsetenv("DARADUVOV_TEST_BUNDLE");
+    }
+
+    // Starts the game, reads the test's catalogues, makes Ann the current player with the first
+    // two stages of each edition open and the first adventure won, and goes to the menu.
+    MainMenu* StartAtMenu(GameDriver& game)
+    {
+        EXPECT_TRUE(game.Start()) << "no headless display";
+        if (!game.IsRunning())
+            return nullptr;
+        game.WaitForLoadingThread();
+        auto* loading = dynamic_cast<LoadingScreen*>(game.App().mLoadingScreen);
+        if (loading == nullptr || !game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 200))
+            return nullptr;
+        DaraduvovApp& app = game.App();
+        ReadCatalogues(app);
+        PlayerInfo* ann = app.mProfileMgr->AddProfile("Ann");
+        ann->mMaxStage[0] = 1;
+        ann->mMaxLevel[0] = 3;
+        ann->mMaxStage[1] = 12;
+        ann->mMaxLevel[1] = 0;
+        ann->mAdventureWinCount[0] = 1;
+        ann->SaveDetails();
+        app.mCurPlayer = ann;
+        game.Tap(Coords::Landscape, 40, 40);
+        game.Ticks(100);
+        return dynamic_cast<MainMenu*>(app.mMainMenu);
+    }
+
+    // The catalogues name levels the bundle does not hold: they are read without the bundle's
+    // check of level files, then the bundle goes back.
+    void ReadCatalogues(DaraduvovApp& app)
+    {
+        std::wstring stages;
+        for (int stage = 0; stage < 23; ++stage)
+        {
+            stages += L"Stage S" + std::to_wstring(stage) + L" {\n";
+            for (int level = 0; level < 5; ++level)
+                stages += L"  Level: s" + std::to_wstring(stage) + L"l" + std::to_wstring(level) +
+                          L", \"Level " + std::to_wstring(stage) + L"-" + std::to_wstring(level) + L"\"\n";
+            stages += L"}\n";
+        }
+        const std::wstring trophies = L"Page \"Warm Up\" {\n"
+                                      L" Trophy \"One Level\" {\n  Id: 1\n  Levels: s1l1\n }\n"
+                                      L" Trophy \"Your Choice\" {\n  Id: 2\n  Levels: pick\n }\n"
+                                      L"}\n";
+        Veze::Test::WriteConfigFile(mCatalogues.File("stages.cfg"), stages);
+        Veze::Test::WriteConfigFile(mCatalogues.File("trophy.cfg"), trophies);
+        const CatalogueBundle* bundle = GetCatalogueBundle();
+        SetCatalogueBundle(nullptr);
+        app.mStageMgr->ReadConfig(mCatalogues.File("stages.cfg"));
+        app.mTrophyMgr->ReadConfig(mCatalogues.File("trophy.cfg"));
+        SetCatalogueBundle(bundle);
+        ASSERT_EQ(app.mStageMgr->GetNumLevels(), 115);
+        ASSERT_EQ(app.mTrophyMgr->GetNumTrophies(), 2);
+    }
+
+    static void TapCentre(GameDriver& game, Widget* widget)
+    {
+        const TPoint<int> at = widget->GetAbsPos();
+        game.Tap(Coords::Landscape, at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2);
+    }
+
+    // Taps the point (X, Y) of a grid, given in the grid's coordinates.
+    static void TapGrid(GameDriver& game, Widget* grid, int x, int y)
+    {
+        const TPoint<int> at = grid->GetAbsPos();
+        game.Tap(Coords::Landscape, at.mX + x, at.mY + y);
+    }
+
+    // The panel's dark blue interior, read back right of the picture below its caption.
+    static bool PanelShown(GameDriver& game, const ThumbnailDialog& panel)
+    {
+        const TRect<int>& c = panel.mContentRect;
+        const uint32_t p = game.Pixel(Coords::Landscape, c.mX + c.mWidth - 12, c.mY + c.mHeight - 8);
+        const int r = static_cast<int>(p & 0xFF);
+        const int g = static_cast<int>((p >> 8) & 0xFF);
+        const int b = static_cast<int>((p >> 16) & 0xFF);
+        return std::abs(r - 20) <= 4 && std::abs(g - 24) <= 4 && std::abs(b - 50) <= 4;
+    }
+
+    // Taps "PLAY" and returns what the game wrote meanwhile.
+    static std::string PressPlay(GameDriver& game, ThumbnailDialog& panel)
+    {
+        testing::internal::CaptureStdout();
+        TapCentre(game, panel.mPlayButton);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    Veze::Test::TempDir mFallback{"pickers-bundle"};
+    Veze::Test::TempDir mHome{"pickers-home"};
+    Veze::Test::TempDir mCatalogues{"pickers-catalogues"};
+    std::string mBundle;
+};
+
+TEST_F(PickersEndToEndTest, QuickPlayFromTheMenuToALevel)
+{
+    GameDriver game({.mBundleDir = mBundle, .mHome = mHome.Path()});
+    MainMenu* menu = StartAtMenu(game);
+    ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = game.App();
+    TapCentre(game, menu->mQuickPlayButton);
+    auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 300));
+    game.Ticks(10);
+    EXPECT_EQ(picker->mThumbnails->mX, 0) << "the first edition's column at the top";
+    EXPECT_EQ(picker->mThumbnails->mY, 0);
+
+    LevelDetailsDialog& panel = *picker->mDetailsDialog;
+    EXPECT_FALSE(picker->IsPanelShown());
+    TapGrid(game, picker->mThumbnails, 100, 250);
+    EXPECT_EQ(picker->mThumbnails->mSelectedIndex, 5);
+    ASSERT_TRUE(picker->IsPanelShown());
+    EXPECT_FALSE(PanelShown(game, panel)) << "still turning";
+    game.Ticks(30);
+    EXPECT_FALSE(panel.IsAnimating());
+    EXPECT_TRUE(PanelShown(game, panel));
+    EXPECT_TRUE(panel.mPlayButton->mVisible);
+
+    const std::string log = PressPlay(game, panel);
+    EXPECT_NE(log.find("ShowBoard mode 2 stage 1 level 0"), std::string::npos) << log;
+    EXPECT_FALSE(picker->IsPanelShown());
+    game.Ticks(5);
+}
+
+TEST_F(PickersEndToEndTest, ChallengesStartTheirLevelOrLetThePlayerPickIt)
+{
+    GameDriver game({.mBundleDir = mBundle, .mHome = mHome.Path()});
+    MainMenu* menu = StartAtMenu(game);
+    ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = game.App();
+    app.SetLevelPack(0);
+    app.mGameMode = GAMEMODE_CHALLENGE;
+    menu->StartGame();
+    auto* challenges = dynamic_cast<TrophyScreen*>(app.mTrophyScreen);
+    ASSERT_NE(challenges, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return challenges->mX == 0; }, 300));
+    game.Ticks(10);
+
+    const int firstThumbX = TROPHY_SCR_THUMB_INSET_W + 20;
+    const int secondThumbX = firstThumbX + TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W;
+    const int thumbY = TROPHY_SCR_CAPTION_H + 20;
+    TapGrid(game, challenges->mThumbnails, firstThumbX, thumbY);
+    TrophyDetailsDialog& panel = *challenges->mDetailsDialog;
+    ASSERT_TRUE(challenges->IsPanelShown());
+    game.Ticks(30);
+    EXPECT_TRUE(PanelShown(game, panel));
+    std::string log = PressPlay(game, panel);
+    EXPECT_NE(log.find("ShowBoard mode 4 stage"), std::string::npos) << log;
+    EXPECT_NE(log.find("challenge 1"), std::string::npos) << log;
+    game.Ticks(5);
+
+    TapGrid(game, challenges->mThumbnails, secondThumbX, thumbY);
+    ASSERT_TRUE(challenges->IsPanelShown());
+    game.Ticks(30);
+    EXPECT_TRUE(PanelShown(game, panel));
+    log = PressPlay(game, panel);
+    EXPECT_EQ(log.find("ShowBoard"), std::string::npos) << "a pick opens the level picker";
+    EXPECT_EQ(app.mCurTrophyId, 2);
+    auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->mPickForChallenge);
+    EXPECT_EQ(picker->mHeader, L"Your Choice");
+    ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 300));
+    game.Ticks(10);
+    EXPECT_FALSE(picker->mGorvelButton->mVisible || picker->mVovozeButton->mVisible);
+
+    TapGrid(game, picker->mThumbnails, 250, 250);
+    ASSERT_TRUE(picker->IsPanelShown());
+    game.Ticks(30);
+    EXPECT_TRUE(PanelShown(game, *picker->mDetailsDialog));
+    log = PressPlay(game, *picker->mDetailsDialog);
+    EXPECT_NE(log.find("ShowBoard mode 4 stage 1 level 1 challenge 2"), std::string::npos) << log;
+    game.Ticks(5);
+}
+
+} // namespace
+} // namespace Veze

@@ -3,6 +3,7 @@
 // level picker, a tapped thumbnail turns over into the details panel (read back in pixels) and
 // "PLAY" asks for a board on that level; the challenge picker does the same for a one-level
 // challenge, and a "pick" challenge leads through the level picker in its challenge mode.
+#include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/GameButton.h"
@@ -171,7 +172,13 @@ TEST_F(PickersEndToEndTest, QuickPlayFromTheMenuToALevel)
     const std::string log = PressPlay(game, panel);
     EXPECT_NE(log.find("ShowBoard mode 2 stage 1 level 0"), std::string::npos) << log;
     EXPECT_FALSE(picker->IsPanelShown());
+    EXPECT_EQ(app.mLevelScreenPosY, 0);
     game.Ticks(5);
+
+    TapCentre(game, picker->mYesButton.get());
+    EXPECT_EQ(app.mLevelScreen, nullptr);
+    ASSERT_NE(app.mMainMenu, nullptr) << "\"Main Menu\" goes back to the menu";
+    game.Ticks(100);
 }
 
 TEST_F(PickersEndToEndTest, ChallengesStartTheirLevelOrLetThePlayerPickIt)

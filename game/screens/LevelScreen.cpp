@@ -18,6 +18,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
 #include "game/screens/LevelDetailsDialog.h"
+#include "game/screens/PickerCommon.h"
 
 #include <algorithm>
 
@@ -28,7 +29,6 @@ namespace
 
 constexpr int kOneButtonMode = 3;
 constexpr int kFirstSecondEditionStage = 11;
-const Color kBackdropColour(0, 0, 0, 127);
 
 int PackOfStage(int stage)
 {
@@ -148,25 +148,17 @@ void LevelScreen::Resize(int x, int y, int width, int height)
 void LevelScreen::Draw(Graphics* g)
 {
     ZozuvaDialog::Draw(g);
-    const int m = LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX;
-    g->SetColorizeImages(true);
-    g->SetColor(kBackdropColour);
-    MyDrawImageBox(g,
-                   TRect<int>(mScrollWidget->mX - m, mScrollWidget->mY - m, mScrollWidget->mWidth + 2 * m,
-                              mScrollWidget->mHeight + 2 * m),
-                   IMAGE_DLG_TEXTRECT);
-    g->SetColorizeImages(false);
+    DrawPickerBackdrop(g, *mScrollWidget, LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 bool LevelScreen::IsPanelShown() const
 {
-    return mDetailsDialog->mWidgetManager != nullptr;
+    return IsDetailsPanelShown(*mDetailsDialog);
 }
 
 void LevelScreen::RemovePanel()
 {
-    if (IsPanelShown())
-        mDetailsDialog->mWidgetManager->RemoveWidget(mDetailsDialog);
+    RemoveDetailsPanel(*mDetailsDialog);
 }
 
 void LevelScreen::SelectionChanged()
@@ -210,24 +202,14 @@ void LevelScreen::SelectionChanged()
     mDetailsDialog->mAced = entry.mAced;
     mDetailsDialog->mAceLabel = FormatLocalized(705, L"Ace Score: ", {});
     mDetailsDialog->mAceValue = CommaSeperate(level->mAceScore);
-    ShowPanel();
-}
-
-void LevelScreen::ShowPanel()
-{
-    mDetailsDialog->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH,
-                           SCREEN_HEIGHT);
-    if (mWidgetManager != nullptr)
-        mWidgetManager->AddWidget(mDetailsDialog);
-    mDetailsDialog->Show();
+    ShowDetailsPanel(*this, *mDetailsDialog);
 }
 
 void LevelScreen::GetThumbnailInfo(Image** image, TRect<int>* rect)
 {
     *image = mThumbnails->GetSelectedThumbnail();
     mThumbnails->GetSelectedRect(rect);
-    rect->mX += mScrollWidget->mX;
-    rect->mY += mScrollWidget->mY + mThumbnails->mY;
+    MoveIntoScreen(rect, *mScrollWidget, *mThumbnails);
 }
 
 void LevelScreen::PlayPressed()

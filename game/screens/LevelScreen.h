@@ -54,7 +54,6 @@ public:
     ZozuvaScrollWidget* mScrollWidget;  // a child
 
 private:
-    void ShowPanel();
     void RemovePanel();
     void SlideToColumn(int x);
     VezeString Title() const;

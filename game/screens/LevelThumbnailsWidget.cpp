@@ -13,6 +13,7 @@
 #include "game/app/ZozuvaCommon.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/screens/PickerCommon.h"
 
 #include <algorithm>
 #include <memory>
@@ -347,15 +348,9 @@ Image* LevelThumbnailsWidget::GetSelectedThumbnail()
     if (mSelectedPicture != nullptr && !mPictureStale)
         return mSelectedPicture;
     mApp->LoadQuickplayResources();
-    const int cw = IMAGE_LS_THUMBNAILS_GORVEL != nullptr ? IMAGE_LS_THUMBNAILS_GORVEL->GetCelWidth() : 1;
-    const int ch = IMAGE_LS_THUMBNAILS_GORVEL != nullptr ? IMAGE_LS_THUMBNAILS_GORVEL->GetCelHeight() : 1;
-    if (mSelectedPicture == nullptr)
-    {
-        mSelectedPicture = new MemoryImage();
-        // Falls back to RGBA 8888 where 16-bit targets cannot be rendered into.
-        mSelectedPicture->Create(cw, ch, PixelFormat_RGB565);
-    }
-    std::unique_ptr<Graphics> g(mSelectedPicture->GetGraphics());
+    int cw = 0;
+    int ch = 0;
+    std::unique_ptr<Graphics> g = BeginSelectedPicture(&mSelectedPicture, &cw, &ch);
     const TRect<int> whole(0, 0, cw, ch);
     if (mSelectedIndex >= 0 && mSelectedIndex < static_cast<int>(mDisplayInfo.size()))
     {

@@ -17,6 +17,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/screens/PickerCommon.h"
 #include "game/screens/TrophyDetailsDialog.h"
 
 #include <algorithm>
@@ -32,7 +33,6 @@ constexpr int kOutline = 0x808080;
 constexpr int kRowAlpha = 127;
 constexpr int kStarInset = 4;
 constexpr int kColumns = 5;
-const Color kBackdropColour(0, 0, 0, 127);
 
 int ThumbStep()
 {
@@ -202,17 +202,9 @@ Image* TrophyThumbnailsWidget::GetSelectedThumbnail()
     if (mSelectedPicture != nullptr && !mPictureStale)
         return mSelectedPicture;
     mApp->LoadQuickplayResources();
-    const int cw = IMAGE_LS_THUMBNAILS_GORVEL != nullptr ? IMAGE_LS_THUMBNAILS_GORVEL->GetCelWidth() : 1;
-    const int ch = IMAGE_LS_THUMBNAILS_GORVEL != nullptr ? IMAGE_LS_THUMBNAILS_GORVEL->GetCelHeight() : 1;
-    if (mSelectedPicture == nullptr)
-    {
-        mSelectedPicture = new MemoryImage();
-        // Falls back to RGBA 8888 where 16-bit targets cannot be rendered into.
-        mSelectedPicture->Create(cw, ch, PixelFormat_RGB565);
-    }
-    std::unique_ptr<Graphics> g(mSelectedPicture->GetGraphics());
-    g->SetColor(Color(0, 0, 0));
-    g->FillRect(0, 0, cw, ch);
+    int cw = 0;
+    int ch = 0;
+    std::unique_ptr<Graphics> g = BeginSelectedPicture(&mSelectedPicture, &cw, &ch);
     if (mSelectedIndex >= 0 && mSelectedIndex < static_cast<int>(mDisplayInfo.size()))
     {
         const TrophyDisplayInfo& entry = mDisplayInfo[size_t(mSelectedIndex)];
@@ -295,25 +287,17 @@ void TrophyScreen::Resize(int x, int y, int width, int height)
 void TrophyScreen::Draw(Graphics* g)
 {
     ZozuvaDialog::Draw(g);
-    const int m = TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX;
-    g->SetColorizeImages(true);
-    g->SetColor(kBackdropColour);
-    MyDrawImageBox(g,
-                   TRect<int>(mScrollWidget->mX - m, mScrollWidget->mY - m, mScrollWidget->mWidth + 2 * m,
-                              mScrollWidget->mHeight + 2 * m),
-                   IMAGE_DLG_TEXTRECT);
-    g->SetColorizeImages(false);
+    DrawPickerBackdrop(g, *mScrollWidget, TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 bool TrophyScreen::IsPanelShown() const
 {
-    return mDetailsDialog->mWidgetManager != nullptr;
+    return IsDetailsPanelShown(*mDetailsDialog);
 }
 
 void TrophyScreen::RemovePanel()
 {
-    if (IsPanelShown())
-        mDetailsDialog->mWidgetManager->RemoveWidget(mDetailsDialog);
+    RemoveDetailsPanel(*mDetailsDialog);
 }
 
 void TrophyScreen::SelectionChanged()
@@ -338,19 +322,14 @@ void TrophyScreen::SelectionChanged()
         panel.mLevels[i] = named ? mApp->mStageMgr->GetLevelInfoByName(trophy.mLevels[size_t(i)]) : nullptr;
     }
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_DISABLED);
-    panel.Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (mWidgetManager != nullptr)
-        mWidgetManager->AddWidget(&panel);
-    panel.SetVisible(true);
-    panel.Show();
+    ShowDetailsPanel(*this, panel);
 }
 
 void TrophyScreen::GetThumbnailInfo(Image** image, TRect<int>* rect)
 {
     *image = mThumbnails->GetSelectedThumbnail();
     mThumbnails->GetSelectedRect(rect);
-    rect->mX += mScrollWidget->mX;
-    rect->mY += mScrollWidget->mY + mThumbnails->mY;
+    MoveIntoScreen(rect, *mScrollWidget, *mThumbnails);
 }
 
 void TrophyScreen::PlayPressed()

@@ -267,6 +267,8 @@ protected:
 TEST_F(LevelDetailsTest, QuickPlayShowsTheAceScoreAndTheTopFiveInTheirHues)
 {
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mApp.mLocalizedStrings.SetString(471, L"Ordi", true);
+    mApp.mLocalizedStrings.SetString(474, L"Joueur1", true);
     HighScoreList scores;
     for (const char* name :
          {"Computer", "Player1", "Player2", "Abigail-Bartholomew-Constance", "Eve", "Sixth"})
@@ -274,7 +276,8 @@ TEST_F(LevelDetailsTest, QuickPlayShowsTheAceScoreAndTheTopFiveInTheirHues)
     mPanel.mScoreList = &scores;
     const std::vector<Quad> quads = DrawPanel();
     EXPECT_TRUE(Drew("Ace Score: ") && Drew("300,000") && Drew("Top Five Scores"));
-    EXPECT_TRUE(Drew("Computer ") && Drew("Player1 ") && Drew("Player2 "));
+    EXPECT_TRUE(Drew("Ordi ") && Drew("Joueur1 ") && Drew("Player2 ")) << "default names by their texts";
+    EXPECT_FALSE(Drew("Computer "));
     EXPECT_FALSE(Drew("6.")) << "five lines at most";
     for (int rank = 1; rank <= 5; ++rank)
     {
@@ -458,6 +461,24 @@ TEST_F(LevelScreenTest, OpeningASecondEditionLevelSwitchesThePackBeforeTheScores
     EXPECT_FALSE(screen.IsPanelShown());
     EXPECT_EQ(screen.mScrollWidget->mScrollMode, ScrollWidget::SCROLL_VERTICAL);
     EXPECT_EQ(DaraduvovApp::mGameLevelPack, 1) << "the edition follows the last opened level";
+}
+
+TEST_F(LevelScreenTest, TheAceLabelIsATranslationOnlyWithoutConversions)
+{
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    const struct
+    {
+        const wchar_t* mText;
+        const wchar_t* mLabel;
+    } cases[] = {
+        {L"Meilleur : ", L"Meilleur : "}, {L"Ace %s%n", L"Ace Score: "}, {L"Ace %d", L"Ace Score: "}};
+    for (const auto& c : cases)
+    {
+        mApp.mLocalizedStrings.SetString(705, c.mText, true);
+        LevelScreen& screen = Open(true, false);
+        screen.mThumbnails->MouseUp(100, 250, 1);
+        EXPECT_EQ(screen.mDetailsDialog->mAceLabel, c.mLabel) << std::wstring(c.mText).size();
+    }
 }
 
 TEST_F(LevelScreenTest, TheRandomRowInDuelNeverPicksAnExcludedLevel)

@@ -3,6 +3,7 @@
 // level picker, a tapped thumbnail turns over into the details panel (read back in pixels) and
 // "PLAY" asks for a board on that level; the challenge picker does the same for a one-level
 // challenge, and a "pick" challenge leads through the level picker in its challenge mode.
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
@@ -168,6 +169,11 @@ TEST_F(PickersEndToEndTest, QuickPlayFromTheMenuToALevel)
     EXPECT_FALSE(panel.IsAnimating());
     EXPECT_TRUE(PanelShown(game, panel));
     EXPECT_TRUE(panel.mPlayButton->mVisible);
+    // The big picture is one render target on Mesa, 16-bit where it can be rendered into.
+    MemoryImage* picture = picker->mThumbnails->mSelectedPicture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->mPixelFormat == PixelFormat_RGB565 || picture->mPixelFormat == PixelFormat_RGBA8888);
+    EXPECT_FALSE(picker->mThumbnails->mPictureStale);
 
     const std::string log = PressPlay(game, panel);
     EXPECT_NE(log.find("ShowBoard mode 2 stage 1 level 0"), std::string::npos) << log;

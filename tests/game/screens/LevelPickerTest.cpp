@@ -510,5 +510,22 @@ TEST_F(LevelScreenTest, TheRandomRowInDuelNeverPicksAnExcludedLevel)
     }
 }
 
+TEST_F(LevelScreenTest, WithoutAPlayerTheRandomRowDrawsFromEveryLevel)
+{
+    mApp.mCurPlayer = nullptr;
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    gCommonMTRand.SRand(3);
+    bool secondEdition = false;
+    for (int i = 0; i < 20; ++i)
+    {
+        Open(true, false).mThumbnails->MouseUp(50, 50, 1);
+        ASSERT_EQ(mApp.mBoards.size(), size_t(i + 1));
+        secondEdition = secondEdition || mApp.mBoards.back().mStage >= 11;
+        EXPECT_EQ(DaraduvovApp::mGameLevelPack, mApp.mBoards.back().mStage >= 11 ? 1 : 0)
+            << "the pack follows";
+    }
+    EXPECT_TRUE(secondEdition);
+}
+
 } // namespace
 } // namespace Veze

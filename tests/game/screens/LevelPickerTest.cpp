@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace Veze
 {
@@ -201,6 +202,27 @@ TEST_F(LevelGridTest, MissingCatalogueEntriesAreEmptyLockedCells)
     Grid().MouseUp(100, 3 * 112 + 50, 1);
     EXPECT_EQ(Grid().mSelectedIndex, -1);
     EXPECT_EQ(mListener.mCalls, 0);
+}
+
+TEST_F(LevelGridTest, OnlyTheRowsInsideTheScrollAreaAreDrawn)
+{
+    WriteStages();
+    ZozuvaScrollWidget area;
+    auto* grid = new LevelThumbnailsWidget(&mApp, &mListener);
+    area.AddWidget(grid);
+    area.Resize(0, 0, VT::kViewWidth, 200);
+    grid->Resize(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth, 13 * 112);
+    area.ClientSizeChanged();
+    // Rows 5 and 6 of each column fill the band; rows 4 and 7 only touch its edges.
+    area.SetScrollOffset(CGPointMake(0.0f, -5.0f * 112.0f), false);
+    Drawn();
+    Graphics g;
+    grid->Draw(&g);
+    const std::vector<Quad> thumbs = WithTexture(Drawn(), VT::kThumbnailsTexture);
+    std::set<float> tops;
+    for (const Quad& q : thumbs)
+        tops.insert(q.mTop);
+    EXPECT_EQ(tops, (std::set<float>{5 * 112 + 1, 6 * 112 + 1})) << "the rows of the band only";
 }
 
 TEST_F(LevelGridTest, TheSelectedPictureIsRedrawnOnlyOnAChange)

@@ -130,7 +130,7 @@ public:
     void CleanupScreen(Widget* widget);
     void ShowMainMenu();
     // The play field: a new board, reset unless a saved game resumes (continued).
-    void ShowBoard(bool unused, bool reset, bool third, bool continued);
+    virtual void ShowBoard(bool unused, bool reset, bool third, bool continued);
     void ShowStoryScreen(bool flag1, bool flag2);
     // The progress page closing to closeTo; a second call returns the page already shown.
     Widget* ShowProgressScreen(int closeTo);
@@ -289,6 +289,10 @@ public:
     int mFirstLaunchYear = 0;
     bool mFirstLaunchDayPassed = false;
     bool mMenuMusicOn = false;
+    // Where the level picker's grid was when a level started, and the challenge picker's grid's y.
+    int mLevelScreenPosX = 0;
+    int mLevelScreenPosY = 0;
+    int mTrophyScreenPosY = 0;
 
 private:
     // A ball whose looping sounds were stopped with the focus, to be restarted with it.

@@ -1,6 +1,5 @@
-// Stand-ins for the front-end pages that are not built yet (level and challenge pickers, story,
-// progress, adventure statistics, trophy room, more games, update notice, credits, replay
-// browser): each is a plain full-screen page of its own colour that loads and deletes the
+// Stand-ins for the front-end pages that are not built yet (story, progress, adventure
+// statistics, trophy room, more games, update notice, credits, replay browser): each is a plain full-screen page of its own colour that loads and deletes the
 // resource groups its real page does, so that the screen flow can be driven and seen end to end.
 // The pages' own work replaces each maker here with the real page.
 #include "framework/graphics/Color.h"
@@ -19,9 +18,7 @@ namespace
 enum class Groups
 {
     None,
-    Picker,    // drops the menu's and the board's groups, keeps "LevelSelect" while it lives
-    Challenge, // as Picker, but leaves "LevelSelect" for whoever deletes it
-    Story,     // drops the menu's and the board's groups
+    Story, // drops the menu's and the board's groups
 };
 
 class StandInPage : public Widget
@@ -34,13 +31,6 @@ public:
             return;
         app->UnloadMainMenuResources();
         app->UnloadGameResources();
-        if (groups != Groups::Story)
-            app->LoadQuickplayResources();
-    }
-    ~StandInPage() override
-    {
-        if (mGroups == Groups::Picker)
-            mApp->UnloadQuickplayResources();
     }
 
     void Draw(Graphics* g) override
@@ -70,16 +60,6 @@ public:
 };
 
 } // namespace
-
-Widget* NewLevelScreen(DaraduvovApp* app, bool, bool)
-{
-    return new StandInPage(app, Color(40, 90, 200), Groups::Picker);
-}
-
-Widget* NewTrophyScreen(DaraduvovApp* app, bool)
-{
-    return new StandInPage(app, Color(200, 60, 160), Groups::Challenge);
-}
 
 Widget* NewStoryScreen(DaraduvovApp* app, bool, bool)
 {

@@ -270,6 +270,11 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* trophy)
         parser.ErrorUnexpectedKey();
 }
 
+bool IsChosenLevelEntry(const std::string& entry)
+{
+    return StrPrefixNoCase(entry.c_str(), "rand", 4) || strcasecmp(entry.c_str(), "pick") == 0;
+}
+
 void TrophyMgr::ReadLevels(ConfigParser& parser, TrophyInfo* trophy)
 {
     std::vector<std::wstring> entries;
@@ -279,7 +284,7 @@ void TrophyMgr::ReadLevels(ConfigParser& parser, TrophyInfo* trophy)
     {
         const std::string name = WStringToString(entry);
         trophy->mLevels.push_back(name);
-        if (StrPrefixNoCase(name.c_str(), "rand", 4) || strcasecmp(name.c_str(), "pick") == 0)
+        if (IsChosenLevelEntry(name))
             continue;
         // The name becomes part of a path: only a plain file name inside the levels folder will do.
         if (!IsPlainFileName(name))

@@ -77,6 +77,10 @@ public:
     std::vector<int> mCharacters;
 };
 
+// A level entry that names no level file: one beginning with "rand" (a random level) or "pick"
+// (the level the player picks), either without regard to case.
+bool IsChosenLevelEntry(const std::string& entry);
+
 struct TrophyPage
 {
     std::wstring mName;

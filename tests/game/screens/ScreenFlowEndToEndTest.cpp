@@ -32,9 +32,6 @@ namespace
 using Veze::Test::Coords;
 using Veze::Test::GameDriver;
 
-// The colour the level picker's page shows, 0xAABBGGRR as read back.
-constexpr uint32_t kLevelPickerPixel = 0xFFC85A28;
-
 class ScreenFlowEndToEndTest : public testing::Test
 {
 protected:
@@ -103,11 +100,13 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
     EXPECT_NE(IMAGE_LS_THUMBNAILS_GORVEL, nullptr) << "bound";
     EXPECT_EQ(IMAGE_MAINMENUCOMMON, nullptr)
         << "the leaving menu finds nothing of its deleted groups to draw";
+    Widget* picker = app.mLevelScreen;
+    ASSERT_NE(picker, nullptr);
     game.Ticks(3);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 1010, 384), kLevelPickerPixel);
-    EXPECT_NE(game.Pixel(Coords::Landscape, 10, 384), kLevelPickerPixel) << "the menu is still leaving";
+    EXPECT_GT(picker->mX, 0) << "enters from the right";
+    EXPECT_LT(menu->mX, 0) << "the menu is still leaving";
     game.Ticks(6);
-    EXPECT_EQ(game.Pixel(Coords::Landscape, 10, 384), kLevelPickerPixel);
+    EXPECT_EQ(picker->mX, 0);
 
     // A quick-play board: the picker leaves, the board's groups come.
     app.mGameMode = GAMEMODE_QUICKPLAY;

@@ -1,0 +1,37 @@
+// The challenge picker's details panel: the tapped challenge's picture framed large with the
+// challenge's name above it and its description beside it, with "PLAY" and "BACK". The picker
+// fills the fields before each opening; the thumbnail dialog base runs the flip and the buttons.
+#pragma once
+
+#include "framework/util/StringUtil.h"
+#include "game/app/ThumbnailDialog.h"
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class LevelInfo;
+
+class TrophyDetailsDialog : public ThumbnailDialog
+{
+public:
+    static constexpr int kDialogId = 39;
+    static constexpr int kMaxLevels = 3;
+
+    TrophyDetailsDialog(DaraduvovApp* app, ThumbnailDialogListener* listener);
+    ~TrophyDetailsDialog() override;
+
+    void DrawContent(Graphics* g) override;
+
+    DaraduvovApp* mApp;
+    VezeString mDescription;
+    // Not owned; null where the challenge names fewer levels or a level the catalogue lacks.
+    LevelInfo* mLevels[kMaxLevels] = {};
+    int mNumLevels = 0;
+    bool mRandom = false;
+    bool mCompleted = false;
+    // Updates to wait after the flip-in before the won badge shows.
+    int mBadgeDelay = 0;
+};
+
+} // namespace Veze

@@ -115,6 +115,8 @@ protected:
         EXPECT_EQ(logic.mPegs.size(), 30u);
         if (balls > 0)
             logic.mBallsLeft[0] = balls;
+        // The pegs appear at the level start; the first turn begins with them all shown.
+        logic.SpeedTransition();
         logic.BeginTurn(false);
         return board;
     }

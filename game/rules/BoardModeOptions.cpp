@@ -242,8 +242,10 @@ void Board::SyncCharacterOptions(bool)
     }
     for (int slot = 0; slot < 2; ++slot)
     {
-        const CharacterInfo* info =
-            mCharacterMgr != nullptr ? mCharacterMgr->GetCharacterInfoSafe(chosen[slot]) : nullptr;
+        // An empty catalogue (it failed to load) leaves the power types as they are.
+        const CharacterInfo* info = mCharacterMgr != nullptr && !mCharacterMgr->mCharacters.empty()
+                                        ? mCharacterMgr->GetCharacterInfoSafe(chosen[slot])
+                                        : nullptr;
         if (info != nullptr)
             logic.mPowerType[slot] = info->mPowerupType;
     }

@@ -68,6 +68,8 @@ void BoardDialogs::DialogButtonDepress(int dialogId, int)
     DaraduvovApp* app = mBoard->mApp;
     if (app == nullptr)
         return;
+    if (app->mWidgetManager != nullptr)
+        app->mWidgetManager->SetFocus(mBoard);
     if (auto* dialog = dynamic_cast<ZozuvaDialog*>(app->GetDialog(dialogId)))
         dialog->DoScrollOff(true);
     else

@@ -2,6 +2,7 @@
 // for a moment), the duel rules are shown to a player who has not finished a duel yet, the
 // mode's level-start dialog opens and is waited for, and only then the first turn begins.
 #include "framework/app/VezeAppBase.h"
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/Dialog.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
@@ -28,11 +29,6 @@ constexpr int kBackgroundAloneTicks = 30;
 constexpr int kDialogDelayAfterRules = 15;
 // From this state tick on a turn text still up is ended while the dialog waits.
 constexpr int kDialogTextTimeout = 200;
-
-VezeString Wide(const std::string& text)
-{
-    return VezeString(text.begin(), text.end());
-}
 
 PlayerInfo* CurrentPlayer(const Board* board)
 {
@@ -92,8 +88,8 @@ void LogicMgr::DoDuelRulesDialog()
     mBoard->mDialogUp = true;
     if (gVezeAppBase == nullptr)
         return;
-    Dialog* dialog = gVezeAppBase->DoDialog(13, false, Wide(LocText(302, "Duel Rules")), VezeString(),
-                                            Wide(LocText(303, "Continue")), 3);
+    Dialog* dialog = gVezeAppBase->DoDialog(13, false, StringToWString(LocText(302, "Duel Rules")),
+                                            VezeString(), StringToWString(LocText(303, "Continue")), 3);
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();
@@ -104,7 +100,7 @@ void LogicMgr::DoDuelRulesDialog()
         LocText(306, "The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
         LocText(307, "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on "
                      "a shot!");
-    dialog->mLines += Wide(lines);
+    dialog->mLines += StringToWString(lines);
     auto* zozuva = dynamic_cast<ZozuvaDialog*>(dialog);
     if (zozuva != nullptr)
         zozuva->mCenterYesButton = true;

@@ -76,14 +76,6 @@ void BoardDialogs::DialogButtonDepress(int dialogId, int)
         app->KillDialog(dialogId);
 }
 
-Dialog* NewStageDialog(Board* board, const VezeString& header, const VezeString& text)
-{
-    auto* dialog = new ZozuvaDialog(kStageDialogId, false, header, text, L"Continue", 3);
-    dialog->mListener = board->GetDialogListener();
-    dialog->mCenterYesButton = true;
-    return dialog;
-}
-
 // ---- where the board opens them
 
 void Board::DoCharacterDialog(bool)

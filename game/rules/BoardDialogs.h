@@ -39,8 +39,8 @@ public:
     Board* mBoard; // not owned
 };
 
-// Stand-in for the adventure's stage dialog until the dialog itself lands: a message dialog with
-// the level's dialog heading and text and one "Continue" button. Not yet on screen.
+// The adventure's stage dialog for the level's dialog heading and text (StageDialogStandIn.cpp
+// until the dialog itself lands).
 Dialog* NewStageDialog(Board* board, const VezeString& header, const VezeString& text);
 
 } // namespace Veze

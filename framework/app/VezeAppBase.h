@@ -126,6 +126,7 @@ public:
     virtual void TouchesCanceled();
     virtual void KeyDown(KeyCode key);
     virtual void KeyUp(KeyCode key);
+    virtual void KeyChar(wchar_t c);
     virtual void ShakeBegan(double time) {}
     virtual void ShakeEnded(double time) {}
     virtual void ShakeCancelled(double time) {}

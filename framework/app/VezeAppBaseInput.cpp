@@ -159,6 +159,11 @@ void VezeAppBase::KeyDown(KeyCode key)
     mWidgetManager->KeyDown(key);
 }
 
+void VezeAppBase::KeyChar(wchar_t c)
+{
+    mWidgetManager->KeyChar(c);
+}
+
 void VezeAppBase::KeyUp(KeyCode key)
 {
     mWidgetManager->KeyUp(key);

@@ -720,7 +720,14 @@ void AppController::keyboardDidHide(const BridgeRect& rect)
 void AppController::dispatchText(const HostEvent& event)
 {
     if (!mTextField || !mTextField->mFirstResponder)
+    {
+        // Typing with no field being edited goes to the focused widget, one character at a
+        // time (the play field's typed words).
+        if (event.mType == HostEvent::TextInput && mAppFinishedLoading && mView != nullptr)
+            for (const char32_t c : DecodeUTF8(event.mText))
+                VezeAppBridge_KeyChar(static_cast<wchar_t>(c));
         return;
+    }
     std::u32string& text = mTextField->mText;
     const int end = static_cast<int>(text.size());
     switch (event.mType)

@@ -107,6 +107,11 @@ void VezeAppBridge_KeyDown(int key)
     gVezeAppBase->KeyDown(static_cast<KeyCode>(key));
 }
 
+void VezeAppBridge_KeyChar(wchar_t c)
+{
+    gVezeAppBase->KeyChar(c);
+}
+
 void VezeAppBridge_KeyUp(int key)
 {
     gVezeAppBase->KeyUp(static_cast<KeyCode>(key));

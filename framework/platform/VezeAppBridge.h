@@ -40,6 +40,8 @@ void VezeAppBridge_TouchesCancelled();
 // A key code (32 space, 37 to 40 the arrows) going down or up.
 void VezeAppBridge_KeyDown(int key);
 void VezeAppBridge_KeyUp(int key);
+// A character typed while no text field is being edited.
+void VezeAppBridge_KeyChar(wchar_t c);
 void VezeAppBridge_ShakeBegan(double time);
 void VezeAppBridge_ShakeEnded(double time);
 void VezeAppBridge_ShakeCancelled(double time);

@@ -264,6 +264,12 @@ bool WidgetManager::SetKeyHeld(KeyCode key, bool held)
     return mFocusWidget != nullptr;
 }
 
+void WidgetManager::KeyChar(wchar_t c)
+{
+    if (mFocusWidget != nullptr)
+        mFocusWidget->KeyChar(c);
+}
+
 void WidgetManager::KeyDown(KeyCode key)
 {
     if (SetKeyHeld(key, true))

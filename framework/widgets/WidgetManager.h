@@ -53,6 +53,8 @@ public:
     // A key goes down or up: it is marked held in mKeyDown while down, and the focused widget hears it.
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
+    // A typed character the text field did not take: the focused widget hears it.
+    void KeyChar(wchar_t c);
 
     void AddBaseModal(Widget* widget);
     void AddBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);

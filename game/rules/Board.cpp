@@ -24,6 +24,7 @@
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/BoardDialogs.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"

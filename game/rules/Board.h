@@ -11,6 +11,7 @@
 #include "framework/widgets/ButtonListener.h"
 #include "game/app/AppBoard.h"
 #include "game/app/BoardView.h"
+#include "game/app/TypingCheck.h"
 #include "game/rules/BoardObjectHost.h"
 #include "game/rules/GameMode.h"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,13 @@ namespace Veze
 
 class AIMgr;
 class Ball;
+class BoardDialogs;
 class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
 class DaraduvovApp;
 class DataWriter;
+class DialogListener;
 class EffectMgr;
 class Emitter;
 class FloatingTextMgr;
@@ -40,12 +44,23 @@ class InterfaceMgr;
 class LogicMgr;
 class MarqueeWidget;
 class PhysObj;
+class PlayerInfo;
 class SoundMgr;
 class TrophyInfo;
+struct _Touch;
+class HighScoreEntry;
 
 // The bundle path of the level file of a level name; empty (read as a missing file) for a name
 // that would leave the levels folder.
 std::string GetLevelPath(const std::string& name);
+
+// The last character picked for each player slot, kept for the program's life so that a random
+// pick avoids repeating it.
+extern int gLastCharacter[2];
+// The skill level the computer plays at for a skill setting of the options.
+int MapSkillSetting(int setting);
+// The detectors of the board's nine typed words, in their table order.
+std::vector<TypingCheck> MakeTypingChecks();
 
 // The fine-aim dial: its rectangle and touch state.
 struct DialObj
@@ -169,7 +184,37 @@ public:
     void DoLevelDone();
     bool IsCurTrophyBeaten(bool atLevelEnd);
     void SubmitTotalStats();
-    void ShowEndLevelDialog() { mEndLevelDialogShown = true; }
+    void ShowEndLevelDialog();
+    void CalcEndLevelDialog();
+    void InitEndLevelDialog(int mode, bool scroll);
+    void SubmitHighScore();
+    void UpdateTwoPlayerStats();
+    void RecordTrophyResult(bool won);
+    bool VerifyStyleShotsCompleted();
+    void CheckTrophyAccomplishments();
+    void CheckClearAccomplishment();
+    void CheckAcedAccomplishment();
+
+    // Input: touches, the wheel, typed characters and keys (BoardInput.cpp).
+    void TouchBegan(_Touch* touch) override;
+    void TouchMoved(_Touch* touch) override;
+    void TouchEnded(_Touch* touch) override;
+    void MouseWheel(int amount) override;
+    void KeyChar(wchar_t c) override;
+    void KeyDown(KeyCode key) override;
+    void ActivateTypingCheck(int index);
+    // The double-tap zoom while aiming.
+    void BeginGorvelZoom();
+    void EndGorvelZoom();
+
+    // The mode's options of a level start and the level-start dialogs (BoardModeOptions.cpp,
+    // BoardDialogs.cpp).
+    void SyncModeOptions();
+    void SyncCharacterOptions(bool redraw);
+    void DoCharacterDialog(bool scroll);
+    void DoStageDialog(bool scroll);
+    // Where the board's message dialogs report their buttons.
+    DialogListener* GetDialogListener();
 
     // Replays (recorded shot starts); the recording itself belongs to the replay code.
     void GetReplayPoint() {}
@@ -278,12 +323,34 @@ public:
     // walk never lands on an erased entry whatever the objects do while they update.
     ObjectList::iterator mObjectWalk = mObjects.end();
     std::list<SmartPtr<Ball>>::iterator mBallWalk = mBalls.end();
+    // The typed-word detectors and where the double tap zoomed.
+    std::vector<TypingCheck> mTypingChecks = MakeTypingChecks();
+    int mZoomTouchX = 0;
+    int mZoomTouchY = 0;
+    // The high scores the end-level dialog shows (quick play), whether it slides in, and the tip
+    // it shows (empty: none).
+    std::list<HighScoreEntry>* mEndLevelScores = nullptr; // not owned: the high-score manager's
+    bool mEndLevelScroll = false;
+    std::wstring mEndLevelTip;
+
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
     unsigned mShakeSeed = 1;
     // The texts of the left and right score pods (child widgets; the interface composes them).
     MarqueeWidget* mLeftMarquee = nullptr;
     MarqueeWidget* mRightMarquee = nullptr;
+
+private:
+    PlayerInfo* CurPlayer() const;
+    int ChallengeLevelCount() const;
+    void AdvanceAdventure(PlayerInfo& player);
+    void SubmitChallengeBest(const TrophyInfo& trophy);
+    void SyncScreensaverOptions();
+    void SyncChallengeOptions();
+    int PickRandomCharacter(int slot, int range, int pack);
+    BoardDialogs* Dialogs();
+
+    std::unique_ptr<BoardDialogs> mDialogs;
 };
 
 } // namespace Veze

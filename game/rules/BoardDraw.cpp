@@ -22,6 +22,8 @@
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
+#include <algorithm>
+
 namespace Veze
 {
 
@@ -200,18 +202,33 @@ void Board::DrawOverlay(Graphics* g)
     }
 }
 
-// The replay marks in the top corners; the corner display's text is drawn by the tips' code.
+// The replay marks and the corner display in the top corners of the field: the charge that
+// works this turn, under "Replay" while a replay runs.
 void LogicMgr::DrawBack(Graphics* g)
 {
-    if (!mReplayRunning || FONT_OVERLOAD10OUTLINE == nullptr)
+    Font* font = FONT_OVERLOAD10OUTLINE;
+    if (font == nullptr || (!mReplayRunning && mCornerText.empty()))
         return;
     const TRect<int>& play = mBoard->mPlayRect;
-    const std::wstring text = GetPlayerLocString(308, L"Replay");
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    const std::wstring corner(mCornerText.begin(), mCornerText.end());
+    g->SetFont(font);
     g->SetColor(Color(255, 255, 0));
-    const int y = ToPixels(play.mY + 45);
-    g->DrawString(text, ToPixels(play.mX + 24), y);
-    g->DrawString(text, ToPixels(play.mX + play.mWidth - 24) - FONT_OVERLOAD10OUTLINE->StringWidth(text), y);
+    const int left = ToPixels(play.mX + 24);
+    const int right = ToPixels(play.mX + play.mWidth - 24);
+    int line = play.mY + 45;
+    if (mReplayRunning)
+    {
+        const std::wstring text = GetPlayerLocString(308, L"Replay");
+        const int y = ToPixels(line);
+        g->DrawString(text, left, y);
+        g->DrawString(text, right - std::max(font->StringWidth(text), font->StringWidth(corner)), y);
+        line += font->GetHeight() * 600 / gPhysicalDisplayHeight;
+    }
+    if (corner.empty())
+        return;
+    const int y = ToPixels(line);
+    g->DrawString(corner, left, y);
+    g->DrawString(corner, right - font->StringWidth(corner), y);
 }
 
 void LogicMgr::DrawFore(Graphics* g)

@@ -279,6 +279,9 @@ void Board::Reset()
     mLevelWasAced = false;
     mTotalStatsSubmitted = false;
     mEndLevelDialogShown = false;
+    if (mApp != nullptr)
+        mApp->KillDialog(1);
+    SyncModeOptions();
 
     if (!mLevelName.empty())
     {
@@ -408,45 +411,6 @@ void Board::LoadEasterEggLevel(const std::string& name, int)
     mLevelName = GetLevelPath(name);
     mEasterEggLevel = true;
     Reset();
-}
-
-// ---- the end of the level
-
-void Board::DoLevelDone()
-{
-    const bool adventure = mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_VOVOZE;
-    if (adventure)
-        mEndLevelMode = mLogicMgr->BeatLevel() ? 0 : 2;
-    else if (mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr)
-        mEndLevelMode = IsCurTrophyBeaten(true) ? 6 : 2;
-    else
-        mEndLevelMode = 1;
-    if (mApp != nullptr && mApp->mCurPlayer != nullptr)
-    {
-        SubmitTotalStats();
-        mApp->mCurPlayer->SaveIfDirty();
-    }
-}
-
-// The challenge conditions belong to the end-of-level results; until they are in place no
-// challenge counts as beaten before its goal pegs are gone.
-bool Board::IsCurTrophyBeaten(bool)
-{
-    return false;
-}
-
-void Board::SubmitTotalStats()
-{
-    if (mTotalStatsSubmitted || mLogicMgr->mDuel || mApp == nullptr || mApp->mCurPlayer == nullptr)
-        return;
-    const int mode = mApp->mGameMode;
-    if (mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_VOVOZE && mode != GAMEMODE_QUICKPLAY &&
-        mode != GAMEMODE_CHALLENGE)
-        return;
-    if (mLogicMgr->mStats[0].mNumShots < 1)
-        return;
-    mTotalStatsSubmitted = true;
-    mApp->mCurPlayer->AddTotalStats(mLogicMgr->mStats[0], static_cast<GameMode>(mode));
 }
 
 } // namespace Veze

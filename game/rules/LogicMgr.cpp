@@ -170,7 +170,10 @@ void LogicMgr::Update()
         RemoveHitPegs();
     RunStateHandler();
     if (mTurnTipPending && mBoard->mFloatingTextMgr->mTexts.empty())
+    {
         mTurnTipPending = false;
+        DoBeginTurnTip(-1);
+    }
 }
 
 void LogicMgr::ReplayRecordedClicks()
@@ -211,6 +214,12 @@ void LogicMgr::RunStateHandler()
         break;
     case LOGIC_SHOTEXTENDER:
         UpdateShotExtender();
+        break;
+    case LOGIC_INITLEVEL:
+        UpdateInitLevel();
+        break;
+    case LOGIC_CHARACTERDIALOG:
+        UpdateCharacterDialog();
         break;
     default:
         break;

@@ -64,6 +64,9 @@ constexpr int KILLBALL_TIME3 = 500;
 float GetBaseMouseWheelMove();
 // Shuffles the pegs in place with 1000 random swaps.
 void ShufflePegs(std::vector<PhysObj*>& pegs);
+// A power's notice of the turns it lasts: the power's name, then "Next Turn", "Next N Turns" or
+// "N Turns"; empty for no turns. The name is an argument, never part of the format.
+std::string MakeNextTurnString(const std::string& name, int turns, bool next);
 
 class LogicMgr : public LightningOrbOwner
 {
@@ -146,8 +149,16 @@ public:
     void MakePowerupZid();
     FloatingText* AddStandardText(const std::string& text, float x, float y, int fontId);
     void AvoidSides(FloatingText* text);
-    // The level intro: the first turn follows (the intro sequence itself belongs elsewhere).
-    void BeginInitLevel() {}
+    // The level start: the pegs appear one per tick, the mode's level-start dialog is waited
+    // for, then the first turn begins (LogicLevelStart.cpp).
+    void BeginInitLevel();
+    void UpdateInitLevel();
+    void CheckDoCharacterDialog();
+    void UpdateCharacterDialog();
+    void FinishInitLevel();
+    void FinishInitLevelText();
+    void ReInitLevel();
+    void SetCharacters(int character0, int character1);
 
     // Contacts and zid hits.
     void CheckCollisions();
@@ -195,6 +206,11 @@ public:
     bool IsLightningBallActive() const override;
     bool IsFeverStarted() const override { return mFever; }
     EffectMgr* GetEffectMgr() const override;
+
+    // Turn texts, tips and the corner display (LogicTurnText.cpp).
+    void DoBeginTurnText();
+    void DoBeginTurnTip(int tip);
+    void CalcCornerDisplay();
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }
@@ -334,6 +350,8 @@ public:
     static std::list<ZidInfo*> mSpookyIgnoreList;
 
 private:
+    void DoDuelRulesDialog();
+    int ChooseTurnTip();
     void RunStateHandler();
     void ReplayRecordedClicks();
     void SettleShotPenalty(FloatingText* t1, FloatingText* t2);

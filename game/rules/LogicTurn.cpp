@@ -76,6 +76,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     }
     if (characters != nullptr)
         characters->SetCurCharacter(mCharacter[mCurPlayer]);
+    DoBeginTurnText();
     mTurnTipPending = true;
     if (!mDuel && mCatchStreak >= 0)
         mCatchStreak = -mCatchStreak;
@@ -112,6 +113,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     }
     if (CurPowerCount(POWERUP_ZENBALL) > 0)
         mZenShotPending = true;
+    CalcCornerDisplay();
     BeginTurn2();
 }
 

@@ -97,6 +97,8 @@ TEST_F(BoardDrawTest, PegsShowWhereTheLevelPutsThemLitAndCleared)
 {
     ASSERT_TRUE(mBoard->LoadLevel(
         WriteFile("_three", LevelBytes({NewPeg(100, 200), NewPeg(300, 200), NewPeg(500, 400)}))));
+    // The pegs appear at the level start; a tap shows them all at once.
+    Logic().SpeedTransition();
     ASSERT_EQ(Logic().mGoalPegs.size(), 3u);
     DrawBoard();
     EXPECT_TRUE(LooksLike(PlayPixel(100, 200), 0xFF8000));

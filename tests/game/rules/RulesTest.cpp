@@ -24,10 +24,12 @@ constexpr float kDeg = 3.1415927f / 180.0f;
 class RulesTest : public BoardFixture
 {
 protected:
-    // Loads a level of pegs and starts the first turn.
+    // Loads a level of pegs, shows them all at once (as a tap during the level start does) and
+    // starts the first turn.
     void StartLevel(int rows = 6, int cols = 8)
     {
         ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(rows, cols)))));
+        Logic().SpeedTransition();
         Logic().BeginTurn(false);
     }
 

@@ -7,6 +7,7 @@
 // and meter, loads the launcher from its tube and counts the score up.
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
+#include "tests/game/rules/e2e/GameOnBoard.h"
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Widget.h"
@@ -65,15 +66,6 @@ protected:
         return path;
     }
 
-    // The landscape pixel of the centre of a board object.
-    static uint32_t ObjectPixel(GameDriver& game, const Board& board, const PhysObj& obj)
-    {
-        const TRect<int> play = board.GetScreenPlayRect();
-        const int x = board.mX + play.mX + static_cast<int>(BoardToScreen(obj.GetXPos()));
-        const int y = board.mY + play.mY + 1 + static_cast<int>(BoardToScreen(obj.GetYPos()));
-        return game.Pixel(Coords::Landscape, x, y);
-    }
-
     // Starts the game on a fresh home, loads the game's pictures, puts a board on the screen
     // with the level loaded (its game mode and ball count as given) and begins the first turn.
     Board* OpenLevel(GameMode mode = GAMEMODE_NONE, int balls = 0)
@@ -89,25 +81,9 @@ protected:
         EXPECT_TRUE(game.Start()) << "no headless display";
         if (!game.IsRunning())
             return nullptr;
-        game.WaitForLoadingThread();
-        EXPECT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
-        game.Ticks(1);
-        EXPECT_FALSE(game.App().mLoadingFailed);
-
-        RegisterPhysicsClasses();
+        // The game's and the interface's pictures load with the screen that starts a game.
+        LoadGamePictures(game);
         DaraduvovApp& app = game.App();
-        // The game's pictures load with the screen that starts a game; the interface loads its
-        // skin itself.
-        for (const char* group : {"Game", "Dialog"})
-        {
-            EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
-            // The loading screen has unpacked the dialog pictures already: unpacking again would
-            // make a second set.
-            const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
-            EXPECT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
-        }
-        EXPECT_NE(IMAGE_BALLPEG1, nullptr);
-        EXPECT_NE(IMAGE_INT_FIRE, nullptr);
         app.mGameMode = mode;
         mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
         Board* board = mScreen->mBoard.get();
@@ -120,6 +96,8 @@ protected:
         EXPECT_EQ(logic.mPegs.size(), 30u);
         if (balls > 0)
             logic.mBallsLeft[0] = balls;
+        // The pegs appear at the level start; the first turn begins with them all shown.
+        logic.SpeedTransition();
         logic.BeginTurn(false);
         return board;
     }
@@ -174,17 +152,6 @@ protected:
         }
         return files;
     }
-
-    struct BoardOnScreen
-    {
-        BoardOnScreen(WidgetManager& manager, DaraduvovApp& app) : mManager(manager), mBoard(new Board(&app))
-        {
-            mManager.AddWidget(mBoard.get());
-        }
-        ~BoardOnScreen() { mManager.RemoveWidget(mBoard.get()); }
-        WidgetManager& mManager;
-        std::unique_ptr<Board> mBoard;
-    };
 
     TempDir mLevels{"e2e-levels"};
     std::unique_ptr<TempDir> mHome;

@@ -1,0 +1,127 @@
+// The board's side of its level-start dialogs, and where the board opens them.
+#include "game/rules/BoardDialogs.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/rules/Board.h"
+#include "game/rules/BoardAppStandIn.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+
+namespace Veze
+{
+
+DaraduvovApp* BoardDialogs::GetApp()
+{
+    return mBoard->mApp;
+}
+
+bool BoardDialogs::IsTwoPlayer()
+{
+    return mBoard->mLogicMgr->mDuel;
+}
+
+GameMode BoardDialogs::GetGameMode()
+{
+    return mBoard->mGameMode;
+}
+
+TrophyInfo* BoardDialogs::GetChallenge()
+{
+    return mBoard->mGameMode == GAMEMODE_CHALLENGE ? mBoard->mTrophy : nullptr;
+}
+
+int BoardDialogs::GetChallengeOpponentIndex()
+{
+    return mBoard->mChallengeLevel;
+}
+
+void BoardDialogs::SyncCharacterOptions(bool fromDialog)
+{
+    mBoard->SyncCharacterOptions(fromDialog);
+}
+
+void BoardDialogs::SetCharacterDialogOpen(bool open)
+{
+    mBoard->mDialogUp = open;
+}
+
+Widget* BoardDialogs::GetFocusWidget()
+{
+    return mBoard;
+}
+
+void BoardDialogs::UpdateInterfaceColor()
+{
+    mBoard->mInterfaceMgr->UpdateInterfaceColor();
+}
+
+void BoardDialogs::DialogButtonDepress(int dialogId, int)
+{
+    if (dialogId != kDuelRulesDialogId && dialogId != kStageDialogId)
+        return;
+    mBoard->mDialogUp = false;
+    DaraduvovApp* app = mBoard->mApp;
+    if (app == nullptr)
+        return;
+    if (app->mWidgetManager != nullptr)
+        app->mWidgetManager->SetFocus(mBoard);
+    if (auto* dialog = dynamic_cast<ZozuvaDialog*>(app->GetDialog(dialogId)))
+        dialog->DoScrollOff(true);
+    else
+        app->KillDialog(dialogId);
+}
+
+// ---- where the board opens them
+
+void Board::DoCharacterDialog(bool)
+{
+    if (mApp == nullptr)
+        return;
+    mDialogUp = true;
+    auto* dialog = new CharacterDialog(Dialogs());
+    const int w = dialog->mWidth;
+    dialog->Resize(0, 0, w, dialog->GetPreferredHeight(w));
+    dialog->Move((SCREEN_WIDTH - w) / 2, 0);
+    mApp->AddDialog(CharacterDialog::kDialogId, dialog);
+}
+
+void Board::DoStageDialog(bool scroll)
+{
+    const LevelInfo* level = GetCurLevelInfo(mApp);
+    if (level == nullptr || level->mDialogText.empty() || mLevelPlays >= 2)
+        return;
+    mDialogUp = true;
+    const PlayerInfo* player = mApp->mCurPlayer;
+    if (player != nullptr && player->GetmMaxStage() < player->mLastStage &&
+        mLogicMgr->mCharacter[0] != mApp->mCurStage)
+        SyncCharacterOptions(true);
+    Dialog* dialog = NewStageDialog(this, level->mDialogHeader, level->mDialogText);
+    dialog->mContentInsets.mBottom /= 2;
+    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
+                   BOARD_STAGE_DIALOG_H);
+    if (scroll)
+        if (auto* zozuva = dynamic_cast<ZozuvaDialog*>(dialog))
+            zozuva->DoScroll(1);
+    mApp->AddDialog(kStageDialogId, dialog);
+    if (mApp->mWidgetManager != nullptr)
+        mApp->mWidgetManager->SetFocus(dialog);
+}
+
+BoardDialogs* Board::Dialogs()
+{
+    if (mDialogs == nullptr)
+        mDialogs = std::make_unique<BoardDialogs>(this);
+    return mDialogs.get();
+}
+
+DialogListener* Board::GetDialogListener()
+{
+    return Dialogs();
+}
+
+} // namespace Veze

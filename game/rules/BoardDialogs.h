@@ -1,0 +1,46 @@
+// The board's side of the dialogs it opens over itself at the start of a level: what the
+// character dialog asks of its board, and the answers of the message dialogs (the duel rules and
+// the stage dialog), whose button closes the dialog and lets the level start go on.
+#pragma once
+
+#include "framework/widgets/ButtonListener.h"
+#include "game/dialogs/CharacterDialog.h" // layers: the board opens the level-start dialogs over itself
+
+namespace Veze
+{
+
+class Board;
+class Dialog;
+
+// The stage dialog of the adventure's level: its text and heading, one "Continue" button.
+constexpr int kStageDialogId = 35;
+// The duel rules notice.
+constexpr int kDuelRulesDialogId = 13;
+
+class BoardDialogs : public CharacterDialogBoard, public DialogListener
+{
+public:
+    explicit BoardDialogs(Board* board) : mBoard(board) {}
+
+    // The character dialog's board.
+    DaraduvovApp* GetApp() override;
+    bool IsTwoPlayer() override;
+    GameMode GetGameMode() override;
+    TrophyInfo* GetChallenge() override;
+    int GetChallengeOpponentIndex() override;
+    void SyncCharacterOptions(bool fromDialog) override;
+    void SetCharacterDialogOpen(bool open) override;
+    Widget* GetFocusWidget() override;
+    void UpdateInterfaceColor() override;
+
+    // The message dialogs' buttons.
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    Board* mBoard; // not owned
+};
+
+// The adventure's stage dialog for the level's dialog heading and text (StageDialogStandIn.cpp
+// until the dialog itself lands).
+Dialog* NewStageDialog(Board* board, const VezeString& header, const VezeString& text);
+
+} // namespace Veze

@@ -1,0 +1,197 @@
+// The board's input: touches around a resume and a pause, the dial, the replay corner, the
+// double-tap zoom, and the typed words.
+#include "tests/game/rules/LevelFixture.h"
+
+#include "framework/util/Touch.h"
+#include "game/app/LayoutConstants.h"
+#include "game/board/Gun.h"
+
+namespace Veze::Test
+{
+namespace
+{
+
+class BoardInputTest : public LevelFixture
+{
+protected:
+    // A level in the aiming state.
+    void Aim(GameMode mode = GAMEMODE_QUICKPLAY)
+    {
+        mApp.mGameMode = mode;
+        mBoard->mGameMode = mode;
+        ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+        mBoard->mGameMode = mode;
+        Logic().SpeedTransition();
+        Logic().BeginTurn(false);
+        ASSERT_EQ(Logic().mState, LOGIC_AIMING);
+        Tick();
+    }
+
+    static _Touch At(int x, int y, int taps = 1, int previousX = -1)
+    {
+        _Touch touch;
+        touch.mLocation.x = static_cast<float>(x);
+        touch.mLocation.y = static_cast<float>(y);
+        touch.mPreviousLocation.x = static_cast<float>(previousX < 0 ? x : previousX);
+        touch.mPreviousLocation.y = static_cast<float>(y);
+        touch.mTapCount = taps;
+        return touch;
+    }
+
+    void Begin(int x, int y, int taps = 1)
+    {
+        _Touch touch = At(x, y, taps);
+        mBoard->TouchBegan(&touch);
+    }
+    void Move(int x, int y, int previousX = -1)
+    {
+        _Touch touch = At(x, y, 1, previousX);
+        mBoard->TouchMoved(&touch);
+    }
+    void End(int x, int y)
+    {
+        _Touch touch = At(x, y);
+        mBoard->TouchEnded(&touch);
+    }
+
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            mBoard->KeyChar(static_cast<wchar_t>(c));
+    }
+};
+
+TEST_F(BoardInputTest, ATouchInTheUpdateOfTheResumeIsDroppedAndAPausedTouchOnlyResumes)
+{
+    Aim();
+    mBoard->Pause(true);
+    Begin(400, 500);
+    EXPECT_FALSE(mBoard->IsPaused()) << "the touch resumes";
+    EXPECT_EQ(Logic().mAimX, 400) << "and does not aim";
+    Begin(300, 500);
+    EXPECT_EQ(Logic().mAimX, 400) << "a touch in the same update as the resume is dropped";
+    Tick();
+    Begin(300, 500);
+    EXPECT_EQ(Logic().mAimX, 300 * 600 / 768);
+}
+
+TEST_F(BoardInputTest, TheDialTurnsByTheFingersMoveAndCoastsOnlyFromFourUnits)
+{
+    Aim();
+    const TRect<int>& dial = mBoard->mDialObj->mRect;
+    const int x = dial.mX + dial.mWidth / 2;
+    const int y = dial.mY + dial.mHeight / 2;
+    struct Case
+    {
+        int mMove;
+        int mSpinLeft;
+    };
+    for (const Case& c : {Case{3, 0}, Case{4, 4}, Case{-6, -6}})
+    {
+        Logic().mWheelHoldOff = 0;
+        Tick();
+        const float before = Logic().mAimAngle;
+        Begin(x, y);
+        EXPECT_TRUE(mBoard->mDialObj->mHeld);
+        Move(x, y - c.mMove);
+        EXPECT_EQ(mBoard->mDialObj->mSpin, c.mSpinLeft) << c.mMove;
+        EXPECT_NEAR(Logic().mAimAngle - before, static_cast<float>(c.mMove) * 0.1f * 0.017453292f, 1e-5f);
+        End(x, y - c.mMove);
+        EXPECT_FALSE(mBoard->mDialObj->mHeld);
+        EXPECT_EQ(mBoard->mDialObj->mLastY, -1);
+    }
+}
+
+TEST_F(BoardInputTest, LiftingInTheReplayCornerPressesTheReplayButton)
+{
+    Aim();
+    const TRect<int>& corner = mBoard->mReplayRect;
+    mBoard->mFastForward = true;
+    Begin(400, 500);
+    End(corner.mX + 5, corner.mY + 5);
+    EXPECT_EQ(mBoard->mReplaysWatched, 1);
+    EXPECT_TRUE(mBoard->mFastForward) << "the replay press leaves the fast forward as it was";
+    End(400, 500);
+    EXPECT_FALSE(mBoard->mFastForward);
+}
+
+TEST_F(BoardInputTest, ADoubleTapWhileAimingZoomsInAndAnotherZoomsOut)
+{
+    Aim();
+    Begin(300, 400, 2);
+    EXPECT_TRUE(mBoard->mZoomedIn);
+    EXPECT_EQ(mBoard->mZoomCount, 1);
+    EXPECT_EQ(mBoard->mZoomTouchX, 300);
+    Begin(300, 400, 2);
+    EXPECT_FALSE(mBoard->mZoomedIn);
+
+    Logic().mReplayRunning = true;
+    Begin(300, 400, 2);
+    EXPECT_FALSE(mBoard->mZoomedIn) << "during a replay a double tap only slows the replay";
+    EXPECT_TRUE(mBoard->mSlowMo);
+    Logic().mReplayRunning = false;
+}
+
+TEST_F(BoardInputTest, TypedWordsMatchWithCapitalsAndPausedOnlyTheSpaceBarCounts)
+{
+    Aim();
+    const bool zoom = mBoard->mZoomEnabled;
+    Type("PyXe");
+    EXPECT_NE(mBoard->mZoomEnabled, zoom);
+    EXPECT_EQ(TextOf(mBoard->mFloatingTextMgr->mTexts.back().mId), zoom ? "Zoom Disabled" : "Zoom Enabled");
+
+    Type(" ");
+    EXPECT_TRUE(mBoard->IsPaused());
+    Type("pyxe");
+    EXPECT_NE(mBoard->mZoomEnabled, zoom) << "no word while paused";
+    Type(" ");
+    EXPECT_FALSE(mBoard->IsPaused());
+
+    mBoard->mDialogUp = true;
+    Type("mirel");
+    EXPECT_FALSE(mBoard->mSpeedUpShots) << "a dialog takes the typing";
+    mBoard->mDialogUp = false;
+    Type("mirel");
+    EXPECT_TRUE(mBoard->mSpeedUpShots);
+}
+
+TEST_F(BoardInputTest, TheFlipperWordWorksOnlyWhileAimingInQuickPlay)
+{
+    struct Case
+    {
+        GameMode mMode;
+        bool mAiming;
+        int mCount;
+    };
+    for (const Case& c : {Case{GAMEMODE_ADVENTURE, true, 0}, Case{GAMEMODE_QUICKPLAY, false, 0},
+                          Case{GAMEMODE_QUICKPLAY, true, 1000}})
+    {
+        Aim(c.mMode);
+        if (!c.mAiming)
+            Logic().SetState(LOGIC_SHOT);
+        Type("brelm");
+        EXPECT_EQ(Logic().mPowerCount[POWERUP_FLIPPERS][0], c.mCount) << c.mMode << " " << c.mAiming;
+        EXPECT_EQ(Logic().mCheatPowerType[0], c.mCount != 0 ? POWERUP_FLIPPERS : 0);
+    }
+    Type("brelm");
+    EXPECT_EQ(Logic().mCheatPowerType[0], 0) << "typed again it goes off";
+}
+
+TEST_F(BoardInputTest, AHiddenLevelWordDoesNothingInAnAdventure)
+{
+    Aim(GAMEMODE_ADVENTURE);
+    const std::string level = mBoard->mLevelName;
+    Type("hobnard");
+    EXPECT_FALSE(mBoard->mEasterEggLevel);
+    EXPECT_EQ(mBoard->mLevelName, level);
+
+    Aim(GAMEMODE_QUICKPLAY);
+    WriteFile("hobnard", LevelBytes({NewPeg(200, 200)}));
+    Type("HOBNARD");
+    EXPECT_TRUE(mBoard->mEasterEggLevel);
+    EXPECT_EQ(mBoard->GetLevelName(), "hobnard");
+    EXPECT_EQ(Logic().mPegs.size(), 1u);
+}
+
+} // namespace
+} // namespace Veze::Test

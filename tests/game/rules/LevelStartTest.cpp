@@ -1,0 +1,263 @@
+// The start of a level: the pegs appear one per tick, the duel rules and the mode's level-start
+// dialog are waited for, and the mode's options choose the level, the players and characters.
+#include "tests/game/rules/LevelFixture.h"
+
+#include "framework/widgets/Dialog.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/rules/BoardDialogs.h"
+#include "game/rules/InterfaceMgr.h"
+
+#include <set>
+
+namespace Veze::Test
+{
+namespace
+{
+
+using LevelStartTest = LevelFixture;
+
+TEST_F(LevelStartTest, PegsAppearOnePerTickAfterTheBackgroundAndTheDialogStepFollows)
+{
+    struct Case
+    {
+        bool mBackground;
+        int mFirstTick;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 30}})
+    {
+        mApp.mCurPlayer = nullptr;
+        AddCatalogueLevel(4);
+        Play(GAMEMODE_QUICKPLAY);
+        ASSERT_EQ(Logic().mState, LOGIC_INITLEVEL);
+        mBoard->mHasBackground = c.mBackground;
+        Logic().mPegs.back()->mCollidable = false;
+        for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+            EXPECT_FALSE(peg->mVisible);
+        int first = 0;
+        while (first == 0 && Logic().mStateTicks < 100)
+        {
+            Tick();
+            for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+                if (peg->mVisible)
+                    first = Logic().mStateTicks;
+        }
+        EXPECT_EQ(first, c.mFirstTick) << c.mBackground;
+        // Three collidable pegs: the second and third in the next two ticks, then one tick in
+        // which none appears and the dialog step runs (no player: no dialog).
+        Tick(2);
+        EXPECT_EQ(Logic().mState, LOGIC_INITLEVEL);
+        Tick();
+        EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG);
+        EXPECT_FALSE(Logic().mPegs.back()->mVisible) << "a peg switched off stays hidden";
+        // The first turn waits for the balls dropped into the tube to settle.
+        int ticks = 0;
+        for (; ticks < 300 && Logic().mState == LOGIC_CHARACTERDIALOG; ++ticks)
+            Tick();
+        EXPECT_EQ(Logic().mState, LOGIC_AIMING);
+        EXPECT_GT(ticks, 2) << "the balls take a while to fall";
+    }
+}
+
+TEST_F(LevelStartTest, ALevelWithoutPegsStartsItsFirstTurnAtOnce)
+{
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_empty", LevelBytes({new Line(0, 0, 0, 560)}))));
+    EXPECT_EQ(Logic().mState, LOGIC_AIMING);
+}
+
+TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixteenthTick)
+{
+    AddCatalogueLevel(2);
+    mPlayer.mNeedShowDuelRules = true;
+    Play(GAMEMODE_DUEL);
+    ASSERT_TRUE(Logic().mDuel);
+    Tick(2);
+    EXPECT_EQ(mApp.GetDialog(kDuelRulesDialogId), nullptr);
+    Tick();
+    ASSERT_NE(mApp.GetDialog(kDuelRulesDialogId), nullptr) << "in the first tick without a new peg";
+    EXPECT_TRUE(mBoard->mDialogUp);
+    EXPECT_NE(mApp.GetDialog(kDuelRulesDialogId)->mLines.find(L"take turns"), VezeString::npos);
+    Tick(40);
+    EXPECT_EQ(Logic().mState, LOGIC_INITLEVEL) << "the level start waits for the rules";
+    CloseDialog(kDuelRulesDialogId);
+    EXPECT_FALSE(mBoard->mDialogUp);
+    int ticks = 0;
+    while (Logic().mState == LOGIC_INITLEVEL && ticks < 100)
+    {
+        Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 16);
+    EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG);
+    EXPECT_TRUE(mBoard->mDialogUp) << "the character dialog is up";
+    EXPECT_EQ(mApp.GetDialog(kDuelRulesDialogId), nullptr) << "the rules show once";
+}
+
+TEST_F(LevelStartTest, TheModeAndTheProgressChooseTheLevelStartDialog)
+{
+    struct Case
+    {
+        GameMode mMode;
+        int mMaxStage;
+        int mDialogId;
+    };
+    for (const Case& c : {Case{GAMEMODE_ADVENTURE, 3, kStageDialogId}, Case{GAMEMODE_ADVENTURE, 10, 1},
+                          Case{GAMEMODE_QUICKPLAY, 3, 1}})
+    {
+        mApp.KillDialog(1);
+        mApp.KillDialog(kStageDialogId);
+        mBoard->mLevelPlays = 0;
+        mPlayer.mMaxStage[0] = c.mMaxStage;
+        AddCatalogueLevel(2);
+        Play(c.mMode);
+        TicksToShowPegs();
+        EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG);
+        EXPECT_NE(mApp.GetDialog(c.mDialogId), nullptr) << c.mMode << " " << c.mMaxStage;
+        EXPECT_TRUE(mBoard->mDialogUp);
+    }
+}
+
+TEST_F(LevelStartTest, ClosingTheStageDialogStartsTheFirstTurn)
+{
+    mPlayer.mMaxStage[0] = 0;
+    AddCatalogueLevel(2);
+    Play(GAMEMODE_ADVENTURE);
+    TicksToShowPegs();
+    auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(kStageDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsScrolling()) << "the dialog slides in";
+    EXPECT_EQ(dialog->mLines, L"Welcome");
+    Tick(300);
+    EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG) << "the level start waits for the dialog";
+    CloseDialog(kStageDialogId);
+    Tick(2);
+    EXPECT_EQ(Logic().mState, LOGIC_AIMING);
+}
+
+TEST_F(LevelStartTest, ATapDuringTheRevealShowsThePegsAndTheNextDialogWithoutSliding)
+{
+    AddCatalogueLevel(3);
+    Play(GAMEMODE_ADVENTURE);
+    Tick();
+    Logic().SpeedTransition();
+    for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
+        EXPECT_EQ(peg->mVisible, peg->mCollidable);
+    Tick();
+    auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(kStageDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsScrolling());
+    EXPECT_FALSE(Logic().mIntroSkipped) << "the skip is used once";
+}
+
+TEST_F(LevelStartTest, AChallengeCharacterOfZeroFixesNothing)
+{
+    AddCatalogueLevel(2);
+    SmartPtr<TrophyInfo> trophy = new TrophyInfo();
+    trophy->mId = 7;
+    trophy->mLevels = {"first"};
+    mApp.mTrophyMgr->mTrophyMap[7] = trophy;
+    mApp.mCurTrophyId = 7;
+    mPlayer.mSelCharacters[0] = 4;
+    struct Case
+    {
+        int mCharacterId;
+        bool mChosen;
+        int mCharacter;
+        LogicState mAfterPegs;
+    };
+    for (const Case& c : {Case{0, false, 4, LOGIC_CHARACTERDIALOG}, Case{3, true, 3, LOGIC_AIMING}})
+    {
+        mApp.KillDialog(1);
+        trophy->mCharacters = {c.mCharacterId};
+        mBoard->mCharacterChosen = false;
+        mBoard->mLevelAttempts = 0;
+        mBoard->mChallengeLevel = 0;
+        Play(GAMEMODE_CHALLENGE);
+        EXPECT_EQ(mBoard->mCharacterChosen, c.mChosen);
+        EXPECT_EQ(Logic().mCharacter[0], c.mCharacter);
+        TicksToShowPegs();
+        EXPECT_EQ(Logic().mState, c.mAfterPegs) << c.mCharacterId;
+        EXPECT_EQ(mApp.GetDialog(1) != nullptr, !c.mChosen);
+    }
+}
+
+TEST_F(LevelStartTest, AChallengeThatCannotBePlayedEndsInNoMode)
+{
+    SmartPtr<TrophyInfo> trophy = new TrophyInfo();
+    trophy->mLevels = {"a", "b"};
+    mApp.mTrophyMgr->mTrophyMap[3] = trophy;
+    struct Case
+    {
+        int mId;
+        int mLevel;
+    };
+    for (const Case& c : {Case{99, 0}, Case{3, 2}, Case{3, -1}})
+    {
+        mApp.mCurTrophyId = c.mId;
+        mApp.mGameMode = GAMEMODE_CHALLENGE;
+        mBoard->mGameMode = GAMEMODE_CHALLENGE;
+        mBoard->mChallengeLevel = c.mLevel;
+        mBoard->mLevelName.clear();
+        mBoard->SyncModeOptions();
+        EXPECT_EQ(mApp.mGameMode, GAMEMODE_NONE) << c.mId << " " << c.mLevel;
+        EXPECT_EQ(mBoard->mGameMode, GAMEMODE_NONE);
+        EXPECT_TRUE(mBoard->mLevelName.empty());
+    }
+    mApp.mCurTrophyId = 3;
+    mBoard->mGameMode = GAMEMODE_CHALLENGE;
+    mBoard->mChallengeLevel = 1;
+    mBoard->SyncModeOptions();
+    EXPECT_EQ(mBoard->GetLevelName(), "b");
+}
+
+TEST_F(LevelStartTest, TheScreensaverPlaysTwoRandomCharactersWithTheComputerAtTheTop)
+{
+    mBoard->mGameMode = GAMEMODE_SCREENSAVER;
+    mPlayer.mMaxStage[0] = 10;
+    mPlayer.mSelCharacters[0] = mPlayer.mSelCharacters[1] = 0;
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i)
+    {
+        Logic().mDuel = true;
+        const int before = gLastCharacter[0];
+        mBoard->SyncCharacterOptions(true);
+        EXPECT_FALSE(Logic().mDuel);
+        EXPECT_TRUE(Logic().mComputer[0]);
+        EXPECT_EQ(Logic().mSkillLevel[0], 10);
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            EXPECT_GE(Logic().mCharacter[slot], 0);
+            EXPECT_LE(Logic().mCharacter[slot], 10) << "a pick above 10 becomes 1";
+            seen.insert(Logic().mCharacter[slot]);
+        }
+        EXPECT_NE(Logic().mCharacter[0], before) << "the slot's last pick is avoided";
+    }
+    EXPECT_EQ(seen.size(), 10u) << "stage 10's pick (11) becomes 1, so ten characters";
+
+    mPlayer.mMaxStage[0] = 0;
+    mPlayer.mMaxStage[1] = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        mBoard->SyncCharacterOptions(true);
+        EXPECT_EQ(Logic().mCharacter[0], 0) << "a range of 0 gives the first stage's character";
+    }
+}
+
+TEST_F(LevelStartTest, DuelAgainstTheComputerPlaysAtTheMappedSkill)
+{
+    mBoard->mGameMode = GAMEMODE_DUEL;
+    mPlayer.mComputerPlayer = true;
+    mPlayer.mPlayer1Name = "Ada";
+    for (const auto& [setting, skill] :
+         {std::pair{2, 10}, std::pair{0, 0}, std::pair{3, 0}, std::pair{1, 1}, std::pair{-1, -1}})
+    {
+        mPlayer.mComputerSkill = setting;
+        mBoard->SyncCharacterOptions(true);
+        EXPECT_TRUE(Logic().mComputer[1]);
+        EXPECT_EQ(Logic().mSkillLevel[1], skill) << setting;
+    }
+    EXPECT_EQ(Logic().mPlayerName[0], "Ada");
+    EXPECT_EQ(Logic().mPlayerName[1], "Player2");
+}
+
+} // namespace
+} // namespace Veze::Test

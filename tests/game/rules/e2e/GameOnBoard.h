@@ -1,0 +1,68 @@
+// Shared set-up of the play-field end-to-end checks: the running game with the pictures of the
+// game and its dialogs loaded (as the screen that starts a game loads them), a board on the
+// screen, and where a board object shows in the landscape frame.
+#pragma once
+
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/GameDriver.h"
+
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/ResourceBinding.h"
+#include "game/app/ResourceIds.h"
+#include "game/board/PhysicsClasses.h"
+#include "game/rules/Board.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Veze::Test
+{
+
+// Waits for the loading to end and loads the game's and the dialogs' pictures (the interface
+// loads its skin itself).
+inline void LoadGamePictures(GameDriver& game)
+{
+    game.WaitForLoadingThread();
+    EXPECT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
+    game.Ticks(1);
+    EXPECT_FALSE(game.App().mLoadingFailed);
+    RegisterPhysicsClasses();
+    DaraduvovApp& app = game.App();
+    for (const char* group : {"Game", "Dialog"})
+    {
+        EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
+        // The loading screen has unpacked the dialog pictures already: unpacking again would
+        // make a second set.
+        const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
+        EXPECT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
+    }
+    EXPECT_NE(IMAGE_BALLPEG1, nullptr);
+    EXPECT_NE(IMAGE_INT_FIRE, nullptr);
+}
+
+// A board in the application's widget manager for the life of the object.
+struct BoardOnScreen
+{
+    BoardOnScreen(WidgetManager& manager, DaraduvovApp& app) : mManager(manager), mBoard(new Board(&app))
+    {
+        mManager.AddWidget(mBoard.get());
+    }
+    ~BoardOnScreen() { mManager.RemoveWidget(mBoard.get()); }
+    WidgetManager& mManager;
+    std::unique_ptr<Board> mBoard;
+};
+
+// The landscape pixel of the centre of a board object.
+inline uint32_t ObjectPixel(GameDriver& game, const Board& board, const PhysObj& obj)
+{
+    const TRect<int> play = board.GetScreenPlayRect();
+    const int x = board.mX + play.mX + static_cast<int>(BoardToScreen(obj.GetXPos()));
+    const int y = board.mY + play.mY + 1 + static_cast<int>(BoardToScreen(obj.GetYPos()));
+    return game.Pixel(Coords::Landscape, x, y);
+}
+
+} // namespace Veze::Test

@@ -126,6 +126,22 @@ public:
     // Slow motion: on or off at a speed in thousandths of full speed.
     void SetSlowMo(bool on, int speed);
     void UpdateSlowMo();
+    // The finale's look-ahead: whether the ball strikes the deciding zid (or a deciding power
+    // zid) within the next 4 steps, simulated on a ball of its own.
+    bool CheckForFever(Ball* ball);
+    // Whether a SpaceBlast at the power zid would reach every goal zid left.
+    bool CheckExploderForFever(PhysObj* zid);
+    // Whether the look-ahead runs in this step: the finale may still begin and the deciding zid
+    // is near.
+    bool IsFeverCheckArmed() const;
+
+    // The zoom: the double-tap zoom while aiming, its per-tick update, the drawing transform
+    // (true when pushed) and dropping it at once.
+    void BeginGorvelZoom();
+    void EndGorvelZoom();
+    void UpdateZoom();
+    bool DoZoom(Graphics* g);
+    void ClearZoom();
 
     // Levels.
     bool LoadLevel(const std::string& path);
@@ -272,6 +288,9 @@ public:
     // walk never lands on an erased entry whatever the objects do while they update.
     ObjectList::iterator mObjectWalk = mObjects.end();
     std::list<SmartPtr<Ball>>::iterator mBallWalk = mBalls.end();
+    // The screen point of the double tap that zoomed in.
+    int mZoomTouchX = 0;
+    int mZoomTouchY = 0;
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
     unsigned mShakeSeed = 1;

@@ -41,9 +41,12 @@ public:
     void AddBottomBall(int) { ++mNumBalls; }
     void AddTopBalls(int count) { mNumBalls += count; }
     int GetNumBalls() const { return mNumBalls; }
+    // Stand-in for the ball tube's place on the screen: a fixed x and the top ball's y.
+    int GetBallX() const { return mBallX; }
+    int GetTopBallY() const { return mTopBallY; }
     // Sets the rules' gun load state to 2: the ball is in the launcher.
     void LoadGun() { mBoard->mLogicMgr->mGunLoadState = 2; }
-    void DoFever() {}
+    void DoFever() { ++mFeverCount; }
     void DoFeverBlink() {}
     void DoFeverMultBlink() {}
 
@@ -55,6 +58,11 @@ public:
     int mShotMeterValue = 0;
     int mShotMeterBlinks = 0;
     int mNumBalls = 0;
+    // Stand-in tube position (screen pixels).
+    int mBallX = 30;
+    int mTopBallY = 300;
+    // Stand-in count of the finale switches of the fever meter.
+    int mFeverCount = 0;
 };
 
 } // namespace Veze

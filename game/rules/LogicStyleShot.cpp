@@ -59,36 +59,29 @@ constexpr StyleTitle kTitles[NUM_STYLESHOTS] = {
     {531, "Shock It to Me", false, false},
 };
 
-// The title of a second power in one shot, by power type; empty for a power without one.
+// The titles of a second power in one shot, by power type; a power not listed has none.
+struct PowerTitle
+{
+    PowerupType mType;
+    int mTextId;
+    const char* mEnglish;
+};
+
+constexpr PowerTitle kDoublePowerTitles[] = {
+    {POWERUP_GUIDE, 538, "Double Guide!"},           {POWERUP_FLIPPERS, 542, "Flip Out!"},
+    {POWERUP_MULTIBALL, 539, "Triple Play!"},        {POWERUP_PYRAMID, 540, "Pyramid Pileup!"},
+    {POWERUP_SPACEBLAST, 541, "Big Bang!"},          {POWERUP_SPOOKYBALL, 543, "Spooktacular!"},
+    {POWERUP_ZENBALL, 547, "Zen Maniac!"},           {POWERUP_FLOWERPOWER, 544, "Petal to the Metal!"},
+    {POWERUP_FIREBALL, 546, "Great Balls of Fire!"}, {POWERUP_LUCKYSPIN, 545, "Spin Again!"},
+    {POWERUP_CHAINLIGHTNING, 548, "Power Surge!"},
+};
+
 std::string DoublePowerTitle(PowerupType type)
 {
-    switch (type)
-    {
-    case POWERUP_GUIDE:
-        return LocText(538, "Double Guide!");
-    case POWERUP_FLIPPERS:
-        return LocText(542, "Flip Out!");
-    case POWERUP_MULTIBALL:
-        return LocText(539, "Triple Play!");
-    case POWERUP_PYRAMID:
-        return LocText(540, "Pyramid Pileup!");
-    case POWERUP_SPACEBLAST:
-        return LocText(541, "Big Bang!");
-    case POWERUP_SPOOKYBALL:
-        return LocText(543, "Spooktacular!");
-    case POWERUP_ZENBALL:
-        return LocText(547, "Zen Maniac!");
-    case POWERUP_FLOWERPOWER:
-        return LocText(544, "Petal to the Metal!");
-    case POWERUP_FIREBALL:
-        return LocText(546, "Great Balls of Fire!");
-    case POWERUP_LUCKYSPIN:
-        return LocText(545, "Spin Again!");
-    case POWERUP_CHAINLIGHTNING:
-        return LocText(548, "Power Surge!");
-    default:
-        return std::string();
-    }
+    for (const PowerTitle& title : kDoublePowerTitles)
+        if (title.mType == type)
+            return LocText(title.mTextId, title.mEnglish);
+    return std::string();
 }
 
 int TextWidth(int fontId, const std::string& text)

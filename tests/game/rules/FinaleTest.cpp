@@ -520,6 +520,30 @@ TEST_F(FinaleTest, StyleShotTextsPointsAndCounts)
     EXPECT_EQ(logic.mStats[0].mStyleShotCount[STYLESHOT_DUELSHOTBONUS], 0);
 }
 
+TEST_F(FinaleTest, SecondPowerTitleFollowsThePowerType)
+{
+    struct Case
+    {
+        PowerupType mType;
+        const char* mTitle;
+    };
+    for (const Case& c : {Case{POWERUP_FLIPPERS, "Flip Out!"}, Case{POWERUP_CHAINLIGHTNING, "Power Surge!"},
+                          Case{POWERUP_NUDGE, nullptr}})
+    {
+        mBoard->mFloatingTextMgr->Clear();
+        Logic().mStateTicks += 100;
+        Logic().mPowerType[0] = c.mType;
+        Logic().DoStyleShot(STYLESHOT_DOUBLEPOWERUP, 200, 300, nullptr);
+        // Without a title the score line shows alone.
+        ASSERT_EQ(Texts().size(), c.mTitle != nullptr ? 2u : 1u) << c.mType;
+        if (c.mTitle != nullptr)
+        {
+            EXPECT_EQ(Texts()[0]->mSourceLines, (std::vector<std::string>{c.mTitle}));
+        }
+        EXPECT_EQ(Texts().back()->mFontId, 6);
+    }
+}
+
 TEST_F(FinaleTest, DuelBucketBonusesRiseWithEachCatch)
 {
     LogicMgr& logic = Logic();
@@ -818,9 +842,13 @@ TEST_F(FinaleTest, WrapAroundTurnsTowardAnUnlitPegNearTheTop)
         Logic().DoWrapAround(ball);
         EXPECT_FLOAT_EQ(ball->mVelY, 3) << lit;
         if (lit)
+        {
             EXPECT_FLOAT_EQ(ball->mVelX, 0);
+        }
         else
+        {
             EXPECT_GT(ball->mVelX, 0.3f);
+        }
         EXPECT_EQ(PhysObj::mNotifyCollisionFunc, &LogicMgr::NotifySpookyCollision);
         mBoard->RemoveObj(ball);
     }

@@ -15,6 +15,7 @@
 #include "game/effects/Effect.h"
 #include "game/effects/EffectMgr.h"
 #include "game/rules/InterfaceMgr.h"
+#include "tests/game/rules/e2e/BoardOnScreen.h"
 #include "tests/support/BaseLevelFiles.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempDir.h"
@@ -66,26 +67,11 @@ protected:
     Board* OpenLevel(const std::string& path, float goalX)
     {
         mHome = std::make_unique<TempDir>("e2e-home");
-        GameDriverOptions options;
-        options.mBundleDir = DARADUVOV_BUNDLE_DIR;
-        options.mHome = mHome->Path();
-        options.mWallClock = 1700000000;
-        mGame = std::make_unique<GameDriver>(options);
+        mGame = StartGameForBoard(mHome->Path());
         GameDriver& game = *mGame;
-        EXPECT_TRUE(game.Start()) << "no headless display";
         if (!game.IsRunning())
             return nullptr;
-        game.WaitForLoadingThread();
-        EXPECT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
-        game.Ticks(1);
-        RegisterPhysicsClasses();
         DaraduvovApp& app = game.App();
-        for (const char* group : {"Game", "IP", "Dialog"})
-        {
-            EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
-            const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
-            EXPECT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
-        }
         mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
         Board* board = mScreen->mBoard.get();
         gCommonMTRand.SRand(20261214);
@@ -139,17 +125,6 @@ protected:
     {
         return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0;
     }
-
-    struct BoardOnScreen
-    {
-        BoardOnScreen(WidgetManager& manager, DaraduvovApp& app) : mManager(manager), mBoard(new Board(&app))
-        {
-            mManager.AddWidget(mBoard.get());
-        }
-        ~BoardOnScreen() { mManager.RemoveWidget(mBoard.get()); }
-        WidgetManager& mManager;
-        std::unique_ptr<Board> mBoard;
-    };
 
     TempDir mLevels{"e2e-levels"};
     std::unique_ptr<TempDir> mHome;

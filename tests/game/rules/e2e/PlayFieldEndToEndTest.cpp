@@ -12,6 +12,7 @@
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
 #include "game/data/StatsMgr.h"
+#include "tests/game/rules/e2e/BoardOnScreen.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -76,31 +77,11 @@ protected:
     {
         CloseGame();
         mHome = std::make_unique<TempDir>("e2e-home");
-        GameDriverOptions options;
-        options.mBundleDir = DARADUVOV_BUNDLE_DIR;
-        options.mHome = mHome->Path();
-        options.mWallClock = 1700000000;
-        mGame = std::make_unique<GameDriver>(options);
+        mGame = StartGameForBoard(mHome->Path());
         GameDriver& game = *mGame;
-        EXPECT_TRUE(game.Start()) << "no headless display";
         if (!game.IsRunning())
             return nullptr;
-        game.WaitForLoadingThread();
-        EXPECT_TRUE(game.RunUntil([&] { return game.App().GetLoadingThreadProgress() >= 1.0; }, 5));
-        game.Ticks(1);
-        EXPECT_FALSE(game.App().mLoadingFailed);
-
-        RegisterPhysicsClasses();
         DaraduvovApp& app = game.App();
-        // The game's and the interface's pictures load with the screen that starts a game.
-        for (const char* group : {"Game", "IP", "Dialog"})
-        {
-            EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
-            // The loading screen has unpacked the dialog pictures already: unpacking again would
-            // make a second set.
-            const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
-            EXPECT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
-        }
         EXPECT_NE(IMAGE_BALLPEG1, nullptr);
         EXPECT_NE(IMAGE_INT_FIRE, nullptr);
         app.mGameMode = mode;
@@ -169,17 +150,6 @@ protected:
         }
         return files;
     }
-
-    struct BoardOnScreen
-    {
-        BoardOnScreen(WidgetManager& manager, DaraduvovApp& app) : mManager(manager), mBoard(new Board(&app))
-        {
-            mManager.AddWidget(mBoard.get());
-        }
-        ~BoardOnScreen() { mManager.RemoveWidget(mBoard.get()); }
-        WidgetManager& mManager;
-        std::unique_ptr<Board> mBoard;
-    };
 
     TempDir mLevels{"e2e-levels"};
     std::unique_ptr<TempDir> mHome;

@@ -46,7 +46,7 @@ public:
     int GetTopBallY() const { return mTopBallY; }
     // Sets the rules' gun load state to 2: the ball is in the launcher.
     void LoadGun() { mBoard->mLogicMgr->mGunLoadState = 2; }
-    void DoFever() { ++mFeverCount; }
+    void DoFever() {}
     void DoFeverBlink() {}
     void DoFeverMultBlink() {}
 
@@ -61,8 +61,6 @@ public:
     // Stand-in tube position (screen pixels).
     int mBallX = 30;
     int mTopBallY = 300;
-    // Stand-in count of the finale switches of the fever meter.
-    int mFeverCount = 0;
 };
 
 } // namespace Veze

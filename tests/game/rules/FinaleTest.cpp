@@ -250,7 +250,6 @@ TEST_F(FinaleTest, FeverStartsOnceRaisesTheBucketsAndSendsTheBucketAway)
     Logic().mFeverCheckArmed = true;
     Logic().DoFever();
     EXPECT_TRUE(Logic().mFever);
-    EXPECT_EQ(mBoard->mInterfaceMgr->mFeverCount, 1);
     EXPECT_EQ(mApp.mCurMusicTrack, 0);
     EXPECT_TRUE(mBoard->mSlowMo);
     EXPECT_EQ(mBoard->mSlowMoSpeed, 100);
@@ -275,9 +274,11 @@ TEST_F(FinaleTest, FeverStartsOnceRaisesTheBucketsAndSendsTheBucketAway)
     EXPECT_EQ(mBoard->mSlowMoSpeed, 101);
 
     mApp.mCurMusicTrack = 5;
+    mBoard->mSlowMoSpeed = 700;
     Logic().DoFever();
-    EXPECT_EQ(mBoard->mInterfaceMgr->mFeverCount, 1);
     EXPECT_EQ(mApp.mCurMusicTrack, 5);
+    EXPECT_EQ(mBoard->mSlowMoSpeed, 700);
+    EXPECT_EQ(CountEffects(EffectType::ExtremeFever), 1);
     // The bucket stays away at the next turn.
     Logic().ActivateFreeBall(true);
     EXPECT_FALSE(bucket->IsCollidable());
@@ -338,8 +339,13 @@ TEST_F(FinaleTest, FinaleTurnsEachBallLeftIntoBonusPoints)
             continue;
         // Rising texts from the ball tube, and the counter sound a step higher each time.
         int rising = 0;
+        const std::string bonusText = c.mDuel ? "+5,000" : "+10,000";
+        const float tubeY = static_cast<float>(mBoard->mInterfaceMgr->GetTopBallY() - mBoard->mPlayRect.mY);
         for (FloatingText* t : Texts())
-            rising += t->mVelY == -1 && t->mDuration == 100 ? 1 : 0;
+        {
+            if (t->mSourceLines == std::vector<std::string>{bonusText} && t->mVelY == -1 && t->mY < tubeY)
+                ++rising;
+        }
         EXPECT_EQ(rising, c.mConverted);
         std::vector<double> pitches;
         for (const PlayedSound& s : PlayedSounds())

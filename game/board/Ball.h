@@ -119,6 +119,8 @@ public:
     int mWallTick = 0;
     int mWallCount = 0;
     int mBucketMinY = 10000;
+    // The distance travelled since the last spark of the finale's trail.
+    float mTrailDist = 0;
     SoundInstance* mFireballSound = nullptr;
     SoundInstance* mLightningSound = nullptr;
     SmartPtr<Ball> mHatBall;

@@ -37,6 +37,9 @@ void EffectMgr::AddFeverPointsBlast(float, float) {}
 
 void EffectMgr::AddLevelBumper(PhysObj*) {}
 
-void EffectMgr::FinishFeverRainbow() {}
+void EffectMgr::FinishFeverRainbow()
+{
+    EraseAllOfType(EffectType::FeverRainbow);
+}
 
 } // namespace Veze

@@ -89,6 +89,18 @@ public:
     void AddLevelBumper(PhysObj* obj);
     void FinishFeverRainbow();
 
+    // The finale's and the bucket's effects (FinaleEffectsStandIn.cpp until they are built).
+    // The bucket's catcher glow after DELAY ticks (life 90); VARIANT picks its second look.
+    Effect* AddCatcherGlow(int delay, bool variant);
+    // The fireworks over a fever bucket; LEVEL 0, 1 or 2 picks a larger burst.
+    void AddFeverHoleEffect(float x, float y, int level);
+    // The finale's banner (ALLCLEAR: every peg is gone), its score text and its rainbow.
+    void AddExtremeFever(float x, float y, bool allClear, int n);
+    void AddFeverScoreText();
+    void AddFeverRainbow(int life);
+    // A spooky ball leaving at (x2, y2) and coming back at (x1, y1).
+    void AddSpookyBallWrap(float x1, float y1, float x2, float y2);
+
     std::list<Effect> mLists[kNumLists];
 
 private:

@@ -29,6 +29,7 @@
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Veze
@@ -325,6 +326,7 @@ void Board::Update()
         }
         if (mLogicMgr->mState != LOGIC_ZENSHOT)
             UpdateObjects(step != subSteps - 1);
+        UpdateZoom();
         ++mLastSubSteps;
         MarkDirty();
     }
@@ -383,6 +385,7 @@ void Board::UpdateObjects(bool notLast)
             return;
         mGun->Update();
         mCollisionMgr->Update(true);
+        bool feverCheck = IsFeverCheckArmed();
 
         const float minX = -10;
         const float minY = -10;
@@ -396,7 +399,17 @@ void Board::UpdateObjects(bool notLast)
                 ball->DoNonCollideUpdate();
             const float r = ball->mRadius;
             if (ball->mY - r > maxY || ball->mX - r > maxX || ball->mX + r < minX || ball->mY + r < minY)
+            {
                 RemoveObj(ball.get());
+            }
+            else if (feverCheck && mBalls.size() < 4 && CheckForFever(ball.get()))
+            {
+                feverCheck = false;
+                if (!mSlowMo)
+                    mLogicMgr->DoFeverSlow();
+                else
+                    mZoomHoldTicks = std::max(mZoomHoldTicks, 20);
+            }
         }
         if (mSlowMo)
             PhysObj::mSlowMoPending = false;
@@ -432,27 +445,6 @@ void Board::SetSlowMo(bool on, int speed)
         mSlowMoSkipTick = false;
         mSlowMoAccum = 0;
     }
-}
-
-void Board::UpdateSlowMo()
-{
-    if (!mSlowMo)
-    {
-        mSlowMoSkipTick = false;
-        return;
-    }
-    if (mSlowMoTargetSpeed != 0 && mSlowMoSpeed != mSlowMoTargetSpeed)
-    {
-        const int step = mSlowMoSpeedStep;
-        mSlowMoSpeed = mSlowMoSpeed < mSlowMoTargetSpeed ? std::min(mSlowMoSpeed + step, mSlowMoTargetSpeed)
-                                                         : std::max(mSlowMoSpeed - step, mSlowMoTargetSpeed);
-    }
-    mSlowMoAccum += mSlowMoSpeed;
-    mSlowMoSkipTick = mSlowMoAccum < 1000;
-    if (!mSlowMoSkipTick)
-        mSlowMoAccum -= 1000;
-    if (mSlowMoTargetSpeed == 1000 && mSlowMoSpeed >= 1000)
-        SetSlowMo(false, 250);
 }
 
 // ---- buttons

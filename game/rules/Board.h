@@ -146,6 +146,22 @@ public:
     // Slow motion: on or off at a speed in thousandths of full speed.
     void SetSlowMo(bool on, int speed);
     void UpdateSlowMo();
+    // The finale's look-ahead: whether the ball strikes the deciding zid (or a deciding power
+    // zid) within the next 4 steps, simulated on a ball of its own.
+    bool CheckForFever(Ball* ball);
+    // Whether a SpaceBlast at the power zid would reach every goal zid left.
+    bool CheckExploderForFever(PhysObj* zid);
+    // Whether the look-ahead runs in this step: the finale may still begin and the deciding zid
+    // is near.
+    bool IsFeverCheckArmed() const;
+
+    // The zoom: the double-tap zoom while aiming, its per-tick update, the drawing transform
+    // (true when pushed) and dropping it at once.
+    void BeginGorvelZoom();
+    void EndGorvelZoom();
+    void UpdateZoom();
+    bool DoZoom(Graphics* g);
+    void ClearZoom();
 
     // Levels.
     bool LoadLevel(const std::string& path);
@@ -203,9 +219,6 @@ public:
     void KeyChar(wchar_t c) override;
     void KeyDown(KeyCode key) override;
     void ActivateTypingCheck(int index);
-    // The double-tap zoom while aiming.
-    void BeginGorvelZoom();
-    void EndGorvelZoom();
 
     // The mode's options of a level start and the level-start dialogs (BoardModeOptions.cpp,
     // BoardDialogs.cpp).

@@ -88,6 +88,9 @@ void Board::Draw(Graphics* g)
     clipped.ClipRect(play);
     clipped.Translate(play.mX, play.mY + 1);
     CreateLayers();
+    const bool zoomed = DoZoom(&widget);
+    if (zoomed)
+        clipped.SetClipRect(-10000, -10000, 20000, 20000);
 
     const LogicMgr& logic = *mLogicMgr;
     const bool intro = logic.mState == LOGIC_INITLEVEL;
@@ -171,6 +174,8 @@ void Board::Draw(Graphics* g)
         widget.DrawImage(IMAGE_TINYBLUERIBBON, BOARD_CLEARED_RIBBON_OFFSET_X, BOARD_RIBBON_OFFSET_Y);
     if (mLevelWasAced && IMAGE_TINYACEDRIBBON != nullptr)
         widget.DrawImage(IMAGE_TINYACEDRIBBON, BOARD_ACED_RIBBON_OFFSET_X, 1);
+    if (zoomed)
+        Graphics::PopTransform();
     DeferOverlay(0);
 }
 
@@ -183,8 +188,11 @@ void Board::DrawOverlay(Graphics* g)
     const TRect<int> play = GetScreenPlayRect();
     Graphics board(widget);
     board.Translate(play.mX, play.mY);
+    const bool zoomed = DoZoom(&widget);
     mEffectMgr->Draw(&board, 2);
     mFloatingTextMgr->Draw(&board, 2);
+    if (zoomed)
+        Graphics::PopTransform();
     mEffectMgr->Draw(&board, 3);
     mFloatingTextMgr->Draw(&board, 3);
     if (mPauseDim > 0 && !AppDialogOpen() && !mEndLevelDialogShown)

@@ -86,6 +86,8 @@ public:
     int GetTopBallY() const;
     int GetBallX() const;
     int GetNumVisibleBalls() const;
+    // The balls in the tube.
+    int GetNumBalls() const { return static_cast<int>(mBalls.size()); }
     void SetNumBalls(int n);
     void AddTopBalls(int n);
     void AddBottomBall(int delay);

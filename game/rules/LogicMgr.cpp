@@ -166,6 +166,8 @@ void LogicMgr::Update()
     if (mBoard->mSlowMoSkipTick)
         return;
     ++mStateTicks;
+    if (mBucketTargetRadius != 0)
+        UpdateFreeBallRadius();
     if (mRemovePegsTimer != 0 && --mRemovePegsTimer == 0)
         RemoveHitPegs();
     RunStateHandler();
@@ -337,18 +339,6 @@ int LogicMgr::CalcMusicIntensity(int n)
     if (n <= 20)
         return 2;
     return 1;
-}
-
-// The style shots' texts and their order rules belong to the style-shot code; here a style shot
-// is counted and its points go to the shot.
-void LogicMgr::DoStyleShot(StyleShot shot, float, float, PhysObj*)
-{
-    if (shot < 0 || shot >= NUM_STYLESHOTS)
-        return;
-    ++mStyleShotCounts[shot];
-    ++mStats[mCurPlayer].mStyleShotCount[shot];
-    mShotStyleScore += GetStyleShotScore(shot, mDuel, 0);
-    mLastStyleShotTick = mStateTicks;
 }
 
 // ---- the lightning rod's owner

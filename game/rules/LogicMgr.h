@@ -24,6 +24,7 @@ namespace Veze
 {
 
 class Ball;
+class Hole;
 class Board;
 class Effect;
 class FloatingText;
@@ -139,8 +140,13 @@ public:
     bool ClearedLevel(bool respectNoForceWin);
     int CalcScoreMult(int goalPegsLeft) const;
     static int CalcMusicIntensity(int goalPegsLeft);
-    // Counts a style shot and adds its points to the shot's style score.
+    // Awards a style shot whose texts appear at (x, y): the challenge's requirements, the
+    // counts, the points, the title and the score line. The object is not used.
     void DoStyleShot(StyleShot shot, float x, float y, PhysObj* obj);
+    // The same 10 units above the ball's centre.
+    void DoStyleShot(Ball* ball, StyleShot shot);
+    // The shot's style-points line at (x, y), hidden until the shot cycle starts it.
+    void AddStyleScoreText(int x, int y);
 
     // Level set-up.
     void InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored);
@@ -190,8 +196,25 @@ public:
     int GetUniqueStyleShots() const;
     int GetAdventureLevelReplayBonus() const;
 
-    // The finale begins at the last goal zid (its slow motion and buckets belong elsewhere).
-    void DoFever() { mFever = true; }
+    // The finale: its slow motion before the last goal zid, the sigh of a missed one, its start,
+    // its banner, the ball trails and the score display after the shot.
+    void DoFeverSlow();
+    void DoFeverMissed();
+    void DoFever();
+    void AddExtremeFeverEffect(int n);
+    void AddFeverSparks(Ball* ball, bool zen);
+    bool UpdateFeverScoreText();
+    void AddFeverScoreText();
+    bool UpdateBallBonus(bool start);
+
+    // Holes, the free-ball bucket and its companions, and the wrap-around of a spooky ball.
+    void HoleHit(Hole* hole, Ball* ball);
+    void FreeBallHit(Hole* hole, Ball* ball);
+    void DoWrapAround(Ball* ball);
+    void UpdateWrapAroundBall();
+    void ActivateFreeBall(bool on);
+    void ActivateFreeBallCover(bool on);
+    void UpdateFreeBallRadius();
 
     // Drawing layers of the rules.
     void DrawBack(Graphics* g);
@@ -348,6 +371,13 @@ public:
     // The wrap-around search's count of unlit pegs touched, and the pegs already counted.
     static int mSpookyCollisions;
     static std::list<ZidInfo*> mSpookyIgnoreList;
+    // Where the last style shot's texts went and how many followed it at that spot; kept for the
+    // program's life so that style texts in quick succession stack instead of overlapping.
+    static float mLastStyleX;
+    static float mLastStyleY;
+    static int mStyleRepeatCount;
+    // Back to their start values (the program's start; tests).
+    static void ResetStatics();
 
 private:
     void DoDuelRulesDialog();

@@ -126,6 +126,7 @@ void LogicMgr::BeginTurn2()
     }
     mBoard->mAIMgr->Clear();
     SetState(LOGIC_AIMING);
+    ActivateFreeBall(true);
     mTriplerTicks = 0;
     mShotTotalTextId = mStyleTextId = mFreeBallTextId = 0;
     mShotTicks = 0;
@@ -283,6 +284,7 @@ bool LogicMgr::UpdateShotBalls()
             AddBallTrail(ball.get());
         }
     }
+    UpdateWrapAroundBall();
     const Ball& first = *balls.front().get();
     if (first.mX > 0 && first.mX < 640 && first.mY > 0 && first.mY < 520)
         mShotEndTextPos = VezeVector2(first.mX, first.mY);
@@ -303,7 +305,10 @@ void LogicMgr::AddBallTrail(Ball* ball)
         return;
     }
     if (mFever || mFeverSlowMo || mZenShotPending)
+    {
+        AddFeverSparks(ball, !mFever && !mFeverSlowMo);
         return;
+    }
     if (ball->mStreakTicks != 0 && ball->mStreakCount > 1 && ball->mCollidedThisTick)
     {
         const int q = ClampRange(3 - ball->mStreakCount / 4, 1, 3);
@@ -454,6 +459,10 @@ void LogicMgr::AddShotScoreTexts()
     }
     mZidTextId = t1->mId;
     mShotTotalTextId = t2->mId;
+    AddStyleScoreText(static_cast<int>(x), static_cast<int>(static_cast<float>(BOARD_FLOATING_TEXT_POS_Y +
+                                                                              BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
+                                                                              BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y) *
+                                                          600.0f / static_cast<float>(gPhysicalDisplayHeight)));
 }
 
 bool LogicMgr::IsShotScorePenalty() const
@@ -469,6 +478,8 @@ bool LogicMgr::IsShotScorePenalty() const
 
 void LogicMgr::UpdatePostShot()
 {
+    if (mFever && UpdateFeverScoreText())
+        return;
     if (mRemovePegsTimer != 0)
         return;
     FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;

@@ -163,6 +163,7 @@ void LogicMgr::InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored)
             mCurPlayer = pick;
         }
     }
+    ActivateFreeBallCover(mBoard->mTrophy != nullptr && mBoard->mTrophy->mFreeballCovered);
     mBoard->mInterfaceMgr->SettleDown();
     if (mBoard->mCharacterMgr != nullptr)
         mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
@@ -417,7 +418,7 @@ void LogicMgr::CheckCollisions()
 
         if (obj->mKind == KIND_HOLE)
         {
-            // The holes' rules (bucket, exits, scores) live with the bucket code.
+            HoleHit(static_cast<Hole*>(obj.get()), ball.get());
         }
         else if (obj->mZidInfo != nullptr)
         {

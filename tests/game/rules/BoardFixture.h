@@ -5,6 +5,7 @@
 
 #include "tests/game/app/SoundRecorders.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/BaseLevelFiles.h"
 
 #include "framework/data/DataWriter.h"
 #include "framework/platform/host/HostServices.h"
@@ -60,22 +61,7 @@ inline PhysObj* NewPeg(float x, float y)
 // The bytes of a level file holding OBJECTS.
 inline std::vector<uint8_t> LevelBytes(const std::vector<PhysObj*>& objects, int version = 87)
 {
-    std::list<SmartPtr<PhysObj>> list(objects.begin(), objects.end());
-    const int savedSyncType = PhysObj::mSyncType;
-    PhysObj::mSyncType = 1;
-    std::vector<uint8_t> bytes = WriteBytes(version,
-                                            [&](DataSync& sync)
-                                            {
-                                                int v = version;
-                                                int form = 1;
-                                                sync.SyncLong(v);
-                                                sync.SyncByte(form);
-                                                DataSync_SyncSTLListImplSimple(
-                                                    sync, list, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-                                                sync.SyncPointers();
-                                            });
-    PhysObj::mSyncType = savedSyncType;
-    return bytes;
+    return LevelFileBytes(objects, version);
 }
 
 // Pegs in rows below the launcher, walls at both sides and nothing below: a ball leaves at the

@@ -44,6 +44,21 @@ inline void LoadGamePictures(GameDriver& game)
     EXPECT_NE(IMAGE_INT_FIRE, nullptr);
 }
 
+// Starts the game on HOME over the generated bundle and loads the pictures a game needs
+// (LoadGamePictures). Without a headless display the returned driver does not run (IsRunning).
+inline std::unique_ptr<GameDriver> StartGameForBoard(const std::string& home)
+{
+    GameDriverOptions options;
+    options.mBundleDir = DARADUVOV_BUNDLE_DIR;
+    options.mHome = home;
+    options.mWallClock = 1700000000;
+    auto game = std::make_unique<GameDriver>(options);
+    EXPECT_TRUE(game->Start()) << "no headless display";
+    if (game->IsRunning())
+        LoadGamePictures(*game);
+    return game;
+}
+
 // A board in the application's widget manager for the life of the object.
 struct BoardOnScreen
 {
@@ -52,6 +67,8 @@ struct BoardOnScreen
         mManager.AddWidget(mBoard.get());
     }
     ~BoardOnScreen() { mManager.RemoveWidget(mBoard.get()); }
+    BoardOnScreen(const BoardOnScreen&) = delete;
+    BoardOnScreen& operator=(const BoardOnScreen&) = delete;
     WidgetManager& mManager;
     std::unique_ptr<Board> mBoard;
 };

@@ -72,17 +72,10 @@ protected:
     {
         CloseGame();
         mHome = std::make_unique<TempDir>("e2e-home");
-        GameDriverOptions options;
-        options.mBundleDir = DARADUVOV_BUNDLE_DIR;
-        options.mHome = mHome->Path();
-        options.mWallClock = 1700000000;
-        mGame = std::make_unique<GameDriver>(options);
+        mGame = StartGameForBoard(mHome->Path());
         GameDriver& game = *mGame;
-        EXPECT_TRUE(game.Start()) << "no headless display";
         if (!game.IsRunning())
             return nullptr;
-        // The game's and the interface's pictures load with the screen that starts a game.
-        LoadGamePictures(game);
         DaraduvovApp& app = game.App();
         app.mGameMode = mode;
         mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);

@@ -1,0 +1,132 @@
+// Board object builders for the level designer.
+#include "tools/levels/LevelObjects.h"
+
+#include "game/board/Ball.h"
+#include "game/board/Brick.h"
+#include "game/board/Hole.h"
+#include "game/board/Line.h"
+#include "game/board/Poly.h"
+
+#include <cmath>
+
+namespace Veze::Levels
+{
+
+SmartPtr<Ball> MakePeg(float x, float y, float radius)
+{
+    SmartPtr<Ball> peg(new Ball(true));
+    peg->SetRadius(radius);
+    peg->SetPos(x, y);
+    peg->SetIsZid(true);
+    return peg;
+}
+
+SmartPtr<Brick> MakeCurvedBrick(float cx, float cy, float r, float angle, float sweep, float width)
+{
+    SmartPtr<Brick> brick(new Brick());
+    brick->mBrickType = BRICK_CURVED;
+    brick->mRadius = r;
+    brick->mSweepAngle = sweep;
+    brick->mWidth = width;
+    brick->mAngle = angle;
+    brick->mSegments = 3;
+    brick->InitFromParams();
+    brick->SetPos(cx, cy);
+    brick->SetIsZid(true);
+    return brick;
+}
+
+SmartPtr<Brick> MakeStraightBrick(float x, float y, float length, float angle, float width)
+{
+    SmartPtr<Brick> brick(new Brick());
+    brick->mBrickType = BRICK_STRAIGHT;
+    brick->mRadius = length;
+    brick->mWidth = width;
+    brick->mAngle = angle;
+    brick->mSegments = 1;
+    brick->InitFromParams();
+    brick->SetPos(x, y);
+    brick->SetIsZid(true);
+    return brick;
+}
+
+SmartPtr<Poly> MakePoly(float x, float y, const std::vector<VezeVector2>& points, uint32_t fill,
+                        uint32_t outline)
+{
+    // The outline runs the way a rectangle's does (negative signed area with y down), so that
+    // its lines face outwards.
+    double area = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const VezeVector2& a = points[i];
+        const VezeVector2& b = points[(i + 1) % points.size()];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    SmartPtr<Poly> poly(new Poly());
+    if (area > 0)
+        for (auto it = points.rbegin(); it != points.rend(); ++it)
+            poly->AddPoint(it->x, it->y);
+    else
+        for (const VezeVector2& p : points)
+            poly->AddPoint(p.x, p.y);
+    poly->mCenterX = 0;
+    poly->mCenterY = 0;
+    poly->Close();
+    poly->ActualSetPos(x, y);
+    poly->mSolidColor = fill;
+    poly->mOutlineColor = outline;
+    return poly;
+}
+
+SmartPtr<Poly> MakeRegularPoly(float x, float y, int n, float radius, float angle, uint32_t fill,
+                               uint32_t outline)
+{
+    std::vector<VezeVector2> points;
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = angle + 2 * M_PI * i / n;
+        points.emplace_back(float(radius * std::cos(a)), float(radius * std::sin(a)));
+    }
+    return MakePoly(x, y, points, fill, outline);
+}
+
+SmartPtr<Poly> MakeBox(float x, float y, float w, float h, uint32_t fill, uint32_t outline)
+{
+    SmartPtr<Poly> box(new Poly());
+    box->InitFromRect(x - w / 2, y - h / 2, w, h);
+    box->ActualSetPos(x, y);
+    box->mSolidColor = fill;
+    box->mOutlineColor = outline;
+    return box;
+}
+
+SmartPtr<Hole> MakeHole(float x, float y, int w, int h, int score)
+{
+    SmartPtr<Hole> hole(new Hole());
+    hole->SetSize(w, h);
+    hole->SetPos(x, y);
+    hole->mScore = score;
+    return hole;
+}
+
+SmartPtr<Line> MakeLine(float x1, float y1, float x2, float y2)
+{
+    return SmartPtr<Line>(new Line(x1, y1, x2, y2));
+}
+
+Mover* AttachMover(PhysObj* obj, int type, int radius, int time, float phase, int radius2)
+{
+    SmartPtr<Mover> mover(new Mover());
+    mover->mType = type;
+    mover->mRadius = radius;
+    mover->mRadius2 = radius2;
+    mover->mTime = time;
+    mover->mPhase = phase;
+    const VezeVector2 c = obj->GetCenter();
+    mover->mCenter = c;
+    mover->mPos = c;
+    obj->mMover = mover;
+    return mover.get();
+}
+
+} // namespace Veze::Levels

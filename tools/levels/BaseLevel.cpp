@@ -17,7 +17,7 @@ constexpr uint32_t kBucketRim = 0xCFE4FF;
 // Puts the object on the bucket's path: every bucket part slides with the same swing.
 void OnBucketPath(PhysObj* obj)
 {
-    AttachMover(obj, 2, kBucketRadius, kBucketTime);
+    Ride(obj, obj->GetCenter(), {2, kBucketRadius, kBucketTime});
 }
 
 void Named(PhysObj* obj, const char* id, int subId = 0)
@@ -102,8 +102,7 @@ ObjectVec BuildBaseLevel()
         Named(flipper.get(), "flipper");
         Dormant(flipper.get());
         flipper->mMoving = false;
-        Mover* swing = AttachMover(flipper.get(), side < 0 ? 9 : -9, 0, 24, 0.75f);
-        swing->mMaxAngle = 0.45f;
+        Ride(flipper.get(), flipper->GetCenter(), {side < 0 ? 9 : -9, 0, 24, 0.75f, 0, 0.45f});
         objects.push_back(flipper.get());
     }
 
@@ -114,7 +113,7 @@ ObjectVec BuildBaseLevel()
         Named(fever.get(), "fever", kFeverBuckets[i].mSubId);
         Dormant(fever.get());
         fever->mMoving = false;
-        AttachMover(fever.get(), 11, 0, 100, 0, 120);
+        Ride(fever.get(), fever->GetCenter(), {11, 0, 100, 0, 120});
         objects.push_back(fever.get());
     }
     return objects;

@@ -114,17 +114,23 @@ SmartPtr<Line> MakeLine(float x1, float y1, float x2, float y2)
     return SmartPtr<Line>(new Line(x1, y1, x2, y2));
 }
 
-Mover* AttachMover(PhysObj* obj, int type, int radius, int time, float phase, int radius2)
+Mover* Ride(PhysObj* obj, const VezeVector2& centre, const Path& path)
 {
     SmartPtr<Mover> mover(new Mover());
-    mover->mType = type;
-    mover->mRadius = radius;
-    mover->mRadius2 = radius2;
-    mover->mTime = time;
-    mover->mPhase = phase;
-    const VezeVector2 c = obj->GetCenter();
-    mover->mCenter = c;
-    mover->mPos = c;
+    mover->mType = path.mType;
+    mover->mRadius = path.mRadius;
+    mover->mRadius2 = path.mRadius2;
+    mover->mTime = path.mTime;
+    mover->mPhase = path.mPhase;
+    mover->mMaxAngle = path.mMaxAngle;
+    mover->mCenter = centre;
+    mover->mPos = centre;
+    mover->CalcPos(obj->mMoveUpdateCnt, 0);
+    // Placed before the path is attached: moving a polygon or a hole moves its path along.
+    obj->mMover = nullptr;
+    obj->SetPos(mover->mPos.x, mover->mPos.y);
+    if (obj->mKind == KIND_POLY && mover->mAngle != 0)
+        static_cast<Poly*>(obj)->SetRotation(mover->mAngle);
     obj->mMover = mover;
     return mover.get();
 }

@@ -47,8 +47,19 @@ SmartPtr<Poly> MakeBox(float x, float y, float w, float h, uint32_t fill, uint32
 SmartPtr<Hole> MakeHole(float x, float y, int w, int h, int score);
 SmartPtr<Line> MakeLine(float x1, float y1, float x2, float y2);
 
-// A movement path of the given kind about the object's present place (see Mover for the kinds),
-// attached to the object. Returns the path for further settings.
-Mover* AttachMover(PhysObj* obj, int type, int radius, int time, float phase = 0, int radius2 = 0);
+// The settings of a movement path (see Mover for the kinds).
+struct Path
+{
+    int mType = 0;
+    int mRadius = 0;
+    int mTime = 200;
+    float mPhase = 0;
+    int mRadius2 = 0;
+    float mMaxAngle = 0;
+};
+
+// Attaches a path about centre to the object and puts the object where the path has it when the
+// level starts.
+Mover* Ride(PhysObj* obj, const VezeVector2& centre, const Path& path);
 
 } // namespace Veze::Levels

@@ -1,16 +1,45 @@
-// contentgen: draws, synthesises and writes the game's whole resource bundle.
+// contentgen: draws, synthesises and writes the game's whole resource bundle, and checks its
+// levels.
 //
 // contentgen OUT_DIR [--contact-sheet FILE.png]
 //   writes the bundle into a fresh folder beside OUT_DIR and puts it in place of OUT_DIR only
 //   when every resource was made; with --contact-sheet also a labelled sheet of every picture.
+// contentgen --check-levels BUNDLE_DIR [LEVEL...]
+//   plays every catalogue level of the bundle (or the named ones) with the shot search and
+//   prints level, shots used and score; fails when a level is not won.
 #include "tools/content/Bundle.h"
+#include "tools/levels/LevelCheck.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
+
+namespace
+{
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n"
+                         "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n");
+}
+
+std::string WithSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--check-levels") == 0)
+    {
+        const std::vector<std::string> names(argv + 3, argv + argc);
+        return Veze::Levels::CheckLevels(WithSlash(argv[2]), names, std::cout) == 0 ? 0 : 1;
+    }
     std::string outDir, sheetPath;
     for (int i = 1; i < argc; ++i)
     {
@@ -20,13 +49,13 @@ int main(int argc, char** argv)
             outDir = argv[i];
         else
         {
-            std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n");
+            Usage();
             return 2;
         }
     }
     if (outDir.empty())
     {
-        std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n");
+        Usage();
         return 2;
     }
     std::vector<Veze::Content::SheetEntry> sheet;

@@ -2,6 +2,7 @@
 #include "tools/levels/LevelContent.h"
 
 #include "tools/content/Bundle.h"
+#include "tools/content/Canvas.h"
 #include "tools/levels/BaseLevel.h"
 #include "tools/levels/LevelBackground.h"
 #include "tools/levels/LevelCatalogues.h"
@@ -32,6 +33,16 @@ void WriteLevel(const std::string& path, const ObjectVec& objects)
         throw std::runtime_error("cannot write " + path);
 }
 
+// The particle of the levels' sparkle emitters: a soft white glow that the emitters tint.
+void WriteSparkle(const std::string& path)
+{
+    Content::Canvas canvas(32, 32);
+    Content::Glow(canvas.Cr(), 16, 16, 16, Content::Rgb{1, 1, 1}, 1.0);
+    Content::Glow(canvas.Cr(), 16, 16, 6, Content::Rgb{1, 1, 1}, 1.0);
+    if (!canvas.WritePng(path))
+        throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
 
 bool WriteLevelContent(const std::string& root, std::string* error)
@@ -43,6 +54,9 @@ bool WriteLevelContent(const std::string& root, std::string* error)
         const std::string pictures = folder + Content::kResPrefix;
         fs::create_directories(pictures);
         WriteLevel(folder + "_base.dat", BuildBaseLevel());
+        const std::string emitters = root + "images/" + Content::kResPrefix + "emitters/";
+        fs::create_directories(emitters);
+        WriteSparkle(emitters + "sparkle.png");
         for (const LevelPlan& plan : AllLevelPlans())
         {
             WriteLevel(folder + plan.mName + ".dat", DesignLevel(plan));

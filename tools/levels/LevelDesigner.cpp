@@ -50,16 +50,32 @@ uint32_t SeedOf(const std::string& name)
     return h;
 }
 
-// Keeps every placed object at least kMinGap from the others and inside the usable field.
+// The highest a ball can be where it passes dx to the side of the launcher: the flattest shot
+// the launcher allows (4.5 degrees below level, 4 units a tick, gravity 0.05) bounds every path
+// that has not bounced yet. Goal pegs above it could only be reached by luck.
+float ReachTop(float dx)
+{
+    dx = std::abs(dx);
+    return 30 + 0.0787f * dx + 0.00158f * dx * dx;
+}
+
+// Keeps every placed object at least kMinGap from the others and inside the usable field, and
+// every zid where a shot can reach it.
 class Placer
 {
 public:
     bool Add(PhysObj* obj)
     {
         const SmartPtr<PhysObj> keep(obj);
+        if (obj->mKind == KIND_ZID && mRoundPegs >= mPegCap)
+            return false;
         const Box box = SweptBox(*obj);
         if (box.mMin.x < kLeft - 14 || box.mMax.x > kRight + 14 || box.mMin.y < kUsableTop ||
             box.mMax.y > kUsableBottom)
+            return false;
+        const float dx =
+            std::max(std::abs(box.mMin.x - kFieldWidth / 2), std::abs(box.mMax.x - kFieldWidth / 2));
+        if (obj->mZidInfo != nullptr && box.mMin.y < ReachTop(dx) + 12)
             return false;
         for (size_t i = 0; i < mObjects.size(); ++i)
             if (PairClearance(*obj, *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
@@ -75,6 +91,8 @@ public:
     ObjectVec mObjects;
     std::vector<Box> mBoxes;
     int mRoundPegs = 0;
+    // Harder levels hold fewer pegs.
+    int mPegCap = 1000;
 };
 
 // ---- peg patterns
@@ -86,11 +104,6 @@ void Arc(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, int
         const double a = (fromDeg + (toDeg - fromDeg) * (n > 1 ? i / double(n - 1) : 0.5)) * kPi / 180;
         p.Add(MakePeg(float(cx + r * std::cos(a)), float(cy + r * std::sin(a))).get());
     }
-}
-
-void Ring(Placer& p, float cx, float cy, float r, int n)
-{
-    Arc(p, cx, cy, r, 0, 360.0f * (n - 1) / n, n);
 }
 
 void Spiral(Placer& p, float cx, float cy, float r0, float r1, float turns, int n, float turn0)
@@ -221,6 +234,8 @@ void Sparkles(Placer& p, float x, float y, uint32_t colour)
 {
     SmartPtr<Emitter> emitter(new Emitter());
     emitter->mCollidable = false;
+    emitter->mOutlineColor = 0;
+    emitter->mParticleImageName = "sparkle";
     emitter->SetPos(x, y);
     emitter->SetSize(60, 30);
     emitter->mColorR.SetConstant((colour >> 16 & 0xFF) / 255.0);
@@ -237,70 +252,111 @@ uint32_t ShapeColour(const LevelPlan& plan, int n)
     return colours[(plan.mStage + n + 4) % 4];
 }
 
-void Layout(Placer& p, Dice& dice, int layout, int difficulty)
+// Pegs along an arc, about spacing apart.
+void ArcSpaced(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, float spacing)
 {
-    const float mid = kFieldWidth / 2;
-    // Denser fields early on; more open ones later.
-    const float spread = 1.0f + 0.02f * float(std::min(difficulty, 12));
+    const float length = float(std::abs(toDeg - fromDeg) * kPi / 180 * r);
+    Arc(p, cx, cy, r, fromDeg, toDeg, std::max(2, int(length / spacing) + 1));
+}
+
+// One of the peg layouts, placed and sized by the dice; spacing grows with the difficulty, so
+// later levels hold fewer pegs further apart.
+void Layout(Placer& p, Dice& dice, int layout, float spacing)
+{
+    const float mid = kFieldWidth / 2 + dice.Between(-30, 30);
+    const float top = dice.Between(120, 160);
     switch (layout)
     {
     case 0: // stacked arches
+    {
+        const float bend = dice.Between(0.8f, 1.2f);
         for (int i = 0; i < 3; ++i)
-            Arc(p, mid, 140.0f + 110 * i, 230.0f - 20 * i, 20, 160, 13 - i);
+            ArcSpaced(p, mid, top + 20 + 105 * i, (230.0f - 25 * i) * bend, 20 + 8 * i, 160 - 8 * i, spacing);
         break;
+    }
     case 1: // a spiral with waves at the sides
-        Spiral(p, mid, 270, 30, 170, 1.6f, 26, dice.Between(0, 6));
-        Wave(p, kLeft + 10, 160, 410, 25, 1, 6, 0);
-        Wave(p, kRight - 160, kRight - 10, 410, 25, 1, 6, 3);
+    {
+        const float turns = dice.Between(1.3f, 2.0f);
+        Spiral(p, mid, 270, 30, 175, turns, int(turns * 2 * kPi * 100 / spacing), dice.Between(0, 6));
+        Wave(p, kLeft + 10, 170, 420, 25, 1, int(160 / spacing) + 2, 0);
+        Wave(p, kRight - 170, kRight - 10, 420, 25, 1, int(160 / spacing) + 2, 3);
         break;
-    case 2: // rings
-        Ring(p, mid, 260, 150, 26);
-        Ring(p, mid, 260, 80, 14);
-        Arc(p, mid, 260, 210, 200, 340, 10);
+    }
+    case 2: // rings within rings
+    {
+        const float outer = dice.Between(140, 170);
+        for (float r = outer; r > 50; r -= dice.Between(55, 75))
+            ArcSpaced(p, mid, 270, r, 0, 360 - float(spacing / r * 180 / kPi), spacing);
+        ArcSpaced(p, mid, 270, outer + 60, 200, 340, spacing);
         break;
+    }
     case 3: // waves
-        for (int i = 0; i < 5; ++i)
-            Wave(p, kLeft + 20, kRight - 20, 130.0f + 70 * i * spread, 22, 1.5f, 14, float(i));
+    {
+        const float amp = dice.Between(12, 30);
+        const float periods = dice.Between(1, 2.5f);
+        for (float y = top; y < 450; y += spacing * 1.9f)
+            Wave(p, kLeft + 20, kRight - 20, y, amp, periods, int((kRight - kLeft) / spacing), y / 40);
         break;
+    }
     case 4: // a staggered lattice
-        Lattice(p, 70, 140, 11, 7, 50 * spread, 46 * spread, true);
+        Lattice(p, dice.Between(50, 80), top, int(540 / (spacing * 1.4f)), int(300 / (spacing * 1.3f)),
+                spacing * 1.4f, spacing * 1.3f, true);
         break;
     case 5: // petals round a middle ring
-        Ring(p, mid, 270, 60, 10);
-        for (int k = 0; k < 6; ++k)
+    {
+        const int petals = 5 + dice.Below(3);
+        ArcSpaced(p, mid, 270, 60, 0, 330, spacing);
+        for (int k = 0; k < petals; ++k)
         {
-            const double a = k * kPi / 3;
-            Arc(p, float(mid + 150 * std::cos(a)), float(270 + 120 * std::sin(a)), 55, float(k * 60 - 80),
-                float(k * 60 + 80), 5);
+            const double a = k * 2 * kPi / petals + dice.Between(0, 0.3f);
+            const float deg = float(a * 180 / kPi);
+            ArcSpaced(p, float(mid + 150 * std::cos(a)), float(270 + 125 * std::sin(a)), 55, deg - 80,
+                      deg + 80, spacing);
         }
         break;
+    }
     case 6: // a funnel over a lattice
-        Row(p, kLeft + 20, 130, mid - 40, 300, 9);
-        Row(p, kRight - 20, 130, mid + 40, 300, 9);
-        Lattice(p, 90, 350, 10, 3, 52, 42, true);
+    {
+        const float neck = dice.Between(30, 60);
+        const int n = int(330 / spacing);
+        Row(p, kLeft + 20, top, mid - neck, 310, n);
+        Row(p, kRight - 20, top, mid + neck, 310, n);
+        Lattice(p, 80, 355, int(500 / (spacing * 1.4f)), 3, spacing * 1.4f, 42, true);
         break;
+    }
     case 7: // columns of waves
-        for (int c = 0; c < 6; ++c)
+    {
+        const int columns = 5 + dice.Below(2);
+        const float swing = dice.Between(12, 26);
+        for (int c = 0; c < columns; ++c)
         {
-            const float x = 70.0f + c * 102;
-            for (int i = 0; i < 8; ++i)
-                p.Add(MakePeg(x + 20 * float(std::sin(i * 0.9 + c)), 130.0f + 44 * i).get());
+            const float x = 70.0f + c * (510.0f / (columns - 1));
+            for (float y = top; y < 460; y += spacing * 1.2f)
+                p.Add(MakePeg(x + swing * float(std::sin(y / 50 + c)), y).get());
         }
         break;
+    }
     case 8: // diamonds
         for (int d = 0; d < 3; ++d)
         {
-            const float cx = 150.0f + 175 * d, cy = d == 1 ? 230.0f : 300.0f;
-            for (int i = 0; i < 4; ++i)
-                Row(p, cx - 80 + 20 * i, cy - 20 * i, cx + 20 * i, cy + 80 - 20 * i, 4);
+            const float cx = 150.0f + 175 * d, cy = (d == 1 ? 230.0f : 300.0f) + dice.Between(-20, 20);
+            const int side = std::max(3, int(120 / spacing));
+            for (int i = 0; i < side; ++i)
+            {
+                const float t = 80.0f * i / (side - 1);
+                Row(p, cx - 80 + t, cy - t, cx + t, cy + 80 - t, side);
+            }
         }
         break;
     default: // crescents
-        Arc(p, 190, 270, 140, 100, 260, 12);
-        Arc(p, 460, 270, 140, -80, 80, 12);
-        Arc(p, mid, 190, 90, 30, 150, 7);
-        Arc(p, mid, 380, 70, 200, 340, 6);
+    {
+        const float r = dice.Between(120, 150);
+        ArcSpaced(p, 190, 270, r, 100, 260, spacing);
+        ArcSpaced(p, 460, 270, r, -80, 80, spacing);
+        ArcSpaced(p, mid, 190, 90, 30, 150, spacing);
+        ArcSpaced(p, mid, 380, 70, 200, 340, spacing);
         break;
+    }
     }
 }
 
@@ -382,15 +438,21 @@ ObjectVec DesignLevel(const LevelPlan& plan)
     Dice dice(SeedOf(plan.mName));
     Placer p;
     const int d = plan.mDifficulty;
+    p.mPegCap = std::max(40, 90 - 4 * d);
     if (d >= 3)
         MovingParts(p, dice, plan);
     if (d >= 5)
         Bricks(p, dice, plan);
     if (d >= 2)
         Obstacles(p, dice, plan);
-    Layout(p, dice, (plan.mStage * 3 + plan.mIndex * 7 + (plan.mStage < 0 ? plan.mIndex : 0)) % 10, d);
+    // Two layouts a level: a main one and a second one that fills what the first leaves open.
+    const int first = static_cast<int>(SeedOf(plan.mName + "#") % 10);
+    const float spacing = 34 + 2.5f * static_cast<float>(std::min(d, 14));
+    Layout(p, dice, first, spacing);
+    if (d < 7 || dice.Below(2) == 0)
+        Layout(p, dice, (first + 3 + dice.Below(6)) % 10, spacing * 1.15f);
     // Enough round pegs for the goal, score and power pegs: a loose lattice fills the gaps.
-    for (int pass = 0; pass < 3 && p.mRoundPegs < 45; ++pass)
+    for (int pass = 0; pass < 3 && p.mRoundPegs < 34; ++pass)
         Lattice(p, 50.0f + 13 * pass, 120.0f + 9 * pass, 12, 8, 50, 46, pass % 2 == 0);
     if (d >= 6)
     {

@@ -176,6 +176,7 @@ PlayResult PlayLevel(DaraduvovApp* app, const std::string& levelPath, ShotSearch
         return result;
     result.mLoaded = true;
     LogicMgr& logic = field.Logic();
+    result.mPegs = static_cast<int>(logic.mPegs.size());
     logic.BeginTurn(false);
     for (int shot = 0; shot < 60 && logic.mState != LOGIC_LEVELDONE; ++shot)
     {

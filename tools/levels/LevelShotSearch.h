@@ -46,6 +46,7 @@ struct PlayResult
     int mShots = 0;
     int mScore = 0;
     int mBallsLeft = 0;
+    int mPegs = 0; // zids at the start
 };
 
 // Plays the level file from its first shot to its end with the search choosing every shot.

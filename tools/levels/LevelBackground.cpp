@@ -76,12 +76,14 @@ std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan)
 
 std::vector<uint8_t> RgbBytes(const std::vector<uint32_t>& rgba)
 {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(rgba.size() * 3);
-    for (uint32_t p : rgba)
+    std::vector<uint8_t> rgb(rgba.size() * 3);
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(rgba.data());
+    uint8_t* out = rgb.data();
+    for (size_t i = 0; i < rgba.size(); ++i, in += 4, out += 3)
     {
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&p);
-        rgb.insert(rgb.end(), {bytes[0], bytes[1], bytes[2]});
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
     }
     return rgb;
 }

@@ -94,6 +94,11 @@ float AngleSweepSearch::PickAngle(Board& board)
             continue;
         standing.push_back(obj);
     }
+    // The base level's moving parts (the bucket) are put where they stand on the board.
+    mBaseFrames.clear();
+    for (const SmartPtr<PhysObj>& obj : board.mObjects)
+        if (obj->mBaseObj && !obj->mBackground)
+            mBaseFrames.push_back(obj->mMoveUpdateCnt);
     const std::vector<uint8_t> bytes = LevelFileBytes(standing);
     Board::ObjectList copies;
     Board::ReadLevelFile(bytes.data(), bytes.size(), copies);
@@ -161,6 +166,10 @@ int AngleSweepSearch::TryShot(const std::string& path, float angle)
     PlayField field(mApp);
     if (!field.mBoard->LoadLevel(path))
         return -1;
+    size_t base = 0;
+    for (const SmartPtr<PhysObj>& obj : field.mBoard->mObjects)
+        if (obj->mBaseObj && !obj->mBackground && base < mBaseFrames.size())
+            obj->SetMoveUpdateCnt(mBaseFrames[base++]);
     field.Logic().BeginTurn(false);
     if (!field.TickUntil(LOGIC_AIMING, 200))
         return -1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -37,6 +38,7 @@ private:
     DaraduvovApp* mApp;
     std::string mScratch;
     int mCandidates;
+    std::vector<int> mBaseFrames; // movement frames of the base level's objects on the board
 };
 
 struct PlayResult

@@ -13,7 +13,7 @@ using LevelWinTest = GeneratedLevelFixture;
 
 TEST_F(LevelWinTest, TheShotSearchClearsAStillAndAMovingLevel)
 {
-    Levels::AngleSweepSearch search(&mApp, mDir.string() + "/", 21);
+    Levels::AngleSweepSearch search(&mApp, mDir.string() + "/", 15);
     for (const char* name : {"firstlight", "turningtide"})
     {
         const Levels::PlayResult result = Levels::PlayLevel(&mApp, LevelFile(name), search);

@@ -35,7 +35,8 @@ int CheckLevels(const std::string& bundle, const std::vector<std::string>& names
     AngleSweepSearch search(&app, scratch, 29);
     int failures = 0;
     out << std::left << std::setw(20) << "level" << std::setw(7) << "stage" << std::setw(6) << "pegs"
-        << std::setw(7) << "shots" << std::setw(10) << "score"
+        << std::setw(8) << "bricks" << std::setw(8) << "moving" << std::setw(10) << "emitters" << std::setw(7)
+        << "shots" << std::setw(10) << "score"
         << "result\n";
     for (const std::string& name : levels)
     {
@@ -47,7 +48,8 @@ int CheckLevels(const std::string& bundle, const std::vector<std::string>& names
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         failures += r.mWon ? 0 : 1;
         out << std::setw(20) << name << std::setw(7) << (plan != nullptr ? plan->mStage : -1) << std::setw(6)
-            << r.mPegs << std::setw(7) << r.mShots << std::setw(10) << r.mScore
+            << r.mPegs << std::setw(8) << r.mBricks << std::setw(8) << r.mMoving << std::setw(10)
+            << r.mEmitters << std::setw(7) << r.mShots << std::setw(10) << r.mScore
             << (!r.mLoaded ? "does not load"
                 : r.mWon   ? "won"
                            : "LOST")

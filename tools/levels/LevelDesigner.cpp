@@ -226,7 +226,7 @@ void BrickArc(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg
 void BrickRow(Placer& p, float x0, float y, int n, float length, float tilt)
 {
     for (int i = 0; i < n; ++i)
-        p.Add(MakeStraightBrick(x0 + i * (length + kMinGap + 10), y, length, tilt).get());
+        p.Add(MakeStraightBrick(x0 + i * (length + kMinGap + 10), y, length, 90 + tilt).get());
 }
 
 // A glow of particles that never touches the ball.

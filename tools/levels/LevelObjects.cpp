@@ -31,7 +31,9 @@ SmartPtr<Brick> MakeCurvedBrick(float cx, float cy, float r, float angle, float 
     brick->mAngle = angle;
     brick->mSegments = 3;
     brick->InitFromParams();
-    brick->SetPos(cx, cy);
+    // The outline is built about the brick's own middle, on the ring.
+    const double a = angle * M_PI / 180;
+    brick->SetPos(float(cx + r * std::cos(a)), float(cy - r * std::sin(a)));
     brick->SetIsZid(true);
     return brick;
 }

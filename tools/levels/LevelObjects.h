@@ -34,7 +34,8 @@ SmartPtr<Ball> MakePeg(float x, float y, float radius = kPegRadius);
 // A brick zid: a piece of a ring about (cx, cy) at radius r, centred on angle (degrees, 0 to the
 // right, growing counter-clockwise), sweep degrees wide and width units thick.
 SmartPtr<Brick> MakeCurvedBrick(float cx, float cy, float r, float angle, float sweep, float width = 18);
-// A straight brick zid centred on (x, y), length long, turned by angle degrees.
+// A straight brick zid centred on (x, y), length long, standing upright at angle 0 and turned
+// counter-clockwise by angle degrees.
 SmartPtr<Brick> MakeStraightBrick(float x, float y, float length, float angle, float width = 16);
 // A solid polygon about (x, y) from points relative to it (any winding).
 SmartPtr<Poly> MakePoly(float x, float y, const std::vector<VezeVector2>& points, uint32_t fill,

@@ -186,6 +186,14 @@ PlayResult PlayLevel(DaraduvovApp* app, const std::string& levelPath, ShotSearch
     result.mLoaded = true;
     LogicMgr& logic = field.Logic();
     result.mPegs = static_cast<int>(logic.mPegs.size());
+    for (const SmartPtr<PhysObj>& obj : field.mBoard->mObjects)
+    {
+        if (obj->mBaseObj)
+            continue;
+        result.mBricks += obj->GetClass() == CLASS_BRICK ? 1 : 0;
+        result.mMoving += obj->mMover != nullptr ? 1 : 0;
+        result.mEmitters += obj->mKind == KIND_EMITTER ? 1 : 0;
+    }
     logic.BeginTurn(false);
     for (int shot = 0; shot < 60 && logic.mState != LOGIC_LEVELDONE; ++shot)
     {

@@ -48,7 +48,10 @@ struct PlayResult
     int mShots = 0;
     int mScore = 0;
     int mBallsLeft = 0;
-    int mPegs = 0; // zids at the start
+    int mPegs = 0;   // zids at the start
+    int mBricks = 0; // of which bricks
+    int mMoving = 0; // level objects on a movement path
+    int mEmitters = 0;
 };
 
 // Plays the level file from its first shot to its end with the search choosing every shot.

@@ -11,6 +11,7 @@
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/Texts.h"
+#include "tools/levels/LevelContent.h"
 
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
@@ -82,7 +83,8 @@ public:
         Save("atlasImageMap.dat", mEntries);
         WriteMusic();
         std::string error;
-        if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, &error))
+        if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, &error) ||
+            !Levels::WriteLevelContent(mRoot, &error))
             throw std::runtime_error(error);
     }
 

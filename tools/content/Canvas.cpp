@@ -263,4 +263,29 @@ void Text(cairo_t* cr, const std::string& text, double x, double y, double size,
     cairo_restore(cr);
 }
 
+double Hash(int a, int b)
+{
+    uint32_t h = uint32_t(a) * 2654435761u ^ uint32_t(b) * 2246822519u;
+    h ^= h >> 13;
+    h *= 3266489917u;
+    h ^= h >> 16;
+    return (h & 0xFFFF) / 65535.0;
+}
+
+void Hills(cairo_t* cr, const Rgb& colour, double x, double y, double w, double h, double phase,
+           double height)
+{
+    cairo_move_to(cr, x, y + h);
+    for (int i = 0; i <= 64; ++i)
+    {
+        const double fx = double(i) / 64;
+        const double fy = std::sin(fx * kPi * 2.2 + phase) * 0.5 + std::sin(fx * kPi * 5.1 + phase * 2) * 0.2;
+        cairo_line_to(cr, x + fx * w, y + h - height * (0.6 + 0.3 * fy));
+    }
+    cairo_line_to(cr, x + w, y + h);
+    cairo_close_path(cr);
+    SetRgb(cr, colour);
+    cairo_fill(cr);
+}
+
 } // namespace Veze::Content

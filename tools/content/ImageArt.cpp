@@ -41,15 +41,6 @@ std::vector<std::string> Split(const std::string& text)
 }
 
 // A small deterministic hash for scattering details.
-double Hash(int a, int b)
-{
-    uint32_t h = uint32_t(a) * 2654435761u ^ uint32_t(b) * 2246822519u;
-    h ^= h >> 13;
-    h *= 3266489917u;
-    h ^= h >> 16;
-    return (h & 0xFFFF) / 65535.0;
-}
-
 void PaintPeg(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const bool lit = (s.mParam & 1) != 0;
@@ -388,22 +379,6 @@ void PaintBadge(cairo_t* cr, const ImageSpec& s, const Cel& c)
     Orb(cr, c.Cx(), cy, r * 0.78, base);
     if (!s.mLabel.empty())
         Text(cr, s.mLabel, c.Cx(), cy, r * 0.8, Rgb{1, 1, 1}, true, std::max(1.0, r * 0.06), r * 1.3);
-}
-
-void Hills(cairo_t* cr, const Rgb& colour, double x, double y, double w, double h, double phase,
-           double height)
-{
-    cairo_move_to(cr, x, y + h);
-    for (int i = 0; i <= 64; ++i)
-    {
-        const double fx = double(i) / 64;
-        const double fy = std::sin(fx * kPi * 2.2 + phase) * 0.5 + std::sin(fx * kPi * 5.1 + phase * 2) * 0.2;
-        cairo_line_to(cr, x + fx * w, y + h - height * (0.6 + 0.3 * fy));
-    }
-    cairo_line_to(cr, x + w, y + h);
-    cairo_close_path(cr);
-    SetRgb(cr, colour);
-    cairo_fill(cr);
 }
 
 void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)

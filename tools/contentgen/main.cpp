@@ -1,16 +1,60 @@
-// contentgen: draws, synthesises and writes the game's whole resource bundle.
+// contentgen: draws, synthesises and writes the game's whole resource bundle, and checks its
+// levels.
 //
 // contentgen OUT_DIR [--contact-sheet FILE.png]
 //   writes the bundle into a fresh folder beside OUT_DIR and puts it in place of OUT_DIR only
 //   when every resource was made; with --contact-sheet also a labelled sheet of every picture.
+// contentgen --level NAME --png FILE [BUNDLE_DIR]
+//   draws one level of the bundle (build/bundle by default) to a picture on the headless host.
+// contentgen --check-levels BUNDLE_DIR [LEVEL...]
+//   plays every catalogue level of the bundle (or the named ones) with the shot search and
+//   prints level, shots used and score; fails when a level is not won.
 #include "tools/content/Bundle.h"
+#include "tools/levels/LevelCheck.h"
+#include "tools/levels/LevelPicture.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
+
+namespace
+{
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n"
+                         "       contentgen --level NAME --png FILE [BUNDLE_DIR]\n"
+                         "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n");
+}
+
+std::string WithSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--check-levels") == 0)
+    {
+        const std::vector<std::string> names(argv + 3, argv + argc);
+        return Veze::Levels::CheckLevels(WithSlash(argv[2]), names, std::cout) == 0 ? 0 : 1;
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "--level") == 0 && std::strcmp(argv[3], "--png") == 0)
+    {
+        std::string error;
+        if (!Veze::Levels::DrawLevelPicture(WithSlash(argc >= 6 ? argv[5] : "build/bundle"), argv[2], argv[4],
+                                            &error))
+        {
+            std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     std::string outDir, sheetPath;
     for (int i = 1; i < argc; ++i)
     {
@@ -20,13 +64,13 @@ int main(int argc, char** argv)
             outDir = argv[i];
         else
         {
-            std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n");
+            Usage();
             return 2;
         }
     }
     if (outDir.empty())
     {
-        std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n");
+        Usage();
         return 2;
     }
     std::vector<Veze::Content::SheetEntry> sheet;

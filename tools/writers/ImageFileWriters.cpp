@@ -48,6 +48,17 @@ void WritePNG(const std::string& path, const PngSpec& spec)
 
 void WriteJPEG(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(width) * size_t(height) * 3);
+    for (int i = 0; i < width * height; ++i)
+        rgb.insert(rgb.end(), {r, g, b});
+    WriteJPEG(path, width, height, rgb, 100);
+}
+
+void WriteJPEG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, int quality)
+{
+    if (rgb.size() != size_t(width) * size_t(height) * 3)
+        throw std::runtime_error("the pixels do not match the size of " + path);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot write " + path);
@@ -61,19 +72,19 @@ void WriteJPEG(const std::string& path, int width, int height, uint8_t r, uint8_
     jpeg.input_components = 3;
     jpeg.in_color_space = JCS_RGB;
     jpeg_set_defaults(&jpeg);
-    jpeg_set_quality(&jpeg, 100, TRUE);
+    jpeg_set_quality(&jpeg, quality, TRUE);
     jpeg_start_compress(&jpeg, TRUE);
-    std::vector<JSAMPLE> row;
-    for (int x = 0; x < width; ++x)
-        row.insert(row.end(), {r, g, b});
     while (jpeg.next_scanline < jpeg.image_height)
     {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {
+            const_cast<JSAMPLE*>(rgb.data() + size_t(jpeg.next_scanline) * size_t(width) * 3)};
         jpeg_write_scanlines(&jpeg, rows, 1);
     }
     jpeg_finish_compress(&jpeg);
     jpeg_destroy_compress(&jpeg);
-    std::fclose(file);
+    const bool written = std::fclose(file) == 0;
+    if (!written)
+        throw std::runtime_error("cannot write " + path);
 }
 
 namespace

@@ -24,6 +24,8 @@ void WritePNG(const std::string& path, const PngSpec& spec);
 
 // A baseline JPEG of one flat colour.
 void WriteJPEG(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);
+// A baseline JPEG of a picture: rgb holds width x height pixels, three bytes each, row by row.
+void WriteJPEG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, int quality);
 
 struct GifSpec
 {

@@ -1,0 +1,137 @@
+// Every generated level loads through the board's level loading with the base level merged and
+// its background picture, has the round pegs the rules place their goal, score and power pegs
+// on, keeps every object a ball's width away from the others over all their movements, and
+// stays inside the usable field. The clearance test itself is checked on small cases first.
+#include "tests/tools/levels/LevelFixture.h"
+
+#include "framework/graphics/ImageLib.h"
+#include "game/app/ImageMgr.h"
+#include "game/board/Ball.h"
+#include "game/board/Poly.h"
+#include "tools/levels/LevelGeometry.h"
+#include "tools/levels/LevelObjects.h"
+#include "tools/levels/LevelPlan.h"
+
+#include <memory>
+
+namespace Veze::Test
+{
+namespace
+{
+
+using namespace Veze::Levels;
+
+// Pictures read straight from the bundle's files, with no GL.
+class FilePictures : public ImageMgr
+{
+public:
+    Image* GetImage(const std::string& path, bool* wasCached, bool) override
+    {
+        if (wasCached != nullptr)
+            *wasCached = false;
+        std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, true));
+        if (!picture)
+            return nullptr;
+        mPicture.mWidth = picture->mWidth;
+        mPicture.mHeight = picture->mHeight;
+        ++mLoaded;
+        return &mPicture;
+    }
+    Image mPicture;
+    int mLoaded = 0;
+};
+
+TEST(LevelGeometry, ClearanceSeesOverlapsAlongEveryPath)
+{
+    struct Case
+    {
+        const char* mWhat;
+        SmartPtr<PhysObj> mA, mB;
+        bool mClear;
+    };
+    const auto moving = [](SmartPtr<PhysObj> obj, const Path& path)
+    {
+        Ride(obj.get(), obj->GetCenter(), path);
+        return obj;
+    };
+    const Case cases[] = {
+        {"pegs far apart", MakePeg(100, 100).get(), MakePeg(140, 100).get(), true},
+        {"pegs a ball's width apart", MakePeg(100, 100).get(), MakePeg(130, 100).get(), false},
+        {"peg inside a box", MakePeg(100, 100).get(), MakeBox(100, 100, 80, 40, 1, 1).get(), false},
+        {"peg beside a box", MakePeg(100, 140).get(), MakeBox(100, 100, 80, 12, 1, 1).get(), true},
+        {"slider reaching a peg", MakePeg(250, 100).get(),
+         moving(MakeBox(100, 100, 40, 12, 1, 1).get(), {2, 120, 200}), false},
+        {"spinning bar sweeping a peg", MakePeg(100, 140).get(),
+         moving(MakeBox(100, 100, 120, 12, 1, 1).get(), {8, 0, 300}), false},
+        {"orbiting pegs together", moving(MakePeg(100, 100).get(), {3, 60, 300, 0}),
+         moving(MakePeg(100, 100).get(), {3, 60, 300, 0.5f}), true},
+    };
+    for (const Case& c : cases)
+    {
+        const float gap =
+            PairClearance(*c.mA.get(), *c.mB.get(), SweptBox(*c.mA.get()), SweptBox(*c.mB.get()));
+        EXPECT_EQ(gap >= kMinGap, c.mClear) << c.mWhat << ": " << gap;
+    }
+}
+
+class EveryLevelTest : public GeneratedLevelFixture
+{
+protected:
+    void SetUp() override
+    {
+        GeneratedLevelFixture::SetUp();
+        SetImageMgr(&mPictures);
+    }
+    void TearDown() override
+    {
+        SetImageMgr(nullptr);
+        GeneratedLevelFixture::TearDown();
+    }
+    FilePictures mPictures;
+};
+
+TEST_F(EveryLevelTest, LoadsWithTheBaseLevelAndKeepsItsObjectsApartAndInside)
+{
+    ASSERT_EQ(AllLevelPlans().size(), 119u);
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        SCOPED_TRACE(plan.mName);
+        const int pictures = mPictures.mLoaded;
+        ASSERT_TRUE(mBoard->LoadLevel(LevelFile(plan.mName)));
+        EXPECT_TRUE(mApp.mDialogs.empty());
+        EXPECT_GT(mPictures.mLoaded, pictures);
+        EXPECT_EQ(mPictures.mPicture.mWidth, 827);
+        EXPECT_EQ(mPictures.mPicture.mHeight, 696);
+        ASSERT_NE(mBoard->GetBucket(), nullptr);
+
+        std::vector<PhysObj*> own;
+        int roundPegs = 0;
+        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        {
+            if (obj->mBaseObj)
+                continue;
+            own.push_back(obj.get());
+            roundPegs += obj->mKind == KIND_ZID && obj->mZidInfo != nullptr ? 1 : 0;
+        }
+        EXPECT_GE(roundPegs, 30);
+        EXPECT_EQ(Logic().mGoalPegs.size(), 25u);
+
+        std::vector<Box> boxes;
+        for (PhysObj* obj : own)
+        {
+            boxes.push_back(SweptBox(*obj));
+            const Box& box = boxes.back();
+            EXPECT_TRUE(box.mMin.x >= 0 && box.mMax.x <= 650 && box.mMin.y >= kUsableTop &&
+                        box.mMax.y <= kUsableBottom)
+                << obj->GetClass() << " at " << obj->GetXPos() << ", " << obj->GetYPos();
+        }
+        for (size_t i = 0; i < own.size(); ++i)
+            for (size_t j = i + 1; j < own.size(); ++j)
+                EXPECT_GE(PairClearance(*own[i], *own[j], boxes[i], boxes[j]), kMinGap)
+                    << own[i]->GetXPos() << ", " << own[i]->GetYPos() << " and " << own[j]->GetXPos() << ", "
+                    << own[j]->GetYPos();
+    }
+}
+
+} // namespace
+} // namespace Veze::Test

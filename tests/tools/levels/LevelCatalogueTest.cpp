@@ -1,0 +1,118 @@
+// The generated stage and challenge catalogues load through the real readers with no error,
+// hold both editions' counts, and name only levels and characters that exist.
+#include "tests/tools/levels/LevelFixture.h"
+
+#include "framework/util/StringUtil.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/data/CatalogueBundle.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/rules/CharacterMgr.h"
+
+#include <filesystem>
+#include <set>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class GeneratedBundle : public CatalogueBundle
+{
+public:
+    std::string GetResourcePath(const std::string& relativePath) const override
+    {
+        const std::string path = kGeneratedBundle + relativePath;
+        return std::filesystem::is_regular_file(path) ? path : std::string();
+    }
+};
+
+class LevelCatalogueTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCatalogueBundle(&mBundle);
+        mSavedBundleDir = GetHostServices().mBundleDir;
+        GetHostServices().mBundleDir = kGeneratedBundle;
+        testing::internal::CaptureStdout();
+        mApp.mCharacterMgr->ReadConfig(kGeneratedBundle + "characters/1024x768/characters.cfg");
+        mStages.ReadConfig(kGeneratedBundle + "levels/stages.cfg");
+        mTrophies.ReadConfig(kGeneratedBundle + "levels/trophy.cfg");
+        mOutput = testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        SetCatalogueBundle(nullptr);
+        GetHostServices().mBundleDir = mSavedBundleDir;
+    }
+
+    GeneratedBundle mBundle;
+    DaraduvovApp mApp;
+    StageMgr mStages{&mApp};
+    TrophyMgr mTrophies{&mApp};
+    std::string mOutput;
+    std::string mSavedBundleDir;
+};
+
+TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
+{
+    EXPECT_EQ(mOutput, "");
+    ASSERT_EQ(mStages.mStages.size(), 23u);
+    std::set<std::string> names;
+    for (int stage = 0; stage < 23; ++stage)
+    {
+        const StageInfo& info = *mStages.GetStageInfo(stage);
+        ASSERT_EQ(info.mLevels.size(), 5u) << stage;
+        ASSERT_EQ(info.mStoryLists[0].size(), 1u) << stage;
+        EXPECT_FALSE(info.mStoryLists[0][0].mText.empty());
+        EXPECT_GE(info.mStoryLists[0][0].mNum, 0);
+        EXPECT_LT(info.mStoryLists[0][0].mNum, static_cast<int>(mApp.mCharacterMgr->mCharacters.size()));
+        for (const SmartPtr<LevelInfo>& level : info.mLevels)
+        {
+            names.insert(StringToLower(level->mLevelName));
+            EXPECT_FALSE(level->mDisplayName.empty());
+            EXPECT_NE(level->mDisplayName, StringToWString(level->mLevelName)) << "a name of its own";
+            EXPECT_GT(level->mAceScore, 0);
+        }
+        EXPECT_FALSE(info.mLevels.front()->mDialogText.empty());
+    }
+    EXPECT_EQ(names.size(), 115u) << "level names are unique case-insensitively";
+    EXPECT_EQ(mStages.GetNumLevels(), 115);
+    EXPECT_FALSE(mStages.GetStageInfo(10)->mStoryLists[1].empty()) << "the credits";
+    EXPECT_GE(mStages.mTips.size(), 5u);
+}
+
+TEST_F(LevelCatalogueTest, ChallengesHoldBothEditionsAndNameWhatExists)
+{
+    EXPECT_EQ(mOutput, "");
+    ASSERT_EQ(mTrophies.mPages.size(), 20u);
+    EXPECT_EQ(mTrophies.GetNumTrophies(), 100) << "ids are unique";
+    const int characters = static_cast<int>(mApp.mCharacterMgr->mCharacters.size());
+    const auto known = [characters](int id) { return (id >= 0 && id < characters) || id == -2 || id == 11; };
+    int page = 0;
+    bool powers = false, opponents = false;
+    for (const TrophyPage& p : mTrophies.mPages)
+    {
+        ASSERT_EQ(p.mTrophies.size(), 5u) << page;
+        for (const SmartPtr<TrophyInfo>& t : p.mTrophies)
+        {
+            EXPECT_NE(t->mId, 0);
+            EXPECT_EQ(t->mLevelPackVovoze, page < 8 ? 0 : 1) << page;
+            EXPECT_FALSE(t->mLevels.empty());
+            EXPECT_FALSE(t->mDesc.empty());
+            for (int id : t->mCharacters)
+                EXPECT_TRUE(known(id)) << id;
+            for (const OpponentInfo& o : t->mOpponents)
+                EXPECT_TRUE(known(o.mCharacterId)) << o.mCharacterId;
+            opponents = opponents || !t->mOpponents.empty();
+            for (int count : t->mPowerupCounts)
+                powers = powers || count > 0;
+        }
+        ++page;
+    }
+    EXPECT_TRUE(powers && opponents);
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -1,0 +1,30 @@
+// The play field over the generated bundle: the board of the play-field tests with its
+// resources folder pointed at the bundle the build wrote.
+#pragma once
+
+#include "tests/game/rules/BoardFixture.h"
+
+#include <string>
+
+namespace Veze::Test
+{
+
+inline const std::string kGeneratedBundle = std::string(DARADUVOV_BUNDLE_DIR) + "/";
+
+class GeneratedLevelFixture : public BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        GetHostServices().mBundleDir = kGeneratedBundle;
+    }
+
+    // The bundle's level file of NAME.
+    static std::string LevelFile(const std::string& name)
+    {
+        return kGeneratedBundle + "levels/" + name + ".dat";
+    }
+};
+
+} // namespace Veze::Test

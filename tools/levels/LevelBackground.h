@@ -1,0 +1,23 @@
+// The background picture of a level (827 x 696, centred on the play area): a sky in the
+// stage's colours with glows, stars or bubbles and layers of hills, kept soft so that the pegs
+// stand out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Veze::Levels
+{
+
+struct LevelPlan;
+
+inline constexpr int kBackgroundWidth = 827;
+inline constexpr int kBackgroundHeight = 696;
+
+// Straight RGBA pixels, row by row.
+std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan);
+
+// The pixels as three bytes each, red, green and blue.
+std::vector<uint8_t> RgbBytes(const std::vector<uint32_t>& rgba);
+
+} // namespace Veze::Levels

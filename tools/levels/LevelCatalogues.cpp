@@ -1,0 +1,274 @@
+// Catalogue texts.
+#include "tools/levels/LevelCatalogues.h"
+
+#include "tools/content/Cast.h"
+#include "tools/levels/LevelPlan.h"
+
+#include <sstream>
+
+namespace Veze::Levels
+{
+namespace
+{
+
+using Content::CastMember;
+using Content::kCast;
+
+// Each stage's title and the story told before it; the speaker is a character of the cast.
+struct StageStory
+{
+    const char* mTitle;
+    int mSpeaker;
+    const char* mStory;
+    const char* mLevelTip; // shown before the stage's first level
+};
+
+const StageStory kStories[kStages] = {
+    {"The Meadow School", 0,
+     "Welcome to the meadow! Aim the launcher, tap fire and light every orange peg before your balls run "
+     "out.",
+     "Clear all the orange pegs to finish a level."},
+    {"Pelko's Bounce House", 1,
+     "Two balls are better than one. Light a green peg and I will split your next shot in two!",
+     "Green pegs wake up your helper's power."},
+    {"Sesk's Garden", 2, "My pyramid grows under the bucket. Balls that slip past it roll right back in.",
+     "The bucket at the bottom gives a free ball."},
+    {"Grumbo's Quarry", 3, "Things start to move from here on. Watch them turn before you fire!",
+     "Moving shapes keep their rhythm: time your shot."},
+    {"Morven's Lagoon", 4, "Hold the fire button and my flippers throw the ball back up the board.",
+     "Orbits and pendulums swing back where they started."},
+    {"Quillard's Night Walk", 5,
+     "Bricks curve like the moon. A ball that falls off the bottom comes back once with my help.",
+     "Bricks light up just like pegs."},
+    {"Vora's Ember Fields", 6, "Sparks fly over the fields. Let my flowers light the pegs you cannot reach.",
+     "Purple pegs are worth extra points."},
+    {"Haskel's Crystal Caves", 7,
+     "Spin my wheel and see what luck brings. The caves echo every lucky bounce.",
+     "Long shots across the board earn style points."},
+    {"Glimr's Starry Loom", 8,
+     "A fireball burns through pegs without bouncing. Aim it down a line of orange!",
+     "A free ball on the last shot can save a level."},
+    {"Zo's Storm Garden", 9, "Breathe. The zen shot finds a path when the storm hides it.",
+     "Slow down, watch the movers, then fire."},
+    {"Oskra's Summit", 10, "Lightning jumps from peg to peg. One last climb to the summit!",
+     "The last orange peg starts the finale."},
+    {"The Coral Coast", 5, "A new journey begins by the sea. The tides move everything a little.",
+     "Some levels start with moving pegs."},
+    {"Reef Wheel", 1, "Bubbles lift, currents loop. Keep two balls in the water if you can.",
+     "Watch the current loops before you aim."},
+    {"The Dune Sea", 2, "Sand shifts under the arches. My pyramid stands firm.",
+     "Arches hide orange pegs behind them."},
+    {"Sun Dial Desert", 3, "Time your shots to the sun dial. Every turn of the shadow opens a path.",
+     "Turning shapes open and close gaps."},
+    {"Copper Works", 4, "Gears and pistons everywhere. My flippers fit right in.",
+     "Bricks on pistons move together."},
+    {"The Boiler Room", 8, "It is getting hot in here. Fire through the steam!",
+     "A fireball clears a whole row."},
+    {"Misty Marsh", 6, "Frogs sing, reeds sway. Flowers bloom where the ball has been.",
+     "Flower power lights the nearest orange pegs."},
+    {"Bog Lanterns", 7, "Lanterns flicker in the fen. Luck favours a brave shot.",
+     "The wheel may grant any power."},
+    {"Cloud Harbor", 9, "Kites and balloons drift by. Aim calmly between them.",
+     "Use the walls for bank shots."},
+    {"The Northern Loom", 0, "The aurora weaves long paths. My guide shows where they lead.",
+     "The guide shows the first bounce."},
+    {"The Comet Forge", 10, "Stars are forged here. Chain the lightning through the nebula!",
+     "Chain lightning jumps between pegs."},
+    {"The Celestial Clock", 9, "The last stage. Every gear turns toward the grand finale.",
+     "Every level can be cleared: keep trying."},
+};
+
+const char* const kTips[] = {
+    "Tap anywhere on the board to aim there.",
+    "Drag the dial at the side to fine-tune your aim.",
+    "Orange pegs must all be cleared to win the level.",
+    "The moving bucket returns your ball for free.",
+    "Each green peg wakes your helper's power.",
+    "Hitting many pegs in one shot earns extra balls.",
+    "Purple pegs are worth far more than blue ones.",
+    "Watch moving shapes for a whole turn before you fire.",
+    "Bank shots off the side walls reach hidden pegs.",
+    "Ace a level by beating its ace score.",
+    "Unused balls give a bonus at the end of a level.",
+    "The finale buckets score the most in the middle.",
+};
+
+const char* const kCredits[] = {
+    "Designed and built by the Daraduvov team",
+    "Levels drawn by our own level designer",
+    "Pictures, sounds and music made by our generators",
+    "Thanks for playing!",
+};
+
+// Challenge templates: each page draws five, with levels from its own edition.
+enum class Kind
+{
+    Score,
+    Clear,
+    Duel,
+    Style,
+    Power,
+    FewBalls,
+    MoreOrange,
+    Marathon,
+    NoBucket,
+    LowGravity,
+};
+
+const char* const kPageNames[20] = {
+    "Warm Up",      "Sharp Shooter", "Rival Rumble", "Style School", "Power Play",
+    "Tight Budget", "Orange Flood",  "Marathon",     "Sea Trials",   "Sand Games",
+    "Gear Grind",   "Marsh Mayhem",  "Sky High",     "Frozen Feats", "Star Struck",
+    "Grand Tour",   "Master Class",  "Lucky Streak", "Night Shift",  "Hall of Fame",
+};
+
+const char* KindTitle(Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::Score:
+        return "High Score";
+    case Kind::Clear:
+        return "Clean Sweep";
+    case Kind::Duel:
+        return "Duel";
+    case Kind::Style:
+        return "Style Show";
+    case Kind::Power:
+        return "Power Surge";
+    case Kind::FewBalls:
+        return "Thrifty";
+    case Kind::MoreOrange:
+        return "Orange Rush";
+    case Kind::Marathon:
+        return "Marathon";
+    case Kind::NoBucket:
+        return "No Safety Net";
+    default:
+        return "Moon Gravity";
+    }
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// A level of the edition by a running number.
+const LevelPlan& EditionLevel(bool second, int n)
+{
+    const int first = second ? kFirstEditionStages * kLevelsPerStage : 0;
+    const int count =
+        second ? (kStages - kFirstEditionStages) * kLevelsPerStage : kFirstEditionStages * kLevelsPerStage;
+    return AllLevelPlans()[static_cast<size_t>(first + n % count)];
+}
+
+void WriteChallenge(std::ostringstream& out, int page, int slot)
+{
+    const bool second = page >= 8;
+    const Kind kind = static_cast<Kind>((page * 3 + slot * 7) % 10);
+    const int n = page * 5 + slot;
+    const LevelPlan& level = EditionLevel(second, n * 3 + 1);
+    const CastMember& hero = kCast[static_cast<size_t>((n * 5) % kCast.size())];
+    const CastMember& rival = kCast[static_cast<size_t>((n * 7 + 3) % kCast.size())];
+    out << "  Trophy " << Quoted(std::string(KindTitle(kind)) + ": " + level.mDisplayName) << " {\n";
+    out << "    Id: " << (second ? 2000 : 1000) + n + 1 << "\n";
+    const int scale = 1 + page % 8;
+    switch (kind)
+    {
+    case Kind::Score:
+        out << "    Levels: " << level.mName << "\n    ScoreReq: " << 60000 + 15000 * scale << "\n";
+        out << "    Desc: \"Score more than " << 60000 + 15000 * scale << " points on " << level.mDisplayName
+            << ".\"\n";
+        break;
+    case Kind::Clear:
+        out << "    Levels: " << level.mName << "\n    ClearLevel: true\n";
+        out << "    Desc: \"Clear every peg on " << level.mDisplayName << ", not only the orange ones.\"\n";
+        break;
+    case Kind::Duel:
+        out << "    Levels: " << level.mName << "\n    Characters: " << hero.mName
+            << "\n    Opponents: " << rival.mName << "\n    OpponentDifficulty: " << (page < 10 ? 0 : 1)
+            << "\n";
+        out << "    Desc: \"Beat " << rival.mName << " in a duel on " << level.mDisplayName << ".\"\n";
+        break;
+    case Kind::Style:
+        out << "    Levels: pick\n    StyleShots: LongShot, " << (page % 2 ? "SkillShot" : "FreeballFrenzy")
+            << "\n";
+        out << "    Desc: \"Make a long shot and a " << (page % 2 ? "skill shot" : "free ball frenzy")
+            << " on any level.\"\n";
+        break;
+    case Kind::Power:
+        out << "    Levels: " << level.mName << "\n    Characters: " << hero.mName
+            << "\n    Powerups: " << hero.mPower << "=" << std::hex << 2 + page % 3 << std::dec
+            << ", MagicHat=1\n";
+        out << "    Desc: \"Start " << level.mDisplayName << " with extra " << hero.mPowerText
+            << " charges and a magic hat.\"\n";
+        break;
+    case Kind::FewBalls:
+        out << "    Levels: " << level.mName << "\n    Balls: " << 8 - page % 3 << "\n";
+        out << "    Desc: \"Clear " << level.mDisplayName << " with only " << 8 - page % 3 << " balls.\"\n";
+        break;
+    case Kind::MoreOrange:
+        out << "    Levels: " << level.mName << "\n    NumOrange: " << 28 + page % 5 << "\n";
+        out << "    Desc: \"Clear " << 28 + page % 5 << " orange pegs on " << level.mDisplayName << ".\"\n";
+        break;
+    case Kind::Marathon:
+        out << "    Levels: " << level.mName << ", rand, rand2\n    Lives: 3\n    ScoreReset: false\n";
+        out << "    Desc: \"Clear three levels in a row with three lives.\"\n";
+        break;
+    case Kind::NoBucket:
+        out << "    Levels: " << level.mName << "\n    NoFreeballs: true\n    FreeballCovered: true\n";
+        out << "    Desc: \"Clear " << level.mDisplayName << " with the bucket closed.\"\n";
+        break;
+    default:
+        out << "    Levels: " << level.mName << "\n    GravityMod: 0.8\n    Powerups: TripleScore=1\n";
+        out << "    Desc: \"Clear " << level.mDisplayName << " under light gravity with a triple score.\"\n";
+        break;
+    }
+    out << "  }\n";
+}
+
+} // namespace
+
+std::string StageCatalogueText()
+{
+    std::ostringstream out;
+    const std::vector<LevelPlan>& plans = AllLevelPlans();
+    for (int stage = 0; stage < kStages; ++stage)
+    {
+        const StageStory& story = kStories[stage];
+        out << "\nStage " << Quoted(story.mTitle) << " {\n";
+        for (const LevelPlan& plan : plans)
+            if (plan.mStage == stage)
+                out << "    Level: " << plan.mName << ", " << Quoted(plan.mDisplayName) << ", "
+                    << plan.mAceScore << "\n";
+        out << "    Dialog: 1, " << Quoted(story.mLevelTip) << ", " << Quoted(story.mTitle) << "\n";
+        out << "    StageDialog: 1, " << Quoted(story.mStory) << ", " << story.mSpeaker << "\n";
+        out << "    StageDialog: 2, " << Quoted(std::string("You finished ") + story.mTitle + "!") << "\n";
+        if (stage == kFirstEditionStages - 1)
+            for (const char* credit : kCredits)
+                out << "    Credit: 2, " << Quoted(credit) << "\n";
+        out << "}\n";
+    }
+    out << "\n";
+    for (const char* tip : kTips)
+        out << "Tip: " << Quoted(tip) << "\n";
+    return out.str();
+}
+
+std::string ChallengeCatalogueText()
+{
+    std::ostringstream out;
+    for (int page = 0; page < 20; ++page)
+    {
+        out << "\nPage " << Quoted(kPageNames[page]) << " {\n";
+        out << "  Desc: " << Quoted(std::string("Challenges of the ") + kPageNames[page] + " page.") << "\n";
+        out << "  SmallDesc: " << Quoted(kPageNames[page]) << "\n";
+        for (int slot = 0; slot < 5; ++slot)
+            WriteChallenge(out, page, slot);
+        out << "}\n";
+    }
+    return out.str();
+}
+
+} // namespace Veze::Levels

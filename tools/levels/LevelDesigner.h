@@ -1,0 +1,17 @@
+// The level designer: composes a level from our patterns (arcs, spirals, rings, waves,
+// lattices, orbits, pendulums, turning and sliding shapes, brick arcs and emitters), more
+// varied and more demanding as the difficulty rises, keeping every object clear of the others
+// and inside the usable field.
+#pragma once
+
+#include "tools/levels/LevelObjects.h"
+
+namespace Veze::Levels
+{
+
+struct LevelPlan;
+
+// The objects of the level; the same plan always gives the same objects.
+ObjectVec DesignLevel(const LevelPlan& plan);
+
+} // namespace Veze::Levels

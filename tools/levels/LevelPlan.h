@@ -1,0 +1,33 @@
+// The levels of the game: every level of both editions' stages and the hidden levels, with the
+// names, ace scores and looks the designer and the catalogues use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Veze::Levels
+{
+
+struct LevelPlan
+{
+    std::string mName;        // file name: "levels/" + name + ".dat"
+    std::string mDisplayName; // the name players read
+    int mStage = 0;           // catalogue stage, -1 for a hidden level
+    int mIndex = 0;           // place in its stage
+    int mDifficulty = 0;      // 0 (first level) upwards
+    int mAceScore = 0;
+    uint32_t mSky = 0;    // main colour of the background
+    uint32_t mAccent = 0; // second colour of the background
+};
+
+inline constexpr int kFirstEditionStages = 11;
+inline constexpr int kStages = 23;
+inline constexpr int kLevelsPerStage = 5;
+
+// The 115 catalogue levels in stage order, then the four hidden levels.
+const std::vector<LevelPlan>& AllLevelPlans();
+// The plan of a level by file name, or null.
+const LevelPlan* FindLevelPlan(const std::string& name);
+
+} // namespace Veze::Levels

@@ -77,6 +77,7 @@ Board::Board(DaraduvovApp* app) : mApp(app)
 
 Board::~Board()
 {
+    CheckIncTip();
     delete mAIMgr;
     // The objects go before the managers their destructors report to (fading loop sounds).
     mBalls.clear();
@@ -247,6 +248,13 @@ void Board::Update()
             SetSlowMo(false, 250);
             subSteps = 4;
         }
+    }
+
+    // A replay runs four times as fast while the replay bar's fast button is on.
+    if (mLogicMgr->mReplayRunning && IsReplayBarFast())
+    {
+        subSteps = 4;
+        mReplaySkipTicks = 0;
     }
 
     // A double-tap zoom lasts only while aiming and holds the board in slow motion.
@@ -430,7 +438,8 @@ void Board::ButtonPress(int id)
 {
     if (mZoomUiTicks > 0 && id != 2)
         return;
-    if (id == 2 && mFireEnabled)
+    // The player's presses do not reach a replayed shot.
+    if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)
         mLogicMgr->MouseDown(0, 0, 1, false, false);
 }
 
@@ -446,9 +455,13 @@ void Board::ButtonDepress(int id)
     else if (id == 1)
     {
         if (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE)
+        {
             ++mReplaysWatched;
+            ShowReplay(-1);
+            mReplayButtonState = 2;
+        }
     }
-    else if (id == 2 && mFireEnabled)
+    else if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)
     {
         mLogicMgr->MouseUp(0, 0, 1, false);
     }

@@ -30,6 +30,8 @@ class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
 class DaraduvovApp;
+class Buffer;
+class DataSync;
 class DataWriter;
 class EffectMgr;
 class Emitter;
@@ -45,6 +47,9 @@ class TrophyInfo;
 // The bundle path of the level file of a level name; empty (read as a missing file) for a name
 // that would leave the levels folder.
 std::string GetLevelPath(const std::string& name);
+
+// The version of the board record this program writes (saved games, replay sync points).
+constexpr int kBoardRecordVersion = 87;
 
 // The fine-aim dial: its rectangle and touch state.
 struct DialObj
@@ -94,14 +99,13 @@ public:
     bool IsLightningBallActive() const override;
     LightningOrb* GetLightningOrb() const override;
 
-    // What the application asks of the board. Saved games and replay files are not kept yet:
-    // there is nothing to save and no replay bar.
-    bool NeedSaveGame() override { return false; }
-    void SaveGame() override {}
+    // What the application asks of the board.
+    bool NeedSaveGame() override;
+    void SaveGame() override;
     bool IsPlayingReplayFile() override { return mPlayingReplayFile; }
     void ReleaseSpeedUp() override { mFastForward = false; }
-    bool IsReplayBarVisible() override { return false; }
-    void PositionReplayDialog() override {}
+    bool IsReplayBarVisible() override;
+    void PositionReplayDialog() override;
     std::vector<Ball*> GetFreeBalls() override;
     Ball* GetHeldBall() override;
 
@@ -165,9 +169,33 @@ public:
     void SubmitTotalStats();
     void ShowEndLevelDialog() { mEndLevelDialogShown = true; }
 
-    // Replays (recorded shot starts); the recording itself belongs to the replay code.
-    void GetReplayPoint() {}
-    void DeleteReplays(bool) { mSyncPoints.clear(); }
+    // Saved games: the board record (the whole play field), the saved-game file of the current
+    // player and mode, and the small queries around saving.
+    void SyncState(DataSync& sync);
+    // Writes the saved-game file; false (logged) when nothing could be written, the old save kept.
+    bool WriteSavedGame();
+    // Restores the board from the bytes of a saved-game file; false when they cannot be read.
+    bool LoadGame(const Buffer& buffer);
+    bool HasShot() const;
+    bool Cheated() const { return false; }
+    int64_t GameID() const;
+    void CheckIncTip();
+
+    // Replays: the sync point of each shot's start and the live game kept while one plays.
+    // A new sync point of the present board (board record and pointer table); the caller owns it.
+    DataWriter* GetSyncPoint();
+    // Restores the board from a sync point, with its click block when WITHCLICKS.
+    bool SetSyncPoint(DataWriter* point, bool withClicks);
+    void GetReplayPoint();
+    void ShowReplay(int index);
+    void EndReplay();
+    void ShowReplayDialog();
+    void CheckShowReplayTip() {}
+    void DeleteReplays(bool keepLive);
+    // Replay files "userdata/replays/Replay%d.gvr": written from the newest shot and read into
+    // the sync-point list.
+    bool SaveReplayFile(int number, const std::wstring& description);
+    bool LoadReplayFile(const std::string& path);
 
     // Drawing helpers: the screen rectangle of the play area, and the new shake offsets.
     TRect<int> GetScreenPlayRect() const;
@@ -275,6 +303,35 @@ public:
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
     unsigned mShakeSeed = 1;
+
+    // The live game kept aside while a shot of it is replayed (owned), or null.
+    DataWriter* mLiveSyncPoint = nullptr;
+    // Stand-in for the replay bar until it lands: whether it is on the board and its fast
+    // button is on (see BoardSaveSeams.cpp).
+    struct ReplayBarStandIn
+    {
+        bool mShown = false;
+        bool mFast = false;
+    } mReplayBar;
+
+private:
+    // Reading the board record: the object list put back onto the board, and the end.
+    void AddLoadedObjects(ObjectList& objects);
+    void FinishLoadedState();
+    void RenumberObjects();
+    // Seams to the dialogs over the board and the level start (see BoardSaveSeams.cpp).
+    void InitEndLevelDialog(int mode);
+    bool IsEndLevelDialogShowing() const;
+    void SetEndLevelDialogVisible(bool visible);
+    bool IsSlotMachineDialogShown() const;
+    void SyncSlotMachineDialog(DataSync& sync, bool shown);
+    bool IsReplayBarInTree() const;
+    void AddReplayBar();
+    void RemoveReplayBar();
+    bool IsReplayBarFast() const;
+    void RestartLevelAfterLoad();
+    void ReopenCharacterDialog();
+    int GetEndLevelTipId() const;
 };
 
 } // namespace Veze

@@ -25,6 +25,7 @@ namespace Veze
 
 class Ball;
 class Board;
+class DataSync;
 class Effect;
 class FloatingText;
 class Graphics;
@@ -74,12 +75,16 @@ public:
         int mType;
         float mX;
         float mY;
+        // Long tick, long type, float x, float y.
+        void SyncState(DataSync& sync);
     };
     struct ClickInfo
     {
         int mTick;
         bool mRelease;
         bool mAlternate;
+        // Long tick, bit release, bit alternate, end bits.
+        void SyncState(DataSync& sync);
     };
     struct BallPosInfo
     {
@@ -87,6 +92,8 @@ public:
         int mBallId;
         float mX;
         float mY;
+        // Already put in a click block (not stored).
+        bool mWritten = false;
         bool operator<(const BallPosInfo& other) const;
     };
     // Pegs ordered by creation number, so that walks over the sets (and the random picks made
@@ -192,6 +199,14 @@ public:
     bool IsLightningBallActive() const override;
     bool IsFeverStarted() const override { return mFever; }
     EffectMgr* GetEffectMgr() const override;
+
+    // The rules' record inside the board record; reading restores the manager in place.
+    void SyncState(DataSync& sync);
+    // The click block of a replay sync point: the shot's presses, lucky-spin results and ball
+    // tracks. Reading replaces the click and track lists.
+    void SyncClickTimes(DataSync& sync);
+    // Appends the present click block to the newest sync point of the board.
+    void WriteClickTimes();
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }

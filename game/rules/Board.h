@@ -171,6 +171,8 @@ public:
 
     // Saved games: the board record (the whole play field), the saved-game file of the current
     // player and mode, and the small queries around saving.
+    // Writes at the serializer's version when the caller set one (an older layout), else at the
+    // current version; reading sets the serializer's version to the record's.
     void SyncState(DataSync& sync);
     // Writes the saved-game file; false (logged) when nothing could be written, the old save kept.
     bool WriteSavedGame();

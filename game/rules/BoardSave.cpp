@@ -105,7 +105,8 @@ void Board::SyncState(DataSync& sync)
     LogicMgr& logic = *mLogicMgr;
     StateFormScope stateForm;
 
-    int version = kBoardRecordVersion;
+    // Written at the version the caller set on the serializer (an older layout), else the current.
+    int version = sync.GetVersion() > 0 ? std::min(sync.GetVersion(), kBoardRecordVersion) : kBoardRecordVersion;
     sync.SyncLong(version);
     if (version < 0 || version > kBoardRecordVersion)
         Damaged();
@@ -210,7 +211,7 @@ void Board::SyncState(DataSync& sync)
         sync.SyncLong(mChallengeLevel);
         int mode = mGameMode;
         sync.SyncLong(mode);
-        if (!IsKnownGameMode(mode))
+        if (reading && !IsKnownGameMode(mode))
             Damaged();
         mGameMode = static_cast<GameMode>(mode);
         int trophyId = mTrophy != nullptr ? mTrophy->mId : 0;
@@ -252,7 +253,7 @@ void Board::SyncState(DataSync& sync)
             sync.SyncFloat(mZoomX);
             sync.SyncFloat(mZoomY);
             sync.SyncLong(mZoomUiTicks);
-            if (mZoomUiTicks < 0 || mZoomUiTicks > 20)
+            if (reading && (mZoomUiTicks < 0 || mZoomUiTicks > 20))
                 Damaged();
         }
     }
@@ -260,7 +261,7 @@ void Board::SyncState(DataSync& sync)
     {
         int endMode = mEndLevelMode;
         sync.SyncLong(endMode);
-        if (endMode < 0 || endMode >= kEndLevelModes)
+        if (reading && (endMode < 0 || endMode >= kEndLevelModes))
             Damaged();
         if (reading)
             InitEndLevelDialog(endMode);
@@ -330,7 +331,20 @@ void Board::AddLoadedObjects(ObjectList& objects)
             obj->EditReloadImage();
             mBackgroundImage = obj->mImage;
         }
+        if (obj->mKind != KIND_BALL)
+        {
+            AddObj(obj.get());
+            continue;
+        }
+        // A ball joining the game starts its drawn and last positions afresh; a restored ball
+        // keeps those of its record.
+        Ball& ball = *static_cast<Ball*>(obj.get());
+        const float lastX = ball.mLastX, lastY = ball.mLastY, drawX = ball.mDrawX, drawY = ball.mDrawY;
         AddObj(obj.get());
+        ball.mLastX = lastX;
+        ball.mLastY = lastY;
+        ball.mDrawX = drawX;
+        ball.mDrawY = drawY;
     }
     objects.clear();
     RenumberObjects();

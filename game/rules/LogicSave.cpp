@@ -32,7 +32,7 @@ void SyncRangedLong(DataSync& sync, int& value, int lo, int hi)
 {
     int v = value;
     sync.SyncLong(v);
-    if (v < lo || v > hi)
+    if (sync.GetReader() != nullptr && (v < lo || v > hi))
         Damaged();
     value = v;
 }

@@ -154,6 +154,10 @@ void Board::SyncState(DataSync& sync)
 
     if (version >= 4)
     {
+        // The launcher's record leaves its last shot as it was when it holds none: a board read
+        // in place keeps no shot of the game it replaces.
+        if (reading)
+            mGun->mShotAngle = mGun->mShotX = mGun->mShotY = mGun->mShotSpeed = 0;
         mGun->SyncState(sync);
         sync.SyncBool(mSlowMo);
         sync.SyncLong(mSlowMoAccum);

@@ -90,7 +90,7 @@ std::string BackgroundPicturePath(const std::string& path)
         path.find('\\') != std::string::npos)
         Damaged();
     const std::string& prefix = VezeAppBase::mResPathPrefix;
-    if (!prefix.empty() && path.find(prefix) != std::string::npos)
+    if (path.find(prefix) != std::string::npos)
         return path;
     const size_t first = path.find('/');
     const size_t last = path.rfind('/');

@@ -5,7 +5,9 @@
 
 #include "framework/data/DataReaderException.h"
 #include "framework/util/MTRand.h"
+#include "framework/app/VezeAppBase.h"
 #include "game/board/Gun.h"
+#include "game/board/Poly.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/TrophyMgr.h"
 
@@ -418,6 +420,37 @@ TEST_F(SaveGameTest, RecordsOutsideTheirRangesFailCleanly)
     NewBoard();
     EXPECT_TRUE(LoadGame(withName("other")));
     EXPECT_EQ(mBoard->GetLevelName(), "other");
+
+    // A background picture stays under the levels folder; its path moves to this resolution.
+    struct Picture
+    {
+        std::string mPath;
+        bool mRead;
+        std::string mMovedTo;
+    };
+    const std::string savedPrefix = VezeAppBase::mResPathPrefix;
+    VezeAppBase::mResPathPrefix = "1024x768/";
+    for (const Picture& p :
+         {Picture{"levels/480x320/back.png", true, "levels/1024x768/back.png"},
+          Picture{"levels/1024x768/back.png", true, "levels/1024x768/back.png"}, Picture{"../back.png", false, ""},
+          Picture{"/tmp/back.png", false, ""}, Picture{"levels/../../back.png", false, ""}})
+    {
+        NewBoard();
+        StartLevel();
+        SmartPtr<Poly> back = new Poly();
+        back->mImageName = p.mPath;
+        back->mBackground = true;
+        back->InitFromRect(0, 0, 10, 10);
+        mBoard->AddObj(back.get());
+        const std::vector<uint8_t> bytes = Record(*mBoard);
+        NewBoard();
+        EXPECT_EQ(LoadGame(bytes), p.mRead) << p.mPath;
+        if (p.mRead)
+        {
+            EXPECT_EQ(mBoard->mObjects.back()->mImageName, p.mMovedTo);
+        }
+    }
+    VezeAppBase::mResPathPrefix = savedPrefix;
 
     // Versions above the current one, and cut records.
     std::vector<uint8_t> newer = good;

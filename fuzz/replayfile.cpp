@@ -1,42 +1,23 @@
 // Feeds arbitrary bytes to the replay-file reader and plays what it reads. A damaged file or
 // sync point must fail cleanly (the replay error, the live game kept); nothing may crash or
 // overflow, and a sync point that reads must play for a few ticks and give the live game back.
+#include "fuzz/FuzzBoard.h"
+
 #include "framework/data/DataWriter.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/board/PhysicsClasses.h"
-#include "game/rules/Board.h"
 #include "game/rules/ReplayFile.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
-
-namespace
-{
-
-// The error message goes nowhere.
-class QuietApp : public Veze::DaraduvovApp
-{
-public:
-    void DoDialogScroll(int, bool, const std::wstring&, const std::wstring&, const std::wstring&, int) override {}
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Veze;
-    static QuietApp app;
-    static WidgetManager manager(nullptr);
-    static const bool registered = (RegisterPhysicsClasses(), true);
-    (void)registered;
     if (size > 1 << 20)
         return 0;
     std::vector<DataWriter*> points;
     ReadReplayFileSyncPoints(data, size, points);
-    auto board = std::make_unique<Board>(&app);
-    manager.AddWidget(board.get());
+    FuzzBoard::OnScreen<DaraduvovApp> board;
     board->mSyncPoints.assign(points.begin(), points.end());
     for (size_t i = 0; i < points.size() && i < 4 && !board->mSyncPoints.empty(); ++i)
     {
@@ -45,7 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             board->Update();
         board->EndReplay();
     }
-    manager.RemoveWidget(board.get());
-    board.reset();
     return 0;
 }

@@ -331,6 +331,7 @@ private:
     void AddReplayBar();
     void RemoveReplayBar();
     bool IsReplayBarFast() const;
+    void OpenReplayCover();
     void RestartLevelAfterLoad();
     void ReopenCharacterDialog();
     int GetEndLevelTipId() const;

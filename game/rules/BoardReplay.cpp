@@ -10,7 +10,6 @@
 #include "game/board/Ball.h"
 #include "game/data/PlayerFiles.h"
 #include "game/rules/Board.h"
-#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Veze
@@ -158,7 +157,7 @@ void Board::EndReplay()
     {
         RemoveReplayBar();
         mReplayButtonState = 1;
-        mInterfaceMgr->mReplayCounter = 0;
+        OpenReplayCover();
     }
     if (IsEndLevelDialogShowing())
         SetEndLevelDialogVisible(true);

@@ -106,7 +106,8 @@ void Board::SyncState(DataSync& sync)
     StateFormScope stateForm;
 
     // Written at the version the caller set on the serializer (an older layout), else the current.
-    int version = sync.GetVersion() > 0 ? std::min(sync.GetVersion(), kBoardRecordVersion) : kBoardRecordVersion;
+    int version =
+        sync.GetVersion() > 0 ? std::min(sync.GetVersion(), kBoardRecordVersion) : kBoardRecordVersion;
     sync.SyncLong(version);
     if (version < 0 || version > kBoardRecordVersion)
         Damaged();
@@ -472,7 +473,8 @@ bool Board::NeedSaveGame()
     if (logic.mState == LOGIC_LEVELDONE)
     {
         const int m = mEndLevelMode;
-        return mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr && (m == 0 || m == 3 || m == 4 || m == 5);
+        return mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr &&
+               (m == 0 || m == 3 || m == 4 || m == 5);
     }
     if (mApp == nullptr || mApp->mCurPlayer == nullptr)
         return false;

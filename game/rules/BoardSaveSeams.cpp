@@ -1,11 +1,12 @@
 // Stand-ins for what saved games and replays ask of the dialogs over the board and of the level
 // start, until those land: the end-level dialog (its mode, whether it shows, its tip), the
 // lucky-spin wheel and its record, the replay bar (on the board or not, its fast button, its
-// place), the restart of a level restored before its first shot and the character dialog. Each
-// is the one place its owner connects.
+// place), the interface's replay-button cover, the restart of a level restored before its first shot and the
+// character dialog. Each is the one place its owner connects.
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Veze
@@ -54,6 +55,12 @@ void Board::RemoveReplayBar()
 {
     mReplayBar.mShown = false;
     mReplayBar.mFast = false;
+}
+
+// The interface's replay-button cover opens.
+void Board::OpenReplayCover()
+{
+    mInterfaceMgr->mReplayCover = 0;
 }
 
 bool Board::IsReplayBarFast() const

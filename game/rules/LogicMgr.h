@@ -75,24 +75,21 @@ public:
         int mType;
         float mX;
         float mY;
-        // Long tick, long type, float x, float y.
-        void SyncState(DataSync& sync);
     };
     struct ClickInfo
     {
-        int mTick;
-        bool mRelease;
-        bool mAlternate;
-        // Long tick, bit release, bit alternate, end bits.
-        void SyncState(DataSync& sync);
+        int mTick = 0;
+        bool mRelease = false;
+        bool mAlternate = false;
     };
+    // Replayed by frame, and within a frame by ball id as unsigned numbers.
     struct BallPosInfo
     {
         int mFrame;
         int mBallId;
         float mX;
         float mY;
-        // Already put in a click block (not stored).
+        // Set while the record list is being saved.
         bool mWritten = false;
         bool operator<(const BallPosInfo& other) const;
     };
@@ -202,6 +199,10 @@ public:
 
     // The rules' record inside the board record; reading restores the manager in place.
     void SyncState(DataSync& sync);
+    // One zid hit of the rules record: long tick, long type, float x, float y.
+    static void SyncZidHit(DataSync& sync, ZidHitInfo& hit);
+    // One press or release of a click block: long tick, bit release, bit alternate, end bits.
+    static void SyncClick(DataSync& sync, ClickInfo& click);
     // The click block of a replay sync point: the shot's presses, lucky-spin results and ball
     // tracks. Reading replaces the click and track lists.
     void SyncClickTimes(DataSync& sync);

@@ -109,19 +109,19 @@ void SyncLightningOrb(DataSync& sync, LightningOrb& orb)
 
 } // namespace
 
-void LogicMgr::ZidHitInfo::SyncState(DataSync& sync)
+void LogicMgr::SyncZidHit(DataSync& sync, ZidHitInfo& hit)
 {
-    sync.SyncLong(mTick);
-    sync.SyncLong(mType);
-    sync.SyncFloat(mX);
-    sync.SyncFloat(mY);
+    sync.SyncLong(hit.mTick);
+    sync.SyncLong(hit.mType);
+    sync.SyncFloat(hit.mX);
+    sync.SyncFloat(hit.mY);
 }
 
-void LogicMgr::ClickInfo::SyncState(DataSync& sync)
+void LogicMgr::SyncClick(DataSync& sync, ClickInfo& click)
 {
-    sync.SyncLong(mTick);
-    sync.SyncBoolBit(mRelease);
-    sync.SyncBoolBit(mAlternate);
+    sync.SyncLong(click.mTick);
+    sync.SyncBoolBit(click.mRelease);
+    sync.SyncBoolBit(click.mAlternate);
     sync.EndBit();
 }
 
@@ -177,8 +177,9 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncBoolBit(mTriplerPending);
         sync.SyncBoolBit(mHatThisTurn);
         sync.EndBit();
-        for (auto [present, value] : {std::pair{hasBonus, &mBonusDisplayed}, std::pair{hasBonusTicks, &mBonusTextTicks},
-                                      std::pair{hasFeverStart, &mFeverStartTick}})
+        for (auto [present, value] :
+             {std::pair{hasBonus, &mBonusDisplayed}, std::pair{hasBonusTicks, &mBonusTextTicks},
+              std::pair{hasFeverStart, &mFeverStartTick}})
         {
             if (present)
                 sync.SyncLong(*value);
@@ -274,7 +275,8 @@ void LogicMgr::SyncState(DataSync& sync)
     {
         sync.SyncLong(mFreeBallTextId);
         sync.SyncLong(mShotFlipperTouches);
-        DataSync_SyncSTLVectorImplSimple(sync, mZidHits, DataSyncFunc_SyncClass<ZidHitInfo>(), true);
+        DataSync_SyncSTLVectorImplSimple(
+            sync, mZidHits, [](DataSync& s, ZidHitInfo& hit) { SyncZidHit(s, hit); }, true);
     }
     else if (reading)
     {
@@ -438,7 +440,7 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
 {
     const bool reading = sync.GetReader() != nullptr;
     const int version = sync.GetVersion();
-    DataSync_SyncSTLListImplSimple(sync, mClicks, DataSyncFunc_SyncClass<ClickInfo>());
+    DataSync_SyncSTLListImplSimple(sync, mClicks, [](DataSync& s, ClickInfo& click) { SyncClick(s, click); });
     sync.SyncLong(mSlotResult1);
     if (!reading || version >= 46)
         sync.SyncLong(mSlotResult2);

@@ -54,7 +54,8 @@ std::string GetReplayFilePath(int number)
     return GetPlayerDocumentsDir() + StrFormat("userdata/replays/Replay%d.gvr", number);
 }
 
-std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt, const DataWriter& point)
+std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,
+                                    const DataWriter& point)
 {
     DataWriter writer;
     writer.OpenMemory(64 + point.GetDataLen());

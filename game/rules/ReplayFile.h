@@ -21,7 +21,8 @@ constexpr int kReplayFileVersion = 87;
 std::string GetReplayFilePath(int number);
 
 // The bytes of a replay file holding one sync point.
-std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt, const DataWriter& point);
+std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,
+                                    const DataWriter& point);
 
 // What the replay browser shows of a file, read without its sync points.
 struct ReplayFileHeader

@@ -92,13 +92,14 @@ TEST_F(ReplayTest, ClickRecordIsTheTickThenTwoBits)
         LogicMgr::ClickInfo mClick;
         std::vector<uint8_t> mBytes;
     };
-    for (const Case& c : {Case{{300, true, true}, {0x2C, 0x01, 0, 0, 0x03}}, Case{{7, false, true}, {7, 0, 0, 0, 0x02}},
-                          Case{{-1, true, false}, {0xFF, 0xFF, 0xFF, 0xFF, 0x01}}})
+    for (const Case& c :
+         {Case{{300, true, true}, {0x2C, 0x01, 0, 0, 0x03}}, Case{{7, false, true}, {7, 0, 0, 0, 0x02}},
+          Case{{-1, true, false}, {0xFF, 0xFF, 0xFF, 0xFF, 0x01}}})
     {
         LogicMgr::ClickInfo click = c.mClick;
-        EXPECT_EQ(WriteBytes(87, [&](DataSync& sync) { click.SyncState(sync); }), c.mBytes);
-        LogicMgr::ClickInfo back{};
-        ReadBytes(c.mBytes, 87, [&](DataSync& sync) { back.SyncState(sync); });
+        EXPECT_EQ(WriteBytes(87, [&](DataSync& sync) { LogicMgr::SyncClick(sync, click); }), c.mBytes);
+        LogicMgr::ClickInfo back;
+        ReadBytes(c.mBytes, 87, [&](DataSync& sync) { LogicMgr::SyncClick(sync, back); });
         EXPECT_EQ(back.mTick, c.mClick.mTick);
         EXPECT_EQ(back.mRelease, c.mClick.mRelease);
         EXPECT_EQ(back.mAlternate, c.mClick.mAlternate);
@@ -117,7 +118,8 @@ TEST_F(ReplayTest, TracksAreOneGroupPerBallWithConsecutiveTicks)
     const std::vector<uint8_t> block = ClickBlock();
     const std::vector<uint8_t> clickPart = {1, 0, 0, 0, 12, 0, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     ASSERT_GE(block.size(), clickPart.size());
-    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(clickPart.size())), clickPart);
+    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(clickPart.size())),
+              clickPart);
     auto longAt = [&](size_t at) { return static_cast<int>(GetLittleEndianForTest(block, at)); };
     size_t at = clickPart.size();
     EXPECT_EQ(longAt(at), 3);
@@ -142,7 +144,8 @@ TEST_F(ReplayTest, TracksAreOneGroupPerBallWithConsecutiveTicks)
     {
         logic.mBallPositions.clear();
         logic.mClicks.clear();
-        ReadBytes(version == 87 ? block : block28, version, [&](DataSync& sync) { logic.SyncClickTimes(sync); });
+        ReadBytes(version == 87 ? block : block28, version,
+                  [&](DataSync& sync) { logic.SyncClickTimes(sync); });
         ASSERT_EQ(logic.mBallPositions.size(), 5u);
         EXPECT_EQ(logic.mClicks.size(), 1u);
         EXPECT_EQ(logic.mSlotResult1, 2);
@@ -156,7 +159,8 @@ TEST_F(ReplayTest, TracksAreOneGroupPerBallWithConsecutiveTicks)
 
     // A track longer than the block is refused.
     std::vector<uint8_t> cut(block.begin(), block.end() - 12);
-    EXPECT_THROW(ReadBytes(cut, 87, [&](DataSync& sync) { logic.SyncClickTimes(sync); }), DataReaderException);
+    EXPECT_THROW(ReadBytes(cut, 87, [&](DataSync& sync) { logic.SyncClickTimes(sync); }),
+                 DataReaderException);
 }
 
 TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)

@@ -3,9 +3,9 @@
 // a game is worth saving, the game id, and records that must not be read.
 #include "tests/game/rules/SaveFixture.h"
 
+#include "framework/app/VezeAppBase.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/util/MTRand.h"
-#include "framework/app/VezeAppBase.h"
 #include "game/board/Gun.h"
 #include "game/board/Poly.h"
 #include "game/data/PlayerFiles.h"
@@ -275,9 +275,10 @@ TEST_F(SaveGameTest, SaveGoesToThePlayersFileForTheModeAndLoadsBack)
         int mPack;
         const char* mFile;
     };
-    for (const Case& c : {Case{GAMEMODE_ADVENTURE, 0, "stage3.sav"}, Case{GAMEMODE_ADVENTURE_VOVOZE, 1, "stagevovoze3.sav"},
-                          Case{GAMEMODE_QUICKPLAY, 0, "arcade3.sav"}, Case{GAMEMODE_DUEL, 0, "duel3.sav"},
-                          Case{GAMEMODE_CHALLENGE, 0, "trophy3.sav"}, Case{GAMEMODE_CHALLENGE, 1, "trophyvovoze3.sav"}})
+    for (const Case& c :
+         {Case{GAMEMODE_ADVENTURE, 0, "stage3.sav"}, Case{GAMEMODE_ADVENTURE_VOVOZE, 1, "stagevovoze3.sav"},
+          Case{GAMEMODE_QUICKPLAY, 0, "arcade3.sav"}, Case{GAMEMODE_DUEL, 0, "duel3.sav"},
+          Case{GAMEMODE_CHALLENGE, 0, "trophy3.sav"}, Case{GAMEMODE_CHALLENGE, 1, "trophyvovoze3.sav"}})
     {
         mBoard->mGameMode = c.mMode;
         DaraduvovApp::mGameLevelPack = c.mPack;
@@ -317,7 +318,8 @@ TEST_F(SaveGameTest, FailedSaveIsReportedAndKeepsTheOldFile)
     {
         // The folder cannot take a new file.
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(folder,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         const bool written = mBoard->WriteSavedGame();
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         EXPECT_FALSE(written);
@@ -430,10 +432,10 @@ TEST_F(SaveGameTest, RecordsOutsideTheirRangesFailCleanly)
     };
     const std::string savedPrefix = VezeAppBase::mResPathPrefix;
     VezeAppBase::mResPathPrefix = "1024x768/";
-    for (const Picture& p :
-         {Picture{"levels/480x320/back.png", true, "levels/1024x768/back.png"},
-          Picture{"levels/1024x768/back.png", true, "levels/1024x768/back.png"}, Picture{"../back.png", false, ""},
-          Picture{"/tmp/back.png", false, ""}, Picture{"levels/../../back.png", false, ""}})
+    for (const Picture& p : {Picture{"levels/480x320/back.png", true, "levels/1024x768/back.png"},
+                             Picture{"levels/1024x768/back.png", true, "levels/1024x768/back.png"},
+                             Picture{"../back.png", false, ""}, Picture{"/tmp/back.png", false, ""},
+                             Picture{"levels/../../back.png", false, ""}})
     {
         NewBoard();
         StartLevel();

@@ -7,13 +7,13 @@
 // comes back, and a saved game read into a new board plays on to the same score.
 #include "tests/game/rules/BoardFixture.h"
 
+#include "framework/data/Buffer.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/util/MTRand.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
-#include "framework/data/Buffer.h"
-#include "framework/util/MTRand.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
@@ -372,7 +372,8 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     board->ButtonDepress(1);
     ASSERT_TRUE(logic->mReplayRunning) << "the replay button plays the shot again";
     Frames replayed;
-    ASSERT_TRUE(game.RunUntil([&] { return board->mReplaySkipTicks == 0 && logic->mState == LOGIC_SHOT; }, 100));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return board->mReplaySkipTicks == 0 && logic->mState == LOGIC_SHOT; }, 100));
     for (int tick = 0; tick < 20000 && logic->mState == LOGIC_SHOT; ++tick)
     {
         game.Ticks(1);
@@ -406,7 +407,8 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     {
         for (int shot = 0; shot < 3 && logic->mState != LOGIC_LEVELDONE; ++shot)
         {
-            EXPECT_TRUE(game.RunUntil([&] { return logic->mState == LOGIC_LEVELDONE || Ready(*logic); }, 3000));
+            EXPECT_TRUE(
+                game.RunUntil([&] { return logic->mState == LOGIC_LEVELDONE || Ready(*logic); }, 3000));
             if (logic->mState == LOGIC_LEVELDONE)
                 break;
             game.HoldKey(KEYCODE_RIGHT, 4 + 6 * shot);

@@ -458,7 +458,8 @@ void Board::ButtonDepress(int id)
         {
             ++mReplaysWatched;
             ShowReplay(-1);
-            mReplayButtonState = 2;
+            if (mLogicMgr->mReplayRunning)
+                mReplayButtonState = 2;
         }
     }
     else if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)

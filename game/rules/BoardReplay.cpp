@@ -36,8 +36,15 @@ bool Board::SetSyncPoint(DataWriter* point, bool withClicks)
         DataSync sync(reader);
         SyncState(sync);
         const int version = sync.GetVersion();
-        if (withClicks && version >= 6 && reader.GetBytesLeft() >= 1)
-            mLogicMgr->SyncClickTimes(sync);
+        if (withClicks)
+        {
+            // A point without a click block (or without tracks) plays back without the live
+            // game's input.
+            mLogicMgr->mClicks.clear();
+            mLogicMgr->mBallPositions.clear();
+            if (version >= 6 && reader.GetBytesLeft() >= 1)
+                mLogicMgr->SyncClickTimes(sync);
+        }
         sync.SyncPointers();
         // Such records have no ball ids; their tracks were numbered from 0.
         if (version < 29 && !mBalls.empty())

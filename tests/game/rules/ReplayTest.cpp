@@ -226,6 +226,23 @@ TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
     EXPECT_EQ(RunShot(), live);
 }
 
+// A shot replayed before it ended has no click block yet: it plays without input or tracks, none
+// of the live game's either.
+TEST_F(ReplayTest, SyncPointWithoutClickBlockPlaysWithoutInput)
+{
+    StartLevel();
+    FireAt(262);
+    Tick(20);
+    ASSERT_FALSE(Logic().mBallPositions.empty());
+    DataWriter* point = mBoard->GetSyncPoint();
+    ASSERT_TRUE(mBoard->SetSyncPoint(point, true));
+    EXPECT_TRUE(Logic().mClicks.empty());
+    EXPECT_TRUE(Logic().mBallPositions.empty());
+    EXPECT_EQ(Logic().mState, LOGIC_SHOT);
+    delete point;
+    EXPECT_FALSE(mBoard->SetSyncPoint(nullptr, true));
+}
+
 TEST_F(ReplayTest, UnreadableSyncPointShowsTheErrorAndKeepsTheLiveGame)
 {
     PlayLiveShot();

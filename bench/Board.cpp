@@ -2,7 +2,8 @@
 // and with eight (the fast-forward form of a tick), over a level of 80 pegs and two walls, the
 // ball fired again from the launcher whenever it leaves the field so that the shot never ends;
 // and the board's frame drawn on headless Mesa (llvmpipe), in milliseconds per frame, each
-// frame waited for by reading a pixel back.
+// frame waited for by reading a pixel back; and the replay sync point of the board mid-shot,
+// taken (once per shot) and restored with its click block (each replay), in microseconds.
 #include "game/rules/Board.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
@@ -159,6 +160,40 @@ void BM_BoardDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BoardDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GetSyncPoint(benchmark::State& state)
+{
+    ShotBoard board;
+    for (int tick = 0; tick < 50; ++tick)
+        board.Tick(1);
+    for (auto _ : state)
+    {
+        const std::unique_ptr<DataWriter> point(board.mBoard->GetSyncPoint());
+        benchmark::DoNotOptimize(point->GetDataLen());
+    }
+}
+BENCHMARK(BM_GetSyncPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_SetSyncPoint(benchmark::State& state)
+{
+    ShotBoard board;
+    for (int tick = 0; tick < 50; ++tick)
+        board.Tick(1);
+    board.mBoard->GetReplayPoint();
+    for (int tick = 0; tick < 100; ++tick)
+        board.Tick(1);
+    board.mBoard->mLogicMgr->WriteClickTimes();
+    DataWriter* point = board.mBoard->mSyncPoints.back();
+    for (auto _ : state)
+    {
+        if (!board.mBoard->SetSyncPoint(point, true))
+        {
+            state.SkipWithError("the sync point did not read");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SetSyncPoint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace Veze

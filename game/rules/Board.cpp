@@ -104,6 +104,7 @@ Board::Board(DaraduvovApp* app) : mApp(app)
 
 Board::~Board()
 {
+    CheckIncTip();
     if (mApp != nullptr)
         mApp->UnloadGameResources();
     delete mAIMgr;
@@ -276,6 +277,13 @@ void Board::Update()
             SetSlowMo(false, 250);
             subSteps = 4;
         }
+    }
+
+    // A replay runs four times as fast while the replay bar's fast button is on.
+    if (mLogicMgr->mReplayRunning && IsReplayBarFast())
+    {
+        subSteps = 4;
+        mReplaySkipTicks = 0;
     }
 
     // A double-tap zoom lasts only while aiming and holds the board in slow motion.
@@ -453,7 +461,8 @@ void Board::ButtonPress(int id)
 {
     if (mZoomUiTicks > 0 && id != 2)
         return;
-    if (id == 2 && mFireEnabled)
+    // The player's presses do not reach a replayed shot.
+    if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)
         mLogicMgr->MouseDown(0, 0, 1, false, false);
 }
 
@@ -469,9 +478,14 @@ void Board::ButtonDepress(int id)
     else if (id == 1)
     {
         if (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE)
+        {
             ++mReplaysWatched;
+            ShowReplay(-1);
+            if (mLogicMgr->mReplayRunning)
+                mReplayButtonState = 2;
+        }
     }
-    else if (id == 2 && mFireEnabled)
+    else if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)
     {
         mLogicMgr->MouseUp(0, 0, 1, false);
     }

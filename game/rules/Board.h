@@ -33,6 +33,8 @@ class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
 class DaraduvovApp;
+class Buffer;
+class DataSync;
 class DataWriter;
 class DialogListener;
 class EffectMgr;
@@ -61,6 +63,8 @@ extern int gLastCharacter[2];
 int MapSkillSetting(int setting);
 // The detectors of the board's nine typed words, in their table order.
 std::vector<TypingCheck> MakeTypingChecks();
+// The version of the board record this program writes (saved games, replay sync points).
+constexpr int kBoardRecordVersion = 87;
 
 // The fine-aim dial: its rectangle and touch state.
 struct DialObj
@@ -110,20 +114,19 @@ public:
     bool IsLightningBallActive() const override;
     LightningOrb* GetLightningOrb() const override;
 
-    // What the application asks of the board. Saved games and replay files are not kept yet:
-    // there is nothing to save and no replay bar.
-    bool NeedSaveGame() override { return false; }
-    void SaveGame() override {}
+    // What the application asks of the board.
+    bool NeedSaveGame() override;
+    void SaveGame() override;
     bool IsPlayingReplayFile() override { return mPlayingReplayFile; }
     void ReleaseSpeedUp() override { mFastForward = false; }
-    bool IsReplayBarVisible() override { return false; }
-    void PositionReplayDialog() override {}
+    bool IsReplayBarVisible() override;
+    void PositionReplayDialog() override;
     std::vector<Ball*> GetFreeBalls() override;
     Ball* GetHeldBall() override;
     void ResetLevel() override { Reset(); }
     void StartMusic() override { PlayMusic(); }
     void ClearLevelName() override { mLevelName.clear(); }
-    void PlayReplayFile() override { mPlayingReplayFile = true; }
+    void PlayReplayFile() override;
 
     // What the shared drawing helpers read of the board on the screen.
     TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }
@@ -229,9 +232,35 @@ public:
     // Where the board's message dialogs report their buttons.
     DialogListener* GetDialogListener();
 
-    // Replays (recorded shot starts); the recording itself belongs to the replay code.
-    void GetReplayPoint() {}
-    void DeleteReplays(bool) { mSyncPoints.clear(); }
+    // Saved games: the board record (the whole play field), the saved-game file of the current
+    // player and mode, and the small queries around saving.
+    // Writes at the serializer's version when the caller set one (an older layout), else at the
+    // current version; reading sets the serializer's version to the record's.
+    void SyncState(DataSync& sync);
+    // Writes the saved-game file; false (logged) when nothing could be written, the old save kept.
+    bool WriteSavedGame();
+    // Restores the board from the bytes of a saved-game file; false when they cannot be read.
+    bool LoadGame(const Buffer& buffer);
+    bool HasShot() const;
+    bool Cheated() const { return false; }
+    int64_t GameID() const;
+    void CheckIncTip();
+
+    // Replays: the sync point of each shot's start and the live game kept while one plays.
+    // A new sync point of the present board (board record and pointer table); the caller owns it.
+    DataWriter* GetSyncPoint();
+    // Restores the board from a sync point, with its click block when WITHCLICKS.
+    bool SetSyncPoint(DataWriter* point, bool withClicks);
+    void GetReplayPoint();
+    void ShowReplay(int index);
+    void EndReplay();
+    void ShowReplayDialog();
+    void CheckShowReplayTip() {}
+    void DeleteReplays(bool keepLive);
+    // Replay files "userdata/replays/Replay%d.gvr": written from the newest shot and read into
+    // the sync-point list.
+    bool SaveReplayFile(int number, const std::wstring& description);
+    bool LoadReplayFile(const std::string& path);
 
     // Drawing helpers: the screen rectangle of the play area, and the new shake offsets.
     TRect<int> GetScreenPlayRect() const;
@@ -353,6 +382,17 @@ public:
     MarqueeWidget* mLeftMarquee = nullptr;
     MarqueeWidget* mRightMarquee = nullptr;
 
+
+    // The live game kept aside while a shot of it is replayed (owned), or null.
+    DataWriter* mLiveSyncPoint = nullptr;
+    // Stand-in for the replay bar until it lands: whether it is on the board and its fast
+    // button is on (see BoardSaveSeams.cpp).
+    struct ReplayBarStandIn
+    {
+        bool mShown = false;
+        bool mFast = false;
+    } mReplayBar;
+
 private:
     PlayerInfo* CurPlayer() const;
     int ChallengeLevelCount() const;
@@ -364,6 +404,23 @@ private:
     BoardDialogs* Dialogs();
 
     std::unique_ptr<BoardDialogs> mDialogs;
+    // Reading the board record: the object list put back onto the board, and the end.
+    void AddLoadedObjects(ObjectList& objects);
+    void FinishLoadedState();
+    void RenumberObjects();
+    // Seams to the dialogs over the board and the level start (see BoardSaveSeams.cpp).
+    bool IsEndLevelDialogShowing() const;
+    void SetEndLevelDialogVisible(bool visible);
+    bool IsSlotMachineDialogShown() const;
+    void SyncSlotMachineDialog(DataSync& sync, bool shown);
+    bool IsReplayBarInTree() const;
+    void AddReplayBar();
+    void RemoveReplayBar();
+    bool IsReplayBarFast() const;
+    void OpenReplayCover();
+    void RestartLevelAfterLoad();
+    void ReopenCharacterDialog();
+    int GetEndLevelTipId() const;
 };
 
 } // namespace Veze

@@ -140,6 +140,7 @@ bool Board::LoadLevel2(const std::string& levelPath)
     }
     mLevelName = path;
     SetupLevel();
+    RenumberObjects();
     CheckForBackground();
     return true;
 }
@@ -250,6 +251,7 @@ void Board::SetupLevel()
 
 void Board::Reset()
 {
+    CheckIncTip();
     SubmitTotalStats();
     mReplaysWatched = 0;
     mZoomCount = 0;

@@ -26,6 +26,7 @@ namespace Veze
 class Ball;
 class Hole;
 class Board;
+class DataSync;
 class Effect;
 class FloatingText;
 class Graphics;
@@ -234,6 +235,17 @@ public:
     void DoBeginTurnText();
     void DoBeginTurnTip(int tip);
     void CalcCornerDisplay();
+    // The rules' record inside the board record; reading restores the manager in place.
+    void SyncState(DataSync& sync);
+    // One zid hit of the rules record: long tick, long type, float x, float y.
+    static void SyncZidHit(DataSync& sync, ZidHitInfo& hit);
+    // One press or release of a click block: long tick, bit release, bit alternate, end bits.
+    static void SyncClick(DataSync& sync, ClickInfo& click);
+    // The click block of a replay sync point: the shot's presses, lucky-spin results and ball
+    // tracks. Reading replaces the click and track lists.
+    void SyncClickTimes(DataSync& sync);
+    // Appends the present click block to the newest sync point of the board.
+    void WriteClickTimes();
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }

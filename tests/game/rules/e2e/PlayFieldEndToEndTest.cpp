@@ -3,18 +3,25 @@
 // on the fire button shoots, and the pegs the ball hits light on the real physics and clear after
 // the shot, as the frames read back show; a held right arrow turns the launcher; shots go on until
 // the balls run out and the level ends with the player's statistics written; one seed with one
-// script plays the same game twice; and the interface around the field shows its skin, lights
-// and meter, loads the launcher from its tube and counts the score up.
+// script plays the same game twice; the interface around the field shows its skin, lights and
+// meter, loads the launcher from its tube and counts the score up; and a shot replays on screen
+// as it was seen, the live game comes back, and a saved game read into a new board plays on to
+// the same score.
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
+#include "framework/data/Buffer.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/util/MTRand.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/effects/EffectMgr.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
@@ -435,6 +442,109 @@ TEST_F(PlayFieldEndToEndTest, TheTubeLoadsTheLauncherAndTheScoreCountsUp)
         EXPECT_EQ(ui.mBalls[i].mVelY, balls[i].mVelY) << "the tube's speeds, ball " << i;
     ASSERT_TRUE(game.RunUntil([&] { return ui.IsScoreAccurate() && logic.mState == LOGIC_AIMING; }, 20000));
     EXPECT_EQ(ui.mShownScore[0], logic.mScore[0]);
+}
+
+TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_QUICKPLAY, 4));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    DaraduvovApp& app = game.App();
+    if (app.mCurPlayer == nullptr)
+        app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    LogicMgr* logic = board->mLogicMgr;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*logic); }, 300));
+
+    // The play area below the replay marks, on a coarse grid, after each tick of the shot.
+    using Frames = std::map<int, std::vector<uint32_t>>;
+    const auto sample = [&](Frames& frames)
+    {
+        const TRect<int> play = board->GetScreenPlayRect();
+        std::vector<uint32_t>& pixels = frames[logic->mStateTicks];
+        pixels.clear();
+        for (int y = play.mY + 80; y < play.mY + play.mHeight; y += 12)
+            for (int x = play.mX; x < play.mX + play.mWidth; x += 12)
+                pixels.push_back(game.Pixel(Coords::Landscape, board->mX + x, board->mY + y));
+    };
+    TapFire(*board);
+    ASSERT_TRUE(game.RunUntil([&] { return logic->mState == LOGIC_SHOT; }, 20));
+    // The cannon blast of the firing comes after the shot's sync point, so the replay has none:
+    // frames are compared once its smoke and flecks are gone.
+    Frames live;
+    while (logic->mState == LOGIC_SHOT)
+    {
+        game.Ticks(1);
+        EffectMgr& effects = *board->mEffectMgr;
+        if (logic->mState == LOGIC_SHOT && effects.GetEffectByType(EffectType::Smoke) == nullptr &&
+            effects.GetEffectByType(EffectType::Fleck) == nullptr)
+            sample(live);
+    }
+    ASSERT_GT(live.size(), 50u);
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*logic); }, 3000));
+    const int liveScore = logic->mScore[0];
+
+    board->ButtonDepress(1);
+    ASSERT_TRUE(logic->mReplayRunning) << "the replay button plays the shot again";
+    Frames replayed;
+    ASSERT_TRUE(
+        game.RunUntil([&] { return board->mReplaySkipTicks == 0 && logic->mState == LOGIC_SHOT; }, 100));
+    for (int tick = 0; tick < 20000 && logic->mState == LOGIC_SHOT; ++tick)
+    {
+        game.Ticks(1);
+        if (logic->mState == LOGIC_SHOT)
+            sample(replayed);
+    }
+    int compared = 0;
+    for (const auto& [tick, pixels] : replayed)
+    {
+        const auto seen = live.find(tick);
+        if (seen == live.end())
+            continue;
+        ++compared;
+        EXPECT_TRUE(pixels == seen->second) << "the replay's frame at tick " << tick;
+    }
+    EXPECT_GT(compared, 50);
+
+    // The bar's done button: the live game comes back and plays on.
+    board->EndReplay();
+    EXPECT_FALSE(logic->mReplayRunning);
+    EXPECT_EQ(logic->mScore[0], liveScore);
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*logic); }, 300));
+
+    // Saved, the board gone, a new board loaded from the file: the same script scores the same.
+    board->SaveGame();
+    const std::string saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    Buffer bytes;
+    ASSERT_TRUE(VezeAppBase::ReadBufferFromFile(saved, &bytes, false)) << saved;
+    const MTRand generator = gCommonMTRand;
+    const auto playOn = [&]
+    {
+        for (int shot = 0; shot < 3 && logic->mState != LOGIC_LEVELDONE; ++shot)
+        {
+            EXPECT_TRUE(
+                game.RunUntil([&] { return logic->mState == LOGIC_LEVELDONE || Ready(*logic); }, 3000));
+            if (logic->mState == LOGIC_LEVELDONE)
+                break;
+            game.HoldKey(KEYCODE_RIGHT, 4 + 6 * shot);
+            TapFire(*board);
+            EXPECT_TRUE(game.RunUntil([&] { return logic->mState == LOGIC_SHOT; }, 20));
+            EXPECT_TRUE(game.RunUntil([&] { return logic->mState != LOGIC_SHOT; }, 20000));
+        }
+        EXPECT_TRUE(game.RunUntil([&] { return logic->mState == LOGIC_LEVELDONE || Ready(*logic); }, 3000));
+        return logic->mScore[0];
+    };
+    const int uninterrupted = playOn();
+    EXPECT_GT(uninterrupted, liveScore);
+
+    mScreen.reset();
+    mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
+    board = mScreen->mBoard.get();
+    logic = board->mLogicMgr;
+    ASSERT_TRUE(board->LoadGame(bytes));
+    gCommonMTRand = generator;
+    EXPECT_EQ(playOn(), uninterrupted);
 }
 
 } // namespace

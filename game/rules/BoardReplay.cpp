@@ -1,0 +1,181 @@
+// Shot replays on the play field: each shot's start is kept as a sync point (the board record and
+// its pointer table, later followed by the shot's click block); playing it back restores that
+// record, feeds the recorded presses and ball tracks, and keeps the live game aside as one more
+// sync point that is put back when the replay ends.
+#include "framework/data/DataReader.h"
+#include "framework/data/DataReaderException.h"
+#include "framework/data/DataSync.h"
+#include "framework/data/DataWriter.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/board/Ball.h"
+#include "game/data/PlayerFiles.h"
+#include "game/rules/Board.h"
+#include "game/rules/LogicMgr.h"
+
+namespace Veze
+{
+
+DataWriter* Board::GetSyncPoint()
+{
+    DataWriter* point = new DataWriter();
+    point->OpenMemory(32);
+    DataSync sync(*point);
+    SyncState(sync);
+    sync.SyncPointers();
+    return point;
+}
+
+bool Board::SetSyncPoint(DataWriter* point, bool withClicks)
+{
+    if (point == nullptr)
+        return false;
+    try
+    {
+        DataReader reader;
+        reader.OpenMemory(point->GetDataPtr(), point->GetDataLen(), false);
+        DataSync sync(reader);
+        SyncState(sync);
+        const int version = sync.GetVersion();
+        if (withClicks)
+        {
+            // A point without a click block (or without tracks) plays back without the live
+            // game's input.
+            mLogicMgr->mClicks.clear();
+            mLogicMgr->mBallPositions.clear();
+            if (version >= 6 && reader.GetBytesLeft() >= 1)
+                mLogicMgr->SyncClickTimes(sync);
+        }
+        sync.SyncPointers();
+        // Such records have no ball ids; their tracks were numbered from 0.
+        if (version < 29 && !mBalls.empty())
+            mBalls.front()->mBallId = 0;
+        // A replay never starts zoomed in.
+        if (version >= 83 && mZoomedIn)
+        {
+            mZoomedIn = false;
+            mZoomUiTicks = 0;
+            mFeverZoom = false;
+            mZoom = 0;
+            SetSlowMo(false, 1000);
+        }
+    }
+    catch (const DataReaderException&)
+    {
+        return false;
+    }
+    MarkDirty();
+    return true;
+}
+
+void Board::GetReplayPoint()
+{
+    mSyncPoints.push_back(GetSyncPoint());
+    while (mSyncPoints.size() >= 2)
+    {
+        delete mSyncPoints.front();
+        mSyncPoints.pop_front();
+    }
+}
+
+void Board::DeleteReplays(bool keepLive)
+{
+    if (!keepLive)
+    {
+        delete mLiveSyncPoint;
+        mLiveSyncPoint = nullptr;
+    }
+    for (DataWriter* point : mSyncPoints)
+        delete point;
+    mSyncPoints.clear();
+}
+
+void Board::ShowReplay(int index)
+{
+    if (index < 0)
+        index = static_cast<int>(mSyncPoints.size()) - 1;
+    if (index < 0 || index >= static_cast<int>(mSyncPoints.size()) || mSyncPoints[index] == nullptr)
+        return;
+    if (mLiveSyncPoint == nullptr)
+    {
+        mLiveSyncPoint = GetSyncPoint();
+        if (mLogicMgr->mState == LOGIC_SHOT)
+            mLogicMgr->WriteClickTimes();
+    }
+    if (SetSyncPoint(mSyncPoints[index], true))
+    {
+        mReplaySkipTicks = 50;
+        SetEndLevelDialogVisible(false);
+        ShowReplayDialog();
+        return;
+    }
+
+    // The board holds a record read part way: the live game goes back at once, so that nothing
+    // half read is shown or played behind the message.
+    if (mLiveSyncPoint != nullptr)
+    {
+        SetSyncPoint(mLiveSyncPoint, false);
+        delete mLiveSyncPoint;
+        mLiveSyncPoint = nullptr;
+    }
+    DeleteReplays(true);
+    Pause(true);
+    if (mApp != nullptr)
+        mApp->DoDialogScroll(34, true, GetPlayerLocString(20, L"Replay Load Error"),
+                             GetPlayerLocString(21, L"There was an error loading the replay."),
+                             GetPlayerLocString(22, L"Ok"), 3);
+    if (mReplayMode)
+        EndReplay();
+}
+
+// Plays the replay file read last from its first shot, with the bar in its replay mode.
+void Board::PlayReplayFile()
+{
+    mPlayingReplayFile = true;
+    mReplayMode = true;
+    ShowReplay(0);
+}
+
+void Board::ShowReplayDialog()
+{
+    mFastForward = false;
+    mReplayHeld = false;
+    mLogicMgr->mReplayRunning = true;
+    if (!IsReplayBarInTree())
+    {
+        PositionReplayDialog();
+        AddReplayBar();
+    }
+    CheckShowReplayTip();
+}
+
+void Board::EndReplay()
+{
+    LogicMgr& logic = *mLogicMgr;
+    if (mLiveSyncPoint != nullptr)
+    {
+        // Cleared first: the rules keep the live shot's lucky-spin results only outside a replay.
+        if (!mReplayMode)
+            logic.mReplayRunning = false;
+        SetSyncPoint(mLiveSyncPoint, false);
+        delete mLiveSyncPoint;
+        mLiveSyncPoint = nullptr;
+    }
+    else if (logic.mReplayRunning && !mReplayMode)
+    {
+        logic.mReplayRunning = false;
+        if (logic.mState == LOGIC_NONE)
+            logic.BeginTurn(false);
+    }
+    if (mReplayMode)
+        return;
+    if (IsReplayBarInTree())
+    {
+        RemoveReplayBar();
+        mReplayButtonState = 1;
+        OpenReplayCover();
+    }
+    if (IsEndLevelDialogShowing())
+        SetEndLevelDialogVisible(true);
+}
+
+} // namespace Veze

@@ -1,0 +1,518 @@
+// Saved games: the board record (the whole play field in one versioned record, also the body of
+// every replay sync point), the saved-game file of the current player and mode, whether a game
+// is worth keeping, and the small queries around saving.
+//
+// A record is read into the board in place. The level name it carries is used only as a plain
+// file name, a background picture's path only under "levels/", and the game and end-level modes
+// only inside their ranges; anything else makes the read fail with DataReaderException.
+#include "framework/app/VezeAppBase.h"
+#include "framework/data/Buffer.h"
+#include "framework/data/DataReader.h"
+#include "framework/data/DataReaderException.h"
+#include "framework/data/DataSync.h"
+#include "framework/data/DataSyncTemplates.h"
+#include "framework/data/DataWriter.h"
+#include "framework/util/Log.h"
+#include "framework/util/StringUtil.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/SoundMgr.h"
+#include "game/board/Ball.h"
+#include "game/board/CollisionMgr.h"
+#include "game/board/Gun.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/TrophyMgr.h"
+#include "game/effects/EffectMgr.h"
+#include "game/effects/FloatingTextMgr.h"
+#include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+
+#include <algorithm>
+
+namespace Veze
+{
+
+namespace
+{
+
+[[noreturn]] void Damaged()
+{
+    throw DataReaderException(std::wstring());
+}
+
+// The object records are written in state form while a board record is synced; the form is a
+// class static of the objects, restored however the sync ends.
+class StateFormScope
+{
+public:
+    StateFormScope() : mSaved(PhysObj::mSyncType) { PhysObj::mSyncType = 0; }
+    ~StateFormScope() { PhysObj::mSyncType = mSaved; }
+    StateFormScope(const StateFormScope&) = delete;
+    StateFormScope& operator=(const StateFormScope&) = delete;
+
+private:
+    int mSaved;
+};
+
+// Objects read but not (yet) on the board: their links are broken when they are dropped, so
+// that objects in a cycle go too.
+class LoadedObjects
+{
+public:
+    LoadedObjects() = default;
+    ~LoadedObjects() { Board::BreakObjectLinks(mList); }
+    LoadedObjects(const LoadedObjects&) = delete;
+    LoadedObjects& operator=(const LoadedObjects&) = delete;
+    Board::ObjectList mList;
+};
+
+bool IsAdventure(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE;
+}
+
+bool IsKnownGameMode(int mode)
+{
+    return (mode >= GAMEMODE_NONE && mode <= GAMEMODE_SCREENSAVER) || mode == GAMEMODE_ADVENTURE_VOVOZE;
+}
+
+// End-level modes run from 0 to 6.
+constexpr int kEndLevelModes = 7;
+
+// The background picture path of a record, moved to the current resolution: its text up to and
+// including the first "/", the prefix, then the text after the last "/". A path that would leave
+// the levels folder is refused.
+std::string BackgroundPicturePath(const std::string& path)
+{
+    if (path.rfind("levels/", 0) != 0 || path.find("..") != std::string::npos ||
+        path.find('\\') != std::string::npos)
+        Damaged();
+    const std::string& prefix = VezeAppBase::mResPathPrefix;
+    if (path.find(prefix) != std::string::npos)
+        return path;
+    const size_t first = path.find('/');
+    const size_t last = path.rfind('/');
+    return path.substr(0, first + 1) + prefix + path.substr(last + 1);
+}
+
+} // namespace
+
+void Board::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    LogicMgr& logic = *mLogicMgr;
+    StateFormScope stateForm;
+
+    // Written at the version the caller set on the serializer (an older layout), else the current.
+    int version =
+        sync.GetVersion() > 0 ? std::min(sync.GetVersion(), kBoardRecordVersion) : kBoardRecordVersion;
+    sync.SyncLong(version);
+    if (version < 0 || version > kBoardRecordVersion)
+        Damaged();
+    bool valid = true;
+    sync.SyncBool(valid);
+    sync.SetVersion(version);
+
+    if (version >= 21)
+    {
+        int challengeLevel = mChallengeLevel;
+        int shots = logic.mStats[0].mNumShots;
+        int score = logic.mScore[0];
+        int balls = logic.mBallsLeft[0];
+        int trophyId = mTrophy != nullptr ? mTrophy->mId : 0;
+        for (int* value : {&challengeLevel, &shots, &score, &balls, &trophyId})
+            sync.SyncLong(*value);
+        std::string name = GetLevelName();
+        sync.SyncString(name);
+        if (reading)
+        {
+            mLevelName = name.empty() ? std::string() : GetLevelPath(name);
+            if (!name.empty() && mLevelName.empty())
+                Damaged();
+        }
+    }
+    if (version >= 52)
+    {
+        bool duel = logic.mDuel;
+        sync.SyncBoolBit(duel);
+        sync.EndBit();
+        if (duel)
+        {
+            int score = logic.mScore[1];
+            std::string first = logic.mPlayerName[0];
+            std::string second = logic.mPlayerName[1];
+            sync.SyncLong(score);
+            sync.SyncString(first);
+            sync.SyncString(second);
+        }
+    }
+
+    LoadedObjects loaded;
+    DataSync_SyncSTLListImplSimple(sync, reading ? loaded.mList : mObjects,
+                                   DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+
+    if (version >= 4)
+    {
+        // The launcher's record leaves its last shot as it was when it holds none: a board read
+        // in place keeps no shot of the game it replaces.
+        if (reading)
+            mGun->mShotAngle = mGun->mShotX = mGun->mShotY = mGun->mShotSpeed = 0;
+        mGun->SyncState(sync);
+        sync.SyncBool(mSlowMo);
+        sync.SyncLong(mSlowMoAccum);
+        sync.SyncLong(mSlowMoSpeed);
+        if (version >= 14)
+        {
+            sync.SyncBool(mSlowMoSkipTick);
+            sync.SyncBool(mSlowMoEnding);
+            sync.EndBit();
+            sync.SyncLong(mSlowMoHoldTicks);
+        }
+        else if (reading)
+        {
+            mSlowMoSkipTick = mSlowMoEnding = false;
+            mSlowMoHoldTicks = 0;
+            mSlowMoAccum = 0;
+            mSlowMoSpeed = 250;
+        }
+        if (version >= 18)
+        {
+            sync.SyncLong(mSlowMoTargetSpeed);
+            sync.SyncLong(mSlowMoSpeedStep);
+        }
+    }
+
+    if (mCharacterMgr != nullptr)
+    {
+        mCharacterMgr->SyncState(sync);
+    }
+    else
+    {
+        // Without the application's characters the record still holds their part.
+        CharacterMgr none;
+        none.SyncState(sync);
+    }
+    mEffectMgr->SyncState(sync);
+    mFloatingTextMgr->SyncState(sync);
+    logic.SyncState(sync);
+    mSoundMgr->SyncState(sync);
+    mInterfaceMgr->SyncState(sync);
+
+    if (reading)
+        AddLoadedObjects(loaded.mList);
+
+    if (version >= 5)
+        sync.SyncLong(mFrameCount);
+    if (version >= 8)
+    {
+        sync.SyncLong(mChallengeTriesLeft);
+        sync.SyncLong(mPlayerOnePoints);
+    }
+    if (version >= 19)
+    {
+        sync.SyncLong(mLevelAttempts);
+        sync.SyncLong(mChallengeLevel);
+        int mode = mGameMode;
+        sync.SyncLong(mode);
+        if (reading && !IsKnownGameMode(mode))
+            Damaged();
+        mGameMode = static_cast<GameMode>(mode);
+        int trophyId = mTrophy != nullptr ? mTrophy->mId : 0;
+        sync.SyncLong(trophyId);
+        if (reading)
+        {
+            mTrophy = nullptr;
+            if (trophyId != 0)
+            {
+                TrophyMgr* trophies = mApp != nullptr ? mApp->mTrophyMgr : nullptr;
+                mTrophy = trophies != nullptr ? trophies->GetTrophyInfoById(trophyId) : nullptr;
+                if (mTrophy == nullptr)
+                    throw DataReaderException(StringToWString(StrFormat("Trophy not found: %d", trophyId)));
+            }
+        }
+    }
+    else if (reading && mApp != nullptr)
+    {
+        mGameMode = static_cast<GameMode>(mApp->mGameMode);
+    }
+    if (version >= 25)
+    {
+        bool unused = false;
+        sync.SyncBoolBit(unused);
+        unused = false;
+        sync.SyncBoolBit(unused);
+        sync.SyncBoolBit(mLevelWasCleared);
+        sync.EndBit();
+    }
+    if (version >= 45)
+    {
+        bool hasZoom = mZoom != 0.0f;
+        sync.SyncBoolBit(mFeverZoom);
+        sync.SyncBoolBit(hasZoom);
+        sync.EndBit();
+        if (hasZoom)
+        {
+            sync.SyncFloat(mZoom);
+            sync.SyncFloat(mZoomX);
+            sync.SyncFloat(mZoomY);
+            sync.SyncLong(mZoomUiTicks);
+            if (reading && (mZoomUiTicks < 0 || mZoomUiTicks > 20))
+                Damaged();
+        }
+    }
+    if (version >= 21 && logic.mState == LOGIC_LEVELDONE)
+    {
+        int endMode = mEndLevelMode;
+        sync.SyncLong(endMode);
+        if (reading && (endMode < 0 || endMode >= kEndLevelModes))
+            Damaged();
+        if (reading)
+            InitEndLevelDialog(endMode, false);
+        if (mGameMode != GAMEMODE_SCREENSAVER)
+        {
+            bool show = IsEndLevelDialogShowing();
+            if (version >= 53)
+            {
+                sync.SyncBoolBit(show);
+                sync.EndBit();
+            }
+            else
+            {
+                show = true;
+            }
+            if (reading && show)
+                ShowEndLevelDialog();
+        }
+    }
+    if (version >= 61)
+    {
+        bool shown = IsSlotMachineDialogShown();
+        sync.SyncBoolBit(shown);
+        sync.EndBit();
+        SyncSlotMachineDialog(sync, shown);
+    }
+    if (version >= 83)
+    {
+        sync.SyncBoolBit(mZoomSlow);
+        sync.SyncBoolBit(mZoomedIn);
+    }
+    if (version >= 85)
+        sync.SyncBoolBit(mLevelWasAced);
+    if (version >= 87)
+    {
+        sync.SyncLong(mReplaysWatched);
+        sync.SyncLong(mZoomCount);
+    }
+
+    if (reading)
+        FinishLoadedState();
+    mMarqueeResetPending = logic.mState == LOGIC_AIMING;
+}
+
+// The objects read go onto the board in list order, so that the ball list and the collision data
+// are rebuilt; a background object reloads its picture for the current resolution.
+void Board::AddLoadedObjects(ObjectList& objects)
+{
+    objects.remove_if([](const SmartPtr<PhysObj>& obj) { return obj == nullptr; });
+    std::vector<std::string> backgrounds;
+    for (const SmartPtr<PhysObj>& obj : objects)
+        if (obj->IsBackground() && !obj->mImageName.empty())
+            backgrounds.push_back(BackgroundPicturePath(obj->mImageName));
+
+    mCollisionMgr->Clear();
+    mBalls.clear();
+    BreakObjectLinks(mObjects);
+    mObjects.clear();
+    mBackgroundImage = nullptr;
+    auto background = backgrounds.begin();
+    for (const SmartPtr<PhysObj>& obj : objects)
+    {
+        if (obj->IsBackground() && !obj->mImageName.empty())
+        {
+            obj->mImageName = *background++;
+            obj->DeleteImage();
+            obj->EditReloadImage();
+            mBackgroundImage = obj->mImage;
+        }
+        if (obj->mKind != KIND_BALL)
+        {
+            AddObj(obj.get());
+            continue;
+        }
+        // A ball joining the game starts its drawn and last positions afresh; a restored ball
+        // keeps those of its record.
+        Ball& ball = *static_cast<Ball*>(obj.get());
+        const float lastX = ball.mLastX, lastY = ball.mLastY, drawX = ball.mDrawX, drawY = ball.mDrawY;
+        AddObj(obj.get());
+        ball.mLastX = lastX;
+        ball.mLastY = lastY;
+        ball.mDrawX = drawX;
+        ball.mDrawY = drawY;
+    }
+    objects.clear();
+    RenumberObjects();
+
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->Resync();
+    if (mGun->mDoBouncyGuide)
+        mGun->UpdateBouncyGuide();
+    mZoom = 0;
+    mZoomUiTicks = 0;
+    mFeverZoom = false;
+}
+
+void Board::FinishLoadedState()
+{
+    mShakeTicks = 0;
+    RefreshEmitters();
+    CheckForBackground();
+    if (IsReplayBarVisible())
+    {
+        mZoomUiTicks = 0;
+        PositionReplayDialog();
+    }
+}
+
+// Objects are ordered by their sort numbers wherever the order matters (the collision pairs, the
+// peg sets); the numbers follow the object list, so that a board read from its record orders its
+// objects as the board that wrote it did. The launcher's ball comes after the list.
+void Board::RenumberObjects()
+{
+    int number = 0;
+    int highestBall = 0;
+    for (const SmartPtr<PhysObj>& obj : mObjects)
+    {
+        obj->mSortId = ++number;
+        if (obj->mKind == KIND_BALL)
+            highestBall = std::max(highestBall, static_cast<Ball*>(obj.get())->mBallId);
+    }
+    if (mGun->mBall != nullptr && FindObj(mGun->mBall.get(), false) == mObjects.end())
+    {
+        mGun->mBall->mSortId = ++number;
+        highestBall = std::max(highestBall, mGun->mBall->mBallId);
+    }
+    PhysObj::mCurSortId = std::max(number, highestBall);
+    LogicMgr& logic = *mLogicMgr;
+    for (LogicMgr::PegSet* set : {&logic.mGoalPegs, &logic.mOtherPegs})
+    {
+        LogicMgr::PegSet sorted(set->begin(), set->end());
+        set->swap(sorted);
+    }
+}
+
+// ---- the saved-game file
+
+bool Board::WriteSavedGame()
+{
+    mTipPending = false;
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    if (player == nullptr)
+        return false;
+    const std::string name = player->GetSavedGameName(mGameMode, DaraduvovApp::mGameLevelPack);
+    if (name.empty())
+        return false;
+    DataWriter writer;
+    writer.OpenMemory(32);
+    DataSync sync(writer);
+    SyncState(sync);
+    if (!WritePlayerFile(name, writer.GetDataPtr(), writer.GetDataLen()))
+    {
+        OutputDebugStringA(("Saved game not written: " + name).c_str());
+        return false;
+    }
+    return true;
+}
+
+void Board::SaveGame()
+{
+    EndReplay();
+    WriteSavedGame();
+}
+
+bool Board::LoadGame(const Buffer& buffer)
+{
+    try
+    {
+        DataReader reader;
+        reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
+        DataSync sync(reader);
+        SyncState(sync);
+        LogicMgr& logic = *mLogicMgr;
+        if (IsAdventure(mGameMode) && logic.mStats[0].mNumShots == 0)
+        {
+            mLevelPlays = 1;
+            mGun->Clear();
+            mEffectMgr->Clear();
+            mFloatingTextMgr->Clear();
+            mInterfaceMgr->Clear();
+            mSoundMgr->Clear();
+            RestartLevelAfterLoad();
+        }
+        else if (logic.mState == LOGIC_CHARACTERDIALOG)
+        {
+            ReopenCharacterDialog();
+        }
+    }
+    catch (const DataReaderException& e)
+    {
+        OutputDebugStringA(("Saved game not read: " + WStringToString(e.GetMessage())).c_str());
+        return false;
+    }
+    mInterfaceMgr->UpdateHighScore(false);
+    return true;
+}
+
+bool Board::NeedSaveGame()
+{
+    EndReplay();
+    if (!mSaveEnabled)
+        return false;
+    const LogicMgr& logic = *mLogicMgr;
+    if (logic.mState == LOGIC_LEVELDONE)
+    {
+        const int m = mEndLevelMode;
+        return mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr &&
+               (m == 0 || m == 3 || m == 4 || m == 5);
+    }
+    if (mApp == nullptr || mApp->mCurPlayer == nullptr)
+        return false;
+    switch (mGameMode)
+    {
+    case GAMEMODE_ADVENTURE:
+    case GAMEMODE_ADVENTURE_VOVOZE:
+        return true;
+    case GAMEMODE_QUICKPLAY:
+        return logic.mScore[0] > 0;
+    case GAMEMODE_CHALLENGE:
+        return mChallengeLevel > 0 || logic.mScore[0] > 0;
+    case GAMEMODE_DUEL:
+        return logic.mScore[0] > 0 || logic.mScore[1] > 0;
+    default:
+        return false;
+    }
+}
+
+bool Board::HasShot() const
+{
+    return mLogicMgr->mStats[0].mNumShots >= 1;
+}
+
+int64_t Board::GameID() const
+{
+    const PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    const int64_t number = player != nullptr ? player->mId : 0;
+    return number * (int64_t{1} << 32) + int64_t{static_cast<uint32_t>(mGameMode)} * (int64_t{1} << 16) +
+           int64_t{mLevelAttempts};
+}
+
+void Board::CheckIncTip()
+{
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    if (mTipPending && player != nullptr)
+        player->IncTip(GetEndLevelTipId());
+    mTipPending = false;
+}
+
+} // namespace Veze

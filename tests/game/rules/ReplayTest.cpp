@@ -1,0 +1,369 @@
+// Shot replays: the click block's bytes and tracks, a shot played back as it was played (twice,
+// fast, and deaf to the player), the live game put back byte for byte, an unreadable sync point,
+// saving while a replay runs, and replay files written, read and refused.
+#include "tests/game/rules/SaveFixture.h"
+
+#include "game/app/WallClock.h"
+#include "game/board/Gun.h"
+#include "game/data/PlayerFiles.h"
+#include "game/rules/ReplayFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace Veze::Test
+{
+namespace
+{
+
+uint32_t GetLittleEndianForTest(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t{bytes[at + 3]} << 24);
+}
+
+class ReplayTest : public SaveFixture
+{
+protected:
+    void TearDown() override
+    {
+        SetWallClockSource(nullptr);
+        SaveFixture::TearDown();
+    }
+
+    using Track = std::map<int, std::vector<std::pair<float, float>>>;
+
+    // Runs the shot on screen to its end (the replay's standstill first), noting where every ball
+    // is after each tick of the shot, by the shot's tick.
+    Track RunShot()
+    {
+        Track track;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const bool still = mBoard->mReplaySkipTicks > 0;
+            Tick();
+            if (still)
+                continue;
+            if (Logic().mState != LOGIC_SHOT)
+                break;
+            for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+                track[Logic().mStateTicks].emplace_back(ball->mX, ball->mY);
+        }
+        return track;
+    }
+
+    // A level, and one shot played live; answers its track.
+    Track PlayLiveShot(float angle = 262)
+    {
+        StartLevel();
+        FireAt(angle);
+        Track track;
+        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+            track[Logic().mStateTicks].emplace_back(ball->mX, ball->mY);
+        track.merge(RunShot());
+        WaitForLoadedLauncher();
+        return track;
+    }
+
+    // The click block of the rules' present clicks and tracks.
+    std::vector<uint8_t> ClickBlock()
+    {
+        return WriteBytes(kBoardRecordVersion, [&](DataSync& sync) { Logic().SyncClickTimes(sync); });
+    }
+
+    static std::vector<uint8_t> FileBytes(const std::string& path)
+    {
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(ReadPlayerFile(path, bytes)) << path;
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+
+    static void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(ReplayTest, ClickRecordIsTheTickThenTwoBits)
+{
+    struct Case
+    {
+        LogicMgr::ClickInfo mClick;
+        std::vector<uint8_t> mBytes;
+    };
+    for (const Case& c :
+         {Case{{300, true, true}, {0x2C, 0x01, 0, 0, 0x03}}, Case{{7, false, true}, {7, 0, 0, 0, 0x02}},
+          Case{{-1, true, false}, {0xFF, 0xFF, 0xFF, 0xFF, 0x01}}})
+    {
+        LogicMgr::ClickInfo click = c.mClick;
+        EXPECT_EQ(WriteBytes(87, [&](DataSync& sync) { LogicMgr::SyncClick(sync, click); }), c.mBytes);
+        LogicMgr::ClickInfo back;
+        ReadBytes(c.mBytes, 87, [&](DataSync& sync) { LogicMgr::SyncClick(sync, back); });
+        EXPECT_EQ(back.mTick, c.mClick.mTick);
+        EXPECT_EQ(back.mRelease, c.mClick.mRelease);
+        EXPECT_EQ(back.mAlternate, c.mClick.mAlternate);
+    }
+}
+
+// Two balls in the air: one group per ball, each point written once; read back into tick order
+// with the earliest point at the back, older records renumbering their balls from 0.
+TEST_F(ReplayTest, TracksAreOneGroupPerBallWithConsecutiveTicks)
+{
+    LogicMgr& logic = Logic();
+    logic.mClicks = {{12, false, false}};
+    logic.mSlotResult1 = 2;
+    logic.mSlotResult2 = -1;
+    logic.mBallPositions = {{1, 7, 1, 2}, {2, 7, 3, 4}, {2, 9, 5, 6}, {3, 7, 7, 8}, {3, 9, 9, 10}};
+    const std::vector<uint8_t> block = ClickBlock();
+    const std::vector<uint8_t> clickPart = {1, 0, 0, 0, 12, 0, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_GE(block.size(), clickPart.size());
+    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(clickPart.size())),
+              clickPart);
+    auto longAt = [&](size_t at) { return static_cast<int>(GetLittleEndianForTest(block, at)); };
+    size_t at = clickPart.size();
+    EXPECT_EQ(longAt(at), 3);
+    EXPECT_EQ(longAt(at + 4), 7);
+    EXPECT_EQ(longAt(at + 8), 1);
+    at += 12 + 3 * 8;
+    EXPECT_EQ(longAt(at), 2);
+    EXPECT_EQ(longAt(at + 4), 9);
+    EXPECT_EQ(longAt(at + 8), 2);
+    at += 12 + 2 * 8;
+    EXPECT_EQ(longAt(at), 0);
+    EXPECT_EQ(block.size(), at + 4);
+
+    // A second block for the same shot holds no point the first one held.
+    const std::vector<uint8_t> again = ClickBlock();
+    EXPECT_EQ(again.size(), clickPart.size() + 4);
+
+    // Records before 46 have no second lucky-spin slot.
+    std::vector<uint8_t> block28 = block;
+    block28.erase(block28.begin() + 13, block28.begin() + 17);
+    for (int version : {87, 28})
+    {
+        logic.mBallPositions.clear();
+        logic.mClicks.clear();
+        ReadBytes(version == 87 ? block : block28, version,
+                  [&](DataSync& sync) { logic.SyncClickTimes(sync); });
+        ASSERT_EQ(logic.mBallPositions.size(), 5u);
+        EXPECT_EQ(logic.mClicks.size(), 1u);
+        EXPECT_EQ(logic.mSlotResult1, 2);
+        const LogicMgr::BallPosInfo& earliest = logic.mBallPositions.back();
+        EXPECT_EQ(earliest.mFrame, 1);
+        EXPECT_EQ(earliest.mBallId, version == 87 ? 7 : 0);
+        EXPECT_EQ(logic.mBallPositions.front().mFrame, 3);
+        EXPECT_EQ(logic.mBallPositions.front().mBallId, version == 87 ? 9 : 1);
+        EXPECT_FLOAT_EQ(logic.mBallPositions.front().mX, 9);
+    }
+
+    // A track longer than the block is refused.
+    std::vector<uint8_t> cut(block.begin(), block.end() - 12);
+    EXPECT_THROW(ReadBytes(cut, 87, [&](DataSync& sync) { logic.SyncClickTimes(sync); }),
+                 DataReaderException);
+}
+
+TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
+{
+    const Track live = PlayLiveShot();
+    ASSERT_GT(live.size(), 50u);
+    ASSERT_EQ(mBoard->mSyncPoints.size(), 1u);
+    const std::vector<uint8_t> liveRecord = Record(*mBoard);
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        // Once from the board's replay button, which counts the replays watched.
+        if (run == 0)
+            mBoard->ShowReplay(-1);
+        else
+            mBoard->ButtonDepress(1);
+        ASSERT_TRUE(Logic().mReplayRunning);
+        if (run == 1)
+        {
+            EXPECT_EQ(mBoard->mReplayButtonState, 2);
+        }
+        EXPECT_TRUE(mBoard->IsReplayBarVisible());
+        EXPECT_EQ(mBoard->mReplaySkipTicks, 50);
+        EXPECT_EQ(RunShot(), live);
+        mBoard->EndReplay();
+        EXPECT_FALSE(Logic().mReplayRunning);
+        EXPECT_FALSE(mBoard->IsReplayBarVisible());
+        EXPECT_EQ(mBoard->mReplayButtonState, 1);
+        std::vector<uint8_t> expected = liveRecord;
+        // The record ends with the replays watched and the zoom count.
+        expected[expected.size() - 8] = static_cast<uint8_t>(run);
+        EXPECT_EQ(Record(*mBoard), expected);
+    }
+    EXPECT_EQ(mBoard->mReplaysWatched, 1);
+    // The live game plays on.
+    FireAt(250);
+    EXPECT_EQ(Logic().mState, LOGIC_SHOT);
+}
+
+TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
+{
+    const Track live = PlayLiveShot();
+    mBoard->ShowReplay(-1);
+    mBoard->mReplayBar.mFast = true;
+    Tick();
+    EXPECT_EQ(mBoard->mLastSubSteps, 4);
+    EXPECT_EQ(mBoard->mReplaySkipTicks, 0);
+    mBoard->mReplayBar.mFast = false;
+
+    // Presses of the fire button reach neither the shot nor its record.
+    const size_t clicks = Logic().mClicks.size();
+    for (int i = 0; i < 20; ++i)
+    {
+        mBoard->ButtonPress(2);
+        Tick();
+        mBoard->ButtonDepress(2);
+        EXPECT_FALSE(Logic().mFireHeld);
+    }
+    EXPECT_EQ(Logic().mClicks.size(), clicks);
+    mBoard->EndReplay();
+    mBoard->ShowReplay(-1);
+    EXPECT_EQ(RunShot(), live);
+}
+
+// A shot replayed before it ended has no click block yet: it plays without input or tracks, none
+// of the live game's either.
+TEST_F(ReplayTest, SyncPointWithoutClickBlockPlaysWithoutInput)
+{
+    StartLevel();
+    FireAt(262);
+    Tick(20);
+    ASSERT_FALSE(Logic().mBallPositions.empty());
+    DataWriter* point = mBoard->GetSyncPoint();
+    ASSERT_TRUE(mBoard->SetSyncPoint(point, true));
+    EXPECT_TRUE(Logic().mClicks.empty());
+    EXPECT_TRUE(Logic().mBallPositions.empty());
+    EXPECT_EQ(Logic().mState, LOGIC_SHOT);
+    delete point;
+    EXPECT_FALSE(mBoard->SetSyncPoint(nullptr, true));
+}
+
+TEST_F(ReplayTest, UnreadableSyncPointShowsTheErrorAndKeepsTheLiveGame)
+{
+    PlayLiveShot();
+    const std::vector<uint8_t> liveRecord = Record(*mBoard);
+    // The shot's record cut two thirds of the way: the board has read part of it when it fails.
+    const DataWriter& point = *mBoard->mSyncPoints.back();
+    DataWriter* damaged = new DataWriter();
+    damaged->OpenMemory(32);
+    damaged->WriteBytes(point.GetDataPtr(), point.GetDataLen() * 2 / 3);
+    delete mBoard->mSyncPoints.back();
+    mBoard->mSyncPoints.back() = damaged;
+
+    mBoard->ShowReplay(-1);
+    ASSERT_EQ(mApp.mDialogs.size(), 1u);
+    EXPECT_EQ(mApp.mDialogs[0].mId, 34);
+    EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Replay Load Error");
+    EXPECT_EQ(mApp.mDialogs[0].mLines, L"There was an error loading the replay.");
+    EXPECT_TRUE(mBoard->IsPaused());
+    EXPECT_TRUE(mBoard->mSyncPoints.empty());
+    EXPECT_FALSE(Logic().mReplayRunning);
+    EXPECT_FALSE(mBoard->IsReplayBarVisible());
+    EXPECT_EQ(Record(*mBoard), liveRecord);
+    mBoard->EndReplay();
+    EXPECT_EQ(Record(*mBoard), liveRecord);
+}
+
+TEST_F(ReplayTest, SaveDuringAReplayHoldsTheLiveGame)
+{
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    PlayLiveShot();
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    const std::vector<uint8_t> liveRecord = Record(*mBoard);
+    mBoard->ShowReplay(-1);
+    Tick(80);
+    ASSERT_EQ(Logic().mState, LOGIC_SHOT);
+    EXPECT_TRUE(mBoard->NeedSaveGame());
+    EXPECT_FALSE(Logic().mReplayRunning);
+    mBoard->ShowReplay(-1);
+    Tick(80);
+    mBoard->SaveGame();
+    EXPECT_FALSE(Logic().mReplayRunning);
+    EXPECT_EQ(FileBytes(mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, 0)), liveRecord);
+}
+
+TEST_F(ReplayTest, ReplayFileHoldsTheShotAndLoadsBack)
+{
+    SetWallClockSource([] { return std::time_t{0x01020304}; });
+    StartLevel();
+    EXPECT_FALSE(mBoard->SaveReplayFile(5, L"none"));
+    EXPECT_FALSE(std::filesystem::exists(GetReplayFilePath(5)));
+
+    // Saved while the shot runs: its input so far goes in first.
+    FireAt(262);
+    Tick(40);
+    mBoard->ButtonPress(2);
+    Tick();
+    ASSERT_TRUE(mBoard->SaveReplayFile(5, L"ab"));
+    const std::string path = mHome.File("documents/userdata/replays/Replay5.gvr");
+    EXPECT_EQ(GetReplayFilePath(5), path);
+    const std::vector<uint8_t> file = FileBytes(path);
+    const std::vector<uint8_t> head = {0x57, 0, 0, 0, 8, 0, 0x61, 0, 0, 0, 0x62, 0, 0, 0, 4, 3, 2, 1, 1, 0};
+    ASSERT_GT(file.size(), head.size() + 4);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(head.size())), head);
+    const DataWriter& point = *mBoard->mSyncPoints.front();
+    EXPECT_EQ(GetLittleEndianForTest(file, head.size()), point.GetDataLen());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + static_cast<long>(head.size()) + 4, file.end()),
+              std::vector<uint8_t>(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen()));
+    EXPECT_GT(Logic().mClicks.size(), 0u);
+
+    ReplayFileHeader header;
+    ASSERT_TRUE(ReadReplayFileHeader(path, header));
+    EXPECT_EQ(header.mVersion, 87u);
+    EXPECT_EQ(header.mDescription, L"ab");
+    EXPECT_EQ(header.mSavedAt, 0x01020304);
+
+    // Another board plays the file.
+    NewBoard();
+    ASSERT_TRUE(mBoard->LoadReplayFile(path));
+    ASSERT_EQ(mBoard->mSyncPoints.size(), 1u);
+    mBoard->ShowReplay(0);
+    EXPECT_TRUE(Logic().mReplayRunning);
+    EXPECT_EQ(Logic().mState, LOGIC_SHOT);
+    EXPECT_EQ(Logic().mClicks.size(), 1u);
+}
+
+TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)
+{
+    const std::string folder = mHome.Path();
+    const std::vector<uint8_t> bare = {40, 0, 0, 0, 1, 2, 3};
+    const std::vector<uint8_t> counted = {60, 0, 0, 0, 2, 0, 2, 0, 0, 0, 9, 9, 1, 0, 0, 0, 7};
+    const std::vector<uint8_t> described = {87, 0, 0, 0, 4, 0, 'x', 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 5};
+    struct Case
+    {
+        const char* mName;
+        std::vector<uint8_t> mBytes;
+        bool mRead;
+        std::vector<std::vector<uint8_t>> mPoints;
+    };
+    const std::vector<uint8_t> longPoint = {87, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 1};
+    const Case cases[] = {
+        {"bare record", bare, true, {bare}},
+        {"counted", counted, true, {{9, 9}, {7}}},
+        {"described", described, true, {{5}}},
+        {"point too long", longPoint, false, {}},
+        {"header cut", {87, 0, 0, 0, 8, 0, 'a'}, false, {}},
+        {"second point cut", {60, 0, 0, 0, 2, 0, 1, 0, 0, 0, 4, 3, 0, 0, 0, 1}, false, {{4}}},
+        {"empty", {}, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = folder + "/" + c.mName;
+        WriteFileBytes(path, c.mBytes);
+        const bool read = mBoard->LoadReplayFile(path);
+        EXPECT_EQ(read, c.mRead) << c.mName;
+        std::vector<std::vector<uint8_t>> points;
+        for (DataWriter* point : mBoard->mSyncPoints)
+            points.emplace_back(point->GetDataPtr(), point->GetDataPtr() + point->GetDataLen());
+        EXPECT_EQ(points, c.mPoints) << c.mName;
+    }
+    EXPECT_FALSE(mBoard->LoadReplayFile(folder + "/missing"));
+}
+
+} // namespace
+} // namespace Veze::Test

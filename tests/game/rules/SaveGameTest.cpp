@@ -1,0 +1,525 @@
+// Saved games: the board record read into a fresh board and written again, a restored game that
+// plays on like the one that was saved, the gates of older records, the saved-game file, whether
+// a game is worth saving, the game id, and records that must not be read.
+#include "tests/game/rules/SaveFixture.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/data/DataReaderException.h"
+#include "framework/util/MTRand.h"
+#include "game/board/Gun.h"
+#include "game/board/Poly.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/TrophyMgr.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class SaveGameTest : public SaveFixture
+{
+protected:
+    // Puts the board into the named situation.
+    void Reach(const std::string& situation)
+    {
+        if (situation == "duel")
+        {
+            mApp.mGameMode = GAMEMODE_DUEL;
+            ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(6, 8)))));
+            Logic().mDuel = true;
+            Logic().mPlayerName[1] = "Other";
+            Logic().BeginTurn(false);
+            PlayScript({260});
+            Logic().mScore[1] = 1234;
+            return;
+        }
+        StartLevel();
+        if (situation == "aiming")
+        {
+            WaitForLoadedLauncher();
+            return;
+        }
+        FireAt(265);
+        // Mid-shot: the ball is in the air; lit pegs: it has hit some.
+        for (int i = 0; i < 400 && (situation == "lit pegs" ? Logic().mHitPegs.size() < 3 : i < 20); ++i)
+            Tick();
+        ASSERT_EQ(Logic().mState, LOGIC_SHOT);
+        if (situation == "lit pegs")
+        {
+            ASSERT_GE(Logic().mHitPegs.size(), 3u);
+        }
+    }
+};
+
+TEST_F(SaveGameTest, RecordReadIntoAFreshBoardWritesTheSameBytes)
+{
+    for (const std::string situation : {"aiming", "mid-shot", "lit pegs", "duel"})
+    {
+        SCOPED_TRACE(situation);
+        NewBoard();
+        Reach(situation);
+        const std::vector<uint8_t> first = Record(*mBoard);
+        NewBoard();
+        ASSERT_NO_THROW(Read(first));
+        EXPECT_EQ(Record(*mBoard), first);
+        EXPECT_FALSE(mBoard->mObjects.empty());
+    }
+}
+
+TEST_F(SaveGameTest, RestoredGamePlaysOnToTheSameScoreAndPegs)
+{
+    const std::vector<float> script = {250, 280, 300, 240, 270};
+    StartLevel();
+    FireAt(262);
+    Tick(30);
+    const std::vector<uint8_t> saved = Record(*mBoard);
+    const MTRand generator = gCommonMTRand;
+    PlayScript(script);
+    const auto uninterrupted = Outcome();
+    EXPECT_GT(uninterrupted.first, 0);
+
+    NewBoard();
+    ASSERT_TRUE(LoadGame(saved));
+    gCommonMTRand = generator;
+    PlayScript(script);
+    EXPECT_EQ(Outcome(), uninterrupted);
+}
+
+TEST_F(SaveGameTest, OlderRecordsTakeTheirDefaults)
+{
+    StartLevel();
+    mApp.mGameMode = GAMEMODE_DUEL;
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->mSlowMoSpeed = 700;
+    mBoard->mSlowMoAccum = 300;
+
+    Read(Record(*mBoard, 13));
+    EXPECT_EQ(mBoard->mSlowMoSpeed, 250);
+    EXPECT_EQ(mBoard->mSlowMoAccum, 0);
+
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    Read(Record(*mBoard, 18));
+    EXPECT_EQ(mBoard->mGameMode, GAMEMODE_DUEL);
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    Read(Record(*mBoard, 19));
+    EXPECT_EQ(mBoard->mGameMode, GAMEMODE_QUICKPLAY);
+
+    // From 85 the three zoom and ace bits share one byte, the last before the two longs of 87.
+    mBoard->mZoomSlow = true;
+    mBoard->mZoomedIn = false;
+    mBoard->mLevelWasAced = true;
+    const std::vector<uint8_t> current = Record(*mBoard);
+    EXPECT_EQ(current[current.size() - 9], 0x05);
+    const std::vector<uint8_t> v85 = Record(*mBoard, 85);
+    EXPECT_EQ(v85.back(), 0x05);
+    const std::vector<uint8_t> v84 = Record(*mBoard, 84);
+    EXPECT_EQ(v84.back(), 0x01);
+}
+
+TEST_F(SaveGameTest, OlderRulesRecordsTakeTheirDefaults)
+{
+    StartLevel();
+    LogicMgr& logic = Logic();
+    auto readBack = [&](int version, const std::function<void()>& beforeRead)
+    {
+        const std::vector<uint8_t> bytes = Record(*mBoard, version);
+        beforeRead();
+        Read(bytes);
+    };
+
+    // 37: no bonus group: its values become 0, its flags keep theirs.
+    logic.mBonusDisplayed = 5;
+    logic.mFeverStartTick = 7;
+    logic.mLevelCleared = false;
+    readBack(37, [&] { logic.mLevelCleared = true; });
+    EXPECT_EQ(logic.mBonusDisplayed, 0);
+    EXPECT_EQ(logic.mFeverStartTick, 0);
+    EXPECT_TRUE(logic.mLevelCleared);
+
+    // 45: no second lucky-spin slot; the power hits follow the power-hit flag.
+    logic.mSlotResult2 = 4;
+    logic.mPowerZidHit = true;
+    logic.mShotPowerHits = 3;
+    readBack(45, [] {});
+    EXPECT_EQ(logic.mSlotResult2, -1);
+    EXPECT_EQ(logic.mShotPowerHits, 1);
+
+    // 84: 14 power counts; the rod stays reset; the style counts keep their values.
+    logic.mPowerCount[13][0] = 6;
+    logic.mPowerCount[14][0] = 9;
+    logic.mLightningOrb->mState = LightningOrb::STATE_UP;
+    readBack(84,
+             [&]
+             {
+                 logic.mPowerCount[13][0] = 0;
+                 logic.mPowerCount[14][0] = 3;
+                 logic.mStyleShotCounts[2] = 11;
+             });
+    EXPECT_EQ(logic.mPowerCount[13][0], 6);
+    EXPECT_EQ(logic.mPowerCount[14][0], 3);
+    EXPECT_EQ(logic.mLightningOrb->mState, LightningOrb::STATE_REST);
+    EXPECT_EQ(logic.mStyleShotCounts[2], 11);
+
+    // The narrow fields keep their low bits only.
+    logic.mPegsGone = 70000;
+    logic.mTriplerCharges[0] = 300;
+    logic.mHatCharges[1] = 257;
+    readBack(0, [] {});
+    EXPECT_EQ(logic.mPegsGone, 70000 & 0xFFFF);
+    EXPECT_EQ(logic.mTriplerCharges[0], 300 & 0xFF);
+    EXPECT_EQ(logic.mHatCharges[1], 1);
+}
+
+// A clear presence bit reads as 0: a replay put into a live game keeps no stale finale or Zen
+// values. The fields the record does not carry keep theirs.
+TEST_F(SaveGameTest, AbsentValuesReadAsZeroAndUncarriedFieldsKeepTheirs)
+{
+    StartLevel();
+    LogicMgr& logic = Logic();
+    const std::vector<uint8_t> bytes = Record(*mBoard);
+    logic.mBonusDisplayed = 9;
+    logic.mBonusTextTicks = 9;
+    logic.mFeverStartTick = 9;
+    logic.mZenAngle = 1.5f;
+    logic.mAimX = 123;
+    logic.mOtherPlayerAngle = 2.5f;
+    logic.mWearHat = true;
+    Read(bytes);
+    EXPECT_EQ(logic.mBonusDisplayed, 0);
+    EXPECT_EQ(logic.mBonusTextTicks, 0);
+    EXPECT_EQ(logic.mFeverStartTick, 0);
+    EXPECT_EQ(logic.mZenAngle, 0.0f);
+    EXPECT_EQ(logic.mAimX, 123);
+    EXPECT_EQ(logic.mOtherPlayerAngle, 2.5f);
+    EXPECT_TRUE(logic.mWearHat);
+}
+
+TEST_F(SaveGameTest, UnknownChallengeFailsTheLoad)
+{
+    StartLevel();
+    TrophyMgr trophies(&mApp);
+    SmartPtr<TrophyInfo> known = new TrophyInfo();
+    known->mId = 12;
+    trophies.mTrophyMap[12] = known;
+    TrophyMgr* const appTrophies = mApp.mTrophyMgr;
+    mApp.mTrophyMgr = &trophies;
+    SmartPtr<TrophyInfo> unknown = new TrophyInfo();
+    unknown->mId = 77;
+    mBoard->mTrophy = unknown.get();
+    const std::vector<uint8_t> bytes = Record(*mBoard);
+    mBoard->mTrophy = known.get();
+    const std::vector<uint8_t> good = Record(*mBoard);
+
+    NewBoard();
+    try
+    {
+        Read(bytes);
+        ADD_FAILURE() << "read";
+    }
+    catch (const DataReaderException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Trophy not found: 77");
+    }
+    NewBoard();
+    EXPECT_FALSE(LoadGame(bytes));
+    NewBoard();
+    EXPECT_TRUE(LoadGame(good));
+    EXPECT_EQ(mBoard->mTrophy, known.get());
+    mBoard->mTrophy = nullptr;
+    mApp.mTrophyMgr = appTrophies;
+}
+
+TEST_F(SaveGameTest, AdventureSavedBeforeItsFirstShotRestartsAfterOneResumes)
+{
+    mApp.mGameMode = GAMEMODE_ADVENTURE;
+    StartLevel();
+    mBoard->mGameMode = GAMEMODE_ADVENTURE;
+    WaitForLoadedLauncher();
+    mBoard->mLevelPlays = 4;
+    Logic().mScore[0] = 500;
+    const std::vector<uint8_t> fresh = Record(*mBoard);
+    NewBoard();
+    ASSERT_TRUE(LoadGame(fresh));
+    EXPECT_EQ(mBoard->mLevelPlays, 1);
+    EXPECT_EQ(Logic().mScore[0], 0);
+    EXPECT_EQ(mBoard->mGun->mBall, nullptr);
+
+    NewBoard();
+    StartLevel();
+    mBoard->mGameMode = GAMEMODE_ADVENTURE;
+    PlayScript({265});
+    WaitForLoadedLauncher();
+    const int score = Logic().mScore[0];
+    const std::vector<uint8_t> played = Record(*mBoard);
+    NewBoard();
+    ASSERT_TRUE(LoadGame(played));
+    EXPECT_EQ(Logic().mScore[0], score);
+    EXPECT_EQ(Logic().mState, LOGIC_AIMING);
+    EXPECT_EQ(Record(*mBoard), played);
+}
+
+TEST_F(SaveGameTest, SaveGoesToThePlayersFileForTheModeAndLoadsBack)
+{
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    StartLevel();
+    PlayScript({265});
+    WaitForLoadedLauncher();
+    struct Case
+    {
+        GameMode mMode;
+        int mPack;
+        const char* mFile;
+    };
+    for (const Case& c :
+         {Case{GAMEMODE_ADVENTURE, 0, "stage3.sav"}, Case{GAMEMODE_ADVENTURE_VOVOZE, 1, "stagevovoze3.sav"},
+          Case{GAMEMODE_QUICKPLAY, 0, "arcade3.sav"}, Case{GAMEMODE_DUEL, 0, "duel3.sav"},
+          Case{GAMEMODE_CHALLENGE, 0, "trophy3.sav"}, Case{GAMEMODE_CHALLENGE, 1, "trophyvovoze3.sav"}})
+    {
+        mBoard->mGameMode = c.mMode;
+        DaraduvovApp::mGameLevelPack = c.mPack;
+        mBoard->mTipPending = true;
+        mBoard->SaveGame();
+        EXPECT_FALSE(mBoard->mTipPending);
+        std::ifstream file(mHome.File(std::string("documents/userdata/") + c.mFile), std::ios::binary);
+        EXPECT_TRUE(file.good()) << c.mFile;
+    }
+    DaraduvovApp::mGameLevelPack = 0;
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    ASSERT_TRUE(mBoard->WriteSavedGame());
+    const std::string path = mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ReadPlayerFile(path, bytes));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), Record(*mBoard));
+
+    // Other modes have no saved game; nothing is written without a player.
+    mBoard->mGameMode = GAMEMODE_SCREENSAVER;
+    EXPECT_FALSE(mBoard->WriteSavedGame());
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    mApp.mCurPlayer = nullptr;
+    EXPECT_FALSE(mBoard->WriteSavedGame());
+}
+
+TEST_F(SaveGameTest, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    StartLevel();
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    ASSERT_TRUE(mBoard->WriteSavedGame());
+    const std::string path = mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    std::vector<unsigned char> before;
+    ASSERT_TRUE(ReadPlayerFile(path, before));
+    Logic().mScore[0] = 4242;
+    if (::geteuid() != 0)
+    {
+        // The folder cannot take a new file.
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::filesystem::permissions(folder,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const bool written = mBoard->WriteSavedGame();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        EXPECT_FALSE(written);
+        std::vector<unsigned char> after;
+        ASSERT_TRUE(ReadPlayerFile(path, after));
+        EXPECT_EQ(after, before);
+    }
+    // A folder in the file's place cannot be replaced, not even by the super-user.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_FALSE(mBoard->WriteSavedGame());
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+}
+
+TEST_F(SaveGameTest, GameIsWorthSavingByModeAndScore)
+{
+    StartLevel();
+    struct Case
+    {
+        GameMode mMode;
+        int mScore0, mScore1, mChallengeLevel;
+        LogicState mState;
+        int mEndMode;
+        bool mTrophy, mPlayer, mNeed;
+    };
+    const Case cases[] = {
+        {GAMEMODE_QUICKPLAY, 0, 0, 0, LOGIC_AIMING, 1, false, true, false},
+        {GAMEMODE_QUICKPLAY, 10, 0, 0, LOGIC_AIMING, 1, false, true, true},
+        {GAMEMODE_DUEL, 0, 0, 0, LOGIC_AIMING, 1, false, true, false},
+        {GAMEMODE_DUEL, 0, 5, 0, LOGIC_AIMING, 1, false, true, true},
+        {GAMEMODE_ADVENTURE, 0, 0, 0, LOGIC_AIMING, 1, false, true, true},
+        {GAMEMODE_ADVENTURE_VOVOZE, 0, 0, 0, LOGIC_AIMING, 1, false, false, false},
+        {GAMEMODE_CHALLENGE, 0, 0, 0, LOGIC_AIMING, 1, false, true, false},
+        {GAMEMODE_CHALLENGE, 0, 0, 1, LOGIC_AIMING, 1, false, true, true},
+        {GAMEMODE_SCREENSAVER, 10, 0, 0, LOGIC_AIMING, 1, false, true, false},
+        {GAMEMODE_ADVENTURE, 10, 0, 0, LOGIC_LEVELDONE, 0, false, true, false},
+        {GAMEMODE_CHALLENGE, 10, 0, 0, LOGIC_LEVELDONE, 0, true, true, true},
+        {GAMEMODE_CHALLENGE, 10, 0, 0, LOGIC_LEVELDONE, 3, true, false, true},
+        {GAMEMODE_CHALLENGE, 10, 0, 0, LOGIC_LEVELDONE, 5, true, true, true},
+        {GAMEMODE_CHALLENGE, 10, 0, 0, LOGIC_LEVELDONE, 2, true, true, false},
+        {GAMEMODE_CHALLENGE, 10, 0, 0, LOGIC_LEVELDONE, 6, true, true, false},
+        {GAMEMODE_CHALLENGE, 10, 0, 0, LOGIC_LEVELDONE, 0, false, true, false},
+    };
+    TrophyInfo trophy;
+    for (const Case& c : cases)
+    {
+        mBoard->mGameMode = c.mMode;
+        Logic().mScore[0] = c.mScore0;
+        Logic().mScore[1] = c.mScore1;
+        mBoard->mChallengeLevel = c.mChallengeLevel;
+        Logic().mState = c.mState;
+        mBoard->mEndLevelMode = c.mEndMode;
+        mBoard->mTrophy = c.mTrophy ? &trophy : nullptr;
+        mApp.mCurPlayer = c.mPlayer ? &mPlayer : nullptr;
+        EXPECT_EQ(mBoard->NeedSaveGame(), c.mNeed) << c.mMode << " " << c.mState << " " << c.mEndMode;
+    }
+    mBoard->mTrophy = nullptr;
+    mApp.mCurPlayer = &mPlayer;
+    mBoard->mGameMode = GAMEMODE_ADVENTURE;
+    Logic().mState = LOGIC_AIMING;
+    mBoard->mSaveEnabled = false;
+    EXPECT_FALSE(mBoard->NeedSaveGame());
+}
+
+TEST_F(SaveGameTest, GameIdJoinsPlayerModeAndAttempt)
+{
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->mLevelAttempts = 1;
+    EXPECT_EQ(mBoard->GameID(), 12885032961);
+    mApp.mCurPlayer = nullptr;
+    EXPECT_EQ(mBoard->GameID(), (int64_t{2} << 16) + 1);
+    EXPECT_FALSE(mBoard->HasShot());
+    Logic().mStats[0].mNumShots = 1;
+    EXPECT_TRUE(mBoard->HasShot());
+    EXPECT_FALSE(mBoard->Cheated());
+}
+
+// Records that would reach outside the level folder or index past a table fail to read.
+TEST_F(SaveGameTest, RecordsOutsideTheirRangesFailCleanly)
+{
+    StartLevel();
+    const std::vector<uint8_t> good = Record(*mBoard);
+    // The level name sits after the version, the flag and five longs.
+    const size_t nameAt = 4 + 1 + 5 * 4;
+    ASSERT_EQ(std::string(good.begin() + nameAt + 2, good.begin() + nameAt + 8), "_field");
+    auto withName = [&](const std::string& name)
+    {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + nameAt);
+        bytes.push_back(static_cast<uint8_t>(name.size()));
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        bytes.insert(bytes.end(), good.begin() + nameAt + 8, good.end());
+        return bytes;
+    };
+    for (const std::string name : {"../x", "a/b", "..", "a\\b"})
+    {
+        NewBoard();
+        EXPECT_FALSE(LoadGame(withName(name))) << name;
+    }
+    NewBoard();
+    EXPECT_TRUE(LoadGame(withName("other")));
+    EXPECT_EQ(mBoard->GetLevelName(), "other");
+
+    // A background picture stays under the levels folder; its path moves to this resolution.
+    struct Picture
+    {
+        std::string mPath;
+        bool mRead;
+        std::string mMovedTo;
+    };
+    const std::string savedPrefix = VezeAppBase::mResPathPrefix;
+    VezeAppBase::mResPathPrefix = "1024x768/";
+    for (const Picture& p : {Picture{"levels/480x320/back.png", true, "levels/1024x768/back.png"},
+                             Picture{"levels/1024x768/back.png", true, "levels/1024x768/back.png"},
+                             Picture{"../back.png", false, ""}, Picture{"/tmp/back.png", false, ""},
+                             Picture{"levels/../../back.png", false, ""}})
+    {
+        NewBoard();
+        StartLevel();
+        SmartPtr<Poly> back = new Poly();
+        back->mImageName = p.mPath;
+        back->mBackground = true;
+        back->InitFromRect(0, 0, 10, 10);
+        mBoard->AddObj(back.get());
+        const std::vector<uint8_t> bytes = Record(*mBoard);
+        NewBoard();
+        EXPECT_EQ(LoadGame(bytes), p.mRead) << p.mPath;
+        if (p.mRead)
+        {
+            EXPECT_EQ(mBoard->mObjects.back()->mImageName, p.mMovedTo);
+        }
+    }
+    VezeAppBase::mResPathPrefix = savedPrefix;
+
+    // Versions above the current one, and cut records.
+    std::vector<uint8_t> newer = good;
+    newer[0] = 88;
+    NewBoard();
+    EXPECT_FALSE(LoadGame(newer));
+    for (size_t cut : {size_t{3}, good.size() / 2, good.size() - 1})
+    {
+        NewBoard();
+        EXPECT_FALSE(LoadGame(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut))));
+    }
+}
+
+TEST_F(SaveGameTest, RulesValuesOutsideTheirRangesAreRefused)
+{
+    StartLevel();
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(Board&)> mSpoil;
+    };
+    const Case cases[] = {
+        {"state", [](Board& b) { b.mLogicMgr->mState = static_cast<LogicState>(11); }},
+        {"player", [](Board& b) { b.mLogicMgr->mCurPlayer = 2; }},
+        {"power type", [](Board& b) { b.mLogicMgr->mPowerType[1] = static_cast<PowerupType>(NUM_POWERUPS); }},
+        {"rod state", [](Board& b) { b.mLogicMgr->mLightningOrb->mState = 10; }},
+        {"game mode", [](Board& b) { b.mGameMode = static_cast<GameMode>(7); }},
+        {"end-level mode",
+         [](Board& b)
+         {
+             b.mLogicMgr->mState = LOGIC_LEVELDONE;
+             b.mEndLevelMode = 7;
+         }},
+        {"zoom ticks",
+         [](Board& b)
+         {
+             b.mZoom = 0.5f;
+             b.mZoomUiTicks = 21;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        NewBoard();
+        StartLevel();
+        c.mSpoil(*mBoard);
+        const std::vector<uint8_t> bytes = Record(*mBoard);
+        Logic().mState = LOGIC_AIMING;
+        Logic().mCurPlayer = 0;
+        NewBoard();
+        EXPECT_FALSE(LoadGame(bytes)) << c.mWhat;
+    }
+
+    // The style requirements hold 24 counts; a record that gives another count is refused.
+    NewBoard();
+    StartLevel();
+    for (int i = 0; i < NUM_STYLESHOTS; ++i)
+        Logic().mStyleShotsRequired[i] = 1000 + i;
+    std::vector<uint8_t> bytes = Record(*mBoard);
+    const uint8_t marker[] = {24, 0, 0, 0, 0xE8, 0x03, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
+    ASSERT_NE(at, bytes.end());
+    NewBoard();
+    EXPECT_TRUE(LoadGame(bytes));
+    *at = 25;
+    NewBoard();
+    EXPECT_FALSE(LoadGame(bytes));
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -55,6 +55,7 @@ public:
     static constexpr int kRenameErrorDialogId = 21;
     static constexpr int kUserDialogId = 24;
     static constexpr int kLockedDialogId = 38;
+    static constexpr int kStageDialogId = 35;
 
     DaraduvovApp();
     ~DaraduvovApp() override;

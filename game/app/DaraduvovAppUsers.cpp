@@ -65,6 +65,7 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
         FinishUserDialog(buttonId == Dialog::ID_YES);
         break;
     case kLockedDialogId:
+    case kStageDialogId:
         ScrollOff(GetDialog(dialogId));
         break;
     default:

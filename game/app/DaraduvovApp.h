@@ -56,6 +56,7 @@ public:
     static constexpr int kUserDialogId = 24;
     static constexpr int kLockedDialogId = 38;
     static constexpr int kStageDialogId = 35;
+    static constexpr int kReplayErrorDialogId = 32;
 
     DaraduvovApp();
     ~DaraduvovApp() override;

@@ -66,6 +66,7 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
         break;
     case kLockedDialogId:
     case kStageDialogId:
+    case kReplayErrorDialogId:
         ScrollOff(GetDialog(dialogId));
         break;
     default:

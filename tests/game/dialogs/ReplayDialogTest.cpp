@@ -7,6 +7,7 @@
 #include "game/app/ZozuvaButton.h"
 #include "game/dialogs/EditDialog.h"
 #include "tests/game/dialogs/DialogFixture.h"
+#include "tests/game/dialogs/ReplayFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,9 @@ protected:
     {
         mBoard.mApp = mApp.get();
         mApp->mNextReplayId = 0;
+        RemoveReplayFolder();
     }
+    ~ReplayDialogTest() override { RemoveReplayFolder(); }
 
     // Presses save, types the caption and answers the caption dialog with BUTTON.
     void Save(ReplayDialog& bar, const VezeString& caption, int button)

@@ -1,10 +1,13 @@
 // Stand-ins for the operations of the screens and dialogs that other work brings (the board and
-// saved games, replays, the edition chooser, the level and challenge pickers, the replay browser,
-// the options dialog, the more-games, update and rate screens). The menus already call them; until
-// those screens exist each one only notes the call in the debug log and leaves the player where
-// they are.
+// saved games, replays, the edition chooser, the level and challenge pickers, the more-games,
+// update and rate screens). The menus already call them; until those screens exist each one only
+// notes the call in the debug log and leaves the player where they are. The replay list and the
+// options dialog open for real.
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/ReplayFileDialog.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <string>
 
@@ -61,14 +64,18 @@ void DaraduvovApp::ShowTrophyScreen(bool fromMainMenu)
     NotYetAvailable("ShowTrophyScreen");
 }
 
+// The replays tip comes with the tips of the board; until then the list opens at once.
 void DaraduvovApp::ViewReplaysWithTip()
 {
-    NotYetAvailable("ViewReplaysWithTip");
+    CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+    SetColorblind(mCurPlayer != nullptr && mCurPlayer->mColorblind);
+    mGameMode = GAMEMODE_REPLAY;
+    Veze::DoReplayFileDialog(this);
 }
 
 void DaraduvovApp::DoOptionsDialog()
 {
-    NotYetAvailable("DoOptionsDialog");
+    Veze::DoOptionsDialog(this);
 }
 
 void DaraduvovApp::ShowMoreGamesScreen()

@@ -13,6 +13,7 @@
 #include "game/data/ProfileMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/dialogs/NewUserDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/UserDialog.h" // layers: the application object owns the game's managers, boards and screens
 
@@ -63,6 +64,9 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
         break;
     case kUserDialogId:
         FinishUserDialog(buttonId == Dialog::ID_YES);
+        break;
+    case OptionsDialog::kDialogId:
+        FinishOptionsDialog(this, buttonId == Dialog::ID_YES, true);
         break;
     case kLockedDialogId:
     case kStageDialogId:

@@ -23,7 +23,8 @@ const Color kPanelColour(20, 24, 50);
 const Color kCaptionColour(57, 165, 66);
 
 // A hidden button of IMAGE sized by the blue button's image.
-ZozuvaButton* MakeHiddenHalfButton(Image* image, int id, ButtonListener* listener, int textId, const wchar_t* text)
+ZozuvaButton* MakeHiddenHalfButton(Image* image, int id, ButtonListener* listener, int textId,
+                                   const wchar_t* text)
 {
     ZozuvaButton* button = MakeHalfButton(image, IMAGE_MM_BUTTON_BLUE, id, listener, Localized(textId, text));
     button->SetVisible(false);

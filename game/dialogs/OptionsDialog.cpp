@@ -69,8 +69,8 @@ OptionsAppHooks& GetOptionsAppHooks()
 }
 
 OptionsDialog::OptionsDialog(DaraduvovApp* app, bool inGame)
-    : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"), VezeString(),
-                   Localized(329, L""), 0),
+    : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"),
+                   VezeString(), Localized(329, L""), 0),
       mInGame(inGame), mApp(app)
 {
     mMusicText = Localized(567, L"Music Volume");
@@ -90,10 +90,12 @@ OptionsDialog::OptionsDialog(DaraduvovApp* app, bool inGame)
     mDemoButton = MakeButton(kDemoId, this, Localized(333, L"Demo"), nullptr);
     mLeftHandedCheckbox = MakeCheckbox2(kLeftHandedId, this, Localized(334, L"Left Handed"), 0);
     mLeftHandedCheckbox->SetChecked(player != nullptr && player->mLeftHanded, false);
-    mMainMenuButton = MakeHalfButton(IMAGE_BUTTON_ORANGE, nullptr, kMainMenuId, this, Localized(1005, L"MAIN MENU"));
+    mMainMenuButton =
+        MakeHalfButton(IMAGE_BUTTON_ORANGE, nullptr, kMainMenuId, this, Localized(1005, L"MAIN MENU"));
     mRestartButton = MakeButton(kLevelId, this, Localized(335, L"New Level"), nullptr);
     mNewChallengeButton = MakeButton(kNewChallengeId, this, Localized(336, L"New Challenge"), nullptr);
-    mDoneButton = MakeHalfButton(IMAGE_MM_BUTTON_BLUE, IMAGE_BUTTON_ORANGE, ID_YES, this, Localized(1006, L"DONE"));
+    mDoneButton =
+        MakeHalfButton(IMAGE_MM_BUTTON_BLUE, IMAGE_BUTTON_ORANGE, ID_YES, this, Localized(1006, L"DONE"));
 
     const int mode = app->mGameMode;
     if (inGame && mode == GAMEMODE_CHALLENGE)
@@ -127,9 +129,9 @@ OptionsDialog::OptionsDialog(DaraduvovApp* app, bool inGame)
     mCreditsLink->mUnderlineOffset = 1;
     mCreditsLink->SetVisible(!inGame);
 
-    for (Widget* child : std::initializer_list<Widget*>{mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox,
-                                                        mMainMenuButton, mRestartButton, mNewChallengeButton,
-                                                        mHelpButton, mDemoButton, mDoneButton})
+    for (Widget* child : std::initializer_list<Widget*>{
+             mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox, mMainMenuButton, mRestartButton,
+             mNewChallengeButton, mHelpButton, mDemoButton, mDoneButton})
         AddWidget(child);
 
     mVersionText = GetBundleShortVersionString() + L"(" + std::to_wstring(GetBundleVersionInteger()) + L")";
@@ -166,13 +168,14 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     ZozuvaDialog::Resize(x, y, width, height);
     const int left = GetLeft() + OPTIONS_CHECKBOX_LEFT_OFFSET;
     const int columnW = OPTIONS_CHECKBOX_W;
-    const int sliderW = OPTIONS_SFX_SLIDER_OFFSET_W + (IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0);
-    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, sliderW, OPTIONS_SFX_SLIDER_H);
+    const int sliderW = OPTIONS_SFX_SLIDER_OFFSET_W +
+                        (IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0);
+    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, sliderW,
+                       OPTIONS_SFX_SLIDER_H);
     mMusicSlider->Layout(kBelowFlags, mSfxSlider, 0, OPTIONS_MUSIC_SLIDER_PAD_H, 0, 0);
     const int musicBottom = mMusicSlider->mY + mMusicSlider->mHeight;
-    auto column = [&](Widget* widget, int gap) {
-        widget->Resize(left, musicBottom + gap, columnW, widget->mHeight);
-    };
+    auto column = [&](Widget* widget, int gap)
+    { widget->Resize(left, musicBottom + gap, columnW, widget->mHeight); };
     if (!mInGame)
     {
         column(mHelpButton, kMenuHelpGap);
@@ -180,7 +183,8 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
         mColorblindCheckbox->Layout(kRightOfFlags, mHelpButton, kRightOfGap, 0, 0, 0);
         mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, kDemoGap, 0, 0);
         mDoneButton->Move(OPTIONS_DONE_BT_X, OPTIONS_DONE_BT_Y);
-        const int linkH = (mCreditsLink->mFont != nullptr ? mCreditsLink->mFont->GetHeight() : 0) + OPTIONS_CREDITS_BT_PAD_H;
+        const int linkH = (mCreditsLink->mFont != nullptr ? mCreditsLink->mFont->GetHeight() : 0) +
+                          OPTIONS_CREDITS_BT_PAD_H;
         mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W, linkH);
         return;
     }
@@ -196,17 +200,21 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     }
     else if (IsWatchingMode(mode))
     {
-        mColorblindCheckbox->Resize(mWidth / 2 - columnW / 2, musicBottom + OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP,
-                                    columnW, mColorblindCheckbox->mHeight);
-        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP, 0, 0);
+        mColorblindCheckbox->Resize(mWidth / 2 - columnW / 2,
+                                    musicBottom + OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP, columnW,
+                                    mColorblindCheckbox->mHeight);
+        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP,
+                                    0, 0);
     }
     else if (mode == GAMEMODE_CHALLENGE)
     {
         column(mRestartButton, OPTIONS_TROPHY_RESTART_BT_PAD_TOP);
-        mNewChallengeButton->Layout(kBelowFlags, mRestartButton, 0, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP, 0, 0);
+        mNewChallengeButton->Layout(kBelowFlags, mRestartButton, 0, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP, 0,
+                                    0);
         mHelpButton->SetVisible(false);
         mColorblindCheckbox->Layout(kRightOfFlags, mRestartButton, kRightOfGap, 0, 0, 0);
-        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP, 0, 0);
+        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP,
+                                    0, 0);
     }
 }
 
@@ -285,7 +293,8 @@ void OptionsDialog::ButtonDepress(int id)
     switch (id)
     {
     case kHelpId:
-        ShowHelpScreen(mApp, false, mInGame && board != nullptr && board->GetBoardGameMode() == GAMEMODE_DUEL);
+        ShowHelpScreen(mApp, false,
+                       mInGame && board != nullptr && board->GetBoardGameMode() == GAMEMODE_DUEL);
         if (mApp->mBoard == nullptr)
             FinishOptionsDialog(mApp, true, true);
         break;
@@ -342,11 +351,12 @@ void OptionsDialog::PressDemo()
         Call(GetOptionsAppHooks().mShowDemo);
         return;
     }
-    Dialog* dialog = mApp->DoDialog(kLockedDialogId, true, Localized(345, L"Locked"),
-                                    Localized(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
-                                                   L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
-                                                   L"Adventure Mode!"),
-                                    Localized(346, L"Ok"), 3);
+    Dialog* dialog =
+        mApp->DoDialog(kLockedDialogId, true, Localized(345, L"Locked"),
+                       Localized(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
+                                      L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
+                                      L"Adventure Mode!"),
+                       Localized(346, L"Ok"), 3);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
     {
         game->mCenterYesButton = true;

@@ -61,7 +61,10 @@ struct OptionsAppHooks
 
 OptionsAppHooks& GetOptionsAppHooks();
 
-class OptionsDialog : public ZozuvaDialog, public SliderListener, public CheckboxListener, public OptionsChoices
+class OptionsDialog : public ZozuvaDialog,
+                      public SliderListener,
+                      public CheckboxListener,
+                      public OptionsChoices
 {
 public:
     static constexpr int kDialogId = 19;

@@ -243,7 +243,8 @@ void SlotMachineDialog::Draw(Graphics* g)
         g->DrawImage(IMAGE_SPIN_SPINNER, 0, 0);
 
     const int lit = LitSegment();
-    Image* const segmentImages[4] = {IMAGE_SPIN_TRIPLEON, IMAGE_SPIN_HATON, IMAGE_SPIN_RANDOMON, IMAGE_SPIN_EXTRAON};
+    Image* const segmentImages[4] = {IMAGE_SPIN_TRIPLEON, IMAGE_SPIN_HATON, IMAGE_SPIN_RANDOMON,
+                                     IMAGE_SPIN_EXTRAON};
     const int segmentX[4] = {SLOT_MACHINE_SPIN_POS1_X, SLOT_MACHINE_SPIN_POS2_X, SLOT_MACHINE_SPIN_POS3_X,
                              SLOT_MACHINE_SPIN_POS4_X};
     const int segmentY[4] = {SLOT_MACHINE_SPIN_POS1_Y, SLOT_MACHINE_SPIN_POS2_Y, SLOT_MACHINE_SPIN_POS3_Y,
@@ -282,8 +283,8 @@ void SlotMachineDialog::DrawLights(Graphics* g)
             const int cel = (i == 15 || i == 25) ? 1 : 0;
             const bool mirror = i == 25 || i == 35;
             g->DrawImageMirror(IMAGE_SPIN_RIMLIGHT2, SLOT_MACHINE_LIGHTS_X[i] + IPAD_LIGHTS_OFFSET,
-                               SLOT_MACHINE_LIGHTS_Y[i] + IPAD_LIGHTS_OFFSET, IMAGE_SPIN_RIMLIGHT2->GetCelRect(cel),
-                               mirror);
+                               SLOT_MACHINE_LIGHTS_Y[i] + IPAD_LIGHTS_OFFSET,
+                               IMAGE_SPIN_RIMLIGHT2->GetCelRect(cel), mirror);
         }
         else if (IMAGE_SPIN_RIMLIGHT != nullptr)
             g->DrawImage(IMAGE_SPIN_RIMLIGHT, SLOT_MACHINE_LIGHTS_X[i] - kLightHalf,

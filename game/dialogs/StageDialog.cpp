@@ -35,7 +35,8 @@ int FirstStageOfPack(DaraduvovApp* app)
 } // namespace
 
 StageDialog::StageDialog(StageDialogBoard* board)
-    : ZozuvaDialog(kDialogId, false, Localized(369, L"Gorvel Wisdom"), VezeString(), Localized(370, L"Ok"), 3),
+    : ZozuvaDialog(kDialogId, false, Localized(369, L"Gorvel Wisdom"), VezeString(), Localized(370, L"Ok"),
+                   3),
       mApp(board->GetApp()), mBoard(board)
 {
     mTextOnly = true;
@@ -123,8 +124,9 @@ void StageDialog::Draw(Graphics* g)
     g->PushState();
     // In screen coordinates: nothing of the contents shows above the clip line, also while the
     // dialog slides in from above.
-    g->SetClipRect(static_cast<int>(-g->mTransX), static_cast<int>(static_cast<float>(STAGE_DIALOG_CLIP_Y) - g->mTransY),
-                   SCREEN_WIDTH, SCREEN_HEIGHT);
+    g->SetClipRect(static_cast<int>(-g->mTransX),
+                   static_cast<int>(static_cast<float>(STAGE_DIALOG_CLIP_Y) - g->mTransY), SCREEN_WIDTH,
+                   SCREEN_HEIGHT);
     g->Translate(0, -offset);
     if (IsFirstStageLevelBelow(2))
         DrawHelpPage(g, level);
@@ -156,8 +158,8 @@ void StageDialog::DrawHelpPage(Graphics* g, LevelInfo* level)
     g->SetColor(Color(0xFFFFFF));
     g->SetFont(FONT_PLAINOUTLINE);
     WriteWordWrapped(g,
-                     TRect<int>(STAGE_DIALOG_TEXT_RECT_X, STAGE_DIALOG_TEXT_RECT_Y + h, STAGE_DIALOG_TEXT_RECT_W,
-                                STAGE_DIALOG_TEXT_RECT_H),
+                     TRect<int>(STAGE_DIALOG_TEXT_RECT_X, STAGE_DIALOG_TEXT_RECT_Y + h,
+                                STAGE_DIALOG_TEXT_RECT_W, STAGE_DIALOG_TEXT_RECT_H),
                      text, -1, 0);
 }
 
@@ -167,7 +169,8 @@ void StageDialog::DrawStoryPage(Graphics* g, LevelInfo* level)
     Image* picture = GetStoryImage(&instructions);
     const int x = STAGE_DIALOG_ICON_CLIP_X;
     const int y = STAGE_DIALOG_ICON_CLIP_Y;
-    auto drawFramed = [&](int growY) {
+    auto drawFramed = [&](int growY)
+    {
         if (picture == nullptr)
             return;
         g->DrawImage(picture, x, y);
@@ -184,8 +187,8 @@ void StageDialog::DrawStoryPage(Graphics* g, LevelInfo* level)
         g->SetColor(Color(0xFFFFFF));
         g->SetFont(FONT_PLAINOUTLINE);
         WriteWordWrapped(g,
-                         TRect<int>(STAGE_DIALOG_TEXT_RECT_X, STAGE_DIALOG_TEXT_RECT_Y, STAGE_DIALOG_TEXT_RECT_W,
-                                    STAGE_DIALOG_TEXT_RECT_H),
+                         TRect<int>(STAGE_DIALOG_TEXT_RECT_X, STAGE_DIALOG_TEXT_RECT_Y,
+                                    STAGE_DIALOG_TEXT_RECT_W, STAGE_DIALOG_TEXT_RECT_H),
                          level->mDialogText, -1, 0);
     }
     // The instructions picture goes over the text, its frame grown alike on all four sides.

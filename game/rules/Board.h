@@ -11,6 +11,8 @@
 #include "framework/widgets/ButtonListener.h"
 #include "game/app/AppBoard.h"
 #include "game/app/BoardView.h"
+#include "game/dialogs/OptionsDialog.h" // layers: the board owns and drives the dialogs that run over it
+#include "game/dialogs/StageDialog.h"   // layers: the board owns and drives the dialogs that run over it
 #include "game/rules/BoardObjectHost.h"
 #include "game/rules/GameMode.h"
 
@@ -56,7 +58,12 @@ struct DialObj
     bool mHeld = false;
 };
 
-class Board : public AppBoard, public ButtonListener, public BoardObjectHost, public BoardView
+class Board : public AppBoard,
+              public ButtonListener,
+              public BoardObjectHost,
+              public BoardView,
+              public StageDialogBoard,
+              public OptionsDialogBoard
 {
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
@@ -275,6 +282,25 @@ public:
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
     unsigned mShakeSeed = 1;
+
+    // The stage dialog of an adventure level, opened at the level start, and what the stage and
+    // options dialogs ask of the board.
+    void DoStageDialog(bool scrollIn);
+    DaraduvovApp* GetApp() override { return mApp; }
+    int GetBoardX() override { return mX; }
+    void SetStageDialogOpen(bool open) override { mDialogUp = open; }
+    void SetCharacterOverlayTicks(int ticks) override { mCharOverlayTicks = ticks; }
+    void DoCharMove(int x, int y) override;
+    Widget* GetFocusWidget() override { return this; }
+    int GetBoardGameMode() override { return mGameMode; }
+    bool IsLevelWon() override { return mAdventureAdvanced; }
+    bool IsEndLevelDialogShown() override { return mEndLevelDialogShown; }
+    int GetEndLevelMode() override { return mEndLevelMode; }
+    bool IsLevelDoneAndBeaten() override;
+    void ClearChallengeProgress() override;
+    void ResetLevel() override { Reset(); }
+    // Ticks during which the moving character is drawn over the stage dialog as it leaves.
+    int mCharOverlayTicks = 0;
 };
 
 } // namespace Veze

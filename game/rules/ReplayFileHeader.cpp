@@ -178,7 +178,8 @@ bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
     ReplayFileHeader header;
     int32_t length = 0;
     if (!cursor.Long(header.mVersion) || !ReadCaptionAndTime(cursor, path, header) ||
-        !cursor.Short(header.mShotCount) || !cursor.Long(length) || length < 0 || size_t(length) > cursor.Left())
+        !cursor.Short(header.mShotCount) || !cursor.Long(length) || length < 0 ||
+        size_t(length) > cursor.Left())
         return false;
 
     std::vector<uint8_t> out;

@@ -105,9 +105,7 @@ std::pair<VezeString, VezeString> SplitDetails(const VezeString& details)
 
 // ---- the list
 
-ReplayThumbnailsWidget::ReplayThumbnailsWidget(DaraduvovApp* app) : mApp(app)
-{
-}
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(DaraduvovApp* app) : mApp(app) {}
 
 void ReplayThumbnailsWidget::LoadReplayInfo()
 {
@@ -155,14 +153,16 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     if (!whole)
         return false;
 
-    LevelInfo* level = mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
+    LevelInfo* level =
+        mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
     if (level == nullptr)
         return false;
     info.mStage = level->mStageNum;
     info.mLevel = level->mLevelNum;
     if (header.mChallengeId == 0)
     {
-        const std::vector<FormatArg> args = {DisplayedStage(info.mStage), info.mLevel + 1, level->mDisplayName};
+        const std::vector<FormatArg> args = {DisplayedStage(info.mStage), info.mLevel + 1,
+                                             level->mDisplayName};
         info.mDetails = header.mDuel ? FormatLocalized(351, L"Duel: Stage %d-%d: %S", args)
                                      : FormatLocalized(352, L"Stage %d-%d: %S", args);
         return true;
@@ -227,8 +227,8 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
     const bool selected = row == mSelIndex;
     const TRect<int> rect = GetRowRect(row);
     const bool second = info.mStage > kLastFirstEditionStage;
-    const int colour =
-        GetColorForStage(second ? info.mStage - kFirstSecondEditionStage : info.mStage, second ? 1 : 0, false);
+    const int colour = GetColorForStage(second ? info.mStage - kFirstSecondEditionStage : info.mStage,
+                                        second ? 1 : 0, false);
 
     TRect<int> inner = rect;
     inner.Inflate(-3, -3);
@@ -264,7 +264,8 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
         g->DrawRect(thumb.mX, thumb.mY, thumb.mWidth - 1, thumb.mHeight - 1);
     }
 
-    const int textX = thumb.mX + REPLAY_FILE_THUMB_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W + REPLAY_FILE_THUMB_GAP_W;
+    const int textX =
+        thumb.mX + REPLAY_FILE_THUMB_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W + REPLAY_FILE_THUMB_GAP_W;
     const int textY = thumb.mY + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y;
     if (Font* font = FONT_OVERLOAD16OUTLINE)
     {
@@ -332,7 +333,8 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
     // live in the manager's coordinates, the children in the dialog's.
     if (mYesButton && mNoButton)
     {
-        const TRect<int> play(mYesButton->mX - mX, mYesButton->mY - mY, mYesButton->mWidth, mYesButton->mHeight);
+        const TRect<int> play(mYesButton->mX - mX, mYesButton->mY - mY, mYesButton->mWidth,
+                              mYesButton->mHeight);
         const TRect<int> menu(mNoButton->mX - mX, mNoButton->mY - mY, mNoButton->mWidth, mNoButton->mHeight);
         mEditButton->Resize(play.mX, play.mY - play.mHeight, play.mWidth, play.mHeight);
         mDeleteButton->Resize(menu.mX, menu.mY - menu.mHeight, menu.mWidth, menu.mHeight);
@@ -410,8 +412,9 @@ void ReplayFileDialog::OpenDeleteDialog()
 {
     if (Selected() == nullptr)
         return;
-    Dialog* dialog = mApp->DoDialog(kDeleteDialogId, true, Localized(362, L"Delete Replay?"),
-                                    Localized(363, L"Are you sure you want to delete the replay?"), VezeString(), 1);
+    Dialog* dialog =
+        mApp->DoDialog(kDeleteDialogId, true, Localized(362, L"Delete Replay?"),
+                       Localized(363, L"Are you sure you want to delete the replay?"), VezeString(), 1);
     if (dialog == nullptr)
         return;
     if (dialog->mYesButton)
@@ -473,8 +476,9 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     if (!VezeAppBase::FileExists(row->mPath) || !LoadFile(row->mPath))
     {
-        Dialog* dialog = mApp->DoDialog(kOpenErrorDialogId, true, Localized(359, L"File Error"),
-                                        Localized(360, L"Unable to open replay file."), Localized(361, L"Ok"), 3);
+        Dialog* dialog =
+            mApp->DoDialog(kOpenErrorDialogId, true, Localized(359, L"File Error"),
+                           Localized(360, L"Unable to open replay file."), Localized(361, L"Ok"), 3);
         if (dialog != nullptr)
             RepositionDialog(dialog);
         return false;

@@ -8,8 +8,8 @@
 #include "game/app/ZozuvaDialog.h"
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Veze

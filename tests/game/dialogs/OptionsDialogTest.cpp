@@ -2,6 +2,7 @@
 // the next-level check, the volume sliders, the demo lock, and DONE through the application.
 #include "game/dialogs/OptionsDialog.h"
 
+#include "framework/widgets/HyperlinkWidget.h"
 #include "game/app/AppBoard.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ZozuvaButton.h"
@@ -9,7 +10,6 @@
 #include "game/app/ZozuvaSlider.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
-#include "framework/widgets/HyperlinkWidget.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,8 @@ protected:
         FONT_PLAINOUTLINE = &mFont;
         OptionsAppHooks& hooks = GetOptionsAppHooks();
         hooks.mConfirmMainMenu = [this] { mLog.push_back("confirm main menu"); };
-        hooks.mConfirmRestartLevel = [this](int kind) { mLog.push_back("confirm restart " + std::to_string(kind)); };
+        hooks.mConfirmRestartLevel = [this](int kind)
+        { mLog.push_back("confirm restart " + std::to_string(kind)); };
         hooks.mConfirmNewChallenge = [this] { mLog.push_back("confirm new challenge"); };
         hooks.mFinishConfirmNewChallenge = [this](bool yes) { mLog.push_back(yes ? "new challenge" : "no"); };
         hooks.mShowCreditsScreen = [this] { mLog.push_back("credits"); };

@@ -112,12 +112,9 @@ TEST_F(ReplayDialogTest, SetModeIndexBrowseAndSaveButton)
         bool wantSave;
     };
     const Case cases[] = {
-        {1, 0, false, true, false, false, 0, false, true},
-        {3, 5, false, true, false, false, 2, true, true},
-        {3, 1, false, true, false, false, 1, true, true},
-        {3, 1, true, true, true, false, 2, true, true},
-        {1, 0, true, false, true, false, -1, false, false},
-        {1, 0, true, false, true, true, -1, false, true},
+        {1, 0, false, true, false, false, 0, false, true},  {3, 5, false, true, false, false, 2, true, true},
+        {3, 1, false, true, false, false, 1, true, true},   {3, 1, true, true, true, false, 2, true, true},
+        {1, 0, true, false, true, false, -1, false, false}, {1, 0, true, false, true, true, -1, false, true},
         {3, 1, false, false, false, false, 1, false, true},
     };
     for (const Case& c : cases)

@@ -67,7 +67,7 @@ TEST_F(SlotMachineDialogTest, AngleGivesSegmentAndLight)
         int segment;
         int light;
     };
-    const Case cases[] = {{0, 0, 0},   {44, 0, 5},   {45, 1, 5},   {134, 1, 15},
+    const Case cases[] = {{0, 0, 0},    {44, 0, 5},   {45, 1, 5},   {134, 1, 15},
                           {135, 2, 15}, {225, 3, 25}, {315, 0, 35}, {356, 0, 0}};
     SlotMachineDialog wheel(&mBoard);
     for (const Case& c : cases)
@@ -228,7 +228,7 @@ TEST_F(SlotMachineDialogTest, BlinkSlideAndRemoval)
 
 TEST_F(SlotMachineDialogTest, PowerLabelCel)
 {
-    const std::pair<int, int> cases[] = {{1, 0}, {3, 1}, {4, 2}, {5, 3},  {2, 4},  {6, 5},
+    const std::pair<int, int> cases[] = {{1, 0}, {3, 1},  {4, 2}, {5, 3},  {2, 4},  {6, 5},
                                          {9, 6}, {12, 7}, {7, 8}, {14, 9}, {13, 0}, {0, 0}};
     for (const auto& [type, cel] : cases)
     {

@@ -98,8 +98,8 @@ TEST(ReplayFileHeaderTest, CaptionChangeKeepsTheShotAndTheTime)
     replay.mCaption = L"Old";
     replay.mTime = 1600000000;
     replay.mShotTail = {1, 2, 3, 4, 5};
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(replay.Bytes().data()),
-                                                std::streamsize(replay.Bytes().size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(replay.Bytes().data()), std::streamsize(replay.Bytes().size()));
 
     ASSERT_TRUE(ChangeReplayCaption(path, L"A much better name"));
     replay.mCaption = L"A much better name";
@@ -118,10 +118,9 @@ TEST(ReplayFileHeaderTest, CaptionChangeKeepsTheShotAndTheTime)
     ASSERT_TRUE(ok);
     EXPECT_EQ(header.mVersion, 87);
     EXPECT_EQ(header.mCaption, L"New");
-    EXPECT_EQ(header.mTime,
-              std::chrono::duration_cast<std::chrono::seconds>(
-                  std::chrono::file_clock::to_sys(mtime).time_since_epoch())
-                  .count());
+    EXPECT_EQ(header.mTime, std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::file_clock::to_sys(mtime).time_since_epoch())
+                                .count());
 
     // A shot running past the end leaves the file alone.
     replay.mVersion = 87;

@@ -10,8 +10,8 @@
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EditDialog.h"
 #include "tests/game/dialogs/DialogFixture.h"
-#include "tests/game/rules/ReplayFileBytes.h"
 #include "tests/game/dialogs/ReplayFolder.h"
+#include "tests/game/rules/ReplayFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -142,19 +142,22 @@ TEST_F(ReplayFileDialogTest, RowsNewestFirstWithTheirTexts)
     const auto& rows = dialog->mThumbnails->mFiles;
     ASSERT_EQ(rows.size(), 5u);
     // The old file's modification time is now, the newest; the unreadable one has no time.
-    EXPECT_EQ(Captions(dialog), (std::vector<VezeString>{L"Replay3", L"Five past", L"Ten o'clock", L"Earliest",
-                                                         L"Replay4"}));
+    EXPECT_EQ(Captions(dialog),
+              (std::vector<VezeString>{L"Replay3", L"Five past", L"Ten o'clock", L"Earliest", L"Replay4"}));
     EXPECT_EQ(dialog->mThumbnails->mSelIndex, 0);
     EXPECT_EQ(rows[0].mDetails, L"Stage 1-1: First Steps");
     EXPECT_FALSE(rows[0].mDate.empty());
     EXPECT_EQ(rows[1].mDetails, L"Duel: Stage 1-1: First Steps");
-    EXPECT_EQ(SplitDetails(rows[1].mDetails), std::make_pair(VezeString(L"Duel: Stage 1-1: "), VezeString(L"First Steps")));
+    EXPECT_EQ(SplitDetails(rows[1].mDetails),
+              std::make_pair(VezeString(L"Duel: Stage 1-1: "), VezeString(L"First Steps")));
     EXPECT_EQ(rows[2].mDetails, L"Stage 2-3: Deep Water");
     EXPECT_EQ(rows[2].mStage, 12);
     EXPECT_EQ(rows[2].mLevel, 2);
-    EXPECT_EQ(SplitDetails(rows[2].mDetails), std::make_pair(VezeString(L"Stage 2-3: "), VezeString(L"Deep Water")));
+    EXPECT_EQ(SplitDetails(rows[2].mDetails),
+              std::make_pair(VezeString(L"Stage 2-3: "), VezeString(L"Deep Water")));
     EXPECT_EQ(rows[3].mDetails, L"Challenge: No Misses");
-    EXPECT_EQ(SplitDetails(rows[3].mDetails), std::make_pair(VezeString(L"Challenge: "), VezeString(L"No Misses")));
+    EXPECT_EQ(SplitDetails(rows[3].mDetails),
+              std::make_pair(VezeString(L"Challenge: "), VezeString(L"No Misses")));
     EXPECT_TRUE(rows[4].mDetails.empty());
     EXPECT_EQ(dialog->mThumbnails->GetPreferredHeight(),
               5 * (dialog->mThumbnails->GetRowRect(1).mY) - REPLAY_FILE_ROW_GAP_W);

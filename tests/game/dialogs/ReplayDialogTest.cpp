@@ -136,6 +136,8 @@ TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
 {
     ReplayDialog bar(&mBoard);
     Save(bar, L"First", Dialog::ID_YES);
+    EXPECT_EQ(StoredNextId(), 1);
+    EXPECT_TRUE(std::filesystem::exists(GetDocumentsDir() + "userdata/replays/Replay0.gvr"));
     Save(bar, L"", Dialog::ID_YES);
     ASSERT_EQ(mBoard.mSaved.size(), 2u);
     EXPECT_EQ(mBoard.mSaved[0], std::make_pair(0, VezeString(L"First")));

@@ -2,6 +2,7 @@
 // result, a tap's skip, the blink, slide and removal, and a spin saved and restored midway.
 #include "game/dialogs/SlotMachineDialog.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceIds.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace Veze::Test
@@ -24,7 +26,7 @@ class FakeWheelBoard : public SlotMachineBoard
 public:
     bool IsBoardPaused() override { return mPaused; }
     void Pause(bool pause) override { mPaused = pause; }
-    int GetPauseDim() override { return 0; }
+    int GetPauseDim() override { return mPauseDim; }
     bool IsSpeedUp() override { return false; }
     void AddSoundPitch(int soundId, float, int) override { mSounds.push_back(soundId); }
     int GetSlotMachinePowerup() override { return mPowerup; }
@@ -33,6 +35,7 @@ public:
     void RemoveSlotMachineDialog() override { ++mRemoved; }
 
     bool mPaused = false;
+    int mPauseDim = 0;
     int mPowerup = 1;
     std::vector<int> mSounds;
     std::vector<int> mResults;
@@ -269,6 +272,46 @@ TEST_F(SlotMachineDialogTest, SavedMidHoldOrBlinkContinues)
         EXPECT_EQ(restoredBoard.mRemoved, board.mRemoved);
         EXPECT_EQ(restoredBoard.mResults.size() + (blinking ? 1u : 0u), board.mResults.size());
     }
+}
+
+TEST_F(SlotMachineDialogTest, DrawsTheLitSegmentAndLabel)
+{
+    // Textures 1 to 4 the lit segments, 5 the label, 6 the lit label, 7 the wheel.
+    Image images[7];
+    Image** const slots[7] = {&IMAGE_SPIN_TRIPLEON, &IMAGE_SPIN_HATON,      &IMAGE_SPIN_RANDOMON,
+                              &IMAGE_SPIN_EXTRAON,  &IMAGE_SPIN_RANDOMTEXT, &IMAGE_SPIN_RANDOMTEXTON,
+                              &IMAGE_SPIN_SPINNER};
+    for (int i = 0; i < 7; ++i)
+    {
+        MakeTestImage(images[i], i >= 4 && i < 6 ? 400 : 100, 40, i >= 4 && i < 6 ? 10 : 1, 1);
+        images[i].mTexture = unsigned(i + 1);
+        *slots[i] = &images[i];
+    }
+    const auto drawn = [&](SlotMachineDialog& wheel)
+    {
+        mGL.ClearRecord();
+        Graphics g;
+        wheel.Draw(&g);
+        std::set<unsigned> textures;
+        for (const Quad& q : DrawnQuads(mGL))
+            textures.insert(q.mTexture);
+        return textures;
+    };
+    SlotMachineDialog wheel(&mBoard);
+    wheel.Init(nullptr, nullptr);
+    EXPECT_EQ(drawn(wheel), (std::set<unsigned>{5, 7})) << "holding: nothing lit";
+    Turning(wheel, 170, 0.1f);
+    EXPECT_EQ(drawn(wheel), (std::set<unsigned>{3, 6, 7})) << "random power under the pointer";
+    Turning(wheel, 20, 0.1f);
+    EXPECT_EQ(drawn(wheel), (std::set<unsigned>{1, 5, 7}));
+    wheel.mDoneCount = 10;
+    EXPECT_EQ(drawn(wheel), (std::set<unsigned>{5, 7})) << "the blink's dark half";
+    wheel.mDoneCount = 25;
+    EXPECT_EQ(drawn(wheel), (std::set<unsigned>{1, 5, 7}));
+    mBoard.mPauseDim = 3;
+    EXPECT_TRUE(drawn(wheel).empty()) << "hidden while the board dims";
+    for (Image** slot : slots)
+        *slot = nullptr;
 }
 
 } // namespace

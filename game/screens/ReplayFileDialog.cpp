@@ -333,6 +333,9 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
     // live in the manager's coordinates, the children in the dialog's.
     if (mYesButton && mNoButton)
     {
+        // Main Menu the size of Play, right beside it.
+        mNoButton->Resize(mYesButton->mX + mYesButton->mWidth, mYesButton->mY, mYesButton->mWidth,
+                          mYesButton->mHeight);
         const TRect<int> play(mYesButton->mX - mX, mYesButton->mY - mY, mYesButton->mWidth,
                               mYesButton->mHeight);
         const TRect<int> menu(mNoButton->mX - mX, mNoButton->mY - mY, mNoButton->mWidth, mNoButton->mHeight);

@@ -14,9 +14,14 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::Open(const std::string& path, unsigned mode)
 {
-    Discard();
     // In the target's folder, so that the rename never crosses file systems.
-    std::string temp = path + ".XXXXXX";
+    return Open(path, mode, path);
+}
+
+bool AtomicFile::Open(const std::string& path, unsigned mode, const std::string& tempStem)
+{
+    Discard();
+    std::string temp = tempStem + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;

@@ -28,6 +28,10 @@ public:
     // Starts a new version of the file at path (its folder must exist) with the given mode;
     // false when the temporary file cannot be made.
     bool Open(const std::string& path, unsigned mode);
+    // The same with the temporary file named TEMPSTEM plus a random suffix, for folders that are
+    // searched by a name pattern the usual temporary name would match. TEMPSTEM must lie in the
+    // target's folder.
+    bool Open(const std::string& path, unsigned mode, const std::string& tempStem);
     bool IsOpen() const { return mStream != nullptr; }
     // The buffered stream onto the temporary file, for writers that stream their output.
     std::FILE* Stream() const { return mStream; }

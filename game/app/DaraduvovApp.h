@@ -55,6 +55,8 @@ public:
     static constexpr int kRenameErrorDialogId = 21;
     static constexpr int kUserDialogId = 24;
     static constexpr int kLockedDialogId = 38;
+    static constexpr int kStageDialogId = 35;
+    static constexpr int kReplayErrorDialogId = 32;
 
     DaraduvovApp();
     ~DaraduvovApp() override;

@@ -1,9 +1,12 @@
 // Stand-ins for the operations of the screens and dialogs that other work brings (saved games,
-// the edition chooser, the replay tip, the options dialog and the rate screen). The menus already
-// call them; until those screens exist each one only notes the call in the debug log and leaves
-// the player where they are.
+// the edition chooser and the rate screen). The menus already call them; until those screens
+// exist each one only notes the call in the debug log and leaves the player where they are. The
+// replay list and the options dialog open for real.
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/ReplayFileDialog.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <string>
 
@@ -40,14 +43,18 @@ void DaraduvovApp::DoConfirmRestartAdventureDialog()
     NotYetAvailable("DoConfirmRestartAdventureDialog");
 }
 
+// The replays tip comes with the tips of the board; until then the list opens at once.
 void DaraduvovApp::ViewReplaysWithTip()
 {
-    NotYetAvailable("ViewReplaysWithTip");
+    CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+    SetColorblind(mCurPlayer != nullptr && mCurPlayer->mColorblind);
+    mGameMode = GAMEMODE_REPLAY;
+    Veze::DoReplayFileDialog(this);
 }
 
 void DaraduvovApp::DoOptionsDialog()
 {
-    NotYetAvailable("DoOptionsDialog");
+    Veze::DoOptionsDialog(this);
 }
 
 void DaraduvovApp::ShowRateView()

@@ -13,6 +13,7 @@
 #include "game/data/ProfileMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/dialogs/NewUserDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/UserDialog.h" // layers: the application object owns the game's managers, boards and screens
 
@@ -66,7 +67,12 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
     case kUserDialogId:
         FinishUserDialog(buttonId == Dialog::ID_YES);
         break;
+    case OptionsDialog::kDialogId:
+        FinishOptionsDialog(buttonId == Dialog::ID_YES, true);
+        break;
     case kLockedDialogId:
+    case kStageDialogId:
+    case kReplayErrorDialogId:
         ScrollOff(GetDialog(dialogId));
         break;
     default:

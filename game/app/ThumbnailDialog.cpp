@@ -22,20 +22,11 @@ constexpr int kFrameInsetY = 25;
 const Color kPanelColour(20, 24, 50);
 const Color kCaptionColour(57, 165, 66);
 
-// A button of IMAGE whose faces are the halves of the blue button's image size: normal and
-// mouse-over the top half, pressed the bottom half.
-ZozuvaButton* MakeHalfButton(Image* image, int id, ButtonListener* listener, int textId, const wchar_t* text)
+// A hidden button of IMAGE sized by the blue button's image.
+ZozuvaButton* MakeHiddenHalfButton(Image* image, int id, ButtonListener* listener, int textId,
+                                   const wchar_t* text)
 {
-    auto* button = new ZozuvaButton(image, id, listener);
-    const int w = IMAGE_MM_BUTTON_BLUE != nullptr ? IMAGE_MM_BUTTON_BLUE->GetWidth() : 0;
-    const int h = IMAGE_MM_BUTTON_BLUE != nullptr ? IMAGE_MM_BUTTON_BLUE->GetHeight() / 2 : 0;
-    button->Resize(0, 0, w, h);
-    button->mNormalRect = TRect<int>(0, 0, w, h);
-    button->mOverRect = button->mNormalRect;
-    button->mDownRect = TRect<int>(0, h, w, h);
-    button->mLabel = Localized(textId, text);
-    if (FONT_BUTTON != nullptr)
-        button->SetFont(FONT_BUTTON);
+    ZozuvaButton* button = MakeHalfButton(image, IMAGE_MM_BUTTON_BLUE, id, listener, Localized(textId, text));
     button->SetVisible(false);
     return button;
 }
@@ -44,8 +35,8 @@ ZozuvaButton* MakeHalfButton(Image* image, int id, ButtonListener* listener, int
 
 ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
     : ZozuvaDialog(id, true, VezeString(), VezeString(), VezeString(), 0), mListener(listener),
-      mPlayButton(MakeHalfButton(IMAGE_MM_BUTTON_BLUE, kPlayButtonId, this, 1011, L"PLAY")),
-      mBackButton(MakeHalfButton(IMAGE_BUTTON_ORANGE, kBackButtonId, this, 1010, L"BACK"))
+      mPlayButton(MakeHiddenHalfButton(IMAGE_MM_BUTTON_BLUE, kPlayButtonId, this, 1011, L"PLAY")),
+      mBackButton(MakeHiddenHalfButton(IMAGE_BUTTON_ORANGE, kBackButtonId, this, 1010, L"BACK"))
 {
     AddWidget(mPlayButton);
     AddWidget(mBackButton);

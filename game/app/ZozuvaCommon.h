@@ -53,6 +53,10 @@ ZozuvaButton* MakeButton(int id, ButtonListener* listener, const VezeString& lab
 // GLOW the first cel brightened by an additive pass while pressed (a one-cel image is then used
 // whole).
 ZozuvaButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool glow);
+// A labelled button of IMAGE whose faces are the halves of SIZEIMAGE's size (IMAGE itself when
+// null): normal and mouse-over the top half, pressed the bottom half.
+ZozuvaButton* MakeHalfButton(Image* image, Image* sizeImage, int id, ButtonListener* listener,
+                             const VezeString& label);
 SimpleButton* MakeSimpleButton(int id, ButtonListener* listener, Image* image, int padWidth, int padHeight);
 // Style 0 a four-slice box of IMAGE_DLG_BUTTON1, style 1 a three-slice box of IMAGE_DLG_BUTTON2;
 // any other style is taken as 0.

@@ -136,6 +136,23 @@ ZozuvaButton* MakeButton(int id, ButtonListener* listener, const VezeString& lab
     return button;
 }
 
+ZozuvaButton* MakeHalfButton(Image* image, Image* sizeImage, int id, ButtonListener* listener,
+                             const VezeString& label)
+{
+    auto* button = new ZozuvaButton(image, id, listener);
+    Image* size = sizeImage != nullptr ? sizeImage : image;
+    const int w = size != nullptr ? size->GetWidth() : 0;
+    const int h = size != nullptr ? size->GetHeight() / 2 : 0;
+    button->Resize(0, 0, w, h);
+    button->mNormalRect = TRect<int>(0, 0, w, h);
+    button->mOverRect = button->mNormalRect;
+    button->mDownRect = TRect<int>(0, h, w, h);
+    button->mLabel = label;
+    if (FONT_BUTTON != nullptr)
+        button->SetFont(FONT_BUTTON);
+    return button;
+}
+
 ZozuvaButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool glow)
 {
     auto* button = new ZozuvaButton(image, id, listener);

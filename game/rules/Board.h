@@ -12,6 +12,8 @@
 #include "game/app/AppBoard.h"
 #include "game/app/BoardView.h"
 #include "game/app/TypingCheck.h"
+#include "game/dialogs/OptionsDialog.h" // layers: the board owns and drives the dialogs that run over it
+#include "game/dialogs/StageDialog.h"   // layers: the board owns and drives the dialogs that run over it
 #include "game/rules/BoardObjectHost.h"
 #include "game/rules/GameMode.h"
 
@@ -76,7 +78,12 @@ struct DialObj
     bool mHeld = false;
 };
 
-class Board : public AppBoard, public ButtonListener, public BoardObjectHost, public BoardView
+class Board : public AppBoard,
+              public ButtonListener,
+              public BoardObjectHost,
+              public BoardView,
+              public StageDialogBoard,
+              public OptionsDialogBoard
 {
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
@@ -392,6 +399,22 @@ public:
         bool mShown = false;
         bool mFast = false;
     } mReplayBar;
+
+    // What the stage and options dialogs ask of the board.
+    DaraduvovApp* GetApp() override { return mApp; }
+    int GetBoardX() override { return mX; }
+    void SetStageDialogOpen(bool open) override { mDialogUp = open; }
+    void SetCharacterOverlayTicks(int ticks) override { mCharOverlayTicks = ticks; }
+    void DoCharMove(int x, int y) override;
+    Widget* GetFocusWidget() override { return this; }
+    int GetBoardGameMode() override { return mGameMode; }
+    bool IsLevelWon() override { return mAdventureAdvanced; }
+    bool IsEndLevelDialogShown() override { return mEndLevelDialogShown; }
+    int GetEndLevelMode() override { return mEndLevelMode; }
+    bool IsLevelDoneAndBeaten() override;
+    void ClearChallengeProgress() override;
+    // Ticks during which the moving character is drawn over the stage dialog as it leaves.
+    int mCharOverlayTicks = 0;
 
 private:
     PlayerInfo* CurPlayer() const;

@@ -1,4 +1,5 @@
-// The board's side of its level-start dialogs, and where the board opens them.
+// The board's side of its level-start dialogs, where the board opens them, and what the stage and
+// options dialogs ask of the board.
 #include "game/rules/BoardDialogs.h"
 
 #include "framework/widgets/WidgetManager.h"
@@ -9,6 +10,7 @@
 #include "game/data/StageMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/BoardAppStandIn.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
@@ -92,24 +94,32 @@ void Board::DoCharacterDialog(bool)
 
 void Board::DoStageDialog(bool scroll)
 {
+    // Only at the first play of the level on this board (or a saved adventure game resumed
+    // before its first shot).
     const LevelInfo* level = GetCurLevelInfo(mApp);
     if (level == nullptr || level->mDialogText.empty() || mLevelPlays >= 2)
         return;
-    mDialogUp = true;
     const PlayerInfo* player = mApp->mCurPlayer;
     if (player != nullptr && player->GetmMaxStage() < player->mLastStage &&
         mLogicMgr->mCharacter[0] != mApp->mCurStage)
         SyncCharacterOptions(true);
-    Dialog* dialog = NewStageDialog(this, level->mDialogHeader, level->mDialogText);
-    dialog->mContentInsets.mBottom /= 2;
-    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
-                   BOARD_STAGE_DIALOG_H);
-    if (scroll)
-        if (auto* zozuva = dynamic_cast<ZozuvaDialog*>(dialog))
-            zozuva->DoScroll(1);
-    mApp->AddDialog(kStageDialogId, dialog);
-    if (mApp->mWidgetManager != nullptr)
-        mApp->mWidgetManager->SetFocus(dialog);
+    Veze::DoStageDialog(this, scroll);
+}
+
+void Board::DoCharMove(int x, int y)
+{
+    if (mCharacterMgr != nullptr)
+        mCharacterMgr->DoCharMove(x, y, true);
+}
+
+bool Board::IsLevelDoneAndBeaten()
+{
+    return mLogicMgr != nullptr && mLogicMgr->mState == LOGIC_LEVELDONE && mLogicMgr->BeatLevel();
+}
+
+void Board::ClearChallengeProgress()
+{
+    mChallengeLevel = 0;
 }
 
 BoardDialogs* Board::Dialogs()

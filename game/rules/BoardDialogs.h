@@ -39,8 +39,4 @@ public:
     Board* mBoard; // not owned
 };
 
-// The adventure's stage dialog for the level's dialog heading and text (StageDialogStandIn.cpp
-// until the dialog itself lands).
-Dialog* NewStageDialog(Board* board, const VezeString& header, const VezeString& text);
-
 } // namespace Veze

@@ -27,23 +27,16 @@ namespace
 constexpr uint32_t kFirstCountedVersion = 50;
 constexpr uint32_t kFirstDescribedVersion = 84;
 
-// Reads the version, and the description and time where the layout has them.
-uint32_t ReadHeader(DataReader& reader, ReplayFileHeader* header)
+// Reads the version, and passes the description and time where the layout has them.
+uint32_t ReadHeader(DataReader& reader)
 {
     const uint32_t version = reader.ReadLong();
     if (version >= kFirstDescribedVersion)
     {
         std::wstring description;
         reader.ReadString(description);
-        const std::time_t savedAt = static_cast<int32_t>(reader.ReadLong());
-        if (header != nullptr)
-        {
-            header->mDescription = description;
-            header->mSavedAt = savedAt;
-        }
+        reader.ReadLong();
     }
-    if (header != nullptr)
-        header->mVersion = version;
     return version;
 }
 
@@ -68,25 +61,6 @@ std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t
     return std::vector<uint8_t>(writer.GetDataPtr(), writer.GetDataPtr() + writer.GetDataLen());
 }
 
-bool ReadReplayFileHeader(const std::string& path, ReplayFileHeader& header)
-{
-    Buffer buffer;
-    if (!VezeAppBase::ReadBufferFromFile(path, &buffer, false))
-        return false;
-    header = ReplayFileHeader();
-    try
-    {
-        DataReader reader;
-        reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
-        ReadHeader(reader, &header);
-        return true;
-    }
-    catch (const DataReaderException&)
-    {
-        return false;
-    }
-}
-
 bool ReadReplayFileSyncPoints(const uint8_t* data, size_t size, std::vector<DataWriter*>& points)
 {
     if (size > UINT32_MAX)
@@ -95,7 +69,7 @@ bool ReadReplayFileSyncPoints(const uint8_t* data, size_t size, std::vector<Data
     {
         DataReader reader;
         reader.OpenMemory(data, static_cast<uint32_t>(size), false);
-        if (ReadHeader(reader, nullptr) < kFirstCountedVersion)
+        if (ReadHeader(reader) < kFirstCountedVersion)
         {
             DataWriter* point = new DataWriter();
             point->OpenMemory(static_cast<uint32_t>(size));

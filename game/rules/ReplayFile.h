@@ -2,7 +2,7 @@
 // count and UTF-32LE characters), a long save time (seconds since 1970), a 16-bit count of sync
 // points and each sync point as a long length and its bytes. A file whose leading long is below
 // 50 is an old bare board record, one sync point; from 50 to 83 the count follows the version
-// directly.
+// directly. The browser reads the head of a file with ReplayFileHeader.h.
 #pragma once
 
 #include <cstdint>
@@ -23,18 +23,6 @@ std::string GetReplayFilePath(int number);
 // The bytes of a replay file holding one sync point.
 std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,
                                     const DataWriter& point);
-
-// What the replay browser shows of a file, read without its sync points.
-struct ReplayFileHeader
-{
-    uint32_t mVersion = 0;
-    std::wstring mDescription;
-    std::time_t mSavedAt = 0;
-};
-
-// Reads the header of the file at PATH; false when it cannot be read. An old file without a
-// description gives an empty one and time 0.
-bool ReadReplayFileHeader(const std::string& path, ReplayFileHeader& header);
 
 // Splits the bytes of a replay file into its sync points (new writers owned by the caller, also
 // when the answer is false). False when a field is cut short or a sync point is longer than the

@@ -8,6 +8,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/dialogs/StageDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 
@@ -82,8 +83,17 @@ protected:
     {
         Dialog* dialog = mApp.GetDialog(id);
         ASSERT_NE(dialog, nullptr) << id;
-        ASSERT_NE(dialog->mListener, nullptr);
-        dialog->mListener->DialogButtonDepress(id, Dialog::ID_YES);
+        if (auto* stage = dynamic_cast<StageDialog*>(dialog))
+        {
+            // Its pages turn with its own button; the last one closes it.
+            for (int page = stage->mHelpPagesLeft; page >= 0; --page)
+                stage->ButtonDepress(Dialog::ID_YES);
+        }
+        else
+        {
+            ASSERT_NE(dialog->mListener, nullptr);
+            dialog->mListener->DialogButtonDepress(id, Dialog::ID_YES);
+        }
         EXPECT_EQ(mApp.GetDialog(id), nullptr);
         // The slide off runs with the application's own ticks, which these tests do not run.
         mApp.mWidgetManager->RemoveWidget(dialog);

@@ -4,6 +4,7 @@
 
 #include "framework/widgets/Dialog.h"
 #include "game/app/ZozuvaDialog.h"
+#include "game/dialogs/StageDialog.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
 
@@ -122,10 +123,9 @@ TEST_F(LevelStartTest, ClosingTheStageDialogStartsTheFirstTurn)
     AddCatalogueLevel(2);
     Play(GAMEMODE_ADVENTURE);
     TicksToShowPegs();
-    auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(kStageDialogId));
+    auto* dialog = dynamic_cast<StageDialog*>(mApp.GetDialog(kStageDialogId));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsScrolling()) << "the dialog slides in";
-    EXPECT_EQ(dialog->mLines, L"Welcome");
     Tick(300);
     EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG) << "the level start waits for the dialog";
     CloseDialog(kStageDialogId);

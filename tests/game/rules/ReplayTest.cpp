@@ -7,6 +7,7 @@
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
 #include "game/rules/ReplayFile.h"
+#include "game/rules/ReplayFileHeader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -313,10 +314,10 @@ TEST_F(ReplayTest, ReplayFileHoldsTheShotAndLoadsBack)
     EXPECT_GT(Logic().mClicks.size(), 0u);
 
     ReplayFileHeader header;
-    ASSERT_TRUE(ReadReplayFileHeader(path, header));
-    EXPECT_EQ(header.mVersion, 87u);
-    EXPECT_EQ(header.mDescription, L"ab");
-    EXPECT_EQ(header.mSavedAt, 0x01020304);
+    ASSERT_TRUE(ReadReplayFileHeader(file.data(), file.size(), header));
+    EXPECT_EQ(header.mVersion, 87);
+    EXPECT_EQ(header.mCaption, L"ab");
+    EXPECT_EQ(header.mTime, 0x01020304);
 
     // Another board plays the file.
     NewBoard();

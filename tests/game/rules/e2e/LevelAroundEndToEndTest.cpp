@@ -16,6 +16,7 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/dialogs/StageDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/BoardDialogs.h"
@@ -194,15 +195,19 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
     game.Ticks(68);
     EXPECT_EQ(ShownCount(board), Uncovered(78));
 
-    // The stage dialog opens over the board; a tap on its button closes it and the turn begins.
+    // The stage dialog opens over the board; the first stage's first level shows its help page
+    // first: a tap on "Next" turns to the story page, a tap on "Ok" closes it and the turn begins.
     ASSERT_TRUE(game.RunUntil([&] { return app.GetDialog(kStageDialogId) != nullptr; }, 10));
-    auto* dialog = dynamic_cast<ZozuvaDialog*>(app.GetDialog(kStageDialogId));
+    auto* dialog = dynamic_cast<StageDialog*>(app.GetDialog(kStageDialogId));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->mLines, L"Clear the orange pegs!");
     ASSERT_TRUE(game.RunUntil([&] { return !dialog->IsScrolling(); }, 300));
     game.Ticks(100);
     EXPECT_EQ(logic.mState, LOGIC_CHARACTERDIALOG) << "the level waits for the dialog";
+    EXPECT_EQ(dialog->mHelpPagesLeft, 1);
     const Widget& button = *dialog->mYesButton;
+    game.Tap(Coords::Landscape, button.mX + button.mWidth / 2, button.mY + button.mHeight / 2);
+    ASSERT_TRUE(game.RunUntil([&] { return button.mVisible; }, 100)) << "the story page slides in";
+    EXPECT_EQ(dialog->mHelpPagesLeft, 0);
     game.Tap(Coords::Landscape, button.mX + button.mWidth / 2, button.mY + button.mHeight / 2);
     EXPECT_EQ(app.GetDialog(kStageDialogId), nullptr) << "the tap closes the stage dialog";
     ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));

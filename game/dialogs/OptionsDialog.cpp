@@ -1,0 +1,419 @@
+// The options dialog's controls by game mode, its layout, the volume sliders and its buttons.
+#include "game/dialogs/OptionsDialog.h"
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/platform/host/NativeServices.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "game/app/AppBoard.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCheckbox.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaSlider.h"
+#include "game/data/PlayerInfo.h"
+#include "game/dialogs/DialogAppOps.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace Veze
+{
+
+namespace
+{
+
+// Widget::Layout placements: below another by a gap (its left edge, width and height), and
+// right of another (its top and width, own height, 5 apart).
+constexpr int kBelowFlags = 0x1 | 0x2 | 0x200 | 0x1000;
+constexpr int kRightOfFlags = 0x1 | 0x400 | 0x4000;
+constexpr int kRightOfGap = 5;
+// Outside a game: Help's distance below the music slider, Demo's below Help.
+constexpr int kMenuHelpGap = 15;
+constexpr int kDemoGap = 5;
+// The music slider's dead point: exactly this volume neither starts nor stops the music.
+constexpr double kMusicOnThreshold = 0.01;
+// The last stages of the editions and the stages after which the demo is open.
+constexpr int kLastFirstEditionStage = 10;
+constexpr int kLastSecondEditionStage = 22;
+constexpr int kDemoFirstEditionStage = 1;
+constexpr int kDemoSecondEditionStage = 12;
+
+bool IsPlayingMode(int mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_QUICKPLAY || mode == GAMEMODE_DUEL ||
+           mode == GAMEMODE_ADVENTURE_VOVOZE;
+}
+
+bool IsWatchingMode(int mode)
+{
+    return mode == GAMEMODE_REPLAY || mode == GAMEMODE_SCREENSAVER;
+}
+
+template <class F, class... Args> void Call(const F& hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+} // namespace
+
+OptionsAppHooks& GetOptionsAppHooks()
+{
+    static OptionsAppHooks hooks;
+    return hooks;
+}
+
+OptionsDialog::OptionsDialog(DaraduvovApp* app, bool inGame)
+    : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"),
+                   VezeString(), Localized(329, L""), 0),
+      mInGame(inGame), mApp(app)
+{
+    mMusicText = Localized(567, L"Music Volume");
+    mMusicOffText = Localized(568, L"Music Volume (off)");
+    mSfxText = Localized(330, L"Sound Effects");
+    mSfxOffText = Localized(722, L"Sound Effects (off)");
+    mMusicOn = app->mMusicEnabled;
+
+    mMusicSlider = new ZozuvaSlider(mMusicOn ? mMusicText : mMusicOffText, kMusicId, this);
+    mMusicSlider->SetValue(mMusicOn ? app->GetMusicVolume() : 0.0);
+    mSfxSlider = new ZozuvaSlider(app->GetSfxVolume() > 0 ? mSfxText : mSfxOffText, kSfxId, this);
+    mSfxSlider->SetValue(app->GetSfxVolume());
+
+    PlayerInfo* player = app->mCurPlayer;
+    mColorblindCheckbox = MakeCheckbox2(kColorblindId, this, Localized(331, L"Colorblind Mode"), 0);
+    mHelpButton = MakeButton(kHelpId, this, Localized(332, L"Help"), nullptr);
+    mDemoButton = MakeButton(kDemoId, this, Localized(333, L"Demo"), nullptr);
+    mLeftHandedCheckbox = MakeCheckbox2(kLeftHandedId, this, Localized(334, L"Left Handed"), 0);
+    mLeftHandedCheckbox->SetChecked(player != nullptr && player->mLeftHanded, false);
+    mMainMenuButton =
+        MakeHalfButton(IMAGE_BUTTON_ORANGE, nullptr, kMainMenuId, this, Localized(1005, L"MAIN MENU"));
+    mRestartButton = MakeButton(kLevelId, this, Localized(335, L"New Level"), nullptr);
+    mNewChallengeButton = MakeButton(kNewChallengeId, this, Localized(336, L"New Challenge"), nullptr);
+    mDoneButton =
+        MakeHalfButton(IMAGE_MM_BUTTON_BLUE, IMAGE_BUTTON_ORANGE, ID_YES, this, Localized(1006, L"DONE"));
+
+    const int mode = app->mGameMode;
+    if (inGame && mode == GAMEMODE_CHALLENGE)
+        mRestartButton->mLabel = Localized(337, L"Restart Challenge");
+    else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
+    {
+        OptionsDialogBoard* board = Board();
+        mRestartButton->mLabel = board != nullptr && board->IsLevelWon() ? Localized(338, L"Next Level")
+                                                                         : Localized(339, L"Restart Level");
+    }
+    mColorblindCheckbox->SetChecked(player != nullptr && player->mColorblind, false);
+
+    mDemoButton->SetVisible(!inGame && player != nullptr);
+    mMainMenuButton->SetVisible(inGame);
+    mRestartButton->SetVisible(inGame);
+    mNewChallengeButton->SetVisible(inGame && mode == GAMEMODE_CHALLENGE);
+    mHelpButton->SetVisible(true);
+    if (inGame && IsWatchingMode(mode))
+    {
+        mRestartButton->SetVisible(false);
+        mHelpButton->SetVisible(false);
+    }
+
+    mCreditsLink = new HyperlinkWidget(kCreditsId, this);
+    if (FONT_OVERLOAD12OUTLINE != nullptr)
+        mCreditsLink->SetFont(FONT_OVERLOAD12OUTLINE);
+    mCreditsLink->mColor = Color(0xFFFF88);
+    mCreditsLink->mOverColor = Color(0x0000FF);
+    mCreditsLink->mLabel = Localized(340, L"Credits");
+    mCreditsLink->mUnderlineSize = 1;
+    mCreditsLink->mUnderlineOffset = 1;
+    mCreditsLink->SetVisible(!inGame);
+
+    for (Widget* child : std::initializer_list<Widget*>{
+             mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox, mMainMenuButton, mRestartButton,
+             mNewChallengeButton, mHelpButton, mDemoButton, mDoneButton})
+        AddWidget(child);
+
+    mVersionText = GetBundleShortVersionString() + L"(" + std::to_wstring(GetBundleVersionInteger()) + L")";
+}
+
+OptionsDialog::~OptionsDialog()
+{
+    RemoveAllWidgets(true, false);
+    delete mLeftHandedCheckbox;
+}
+
+OptionsDialogBoard* OptionsDialog::Board() const
+{
+    return dynamic_cast<OptionsDialogBoard*>(mApp->mBoard);
+}
+
+void OptionsDialog::AddedToManager(WidgetManager* manager)
+{
+    ZozuvaDialog::AddedToManager(manager);
+}
+
+void OptionsDialog::RemovedFromManager(WidgetManager* manager)
+{
+    ZozuvaDialog::RemovedFromManager(manager);
+}
+
+int OptionsDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void OptionsDialog::Resize(int x, int y, int width, int height)
+{
+    ZozuvaDialog::Resize(x, y, width, height);
+    const int left = GetLeft() + OPTIONS_CHECKBOX_LEFT_OFFSET;
+    const int columnW = OPTIONS_CHECKBOX_W;
+    const int sliderW = OPTIONS_SFX_SLIDER_OFFSET_W +
+                        (IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0);
+    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, sliderW,
+                       OPTIONS_SFX_SLIDER_H);
+    mMusicSlider->Layout(kBelowFlags, mSfxSlider, 0, OPTIONS_MUSIC_SLIDER_PAD_H, 0, 0);
+    const int musicBottom = mMusicSlider->mY + mMusicSlider->mHeight;
+    auto column = [&](Widget* widget, int gap)
+    { widget->Resize(left, musicBottom + gap, columnW, widget->mHeight); };
+    if (!mInGame)
+    {
+        column(mHelpButton, kMenuHelpGap);
+        mDemoButton->Layout(kBelowFlags, mHelpButton, 0, kDemoGap, 0, 0);
+        mColorblindCheckbox->Layout(kRightOfFlags, mHelpButton, kRightOfGap, 0, 0, 0);
+        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, kDemoGap, 0, 0);
+        mDoneButton->Move(OPTIONS_DONE_BT_X, OPTIONS_DONE_BT_Y);
+        const int linkH = (mCreditsLink->mFont != nullptr ? mCreditsLink->mFont->GetHeight() : 0) +
+                          OPTIONS_CREDITS_BT_PAD_H;
+        mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W, linkH);
+        return;
+    }
+    mMainMenuButton->Move(OPTIONS_MAINMENU_BT_X, OPTIONS_NAV_BUTTONS_Y);
+    mDoneButton->Move(OPTIONS_INGAME_DONE_BT_X, OPTIONS_NAV_BUTTONS_Y);
+    const int mode = mApp->mGameMode;
+    if (IsPlayingMode(mode))
+    {
+        column(mHelpButton, OPTIONS_HELP_BT_PAD_TOP);
+        mRestartButton->Layout(kBelowFlags, mHelpButton, 0, OPTIONS_RESTART_BT_PAD_TOP, 0, 0);
+        mColorblindCheckbox->Layout(kRightOfFlags, mHelpButton, kRightOfGap, 0, 0, 0);
+        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_LEFTHAND_BT_PAD_TOP, 0, 0);
+    }
+    else if (IsWatchingMode(mode))
+    {
+        mColorblindCheckbox->Resize(mWidth / 2 - columnW / 2,
+                                    musicBottom + OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP, columnW,
+                                    mColorblindCheckbox->mHeight);
+        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP,
+                                    0, 0);
+    }
+    else if (mode == GAMEMODE_CHALLENGE)
+    {
+        column(mRestartButton, OPTIONS_TROPHY_RESTART_BT_PAD_TOP);
+        mNewChallengeButton->Layout(kBelowFlags, mRestartButton, 0, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP, 0,
+                                    0);
+        mHelpButton->SetVisible(false);
+        mColorblindCheckbox->Layout(kRightOfFlags, mRestartButton, kRightOfGap, 0, 0, 0);
+        mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP,
+                                    0, 0);
+    }
+}
+
+void OptionsDialog::Update()
+{
+    ZozuvaDialog::Update();
+    if (mMusicOn && !mApp->mMusicEnabled)
+    {
+        mMusicOn = false;
+        mMusicSlider->SetValue(0);
+    }
+}
+
+void OptionsDialog::Draw(Graphics* g)
+{
+    ZozuvaDialog::Draw(g);
+    Font* font = FONT_SMALL;
+    if (font == nullptr)
+        return;
+    g->SetFont(font);
+    g->SetColor(Color(0x30307F));
+    g->DrawString(mVersionText, mWidth / 2 - font->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
+}
+
+void OptionsDialog::SliderVal(int id, double value)
+{
+    if (IsScrolling())
+        return;
+    if (id == kSfxId)
+    {
+        mApp->SetSfxVolume(value);
+        mSfxSlider->mLabel = mApp->GetSfxVolume() > 0 ? mSfxText : mSfxOffText;
+        // Heard once the finger is off the slider, at the new volume.
+        if (!mSfxSlider->mDragging)
+            mApp->PlaySample(SOUND_BUTTON1);
+        return;
+    }
+    if (id != kMusicId)
+        return;
+    if (value > kMusicOnThreshold && !mApp->mMusicEnabled)
+    {
+        mApp->EnableMusic(true);
+        mApp->ResumeAudioSFX();
+    }
+    else if (value < kMusicOnThreshold && mApp->mMusicEnabled)
+        mApp->EnableMusic(false);
+    mMusicOn = mApp->mMusicEnabled;
+    mMusicSlider->mLabel = mMusicOn ? mMusicText : mMusicOffText;
+    mApp->SetMusicVolume(value);
+}
+
+bool OptionsDialog::IsColorblindChecked()
+{
+    return mColorblindCheckbox->IsChecked();
+}
+
+bool OptionsDialog::IsLeftHandedChecked()
+{
+    return mLeftHandedCheckbox->IsChecked();
+}
+
+void OptionsDialog::ButtonPress(int id)
+{
+    if (!IsScrolling())
+        ZozuvaDialog::ButtonPress(id);
+}
+
+void OptionsDialog::ButtonDepress(int id)
+{
+    if (IsScrolling())
+        return;
+    // DONE reaches the application, which commits and closes the dialog.
+    Dialog::ButtonDepress(id);
+    const OptionsAppHooks& hooks = GetOptionsAppHooks();
+    OptionsDialogBoard* board = Board();
+    switch (id)
+    {
+    case kHelpId:
+        ShowHelpScreen(mApp, false,
+                       mInGame && board != nullptr && board->GetBoardGameMode() == GAMEMODE_DUEL);
+        if (mApp->mBoard == nullptr)
+            mApp->FinishOptionsDialog(true, true);
+        break;
+    case kMainMenuId:
+        Call(hooks.mConfirmMainMenu);
+        break;
+    case kLevelId:
+        PressLevelButton();
+        break;
+    case kNewChallengeId:
+        Call(hooks.mConfirmNewChallenge);
+        if (board == nullptr || board->IsEndLevelDialogShown())
+            Call(hooks.mFinishConfirmNewChallenge, true);
+        break;
+    case kDemoId:
+        PressDemo();
+        break;
+    case kCreditsId:
+        Call(hooks.mShowCreditsScreen);
+        if (mApp->mBoard == nullptr)
+            mApp->FinishOptionsDialog(true, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void OptionsDialog::PressLevelButton()
+{
+    OptionsDialogBoard* board = Board();
+    const bool goOn = board == nullptr || board->IsEndLevelDialogShown() || board->IsLevelWon() ||
+                      board->IsLevelDoneAndBeaten();
+    if (!goOn)
+    {
+        Call(GetOptionsAppHooks().mConfirmRestartLevel, -1);
+        return;
+    }
+    if (mApp->mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
+        board->ClearChallengeProgress();
+    if (NextLevelSafteyCheck(mApp) && board != nullptr)
+        board->ResetLevel();
+    mApp->FinishOptionsDialog(true, true);
+}
+
+void OptionsDialog::PressDemo()
+{
+    const PlayerInfo* player = mApp->mCurPlayer;
+    const bool unlocked = player == nullptr || player->mMaxStage[0] > kDemoFirstEditionStage ||
+                          player->mMaxStage[1] > kDemoSecondEditionStage;
+    if (unlocked)
+    {
+        mApp->mGameMode = GAMEMODE_SCREENSAVER;
+        mApp->FinishOptionsDialog(true, true);
+        Call(GetOptionsAppHooks().mShowDemo);
+        return;
+    }
+    Dialog* dialog =
+        mApp->DoDialog(kLockedDialogId, true, Localized(345, L"Locked"),
+                       Localized(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
+                                      L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
+                                      L"Adventure Mode!"),
+                       Localized(346, L"Ok"), 3);
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+    {
+        game->mCenterYesButton = true;
+        game->Resize(game->mX, game->mY, game->mWidth, game->mHeight);
+        game->DoScroll(1);
+    }
+}
+
+bool OptionsDialog::NextLevelSafteyCheck(DaraduvovApp* app)
+{
+    const OptionsAppHooks& hooks = GetOptionsAppHooks();
+    auto* board = dynamic_cast<OptionsDialogBoard*>(app->mBoard);
+    const PlayerInfo* player = app->mCurPlayer;
+    const int stage = app->mCurStage;
+    const int level = app->mCurLevel;
+    if (app->mGameMode == GAMEMODE_ADVENTURE)
+    {
+        if (board != nullptr && board->IsLevelWon() && level == 0 && stage > kLastFirstEditionStage)
+        {
+            app->StopMusic();
+            Call(hooks.mShowStoryScreen, false, false);
+            return false;
+        }
+        // Without a player no stage can have been finished.
+        if (board != nullptr && player != nullptr && level == 0 && stage <= player->mLastStage &&
+            player->GetmMaxStage() == stage && board->GetEndLevelMode() == 0)
+        {
+            Call(hooks.mShowTrophyRoom, kTrophyRoomAfterStage);
+            return false;
+        }
+        return true;
+    }
+    if (app->mGameMode == GAMEMODE_ADVENTURE_VOVOZE && board != nullptr && board->IsLevelWon())
+    {
+        if (level == 0 && stage > kLastSecondEditionStage)
+        {
+            Call(hooks.mShowStoryScreen, true, false);
+            return false;
+        }
+        if (player != nullptr && player->GetmNeedShowStory() && board->GetEndLevelMode() == 0)
+        {
+            Call(hooks.mShowProgressScreen, kProgressAfterStage);
+            return false;
+        }
+    }
+    return true;
+}
+
+OptionsDialog* DoOptionsDialog(DaraduvovApp* app)
+{
+    app->PauseBoard(true);
+    auto* dialog = new OptionsDialog(app, app->mBoard != nullptr);
+    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    dialog->DoScroll(1);
+    app->AddDialog(OptionsDialog::kDialogId, dialog);
+    return dialog;
+}
+
+
+} // namespace Veze

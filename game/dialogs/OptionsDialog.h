@@ -1,0 +1,140 @@
+// The full-screen options dialog, opened from the menus and from the board. It always offers
+// the sound-effects and music volume sliders, the colour-blind box, a version line and DONE.
+// Outside a game it adds Help, Demo and a Credits link; in a game MAIN MENU, the level button
+// (restart the level, go on to the next one, restart the challenge or take a new level), New
+// Challenge in challenge mode and Help in the playing modes. Volumes change while the sliders
+// move; the colour-blind choice is committed when the dialog closes.
+#pragma once
+
+#include "framework/widgets/Checkbox.h"
+#include "framework/widgets/Slider.h"
+#include "game/app/OptionsChoices.h"
+#include "game/app/ZozuvaDialog.h"
+
+#include <functional>
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class HyperlinkWidget;
+class ZozuvaButton;
+class ZozuvaCheckbox;
+class ZozuvaSlider;
+
+// What the options dialog reads of the board and asks of it.
+class OptionsDialogBoard
+{
+public:
+    virtual ~OptionsDialogBoard() = default;
+    virtual int GetBoardGameMode() = 0;
+    // A won adventure level has moved the application on to the next level.
+    virtual bool IsLevelWon() = 0;
+    virtual bool IsEndLevelDialogShown() = 0;
+    // 0 for a won adventure level.
+    virtual int GetEndLevelMode() = 0;
+    // The rules are in the level-done state with the level beaten.
+    virtual bool IsLevelDoneAndBeaten() = 0;
+    virtual void ClearChallengeProgress() = 0;
+    // Restarts the board on the application's current level.
+    virtual void ResetLevel() = 0;
+};
+
+// The screens and questions the options dialog opens that other parts of the game own. A hook
+// left empty does nothing.
+struct OptionsAppHooks
+{
+    std::function<void()> mConfirmMainMenu;
+    // The restart question, of the kind given (-1 from the options).
+    std::function<void(int kind)> mConfirmRestartLevel;
+    std::function<void()> mConfirmNewChallenge;
+    std::function<void(bool yes)> mFinishConfirmNewChallenge;
+    std::function<void()> mShowCreditsScreen;
+    // The demo on a new board.
+    std::function<void()> mShowDemo;
+    std::function<void(bool ending, bool second)> mShowStoryScreen;
+    // The first edition's trophy room and the second edition's progress screen, with where
+    // they go when they close.
+    std::function<void(int destination)> mShowTrophyRoom;
+    std::function<void(int closeTo)> mShowProgressScreen;
+};
+
+OptionsAppHooks& GetOptionsAppHooks();
+
+class OptionsDialog : public ZozuvaDialog,
+                      public SliderListener,
+                      public CheckboxListener,
+                      public OptionsChoices
+{
+public:
+    static constexpr int kDialogId = 19;
+    static constexpr int kMusicId = 0;
+    static constexpr int kSfxId = 1;
+    static constexpr int kColorblindId = 5;
+    static constexpr int kHelpId = 6;
+    static constexpr int kLeftHandedId = 7;
+    static constexpr int kMainMenuId = 8;
+    static constexpr int kLevelId = 9;
+    static constexpr int kNewChallengeId = 10;
+    static constexpr int kDemoId = 11;
+    static constexpr int kCreditsId = 12;
+    static constexpr int kLockedDialogId = 38;
+    // The values the trophy room and the progress screen take after a finished stage.
+    static constexpr int kTrophyRoomAfterStage = 2;
+    static constexpr int kProgressAfterStage = 1;
+
+    OptionsDialog(DaraduvovApp* app, bool inGame);
+    ~OptionsDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void OrderInManagerChanged() override {}
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    int GetPreferredHeight(int width) override;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+    void SliderVal(int id, double value) override;
+    void CheckboxChecked(int id, bool checked) override {}
+
+    bool IsColorblindChecked() override;
+    bool IsLeftHandedChecked() override;
+
+    // Before the board moves on to the next level: the story, trophy room or progress screen
+    // when the adventure or a stage has just been finished. True when the caller should simply
+    // reset the board, false when another screen was opened.
+    static bool NextLevelSafteyCheck(DaraduvovApp* app);
+
+    ZozuvaSlider* mMusicSlider = nullptr;
+    ZozuvaSlider* mSfxSlider = nullptr;
+    ZozuvaCheckbox* mColorblindCheckbox = nullptr;
+    // Built and read, but not offered: it is not among the children.
+    ZozuvaCheckbox* mLeftHandedCheckbox = nullptr;
+    ZozuvaButton* mHelpButton = nullptr;
+    ZozuvaButton* mMainMenuButton = nullptr;
+    ZozuvaButton* mRestartButton = nullptr;
+    ZozuvaButton* mNewChallengeButton = nullptr;
+    ZozuvaButton* mDemoButton = nullptr;
+    ZozuvaButton* mDoneButton = nullptr;
+    HyperlinkWidget* mCreditsLink = nullptr;
+    bool mInGame;
+    bool mMusicOn = false;
+    VezeString mMusicText;
+    VezeString mMusicOffText;
+    VezeString mSfxText;
+    VezeString mSfxOffText;
+    DaraduvovApp* mApp; // not owned
+    VezeString mVersionText;
+
+private:
+    OptionsDialogBoard* Board() const;
+    void PressLevelButton();
+    void PressDemo();
+};
+
+// Opens the options over the screen as dialog 19, pausing the board when there is one.
+OptionsDialog* DoOptionsDialog(DaraduvovApp* app);
+
+} // namespace Veze

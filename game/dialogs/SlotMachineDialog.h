@@ -1,0 +1,104 @@
+// The Lucky Spin wheel: a pointer turns around a wheel of four segments (score tripler, magic
+// hat, random power, extra ball). It holds still for a moment, runs at full speed for a random
+// time, slows under friction with a ding at every segment border and stops on a segment; the
+// wheel then hands the segment's result to the rules, blinks the winner, slides down, leaves the
+// board and has the rules apply the bonus. A tap runs the rest of the spin at once, so it gives
+// the very result the untouched spin would have reached. The whole state is part of a saved
+// game, so a game saved mid-spin resumes mid-spin.
+#pragma once
+
+#include "framework/data/RefCount.h"
+#include "game/app/ZozuvaDialog.h"
+
+#include <array>
+
+namespace Veze
+{
+
+class Ball;
+class DataSync;
+class PhysObj;
+
+// What the wheel needs of the board that owns it: its pause state, its speed-up, its sounds and
+// the rules' Lucky Spin operations.
+class SlotMachineBoard
+{
+public:
+    virtual ~SlotMachineBoard() = default;
+    virtual bool IsBoardPaused() = 0;
+    virtual void Pause(bool pause) = 0;
+    // The pause dimming level, 0..10; the wheel is not drawn while it is above 0.
+    virtual int GetPauseDim() = 0;
+    // The board's speed-up flag.
+    virtual bool IsSpeedUp() = 0;
+    virtual void AddSoundPitch(int soundId, float pitch, int minRepeatFrames) = 0;
+    // The power type the random segment offers this turn.
+    virtual int GetSlotMachinePowerup() = 0;
+    virtual void DoSlotMachineResult(int result, Ball* ball) = 0;
+    virtual void FinishSlotMachine(Ball* ball, PhysObj* hitObj) = 0;
+    // Takes the wheel off the screen and resumes the music.
+    virtual void RemoveSlotMachineDialog() = 0;
+};
+
+class SlotMachineDialog : public ZozuvaDialog
+{
+public:
+    static constexpr int kDialogId = 23;
+    static constexpr int kNumLights = 40;
+    static constexpr int kFullLight = 30;
+    static constexpr int kStartDelay = 40;
+    static constexpr float kStartSpeed = 0.15f;
+    static constexpr float kFriction = 0.0008f;
+    static constexpr float kDingFriction = 0.0016f;
+    // The blink, the slide and the end, counted from the stop.
+    static constexpr int kBlinkTicks = 20;
+    static constexpr int kSlideAtCount = 120;
+    static constexpr int kDoneAtCount = 140;
+    static constexpr int kSlideTargetY = 600;
+
+    explicit SlotMachineDialog(SlotMachineBoard* board);
+    ~SlotMachineDialog() override;
+
+    // Prepares a new spin for the ball and the object it hit.
+    void Init(Ball* ball, PhysObj* hitObj);
+    void CalcCurLight();
+    void UpdatePointer(bool fromUpdate);
+    void SyncState(DataSync& sync);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    using ZozuvaDialog::MouseDown;
+    void MouseDown(int x, int y, int clickCount) override;
+    int GetPreferredHeight(int width) override;
+
+    // The result code the rules take for a segment (0 random power, 1 magic hat, 2 score
+    // tripler, 3 extra ball).
+    static int ResultForSegment(int segment);
+    // The cel of the power label for a power type.
+    static int PowerCelForType(int powerType);
+
+    SlotMachineBoard* mBoard; // not owned
+    int mCurSegment = 0;
+    int mDoneCount = 0;
+    SmartPtr<Ball> mBall;
+    SmartPtr<PhysObj> mHitObj;
+    float mAngle = 0;
+    float mSpeed = 0;
+    int mCurLight = 0;
+    std::array<int, kNumLights> mLights{};
+    int mDingCount = 0;
+    int mPowerCel = 0;
+    int mSlowdownDelay = 0;
+    int mStartDelay = 0;
+
+private:
+    // One step of the update; false when the wheel was removed and the tick ends.
+    bool Step();
+    void DrawLights(Graphics* g);
+    // The segment lit now, or -1.
+    int LitSegment() const;
+};
+
+} // namespace Veze

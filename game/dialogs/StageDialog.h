@@ -1,0 +1,78 @@
+// The dialog that opens over the board at the start of an adventure level with the level's line
+// of story beside the stage character's portrait, or on an edition's first levels beside an
+// instructions picture. On the first two levels of an edition a help page about aiming or
+// zooming comes first; its "Next" slides the contents down to the story page. "Ok" closes the
+// dialog and lets the level begin. It draws no frame and no dimming: the board draws its
+// backdrop behind it.
+#pragma once
+
+#include "game/app/ZozuvaDialog.h"
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class LevelInfo;
+
+// What the stage dialog needs of the board that opens it.
+class StageDialogBoard
+{
+public:
+    virtual ~StageDialogBoard() = default;
+    virtual DaraduvovApp* GetApp() = 0;
+    // The board's left edge on the screen.
+    virtual int GetBoardX() = 0;
+    // The flag that holds the level start while the dialog is open.
+    virtual void SetStageDialogOpen(bool open) = 0;
+    // Ticks during which the board draws the moving character over the dialog.
+    virtual void SetCharacterOverlayTicks(int ticks) = 0;
+    // The character manager's move hook (it moves nothing here).
+    virtual void DoCharMove(int x, int y) = 0;
+    // The widget that takes the focus back when the dialog closes.
+    virtual Widget* GetFocusWidget() = 0;
+};
+
+class StageDialog : public ZozuvaDialog
+{
+public:
+    static constexpr int kDialogId = 35;
+    static constexpr int kSlideTicks = 25;
+    static constexpr int kCharacterOverlayTicks = 20;
+
+    explicit StageDialog(StageDialogBoard* board);
+    ~StageDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void KeyChar(wchar_t c) override {}
+    using ZozuvaDialog::MouseDown;
+    void MouseDown(int x, int y, int clickCount) override {}
+    int GetPreferredHeight(int width) override;
+    void ButtonDepress(int id) override;
+
+    // The level record the dialog shows, or null.
+    LevelInfo* GetLevelInfo() const;
+    // Whether the level is one of the first COUNT of the pack's first stage.
+    bool IsFirstStageLevelBelow(int count) const;
+    // The picture of the story page: an instructions picture or the stage character's portrait.
+    Image* GetStoryImage(bool* instructions) const;
+
+    DaraduvovApp* mApp;       // not owned
+    StageDialogBoard* mBoard; // not owned
+    int mHelpPagesLeft = 0;
+    int mSlideLength = 0;
+    int mSlideTick = 0;
+
+private:
+    void DrawHelpPage(Graphics* g, LevelInfo* level);
+    void DrawStoryPage(Graphics* g, LevelInfo* level);
+};
+
+// Opens the stage dialog of the current level over the board: placed on the board, sliding in
+// from above when asked, registered as dialog 35 and given the focus. The board's dialog-open
+// flag is set. Null, opening nothing, when the current level has no record or no dialog text.
+StageDialog* DoStageDialog(StageDialogBoard* board, bool scrollIn);
+
+} // namespace Veze

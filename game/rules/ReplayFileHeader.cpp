@@ -1,0 +1,205 @@
+// Reading the head of a replay file with every length checked, and the caption change.
+#include "game/rules/ReplayFileHeader.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/data/Buffer.h"
+#include "framework/util/AtomicFile.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Veze
+{
+
+namespace
+{
+
+// The snapshot fields before the challenge id, and the version from which a snapshot carries
+// the duel flag.
+constexpr int kSnapshotLongsBeforeChallenge = 4;
+constexpr int kSnapshotDuelVersion = 52;
+
+// A read position over a block of bytes that refuses to run past its end.
+class ByteCursor
+{
+public:
+    ByteCursor(const uint8_t* data, size_t size) : mData(data), mLeft(size) {}
+
+    size_t Left() const { return mLeft; }
+    const uint8_t* Here() const { return mData; }
+
+    bool Skip(size_t n)
+    {
+        if (n > mLeft)
+            return false;
+        mData += n;
+        mLeft -= n;
+        return true;
+    }
+    bool Unsigned(int bytes, uint32_t& value)
+    {
+        if (size_t(bytes) > mLeft)
+            return false;
+        value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= uint32_t{mData[i]} << (8 * i);
+        return Skip(size_t(bytes));
+    }
+    bool Long(int32_t& value)
+    {
+        uint32_t bits = 0;
+        if (!Unsigned(4, bits))
+            return false;
+        value = static_cast<int32_t>(bits);
+        return true;
+    }
+    bool Short(int& value)
+    {
+        uint32_t bits = 0;
+        if (!Unsigned(2, bits))
+            return false;
+        value = static_cast<int>(bits);
+        return true;
+    }
+    bool Byte(int& value)
+    {
+        uint32_t bits = 0;
+        if (!Unsigned(1, bits))
+            return false;
+        value = static_cast<int>(bits);
+        return true;
+    }
+    // A 16-bit byte count, then 32-bit characters; the count must be a multiple of 4.
+    bool WideString(std::wstring& value)
+    {
+        int count = 0;
+        if (!Short(count) || count % 4 != 0 || size_t(count) > mLeft)
+            return false;
+        std::wstring chars(size_t(count / 4), L'\0');
+        for (wchar_t& c : chars)
+        {
+            uint32_t code = 0;
+            Unsigned(4, code);
+            c = static_cast<wchar_t>(code);
+        }
+        value.swap(chars);
+        return true;
+    }
+    bool NarrowString(std::string& value)
+    {
+        int count = 0;
+        if (!Short(count) || size_t(count) > mLeft)
+            return false;
+        value.assign(reinterpret_cast<const char*>(mData), size_t(count));
+        return Skip(size_t(count));
+    }
+
+private:
+    const uint8_t* mData;
+    size_t mLeft;
+};
+
+void PutLong(std::vector<uint8_t>& out, uint32_t value, int bytes = 4)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The caption and time of a file; for an old file the time is the file's modification time.
+bool ReadCaptionAndTime(ByteCursor& cursor, const std::string& path, ReplayFileHeader& header)
+{
+    if (header.mVersion >= ReplayFileHeader::kCaptionVersion)
+        return cursor.WideString(header.mCaption) && cursor.Long(header.mTime);
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0)
+        return false;
+    header.mTime = static_cast<int32_t>(status.st_mtime);
+    return true;
+}
+
+bool ReadSnapshotStart(ByteCursor shot, ReplayFileHeader& header)
+{
+    int32_t version = 0;
+    int marker = 0;
+    if (!shot.Long(version) || !shot.Byte(marker))
+        return false;
+    header.mSnapshotVersion = version;
+    if (marker == 0 || version > ReplayFileHeader::kVersion)
+        return false;
+    int32_t skipped = 0;
+    for (int i = 0; i < kSnapshotLongsBeforeChallenge; ++i)
+    {
+        if (!shot.Long(skipped))
+            return false;
+    }
+    int32_t challenge = 0;
+    if (!shot.Long(challenge) || !shot.NarrowString(header.mLevelName))
+        return false;
+    header.mChallengeId = challenge;
+    if (version >= kSnapshotDuelVersion)
+    {
+        int bits = 0;
+        if (!shot.Byte(bits))
+            return false;
+        header.mDuel = (bits & 1) != 0;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadReplayFileHeader(const uint8_t* data, size_t size, ReplayFileHeader& header)
+{
+    ByteCursor cursor(data, size);
+    int32_t version = 0;
+    if (!cursor.Long(version))
+        return false;
+    header.mVersion = version;
+    if (version >= ReplayFileHeader::kCaptionVersion &&
+        !(cursor.WideString(header.mCaption) && cursor.Long(header.mTime)))
+        return false;
+    if (!cursor.Short(header.mShotCount) || header.mShotCount != 1)
+        return false;
+    int32_t length = 0;
+    if (!cursor.Long(length) || length < 0 || size_t(length) > cursor.Left())
+        return false;
+    header.mShotLength = length;
+    return ReadSnapshotStart(ByteCursor(cursor.Here(), size_t(length)), header);
+}
+
+bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
+{
+    Buffer buffer;
+    if (!VezeAppBase::ReadBufferFromFile(path, &buffer, false) || caption.size() * 4 > 0xFFFF)
+        return false;
+    ByteCursor cursor(buffer.GetDataPtr(), size_t(buffer.GetDataLen()));
+    ReplayFileHeader header;
+    int32_t length = 0;
+    if (!cursor.Long(header.mVersion) || !ReadCaptionAndTime(cursor, path, header) ||
+        !cursor.Short(header.mShotCount) || !cursor.Long(length) || length < 0 ||
+        size_t(length) > cursor.Left())
+        return false;
+
+    std::vector<uint8_t> out;
+    PutLong(out, ReplayFileHeader::kVersion);
+    PutLong(out, uint32_t(caption.size() * 4), 2);
+    for (const wchar_t c : caption)
+        PutLong(out, static_cast<uint32_t>(c));
+    PutLong(out, static_cast<uint32_t>(header.mTime));
+    PutLong(out, 1, 2);
+    PutLong(out, static_cast<uint32_t>(length));
+    out.insert(out.end(), cursor.Here(), cursor.Here() + length);
+
+    // The temporary name must not look like a replay, or the list would show it.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    AtomicFile file;
+    if (!file.Open(path, kDocumentFileMode, folder + "caption-change.tmp"))
+        return false;
+    file.Write(out.data(), out.size());
+    return file.Commit();
+}
+
+} // namespace Veze

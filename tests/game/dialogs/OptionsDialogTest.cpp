@@ -1,0 +1,390 @@
+// The options dialog: its controls from the menus and in each game mode, the level button and
+// the next-level check, the volume sliders, the demo lock, and DONE through the application.
+#include "game/dialogs/OptionsDialog.h"
+
+#include "framework/widgets/HyperlinkWidget.h"
+#include "game/app/AppBoard.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCheckbox.h"
+#include "game/app/ZozuvaSlider.h"
+#include "game/board/ZidInfo.h"
+#include "game/data/PlayerInfo.h"
+#include "tests/game/dialogs/DialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class SampleRecordingApp : public DaraduvovApp
+{
+public:
+    using DaraduvovApp::PlaySample;
+    void PlaySample(int id) override { mSamples.push_back(id); }
+    std::vector<int> mSamples;
+};
+
+class FakeOptionsBoard : public AppBoard, public OptionsDialogBoard
+{
+public:
+    void Pause(bool pause) override { mPauses += pause ? 1 : -1; }
+    bool NeedSaveGame() override { return false; }
+    void SaveGame() override {}
+    void NotifyRemoving() override {}
+    bool IsPlayingReplayFile() override { return false; }
+    void ReleaseSpeedUp() override {}
+    void SyncColorblind() override {}
+    void SetPadLayout(bool) override {}
+    bool IsReplayBarVisible() override { return false; }
+    void PositionReplayDialog() override {}
+    std::vector<Ball*> GetFreeBalls() override { return {}; }
+    Ball* GetHeldBall() override { return nullptr; }
+
+    int GetBoardGameMode() override { return mMode; }
+    bool IsLevelWon() override { return mWon; }
+    bool IsEndLevelDialogShown() override { return mEndLevelShown; }
+    int GetEndLevelMode() override { return mEndLevelMode; }
+    bool IsLevelDoneAndBeaten() override { return mDoneAndBeaten; }
+    void ClearChallengeProgress() override { mLog.push_back("clear challenge"); }
+    void ResetLevel() override { mLog.push_back("reset"); }
+
+    int mPauses = 0;
+    int mMode = 1;
+    bool mWon = false;
+    bool mEndLevelShown = false;
+    int mEndLevelMode = 1;
+    bool mDoneAndBeaten = false;
+    std::vector<std::string> mLog;
+};
+
+class OptionsDialogTest : public DialogFixture
+{
+protected:
+    OptionsDialogTest()
+    {
+        mApp.reset();
+        auto app = std::make_unique<SampleRecordingApp>();
+        mRecordingApp = app.get();
+        mApp = std::move(app);
+        MakeTestImage(mOrange, 200, 120);
+        IMAGE_BUTTON_ORANGE = &mOrange;
+        FONT_SMALL = &mFont;
+        // The message of the locked demo measures its text.
+        FONT_PLAINOUTLINE = &mFont;
+        OptionsAppHooks& hooks = GetOptionsAppHooks();
+        hooks.mConfirmMainMenu = [this] { mLog.push_back("confirm main menu"); };
+        hooks.mConfirmRestartLevel = [this](int kind)
+        { mLog.push_back("confirm restart " + std::to_string(kind)); };
+        hooks.mConfirmNewChallenge = [this] { mLog.push_back("confirm new challenge"); };
+        hooks.mFinishConfirmNewChallenge = [this](bool yes) { mLog.push_back(yes ? "new challenge" : "no"); };
+        hooks.mShowCreditsScreen = [this] { mLog.push_back("credits"); };
+        hooks.mShowDemo = [this] { mLog.push_back("demo"); };
+        hooks.mShowStoryScreen = [this](bool ending, bool second)
+        { mLog.push_back(std::string("story ") + (ending ? "1" : "0") + (second ? "1" : "0")); };
+        hooks.mShowTrophyRoom = [this](int to) { mLog.push_back("trophy room " + std::to_string(to)); };
+        hooks.mShowProgressScreen = [this](int to) { mLog.push_back("progress " + std::to_string(to)); };
+        mPlayer.mMaxStage[0] = 0;
+        mPlayer.mMaxStage[1] = 11;
+    }
+    ~OptionsDialogTest() override
+    {
+        GetOptionsAppHooks() = {};
+        IMAGE_BUTTON_ORANGE = nullptr;
+        FONT_SMALL = nullptr;
+        FONT_PLAINOUTLINE = nullptr;
+        mApp->mBoard = nullptr;
+        mApp->mCurPlayer = nullptr;
+        ZidInfo::mColorblind = false;
+        DaraduvovApp::mGameLevelPack = 0;
+    }
+
+    // The options opened in game mode MODE, on the board when IN_GAME.
+    OptionsDialog* Open(int mode, bool inGame)
+    {
+        mApp->mGameMode = static_cast<GameMode>(mode);
+        mBoard.mMode = mode;
+        mApp->mBoard = inGame ? &mBoard : nullptr;
+        OptionsDialog* dialog = DoOptionsDialog(mApp.get());
+        dialog->FinishScroll();
+        dialog->Update();
+        EXPECT_FALSE(dialog->IsScrolling());
+        return dialog;
+    }
+
+    bool IsOpen() { return mApp->GetDialog(OptionsDialog::kDialogId) != nullptr; }
+
+    // Gone for good: killed when still open, else its slide off finished; then deleted.
+    void Close(OptionsDialog* dialog)
+    {
+        if (IsOpen())
+            mApp->KillDialog(OptionsDialog::kDialogId);
+        else
+        {
+            dialog->FinishScroll();
+            dialog->Update();
+        }
+        mApp->KillDialog(OptionsDialog::kLockedDialogId);
+        mApp->ProcessSafeDeleteList();
+    }
+
+    SampleRecordingApp* mRecordingApp = nullptr;
+    FakeOptionsBoard mBoard;
+    PlayerInfo mPlayer;
+    Image mOrange;
+    std::vector<std::string> mLog;
+};
+
+TEST_F(OptionsDialogTest, FromTheMenus)
+{
+    mApp->mCurPlayer = &mPlayer;
+    OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
+    EXPECT_EQ(dialog->mHeader, L"OPTIONS");
+    EXPECT_TRUE(dialog->mHelpButton->mVisible);
+    EXPECT_TRUE(dialog->mDemoButton->mVisible);
+    EXPECT_TRUE(dialog->mCreditsLink->mVisible);
+    EXPECT_FALSE(dialog->mMainMenuButton->mVisible);
+    EXPECT_FALSE(dialog->mRestartButton->mVisible);
+    EXPECT_FALSE(dialog->mNewChallengeButton->mVisible);
+    EXPECT_EQ(dialog->mDoneButton->mX, OPTIONS_DONE_BT_X);
+    EXPECT_EQ(dialog->mDoneButton->mY, OPTIONS_DONE_BT_Y);
+    EXPECT_EQ(dialog->mHeight, SCREEN_HEIGHT);
+    // The left-handed box is not offered.
+    EXPECT_FALSE(dialog->HasWidget(dialog->mLeftHandedCheckbox));
+
+    Close(dialog);
+    mApp->mCurPlayer = nullptr;
+    dialog = Open(GAMEMODE_NONE, false);
+    EXPECT_FALSE(dialog->mDemoButton->mVisible);
+    EXPECT_FALSE(dialog->IsColorblindChecked());
+}
+
+TEST_F(OptionsDialogTest, ControlsByGameMode)
+{
+    struct Case
+    {
+        int mode;
+        bool won;
+        const wchar_t* levelLabel;
+        bool levelShown;
+        bool helpShown;
+        bool newChallengeShown;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ADVENTURE, true, L"Next Level", true, true, false},
+        {GAMEMODE_ADVENTURE_VOVOZE, false, L"Restart Level", true, true, false},
+        {GAMEMODE_QUICKPLAY, false, L"New Level", true, true, false},
+        {GAMEMODE_CHALLENGE, false, L"Restart Challenge", true, false, true},
+        {GAMEMODE_REPLAY, false, L"New Level", false, false, false},
+        {GAMEMODE_SCREENSAVER, false, L"New Level", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        mBoard.mWon = c.won;
+        OptionsDialog* dialog = Open(c.mode, true);
+        EXPECT_EQ(dialog->mHeader, L"MENU");
+        EXPECT_EQ(dialog->mRestartButton->mLabel, c.levelLabel);
+        EXPECT_EQ(dialog->mRestartButton->mVisible, c.levelShown);
+        EXPECT_EQ(dialog->mHelpButton->mVisible, c.helpShown);
+        EXPECT_EQ(dialog->mNewChallengeButton->mVisible, c.newChallengeShown);
+        EXPECT_TRUE(dialog->mMainMenuButton->mVisible);
+        EXPECT_FALSE(dialog->mDemoButton->mVisible);
+        EXPECT_FALSE(dialog->mCreditsLink->mVisible);
+        EXPECT_EQ(dialog->mDoneButton->mX, OPTIONS_INGAME_DONE_BT_X);
+        if (c.mode == GAMEMODE_REPLAY || c.mode == GAMEMODE_SCREENSAVER)
+        {
+            EXPECT_EQ(dialog->mColorblindCheckbox->mX, dialog->mWidth / 2 - OPTIONS_CHECKBOX_W / 2);
+        }
+        EXPECT_EQ(mBoard.mPauses, 1);
+        mApp->FinishOptionsDialog(false, false);
+        EXPECT_EQ(mBoard.mPauses, 0);
+        EXPECT_FALSE(IsOpen());
+        mApp->ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(OptionsDialogTest, LevelButton)
+{
+    struct Case
+    {
+        int mode;
+        bool won;
+        bool doneAndBeaten;
+        std::vector<std::string> log;
+        bool closed;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ADVENTURE, true, false, {"reset"}, true},
+        {GAMEMODE_ADVENTURE, false, false, {"confirm restart -1"}, false},
+        {GAMEMODE_ADVENTURE, false, true, {"reset"}, true},
+        {GAMEMODE_CHALLENGE, false, true, {"clear challenge", "reset"}, true},
+    };
+    mApp->mCurStage = 3;
+    mApp->mCurLevel = 2;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.log.front());
+        mBoard.mWon = c.won;
+        mBoard.mDoneAndBeaten = c.doneAndBeaten;
+        mBoard.mLog.clear();
+        mLog.clear();
+        OptionsDialog* dialog = Open(c.mode, true);
+        dialog->ButtonDepress(OptionsDialog::kLevelId);
+        std::vector<std::string> log = mLog;
+        log.insert(log.end(), mBoard.mLog.begin(), mBoard.mLog.end());
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(IsOpen(), !c.closed);
+        Close(dialog);
+        mBoard.mPauses = 0;
+    }
+}
+
+TEST_F(OptionsDialogTest, NextLevelCheck)
+{
+    struct Case
+    {
+        int mode;
+        int stage;
+        int level;
+        bool won;
+        bool player;
+        int maxStage;
+        bool needStory;
+        int endLevelMode;
+        bool result;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ADVENTURE, 11, 0, true, true, 11, false, 0, false, "story 00"},
+        {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 0, false, "trophy room 2"},
+        {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 2, true, ""},
+        {GAMEMODE_ADVENTURE, 4, 0, true, false, 4, false, 0, true, ""},
+        {GAMEMODE_ADVENTURE, 4, 1, true, true, 4, false, 0, true, ""},
+        {GAMEMODE_ADVENTURE_VOVOZE, 23, 0, true, true, 23, false, 0, false, "story 10"},
+        {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, true, true, 15, true, 0, false, "progress 1"},
+        {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, false, true, 15, true, 0, true, ""},
+        {GAMEMODE_QUICKPLAY, 4, 0, true, true, 4, true, 0, true, ""},
+    };
+    mApp->mBoard = &mBoard;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.stage << "-" << c.level);
+        mLog.clear();
+        mApp->mGameMode = static_cast<GameMode>(c.mode);
+        DaraduvovApp::mGameLevelPack = c.mode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0;
+        mApp->mCurStage = c.stage;
+        mApp->mCurLevel = c.level;
+        mBoard.mWon = c.won;
+        mBoard.mEndLevelMode = c.endLevelMode;
+        mPlayer.mLastStage = c.mode == GAMEMODE_ADVENTURE_VOVOZE ? 22 : 10;
+        mPlayer.mMaxStage[DaraduvovApp::mGameLevelPack] = c.maxStage;
+        mPlayer.SetmNeedShowStory(c.needStory);
+        mApp->mCurPlayer = c.player ? &mPlayer : nullptr;
+        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mApp.get()), c.result);
+        EXPECT_EQ(mLog, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(OptionsDialogTest, MusicSlider)
+{
+    OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
+    mApp->EnableMusic(true);
+    struct Step
+    {
+        double value;
+        bool musicOn;
+        const wchar_t* label;
+    };
+    const Step steps[] = {{0.005, false, L"Music Volume (off)"},
+                          {0.01, false, L"Music Volume (off)"},
+                          {0.02, true, L"Music Volume"},
+                          {0.01, true, L"Music Volume"}};
+    for (const Step& s : steps)
+    {
+        dialog->SliderVal(OptionsDialog::kMusicId, s.value);
+        EXPECT_EQ(mApp->mMusicEnabled, s.musicOn) << s.value;
+        EXPECT_EQ(dialog->mMusicSlider->mLabel, s.label) << s.value;
+        EXPECT_DOUBLE_EQ(mApp->GetMusicVolume(), s.value);
+    }
+    // Music switched off elsewhere sets the slider to 0.
+    mApp->EnableMusic(false);
+    dialog->Update();
+    EXPECT_EQ(dialog->mMusicSlider->mValue, 0.0);
+    EXPECT_FALSE(dialog->mMusicOn);
+}
+
+TEST_F(OptionsDialogTest, SoundSliderPlaysItsSampleOnRelease)
+{
+    OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
+    mRecordingApp->mSamples.clear();
+    dialog->mSfxSlider->mDragging = true;
+    dialog->SliderVal(OptionsDialog::kSfxId, 0.3);
+    dialog->SliderVal(OptionsDialog::kSfxId, 0.0);
+    EXPECT_TRUE(mRecordingApp->mSamples.empty());
+    EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects (off)");
+    dialog->mSfxSlider->mDragging = false;
+    dialog->SliderVal(OptionsDialog::kSfxId, 0.4);
+    EXPECT_EQ(mRecordingApp->mSamples, std::vector<int>{SOUND_BUTTON1});
+    EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects");
+    EXPECT_DOUBLE_EQ(mApp->GetSfxVolume(), 0.4);
+}
+
+TEST_F(OptionsDialogTest, DemoLock)
+{
+    struct Case
+    {
+        int first;
+        int second;
+        bool open;
+    };
+    for (const Case& c : {Case{1, 12, false}, Case{2, 11, true}, Case{0, 13, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+        mLog.clear();
+        mPlayer.mMaxStage[0] = c.first;
+        mPlayer.mMaxStage[1] = c.second;
+        mApp->mCurPlayer = &mPlayer;
+        OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
+        dialog->ButtonDepress(OptionsDialog::kDemoId);
+        EXPECT_EQ(mLog, c.open ? std::vector<std::string>{"demo"} : std::vector<std::string>{});
+        EXPECT_EQ(mApp->GetDialog(OptionsDialog::kLockedDialogId) != nullptr, !c.open);
+        EXPECT_EQ(mApp->mGameMode == GAMEMODE_SCREENSAVER, c.open);
+        Close(dialog);
+    }
+}
+
+TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneCommits)
+{
+    mApp->mCurPlayer = &mPlayer;
+    mPlayer.mColorblind = false;
+    mApp->mGameMode = GAMEMODE_QUICKPLAY;
+    mApp->mBoard = &mBoard;
+    OptionsDialog* dialog = DoOptionsDialog(mApp.get());
+    ASSERT_TRUE(dialog->IsScrolling());
+    dialog->ButtonDepress(OptionsDialog::kMainMenuId);
+    dialog->SliderVal(OptionsDialog::kSfxId, 0.1);
+    EXPECT_TRUE(mLog.empty());
+    EXPECT_DOUBLE_EQ(mApp->GetSfxVolume(), 0.85);
+
+    dialog->FinishScroll();
+    dialog->Update();
+    dialog->ButtonDepress(OptionsDialog::kMainMenuId);
+    EXPECT_EQ(mLog, std::vector<std::string>{"confirm main menu"});
+    EXPECT_TRUE(IsOpen());
+    dialog->mColorblindCheckbox->SetChecked(true, true);
+    dialog->ButtonDepress(Dialog::ID_YES);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_TRUE(mPlayer.mColorblind);
+    EXPECT_TRUE(ZidInfo::mColorblind);
+    EXPECT_EQ(mBoard.mPauses, 0);
+    Close(dialog);
+}
+
+} // namespace
+} // namespace Veze::Test

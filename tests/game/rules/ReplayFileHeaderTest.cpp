@@ -1,0 +1,137 @@
+// The head of a replay file: the fields the list reads, every way a damaged file stops the
+// reading, and the caption change with its temporary file.
+#include "game/rules/ReplayFileHeader.h"
+
+#include "tests/game/rules/ReplayFileBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Veze::Test
+{
+namespace
+{
+
+ReplayFileHeader Read(const std::vector<uint8_t>& bytes, bool* ok)
+{
+    ReplayFileHeader header;
+    *ok = ReadReplayFileHeader(bytes.data(), bytes.size(), header);
+    return header;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ReplayFileHeaderTest, ReadsTheListedFields)
+{
+    ReplayBytes replay;
+    replay.mCaption = L"Long shot";
+    replay.mTime = 1700000000;
+    replay.mChallengeId = 7;
+    replay.mLevelName = "pegs";
+    replay.mDuel = true;
+    bool ok = false;
+    const ReplayFileHeader header = Read(replay.Bytes(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(header.mVersion, 87);
+    EXPECT_EQ(header.mCaption, L"Long shot");
+    EXPECT_EQ(header.mTime, 1700000000);
+    EXPECT_EQ(header.mChallengeId, 7);
+    EXPECT_EQ(header.mLevelName, "pegs");
+    EXPECT_TRUE(header.mDuel);
+
+    // Before version 84 there is no caption or time; before snapshot 52 no duel flag.
+    replay.mVersion = 60;
+    replay.mSnapshotVersion = 51;
+    const ReplayFileHeader old = Read(replay.Bytes(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(old.mCaption.empty());
+    EXPECT_EQ(old.mTime, 0);
+    EXPECT_FALSE(old.mDuel);
+    EXPECT_EQ(old.mLevelName, "pegs");
+}
+
+TEST(ReplayFileHeaderTest, DamagedFilesStopTheReading)
+{
+    const std::vector<uint8_t> whole = ReplayBytes().Bytes();
+    bool ok = true;
+    // Cut anywhere, the file is refused without reading past its end.
+    for (size_t size = 0; size < whole.size(); ++size)
+    {
+        ReplayFileHeader header;
+        EXPECT_FALSE(ReadReplayFileHeader(whole.data(), size, header)) << size;
+    }
+    struct Case
+    {
+        const char* what;
+        void (*damage)(ReplayBytes&);
+    };
+    const Case cases[] = {
+        {"two shots", [](ReplayBytes& r) { r.mShotCount = 2; }},
+        {"marker off", [](ReplayBytes& r) { r.mMarker = false; }},
+        {"newer snapshot", [](ReplayBytes& r) { r.mSnapshotVersion = 88; }},
+        {"shot longer than the file", [](ReplayBytes& r) { r.mShotLengthExtra = 1000; }},
+        {"caption of odd bytes", [](ReplayBytes& r) { r.mCaptionByteExtra = 2; }},
+        {"level name past the shot", [](ReplayBytes& r) { r.mLevelNameCountExtra = 500; }},
+    };
+    for (const Case& c : cases)
+    {
+        ReplayBytes replay;
+        c.damage(replay);
+        Read(replay.Bytes(), &ok);
+        EXPECT_FALSE(ok) << c.what;
+    }
+}
+
+TEST(ReplayFileHeaderTest, CaptionChangeKeepsTheShotAndTheTime)
+{
+    TempDir dir("replay-caption");
+    const std::string path = dir.Path() + "/Replay3.gvr";
+    ReplayBytes replay;
+    replay.mCaption = L"Old";
+    replay.mTime = 1600000000;
+    replay.mShotTail = {1, 2, 3, 4, 5};
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(replay.Bytes().data()), std::streamsize(replay.Bytes().size()));
+
+    ASSERT_TRUE(ChangeReplayCaption(path, L"A much better name"));
+    replay.mCaption = L"A much better name";
+    EXPECT_EQ(ReadFile(path), replay.Bytes());
+    // Only the replay is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    // An old file takes its modification time.
+    replay.mVersion = 60;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(replay.Bytes().data()), std::streamsize(replay.Bytes().size()));
+    const auto mtime = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(ChangeReplayCaption(path, L"New"));
+    bool ok = false;
+    const ReplayFileHeader header = Read(ReadFile(path), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(header.mVersion, 87);
+    EXPECT_EQ(header.mCaption, L"New");
+    EXPECT_EQ(header.mTime, std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::file_clock::to_sys(mtime).time_since_epoch())
+                                .count());
+
+    // A shot running past the end leaves the file alone.
+    replay.mVersion = 87;
+    replay.mShotLengthExtra = 10;
+    const std::vector<uint8_t> damaged = replay.Bytes();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+    EXPECT_FALSE(ChangeReplayCaption(path, L"Never"));
+    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_FALSE(ChangeReplayCaption(dir.Path() + "/missing.gvr", L"Never"));
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -1,0 +1,303 @@
+// The list of saved replays: the rows read from the files, their order and texts, selecting,
+// deleting, changing a caption, playing, and the cut of long captions.
+#include "game/screens/ReplayFileDialog.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/platform/host/NativeServices.h"
+#include "framework/widgets/DialogButton.h"
+#include "game/app/LayoutConstants.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/dialogs/EditDialog.h"
+#include "tests/game/dialogs/DialogFixture.h"
+#include "tests/game/dialogs/ReplayFolder.h"
+#include "tests/game/rules/ReplayFileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class ReplayFileDialogTest : public DialogFixture
+{
+protected:
+    ReplayFileDialogTest()
+    {
+        mFolder = GetDocumentsDir() + "userdata/replays/";
+        std::filesystem::remove_all(mFolder);
+        AddLevel(0, 0, "first", L"First Steps");
+        AddLevel(12, 2, "twelve", L"Deep Water");
+        SmartPtr<TrophyInfo> challenge(new TrophyInfo);
+        challenge->mId = 5;
+        challenge->mName = L"No Misses";
+        mApp->mTrophyMgr->mTrophyMap[5] = challenge;
+    }
+    ~ReplayFileDialogTest() override
+    {
+        GetReplayBrowserHooks() = {};
+        RemoveReplayFolder();
+    }
+
+    void AddLevel(int stage, int level, const std::string& name, const std::wstring& title)
+    {
+        SmartPtr<LevelInfo> info(new LevelInfo);
+        info->mStageNum = stage;
+        info->mLevelNum = level;
+        info->mLevelName = name;
+        info->mDisplayName = title;
+        mApp->mStageMgr->mLevelMap[name] = info;
+    }
+
+    void Write(const std::string& name, const ReplayBytes& replay)
+    {
+        std::filesystem::create_directories(mFolder);
+        const std::vector<uint8_t> bytes = replay.Bytes();
+        std::ofstream(mFolder + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    std::vector<uint8_t> ReadBack(const std::string& name)
+    {
+        std::ifstream in(mFolder + name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    ReplayFileDialog* Open() { return DoReplayFileDialog(mApp.get()); }
+
+    std::vector<VezeString> Captions(ReplayFileDialog* dialog)
+    {
+        std::vector<VezeString> captions;
+        for (const auto& row : dialog->mThumbnails->mFiles)
+            captions.push_back(row.mCaption);
+        return captions;
+    }
+
+    // Answers the dialog with the id, then lets it slide off.
+    void Answer(int dialogId, int button)
+    {
+        auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp->GetDialog(dialogId));
+        ASSERT_NE(dialog, nullptr) << dialogId;
+        dialog->ButtonDepress(button);
+        dialog->FinishScroll();
+        dialog->Update();
+        mApp->ProcessSafeDeleteList();
+    }
+
+    std::string mFolder;
+};
+
+TEST_F(ReplayFileDialogTest, NoFolderGivesAnEmptyList)
+{
+    ReplayFileDialog* dialog = Open();
+    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), dialog);
+    EXPECT_TRUE(dialog->mThumbnails->mFiles.empty());
+    EXPECT_EQ(dialog->mThumbnails->mSelIndex, -1);
+    EXPECT_EQ(dialog->mThumbnails->GetPreferredHeight(), 0);
+    EXPECT_EQ(dialog->GetPreferredHeight(1), SCREEN_HEIGHT);
+    for (int id : {ReplayFileDialog::kEditId, ReplayFileDialog::kDeleteId})
+        dialog->ButtonDepress(id);
+    EXPECT_FALSE(dialog->HandleYes(false));
+    for (int id : {ReplayFileDialog::kCaptionDialogId, ReplayFileDialog::kDeleteDialogId,
+                   ReplayFileDialog::kOpenErrorDialogId})
+        EXPECT_EQ(mApp->GetDialog(id), nullptr) << id;
+}
+
+TEST_F(ReplayFileDialogTest, RowsNewestFirstWithTheirTexts)
+{
+    ReplayBytes level;
+    level.mCaption = L"Ten o'clock";
+    level.mTime = 36000;
+    level.mLevelName = "twelve";
+    Write("Replay0.gvr", level);
+
+    ReplayBytes duel;
+    duel.mCaption = L"Five past";
+    duel.mTime = 36300;
+    duel.mLevelName = "first";
+    duel.mDuel = true;
+    Write("Replay1.gvr", duel);
+
+    ReplayBytes challenge;
+    challenge.mCaption = L"Earliest";
+    challenge.mTime = 100;
+    challenge.mChallengeId = 5;
+    challenge.mLevelName = "first";
+    Write("Replay2.gvr", challenge);
+
+    ReplayBytes old;
+    old.mVersion = 70;
+    old.mLevelName = "first";
+    Write("Replay3.gvr", old);
+    std::filesystem::last_write_time(mFolder + "Replay3.gvr", std::filesystem::file_time_type::clock::now());
+
+    std::ofstream(mFolder + "Replay4.gvr") << "not a replay";
+
+    ReplayFileDialog* dialog = Open();
+    const auto& rows = dialog->mThumbnails->mFiles;
+    ASSERT_EQ(rows.size(), 5u);
+    // The old file's modification time is now, the newest; the unreadable one has no time.
+    EXPECT_EQ(Captions(dialog),
+              (std::vector<VezeString>{L"Replay3", L"Five past", L"Ten o'clock", L"Earliest", L"Replay4"}));
+    EXPECT_EQ(dialog->mThumbnails->mSelIndex, 0);
+    EXPECT_EQ(rows[0].mDetails, L"Stage 1-1: First Steps");
+    EXPECT_FALSE(rows[0].mDate.empty());
+    EXPECT_EQ(rows[1].mDetails, L"Duel: Stage 1-1: First Steps");
+    EXPECT_EQ(SplitDetails(rows[1].mDetails),
+              std::make_pair(VezeString(L"Duel: Stage 1-1: "), VezeString(L"First Steps")));
+    EXPECT_EQ(rows[2].mDetails, L"Stage 2-3: Deep Water");
+    EXPECT_EQ(rows[2].mStage, 12);
+    EXPECT_EQ(rows[2].mLevel, 2);
+    EXPECT_EQ(SplitDetails(rows[2].mDetails),
+              std::make_pair(VezeString(L"Stage 2-3: "), VezeString(L"Deep Water")));
+    EXPECT_EQ(rows[3].mDetails, L"Challenge: No Misses");
+    EXPECT_EQ(SplitDetails(rows[3].mDetails),
+              std::make_pair(VezeString(L"Challenge: "), VezeString(L"No Misses")));
+    EXPECT_TRUE(rows[4].mDetails.empty());
+    EXPECT_EQ(dialog->mThumbnails->GetPreferredHeight(),
+              5 * (dialog->mThumbnails->GetRowRect(1).mY) - REPLAY_FILE_ROW_GAP_W);
+
+    // Every row draws, the unreadable one too.
+    Graphics g;
+    dialog->Draw(&g);
+    dialog->mThumbnails->Draw(&g);
+}
+
+TEST_F(ReplayFileDialogTest, LongCaptionsEndInDots)
+{
+    FakeFont font{10, 16}; // 10 pixels a character
+    EXPECT_EQ(FitCaption(&font, std::wstring(55, L'a'), 550), std::wstring(55, L'a'));
+    EXPECT_EQ(FitCaption(&font, std::wstring(56, L'b'), 550), std::wstring(52, L'b') + L"...");
+    EXPECT_EQ(FitCaption(&font, L"abcd", 20), L"...");
+
+    const std::pair<const wchar_t*, std::pair<const wchar_t*, const wchar_t*>> splits[] = {
+        {L"no colon", {L"no colon", L""}},
+        {L"a:", {L"a:", L""}},
+        {L"a: b: c", {L"a: b: ", L"c"}},
+        {L"a: b", {L"a: ", L"b"}},
+    };
+    for (const auto& [details, lines] : splits)
+        EXPECT_EQ(SplitDetails(details), std::make_pair(VezeString(lines.first), VezeString(lines.second)));
+}
+
+TEST_F(ReplayFileDialogTest, SelectingByTouch)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        ReplayBytes replay;
+        replay.mTime = 1000 - i;
+        Write("Replay" + std::to_string(i) + ".gvr", replay);
+    }
+    ReplayFileDialog* dialog = Open();
+    ReplayThumbnailsWidget* list = dialog->mThumbnails;
+    const int stride = list->GetRowRect(1).mY;
+    list->MouseUp(REPLAY_FILE_THUMB_INSET_W + 1, stride + 5, 1);
+    EXPECT_EQ(list->mSelIndex, 1);
+    list->MouseUp(REPLAY_FILE_THUMB_INSET_W, 2 * stride + 5, 1);
+    EXPECT_EQ(list->mSelIndex, 1) << "touches at the left inset are ignored";
+    list->MouseUp(50, 3 * stride + 5, 1);
+    EXPECT_EQ(list->mSelIndex, 1) << "below the last row";
+    list->MouseUp(50, 2 * stride - 2, 1);
+    EXPECT_EQ(list->mSelIndex, 1) << "the gap under a row belongs to it";
+}
+
+TEST_F(ReplayFileDialogTest, DeletingSelectsTheNewLast)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        ReplayBytes replay;
+        replay.mCaption = L"R" + std::to_wstring(i);
+        replay.mTime = 1000 - i;
+        Write("Replay" + std::to_string(i) + ".gvr", replay);
+    }
+    ReplayFileDialog* dialog = Open();
+    dialog->mThumbnails->mSelIndex = 2;
+    dialog->ButtonDepress(ReplayFileDialog::kDeleteId);
+    Answer(ReplayFileDialog::kDeleteDialogId, Dialog::ID_NO);
+    EXPECT_EQ(dialog->mThumbnails->mFiles.size(), 3u);
+
+    dialog->ButtonDepress(ReplayFileDialog::kDeleteId);
+    Answer(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    EXPECT_EQ(Captions(dialog), (std::vector<VezeString>{L"R0", L"R1"}));
+    EXPECT_EQ(dialog->mThumbnails->mSelIndex, 1);
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "Replay2.gvr"));
+
+    dialog->mThumbnails->mFiles.resize(1);
+    dialog->mThumbnails->mSelIndex = 0;
+    dialog->FinishDeleteFile();
+    EXPECT_EQ(dialog->mThumbnails->mSelIndex, -1);
+}
+
+TEST_F(ReplayFileDialogTest, CaptionChanges)
+{
+    ReplayBytes replay;
+    replay.mCaption = L"Good Shot";
+    Write("Replay0.gvr", replay);
+    const std::vector<uint8_t> original = ReadBack("Replay0.gvr");
+    ReplayFileDialog* dialog = Open();
+
+    for (const wchar_t* unchanged : {L"GOOD SHOT", L""})
+    {
+        dialog->ButtonDepress(ReplayFileDialog::kEditId);
+        auto* edit = dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetString(), L"Good Shot");
+        edit->SetString(unchanged);
+        Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_YES);
+        EXPECT_EQ(ReadBack("Replay0.gvr"), original);
+        EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
+    }
+
+    dialog->ButtonDepress(ReplayFileDialog::kEditId);
+    dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId))->SetString(L"Great Shot");
+    Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_YES);
+    replay.mCaption = L"Great Shot";
+    EXPECT_EQ(ReadBack("Replay0.gvr"), replay.Bytes());
+    EXPECT_EQ(Captions(dialog), std::vector<VezeString>{L"Great Shot"});
+
+    // A file that cannot be rewritten keeps the caption dialog open.
+    std::filesystem::remove(mFolder + "Replay0.gvr");
+    dialog->ButtonDepress(ReplayFileDialog::kEditId);
+    auto* edit = dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId));
+    edit->SetString(L"Gone");
+    edit->ButtonDepress(Dialog::ID_YES);
+    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId), edit);
+    Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_NO);
+    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
+}
+
+TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
+{
+    Write("Replay0.gvr", ReplayBytes());
+    std::ofstream(mFolder + "Replay1.gvr") << "bad";
+    std::vector<std::string> played;
+    GetReplayBrowserHooks().mPlayReplayFile = [&](const std::string& path)
+    {
+        played.push_back(path);
+        return path.find("Replay0") != std::string::npos;
+    };
+    ReplayFileDialog* dialog = Open();
+    ASSERT_EQ(dialog->mThumbnails->mFiles.size(), 2u);
+    const int bad = dialog->mThumbnails->mFiles[0].mPath.find("Replay1") != std::string::npos ? 0 : 1;
+
+    dialog->mThumbnails->mSelIndex = bad;
+    dialog->ButtonDepress(Dialog::ID_YES);
+    EXPECT_NE(mApp->GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
+    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), dialog);
+    Answer(ReplayFileDialog::kOpenErrorDialogId, Dialog::ID_YES);
+    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
+
+    dialog->mThumbnails->mSelIndex = 1 - bad;
+    dialog->ButtonDepress(Dialog::ID_YES);
+    EXPECT_EQ(played.back(), mFolder + "Replay0.gvr");
+    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), nullptr);
+    mApp->ProcessSafeDeleteList();
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -1,5 +1,5 @@
 // Stand-ins for the operations of the screens and dialogs that other work brings (saved games,
-// the edition chooser, the replay tip, the options dialog and the rate screen). The menus already
+// the replay tip, the options dialog and the rate screen). The menus already
 // call them; until those screens exist each one only notes the call in the debug log and leaves
 // the player where they are.
 #include "framework/util/Log.h"
@@ -23,11 +23,6 @@ bool DaraduvovApp::RestoreGame()
 {
     NotYetAvailable("RestoreGame");
     return false;
-}
-
-void DaraduvovApp::ShowGameSelectDialog(int type)
-{
-    NotYetAvailable("ShowGameSelectDialog " + std::to_string(type));
 }
 
 bool DaraduvovApp::CheckSaveGame(bool offer, bool fromBoard)

@@ -1,0 +1,20 @@
+// Opens the edition chooser and makes the pages around the main menu for the screen flow.
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/Pages.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
+
+namespace Veze
+{
+
+void DaraduvovApp::ShowGameSelectDialog(int type)
+{
+    KillDialog(GameSelectDialog::kDialogId);
+    auto* dialog = new GameSelectDialog(this, VezeString(), type);
+    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH);
+    dialog->DoScroll(1);
+    AddDialog(GameSelectDialog::kDialogId, dialog);
+}
+
+} // namespace Veze

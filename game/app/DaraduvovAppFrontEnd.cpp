@@ -3,7 +3,10 @@
 #include "game/app/LayoutConstants.h"
 #include "game/app/Pages.h"
 #include "game/app/ZozuvaCommon.h"
+#include "game/screens/CreditsScreen.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MoreGamesScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/UpdateAvailibleScreen.h" // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
@@ -15,6 +18,21 @@ void DaraduvovApp::ShowGameSelectDialog(int type)
     PositionDialog(dialog, DIALOG_DEFAULT_WIDTH);
     dialog->DoScroll(1);
     AddDialog(GameSelectDialog::kDialogId, dialog);
+}
+
+Widget* NewMoreGamesScreen(DaraduvovApp* app)
+{
+    return new MoreGamesScreen(app);
+}
+
+Widget* NewUpdateAvailibleScreen(DaraduvovApp* app)
+{
+    return new UpdateAvailibleScreen(app);
+}
+
+Widget* NewCreditsScreen(DaraduvovApp* app)
+{
+    return new CreditsScreen(app);
 }
 
 } // namespace Veze

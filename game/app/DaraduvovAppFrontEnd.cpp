@@ -6,6 +6,7 @@
 #include "game/screens/CreditsScreen.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MoreGamesScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/TrophyRoom.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/UpdateAvailibleScreen.h" // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
@@ -28,6 +29,11 @@ Widget* NewMoreGamesScreen(DaraduvovApp* app)
 Widget* NewUpdateAvailibleScreen(DaraduvovApp* app)
 {
     return new UpdateAvailibleScreen(app);
+}
+
+Widget* NewTrophyRoom(DaraduvovApp* app, int destination)
+{
+    return new TrophyRoom(app, destination);
 }
 
 Widget* NewCreditsScreen(DaraduvovApp* app)

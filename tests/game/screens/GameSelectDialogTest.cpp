@@ -129,6 +129,9 @@ TEST_F(GameSelectDialogTest, BackRebuildsTheMainMenuOnlyForStatisticsAndTrophies
         EXPECT_EQ(mApp.GetDialog(GameSelectDialog::kDialogId), nullptr);
         const bool rebuilt = type >= GAMESELECT_STATS;
         EXPECT_EQ(mApp.mMainMenu != nullptr, rebuilt);
+        // The slide-off ends by deleting the dialog.
+        dialog->FinishScroll();
+        dialog->Update();
         mApp.ProcessSafeDeleteList();
     }
     EXPECT_TRUE(mApp.mHandled.empty());

@@ -115,7 +115,8 @@ void CreditsScreen::Draw(Graphics* g)
     g->SetFont(font);
     g->SetColor(kCaptionColour);
     g->DrawString(caption, CREDITS_SCR_ZO_TEXT_X - font->StringWidth(caption) / 2,
-                  mBackgroundInsets.mTop + mContentInsets.mTop + font->GetAscent() - font->GetAscentPadding());
+                  mBackgroundInsets.mTop + mContentInsets.mTop + font->GetAscent() -
+                      font->GetAscentPadding());
 }
 
 void CreditsScreen::ButtonDepress(int)

@@ -43,9 +43,9 @@ public:
     void ButtonDepress(int id) override;
 
     DaraduvovApp* mApp;
-    ZozuvaButton* mBackButton;           // a child
-    CreditsWidget* mCreditsWidget;       // the scroll area's client
-    ZozuvaScrollWidget* mScrollWidget;   // a child
+    ZozuvaButton* mBackButton;         // a child
+    CreditsWidget* mCreditsWidget;     // the scroll area's client
+    ZozuvaScrollWidget* mScrollWidget; // a child
 };
 
 } // namespace Veze

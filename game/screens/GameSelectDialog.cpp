@@ -54,8 +54,8 @@ void GameSelectDialog::Resize(int x, int y, int width, int height)
     if (Image* image = IMAGE_DLG_BUTTON_GORVEL_BIG)
     {
         const int imageWidth = image->GetWidth();
-        mFirstEditionButton->Resize(x + width / 2 - (inner - imageWidth / 2) / 2, ZOZUVA_DIALOG_INSET_Y + GetTop(),
-                                    imageWidth, image->GetHeight() / 2);
+        mFirstEditionButton->Resize(x + width / 2 - (inner - imageWidth / 2) / 2,
+                                    ZOZUVA_DIALOG_INSET_Y + GetTop(), imageWidth, image->GetHeight() / 2);
     }
     mSecondEditionButton->Layout(LAYOUT_BELOW | LAYOUT_ALIGN_LEFT, mFirstEditionButton, 0, 0, 0, 0);
     if (mYesButton != nullptr)

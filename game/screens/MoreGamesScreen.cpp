@@ -156,7 +156,8 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
     const int left = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kHaskeIndex] +
-                     (IMAGE_HASKE_LARGE != nullptr ? IMAGE_HASKE_LARGE->GetWidth() : 0) + DIALOG_MORE_GAMES_GAP_X;
+                     (IMAGE_HASKE_LARGE != nullptr ? IMAGE_HASKE_LARGE->GetWidth() : 0) +
+                     DIALOG_MORE_GAMES_GAP_X;
     Font* font = FONT_PLAINOUTLINE;
     const int top = GetTop() + 3 * (font != nullptr ? font->GetLineSpacing() : 0);
     const int listWidth = (width - left) - DIALOG_MORE_GAMES_GAP_X;
@@ -176,8 +177,9 @@ void MoreGamesScreen::Draw(Graphics* g)
     {
         g->SetFont(font);
         g->SetColor(Color(255, 255, 255));
-        WriteWordWrapped(g, TRect<int>(mScrollWidget->mX, GetTop(), mScrollWidget->mWidth, 2 * font->GetLineSpacing()),
-                         mGamesText, -1, 0);
+        WriteWordWrapped(
+            g, TRect<int>(mScrollWidget->mX, GetTop(), mScrollWidget->mWidth, 2 * font->GetLineSpacing()),
+            mGamesText, -1, 0);
     }
     DrawScrollAreaFrame(g, *mScrollWidget);
 }

@@ -57,8 +57,8 @@ public:
     void LoadGames();
 
     DaraduvovApp* mApp;
-    ZozuvaButton* mBackButton;        // a child
-    MoreGamesListWidget* mListWidget; // the scroll area's client
+    ZozuvaButton* mBackButton;         // a child
+    MoreGamesListWidget* mListWidget;  // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget; // a child
     VezeString mGamesText;
 };

@@ -63,8 +63,8 @@ void TrophyDetailsDialog::DrawPicture(Graphics* g)
         {
             g->SetFont(font);
             g->SetColor(Color(255, 255, 255));
-            const int offset =
-                mNumLevels < 10 ? TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X : TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X;
+            const int offset = mNumLevels < 10 ? TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X
+                                               : TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X;
             g->DrawString(kNumbers[mNumLevels], p.mX + p.mWidth - offset,
                           p.mY + p.mHeight - 2 * font->GetDecorationOffset());
         }

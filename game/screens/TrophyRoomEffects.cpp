@@ -1,10 +1,10 @@
 // The trophy room's reveal effects, drawn afresh each frame from the effect tick alone: over a
 // trophy a flat spinning halo, a fan of light rays and a ring of stars rising with the reveal line,
 // then bursting and fading; over a badge a ring of stars that closes in and bursts outwards.
+#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "framework/app/VezeAppBase.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/screens/TrophyRoom.h"

@@ -35,7 +35,8 @@ class FrontEndPagesTest : public Veze::Test::PickerFixture
 protected:
     FrontEndPagesTest()
     {
-        GetHostServices().mOpenURL = [this](const std::string& url) {
+        GetHostServices().mOpenURL = [this](const std::string& url)
+        {
             mOpened.push_back(url);
             return true;
         };
@@ -100,7 +101,8 @@ TEST_F(FrontEndPagesTest, CreditsPageLaysOutItsScrollAreaAndBlinksBack)
     auto* screen = dynamic_cast<CreditsScreen*>(mApp.mCreditsScreen);
     ASSERT_NE(screen, nullptr);
     const Widget& area = *screen->mScrollWidget;
-    EXPECT_EQ((std::vector<int>{area.mX, area.mY, area.mWidth, area.mHeight}), (std::vector<int>{384, 114, 590, 598}));
+    EXPECT_EQ((std::vector<int>{area.mX, area.mY, area.mWidth, area.mHeight}),
+              (std::vector<int>{384, 114, 590, 598}));
     EXPECT_GT(screen->mBackButton->mBlinkCount, 0);
     screen->ButtonDepress(0);
     EXPECT_NE(mApp.mMainMenu, nullptr);
@@ -115,7 +117,8 @@ TEST_F(FrontEndPagesTest, MainMenuClearsTheNoticeCountAndTheTextIsCentred)
     auto* screen = dynamic_cast<UpdateAvailibleScreen*>(mApp.mUpdateAvailibleScreen);
     ASSERT_NE(screen, nullptr);
     const Widget& area = *screen->mScrollWidget;
-    EXPECT_EQ((std::vector<int>{area.mX, area.mY, area.mWidth, area.mHeight}), (std::vector<int>{204, 59, 798, 201}));
+    EXPECT_EQ((std::vector<int>{area.mX, area.mY, area.mWidth, area.mHeight}),
+              (std::vector<int>{204, 59, 798, 201}));
     EXPECT_FALSE(screen->mYesButton->mVisible);
     EXPECT_FALSE(screen->mLaterButton->mVisible);
     EXPECT_TRUE(screen->mMainMenuButton->mVisible);
@@ -127,7 +130,8 @@ TEST_F(FrontEndPagesTest, MainMenuClearsTheNoticeCountAndTheTextIsCentred)
     // One line of the 16-point font, centred in the 201-point area.
     const int top = (201 - kFontHeight) / 2;
     const int left = (798 - 10 * kCharWidth) / 2;
-    EXPECT_EQ(mTexts[0], "New levels " + std::to_string(left) + "," + std::to_string(top + kFontAscent) + " #255");
+    EXPECT_EQ(mTexts[0],
+              "New levels " + std::to_string(left) + "," + std::to_string(top + kFontAscent) + " #255");
 
     for (int id : {UpdateAvailibleScreen::kYesId, UpdateAvailibleScreen::kLaterId})
         screen->ButtonDepress(id);
@@ -164,8 +168,14 @@ TEST_F(FrontEndPagesTest, TheListFileGivesRowsInOrderAndTheDescription)
     {
         int mY;
         const char* mOpened;
-    } taps[] = {{0, "https://one.example/"}, {39, "https://one.example/"}, {40, nullptr}, {41, nullptr},
-                {42, "https://two.example/"}, {93, nullptr}, {100, nullptr}, {124, nullptr}};
+    } taps[] = {{0, "https://one.example/"},
+                {39, "https://one.example/"},
+                {40, nullptr},
+                {41, nullptr},
+                {42, "https://two.example/"},
+                {93, nullptr},
+                {100, nullptr},
+                {124, nullptr}};
     for (const auto& t : taps)
     {
         SCOPED_TRACE(t.mY);

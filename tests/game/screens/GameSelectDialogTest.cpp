@@ -1,9 +1,9 @@
 // The edition chooser: its layout on the stored layout, and where each edition and "Back" lead
 // for each flow.
+#include "game/screens/GameSelectDialog.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/ZozuvaButton.h"
-#include "game/screens/GameSelectDialog.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +86,12 @@ TEST_F(GameSelectDialogTest, EachFlowLeadsWhereTheChosenEditionSays)
         Widget* DaraduvovApp::*mPage;
     } cases[] = {
         {GAMESELECT_CHALLENGE, GameSelectDialog::kSecondEditionId, 1, GAMEMODE_CHALLENGE, nullptr},
-        {GAMESELECT_STATS, GameSelectDialog::kFirstEditionId, 0, GAMEMODE_CHALLENGE, &DaraduvovApp::mAdventureScreen},
+        {GAMESELECT_STATS, GameSelectDialog::kFirstEditionId, 0, GAMEMODE_CHALLENGE,
+         &DaraduvovApp::mAdventureScreen},
         {GAMESELECT_STATS, GameSelectDialog::kSecondEditionId, 1, GAMEMODE_CHALLENGE,
          &DaraduvovApp::mAdventureScreen},
-        {GAMESELECT_TROPHIES, GameSelectDialog::kFirstEditionId, 0, GAMEMODE_NONE, &DaraduvovApp::mTrophyRoom},
+        {GAMESELECT_TROPHIES, GameSelectDialog::kFirstEditionId, 0, GAMEMODE_NONE,
+         &DaraduvovApp::mTrophyRoom},
         {GAMESELECT_TROPHIES, GameSelectDialog::kSecondEditionId, 1, GAMEMODE_NONE,
          &DaraduvovApp::mProgressScreen},
     };

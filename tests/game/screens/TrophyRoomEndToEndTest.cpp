@@ -11,6 +11,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/CatalogueBundle.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
@@ -20,7 +21,6 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/MoreGamesScreen.h"
 #include "game/screens/TrophyRoom.h"
-#include "game/data/CatalogueBundle.h"
 #include "tests/support/ConfigFile.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/StandInBundle.h"
@@ -108,7 +108,8 @@ TEST_F(TrophyRoomEndToEndTest, TheRoomRevealsNewAwardsAndBackReturnsToTheMenu)
     Image* badge = GetImageById(IMAGE_TR_BADGE01_ID);
     ASSERT_NE(badge, nullptr) << "the room's pictures are bound";
     // A grid of points over award 1's place.
-    auto sample = [&] {
+    auto sample = [&]
+    {
         std::vector<uint32_t> pixels;
         for (int i = 1; i < 8; ++i)
             for (int j = 1; j < 8; ++j)

@@ -1,7 +1,7 @@
 // The first edition's trophy room: which awards count, the order and timing of the reveals with
 // their sounds, the link, and the stars, rays and halo drawn over a reveal.
-#include "framework/widgets/HyperlinkWidget.h"
 #include "game/screens/TrophyRoom.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "tests/game/screens/PickerFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,19 @@ class TrophyRoomTest : public Veze::Test::PickerFixture
 protected:
     TrophyRoomTest()
     {
-        Image** awards[] = {&IMAGE_TR_BADGE00, &IMAGE_TR_BADGE01, &IMAGE_TR_BADGE02, &IMAGE_TR_BADGE03,
-                            &IMAGE_TR_BADGE04, &IMAGE_TR_BADGE05, &IMAGE_TR_BADGE06, &IMAGE_TR_BADGE07,
-                            &IMAGE_TR_BADGE08, &IMAGE_TR_BADGE09, &IMAGE_TR_BADGE10_TROPHY_STAGES,
-                            &IMAGE_TR_BADGE11_TROPHY_CHALLENGES, &IMAGE_TR_BADGE12_TROPHY_GRANDMASTER,
+        Image** awards[] = {&IMAGE_TR_BADGE00,
+                            &IMAGE_TR_BADGE01,
+                            &IMAGE_TR_BADGE02,
+                            &IMAGE_TR_BADGE03,
+                            &IMAGE_TR_BADGE04,
+                            &IMAGE_TR_BADGE05,
+                            &IMAGE_TR_BADGE06,
+                            &IMAGE_TR_BADGE07,
+                            &IMAGE_TR_BADGE08,
+                            &IMAGE_TR_BADGE09,
+                            &IMAGE_TR_BADGE10_TROPHY_STAGES,
+                            &IMAGE_TR_BADGE11_TROPHY_CHALLENGES,
+                            &IMAGE_TR_BADGE12_TROPHY_GRANDMASTER,
                             &IMAGE_DLG_TROPHY_ACED};
         for (size_t i = 0; i < mAwards.size(); ++i)
             Use(mAwards[i], awards[i], 50, 60, kAwardTexture + unsigned(i));
@@ -201,7 +210,9 @@ TEST_F(TrophyRoomTest, ATrophyRevealDrawsHaloRaysAndStarsThatGoAfterTheTop)
         size_t mHalos;
         size_t mRays;
     } cases[] = {
-        {0, 1, 15}, {317, 0, 0}, {316, 1, 15},
+        {0, 1, 15},
+        {317, 0, 0},
+        {316, 1, 15},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,5 @@
-// Stand-ins for the operations of the screens and dialogs that other work brings (saved games,
-// the edition chooser and the rate screen). The menus already call them; until those screens
+// Stand-ins for the operations of the screens and dialogs that other work brings (saved-game
+// the restart confirmation and the rate screen). The menus already call them; until those screens
 // exist each one only notes the call in the debug log and leaves the player where they are. The
 // replay list and the options dialog open for real.
 #include "framework/util/Log.h"
@@ -26,11 +26,6 @@ bool DaraduvovApp::RestoreGame()
 {
     NotYetAvailable("RestoreGame");
     return false;
-}
-
-void DaraduvovApp::ShowGameSelectDialog(int type)
-{
-    NotYetAvailable("ShowGameSelectDialog " + std::to_string(type));
 }
 
 bool DaraduvovApp::CheckSaveGame(bool offer, bool fromBoard)

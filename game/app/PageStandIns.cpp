@@ -1,5 +1,5 @@
 // Stand-ins for the front-end pages that are not built yet (story, progress, adventure
-// statistics, trophy room, more games, update notice, credits, replay browser): each is a plain full-screen page of its own colour that loads and deletes the
+// statistics, replay browser): each is a plain full-screen page of its own colour that loads and deletes the
 // resource groups its real page does, so that the screen flow can be driven and seen end to end.
 // The pages' own work replaces each maker here with the real page.
 #include "framework/graphics/Color.h"
@@ -74,26 +74,6 @@ Widget* NewProgressScreen(DaraduvovApp* app, int closeTo)
 Widget* NewAdventureScreen(DaraduvovApp* app, bool)
 {
     return new StandInPage(app, Color(200, 120, 40), Groups::None);
-}
-
-Widget* NewTrophyRoom(DaraduvovApp* app, int)
-{
-    return new StandInPage(app, Color(90, 40, 120), Groups::None);
-}
-
-Widget* NewMoreGamesScreen(DaraduvovApp* app)
-{
-    return new StandInPage(app, Color(40, 160, 160), Groups::None);
-}
-
-Widget* NewUpdateAvailibleScreen(DaraduvovApp* app)
-{
-    return new StandInPage(app, Color(160, 160, 40), Groups::None);
-}
-
-Widget* NewCreditsScreen(DaraduvovApp* app)
-{
-    return new StandInPage(app, Color(70, 70, 70), Groups::None);
 }
 
 Dialog* NewReplayFileDialog(DaraduvovApp* app)

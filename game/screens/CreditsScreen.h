@@ -1,0 +1,51 @@
+// The credits page: the credits as a scrolling column of centred lines beside the large picture
+// of Zo, under the caption "Zo Made It", with a blinking "BACK" to the main menu. The lines are
+// the stage catalogue's credits texts of stage 10 after their " " marker.
+#pragma once
+
+#include "framework/widgets/Widget.h"
+#include "game/app/ZozuvaDialog.h"
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class StageInfo;
+class ZozuvaButton;
+class ZozuvaScrollWidget;
+
+class CreditsWidget : public Widget
+{
+public:
+    static constexpr int kCreditsStage = 10;
+    static constexpr int kCreditsList = 2;
+
+    explicit CreditsWidget(DaraduvovApp* app);
+
+    void Draw(Graphics* g) override;
+    // One font height plus a line step (the height less 2) per credits line.
+    int GetPreferredHeight();
+
+    DaraduvovApp* mApp;
+    // Not owned; null when the catalogue has no stage 10 (no lines then).
+    StageInfo* mStageInfo;
+};
+
+class CreditsScreen : public ZozuvaDialog
+{
+public:
+    CreditsScreen(DaraduvovApp* app);
+    ~CreditsScreen() override;
+
+    void Draw(Graphics* g) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    void ButtonDepress(int id) override;
+
+    DaraduvovApp* mApp;
+    ZozuvaButton* mBackButton;         // a child
+    CreditsWidget* mCreditsWidget;     // the scroll area's client
+    ZozuvaScrollWidget* mScrollWidget; // a child
+};
+
+} // namespace Veze

@@ -1,0 +1,24 @@
+// Pieces shared by the full-screen text pages around the main menu (credits, more games, update
+// notice): their orange back button and the dark frame around their scroll area.
+#pragma once
+
+#include "framework/util/StringUtil.h"
+
+namespace Veze
+{
+
+class ButtonListener;
+class Graphics;
+class Widget;
+class ZozuvaButton;
+
+// The page id of the full-screen text pages.
+constexpr int kFrontEndPageId = 44;
+
+// A button of IMAGE_BUTTON_ORANGE with LABEL: its upper half normally and highlighted, its lower
+// half while pressed.
+ZozuvaButton* MakeOrangeButton(int id, ButtonListener* listener, const VezeString& label);
+// IMAGE_DLG_TEXTRECT tinted half-transparent black around AREA, 6 points wider on every side.
+void DrawScrollAreaFrame(Graphics* g, const Widget& area);
+
+} // namespace Veze

@@ -1,0 +1,127 @@
+#include "game/screens/GameSelectDialog.h"
+
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/screens/MainMenu.h"
+
+namespace Veze
+{
+
+GameSelectDialog::GameSelectDialog(DaraduvovApp* app, const VezeString& title, int type)
+    : ZozuvaDialog(kDialogId, true, Localized(580, L"Select Game"), title, Localized(621, L"Back"), 3),
+      mApp(app), mType(type),
+      mFirstEditionButton(MakeEmbeddedButton(kFirstEditionId, this, IMAGE_DLG_BUTTON_GORVEL_BIG, false)),
+      mSecondEditionButton(MakeEmbeddedButton(kSecondEditionId, this, IMAGE_DLG_BUTTON_VOVOZE_BIG, false))
+{
+}
+
+GameSelectDialog::~GameSelectDialog()
+{
+    delete mFirstEditionButton;
+    delete mSecondEditionButton;
+}
+
+void GameSelectDialog::AddedToManager(WidgetManager* manager)
+{
+    Dialog::AddedToManager(manager);
+    manager->AddWidget(mFirstEditionButton);
+    manager->AddWidget(mSecondEditionButton);
+}
+
+void GameSelectDialog::RemovedFromManager(WidgetManager* manager)
+{
+    Dialog::RemovedFromManager(manager);
+    manager->RemoveWidget(mFirstEditionButton);
+    manager->RemoveWidget(mSecondEditionButton);
+}
+
+int GameSelectDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT - 100;
+}
+
+void GameSelectDialog::Resize(int x, int y, int width, int height)
+{
+    ZozuvaDialog::Resize(x, y, width, height);
+    const int inner = GetWidth();
+    const int backWidth = (inner - 2 * mButtonSidePadding - mButtonSpacing) / 2;
+    if (Image* image = IMAGE_DLG_BUTTON_GORVEL_BIG)
+    {
+        const int imageWidth = image->GetWidth();
+        mFirstEditionButton->Resize(x + width / 2 - (inner - imageWidth / 2) / 2,
+                                    ZOZUVA_DIALOG_INSET_Y + GetTop(), imageWidth, image->GetHeight() / 2);
+    }
+    mSecondEditionButton->Layout(LAYOUT_BELOW | LAYOUT_ALIGN_LEFT, mFirstEditionButton, 0, 0, 0, 0);
+    if (mYesButton != nullptr)
+        mYesButton->Resize(x + width / 2 - backWidth / 2, mYesButton->mY, backWidth, mYesButton->mHeight);
+}
+
+void GameSelectDialog::ButtonDepress(int id)
+{
+    if (mType < GAMESELECT_ADVENTURE || mType > GAMESELECT_TROPHIES)
+        return;
+    if (id == ID_YES)
+        Back();
+    else if (id == kFirstEditionId || id == kSecondEditionId)
+        ChooseEdition(id);
+}
+
+void GameSelectDialog::Back()
+{
+    if (mType == GAMESELECT_ADVENTURE || mType == GAMESELECT_CHALLENGE)
+    {
+        mApp->DoScrollOff(kDialogId);
+        return;
+    }
+    mApp->DoScrollOff(kDialogId);
+    mApp->ShowMainMenu();
+}
+
+void GameSelectDialog::ChooseEdition(int pack)
+{
+    // Closing deletes the dialog after the update pass, so the members stay readable here.
+    DaraduvovApp* app = mApp;
+    switch (mType)
+    {
+    case GAMESELECT_ADVENTURE:
+        app->KillDialog(this);
+        app->StartGame(pack == 0 ? GAMEMODE_ADVENTURE : GAMEMODE_ADVENTURE_VOVOZE);
+        break;
+    case GAMESELECT_CHALLENGE:
+        app->KillDialog(this);
+        app->SetLevelPack(pack);
+        app->mGameMode = GAMEMODE_CHALLENGE;
+        if (!app->CheckSaveGame(true, false))
+            if (auto* menu = dynamic_cast<MainMenu*>(app->mMainMenu))
+                menu->StartGame();
+        break;
+    case GAMESELECT_STATS:
+        app->KillDialog(this);
+        app->SetLevelPack(pack);
+        app->mGameMode = GAMEMODE_CHALLENGE;
+        app->ShowAdventureScreen(pack == 1);
+        break;
+    default:
+        if (pack == 0)
+        {
+            app->KillDialog(this);
+            app->SetLevelPack(0);
+            app->ShowTrophyRoom(1);
+        }
+        else
+        {
+            app->SetLevelPack(1);
+            app->KillDialog(this);
+            app->ShowProgressScreen(2);
+        }
+        break;
+    }
+}
+
+} // namespace Veze

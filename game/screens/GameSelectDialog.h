@@ -1,0 +1,51 @@
+// The edition chooser: between a main-menu choice (adventure, challenges, statistics or trophies)
+// and where it leads, the player picks the first or the second edition with one of two large
+// picture buttons. The dialog starts the chosen flow itself and reports nothing to the
+// application's dialog handler.
+#pragma once
+
+#include "game/app/ZozuvaDialog.h"
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class ZozuvaButton;
+
+enum GameSelectDialogType
+{
+    GAMESELECT_ADVENTURE = 0,
+    GAMESELECT_CHALLENGE = 1,
+    GAMESELECT_STATS = 2,
+    GAMESELECT_TROPHIES = 3,
+};
+
+class GameSelectDialog : public ZozuvaDialog
+{
+public:
+    static constexpr int kDialogId = 45;
+    static constexpr int kFirstEditionId = 0;
+    static constexpr int kSecondEditionId = 1;
+
+    GameSelectDialog(DaraduvovApp* app, const VezeString& title, int type);
+    ~GameSelectDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    int GetPreferredHeight(int width) override;
+    void ButtonDepress(int id) override;
+
+    DaraduvovApp* mApp;
+    int mType;
+    // Beside the dialog in the widget manager, not children; owned.
+    ZozuvaButton* mFirstEditionButton;
+    ZozuvaButton* mSecondEditionButton;
+
+private:
+    void ChooseEdition(int pack);
+    void Back();
+};
+
+} // namespace Veze

@@ -1,0 +1,105 @@
+#include "game/screens/UpdateAvailibleScreen.h"
+
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/PlayerInfo.h"
+#include "game/screens/FrontEndPage.h"
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kHaskePictureId = 115;
+constexpr int kHaskeIndex = 7;
+
+} // namespace
+
+UpdateAvailibleWidget::UpdateAvailibleWidget(DaraduvovApp* app)
+    : mApp(app), mUpdateText(app->mCurPlayer != nullptr ? app->mCurPlayer->mUpdateNoticeText : VezeString())
+{
+}
+
+int UpdateAvailibleWidget::GetPreferredHeight()
+{
+    return UPDATEAVAILSCREEN_WIN_HEIGHT;
+}
+
+void UpdateAvailibleWidget::Draw(Graphics* g)
+{
+    Font* font = FONT_OVERLOAD16;
+    if (font == nullptr || mParent == nullptr)
+        return;
+    g->SetFont(font);
+    g->SetColor(Color(255, 255, 255));
+    // Centred in the visible area, the scroll area, not in this widget.
+    const int w = mParent->mWidth;
+    const int v = mParent->mHeight;
+    const int h = GetWordWrappedHeight(g, w, mUpdateText, -1);
+    WriteWordWrapped(g, TRect<int>(0, (v - h) / 2, w, v), mUpdateText, -1, 0);
+}
+
+UpdateAvailibleScreen::UpdateAvailibleScreen(DaraduvovApp* app)
+    : ZozuvaDialog(kFrontEndPageId, true, Localized(763, L"Update Availible!"), L"", L"", 0), mApp(app),
+      mUpdateWidget(new UpdateAvailibleWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
+{
+    AddWidget(mScrollWidget);
+    mScrollWidget->AddWidget(mUpdateWidget);
+    mYesButton = MakeButton(kYesId, this, Localized(764, L"Yes"), nullptr);
+    mMainMenuButton = MakeButton(kMainMenuId, this, Localized(767, L"Main Menu"), nullptr);
+    mLaterButton = MakeButton(kLaterId, this, Localized(766, L"Later"), nullptr);
+    mYesButton->SetVisible(false);
+    mLaterButton->SetVisible(false);
+    for (ZozuvaButton* button : {mYesButton, mMainMenuButton, mLaterButton})
+        AddWidget(button);
+}
+
+UpdateAvailibleScreen::~UpdateAvailibleScreen()
+{
+    // The scroll area deletes its client.
+    for (Widget* child : {static_cast<Widget*>(mScrollWidget), static_cast<Widget*>(mYesButton),
+                          static_cast<Widget*>(mMainMenuButton), static_cast<Widget*>(mLaterButton)})
+    {
+        RemoveWidget(child);
+        delete child;
+    }
+}
+
+void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
+{
+    ZozuvaDialog::Resize(x, y, width, height);
+    const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
+    const int top = UPDATEAVAILSCREEN_WIN_OFFSET_TOP + mContentInsets.mTop;
+    const int areaWidth = width - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT - left;
+    mUpdateWidget->Resize(0, 0, areaWidth, mUpdateWidget->GetPreferredHeight());
+    mScrollWidget->Resize(left, top, areaWidth, UPDATEAVAILSCREEN_WIN_OFFSET_BTM - top);
+    mScrollWidget->ClientSizeChanged();
+    mMainMenuButton->Move((width - mMainMenuButton->mWidth) / 2,
+                          height - mMainMenuButton->mHeight - mContentInsets.mBottom / 2);
+}
+
+void UpdateAvailibleScreen::Draw(Graphics* g)
+{
+    ZozuvaDialog::Draw(g);
+    if (Image* haske = GetImageById(kHaskePictureId))
+        g->DrawImage(haske, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kHaskeIndex],
+                     CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kHaskeIndex]);
+    DrawScrollAreaFrame(g, *mScrollWidget);
+}
+
+void UpdateAvailibleScreen::ButtonDepress(int id)
+{
+    if (id != kMainMenuId)
+        return;
+    if (mApp->mCurPlayer != nullptr)
+        mApp->mCurPlayer->mUpdateNoticeCount = 0;
+    mApp->ShowMainMenu();
+}
+
+} // namespace Veze

@@ -1,0 +1,54 @@
+// The update notice: the current player's text about a newer version of the game, centred in a
+// framed area beside the picture of Haske, with "Main Menu", which dismisses the notice until a
+// later version is announced.
+#pragma once
+
+#include "framework/widgets/Widget.h"
+#include "game/app/ZozuvaDialog.h"
+
+namespace Veze
+{
+
+class DaraduvovApp;
+class ZozuvaButton;
+class ZozuvaScrollWidget;
+
+class UpdateAvailibleWidget : public Widget
+{
+public:
+    explicit UpdateAvailibleWidget(DaraduvovApp* app);
+
+    void Draw(Graphics* g) override;
+    // The fixed height of the text area, whatever the text.
+    int GetPreferredHeight();
+
+    DaraduvovApp* mApp;
+    // Copied from the current player when the notice is built.
+    VezeString mUpdateText;
+};
+
+class UpdateAvailibleScreen : public ZozuvaDialog
+{
+public:
+    static constexpr int kYesId = 0;
+    static constexpr int kMainMenuId = 1;
+    static constexpr int kLaterId = 2;
+
+    explicit UpdateAvailibleScreen(DaraduvovApp* app);
+    ~UpdateAvailibleScreen() override;
+
+    void Draw(Graphics* g) override;
+    using ZozuvaDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    void ButtonDepress(int id) override;
+
+    DaraduvovApp* mApp;
+    // "Yes" and "Later" are made hidden and never shown.
+    ZozuvaButton* mYesButton;
+    ZozuvaButton* mMainMenuButton;
+    ZozuvaButton* mLaterButton;
+    UpdateAvailibleWidget* mUpdateWidget; // the scroll area's client
+    ZozuvaScrollWidget* mScrollWidget;    // a child
+};
+
+} // namespace Veze

@@ -1,4 +1,4 @@
-// Stand-ins for the front-end pages that are not built yet (story, progress, adventure
+// Stand-ins for the front-end pages that are not built yet (progress, adventure
 // statistics, trophy room, more games, update notice, credits, replay browser): each is a plain full-screen page of its own colour that loads and deletes the
 // resource groups its real page does, so that the screen flow can be driven and seen end to end.
 // The pages' own work replaces each maker here with the real page.
@@ -60,11 +60,6 @@ public:
 };
 
 } // namespace
-
-Widget* NewStoryScreen(DaraduvovApp* app, bool, bool)
-{
-    return new StandInPage(app, Color(230, 200, 40), Groups::Story);
-}
 
 Widget* NewProgressScreen(DaraduvovApp* app, int closeTo)
 {

@@ -1,7 +1,7 @@
-// Stand-ins for the front-end pages that are not built yet (progress, adventure
-// statistics, trophy room, more games, update notice, credits, replay browser): each is a plain full-screen page of its own colour that loads and deletes the
-// resource groups its real page does, so that the screen flow can be driven and seen end to end.
-// The pages' own work replaces each maker here with the real page.
+// Stand-ins for the front-end pages that are not built yet (progress, trophy room, more games,
+// update notice, credits, replay browser): each is a plain full-screen page of its own colour that
+// loads and deletes the resource groups its real page does, so that the screen flow can be driven
+// and seen end to end. The pages' own work replaces each maker here with the real page.
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
@@ -64,11 +64,6 @@ public:
 Widget* NewProgressScreen(DaraduvovApp* app, int closeTo)
 {
     return new StandInPage(app, Color(120, 200, 90), Groups::None, closeTo);
-}
-
-Widget* NewAdventureScreen(DaraduvovApp* app, bool)
-{
-    return new StandInPage(app, Color(200, 120, 40), Groups::None);
 }
 
 Widget* NewTrophyRoom(DaraduvovApp* app, int)

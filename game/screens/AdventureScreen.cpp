@@ -57,7 +57,8 @@ int TextWidth(Font* font, const VezeString& text)
 
 AdventureStatsWidget::AdventureStatsWidget(DaraduvovApp* app, bool)
     : mApp(app), mPlayer(app->mCurPlayer),
-      mHighScores(app->mHighScoreMgr != nullptr ? app->mHighScoreMgr->GetScores("_adventure", false, -1) : nullptr),
+      mHighScores(app->mHighScoreMgr != nullptr ? app->mHighScoreMgr->GetScores("_adventure", false, -1)
+                                                : nullptr),
       mTitleHeight(FontHeight(FONT_OVERLOAD16OUTLINE))
 {
 }
@@ -83,7 +84,8 @@ bool AdventureStatsWidget::Culled(Graphics* g, int x, int y) const
     return !page.Intersects(g->mClipRect);
 }
 
-void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int width, int, const VezeString& title)
+void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int width, int,
+                                              const VezeString& title)
 {
     Font* font = FONT_OVERLOAD16OUTLINE;
     if (font == nullptr)
@@ -159,8 +161,10 @@ void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
     int baseline = FirstRowBaseline(y, kScoreRows);
     const VezeString rankFormat = CheckedFormat(4, L"%d.");
     const VezeString name = mPlayer != nullptr ? GetLocalizedPlayerName(mPlayer->mName) : VezeString();
-    auto score = mPlayer != nullptr ? mPlayer->mAdventureScores.rbegin() : std::multiset<int>::reverse_iterator();
-    const auto end = mPlayer != nullptr ? mPlayer->mAdventureScores.rend() : std::multiset<int>::reverse_iterator();
+    auto score =
+        mPlayer != nullptr ? mPlayer->mAdventureScores.rbegin() : std::multiset<int>::reverse_iterator();
+    const auto end =
+        mPlayer != nullptr ? mPlayer->mAdventureScores.rend() : std::multiset<int>::reverse_iterator();
     for (int rank = 1; score != end || rank <= kScoreRows; ++rank, baseline += spacing)
     {
         g->SetFont(rowFont);
@@ -219,13 +223,14 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     for (const Row& row : rows)
     {
         const VezeString label = GetPlayerLocString(row.mId, row.mLabel);
-        DoDrawStat(g, label.c_str(), row.mValue, x + 10, x + DIALOG_STATS_PAGE_WIDTH - 10, baseline, row.mMax);
+        DoDrawStat(g, label.c_str(), row.mValue, x + 10, x + DIALOG_STATS_PAGE_WIDTH - 10, baseline,
+                   row.mMax);
         baseline += rowFont->GetLineSpacing();
     }
 }
 
-void AdventureStatsWidget::DoDrawStat(Graphics* g, const wchar_t* label, int value, int labelX, int rightX, int y,
-                                      int max)
+void AdventureStatsWidget::DoDrawStat(Graphics* g, const wchar_t* label, int value, int labelX, int rightX,
+                                      int y, int max)
 {
     VezeString text = CommaSeperate(value);
     if (max > 0)
@@ -233,8 +238,8 @@ void AdventureStatsWidget::DoDrawStat(Graphics* g, const wchar_t* label, int val
     DoDrawStat(g, VezeString(label), text, labelX, rightX, y);
 }
 
-void AdventureStatsWidget::DoDrawStat(Graphics* g, const VezeString& label, const VezeString& valueText, int labelX,
-                                      int rightX, int y)
+void AdventureStatsWidget::DoDrawStat(Graphics* g, const VezeString& label, const VezeString& valueText,
+                                      int labelX, int rightX, int y)
 {
     g->SetColor(Color(kLabelColor));
     g->DrawString(label, labelX, y);
@@ -247,11 +252,13 @@ AdventureScreen::AdventureScreen(DaraduvovApp* app, bool secondEdition) : mApp(a
     const int width = app->mWidth;
     mBackButton = MakeButton(kBackId, this, GetPlayerLocString(595, L"Back"), nullptr);
     AddWidget(mBackButton);
-    mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2, ADVERNTURE_SCREEN_MENU_BUTTON_Y,
-                        ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
+    mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2,
+                        ADVERNTURE_SCREEN_MENU_BUTTON_Y, ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,
+                        mBackButton->mHeight);
 
     mStatsWidget = new AdventureStatsWidget(app, secondEdition);
-    mStatsWidget->Resize(0, 0, AdventureStatsWidget::kPages * DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT);
+    mStatsWidget->Resize(0, 0, AdventureStatsWidget::kPages * DIALOG_STATS_PAGE_WIDTH,
+                         DIALOG_STATS_PAGE_HEIGHT);
 
     mScrollWidget = new ScrollWidget();
     mScrollWidget->Resize(width / 2 - DIALOG_STATS_PAGE_WIDTH / 2, ADVERNTURE_SCREEN_SCROLL_TOP_Y,

@@ -36,9 +36,9 @@ public:
     // The colour of a score row's rank (1 to 10) as 0xRRGGBB.
     static int RankColor(int rank);
 
-    DaraduvovApp* mApp;              // not owned
-    PlayerInfo* mPlayer;             // not owned; may be null
-    HighScoreList* mHighScores;      // owned by the high-score manager; may be null
+    DaraduvovApp* mApp;         // not owned
+    PlayerInfo* mPlayer;        // not owned; may be null
+    HighScoreList* mHighScores; // owned by the high-score manager; may be null
     int mTitleHeight = 0;
 
 private:

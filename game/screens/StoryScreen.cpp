@@ -39,8 +39,8 @@ constexpr int kSparkleImages = 6;
 constexpr int kCharacterFiveTextColor = 0xFFAC32;
 
 const int kNumberWordIds[12] = {377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 736};
-const wchar_t* const kNumberWords[12] = {L"One",   L"Two",   L"Three", L"Four",   L"Five",   L"Six",
-                                         L"Seven", L"Eight", L"Nine",  L"Ten",    L"Eleven", L"Twelve"};
+const wchar_t* const kNumberWords[12] = {L"One",   L"Two",   L"Three", L"Four", L"Five",   L"Six",
+                                         L"Seven", L"Eight", L"Nine",  L"Ten",  L"Eleven", L"Twelve"};
 
 // Loads and binds GROUP unless it is loaded; failures are reported and the page is built anyway.
 void LoadGroup(DaraduvovApp* app, const char* group, bool unpack, bool always)
@@ -232,8 +232,7 @@ VezeString StoryScreen::GetHeaderText(int stagePos)
         VezeString text = GetPlayerLocString(388, L"Stage %S");
         // The number word takes the place of the text's one "%S"; any other text keeps the default.
         const size_t at = text.find(L"%S");
-        if (at == VezeString::npos || text.find(L'%', at + 2) != VezeString::npos ||
-            text.find(L'%') != at)
+        if (at == VezeString::npos || text.find(L'%', at + 2) != VezeString::npos || text.find(L'%') != at)
             text = L"Stage %S";
         return text.replace(text.find(L"%S"), 2, word);
     }
@@ -308,7 +307,8 @@ void StoryScreen::InitText()
                 mTextList = 1;
             mTypingText->mText = StoryText(mTextList);
         }
-        mTypingText->mColor = c == 5 ? Color(kCharacterFiveTextColor) : Color(GetColorForCharacter(c, pack, false));
+        mTypingText->mColor =
+            c == 5 ? Color(kCharacterFiveTextColor) : Color(GetColorForCharacter(c, pack, false));
         mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
         const int h = mTypingText->GetPreferredHeight(STORY_TEXT_W, -1);
         mTypingText->Resize(0, 0, STORY_TEXT_W, h);
@@ -332,8 +332,8 @@ void StoryScreen::InitText()
             const TRect<int> r = TextRect();
             mAreaParticles.mWidth = w;
             mAreaParticles.mHeight = ph;
-            mAreaParticles.mCenter = VezeVector2(static_cast<float>((r.mX - w) / 2 + w / 2),
-                                                 static_cast<float>(r.mY + ph / 2));
+            mAreaParticles.mCenter =
+                VezeVector2(static_cast<float>((r.mX - w) / 2 + w / 2), static_cast<float>(r.mY + ph / 2));
         }
     }
     mContinueLink->SetVisible(mEnding);
@@ -568,7 +568,8 @@ void StoryScreen::Draw(Graphics* g)
             {
                 g->SetColor(Color(255, 255, 255, static_cast<int>(mMorphAlpha.GetOutVal() * 255)));
                 g->PushState();
-                g->ClipRect(portraitX, r.mY, ImageWidth(IMAGE_CHR_CHARACTER01), ImageHeight(IMAGE_CHR_CHARACTER01));
+                g->ClipRect(portraitX, r.mY, ImageWidth(IMAGE_CHR_CHARACTER01),
+                            ImageHeight(IMAGE_CHR_CHARACTER01));
                 DrawNewCharacterPlusFrame(g, p, portraitX, r.mY, g->Is3D() && mStage != last - 1);
                 g->PopState();
             }
@@ -594,9 +595,10 @@ void StoryScreen::Draw(Graphics* g)
         const VezeString title = (second || mTextList == 1)
                                      ? StoryText(0)
                                      : GetPlayerLocString(390, L"A few choice words of\nGorvel Wisdom");
-        g->WriteWordWrapped(TRect<int>(DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,
-                                       w - DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X - STORY_MASTER_TEXT_PAD_X, 0),
-                            title, titleFont->GetMaxCharHeight() * 3 / 2, 0, nullptr, -1, nullptr, nullptr);
+        g->WriteWordWrapped(
+            TRect<int>(DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,
+                       w - DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X - STORY_MASTER_TEXT_PAD_X, 0),
+            title, titleFont->GetMaxCharHeight() * 3 / 2, 0, nullptr, -1, nullptr, nullptr);
     }
 }
 
@@ -611,8 +613,9 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int p, int x, int y)
     g->DrawImage(picture, x, y);
     const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
     if (IMAGE_DLG_BLUEFRAME != nullptr)
-        g->DrawImageBox(TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
-                    IMAGE_DLG_BLUEFRAME);
+        g->DrawImageBox(
+            TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
+            IMAGE_DLG_BLUEFRAME);
 }
 
 void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int p, int x, int y, bool wave)
@@ -629,8 +632,9 @@ void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int p, int x, int y, bo
         g->DrawImage(picture, x, y);
     const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
     if (IMAGE_DLG_BLUEFRAME != nullptr)
-        g->DrawImageBox(TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
-                    IMAGE_DLG_BLUEFRAME);
+        g->DrawImageBox(
+            TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
+            IMAGE_DLG_BLUEFRAME);
 }
 
 void StoryScreen::StartDreamTransition()

@@ -50,7 +50,8 @@ int StoryScreen::GetCreditsList()
         if (static_cast<int>(player->GetmTrophySet().size()) >= mApp->mTrophyMgr->GetNumTrophiesCurGame())
         {
             k = 1;
-            if (static_cast<int>(player->GetmClearedLevelSet().size()) >= mApp->mStageMgr->GetNumLevelsCurGame())
+            if (static_cast<int>(player->GetmClearedLevelSet().size()) >=
+                mApp->mStageMgr->GetNumLevelsCurGame())
                 k = 2;
         }
         if (static_cast<int>(player->GetmAcedLevelSet().size()) >= mApp->mStageMgr->GetNumLevelsCurGame() &&
@@ -96,7 +97,8 @@ void StoryScreen::DrawWin(Graphics* g)
             y += kGapHeight;
             continue;
         }
-        Font* font = GetFontById(entry.mNum == 0 || entry.mNum == 1 ? FONT_OVERLOAD16OUTLINE_ID : FONT_PLAIN2OUTLINE_ID);
+        Font* font = GetFontById(entry.mNum == 0 || entry.mNum == 1 ? FONT_OVERLOAD16OUTLINE_ID
+                                                                    : FONT_PLAIN2OUTLINE_ID);
         copy.SetFont(font);
         copy.SetColor(Color(entry.mNum == 0 ? 0xFFFF88 : entry.mNum == 1 ? 0xFFFF00 : 0xFFFFAA));
         if (!entry.mText.empty() && entry.mText[0] == L'$')
@@ -173,7 +175,10 @@ void StoryScreen::UpdateWin()
 void StoryScreen::SpawnFireworks()
 {
     const int color = kBurstColors[mRandom() % 3];
-    auto spawn = [&](int count, int m, int type, auto angleOf, auto speedOf) {
+    // COUNT particles started within M pixels of the rocket; HEART pulls the lower half in and
+    // lifts the whole.
+    auto spawn = [&](int count, int m, int type, auto angleOf, auto speedOf, bool heart = false)
+    {
         for (int i = 0; i < count; ++i)
         {
             auto* p = new Particle();
@@ -184,42 +189,38 @@ void StoryScreen::SpawnFireworks()
             p->mDuration = 70 + static_cast<int>(mRandom() % 30);
             p->mVelX = static_cast<float>(s * std::sin(a));
             p->mVelY = static_cast<float>(s * std::cos(a));
+            if (heart)
+            {
+                if (p->mVelY > 0)
+                    p->mVelX = static_cast<float>(p->mVelX * (1 - std::cos(a)));
+                p->mVelY -= 0.75f;
+            }
             p->mType = type;
             p->mColor = color;
             mParticles.push_back(p);
         }
     };
     auto roundAngle = [&] { return 6.283 * static_cast<double>(mRandom() % 100) / 100; };
+    auto fraction = [&] { return static_cast<double>(mRandom() % 100) / 100; };
     spawn(45, 10, Particle::kBigSparkle, roundAngle, [&](double) { return 0.2 * (mRandom() % 8 + 2); });
     spawn(90, 10, Particle::kStreak, roundAngle, [&](double) { return 0.2 * (mRandom() % 8 + 2); });
     spawn(45, 8, Particle::kFireStreak, roundAngle, [&](double) { return 0.1 * (mRandom() % 10 + 10); });
     if (mRandom() % 2 == 0)
     {
+        auto ringSpeed = [&](double) { return 0.2 * (mRandom() % 2 + 4); };
         spawn(
-            22, 8, Particle::kShapeStreak, [&] { return 2.2 + 0.4 * static_cast<double>(mRandom() % 100) / 100; },
-            [&](double) { return 0.2 * (mRandom() % 2 + 4); });
+            22, 8, Particle::kShapeStreak, [&] { return 2.2 + 0.4 * fraction(); }, ringSpeed);
         spawn(
-            45, 8, Particle::kShapeStreak, [&] { return -2.2 - 0.4 * static_cast<double>(mRandom() % 100) / 100; },
-            [&](double) { return 0.2 * (mRandom() % 2 + 4); });
+            45, 8, Particle::kShapeStreak, [&] { return -2.2 - 0.4 * fraction(); }, ringSpeed);
         spawn(
-            67, 10, Particle::kShapeStreak, [&] { return -1.0 + 2.0 * static_cast<double>(mRandom() % 100) / 100; },
+            67, 10, Particle::kShapeStreak, [&] { return -1.0 + 2.0 * fraction(); },
             [&](double) { return 0.2 * (mRandom() % 1 + 5); });
     }
     else
     {
-        const size_t from = mParticles.size();
-        spawn(142, 6, Particle::kShapeStreak, roundAngle, [](double a) { return 0.95 * (1 + std::cos(a)); });
-        // The heart shape: the lower half pulled in, then the whole lifted.
-        for (size_t i = from; i < mParticles.size(); ++i)
-        {
-            Particle* p = mParticles[i];
-            if (p->mVelY > 0)
-            {
-                const double a = std::atan2(p->mVelX, p->mVelY);
-                p->mVelX = static_cast<float>(p->mVelX * (1 - std::cos(a)));
-            }
-            p->mVelY -= 0.75f;
-        }
+        spawn(
+            142, 6, Particle::kShapeStreak, roundAngle, [](double a) { return 0.95 * (1 + std::cos(a)); },
+            true);
     }
     if (mUpdateCnt > kPopQuietUpdates && mFireworksOn)
         mApp->PlaySample(SOUND_FIREWORKPOP);
@@ -294,7 +295,8 @@ void StoryScreen::DrawFireworks(Graphics* g)
             g->SetDrawMode(1);
             g->SetColor(Color(p->mColor, static_cast<int>(255 - f * 255)));
             if (IMAGE_STORY_NUKESTREAK != nullptr)
-                g->DrawImage(IMAGE_STORY_NUKESTREAK, static_cast<int>(x - 6), static_cast<int>(y - 6), 13, 13);
+                g->DrawImage(IMAGE_STORY_NUKESTREAK, static_cast<int>(x - 6), static_cast<int>(y - 6), 13,
+                             13);
             g->SetDrawMode(0);
             break;
         case Particle::kFireStreak:

@@ -1,8 +1,8 @@
 // The adventure statistics: rank colours, the four pages' rows and values, and the page dots.
+#include "game/screens/AdventureScreen.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "game/app/WidgetMover.h"
-#include "game/screens/AdventureScreen.h"
 #include "tests/game/screens/PickerFixture.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,26 @@ TEST_F(AdventureScreenTest, NearestPageDotFollowsTheSwipe)
         mScreen->mStatsWidget->mX = c.mX;
         EXPECT_EQ(mScreen->CurrentPage(), c.mPage) << c.mX;
     }
+}
+
+TEST_F(AdventureScreenTest, TranslatedFormatsWithOtherConversionsAreNotUsed)
+{
+    FONT_OVERLOAD24GRAD1 = &mFont;
+    mApp.mLocalizedStrings.SetString(19, L"Stats de %s", true);
+    mApp.mLocalizedStrings.SetString(5, L" sur %d", true);
+    Graphics g;
+    mTexts.clear();
+    mScreen->Draw(&g);
+    EXPECT_TRUE(Has(mTexts, "Stats de " + mPlayer->mName + " "));
+    EXPECT_TRUE(Has(PageTexts(2, DIALOG_STATS_PAGE_WIDTH - 10 - 10 * 9), "0 sur 100 "));
+
+    mApp.mLocalizedStrings.SetString(19, L"%d %s", true);
+    mApp.mLocalizedStrings.SetString(5, L" / %s", true);
+    mTexts.clear();
+    mScreen->Draw(&g);
+    EXPECT_TRUE(Has(mTexts, mPlayer->mName + "'s Stats "));
+    EXPECT_TRUE(Has(PageTexts(2, DIALOG_STATS_PAGE_WIDTH - 10 - 10 * 7), "0 / 100 "));
+    FONT_OVERLOAD24GRAD1 = nullptr;
 }
 
 TEST_F(AdventureScreenTest, OnlyPagesInsideTheClipAreDrawn)

@@ -110,10 +110,11 @@ TEST_F(StoryEndToEndTest, TheAdventureTypesItsStoryAndNextStartsTheFirstLevel)
     EXPECT_FALSE(story->mTypingText->IsDone());
     EXPECT_FALSE(story->mNextButton->mVisible);
 
-    ASSERT_TRUE(game.RunUntil([&] { return story->mNextButton->mVisible && story->mNextButton->mX == STORY_OK_BT_X; },
-                              600));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return story->mNextButton->mVisible && story->mNextButton->mX == STORY_OK_BT_X; }, 600));
     const TPoint<int> at = story->mNextButton->GetAbsPos();
-    game.Tap(Coords::Landscape, at.mX + story->mNextButton->mWidth / 2, at.mY + story->mNextButton->mHeight / 2);
+    game.Tap(Coords::Landscape, at.mX + story->mNextButton->mWidth / 2,
+             at.mY + story->mNextButton->mHeight / 2);
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.mCurStage, 0);
     EXPECT_EQ(app.mCurLevel, 0);

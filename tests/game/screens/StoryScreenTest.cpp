@@ -1,10 +1,10 @@
 // The story page: the typed text, the page's choices of text, header and title, the "NEXT"
 // button, the second edition's portrait change, and the ending page's credits and fireworks.
+#include "game/screens/StoryScreen.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCommon.h"
-#include "game/screens/StoryScreen.h"
 #include "game/screens/TypingTextWidget.h"
 #include "tests/game/screens/PickerFixture.h"
 
@@ -89,7 +89,10 @@ protected:
         return page;
     }
 
-    int Count(int sample) const { return static_cast<int>(std::count(mApp.mSamples.begin(), mApp.mSamples.end(), sample)); }
+    int Count(int sample) const
+    {
+        return static_cast<int>(std::count(mApp.mSamples.begin(), mApp.mSamples.end(), sample));
+    }
 
     // The drawn texts that begin with PREFIX.
     std::vector<std::string> Texts(const std::string& prefix) const

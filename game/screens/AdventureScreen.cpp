@@ -17,6 +17,7 @@
 #include "game/rules/RulesText.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace Veze
 {
@@ -104,6 +105,25 @@ int AdventureStatsWidget::FirstRowBaseline(int y, int rows) const
     return y + mY + mTitleHeight + top - (l - ascent) + FontHeight(font);
 }
 
+void AdventureStatsWidget::DrawScoreRow(Graphics* g, int x, int baseline, int rank,
+                                        const VezeString& rankText, const VezeString* name, int score)
+{
+    Font* rowFont = FONT_OVERLOAD10OUTLINE;
+    const int x1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    const int x2 = x1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    const int x3 = x2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    g->SetFont(rowFont);
+    g->SetColor(Color(RankColor(rank)));
+    g->DrawString(rankText, x1, baseline);
+    if (name == nullptr)
+        return;
+    g->DrawString(*name, x2, baseline);
+    const VezeString scoreText = CommaSeperate(score);
+    Font* scoreFont = FONT_OVERLOADMONO12 != nullptr ? FONT_OVERLOADMONO12 : rowFont;
+    g->SetFont(scoreFont);
+    g->DrawString(scoreText, x3 - scoreFont->StringWidth(scoreText), baseline);
+}
+
 void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
 {
     if (Culled(g, x, y))
@@ -113,9 +133,6 @@ void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
     if (rowFont == nullptr)
         return;
-    const int x1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    const int x2 = x1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    const int x3 = x2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
     const int spacing = rowFont->GetLineSpacing();
     int baseline = FirstRowBaseline(y, kScoreRows);
     int rank = 1;
@@ -126,23 +143,18 @@ void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
         {
             if (rank > kScoreRows)
                 break;
-            g->SetFont(rowFont);
-            g->SetColor(Color(RankColor(rank)));
-            g->DrawString(StrFormat(filledRank.c_str(), rank), x1, baseline);
-            g->DrawString(GetLocalizedPlayerName(entry.mName), x2, baseline);
-            const VezeString score = CommaSeperate(entry.mScore);
-            Font* scoreFont = FONT_OVERLOADMONO12 != nullptr ? FONT_OVERLOADMONO12 : rowFont;
-            g->SetFont(scoreFont);
-            g->DrawString(score, x3 - scoreFont->StringWidth(score), baseline);
+            const VezeString name = GetLocalizedPlayerName(entry.mName);
+            DrawScoreRow(g, x, baseline, rank, StrFormat(filledRank.c_str(), rank), &name, entry.mScore);
             baseline += spacing;
             ++rank;
         }
     }
+    // Ranks beyond the list: the rank alone, in white.
     const VezeString emptyRank = CheckedFormat(2, L"%d.");
     g->SetFont(rowFont);
     g->SetColor(Color::White);
     for (; rank <= kScoreRows; ++rank, baseline += spacing)
-        g->DrawString(StrFormat(emptyRank.c_str(), rank), x1, baseline);
+        g->DrawString(StrFormat(emptyRank.c_str(), rank), x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X, baseline);
 }
 
 void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
@@ -154,30 +166,19 @@ void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
     if (rowFont == nullptr)
         return;
-    const int x1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    const int x2 = x1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    const int x3 = x2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
     const int spacing = rowFont->GetLineSpacing();
     int baseline = FirstRowBaseline(y, kScoreRows);
     const VezeString rankFormat = CheckedFormat(4, L"%d.");
     const VezeString name = mPlayer != nullptr ? GetLocalizedPlayerName(mPlayer->mName) : VezeString();
-    auto score =
-        mPlayer != nullptr ? mPlayer->mAdventureScores.rbegin() : std::multiset<int>::reverse_iterator();
-    const auto end =
-        mPlayer != nullptr ? mPlayer->mAdventureScores.rend() : std::multiset<int>::reverse_iterator();
-    for (int rank = 1; score != end || rank <= kScoreRows; ++rank, baseline += spacing)
+    std::vector<int> scores;
+    if (mPlayer != nullptr)
+        scores.assign(mPlayer->mAdventureScores.rbegin(), mPlayer->mAdventureScores.rend());
+    const int count = static_cast<int>(scores.size());
+    for (int rank = 1; rank <= count || rank <= kScoreRows; ++rank, baseline += spacing)
     {
-        g->SetFont(rowFont);
-        g->SetColor(Color(RankColor(rank)));
-        g->DrawString(StrFormat(rankFormat.c_str(), rank), x1, baseline);
-        if (score == end)
-            continue;
-        g->DrawString(name, x2, baseline);
-        const VezeString text = CommaSeperate(*score);
-        Font* scoreFont = FONT_OVERLOADMONO12 != nullptr ? FONT_OVERLOADMONO12 : rowFont;
-        g->SetFont(scoreFont);
-        g->DrawString(text, x3 - scoreFont->StringWidth(text), baseline);
-        ++score;
+        const bool scored = rank <= count;
+        DrawScoreRow(g, x, baseline, rank, StrFormat(rankFormat.c_str(), rank), scored ? &name : nullptr,
+                     scored ? scores[rank - 1] : 0);
     }
 }
 

@@ -46,6 +46,9 @@ private:
     bool Culled(Graphics* g, int x, int y) const;
     // The baseline of the first of ROWS rows under a page title.
     int FirstRowBaseline(int y, int rows) const;
+    // A score row of the page at X: the rank in its colour and, with a NAME, the name and SCORE.
+    void DrawScoreRow(Graphics* g, int x, int baseline, int rank, const VezeString& rankText,
+                      const VezeString* name, int score);
 };
 
 class AdventureScreen : public Widget, public ButtonListener

@@ -73,6 +73,16 @@ int ImageHeight(Image* image)
     return image != nullptr ? image->GetHeight() : 0;
 }
 
+// The blue frame around PICTURE drawn at (x, y).
+void DrawBlueFrame(Graphics* g, Image* picture, int x, int y)
+{
+    const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        g->DrawImageBox(
+            TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
+            IMAGE_DLG_BLUEFRAME);
+}
+
 bool SecondEdition()
 {
     return DaraduvovApp::mGameLevelPack == 1;
@@ -611,11 +621,7 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int p, int x, int y)
     if (picture == nullptr)
         return;
     g->DrawImage(picture, x, y);
-    const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
-    if (IMAGE_DLG_BLUEFRAME != nullptr)
-        g->DrawImageBox(
-            TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
-            IMAGE_DLG_BLUEFRAME);
+    DrawBlueFrame(g, picture, x, y);
 }
 
 void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int p, int x, int y, bool wave)
@@ -630,11 +636,7 @@ void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int p, int x, int y, bo
                                        mMorphShift, 2, 2.5f);
     else
         g->DrawImage(picture, x, y);
-    const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
-    if (IMAGE_DLG_BLUEFRAME != nullptr)
-        g->DrawImageBox(
-            TRect<int>(x - gap, y - gap, picture->GetWidth() + 2 * gap, picture->GetHeight() + 2 * gap),
-            IMAGE_DLG_BLUEFRAME);
+    DrawBlueFrame(g, picture, x, y);
 }
 
 void StoryScreen::StartDreamTransition()

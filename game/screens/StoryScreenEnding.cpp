@@ -45,7 +45,7 @@ int StoryScreen::GetCreditsList()
         if (player != nullptr)
             k = std::max(player->GetNumTrophiesWon(false) - 1, 0);
     }
-    else if (player != nullptr)
+    else if (player != nullptr && mApp->mTrophyMgr != nullptr && mApp->mStageMgr != nullptr)
     {
         if (static_cast<int>(player->GetmTrophySet().size()) >= mApp->mTrophyMgr->GetNumTrophiesCurGame())
         {

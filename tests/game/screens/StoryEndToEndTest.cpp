@@ -3,6 +3,7 @@
 // runs its fireworks over the credits box (read back in pixels); the dream snapshot renders the
 // screen into a render target; the statistics pages are swiped with drags.
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
@@ -116,6 +117,7 @@ TEST_F(StoryEndToEndTest, TheAdventureTypesItsStoryAndNextStartsTheFirstLevel)
     game.Tap(Coords::Landscape, at.mX + story->mNextButton->mWidth / 2,
              at.mY + story->mNextButton->mHeight / 2);
     ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(app.mResourceManager->IsGroupLoaded("CharInGame")) << "the board keeps the characters";
     EXPECT_EQ(app.mCurStage, 0);
     EXPECT_EQ(app.mCurLevel, 0);
     game.Ticks(20);

@@ -265,6 +265,29 @@ TEST_F(StoryScreenTest, TextColourFollowsTheCharacter)
     EXPECT_EQ(Page()->mTypingText->mColor.ToInt(), Color(0xFFAC32).ToInt());
 }
 
+TEST_F(StoryScreenTest, MissingRecordsListsAndPlayerGiveEmptyTexts)
+{
+    Graphics g;
+    SetLists(3, {});
+    auto page = Page();
+    EXPECT_TRUE(page->mTypingText->mText.empty());
+    page->Draw(&g);
+
+    mApp.mStageMgr->Clear();
+    auto bare = Page();
+    EXPECT_EQ(bare->mStageInfo, nullptr);
+    EXPECT_TRUE(bare->mTypingText->mText.empty());
+    bare->Draw(&g);
+    for (int i = 0; i < 40; ++i)
+        bare->Update();
+    EXPECT_TRUE(bare->mNextButton->mVisible) << "an empty text is done at once";
+
+    mApp.mCurPlayer = nullptr;
+    auto nobody = Page(true);
+    nobody->DrawWin(&g);
+    EXPECT_EQ(nobody->GetCreditsList(), 0);
+}
+
 TEST_F(StoryScreenTest, OnlyATextTallerThanTheBoxGetsAScrollArea)
 {
     SetLists(3, {{{L"T", -1}}, {{L"x", -1}}});

@@ -4,9 +4,7 @@
 // replay list and the options dialog open for real.
 #include "framework/util/Log.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/ReplayFileDialog.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <string>
 
@@ -42,9 +40,7 @@ void DaraduvovApp::DoConfirmRestartAdventureDialog()
 void DaraduvovApp::ViewReplaysWithTip()
 {
     CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
-    SetColorblind(mCurPlayer != nullptr && mCurPlayer->mColorblind);
-    mGameMode = GAMEMODE_REPLAY;
-    Veze::DoReplayFileDialog(this);
+    ViewReplays();
 }
 
 void DaraduvovApp::DoOptionsDialog()

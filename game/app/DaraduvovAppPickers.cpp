@@ -1,6 +1,7 @@
-// Makes the level and challenge pickers for the screen flow.
+// Makes the level and challenge pickers and the replay browser for the screen flow.
 #include "game/app/Pages.h"
 #include "game/screens/LevelScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/ReplayFileDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/TrophyScreen.h" // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
@@ -14,6 +15,11 @@ Widget* NewLevelScreen(DaraduvovApp* app, bool fromMainMenu, bool challenge)
 Widget* NewTrophyScreen(DaraduvovApp* app, bool fromMainMenu)
 {
     return new TrophyScreen(app, fromMainMenu);
+}
+
+Dialog* NewReplayFileDialog(DaraduvovApp* app)
+{
+    return new ReplayFileDialog(app);
 }
 
 } // namespace Veze

@@ -1,37 +1,19 @@
-// Stand-ins for the front-end pages that are not built yet (story, progress, adventure
-// statistics, replay browser): each is a plain full-screen page of its own colour that loads and deletes the
-// resource groups its real page does, so that the screen flow can be driven and seen end to end.
-// The pages' own work replaces each maker here with the real page.
+// Stand-in for the progress page, not built yet: a plain full-screen page of its own colour, so
+// that the screen flow can be driven and seen end to end. The page's own work replaces it.
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/DaraduvovApp.h"
 #include "game/app/Pages.h"
-#include "game/app/ZozuvaDialog.h"
 
 namespace Veze
 {
 namespace
 {
 
-// What a page does with the resource groups when it is built and when it goes.
-enum class Groups
-{
-    None,
-    Story, // drops the menu's and the board's groups
-};
-
 class StandInPage : public Widget
 {
 public:
-    StandInPage(DaraduvovApp* app, Color color, Groups groups, int value = 0)
-        : mApp(app), mColor(color), mGroups(groups), mValue(value)
-    {
-        if (groups == Groups::None)
-            return;
-        app->UnloadMainMenuResources();
-        app->UnloadGameResources();
-    }
+    StandInPage(Color color, int value) : mColor(color), mValue(value) {}
 
     void Draw(Graphics* g) override
     {
@@ -39,46 +21,15 @@ public:
         g->FillRect(0, 0, mWidth, mHeight);
     }
 
-    DaraduvovApp* mApp;
     Color mColor;
-    Groups mGroups;
     int mValue;
-};
-
-class StandInReplayBrowser : public ZozuvaDialog
-{
-public:
-    explicit StandInReplayBrowser(DaraduvovApp* app)
-        : ZozuvaDialog(kReplayFileDialogId, true, L"Replays", L"", L"Back", 3), mApp(app)
-    {
-        app->UnloadMainMenuResources();
-        app->LoadQuickplayResources();
-    }
-    ~StandInReplayBrowser() override { mApp->UnloadQuickplayResources(); }
-
-    DaraduvovApp* mApp;
 };
 
 } // namespace
 
-Widget* NewStoryScreen(DaraduvovApp* app, bool, bool)
+Widget* NewProgressScreen(DaraduvovApp*, int closeTo)
 {
-    return new StandInPage(app, Color(230, 200, 40), Groups::Story);
-}
-
-Widget* NewProgressScreen(DaraduvovApp* app, int closeTo)
-{
-    return new StandInPage(app, Color(120, 200, 90), Groups::None, closeTo);
-}
-
-Widget* NewAdventureScreen(DaraduvovApp* app, bool)
-{
-    return new StandInPage(app, Color(200, 120, 40), Groups::None);
-}
-
-Dialog* NewReplayFileDialog(DaraduvovApp* app)
-{
-    return new StandInReplayBrowser(app);
+    return new StandInPage(Color(120, 200, 90), closeTo);
 }
 
 int GetProgressCloseTo(Widget* progressScreen)

@@ -300,6 +300,7 @@ ReplayFileDialog::ReplayFileDialog(DaraduvovApp* app)
     ROW_HEIGHT = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W +
                  REPLAY_FILE_THUMB_H_IPAD_OFFSET;
     app->UnloadMainMenuResources();
+    app->LoadQuickplayResources();
     mScroller = new ZozuvaScrollWidget();
     mThumbnails = new ReplayThumbnailsWidget(app);
     mThumbnails->mScroller = mScroller;
@@ -517,12 +518,8 @@ void ReplayFileDialog::RepositionDialog(Dialog* dialog)
 
 ReplayFileDialog* DoReplayFileDialog(DaraduvovApp* app)
 {
-    app->PlayMenuMusic();
-    app->CleanupScreens(false, true);
-    auto* dialog = new ReplayFileDialog(app);
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
-    app->AddDialog(ReplayFileDialog::kDialogId, dialog);
-    return dialog;
+    app->DoReplayFileDialog(false);
+    return dynamic_cast<ReplayFileDialog*>(app->GetDialog(ReplayFileDialog::kDialogId));
 }
 
 } // namespace Veze

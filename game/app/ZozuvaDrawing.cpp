@@ -62,6 +62,8 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
             return;
     }
     const int columns = sheet->mNumCols;
+    if (columns <= 0)
+        return;
     g->DrawImageCel(sheet, dest, index % columns, index / columns);
 }
 

@@ -122,6 +122,54 @@ void Effect::Draw(Graphics* g)
     case EffectType::Ember:
         DrawEmber(g);
         break;
+    case EffectType::FeverRay:
+        DrawFeverRay(g);
+        break;
+    case EffectType::FeverStar:
+        DrawFeverStar(g);
+        break;
+    case EffectType::FeverSpark:
+        DrawFeverSpark(g);
+        break;
+    case EffectType::FeverTrail:
+        DrawFeverTrail(g);
+        break;
+    case EffectType::FeverCrackle:
+        DrawFeverCrackle(g);
+        break;
+    case EffectType::FeverScoreText:
+        DrawFeverScoreText(g);
+        break;
+    case EffectType::FeverRainbow:
+        DrawFeverRainbow(g);
+        break;
+    case EffectType::RainbowSpark:
+        DrawRainbowSpark(g);
+        break;
+    case EffectType::ExtremeFever:
+        DrawExtremeFever(g);
+        break;
+    case EffectType::Ribbon:
+        DrawRibbon(g);
+        break;
+    case EffectType::MasterBadge:
+        DrawMasterBadge(g);
+        break;
+    case EffectType::CoinFlip:
+        DrawCoinFlip(g);
+        break;
+    case EffectType::BallHole:
+        DrawBallHole(g);
+        break;
+    case EffectType::Hat:
+        DrawHat(g);
+        break;
+    case EffectType::LevelBumper:
+        DrawLevelBumper(g);
+        break;
+    case EffectType::StyleSpin:
+        DrawStyleSpin(g);
+        break;
     default:
         break;
     }
@@ -136,6 +184,33 @@ void Effect::UpdateKind()
         break;
     case EffectType::ExtremeFever:
         UpdateExtremeFever();
+        break;
+    case EffectType::FeverStar:
+        UpdateFeverStar();
+        break;
+    case EffectType::FeverSpark:
+        UpdateFeverSpark();
+        break;
+    case EffectType::FeverCrackle:
+        UpdateFeverCrackle();
+        break;
+    case EffectType::SparkleFever:
+        UpdateSparkleFever();
+        break;
+    case EffectType::Ribbon:
+        UpdateRibbon();
+        break;
+    case EffectType::CoinFlip:
+        UpdateCoin();
+        break;
+    case EffectType::BallHole:
+        UpdateBallHole();
+        break;
+    case EffectType::Hat:
+        UpdateHat();
+        break;
+    case EffectType::StyleSpin:
+        UpdateStyleSpin();
         break;
     default:
         break;

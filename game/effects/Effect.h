@@ -104,6 +104,16 @@ public:
     void UpdateBubble();
     // Runs also during the start delay.
     void UpdateExtremeFever();
+    void UpdateFeverStar();
+    // Runs every tick, also in slow motion.
+    void UpdateFeverSpark();
+    void UpdateFeverCrackle();
+    void UpdateSparkleFever();
+    void UpdateRibbon();
+    void UpdateCoin();
+    void UpdateBallHole();
+    void UpdateHat();
+    void UpdateStyleSpin();
 
     // Kind drawing.
     void DrawExplosion(Graphics* g);
@@ -118,6 +128,25 @@ public:
     void DrawLightningBolt(Graphics* g);
     void DrawLightningCrackle(Graphics* g);
     void DrawEmber(Graphics* g);
+    void DrawFeverRay(Graphics* g);
+    void DrawFeverStar(Graphics* g);
+    void DrawFeverSpark(Graphics* g);
+    void DrawFeverTrail(Graphics* g);
+    void DrawFeverCrackle(Graphics* g);
+    void DrawFeverScoreText(Graphics* g);
+    void DrawFeverRainbow(Graphics* g);
+    void DrawRainbowSpark(Graphics* g);
+    void DrawExtremeFever(Graphics* g);
+    void DrawRibbon(Graphics* g);
+    void DrawMasterBadge(Graphics* g);
+    void DrawCoinFlip(Graphics* g);
+    void DrawBallHole(Graphics* g);
+    void DrawHat(Graphics* g);
+    void DrawLevelBumper(Graphics* g);
+    void DrawStyleSpin(Graphics* g);
+
+    // A banner letter's place now, its slides and rise applied, in the units of mX and mY.
+    void GetExtremeFeverPos(float& x, float& y) const;
 
     int mPriority;
     EffectType mType;

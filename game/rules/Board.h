@@ -93,6 +93,17 @@ public:
     bool IsZenBallReady() const override;
     bool IsLightningBallActive() const override;
     LightningOrb* GetLightningOrb() const override;
+    // What the effects ask of the board (BoardEffectHost.cpp).
+    EffectMgr* GetEffectMgr() const override { return mEffectMgr; }
+    std::vector<PhysObj*> GetObjects() const override;
+    void SetShakeTicks(int ticks) override { mShakeTicks = ticks; }
+    int GetNumBalls() const override { return static_cast<int>(mBalls.size()); }
+    bool GetBallPos(int index, float& x, float& y) const override;
+    bool AreGoalPegsGone() const override;
+    bool IsSlowMoSkipTick() const override { return mSlowMoSkipTick; }
+    void GetMagnificationCentre(float& x, float& y) const override;
+    void ShowSmallRibbon(bool aced) override;
+    Effect* AddPairedClearedRibbon() override;
 
     // What the application asks of the board. Saved games and replay files are not kept yet:
     // there is nothing to save and no replay bar.

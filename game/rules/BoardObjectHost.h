@@ -7,10 +7,14 @@
 
 #include "framework/graphics/TRect.h"
 
+#include <vector>
+
 namespace Veze
 {
 
 class CollisionMgr;
+class Effect;
+class EffectMgr;
 class LightningOrb;
 class PhysObj;
 class SoundInstance;
@@ -58,6 +62,28 @@ public:
     virtual bool IsMagnificationEnabled() const { return true; }
     // The rules' lightning rod, which the bolts of a chain of lightning end at; null without one.
     virtual LightningOrb* GetLightningOrb() const { return nullptr; }
+
+    // What the finale's, the rewards' and the powers' effects ask of the board and its rules.
+    // The board's effect manager, which effects add their followers to; null without one.
+    virtual EffectMgr* GetEffectMgr() const { return nullptr; }
+    // The objects on the board, in list order.
+    virtual std::vector<PhysObj*> GetObjects() const { return {}; }
+    // Sets the screen-shake countdown in ticks; 0 stops a shake.
+    virtual void SetShakeTicks(int) {}
+    // The balls on the board, in list order, and the board position of the one at INDEX.
+    virtual int GetNumBalls() const { return 0; }
+    virtual bool GetBallPos(int, float&, float&) const { return false; }
+    // True while the rules' sets of remaining goal pegs are both empty.
+    virtual bool AreGoalPegsGone() const { return false; }
+    // True on a tick that the board's slow motion skips.
+    virtual bool IsSlowMoSkipTick() const { return false; }
+    // The centre of the board's magnification, in board units.
+    virtual void GetMagnificationCentre(float& x, float& y) const { x = y = 0; }
+    // Shows the interface's small ribbon of a reward ribbon that has flown home: the aced one
+    // with ACED, else the cleared one.
+    virtual void ShowSmallRibbon(bool) {}
+    // Adds the cleared ribbon that joins an aced ribbon when a pair splits; null without rules.
+    virtual Effect* AddPairedClearedRibbon() { return nullptr; }
 };
 
 // The current board, or null when none exists.

@@ -1,0 +1,51 @@
+// A board as the finale's and the rewards' effects see it: its effect manager, balls at given
+// points, the rules' goal pegs, the shake countdown, the small ribbons and the cleared ribbon
+// that joins an aced one.
+#pragma once
+
+#include "game/effects/EffectMgr.h"
+#include "tests/game/board/PhysicsTestSupport.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Veze::Test
+{
+
+class EffectHost : public FakeBoardHost
+{
+public:
+    explicit EffectHost(EffectMgr* effects = nullptr) : mEffects(effects) {}
+
+    EffectMgr* GetEffectMgr() const override { return mEffects; }
+    std::vector<PhysObj*> GetObjects() const override { return mObjects; }
+    void SetShakeTicks(int ticks) override { mShake = ticks; }
+    int GetNumBalls() const override { return static_cast<int>(mBalls.size()); }
+    bool GetBallPos(int index, float& x, float& y) const override
+    {
+        if (index < 0 || index >= GetNumBalls())
+            return false;
+        x = mBalls[static_cast<size_t>(index)].first;
+        y = mBalls[static_cast<size_t>(index)].second;
+        return true;
+    }
+    bool AreGoalPegsGone() const override { return mGoalPegsGone; }
+    void ShowSmallRibbon(bool aced) override { (aced ? mAcedShown : mClearedShown) = true; }
+    Effect* AddPairedClearedRibbon() override
+    {
+        return mEffects != nullptr ? mEffects->AddRibbon(465, 280, 0, 0) : nullptr;
+    }
+
+    int Played(int sound) const { return static_cast<int>(std::count(mPlayed.begin(), mPlayed.end(), sound)); }
+
+    EffectMgr* mEffects;
+    std::vector<PhysObj*> mObjects;
+    std::vector<std::pair<float, float>> mBalls;
+    int mShake = -1;
+    bool mGoalPegsGone = false;
+    bool mAcedShown = false;
+    bool mClearedShown = false;
+};
+
+} // namespace Veze::Test

@@ -2,8 +2,9 @@
 // small level written with the board objects' own records is loaded, the first turn begins, a tap
 // on the fire button shoots, and the pegs the ball hits light on the real physics and clear after
 // the shot, as the frames read back show; a held right arrow turns the launcher; shots go on until
-// the balls run out and the level ends with the player's statistics written; and one seed with
-// one script plays the same game twice.
+// the balls run out and the level ends with the player's statistics written; one seed with one
+// script plays the same game twice; and a won level shows the finale's blast and the cleared
+// ribbon, which a tap sends off, with the same effects for the same seed.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"
@@ -12,6 +13,7 @@
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
 #include "game/data/StatsMgr.h"
+#include "game/effects/EffectMgr.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -19,10 +21,13 @@
 
 #include <string>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <list>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -320,6 +325,91 @@ TEST_F(PlayFieldEndToEndTest, OneSeedAndScriptPlayTheSameGameTwice)
     EXPECT_EQ(first.mClearing, second.mClearing);
     EXPECT_EQ(first.mTrack.size(), second.mTrack.size());
     EXPECT_TRUE(first.mTrack == second.mTrack) << "the balls run the same tracks";
+}
+
+} // namespace
+} // namespace Veze::Test
+
+namespace Veze::Test
+{
+namespace
+{
+
+// What the finale and the rewards left on the board: each effect's kind, layer, place and age.
+std::vector<std::tuple<int, int, float, float, int>> EffectList(const EffectMgr& effects)
+{
+    std::vector<std::tuple<int, int, float, float, int>> out;
+    for (const std::list<Effect>& list : effects.mLists)
+        for (const Effect& e : list)
+            out.emplace_back(static_cast<int>(e.mType), e.mPriority, e.mX, e.mY, e.mUpdateCnt);
+    return out;
+}
+
+TEST_F(PlayFieldEndToEndTest, AWonLevelShowsTheFinaleAndRibbonsThatATapSendsOff)
+{
+    const auto play = [&](std::vector<std::tuple<int, int, float, float, int>>* atWin)
+    {
+        Board* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 3));
+        ASSERT_NE(board, nullptr);
+        GameDriver& game = *mGame;
+        LogicMgr& logic = *board->mLogicMgr;
+        // The script: the peg under the launcher is the level's only goal, the others no longer
+        // count, so the first shot wins.
+        PhysObj* goal = nullptr;
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+        {
+            if (goal == nullptr || std::fabs(peg->GetXPos() - board->mGun->GetXPos()) <
+                                       std::fabs(goal->GetXPos() - board->mGun->GetXPos()) ||
+                (peg->GetXPos() == goal->GetXPos() && peg->GetYPos() < goal->GetYPos()))
+                goal = peg.get();
+        }
+        ASSERT_NE(goal, nullptr);
+        goal->SetZidType(ZID_GOAL);
+        logic.mGoalPegs.clear();
+        logic.mOtherPegs.clear();
+        logic.mGoalPegs.insert(SmartPtr<PhysObj>(goal));
+
+        ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
+        TapFire(*board);
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mGoalPegs.empty(); }, 3000)) << "the goal is hit";
+        EXPECT_GE(EffectList(*board->mEffectMgr).size(), 230u) << "the blast of streaks and crackles";
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 20000));
+        *atWin = EffectList(*board->mEffectMgr);
+
+        // The cleared ribbon pops in after its delay and rests until the tap.
+        Effect* ribbon = board->mEffectMgr->GetEffectByType(EffectType::Ribbon);
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_EQ(ribbon->mVariant, 0);
+        const TRect<int> play = board->GetScreenPlayRect();
+        const int rx = board->mX + play.mX + static_cast<int>(BoardToScreen(325));
+        const int ry = board->mY + play.mY + static_cast<int>(BoardToScreen(320));
+        const uint32_t before = game.Pixel(Coords::Landscape, rx, ry);
+        ASSERT_TRUE(game.RunUntil([&] { return ribbon->mUpdateCnt >= 40; }, 400));
+        EXPECT_NE(game.Pixel(Coords::Landscape, rx, ry), before) << "the ribbon shows over the board";
+        EXPECT_FALSE(board->mLevelWasCleared);
+
+        // The tap to continue, as the board hands a touch of the play field to the rules.
+        EXPECT_TRUE(logic.WantTapsAnywhere());
+        logic.MouseDown(static_cast<int>(BoardToScreen(325)), static_cast<int>(BoardToScreen(320)), 1, false, false);
+        game.Ticks(1);
+        Effect* flying = board->mEffectMgr->GetEffectByType(EffectType::Ribbon);
+        ASSERT_NE(flying, nullptr);
+        EXPECT_EQ(flying->mPriority, 2) << "the tap sends it off over everything";
+        EXPECT_GT(flying->mDuration, 0);
+        ASSERT_TRUE(game.RunUntil([&] { return board->mEffectMgr->GetEffectByType(EffectType::Ribbon) == nullptr; },
+                                  40));
+        EXPECT_TRUE(board->mLevelWasCleared) << "the small ribbon shows";
+        CloseGame();
+        ResetBoardStatics();
+    };
+    std::vector<std::tuple<int, int, float, float, int>> first;
+    std::vector<std::tuple<int, int, float, float, int>> second;
+    ASSERT_NO_FATAL_FAILURE(play(&first));
+    ASSERT_NO_FATAL_FAILURE(play(&second));
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "one seed, one effect list";
 }
 
 } // namespace

@@ -412,5 +412,73 @@ TEST_F(PlayFieldEndToEndTest, AWonLevelShowsTheFinaleAndRibbonsThatATapSendsOff)
     EXPECT_TRUE(first == second) << "one seed, one effect list";
 }
 
+TEST_F(PlayFieldEndToEndTest, TheRestingRibbonAndCoinDrawTheBundlesPictures)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 3));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*board->mLogicMgr); }, 300));
+    ResourceManager& resources = *game.App().mResourceManager;
+    ASSERT_TRUE(resources.LoadResources("Fever"));
+    ASSERT_TRUE(ExtractResourcesByName(&resources, "Fever", true));
+    ASSERT_NE(IMAGE_BLUERIBBON, nullptr);
+    ASSERT_NE(IMAGE_COINHEADS, nullptr);
+    ASSERT_NE(IMAGE_COINHILIGHT, nullptr);
+    EffectMgr& effects = *board->mEffectMgr;
+    const TRect<int> play = board->GetScreenPlayRect();
+    const auto screenX = [&](float x) { return board->mX + play.mX + static_cast<int>(BoardToScreen(x)); };
+    const auto screenY = [&](float y) { return board->mY + play.mY + 1 + static_cast<int>(BoardToScreen(y)); };
+    const auto pixel = [&](int x, int y) { return game.Pixel(Coords::Landscape, x, y); };
+
+    // A cleared ribbon at rest, twice its picture's size: its rosette spans 0.84 of the doubled
+    // width at 28 pixels below the picture's top.
+    game.Ticks(1);
+    effects.Clear();
+    const int cx = screenX(325);
+    const int rowY = screenY(320) + 2 * (28 - IMAGE_BLUERIBBON->GetHeight() / 2);
+    const int half = static_cast<int>(0.42 * 2 * IMAGE_BLUERIBBON->GetWidth());
+    game.Frame();
+    const std::vector<uint32_t> bare = {pixel(cx, rowY), pixel(cx - half + 5, rowY), pixel(cx + half - 5, rowY),
+                                        pixel(cx - half - 6, rowY), pixel(cx + half + 6, rowY)};
+    Effect* ribbon = effects.AddRibbon(325, 320, 0, 0);
+    ribbon->mUpdateCnt = 200;
+    game.Frame();
+    EXPECT_NE(pixel(cx, rowY), bare[0]);
+    EXPECT_NE(pixel(cx - half + 5, rowY), bare[1]) << "inside the doubled rosette";
+    EXPECT_NE(pixel(cx + half - 5, rowY), bare[2]);
+    EXPECT_EQ(pixel(cx - half - 6, rowY), bare[3]) << "outside it";
+    EXPECT_EQ(pixel(cx + half + 6, rowY), bare[4]);
+
+    // The coin stopped on heads: its face, and the highlight's cel while it blinks.
+    effects.Clear();
+    const int sx = static_cast<int>(BoardToScreen(325));
+    const int sy = static_cast<int>(BoardToScreen(280) + static_cast<float>(EFFECT_MGR_COIN_OFFSET_Y));
+    const int coinX = board->mX + play.mX + sx;
+    const int coinY = board->mY + play.mY + 1 + sy;
+    const int hiX = board->mX + play.mX + sx - IMAGE_COINHEADS->GetWidth() / 2 + EFFECT_MGR_COIN_X +
+                    IMAGE_COINHILIGHT->GetCelWidth() / 2;
+    const int hiY = board->mY + play.mY + 1 + sy - IMAGE_COINHEADS->GetHeight() / 2 + EFFECT_MGR_COIN_Y +
+                    IMAGE_COINHILIGHT->GetCelHeight() / 2;
+    game.Frame();
+    const uint32_t bareCoin = pixel(coinX, coinY);
+    const uint32_t bareHighlight = pixel(hiX, hiY);
+    Effect* coin = effects.AddCoinFlip(325, 280, true);
+    coin->mUpdateCnt = 150;
+    coin->mSize = -150;
+    game.Frame();
+    const uint32_t heads = pixel(coinX, coinY);
+    EXPECT_NE(heads, bareCoin) << "the heads face";
+    EXPECT_NE(pixel(hiX, hiY), bareHighlight) << "the highlight blinks on";
+    coin->mUpdateCnt = 165;
+    game.Frame();
+    EXPECT_EQ(pixel(coinX, coinY), heads);
+    EXPECT_EQ(pixel(hiX, hiY), bareHighlight) << "and off";
+    coin->mUpdateCnt = 150;
+    coin->mColor = 0;
+    game.Frame();
+    EXPECT_NE(pixel(coinX, coinY), heads) << "tails shows the other face";
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -158,6 +158,33 @@ void Effect::Draw(Graphics* g)
     case EffectType::CoinFlip:
         DrawCoinFlip(g);
         break;
+    case EffectType::SpaceCracks:
+        DrawSpaceCracks(g);
+        break;
+    case EffectType::SpaceBurst:
+        DrawSpaceBurst(g);
+        break;
+    case EffectType::SpaceBubble:
+        DrawSpaceBubble(g);
+        break;
+    case EffectType::SpaceHalo:
+        DrawSpaceHalo(g);
+        break;
+    case EffectType::SpaceStar:
+        DrawSpaceStar(g);
+        break;
+    case EffectType::SpookyPoof:
+        DrawSpookyPoof(g);
+        break;
+    case EffectType::SpookyGhost:
+        DrawSpookyGhost(g);
+        break;
+    case EffectType::SpookyEyes:
+        DrawSpookyEyes(g);
+        break;
+    case EffectType::SpookySparkle:
+        DrawSpookySparkle(g);
+        break;
     case EffectType::BallHole:
         DrawBallHole(g);
         break;
@@ -202,6 +229,12 @@ void Effect::UpdateKind()
         break;
     case EffectType::CoinFlip:
         UpdateCoin();
+        break;
+    case EffectType::SpaceStar:
+        UpdateSpaceStar();
+        break;
+    case EffectType::SpookyEyes:
+        UpdateSpookyTrail();
         break;
     case EffectType::BallHole:
         UpdateBallHole();

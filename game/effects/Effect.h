@@ -114,6 +114,8 @@ public:
     void UpdateBallHole();
     void UpdateHat();
     void UpdateStyleSpin();
+    void UpdateSpaceStar();
+    void UpdateSpookyTrail();
 
     // Kind drawing.
     void DrawExplosion(Graphics* g);
@@ -144,6 +146,15 @@ public:
     void DrawHat(Graphics* g);
     void DrawLevelBumper(Graphics* g);
     void DrawStyleSpin(Graphics* g);
+    void DrawSpaceCracks(Graphics* g);
+    void DrawSpaceBurst(Graphics* g);
+    void DrawSpaceBubble(Graphics* g);
+    void DrawSpaceHalo(Graphics* g);
+    void DrawSpaceStar(Graphics* g);
+    void DrawSpookyPoof(Graphics* g);
+    void DrawSpookyGhost(Graphics* g);
+    void DrawSpookyEyes(Graphics* g);
+    void DrawSpookySparkle(Graphics* g);
 
     // A banner letter's place now, its slides and rise applied, in the units of mX and mY.
     void GetExtremeFeverPos(float& x, float& y) const;

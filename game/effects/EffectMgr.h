@@ -20,6 +20,7 @@ namespace Veze
 class DataSync;
 class Graphics;
 class PhysObj;
+class VezeVector2;
 
 class EffectMgr
 {
@@ -93,6 +94,19 @@ public:
     // The banner of big letters (ExtremeFever.cpp): "extreme" and "fever", after a line "ultra"
     // with ULTRA, starting after DELAY ticks. Nothing without a board.
     void AddExtremeFever(float x, float y, bool ultra, int delay);
+
+    // The powers' effects (PowerEffects.cpp).
+    // The space blast at (x, y) after DELAY ticks: cracks in the background, a flash, a bubble,
+    // a halo and 25 stars.
+    void AddSpaceBlast(float x, float y, int delay);
+    // One point of the crack pattern: spoke I of RING at TICK, shimmering by the visual random
+    // numbers.
+    static void SetCrackPoint(VezeVector2* out, int i, int ring, int tick);
+    // The spooky ball's puffs and ghosts at (x, y), and with EYES the watcher that redraws the
+    // spooky balls with eyes while any is left.
+    void AddSpookyBall(float x, float y, bool eyes);
+    // The ghost of a spooky ball that wrapped to (x1, y1) from (x2, y2).
+    void AddSpookyBallWrap(float x1, float y1, float x2, float y2);
 
     // The results of play (RewardEffects.cpp).
     // The total miss's coin (life 250) that comes to rest on heads with HEADS; its mSize turns

@@ -100,6 +100,10 @@ public:
     int GetNumBalls() const override { return static_cast<int>(mBalls.size()); }
     bool GetBallPos(int index, float& x, float& y) const override;
     bool AreGoalPegsGone() const override;
+    PhysObj* GetBallAt(int index) const override;
+    Image* GetBackgroundImage() const override { return mBackgroundImage; }
+    bool IsBackgroundShown() const override { return mShowBackground; }
+    int GetScreenTop() const override { return mY; }
     bool IsSlowMoSkipTick() const override { return mSlowMoSkipTick; }
     void GetMagnificationCentre(float& x, float& y) const override;
     void ShowSmallRibbon(bool aced) override;

@@ -9,11 +9,18 @@
 namespace Veze
 {
 
-bool Board::GetBallPos(int index, float& x, float& y) const
+PhysObj* Board::GetBallAt(int index) const
 {
     if (index < 0 || index >= static_cast<int>(mBalls.size()))
+        return nullptr;
+    return std::next(mBalls.begin(), index)->get();
+}
+
+bool Board::GetBallPos(int index, float& x, float& y) const
+{
+    const PhysObj* ball = GetBallAt(index);
+    if (ball == nullptr)
         return false;
-    const Ball* ball = std::next(mBalls.begin(), index)->get();
     x = ball->GetXPos();
     y = ball->GetYPos();
     return true;

@@ -15,6 +15,7 @@ namespace Veze
 class CollisionMgr;
 class Effect;
 class EffectMgr;
+class Image;
 class LightningOrb;
 class PhysObj;
 class SoundInstance;
@@ -73,6 +74,12 @@ public:
     // The balls on the board, in list order, and the board position of the one at INDEX.
     virtual int GetNumBalls() const { return 0; }
     virtual bool GetBallPos(int, float&, float&) const { return false; }
+    // The ball at INDEX of the board's ball list, or null.
+    virtual PhysObj* GetBallAt(int) const { return nullptr; }
+    // The board's background picture and whether it is shown; the board widget's top on screen.
+    virtual Image* GetBackgroundImage() const { return nullptr; }
+    virtual bool IsBackgroundShown() const { return false; }
+    virtual int GetScreenTop() const { return 0; }
     // True while the rules' sets of remaining goal pegs are both empty.
     virtual bool AreGoalPegsGone() const { return false; }
     // True on a tick that the board's slow motion skips.

@@ -1,6 +1,7 @@
 // The results of play and the board objects' effects: the coin's spin and stop, the ribbons'
 // pop-in, split, fly-off and small ribbons, the coin's caption, the level bumper's flash and the
-// falling hat; and that every kind's drawing leaves the graphics state as it found it.
+// falling hat; and that every kind's drawing, the powers' too, leaves the graphics state as it
+// found it.
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
 #include "game/app/GameUtil.h"
@@ -201,7 +202,9 @@ protected:
                    &IMAGE_COINTAILS,    &IMAGE_COINHILIGHT,    &IMAGE_FEVERRAY,     &IMAGE_FEVERGLOWSTAR,
                    &IMAGE_FEVERSTAR_RED, &IMAGE_STREAK,        &IMAGE_FEVERTRAIL,   &IMAGE_SPACESTAR,
                    &IMAGE_FEVERSCORE,   &IMAGE_FEVERSCORETOP,  &IMAGE_FEVERRAINBOW, &IMAGE_XFEVER,
-                   &IMAGE_XFEVERGLOW,   &IMAGE_FLAMETRAIL,     &IMAGE_HAT};
+                   &IMAGE_XFEVERGLOW,   &IMAGE_FLAMETRAIL,     &IMAGE_HAT,          &IMAGE_SPACEBURST,
+                   &IMAGE_SPACEBUBBLE,  &IMAGE_SPACEHALO,      &IMAGE_SPOOKYPOOF1,  &IMAGE_SPOOKYPOOF2,
+                   &IMAGE_SPOOKYGHOST,  &IMAGE_SPOOKYTRAIL};
         for (Image** slot : mImages)
         {
             mSaved.push_back(*slot);
@@ -298,7 +301,9 @@ TEST_F(RewardDrawTest, EveryKindRestoresTheGraphicsState)
                             EffectType::FeverCrackle, EffectType::FeverScoreText, EffectType::FeverRainbow,
                             EffectType::RainbowSpark, EffectType::ExtremeFever, EffectType::Ribbon,
                             EffectType::MasterBadge, EffectType::CoinFlip, EffectType::Hat, EffectType::LevelBumper,
-                            EffectType::StyleSpin})
+                            EffectType::StyleSpin, EffectType::SpaceCracks, EffectType::SpaceBurst,
+                            EffectType::SpaceBubble, EffectType::SpaceHalo, EffectType::SpaceStar,
+                            EffectType::SpookyPoof, EffectType::SpookyGhost, EffectType::SpookySparkle})
     {
         for (int variant : {0, 1, 4, 5})
         {

@@ -158,6 +158,24 @@ void Effect::Draw(Graphics* g)
     case EffectType::CoinFlip:
         DrawCoinFlip(g);
         break;
+    case EffectType::Pyramid:
+        DrawPyramid(g);
+        break;
+    case EffectType::Pyramid2:
+        DrawPyramid2(g);
+        break;
+    case EffectType::CatcherGlow:
+        DrawCatcherGlow(g);
+        break;
+    case EffectType::CatcherMote:
+        DrawCatcherMote(g);
+        break;
+    case EffectType::FlowerSparkle:
+        DrawFlowerSparkle(g);
+        break;
+    case EffectType::Pelko:
+        DrawPelko(g);
+        break;
     case EffectType::SpaceCracks:
         DrawSpaceCracks(g);
         break;
@@ -229,6 +247,18 @@ void Effect::UpdateKind()
         break;
     case EffectType::CoinFlip:
         UpdateCoin();
+        break;
+    case EffectType::Pyramid:
+        UpdatePyramid();
+        break;
+    case EffectType::CatcherMote:
+        UpdateCatcherMote();
+        break;
+    case EffectType::FlowerSparkle:
+        UpdateFlowerSparkle();
+        break;
+    case EffectType::Pelko:
+        UpdatePelko();
         break;
     case EffectType::SpaceStar:
         UpdateSpaceStar();

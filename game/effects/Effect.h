@@ -116,6 +116,10 @@ public:
     void UpdateStyleSpin();
     void UpdateSpaceStar();
     void UpdateSpookyTrail();
+    void UpdatePyramid();
+    void UpdateCatcherMote();
+    void UpdateFlowerSparkle();
+    void UpdatePelko();
 
     // Kind drawing.
     void DrawExplosion(Graphics* g);
@@ -155,6 +159,12 @@ public:
     void DrawSpookyGhost(Graphics* g);
     void DrawSpookyEyes(Graphics* g);
     void DrawSpookySparkle(Graphics* g);
+    void DrawPyramid(Graphics* g);
+    void DrawPyramid2(Graphics* g);
+    void DrawCatcherGlow(Graphics* g);
+    void DrawCatcherMote(Graphics* g);
+    void DrawFlowerSparkle(Graphics* g);
+    void DrawPelko(Graphics* g);
 
     // A banner letter's place now, its slides and rise applied, in the units of mX and mY.
     void GetExtremeFeverPos(float& x, float& y) const;

@@ -108,6 +108,20 @@ public:
     // The ghost of a spooky ball that wrapped to (x1, y1) from (x2, y2).
     void AddSpookyBallWrap(float x1, float y1, float x2, float y2);
 
+    // The characters' smaller power effects (CharacterPowerEffects.cpp).
+    // The pyramid's ray from (x, y) to the level's "bumperc" object; nothing without one.
+    void AddPyramid(float x, float y, bool unused);
+    // The glow and motes over the free-ball bucket after DELAY ticks; with TWIRL two rings turn
+    // in the glow. Nothing without a bucket.
+    void AddCatcherGlow(int delay, bool twirl);
+    void AddFlowerSparkles(float x, float y);
+    // The zen shot's sparks converging on (x, y).
+    void AddZenPowerup(float x, float y);
+    // Pelko in the bottom corner away from the balls (the right one with RIGHTSIDE), shouting
+    // exclamation PHRASE (a random one when negative), after DELAY ticks: two records, one
+    // behind the board objects and one over them.
+    void AddPelko(bool rightSide, int phrase, int delay);
+
     // The results of play (RewardEffects.cpp).
     // The total miss's coin (life 250) that comes to rest on heads with HEADS; its mSize turns
     // negative when it has stopped.

@@ -104,6 +104,7 @@ public:
     Image* GetBackgroundImage() const override { return mBackgroundImage; }
     bool IsBackgroundShown() const override { return mShowBackground; }
     int GetScreenTop() const override { return mY; }
+    void GetBoardSize(float& w, float& h) const override;
     bool IsSlowMoSkipTick() const override { return mSlowMoSkipTick; }
     void GetMagnificationCentre(float& x, float& y) const override;
     void ShowSmallRibbon(bool aced) override;

@@ -1,5 +1,6 @@
 // What the effects ask of the board: its objects and balls, the rules' goal pegs, the small ribbons and the
 // cleared ribbon that joins an aced one.
+#include "game/app/GameUtil.h"
 #include "game/board/Ball.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
@@ -38,6 +39,13 @@ std::vector<PhysObj*> Board::GetObjects() const
 bool Board::AreGoalPegsGone() const
 {
     return mLogicMgr != nullptr && mLogicMgr->mGoalPegs.empty() && mLogicMgr->mOtherPegs.empty();
+}
+
+void Board::GetBoardSize(float& w, float& h) const
+{
+    const float scale = gPhysicalDisplayHeight > 0 ? 600.0f / static_cast<float>(gPhysicalDisplayHeight) : 1.0f;
+    w = static_cast<float>(mWidth) * scale;
+    h = static_cast<float>(mHeight) * scale;
 }
 
 void Board::GetMagnificationCentre(float& x, float& y) const

@@ -80,6 +80,8 @@ public:
     virtual Image* GetBackgroundImage() const { return nullptr; }
     virtual bool IsBackgroundShown() const { return false; }
     virtual int GetScreenTop() const { return 0; }
+    // The board widget's width and height in board units.
+    virtual void GetBoardSize(float& w, float& h) const { w = 800, h = 600; }
     // True while the rules' sets of remaining goal pegs are both empty.
     virtual bool AreGoalPegsGone() const { return false; }
     // True on a tick that the board's slow motion skips.

@@ -1,6 +1,7 @@
 // The powers' effects: the space blast's kinds, lives and draws from the game's generator, its
-// cracks hidden with the background and drawn from it, and the spooky ball's watcher, sparkles
-// and ghosts.
+// cracks hidden with the background and drawn from it; the spooky ball's watcher, sparkles and
+// ghosts; the pyramid's ray and the bucket's glow that need their objects, the bucket's motes;
+// and Pelko's exclamations, his early exit and his two records in step.
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
 #include "game/app/GameUtil.h"
@@ -12,9 +13,11 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/effects/EffectHostSupport.h"
 #include "tests/game/effects/EffectTestSupport.h"
+#include "tests/game/effects/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Veze::Test
@@ -124,6 +127,82 @@ TEST_F(PowerEffectsTest, SpookyWatcherTrailsEverySpookyBallAndEndsAfterTheLastMa
     EXPECT_EQ(ghosts[0]->mDuration, 80);
 }
 
+TEST_F(PowerEffectsTest, RayAndGlowNeedTheirObjects)
+{
+    EffectHost board(&mMgr);
+    SmartPtr<PhysObj> bumper(new PhysObj());
+    bumper->mImageName = "bumper";
+    board.mObjects = {bumper.get()};
+    mMgr.AddPyramid(100, 100, false);
+    MTRand expected = gCommonMTRand;
+    mMgr.AddCatcherGlow(10, true);
+    EXPECT_TRUE(mMgr.mLists[3].empty() && mMgr.mLists[1].empty()) << "no \"bumperc\", no bucket";
+    EXPECT_TRUE(DrewExactly(expected, 0));
+
+    bumper->mImageName = "bumperc";
+    SmartPtr<PhysObj> bucket(new PhysObj());
+    bucket->mKind = KIND_HOLE;
+    bucket->mId = "freeball";
+    bucket->SetPos(325, 560);
+    board.mObjects.push_back(bucket.get());
+    mMgr.AddPyramid(100, 100, false);
+    ASSERT_EQ(mMgr.mLists[3].size(), 1u);
+    EXPECT_EQ(mMgr.mLists[3].front().mType, EffectType::Pyramid2);
+    EXPECT_EQ(mMgr.mLists[3].front().mObj1.get(), bumper.get());
+    expected = gCommonMTRand;
+    mMgr.AddCatcherGlow(10, true);
+    EXPECT_TRUE(DrewExactly(expected, 20 * 6));
+    ASSERT_EQ(mMgr.mLists[1].size(), 21u);
+    EXPECT_EQ(mMgr.mLists[1].front().mType, EffectType::CatcherGlow);
+    EXPECT_EQ(mMgr.mLists[1].front().mUpdateCnt, -10);
+    for (const Effect& mote : mMgr.mLists[1])
+    {
+        if (mote.mType != EffectType::CatcherMote)
+            continue;
+        EXPECT_TRUE(mote.mX >= -29 && mote.mX <= 30 && mote.mY >= -19 && mote.mY <= 20);
+        EXPECT_TRUE(mote.mDuration >= 70 && mote.mDuration < 120);
+        EXPECT_TRUE(mote.mVariant >= 1 && mote.mVariant <= 3);
+    }
+}
+
+TEST_F(PowerEffectsTest, PelkoDucksAwayFromABallAndBothRecordsAgeTogether)
+{
+    EffectHost board(&mMgr);
+    Image picture;
+    MakeTestImage(picture, 64, 64);
+    Image* saved = IMAGE_PELKO;
+    IMAGE_PELKO = &picture;
+    struct Case
+    {
+        int ballAt;
+        int after;
+    };
+    for (const Case& c : {Case{5, 145}, Case{100, 130}})
+    {
+        mMgr.Clear();
+        board.mBalls.clear();
+        mMgr.AddPelko(false, 13, 0);
+        std::vector<Effect*> pelkos;
+        mMgr.GetEffectsByType(pelkos, EffectType::Pelko);
+        ASSERT_EQ(pelkos.size(), 2u);
+        EXPECT_EQ(pelkos[0]->mPriority, -1);
+        EXPECT_EQ(pelkos[1]->mPriority, 2);
+        EXPECT_EQ(pelkos[0]->mColor, 13);
+        // Slow motion does not hold him back.
+        for (int tick = 1; tick < c.ballAt && tick < 200; ++tick)
+        {
+            mMgr.Update(true);
+            mMgr.UpdateSlowMo(0.25f);
+        }
+        ASSERT_EQ(pelkos[0]->mUpdateCnt, c.ballAt - 1);
+        board.mBalls = {{30, 590}};
+        mMgr.Update(false);
+        EXPECT_EQ(pelkos[0]->mUpdateCnt, c.after);
+        EXPECT_EQ(pelkos[1]->mUpdateCnt, c.after);
+    }
+    IMAGE_PELKO = saved;
+}
+
 class SpaceCracksDrawTest : public RecordingFixture
 {
 protected:
@@ -183,6 +262,50 @@ TEST_F(SpaceCracksDrawTest, HiddenBackgroundDrawsNothingAndWedgesNeedAPicture)
     const MTRand before = gCommonMTRand;
     EXPECT_GE(Drawn(cracks), glowOnly + 80 * 2 * 3) << "two wedges a spoke";
     EXPECT_TRUE(DrewExactly(before, 0)) << "drawing leaves the game's generator alone";
+}
+
+TEST_F(SpaceCracksDrawTest, PhraseThirteenIsTubularAndBigMotesAreFaint)
+{
+    EffectHost board;
+    BlockFont font;
+    Font* savedFont = FONT_OVERLOAD16OUTLINE;
+    Image* savedPelko = IMAGE_PELKO;
+    Image* savedSpeech = IMAGE_PELKOSPEECH;
+    Image* savedStar = IMAGE_SPACESTAR;
+    FONT_OVERLOAD16OUTLINE = &font;
+    IMAGE_PELKO = IMAGE_PELKOSPEECH = IMAGE_SPACESTAR = &mImage;
+    Effect pelko;
+    pelko.mType = EffectType::Pelko;
+    pelko.mDuration = 150;
+    pelko.mColor = 13;
+    pelko.mUpdateCnt = 50;
+    Drawn(pelko);
+    ASSERT_EQ(font.mDraws.size(), 1u);
+    EXPECT_EQ(font.mDraws[0].substr(0, 9), "Tubular! ");
+
+    SmartPtr<PhysObj> bucket(new PhysObj());
+    bucket->SetPos(300, 500);
+    Effect mote;
+    mote.mType = EffectType::CatcherMote;
+    mote.mObj1 = bucket.get();
+    mote.mVariant = 3;
+    mote.mDuration = 100;
+    mote.mUpdateCnt = 50;
+    VertexCount = 0;
+    ColorsCount = 0;
+    Graphics g;
+    mote.Draw(&g);
+    const std::vector<BatchVert> v = BatchVertices();
+    ASSERT_FALSE(v.empty());
+    const auto [lo, hi] =
+        std::minmax_element(v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
+    EXPECT_FLOAT_EQ(hi->mX - lo->mX, 6) << "6 pixels whatever the display";
+    EXPECT_EQ(g.GetColor().mAlpha, 49);
+
+    FONT_OVERLOAD16OUTLINE = savedFont;
+    IMAGE_PELKO = savedPelko;
+    IMAGE_PELKOSPEECH = savedSpeech;
+    IMAGE_SPACESTAR = savedStar;
 }
 
 } // namespace

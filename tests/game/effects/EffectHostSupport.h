@@ -1,10 +1,13 @@
 // A board as the finale's, the rewards' and the powers' effects see it: its effect manager, balls
 // (or points standing for them), its background, the rules' goal pegs, the shake countdown, the
-// small ribbons and the cleared ribbon that joins an aced one.
+// small ribbons and the cleared ribbon that joins an aced one; and the fixture of the tests that
+// use it.
 #pragma once
 
 #include "game/effects/EffectMgr.h"
+#include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/board/PhysicsTestSupport.h"
+#include "tests/game/effects/EffectTestSupport.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +69,20 @@ public:
     bool mGoalPegsGone = false;
     bool mAcedShown = false;
     bool mClearedShown = false;
+};
+
+// An effect manager on a 768-pixel display, the board's statics and the game's generator kept.
+class EffectsTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        gPhysicalDisplayHeight = 768;
+    }
+
+    GeneratorScope mScope;
+    EffectMgr mMgr;
 };
 
 } // namespace Veze::Test

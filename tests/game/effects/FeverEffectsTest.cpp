@@ -36,26 +36,7 @@ std::vector<const Effect*> OfType(const std::list<Effect>& list, EffectType type
     return out;
 }
 
-// True when the game's generator has made exactly DRAWS draws since EXPECTED was copied from it.
-bool DrewExactly(MTRand expected, int draws)
-{
-    for (int i = 0; i < draws; ++i)
-        expected.Next();
-    return expected.Next() == Rand();
-}
-
-class FeverEffectsTest : public BoardTest
-{
-protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-        gPhysicalDisplayHeight = 768;
-    }
-
-    GeneratorScope mScope;
-    EffectMgr mMgr;
-};
+using FeverEffectsTest = EffectsTest;
 
 TEST_F(FeverEffectsTest, BlastsAddTheirParticlesWithFixedDraws)
 {

@@ -25,19 +25,7 @@ namespace Veze::Test
 namespace
 {
 
-bool DrewExactly(MTRand expected, int draws)
-{
-    for (int i = 0; i < draws; ++i)
-        expected.Next();
-    return expected.Next() == Rand();
-}
-
-class PowerEffectsTest : public BoardTest
-{
-protected:
-    GeneratorScope mScope;
-    EffectMgr mMgr;
-};
+using PowerEffectsTest = EffectsTest;
 
 TEST_F(PowerEffectsTest, SpaceBlastKindsLivesAndDraws)
 {
@@ -223,12 +211,7 @@ protected:
 
     size_t Drawn(Effect& e)
     {
-        VertexCount = 0;
-        ColorsCount = 0;
-        Graphics g;
-        e.Draw(&g);
-        EXPECT_EQ(g.GetDrawMode(), 0);
-        EXPECT_FALSE(g.GetColorizeImages());
+        DrawOne(e);
         return DrawnVertices(mGL).size();
     }
 
@@ -291,16 +274,12 @@ TEST_F(SpaceCracksDrawTest, PhraseThirteenIsTubularAndBigMotesAreFaint)
     mote.mVariant = 3;
     mote.mDuration = 100;
     mote.mUpdateCnt = 50;
-    VertexCount = 0;
-    ColorsCount = 0;
-    Graphics g;
-    mote.Draw(&g);
-    const std::vector<BatchVert> v = BatchVertices();
+    const std::vector<BatchVert> v = DrawOne(mote);
     ASSERT_FALSE(v.empty());
     const auto [lo, hi] =
         std::minmax_element(v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
     EXPECT_FLOAT_EQ(hi->mX - lo->mX, 6) << "6 pixels whatever the display";
-    EXPECT_EQ(g.GetColor().mAlpha, 49);
+    EXPECT_EQ(v[0].mColour >> 24, 49u) << "alpha 55 x 0.9";
 
     FONT_OVERLOAD16OUTLINE = savedFont;
     IMAGE_PELKO = savedPelko;

@@ -24,18 +24,7 @@ namespace Veze::Test
 namespace
 {
 
-class RewardEffectsTest : public BoardTest
-{
-protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-        gPhysicalDisplayHeight = 768;
-    }
-
-    GeneratorScope mScope;
-    EffectMgr mMgr;
-};
+using RewardEffectsTest = EffectsTest;
 
 TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
 {
@@ -220,18 +209,6 @@ protected:
             *mImages[i] = mSaved[i];
         FONT_OVERLOAD24GRAD2 = mSavedFont;
         RecordingFixture::TearDown();
-    }
-
-    // The vertices one effect draws; the drawing must leave the state as it found it.
-    std::vector<BatchVert> DrawOne(Effect& e)
-    {
-        VertexCount = 0;
-        ColorsCount = 0;
-        Graphics g;
-        e.Draw(&g);
-        EXPECT_EQ(g.GetDrawMode(), 0) << static_cast<int>(e.mType);
-        EXPECT_FALSE(g.GetColorizeImages()) << static_cast<int>(e.mType);
-        return BatchVertices();
     }
 
     static float Width(const std::vector<BatchVert>& v)

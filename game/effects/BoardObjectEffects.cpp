@@ -9,7 +9,7 @@
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the effects reach the play field through its seam
+#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +164,8 @@ void Effect::UpdateStyleSpin()
     const float cy = static_cast<float>(mParam);
     const float px = mX - mVelX;
     const float py = mY - mVelY;
-    const float a = mUpdateCnt > kSpinSlowAge ? kSpinStep / static_cast<float>(mUpdateCnt - kSpinSlowAge) : kSpinStep;
+    const float a =
+        mUpdateCnt > kSpinSlowAge ? kSpinStep / static_cast<float>(mUpdateCnt - kSpinSlowAge) : kSpinStep;
     const float rx = px - cx;
     const float ry = py - cy;
     const float nx = cx + rx * std::cos(a) + ry * std::sin(a);
@@ -203,8 +204,10 @@ void Effect::DrawStyleSpin(Graphics* g)
         if (mUpdateCnt > mDuration / 4)
             f *= (0.5f * static_cast<float>(mDuration) - static_cast<float>(mUpdateCnt)) * 0.05f;
         const float fi = static_cast<float>(i);
-        const int left = static_cast<int>(BoardToScreen(hx) - static_cast<float>(z) + fi * mVelX * 0.075f - dx * f * 0.3f);
-        const int top = static_cast<int>(BoardToScreen(hy) - static_cast<float>(z) + fi * mVelY * 0.075f - dy * f * 0.3f);
+        const int left =
+            static_cast<int>(BoardToScreen(hx) - static_cast<float>(z) + fi * mVelX * 0.075f - dx * f * 0.3f);
+        const int top =
+            static_cast<int>(BoardToScreen(hy) - static_cast<float>(z) + fi * mVelY * 0.075f - dy * f * 0.3f);
         g->DrawImage(image, left, top, 2 * z, 2 * z);
     }
     EndEffectDraw(g);

@@ -16,7 +16,7 @@
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the effects reach the play field through its seam
+#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +40,10 @@ struct Phrase
     const wchar_t* mText;
 };
 
-constexpr Phrase kPelkoPhrases[12] = {{75, L"Extreme!"},  {76, L"Tubular!"},    {77, L"Radical!"},
-                                      {78, L"Awesome!"},  {79, L"Insane!"},     {80, L"Freak Out!"},
-                                      {81, L"Whoa..."},   {82, L"Wicked!"},     {83, L"Mad Skills!"},
-                                      {84, L"Excellent!"}, {85, L"Rock On!"},   {86, L"Sizzling!"}};
+constexpr Phrase kPelkoPhrases[12] = {{75, L"Extreme!"},   {76, L"Tubular!"}, {77, L"Radical!"},
+                                      {78, L"Awesome!"},   {79, L"Insane!"},  {80, L"Freak Out!"},
+                                      {81, L"Whoa..."},    {82, L"Wicked!"},  {83, L"Mad Skills!"},
+                                      {84, L"Excellent!"}, {85, L"Rock On!"}, {86, L"Sizzling!"}};
 
 // A fade over the first IN ticks and the last OUT ticks of a life: 0 to 1 to 0.
 float EdgeFade(int age, int life, int in, int out)
@@ -140,7 +140,8 @@ void EffectMgr::AddCatcherGlow(int delay, bool twirl)
     {
         const int ox = static_cast<int>((0.5f - static_cast<float>(Rand() % 1000) / 1000.0f) * 60.0f);
         const int oy = 20 - Rand() % 40;
-        Effect* mote = AddEffect(EffectType::CatcherMote, static_cast<float>(ox), static_cast<float>(oy), 0, false);
+        Effect* mote =
+            AddEffect(EffectType::CatcherMote, static_cast<float>(ox), static_cast<float>(oy), 0, false);
         mote->mVelX = static_cast<float>(ox) * 0.01f;
         mote->mVelY = static_cast<float>(Rand() % 50 + 50) * 0.01f;
         mote->mUpdateCnt = -delay;
@@ -213,7 +214,8 @@ void Effect::DrawCatcherMote(Graphics* g)
     BeginAdditive(g);
     g->SetColor(Color(0xFFFF88, ClampAlpha(alpha)));
     g->DrawImage(IMAGE_SPACESTAR, static_cast<int>(BoardToScreen(px) - static_cast<float>(mVariant)),
-                 static_cast<int>(BoardToScreen(py) - static_cast<float>(mVariant)), 2 * mVariant, 2 * mVariant);
+                 static_cast<int>(BoardToScreen(py) - static_cast<float>(mVariant)), 2 * mVariant,
+                 2 * mVariant);
     EndEffectDraw(g);
 }
 
@@ -224,7 +226,8 @@ void EffectMgr::AddFlowerSparkles(float x, float y)
         const float a = DegToRad(static_cast<float>(Rand() % 360));
         const float d = static_cast<float>(Rand() % 20);
         const float v = static_cast<float>(Rand() % 1000) / 1000.0f * 0.5f + 0.25f;
-        Effect* spark = AddEffect(EffectType::FlowerSparkle, x + d * std::cos(a), y + d * std::sin(a), 1, false);
+        Effect* spark =
+            AddEffect(EffectType::FlowerSparkle, x + d * std::cos(a), y + d * std::sin(a), 1, false);
         spark->mDuration = Rand() % 30 + 50;
         spark->mVelX = v * std::cos(a);
         spark->mVelY = v * std::sin(a) - 0.15f;
@@ -307,7 +310,8 @@ void Effect::UpdatePelko()
     board->GetBoardSize(width, height);
     const int w = IMAGE_PELKO->GetWidth() + 100;
     const int h = IMAGE_PELKO->GetHeight() + 50;
-    const TRect<int> danger(mVariant != 0 ? static_cast<int>(width) - w : 0, static_cast<int>(height) - h, w, h);
+    const TRect<int> danger(mVariant != 0 ? static_cast<int>(width) - w : 0, static_cast<int>(height) - h, w,
+                            h);
     for (int i = 0, n = board->GetNumBalls(); i < n; ++i)
     {
         float bx = 0;
@@ -368,7 +372,8 @@ void Effect::DrawPelko(Graphics* g)
     const VezeString text = Localized(phrase.mId, phrase.mText);
     g->SetFont(font);
     g->SetColor(Color(0xFFFFFF, 255));
-    g->DrawString(text, bx + (bubble->GetWidth() - font->StringWidth(text)) / 2 + EFFECT_MGR_PELKO_SPEECH_OFFSET_X,
+    g->DrawString(text,
+                  bx + (bubble->GetWidth() - font->StringWidth(text)) / 2 + EFFECT_MGR_PELKO_SPEECH_OFFSET_X,
                   by + (bubble->GetHeight() - font->GetHeight()) / 2 + EFFECT_MGR_PELKO_SPEECH_OFFSET_Y +
                       font->GetHeight());
 }

@@ -13,7 +13,7 @@
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/VisualRandom.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the effects reach the play field through its seam
+#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
 #include <array>
 #include <cwchar>
@@ -291,12 +291,13 @@ void Effect::DrawExtremeFever(Graphics* g)
         }
         g->SetColorizeImages(true);
         g->SetColor(Color(0xFFFFA0, 255));
-        g->DrawImageMirror(flame, static_cast<int>(fx * h / 600.0f), static_cast<int>(fy * h / 600.0f), src, mirror);
+        g->DrawImageMirror(flame, static_cast<int>(fx * h / 600.0f), static_cast<int>(fy * h / 600.0f), src,
+                           mirror);
         g->SetDrawMode(1);
         g->SetColor(Color(0xA06030, 255));
         const float jitter = static_cast<float>(VisualRandom() % 20) - 10.0f;
-        g->DrawImageMirror(flame, static_cast<int>((fx + jitter) * h / 600.0f), static_cast<int>(fy * h / 600.0f),
-                           src, mirror);
+        g->DrawImageMirror(flame, static_cast<int>((fx + jitter) * h / 600.0f),
+                           static_cast<int>(fy * h / 600.0f), src, mirror);
         EndEffectDraw(g);
     }
 

@@ -17,7 +17,7 @@
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the effects reach the play field through its seam
+#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -91,16 +91,16 @@ int FoldPhase(int p)
 
 void FillCentredSquare(Graphics* g, float x, float y, int half)
 {
-    g->FillRect(static_cast<int>(BoardToScreen(x)) - half, static_cast<int>(BoardToScreen(y)) - half, 2 * half,
-                2 * half);
+    g->FillRect(static_cast<int>(BoardToScreen(x)) - half, static_cast<int>(BoardToScreen(y)) - half,
+                2 * half, 2 * half);
 }
 
 void DrawStretchedSquare(Graphics* g, Image* image, float x, float y, int half)
 {
     if (half <= 0)
         return;
-    const TRect<int> dest(static_cast<int>(BoardToScreen(x)) - half, static_cast<int>(BoardToScreen(y)) - half,
-                          2 * half, 2 * half);
+    const TRect<int> dest(static_cast<int>(BoardToScreen(x)) - half,
+                          static_cast<int>(BoardToScreen(y)) - half, 2 * half, 2 * half);
     g->DrawImage(image, dest, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()));
 }
 
@@ -152,15 +152,16 @@ namespace
 
 // The streaks and crackles of a fever blast: COUNT streaks with speeds from STREAKBASE up by
 // STREAKRANGE, then CRACKLES crackles with speeds from 0.1 up by CRACKLERANGE.
-void AddBlast(EffectMgr& mgr, float x, float y, int streaks, float streakRange, float streakBase, int crackles,
-              float crackleRange)
+void AddBlast(EffectMgr& mgr, float x, float y, int streaks, float streakRange, float streakBase,
+              int crackles, float crackleRange)
 {
     for (int i = 0; i < streaks; ++i)
     {
         const float a = static_cast<float>(Rand() % 1000) * kPi / 500.0f;
         const float speed = static_cast<float>(Rand() % 1000) * streakRange / 1000.0f + streakBase;
         const float r = static_cast<float>(Rand() % 10);
-        Effect* streak = mgr.AddEffect(EffectType::Streak, x + r * std::sin(a), y + r * std::cos(a), 0, false);
+        Effect* streak =
+            mgr.AddEffect(EffectType::Streak, x + r * std::sin(a), y + r * std::cos(a), 0, false);
         streak->mColor = Hsl(Rand() % 255, 64);
         streak->mVariant = 3;
         streak->mVelX = speed * std::sin(a);
@@ -173,7 +174,8 @@ void AddBlast(EffectMgr& mgr, float x, float y, int streaks, float streakRange, 
         const float a = DegToRad(static_cast<float>(Rand() % 360));
         const float r = static_cast<float>(Rand() % 20);
         const float speed = static_cast<float>(Rand() % 1000) / 1000.0f * crackleRange + 0.1f;
-        Effect* crackle = mgr.AddEffect(EffectType::FeverCrackle, x + r * std::cos(a), y + r * std::sin(a), 0, false);
+        Effect* crackle =
+            mgr.AddEffect(EffectType::FeverCrackle, x + r * std::cos(a), y + r * std::sin(a), 0, false);
         crackle->mUpdateCnt = 0;
         crackle->mVelX = speed * std::cos(a);
         crackle->mVelY = speed * std::sin(a) - 1.0f;
@@ -222,7 +224,8 @@ void EffectMgr::AddFeverHoleEffect(float x, float y, int hole)
 
     const int count = static_cast<int>(life * preset.mCountFactor);
     const int colorBase = 3 * hole;
-    const auto tableColor = [colorBase](const int* table) {
+    const auto tableColor = [colorBase](const int* table)
+    {
         const int index = Rand() % 3 + colorBase;
         return index >= 0 && index < kNumHoleColors ? table[index] : 0;
     };
@@ -518,7 +521,8 @@ void Effect::DrawFeverCrackle(Graphics* g)
         return;
     BeginAdditive(g);
     g->SetColor(Color(mColor, 255));
-    const int half = mUpdateCnt < mParam ? 2 : static_cast<int>(static_cast<float>(mDuration - mUpdateCnt) * 0.35f);
+    const int half =
+        mUpdateCnt < mParam ? 2 : static_cast<int>(static_cast<float>(mDuration - mUpdateCnt) * 0.35f);
     DrawStretchedSquare(g, image, mX, mY, half);
     EndEffectDraw(g);
 }
@@ -538,9 +542,8 @@ void Effect::DrawFeverScoreText(Graphics* g)
     if (back == nullptr)
         return;
     const TRect<int> src(0, 0, back->GetWidth(), back->GetHeight());
-    const auto left = [h](Image* image) {
-        return static_cast<int>(h * 325.0f / 600.0f - static_cast<float>(image->GetWidth()) / 2.0f);
-    };
+    const auto left = [h](Image* image)
+    { return static_cast<int>(h * 325.0f / 600.0f - static_cast<float>(image->GetWidth()) / 2.0f); };
     g->SetDrawMode(1);
     g->DrawImageRotated(back, left(back), y, r, cx, cy, &src);
     g->SetDrawMode(0);
@@ -572,7 +575,8 @@ void Effect::DrawFeverRainbow(Graphics* g)
 
     float outer[kPoints][2];
     float inner[kPoints][2];
-    const auto arc = [cx, cy](float (*points)[2], float rx, float ry) {
+    const auto arc = [cx, cy](float(*points)[2], float rx, float ry)
+    {
         for (int i = 0; i < kPoints; ++i)
         {
             const float a = static_cast<float>(i) * 0.025f;

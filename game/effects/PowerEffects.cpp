@@ -17,7 +17,7 @@
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/VisualRandom.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the effects reach the play field through its seam
+#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,8 @@ void EffectMgr::AddSpaceBlast(float x, float y, int delay)
 
 void EffectMgr::SetCrackPoint(VezeVector2* out, int i, int ring, int tick)
 {
-    const float base = static_cast<float>(tick) * kPi / 20.0f + static_cast<float>(VisualRandom() % 4) / 100.0f;
+    const float base =
+        static_cast<float>(tick) * kPi / 20.0f + static_cast<float>(VisualRandom() % 4) / 100.0f;
     const float o = ring % 2 != 0 ? -0.5f : 0.0f;
     const float angle = base + (static_cast<float>(i) + o) * kPi * 0.025f;
     const float radius = 0.065f * static_cast<float>(ring);
@@ -104,7 +105,8 @@ void Effect::DrawSpaceCracks(Graphics* g)
     if (board == nullptr || !board->IsBackgroundShown())
         return;
     const float h = static_cast<float>(gPhysicalDisplayHeight);
-    const float f = std::min(static_cast<float>(mDuration - mUpdateCnt) / (0.7f * static_cast<float>(mDuration)), 0.85f);
+    const float f =
+        std::min(static_cast<float>(mDuration - mUpdateCnt) / (0.7f * static_cast<float>(mDuration)), 0.85f);
     const int alpha = ClampAlpha(static_cast<int>(f * 255.0f));
     if (IMAGE_SPACEBURST != nullptr)
     {
@@ -150,7 +152,8 @@ void Effect::DrawSpaceCracks(Graphics* g)
         const VezeVector2 push(2.75f * d * m1.x + d * m2.x, 2.75f * d * m1.y + d * m2.y);
         a = screen(VezeVector2(a.x + push.x, a.y + push.y));
         b = screen(VezeVector2(b.x + push.x, b.y + push.y));
-        o = screen(VezeVector2(o.x + 2.75f * d * m1.x + 0.5f * d * m2.x, o.y + 2.75f * d * m1.y + 0.5f * d * m2.y));
+        o = screen(
+            VezeVector2(o.x + 2.75f * d * m1.x + 0.5f * d * m2.x, o.y + 2.75f * d * m1.y + 0.5f * d * m2.y));
         g->DrawTriangleTex(background, TriVertex(a.x, a.y, ta.x, ta.y), TriVertex(b.x, b.y, tb.x, tb.y),
                            TriVertex(o.x, o.y, u0, v0));
         q = screen(VezeVector2(q.x + 2.75f * d * m2.x, q.y + 2.75f * d * m2.y));

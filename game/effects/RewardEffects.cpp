@@ -12,7 +12,7 @@
 #include "game/app/ZozuvaCommon.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the effects reach the play field through its seam
+#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
 #include <cmath>
 
@@ -232,11 +232,13 @@ void Effect::DrawCoinFlip(Graphics* g)
     if (coin != nullptr)
         g->DrawImageTransform(coin, t, static_cast<float>(sx), static_cast<float>(sy));
     // The highlight blinks three times after the coin stops.
-    if (since >= 0 && (since / 15) % 2 == 0 && since < 90 && IMAGE_COINHILIGHT != nullptr && IMAGE_COINHEADS != nullptr)
+    if (since >= 0 && (since / 15) % 2 == 0 && since < 90 && IMAGE_COINHILIGHT != nullptr &&
+        IMAGE_COINHEADS != nullptr)
     {
         const int w = IMAGE_COINHEADS->GetWidth();
         const int hh = IMAGE_COINHEADS->GetHeight();
-        g->DrawImageCel(IMAGE_COINHILIGHT, sx - w / 2 + EFFECT_MGR_COIN_X, sy - hh / 2 + EFFECT_MGR_COIN_Y, face);
+        g->DrawImageCel(IMAGE_COINHILIGHT, sx - w / 2 + EFFECT_MGR_COIN_X, sy - hh / 2 + EFFECT_MGR_COIN_Y,
+                        face);
     }
     g->SetColorizeImages(false);
 
@@ -248,7 +250,8 @@ void Effect::DrawCoinFlip(Graphics* g)
     const VezeString caption = Localized(73, L"Total Miss!");
     g->SetFont(font);
     g->SetColor(Color(0xFFFF00, ClampAlpha(alpha)));
-    g->DrawString(caption, static_cast<int>(mX * h / 600.0f - static_cast<float>(font->StringWidth(caption) / 2)),
+    g->DrawString(caption,
+                  static_cast<int>(mX * h / 600.0f - static_cast<float>(font->StringWidth(caption) / 2)),
                   sy - EFFECT_MGR_TOTAL_MISS_OFFSET_Y);
 }
 

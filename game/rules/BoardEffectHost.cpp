@@ -43,7 +43,8 @@ bool Board::AreGoalPegsGone() const
 
 void Board::GetBoardSize(float& w, float& h) const
 {
-    const float scale = gPhysicalDisplayHeight > 0 ? 600.0f / static_cast<float>(gPhysicalDisplayHeight) : 1.0f;
+    const float scale =
+        gPhysicalDisplayHeight > 0 ? 600.0f / static_cast<float>(gPhysicalDisplayHeight) : 1.0f;
     w = static_cast<float>(mWidth) * scale;
     h = static_cast<float>(mHeight) * scale;
 }

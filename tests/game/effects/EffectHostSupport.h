@@ -45,8 +45,9 @@ public:
     }
     PhysObj* GetBallAt(int index) const override
     {
-        return index >= 0 && index < static_cast<int>(mBallObjs.size()) ? mBallObjs[static_cast<size_t>(index)]
-                                                                          : nullptr;
+        return index >= 0 && index < static_cast<int>(mBallObjs.size())
+                   ? mBallObjs[static_cast<size_t>(index)]
+                   : nullptr;
     }
     Image* GetBackgroundImage() const override { return mBackground; }
     bool IsBackgroundShown() const override { return mBackgroundShown; }
@@ -57,7 +58,10 @@ public:
         return mEffects != nullptr ? mEffects->AddRibbon(465, 280, 0, 0) : nullptr;
     }
 
-    int Played(int sound) const { return static_cast<int>(std::count(mPlayed.begin(), mPlayed.end(), sound)); }
+    int Played(int sound) const
+    {
+        return static_cast<int>(std::count(mPlayed.begin(), mPlayed.end(), sound));
+    }
 
     EffectMgr* mEffects;
     std::vector<PhysObj*> mObjects;

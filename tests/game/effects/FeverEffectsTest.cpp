@@ -87,7 +87,8 @@ TEST_F(FeverEffectsTest, HoleBurstsFollowTheirPresets)
         int starCap;
         int streakCap;
     };
-    for (const Case& c : {Case{1, 8, 120, 96, 90, 60}, Case{0, 4, 100, 50, 75, 50}, Case{5, 12, 140, 154, 105, 70}})
+    for (const Case& c :
+         {Case{1, 8, 120, 96, 90, 60}, Case{0, 4, 100, 50, 75, 50}, Case{5, 12, 140, 154, 105, 70}})
     {
         SCOPED_TRACE(c.hole);
         mMgr.Clear();
@@ -354,9 +355,10 @@ TEST_F(ExtremeFeverTest, LettersLeaveTheWayTheyCame)
         float x;
         float y;
     };
-    for (const Case& c : {Case{1, 0, 0, 300, 100, 0}, Case{1, 0, 0, 295, 100, 100}, Case{2, -500, 20, 300, 100 - 500, 200},
-                          Case{3, 500, 10, 300, 600, 200}, Case{2, -500, 20, 0, 100 - 500, 200},
-                          Case{2, -500, 20, 10, 100 - 250, 200}, Case{3, 500, 10, 150, 100, 200}})
+    for (const Case& c :
+         {Case{1, 0, 0, 300, 100, 0}, Case{1, 0, 0, 295, 100, 100}, Case{2, -500, 20, 300, 100 - 500, 200},
+          Case{3, 500, 10, 300, 600, 200}, Case{2, -500, 20, 0, 100 - 500, 200},
+          Case{2, -500, 20, 10, 100 - 250, 200}, Case{3, 500, 10, 150, 100, 200}})
     {
         e.mParam = c.role;
         e.mSize = c.size;

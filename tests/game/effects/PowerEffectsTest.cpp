@@ -45,7 +45,9 @@ TEST_F(PowerEffectsTest, SpaceBlastKindsLivesAndDraws)
         EffectType type;
         int life;
         int start;
-    } heads[] = {{EffectType::SpaceBurst, 30, -7}, {EffectType::SpaceBubble, 40, -12}, {EffectType::SpaceHalo, 40, -12}};
+    } heads[] = {{EffectType::SpaceBurst, 30, -7},
+                 {EffectType::SpaceBubble, 40, -12},
+                 {EffectType::SpaceHalo, 40, -12}};
     for (const auto& h : heads)
     {
         EXPECT_EQ(it->mType, h.type);
@@ -276,8 +278,8 @@ TEST_F(SpaceCracksDrawTest, PhraseThirteenIsTubularAndBigMotesAreFaint)
     mote.mUpdateCnt = 50;
     const std::vector<BatchVert> v = DrawOne(mote);
     ASSERT_FALSE(v.empty());
-    const auto [lo, hi] =
-        std::minmax_element(v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
+    const auto [lo, hi] = std::minmax_element(
+        v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
     EXPECT_FLOAT_EQ(hi->mX - lo->mX, 6) << "6 pixels whatever the display";
     EXPECT_EQ(v[0].mColour >> 24, 49u) << "alpha 55 x 0.9";
 

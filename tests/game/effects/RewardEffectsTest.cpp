@@ -35,9 +35,9 @@ TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
         int heads;
         int want;
     };
-    for (const Case& c : {Case{80, 5, 1, 93}, Case{260, 5, 1, 273}, Case{355, 150, 1, -150}, Case{355, 50, 1, 4},
-                          Case{175, 150, 0, -150}, Case{175, 100, 0, 184}, Case{355, 150, 0, 4},
-                          Case{175, 150, 1, 184}})
+    for (const Case& c :
+         {Case{80, 5, 1, 93}, Case{260, 5, 1, 273}, Case{355, 150, 1, -150}, Case{355, 50, 1, 4},
+          Case{175, 150, 0, -150}, Case{175, 100, 0, 184}, Case{355, 150, 0, 4}, Case{175, 150, 1, 184}})
     {
         Effect coin;
         coin.mType = EffectType::CoinFlip;
@@ -187,13 +187,13 @@ protected:
     {
         RecordingFixture::SetUp();
         gPhysicalDisplayHeight = 768;
-        mImages = {&IMAGE_BLUERIBBON,   &IMAGE_DLG_ACEDRIBBON, &IMAGE_MASTERBADGE,  &IMAGE_COINHEADS,
-                   &IMAGE_COINTAILS,    &IMAGE_COINHILIGHT,    &IMAGE_FEVERRAY,     &IMAGE_FEVERGLOWSTAR,
-                   &IMAGE_FEVERSTAR_RED, &IMAGE_STREAK,        &IMAGE_FEVERTRAIL,   &IMAGE_SPACESTAR,
-                   &IMAGE_FEVERSCORE,   &IMAGE_FEVERSCORETOP,  &IMAGE_FEVERRAINBOW, &IMAGE_XFEVER,
-                   &IMAGE_XFEVERGLOW,   &IMAGE_FLAMETRAIL,     &IMAGE_HAT,          &IMAGE_SPACEBURST,
-                   &IMAGE_SPACEBUBBLE,  &IMAGE_SPACEHALO,      &IMAGE_SPOOKYPOOF1,  &IMAGE_SPOOKYPOOF2,
-                   &IMAGE_SPOOKYGHOST,  &IMAGE_SPOOKYTRAIL};
+        mImages = {&IMAGE_BLUERIBBON,    &IMAGE_DLG_ACEDRIBBON, &IMAGE_MASTERBADGE,  &IMAGE_COINHEADS,
+                   &IMAGE_COINTAILS,     &IMAGE_COINHILIGHT,    &IMAGE_FEVERRAY,     &IMAGE_FEVERGLOWSTAR,
+                   &IMAGE_FEVERSTAR_RED, &IMAGE_STREAK,         &IMAGE_FEVERTRAIL,   &IMAGE_SPACESTAR,
+                   &IMAGE_FEVERSCORE,    &IMAGE_FEVERSCORETOP,  &IMAGE_FEVERRAINBOW, &IMAGE_XFEVER,
+                   &IMAGE_XFEVERGLOW,    &IMAGE_FLAMETRAIL,     &IMAGE_HAT,          &IMAGE_SPACEBURST,
+                   &IMAGE_SPACEBUBBLE,   &IMAGE_SPACEHALO,      &IMAGE_SPOOKYPOOF1,  &IMAGE_SPOOKYPOOF2,
+                   &IMAGE_SPOOKYGHOST,   &IMAGE_SPOOKYTRAIL};
         for (Image** slot : mImages)
         {
             mSaved.push_back(*slot);
@@ -213,8 +213,8 @@ protected:
 
     static float Width(const std::vector<BatchVert>& v)
     {
-        const auto [lo, hi] =
-            std::minmax_element(v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
+        const auto [lo, hi] = std::minmax_element(
+            v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
         return hi->mX - lo->mX;
     }
 
@@ -243,7 +243,8 @@ TEST_F(RewardDrawTest, RibbonPopsInAndRestsAtTwice)
         int age;
         float scale;
     };
-    for (const Case& c : {Case{1, 0.35f}, Case{10, 1.7f}, Case{20, 3.2f}, Case{25, 2.6f}, Case{30, 2.0f}, Case{500, 2.0f}})
+    for (const Case& c :
+         {Case{1, 0.35f}, Case{10, 1.7f}, Case{20, 3.2f}, Case{25, 2.6f}, Case{30, 2.0f}, Case{500, 2.0f}})
     {
         ribbon.mUpdateCnt = c.age;
         const std::vector<BatchVert> v = DrawOne(ribbon);
@@ -274,13 +275,14 @@ TEST_F(RewardDrawTest, CoinCaptionFadesOutBeforeTheCoinCanStop)
 
 TEST_F(RewardDrawTest, EveryKindRestoresTheGraphicsState)
 {
-    for (EffectType type : {EffectType::FeverRay, EffectType::FeverStar, EffectType::FeverSpark, EffectType::FeverTrail,
-                            EffectType::FeverCrackle, EffectType::FeverScoreText, EffectType::FeverRainbow,
-                            EffectType::RainbowSpark, EffectType::ExtremeFever, EffectType::Ribbon,
-                            EffectType::MasterBadge, EffectType::CoinFlip, EffectType::Hat, EffectType::LevelBumper,
-                            EffectType::StyleSpin, EffectType::SpaceCracks, EffectType::SpaceBurst,
-                            EffectType::SpaceBubble, EffectType::SpaceHalo, EffectType::SpaceStar,
-                            EffectType::SpookyPoof, EffectType::SpookyGhost, EffectType::SpookySparkle})
+    for (EffectType type : {EffectType::FeverRay,     EffectType::FeverStar,    EffectType::FeverSpark,
+                            EffectType::FeverTrail,   EffectType::FeverCrackle, EffectType::FeverScoreText,
+                            EffectType::FeverRainbow, EffectType::RainbowSpark, EffectType::ExtremeFever,
+                            EffectType::Ribbon,       EffectType::MasterBadge,  EffectType::CoinFlip,
+                            EffectType::Hat,          EffectType::LevelBumper,  EffectType::StyleSpin,
+                            EffectType::SpaceCracks,  EffectType::SpaceBurst,   EffectType::SpaceBubble,
+                            EffectType::SpaceHalo,    EffectType::SpaceStar,    EffectType::SpookyPoof,
+                            EffectType::SpookyGhost,  EffectType::SpookySparkle})
     {
         for (int variant : {0, 1, 4, 5})
         {

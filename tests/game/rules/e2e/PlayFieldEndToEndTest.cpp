@@ -24,8 +24,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <list>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -359,8 +359,9 @@ TEST_F(PlayFieldEndToEndTest, AWonLevelShowsTheFinaleAndRibbonsThatATapSendsOff)
         PhysObj* goal = nullptr;
         for (const SmartPtr<PhysObj>& peg : logic.mPegs)
         {
-            if (goal == nullptr || std::fabs(peg->GetXPos() - board->mGun->GetXPos()) <
-                                       std::fabs(goal->GetXPos() - board->mGun->GetXPos()) ||
+            if (goal == nullptr ||
+                std::fabs(peg->GetXPos() - board->mGun->GetXPos()) <
+                    std::fabs(goal->GetXPos() - board->mGun->GetXPos()) ||
                 (peg->GetXPos() == goal->GetXPos() && peg->GetYPos() < goal->GetYPos()))
                 goal = peg.get();
         }
@@ -392,14 +393,15 @@ TEST_F(PlayFieldEndToEndTest, AWonLevelShowsTheFinaleAndRibbonsThatATapSendsOff)
 
         // The tap to continue, as the board hands a touch of the play field to the rules.
         EXPECT_TRUE(logic.WantTapsAnywhere());
-        logic.MouseDown(static_cast<int>(BoardToScreen(325)), static_cast<int>(BoardToScreen(320)), 1, false, false);
+        logic.MouseDown(static_cast<int>(BoardToScreen(325)), static_cast<int>(BoardToScreen(320)), 1, false,
+                        false);
         game.Ticks(1);
         Effect* flying = board->mEffectMgr->GetEffectByType(EffectType::Ribbon);
         ASSERT_NE(flying, nullptr);
         EXPECT_EQ(flying->mPriority, 2) << "the tap sends it off over everything";
         EXPECT_GT(flying->mDuration, 0);
-        ASSERT_TRUE(game.RunUntil([&] { return board->mEffectMgr->GetEffectByType(EffectType::Ribbon) == nullptr; },
-                                  40));
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return board->mEffectMgr->GetEffectByType(EffectType::Ribbon) == nullptr; }, 40));
         EXPECT_TRUE(board->mLevelWasCleared) << "the small ribbon shows";
         CloseGame();
         ResetBoardStatics();
@@ -428,7 +430,8 @@ TEST_F(PlayFieldEndToEndTest, TheRestingRibbonAndCoinDrawTheBundlesPictures)
     EffectMgr& effects = *board->mEffectMgr;
     const TRect<int> play = board->GetScreenPlayRect();
     const auto screenX = [&](float x) { return board->mX + play.mX + static_cast<int>(BoardToScreen(x)); };
-    const auto screenY = [&](float y) { return board->mY + play.mY + 1 + static_cast<int>(BoardToScreen(y)); };
+    const auto screenY = [&](float y)
+    { return board->mY + play.mY + 1 + static_cast<int>(BoardToScreen(y)); };
     const auto pixel = [&](int x, int y) { return game.Pixel(Coords::Landscape, x, y); };
 
     // A cleared ribbon at rest, twice its picture's size: its rosette spans 0.84 of the doubled
@@ -439,8 +442,9 @@ TEST_F(PlayFieldEndToEndTest, TheRestingRibbonAndCoinDrawTheBundlesPictures)
     const int rowY = screenY(320) + 2 * (28 - IMAGE_BLUERIBBON->GetHeight() / 2);
     const int half = static_cast<int>(0.42 * 2 * IMAGE_BLUERIBBON->GetWidth());
     game.Frame();
-    const std::vector<uint32_t> bare = {pixel(cx, rowY), pixel(cx - half + 5, rowY), pixel(cx + half - 5, rowY),
-                                        pixel(cx - half - 6, rowY), pixel(cx + half + 6, rowY)};
+    const std::vector<uint32_t> bare = {pixel(cx, rowY), pixel(cx - half + 5, rowY),
+                                        pixel(cx + half - 5, rowY), pixel(cx - half - 6, rowY),
+                                        pixel(cx + half + 6, rowY)};
     Effect* ribbon = effects.AddRibbon(325, 320, 0, 0);
     ribbon->mUpdateCnt = 200;
     game.Frame();

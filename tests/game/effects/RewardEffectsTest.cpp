@@ -256,6 +256,39 @@ TEST_F(RewardDrawTest, RibbonPopsInAndRestsAtTwice)
     EXPECT_NEAR(Width(DrawOne(ribbon)), 64 * 1.7f, 1.0f);
 }
 
+TEST_F(RewardDrawTest, AcedRibbonOfAPairGlidesToTheCornerAndFliesHomeFromThere)
+{
+    Effect ribbon;
+    ribbon.mType = EffectType::Ribbon;
+    ribbon.mVariant = 1;
+    ribbon.mX = 325;
+    ribbon.mY = 320;
+    ribbon.mParam = 20;
+    const auto centreX = [](const std::vector<BatchVert>& v)
+    {
+        const auto [lo, hi] = std::minmax_element(
+            v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
+        return (lo->mX + hi->mX) / 2;
+    };
+    for (int age : {20, 60})
+    {
+        ribbon.mUpdateCnt = age;
+        const std::vector<BatchVert> v = DrawOne(ribbon);
+        ASSERT_FALSE(v.empty());
+        EXPECT_NEAR(Width(v), 64 * 1.7f, 1.0f) << age;
+        EXPECT_NEAR(centreX(v), BoardToScreen(175), 1.0f) << age;
+    }
+    // The tap marks it to fly home: it starts from the corner at 1.7 and shrinks toward x -50.
+    ribbon.mParam = 255;
+    ribbon.mDuration = 80;
+    ribbon.mUpdateCnt = 61;
+    std::vector<BatchVert> v = DrawOne(ribbon);
+    EXPECT_NEAR(Width(v), 64 * (0.95f * 1.7f + 0.05f * 0.1f), 1.0f);
+    EXPECT_NEAR(centreX(v), BoardToScreen(0.95f * 175 + 0.05f * -50), 1.5f);
+    ribbon.mUpdateCnt = 80;
+    EXPECT_TRUE(DrawOne(ribbon).empty()) << "gone at the end of its life";
+}
+
 TEST_F(RewardDrawTest, CoinCaptionFadesOutBeforeTheCoinCanStop)
 {
     Effect coin;

@@ -15,6 +15,7 @@
 #include "game/data/StatsMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -482,6 +483,39 @@ TEST_F(PlayFieldEndToEndTest, TheRestingRibbonAndCoinDrawTheBundlesPictures)
     coin->mColor = 0;
     game.Frame();
     EXPECT_NE(pixel(coinX, coinY), heads) << "tails shows the other face";
+}
+
+TEST_F(PlayFieldEndToEndTest, TheBannersSoundsAreHeardAtTheirTicks)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 3));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*board->mLogicMgr); }, 300));
+    ASSERT_NE(SOUND_WHISTLE, 0);
+    ASSERT_NE(SOUND_WOOSH, 0);
+    game.App().StopMusic();
+    // The first tick whose mixer output is heard, within LIMIT ticks of the banner's build.
+    const auto firstHeard = [&](bool ultra, int limit)
+    {
+        board->mEffectMgr->Clear();
+        game.Ticks(100);
+        game.RenderAudio(44100);
+        board->mEffectMgr->AddExtremeFever(325, 100, ultra, 10);
+        for (int tick = 1; tick <= limit; ++tick)
+        {
+            game.Ticks(1);
+            if (Peak(game.RenderAudio(441), 0) > 0.01f)
+                return tick;
+        }
+        return 0;
+    };
+    // The first line's whistle as its first letter arrives (at most a tick later out of the
+    // mixer); without that line, the whoosh of the second line's outer letter 20 ticks after
+    // that line starts.
+    const int whistle = firstHeard(true, 40);
+    EXPECT_TRUE(whistle == 10 || whistle == 11) << whistle;
+    EXPECT_EQ(firstHeard(false, 60), whistle + 20);
 }
 
 } // namespace

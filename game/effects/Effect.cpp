@@ -122,6 +122,99 @@ void Effect::Draw(Graphics* g)
     case EffectType::Ember:
         DrawEmber(g);
         break;
+    case EffectType::FeverRay:
+        DrawFeverRay(g);
+        break;
+    case EffectType::FeverStar:
+        DrawFeverStar(g);
+        break;
+    case EffectType::FeverSpark:
+        DrawFeverSpark(g);
+        break;
+    case EffectType::FeverTrail:
+        DrawFeverTrail(g);
+        break;
+    case EffectType::FeverCrackle:
+        DrawFeverCrackle(g);
+        break;
+    case EffectType::FeverScoreText:
+        DrawFeverScoreText(g);
+        break;
+    case EffectType::FeverRainbow:
+        DrawFeverRainbow(g);
+        break;
+    case EffectType::RainbowSpark:
+        DrawRainbowSpark(g);
+        break;
+    case EffectType::ExtremeFever:
+        DrawExtremeFever(g);
+        break;
+    case EffectType::Ribbon:
+        DrawRibbon(g);
+        break;
+    case EffectType::MasterBadge:
+        DrawMasterBadge(g);
+        break;
+    case EffectType::CoinFlip:
+        DrawCoinFlip(g);
+        break;
+    case EffectType::Pyramid:
+        DrawPyramid(g);
+        break;
+    case EffectType::Pyramid2:
+        DrawPyramid2(g);
+        break;
+    case EffectType::CatcherGlow:
+        DrawCatcherGlow(g);
+        break;
+    case EffectType::CatcherMote:
+        DrawCatcherMote(g);
+        break;
+    case EffectType::FlowerSparkle:
+        DrawFlowerSparkle(g);
+        break;
+    case EffectType::Pelko:
+        DrawPelko(g);
+        break;
+    case EffectType::SpaceCracks:
+        DrawSpaceCracks(g);
+        break;
+    case EffectType::SpaceBurst:
+        DrawSpaceBurst(g);
+        break;
+    case EffectType::SpaceBubble:
+        DrawSpaceBubble(g);
+        break;
+    case EffectType::SpaceHalo:
+        DrawSpaceHalo(g);
+        break;
+    case EffectType::SpaceStar:
+        DrawSpaceStar(g);
+        break;
+    case EffectType::SpookyPoof:
+        DrawSpookyPoof(g);
+        break;
+    case EffectType::SpookyGhost:
+        DrawSpookyGhost(g);
+        break;
+    case EffectType::SpookyEyes:
+        DrawSpookyEyes(g);
+        break;
+    case EffectType::SpookySparkle:
+        DrawSpookySparkle(g);
+        break;
+    case EffectType::BallHole:
+        DrawBallHole(g);
+        break;
+    case EffectType::Hat:
+        DrawHat(g);
+        break;
+    case EffectType::LevelBumper:
+        DrawLevelBumper(g);
+        break;
+    case EffectType::StyleSpin:
+        DrawStyleSpin(g);
+        break;
     default:
         break;
     }
@@ -136,6 +229,51 @@ void Effect::UpdateKind()
         break;
     case EffectType::ExtremeFever:
         UpdateExtremeFever();
+        break;
+    case EffectType::FeverStar:
+        UpdateFeverStar();
+        break;
+    case EffectType::FeverSpark:
+        UpdateFeverSpark();
+        break;
+    case EffectType::FeverCrackle:
+        UpdateFeverCrackle();
+        break;
+    case EffectType::SparkleFever:
+        UpdateSparkleFever();
+        break;
+    case EffectType::Ribbon:
+        UpdateRibbon();
+        break;
+    case EffectType::CoinFlip:
+        UpdateCoin();
+        break;
+    case EffectType::Pyramid:
+        UpdatePyramid();
+        break;
+    case EffectType::CatcherMote:
+        UpdateCatcherMote();
+        break;
+    case EffectType::FlowerSparkle:
+        UpdateFlowerSparkle();
+        break;
+    case EffectType::Pelko:
+        UpdatePelko();
+        break;
+    case EffectType::SpaceStar:
+        UpdateSpaceStar();
+        break;
+    case EffectType::SpookyEyes:
+        UpdateSpookyTrail();
+        break;
+    case EffectType::BallHole:
+        UpdateBallHole();
+        break;
+    case EffectType::Hat:
+        UpdateHat();
+        break;
+    case EffectType::StyleSpin:
+        UpdateStyleSpin();
         break;
     default:
         break;

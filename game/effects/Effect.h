@@ -104,6 +104,22 @@ public:
     void UpdateBubble();
     // Runs also during the start delay.
     void UpdateExtremeFever();
+    void UpdateFeverStar();
+    // Runs every tick, also in slow motion.
+    void UpdateFeverSpark();
+    void UpdateFeverCrackle();
+    void UpdateSparkleFever();
+    void UpdateRibbon();
+    void UpdateCoin();
+    void UpdateBallHole();
+    void UpdateHat();
+    void UpdateStyleSpin();
+    void UpdateSpaceStar();
+    void UpdateSpookyTrail();
+    void UpdatePyramid();
+    void UpdateCatcherMote();
+    void UpdateFlowerSparkle();
+    void UpdatePelko();
 
     // Kind drawing.
     void DrawExplosion(Graphics* g);
@@ -118,6 +134,40 @@ public:
     void DrawLightningBolt(Graphics* g);
     void DrawLightningCrackle(Graphics* g);
     void DrawEmber(Graphics* g);
+    void DrawFeverRay(Graphics* g);
+    void DrawFeverStar(Graphics* g);
+    void DrawFeverSpark(Graphics* g);
+    void DrawFeverTrail(Graphics* g);
+    void DrawFeverCrackle(Graphics* g);
+    void DrawFeverScoreText(Graphics* g);
+    void DrawFeverRainbow(Graphics* g);
+    void DrawRainbowSpark(Graphics* g);
+    void DrawExtremeFever(Graphics* g);
+    void DrawRibbon(Graphics* g);
+    void DrawMasterBadge(Graphics* g);
+    void DrawCoinFlip(Graphics* g);
+    void DrawBallHole(Graphics* g);
+    void DrawHat(Graphics* g);
+    void DrawLevelBumper(Graphics* g);
+    void DrawStyleSpin(Graphics* g);
+    void DrawSpaceCracks(Graphics* g);
+    void DrawSpaceBurst(Graphics* g);
+    void DrawSpaceBubble(Graphics* g);
+    void DrawSpaceHalo(Graphics* g);
+    void DrawSpaceStar(Graphics* g);
+    void DrawSpookyPoof(Graphics* g);
+    void DrawSpookyGhost(Graphics* g);
+    void DrawSpookyEyes(Graphics* g);
+    void DrawSpookySparkle(Graphics* g);
+    void DrawPyramid(Graphics* g);
+    void DrawPyramid2(Graphics* g);
+    void DrawCatcherGlow(Graphics* g);
+    void DrawCatcherMote(Graphics* g);
+    void DrawFlowerSparkle(Graphics* g);
+    void DrawPelko(Graphics* g);
+
+    // A banner letter's place now, its slides and rise applied, in the units of mX and mY.
+    void GetExtremeFeverPos(float& x, float& y) const;
 
     int mPriority;
     EffectType mType;

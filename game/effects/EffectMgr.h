@@ -19,6 +19,8 @@ namespace Veze
 
 class DataSync;
 class Graphics;
+class PhysObj;
+class VezeVector2;
 
 class EffectMgr
 {
@@ -73,33 +75,66 @@ public:
     // bolt itself at once, and for a FIRE ball twenty embers at the far end. Returns the bolt.
     Effect* AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, int delay, bool fire, bool crackles);
 
-    // The rules' builders of the coin flip, the end rewards and the finale's bursts; the
-    // stand-ins in EffectBuildersStandIn.cpp add plain records of the kinds until these effects
-    // are built.
-    // The free-ball coin flip (life 250) landing on OUTCOME; its mSize turns negative when it
-    // has landed.
-    Effect* AddCoinFlip(float x, float y, bool outcome);
-    // The end-reward ribbon of KIND (mVariant) and the challenge badge, each after DELAY ticks.
+    // The fever finale's effects (FeverEffects.cpp).
+    // The fever score banner, life 100000 until FinishFeverRainbow.
+    Effect* AddFeverScoreText();
+    // The burst of rainbow streaks and crackles at the goal zid that clears the level; it shakes
+    // the board. Nothing without a board.
+    void AddFeverBlast(float x, float y);
+    // The smaller burst behind a zid's points in the finale; it stops a shake.
+    void AddFeverPointsBlast(float x, float y);
+    // One fever ray rising from (x, y), life 200.
+    Effect* AddRay(float x, float y);
+    // Rays, stars and streaks over the bonus hole HOLE (0, 1, any other value the largest).
+    void AddFeverHoleEffect(float x, float y, int hole);
+    // The rainbow over the board, living LIFE ticks.
+    Effect* AddFeverRainbow(int life);
+    // Lets the rainbow, its sparks and the score banner run out.
+    void FinishFeverRainbow();
+    // The banner of big letters (ExtremeFever.cpp): "extreme" and "fever", after a line "ultra"
+    // with ULTRA, starting after DELAY ticks. Nothing without a board.
+    void AddExtremeFever(float x, float y, bool ultra, int delay);
+
+    // The powers' effects (PowerEffects.cpp).
+    // The space blast at (x, y) after DELAY ticks: cracks in the background, a flash, a bubble,
+    // a halo and 25 stars.
+    void AddSpaceBlast(float x, float y, int delay);
+    // One point of the crack pattern: spoke I of RING at TICK, shimmering by the visual random
+    // numbers.
+    static void SetCrackPoint(VezeVector2* out, int i, int ring, int tick);
+    // The spooky ball's puffs and ghosts at (x, y), and with EYES the watcher that redraws the
+    // spooky balls with eyes while any is left.
+    void AddSpookyBall(float x, float y, bool eyes);
+    // The ghost of a spooky ball that wrapped to (x1, y1) from (x2, y2).
+    void AddSpookyBallWrap(float x1, float y1, float x2, float y2);
+
+    // The characters' smaller power effects (CharacterPowerEffects.cpp).
+    // The pyramid's ray from (x, y) to the level's "bumperc" object; nothing without one.
+    void AddPyramid(float x, float y, bool unused);
+    // The glow and motes over the free-ball bucket after DELAY ticks; with TWIRL two rings turn
+    // in the glow. Nothing without a bucket.
+    void AddCatcherGlow(int delay, bool twirl);
+    void AddFlowerSparkles(float x, float y);
+    // The zen shot's sparks converging on (x, y).
+    void AddZenPowerup(float x, float y);
+    // Pelko in the bottom corner away from the balls (the right one with RIGHTSIDE), shouting
+    // exclamation PHRASE (a random one when negative), after DELAY ticks: two records, one
+    // behind the board objects and one over them.
+    void AddPelko(bool rightSide, int phrase, int delay);
+
+    // The results of play (RewardEffects.cpp).
+    // The total miss's coin (life 250) that comes to rest on heads with HEADS; its mSize turns
+    // negative when it has stopped.
+    Effect* AddCoinFlip(float x, float y, bool heads);
+    // The end-reward ribbon of KIND (0 cleared, 1 aced, 2 both) and the challenge badge, each
+    // after DELAY ticks; they stay until the tap to continue.
     Effect* AddRibbon(float x, float y, int kind, int delay);
     Effect* AddMasterBadge(float x, float y, int delay);
-    // The burst at the goal zid that clears the level and behind a zid's points in the finale.
-    void AddFeverBlast(float x, float y);
-    void AddFeverPointsBlast(float x, float y);
-    // The flash of a touched level bumper.
-    void AddLevelBumper(PhysObj* obj);
-    void FinishFeverRainbow();
 
-    // The finale's and the bucket's effects (FinaleEffectsStandIn.cpp until they are built).
-    // The bucket's catcher glow after DELAY ticks (life 90); VARIANT picks its second look.
-    Effect* AddCatcherGlow(int delay, bool variant);
-    // The fireworks over a fever bucket; LEVEL 0, 1 or 2 picks a larger burst.
-    void AddFeverHoleEffect(float x, float y, int level);
-    // The finale's banner (ALLCLEAR: every peg is gone), its score text and its rainbow.
-    void AddExtremeFever(float x, float y, bool allClear, int n);
-    void AddFeverScoreText();
-    void AddFeverRainbow(int life);
-    // A spooky ball leaving at (x2, y2) and coming back at (x1, y1).
-    void AddSpookyBallWrap(float x1, float y1, float x2, float y2);
+    // The flash over a struck level bumper (BoardObjectEffects.cpp): a strike on a running flash
+    // restarts it. Null without a board.
+    Effect* AddLevelBumper(PhysObj* bumper);
+
 
     std::list<Effect> mLists[kNumLists];
 

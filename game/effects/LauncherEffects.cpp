@@ -14,6 +14,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/board/PhysObj.h"
+#include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/VisualRandom.h"
 #include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
@@ -57,11 +58,6 @@ int PositiveMod(int a, int b)
     return m < 0 ? m + b : m;
 }
 
-int ClampAlpha(int alpha)
-{
-    return ClampRange(alpha, 0, 255);
-}
-
 // Places a blast particle D units along THETA from (x, y) plus a jitter of -5 .. 4 on each axis:
 // two draws, x first.
 void PlaceParticle(Effect* effect, float x, float y, float d, float theta)
@@ -70,13 +66,6 @@ void PlaceParticle(Effect* effect, float x, float y, float d, float theta)
     effect->mX = x + d * std::sin(theta) + static_cast<float>(jitterX);
     const int jitterY = Rand() % 10 - 5;
     effect->mY = y + d * std::cos(theta) + static_cast<float>(jitterY);
-}
-
-// Restores what every effect drawing leaves behind: normal drawing and no tint.
-void EndEffectDraw(Graphics* g)
-{
-    g->SetDrawMode(0);
-    g->SetColorizeImages(false);
 }
 
 } // namespace

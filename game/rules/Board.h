@@ -120,6 +120,22 @@ public:
     bool IsZenBallReady() const override;
     bool IsLightningBallActive() const override;
     LightningOrb* GetLightningOrb() const override;
+    // What the effects ask of the board (BoardEffectHost.cpp).
+    EffectMgr* GetEffectMgr() const override { return mEffectMgr; }
+    std::vector<PhysObj*> GetObjects() const override;
+    void SetShakeTicks(int ticks) override { mShakeTicks = ticks; }
+    int GetNumBalls() const override { return static_cast<int>(mBalls.size()); }
+    bool GetBallPos(int index, float& x, float& y) const override;
+    bool AreGoalPegsGone() const override;
+    PhysObj* GetBallAt(int index) const override;
+    Image* GetBackgroundImage() const override { return mBackgroundImage; }
+    bool IsBackgroundShown() const override { return mShowBackground; }
+    int GetScreenTop() const override { return mY; }
+    void GetBoardSize(float& w, float& h) const override;
+    bool IsSlowMoSkipTick() const override { return mSlowMoSkipTick; }
+    void GetMagnificationCentre(float& x, float& y) const override;
+    void ShowSmallRibbon(bool aced) override;
+    Effect* AddPairedClearedRibbon() override;
 
     // What the application asks of the board.
     bool NeedSaveGame() override;

@@ -7,10 +7,15 @@
 
 #include "framework/graphics/TRect.h"
 
+#include <vector>
+
 namespace Veze
 {
 
 class CollisionMgr;
+class Effect;
+class EffectMgr;
+class Image;
 class LightningOrb;
 class PhysObj;
 class SoundInstance;
@@ -58,6 +63,36 @@ public:
     virtual bool IsMagnificationEnabled() const { return true; }
     // The rules' lightning rod, which the bolts of a chain of lightning end at; null without one.
     virtual LightningOrb* GetLightningOrb() const { return nullptr; }
+
+    // What the finale's, the rewards' and the powers' effects ask of the board and its rules.
+    // The board's effect manager, which effects add their followers to; null without one.
+    virtual EffectMgr* GetEffectMgr() const { return nullptr; }
+    // The objects on the board, in list order.
+    virtual std::vector<PhysObj*> GetObjects() const { return {}; }
+    // Sets the screen-shake countdown in ticks; 0 stops a shake.
+    virtual void SetShakeTicks(int) {}
+    // The balls on the board, in list order, and the board position of the one at INDEX.
+    virtual int GetNumBalls() const { return 0; }
+    virtual bool GetBallPos(int, float&, float&) const { return false; }
+    // The ball at INDEX of the board's ball list, or null.
+    virtual PhysObj* GetBallAt(int) const { return nullptr; }
+    // The board's background picture and whether it is shown; the board widget's top on screen.
+    virtual Image* GetBackgroundImage() const { return nullptr; }
+    virtual bool IsBackgroundShown() const { return false; }
+    virtual int GetScreenTop() const { return 0; }
+    // The board widget's width and height in board units.
+    virtual void GetBoardSize(float& w, float& h) const { w = 800, h = 600; }
+    // True while the rules' sets of remaining goal pegs are both empty.
+    virtual bool AreGoalPegsGone() const { return false; }
+    // True on a tick that the board's slow motion skips.
+    virtual bool IsSlowMoSkipTick() const { return false; }
+    // The centre of the board's magnification, in board units.
+    virtual void GetMagnificationCentre(float& x, float& y) const { x = y = 0; }
+    // Shows the interface's small ribbon of a reward ribbon that has flown home: the aced one
+    // with ACED, else the cleared one.
+    virtual void ShowSmallRibbon(bool) {}
+    // Adds the cleared ribbon that joins an aced ribbon when a pair splits; null without rules.
+    virtual Effect* AddPairedClearedRibbon() { return nullptr; }
 };
 
 // The current board, or null when none exists.

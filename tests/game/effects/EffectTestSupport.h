@@ -1,13 +1,18 @@
 // Helpers shared by the effect tests: a scope that keeps the game's generator and the display
-// height, a stand-in for the rules that own the lightning rod, the vertices a drawing produced
-// and the channels of a read-back pixel.
+// height, a stand-in for the rules that own the lightning rod, the vertices a drawing produced,
+// the vertices of one effect's drawing, the count of the generator's draws and the channels of a
+// read-back pixel.
 #pragma once
 
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/util/MTRand.h"
 #include "game/app/GameUtil.h"
+#include "game/effects/Effect.h"
 #include "game/effects/LightningOrb.h"
 #include "tests/framework/graphics/BatchReader.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +68,27 @@ inline std::vector<BatchVert> DrawnVertices(const RecordingGLDispatch& gl)
     const std::vector<BatchVert> pending = BatchVertices();
     out.insert(out.end(), pending.begin(), pending.end());
     return out;
+}
+
+// The vertices one effect draws into a fresh batch; the drawing must leave the graphics state as
+// it found it.
+inline std::vector<BatchVert> DrawOne(Effect& e)
+{
+    VertexCount = 0;
+    ColorsCount = 0;
+    Graphics g;
+    e.Draw(&g);
+    EXPECT_EQ(g.GetDrawMode(), 0) << static_cast<int>(e.mType);
+    EXPECT_FALSE(g.GetColorizeImages()) << static_cast<int>(e.mType);
+    return BatchVertices();
+}
+
+// True when the game's generator has made exactly DRAWS draws since EXPECTED was copied from it.
+inline bool DrewExactly(MTRand expected, int draws)
+{
+    for (int i = 0; i < draws; ++i)
+        expected.Next();
+    return expected.Next() == Rand();
 }
 
 // The channels of a read-back pixel (0xAABBGGRR).

@@ -1,5 +1,6 @@
-// Effects and floating texts drawn on headless Mesa and read back: the time bomb's red disc, and a
-// scaled, rotated text through its own text image.
+// Effects and floating texts drawn on headless Mesa and read back: the time bomb's red disc, a
+// scaled, rotated text through its own text image, and the space blast's wedges cut from the
+// board's background.
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelFormat.h"
@@ -8,6 +9,7 @@
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "tests/framework/graphics/HeadlessScreen.h"
+#include "tests/game/effects/EffectHostSupport.h"
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/effects/TextTestSupport.h"
 
@@ -142,6 +144,62 @@ TEST_F(EffectsRenderTest, ScaledRotatedTextDrawsOnlyInsideItsImage)
     // Three blocks of 16 x 16 image pixels, four screen pixels each.
     EXPECT_GT(lit, 3 * 16 * 16 * 4 * 8 / 10);
     EXPECT_LT(lit, 3 * 16 * 16 * 4 * 12 / 10);
+}
+
+TEST_F(EffectsRenderTest, SpaceBlastWedgesShowTheBackgroundAroundTheBlast)
+{
+    // A background blue on its left half and green on its right.
+    constexpr int kSide = 128;
+    std::vector<uint32_t> pixels(static_cast<size_t>(kSide * kSide));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            pixels[static_cast<size_t>(y * kSide + x)] = x < kSide / 2 ? 0xFFFF0000u : 0xFF00FF00u;
+    Image background(PixelFormat_RGBA8888, kSide, kSide, pixels.data());
+    Image* savedBurst = IMAGE_SPACEBURST;
+    IMAGE_SPACEBURST = nullptr; // the wedges alone, without the glow
+    gPhysicalDisplayHeight = 768;
+    EffectHost board;
+    board.mBackground = &background;
+    Effect cracks;
+    cracks.mType = EffectType::SpaceCracks;
+    // The blast point sits on the middle of the background.
+    cracks.mX = 2 + 827 * 0.5f;
+    cracks.mY = 12.5f + 696 * 0.5f;
+    cracks.mDuration = 40;
+    cracks.mUpdateCnt = 10;
+
+    BeginFrame();
+    Graphics screen;
+    cracks.Draw(&screen);
+    EndFrame();
+    SwitchToMainContext();
+    IMAGE_SPACEBURST = savedBurst;
+    const std::vector<uint32_t> frame = mScreen.Frame();
+    auto at = [&](int x, int y) { return frame[static_cast<size_t>(y * HeadlessGLContext::kMainWidth + x)]; };
+    const int cx = static_cast<int>(BoardToScreen(cracks.mX));
+    const int cy = static_cast<int>(BoardToScreen(cracks.mY));
+    // Left of the blast the wedges show the blue half, right of it the green one; the pushed
+    // wedges leave thin cracks between them.
+    int blueLeft = 0;
+    int greenLeft = 0;
+    int blueRight = 0;
+    int greenRight = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+    {
+        for (int dx = 15; dx <= 45; ++dx)
+        {
+            blueLeft += Blue(at(cx - dx, cy + dy)) > 100 ? 1 : 0;
+            greenLeft += Green(at(cx - dx, cy + dy)) > 100 ? 1 : 0;
+            blueRight += Blue(at(cx + dx, cy + dy)) > 100 ? 1 : 0;
+            greenRight += Green(at(cx + dx, cy + dy)) > 100 ? 1 : 0;
+        }
+    }
+    const int box = 41 * 31;
+    EXPECT_GT(blueLeft, box / 2);
+    EXPECT_GT(greenRight, box / 2);
+    EXPECT_EQ(greenLeft, 0);
+    EXPECT_EQ(blueRight, 0);
+    EXPECT_EQ(at(cx + 300, cy) & 0xFFFFFF, 0u) << "nothing far from the blast";
 }
 
 } // namespace

@@ -171,18 +171,6 @@ protected:
         RecordingFixture::TearDown();
     }
 
-    // The vertices one effect draws.
-    std::vector<BatchVert> DrawOne(Effect& e)
-    {
-        VertexCount = 0;
-        ColorsCount = 0;
-        Graphics g;
-        e.Draw(&g);
-        EXPECT_EQ(g.GetDrawMode(), 0);
-        EXPECT_FALSE(g.GetColorizeImages());
-        return BatchVertices();
-    }
-
     Image mImage;
     std::vector<Image*> mSaved;
     GeneratorScope mScope;

@@ -257,7 +257,8 @@ TEST_F(FinaleTest, FeverStartsOnceRaisesTheBucketsAndSendsTheBucketAway)
     EXPECT_EQ(mBoard->mSlowMoSpeed, 100);
     EXPECT_EQ(mBoard->mSlowMoTargetSpeed, 500);
     EXPECT_EQ(mBoard->mSlowMoSpeedStep, 1);
-    EXPECT_EQ(CountEffects(EffectType::ExtremeFever), 1);
+    // The banner's twelve letters.
+    EXPECT_EQ(CountEffects(EffectType::ExtremeFever), 12);
     for (int sub = 1; sub <= 5; ++sub)
     {
         const Hole* fever = FindById<Hole>("fever", sub);
@@ -280,7 +281,7 @@ TEST_F(FinaleTest, FeverStartsOnceRaisesTheBucketsAndSendsTheBucketAway)
     Logic().DoFever();
     EXPECT_EQ(mApp.mCurMusicTrack, 5);
     EXPECT_EQ(mBoard->mSlowMoSpeed, 700);
-    EXPECT_EQ(CountEffects(EffectType::ExtremeFever), 1);
+    EXPECT_EQ(CountEffects(EffectType::ExtremeFever), 12) << "one banner";
     // The bucket stays away at the next turn.
     Logic().ActivateFreeBall(true);
     EXPECT_FALSE(bucket->IsCollidable());
@@ -759,9 +760,9 @@ TEST_F(BucketTest, FeverBucketsBurstByTheirWorth)
         Logic().HoleHit(fever, ball);
         EXPECT_EQ(Logic().mShotScore - shot, c.mScore) << c.mScore;
         EXPECT_EQ(CountPlayed(*c.mSound), 1) << c.mScore;
-        Effect* burst = mBoard->mEffectMgr->GetEffectByType(EffectType::Explosion);
-        ASSERT_NE(burst, nullptr);
-        EXPECT_EQ(burst->mVariant, c.mLevel) << c.mScore;
+        Effect* ray = mBoard->mEffectMgr->GetEffectByType(EffectType::FeverRay);
+        ASSERT_NE(ray, nullptr);
+        EXPECT_EQ(ray->mVariant, c.mLevel) << c.mScore;
         EXPECT_EQ(mBoard->FindBall(ball), mBoard->mBalls.end());
     }
 }

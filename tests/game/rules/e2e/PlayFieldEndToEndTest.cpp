@@ -4,9 +4,10 @@
 // the shot, as the frames read back show; a held right arrow turns the launcher; shots go on until
 // the balls run out and the level ends with the player's statistics written; one seed with one
 // script plays the same game twice; the interface around the field shows its skin, lights and
-// meter, loads the launcher from its tube and counts the score up; and a shot replays on screen
-// as it was seen, the live game comes back, and a saved game read into a new board plays on to
-// the same score.
+// meter, loads the launcher from its tube and counts the score up; a shot replays on screen as it
+// was seen, the live game comes back, and a saved game read into a new board plays on to the same
+// score; and a won level shows the finale's blast and the cleared ribbon, which a tap sends off,
+// with the same effects for the same seed.
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 #include "tests/game/rules/e2e/GameOnBoard.h"
@@ -22,19 +23,24 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/effects/EffectMgr.h"
+#include "game/effects/FloatingTextMgr.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -545,6 +551,200 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     ASSERT_TRUE(board->LoadGame(bytes));
     gCommonMTRand = generator;
     EXPECT_EQ(playOn(), uninterrupted);
+}
+
+} // namespace
+} // namespace Veze::Test
+
+namespace Veze::Test
+{
+namespace
+{
+
+// What the finale and the rewards left on the board: each effect's kind, layer, place and age.
+std::vector<std::tuple<int, int, float, float, int>> EffectList(const EffectMgr& effects)
+{
+    std::vector<std::tuple<int, int, float, float, int>> out;
+    for (const std::list<Effect>& list : effects.mLists)
+        for (const Effect& e : list)
+            out.emplace_back(static_cast<int>(e.mType), e.mPriority, e.mX, e.mY, e.mUpdateCnt);
+    return out;
+}
+
+TEST_F(PlayFieldEndToEndTest, AWonLevelShowsTheFinaleAndRibbonsThatATapSendsOff)
+{
+    const auto play = [&](std::vector<std::tuple<int, int, float, float, int>>* atWin)
+    {
+        Board* board = nullptr;
+        ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 3));
+        ASSERT_NE(board, nullptr);
+        GameDriver& game = *mGame;
+        LogicMgr& logic = *board->mLogicMgr;
+        // The script: the peg under the launcher is the level's only goal, the others no longer
+        // count, so the first shot wins.
+        PhysObj* goal = nullptr;
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+        {
+            if (goal == nullptr ||
+                std::fabs(peg->GetXPos() - board->mGun->GetXPos()) <
+                    std::fabs(goal->GetXPos() - board->mGun->GetXPos()) ||
+                (peg->GetXPos() == goal->GetXPos() && peg->GetYPos() < goal->GetYPos()))
+                goal = peg.get();
+        }
+        ASSERT_NE(goal, nullptr);
+        goal->SetZidType(ZID_GOAL);
+        logic.mGoalPegs.clear();
+        logic.mOtherPegs.clear();
+        logic.mGoalPegs.insert(SmartPtr<PhysObj>(goal));
+
+        ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
+        TapFire(*board);
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mGoalPegs.empty(); }, 3000)) << "the goal is hit";
+        EXPECT_GE(EffectList(*board->mEffectMgr).size(), 230u) << "the blast of streaks and crackles";
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 20000));
+        *atWin = EffectList(*board->mEffectMgr);
+
+        // The cleared ribbon pops in after its delay and rests until the tap.
+        Effect* ribbon = board->mEffectMgr->GetEffectByType(EffectType::Ribbon);
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_EQ(ribbon->mVariant, 0);
+        const TRect<int> play = board->GetScreenPlayRect();
+        const int rx = board->mX + play.mX + static_cast<int>(BoardToScreen(325));
+        const int ry = board->mY + play.mY + static_cast<int>(BoardToScreen(320));
+        const uint32_t before = game.Pixel(Coords::Landscape, rx, ry);
+        ASSERT_TRUE(game.RunUntil([&] { return ribbon->mUpdateCnt >= 40; }, 400));
+        EXPECT_NE(game.Pixel(Coords::Landscape, rx, ry), before) << "the ribbon shows over the board";
+        EXPECT_FALSE(board->mLevelWasCleared);
+
+        // The tap to continue, as the board hands a touch of the play field to the rules.
+        EXPECT_TRUE(logic.WantTapsAnywhere());
+        logic.MouseDown(static_cast<int>(BoardToScreen(325)), static_cast<int>(BoardToScreen(320)), 1, false,
+                        false);
+        game.Ticks(1);
+        Effect* flying = board->mEffectMgr->GetEffectByType(EffectType::Ribbon);
+        ASSERT_NE(flying, nullptr);
+        EXPECT_EQ(flying->mPriority, 2) << "the tap sends it off over everything";
+        EXPECT_GT(flying->mDuration, 0);
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return board->mEffectMgr->GetEffectByType(EffectType::Ribbon) == nullptr; }, 40));
+        EXPECT_TRUE(board->mLevelWasCleared) << "the small ribbon shows";
+        CloseGame();
+        ResetBoardStatics();
+    };
+    std::vector<std::tuple<int, int, float, float, int>> first;
+    std::vector<std::tuple<int, int, float, float, int>> second;
+    ASSERT_NO_FATAL_FAILURE(play(&first));
+    ASSERT_NO_FATAL_FAILURE(play(&second));
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "one seed, one effect list";
+}
+
+TEST_F(PlayFieldEndToEndTest, TheRestingRibbonAndCoinDrawTheBundlesPictures)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 3));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*board->mLogicMgr); }, 300));
+    ResourceManager& resources = *game.App().mResourceManager;
+    ASSERT_TRUE(resources.LoadResources("Fever"));
+    ASSERT_TRUE(ExtractResourcesByName(&resources, "Fever", true));
+    ASSERT_NE(IMAGE_BLUERIBBON, nullptr);
+    ASSERT_NE(IMAGE_COINHEADS, nullptr);
+    ASSERT_NE(IMAGE_COINHILIGHT, nullptr);
+    EffectMgr& effects = *board->mEffectMgr;
+    const TRect<int> play = board->GetScreenPlayRect();
+    const auto screenX = [&](float x) { return board->mX + play.mX + static_cast<int>(BoardToScreen(x)); };
+    const auto screenY = [&](float y)
+    { return board->mY + play.mY + 1 + static_cast<int>(BoardToScreen(y)); };
+    const auto pixel = [&](int x, int y) { return game.Pixel(Coords::Landscape, x, y); };
+
+    // A cleared ribbon at rest, twice its picture's size: its rosette spans 0.84 of the doubled
+    // width at 28 pixels below the picture's top.
+    game.Ticks(1);
+    effects.Clear();
+    // No turn text over the pictures.
+    board->mFloatingTextMgr->Clear();
+    const int cx = screenX(325);
+    const int rowY = screenY(320) + 2 * (28 - IMAGE_BLUERIBBON->GetHeight() / 2);
+    const int half = static_cast<int>(0.42 * 2 * IMAGE_BLUERIBBON->GetWidth());
+    game.Frame();
+    const std::vector<uint32_t> bare = {pixel(cx, rowY), pixel(cx - half + 5, rowY),
+                                        pixel(cx + half - 5, rowY), pixel(cx - half - 6, rowY),
+                                        pixel(cx + half + 6, rowY)};
+    Effect* ribbon = effects.AddRibbon(325, 320, 0, 0);
+    ribbon->mUpdateCnt = 200;
+    game.Frame();
+    EXPECT_NE(pixel(cx, rowY), bare[0]);
+    EXPECT_NE(pixel(cx - half + 5, rowY), bare[1]) << "inside the doubled rosette";
+    EXPECT_NE(pixel(cx + half - 5, rowY), bare[2]);
+    EXPECT_EQ(pixel(cx - half - 6, rowY), bare[3]) << "outside it";
+    EXPECT_EQ(pixel(cx + half + 6, rowY), bare[4]);
+
+    // The coin stopped on heads: its face, and the highlight's cel while it blinks (high enough
+    // that the interface's bottom plate leaves the highlight in sight).
+    effects.Clear();
+    const float coinBoardY = 180;
+    const int sx = static_cast<int>(BoardToScreen(325));
+    const int sy = static_cast<int>(BoardToScreen(coinBoardY) + static_cast<float>(EFFECT_MGR_COIN_OFFSET_Y));
+    const int coinX = board->mX + play.mX + sx;
+    const int coinY = board->mY + play.mY + 1 + sy;
+    const int hiX = board->mX + play.mX + sx - IMAGE_COINHEADS->GetWidth() / 2 + EFFECT_MGR_COIN_X +
+                    IMAGE_COINHILIGHT->GetCelWidth() / 2;
+    const int hiY = board->mY + play.mY + 1 + sy - IMAGE_COINHEADS->GetHeight() / 2 + EFFECT_MGR_COIN_Y +
+                    IMAGE_COINHILIGHT->GetCelHeight() / 2;
+    game.Frame();
+    const uint32_t bareCoin = pixel(coinX, coinY);
+    const uint32_t bareHighlight = pixel(hiX, hiY);
+    Effect* coin = effects.AddCoinFlip(325, coinBoardY, true);
+    coin->mUpdateCnt = 150;
+    coin->mSize = -150;
+    game.Frame();
+    const uint32_t heads = pixel(coinX, coinY);
+    EXPECT_NE(heads, bareCoin) << "the heads face";
+    EXPECT_NE(pixel(hiX, hiY), bareHighlight) << "the highlight blinks on";
+    coin->mUpdateCnt = 165;
+    game.Frame();
+    EXPECT_EQ(pixel(coinX, coinY), heads);
+    EXPECT_EQ(pixel(hiX, hiY), bareHighlight) << "and off";
+    coin->mUpdateCnt = 150;
+    coin->mColor = 0;
+    game.Frame();
+    EXPECT_NE(pixel(coinX, coinY), heads) << "tails shows the other face";
+}
+
+TEST_F(PlayFieldEndToEndTest, TheBannersSoundsAreHeardAtTheirTicks)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 3));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*board->mLogicMgr); }, 300));
+    ASSERT_NE(SOUND_WHISTLE, 0);
+    ASSERT_NE(SOUND_WOOSH, 0);
+    game.App().StopMusic();
+    // The first tick whose mixer output is heard, within LIMIT ticks of the banner's build.
+    const auto firstHeard = [&](bool ultra, int limit)
+    {
+        board->mEffectMgr->Clear();
+        game.Ticks(100);
+        game.RenderAudio(44100);
+        board->mEffectMgr->AddExtremeFever(325, 100, ultra, 10);
+        for (int tick = 1; tick <= limit; ++tick)
+        {
+            game.Ticks(1);
+            if (Peak(game.RenderAudio(441), 0) > 0.01f)
+                return tick;
+        }
+        return 0;
+    };
+    // The first line's whistle as its first letter arrives (at most a tick later out of the
+    // mixer); without that line, the whoosh of the second line's outer letter 20 ticks after
+    // that line starts.
+    const int whistle = firstHeard(true, 40);
+    EXPECT_TRUE(whistle == 10 || whistle == 11) << whistle;
+    EXPECT_EQ(firstHeard(false, 60), whistle + 20);
 }
 
 } // namespace

@@ -1,0 +1,345 @@
+// The results of play and the board objects' effects: the coin's spin and stop, the ribbons'
+// pop-in, split, fly-off and small ribbons, the coin's caption, the level bumper's flash and the
+// falling hat; and that every kind's drawing, the powers' too, leaves the graphics state as it
+// found it.
+#include "framework/graphics/Graphics.h"
+#include "framework/util/MTRand.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ResourceIds.h"
+#include "game/effects/EffectMgr.h"
+#include "tests/framework/graphics/BatchReader.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/effects/EffectHostSupport.h"
+#include "tests/game/effects/EffectTestSupport.h"
+#include "tests/game/effects/TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+using RewardEffectsTest = EffectsTest;
+
+TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
+{
+    struct Case
+    {
+        int size;
+        int ageAfter;
+        int heads;
+        int want;
+    };
+    for (const Case& c :
+         {Case{80, 5, 1, 93}, Case{260, 5, 1, 273}, Case{355, 150, 1, -150}, Case{355, 50, 1, 4},
+          Case{175, 150, 0, -150}, Case{175, 100, 0, 184}, Case{355, 150, 0, 4}, Case{175, 150, 1, 184}})
+    {
+        Effect coin;
+        coin.mType = EffectType::CoinFlip;
+        coin.mDuration = 250;
+        coin.mSize = c.size;
+        coin.mColor = c.heads;
+        coin.mUpdateCnt = c.ageAfter - 1;
+        ASSERT_TRUE(coin.Update(false));
+        EXPECT_EQ(coin.mSize, c.want) << c.size << " at " << c.ageAfter;
+    }
+
+    // From any start, a coin never holds an edge-on angle and, once stopped, stays stopped.
+    for (bool heads : {false, true})
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            mMgr.Clear();
+            Effect* coin = mMgr.AddCoinFlip(325, 280, heads);
+            EXPECT_EQ(coin->mDuration, 250);
+            EXPECT_EQ(coin->mColor, heads ? 1 : 0);
+            int stoppedAt = 0;
+            for (int tick = 0; tick < 250; ++tick)
+            {
+                const int s = coin->mSize;
+                EXPECT_FALSE((s >= 88 && s <= 92) || (s >= 268 && s <= 272)) << s;
+                if (s < 0 && stoppedAt == 0)
+                    stoppedAt = -s;
+                if (stoppedAt != 0)
+                {
+                    EXPECT_EQ(s, -stoppedAt);
+                }
+                mMgr.Update(false);
+            }
+            if (stoppedAt != 0)
+            {
+                EXPECT_GT(stoppedAt, 100);
+            }
+        }
+    }
+}
+
+TEST_F(RewardEffectsTest, PairSplitsAtEightyOrAfterTheTap)
+{
+    EffectHost board(&mMgr);
+    for (bool tap : {false, true})
+    {
+        SCOPED_TRACE(tap);
+        mMgr.Clear();
+        Effect* pair = mMgr.AddRibbon(325, 320, 2, 0);
+        const int splitAfter = tap ? 41 : 81;
+        for (int tick = 1; tick <= splitAfter; ++tick)
+        {
+            if (tap && tick == 41)
+                pair->mDuration = pair->mUpdateCnt + 20; // the tap, between two updates
+            ASSERT_EQ(pair->mVariant, 2) << tick;
+            mMgr.Update(false);
+        }
+        EXPECT_EQ(pair->mVariant, 1);
+        EXPECT_EQ(pair->mParam, 20);
+        EXPECT_EQ(pair->mUpdateCnt, 0);
+        EXPECT_EQ(pair->mDuration, tap ? 60 : 0) << "keeps the life the tap set";
+        std::vector<Effect*> ribbons;
+        mMgr.GetEffectsByType(ribbons, EffectType::Ribbon);
+        ASSERT_EQ(ribbons.size(), 2u);
+        EXPECT_EQ(ribbons[1]->mVariant, 0);
+        EXPECT_EQ(ribbons[1]->mParam, 254);
+        EXPECT_FLOAT_EQ(ribbons[1]->mX, 465);
+    }
+}
+
+TEST_F(RewardEffectsTest, ARibbonsLastTickShowsItsSmallRibbon)
+{
+    for (int kind : {0, 1, 2})
+    {
+        SCOPED_TRACE(kind);
+        EffectHost board(&mMgr);
+        Effect ribbon;
+        ribbon.mType = EffectType::Ribbon;
+        ribbon.mVariant = kind;
+        ribbon.mDuration = 50;
+        ribbon.mUpdateCnt = 48;
+        ribbon.Update(false);
+        EXPECT_FALSE(board.mAcedShown || board.mClearedShown);
+        ribbon.mVariant = kind;
+        ribbon.mUpdateCnt = 49;
+        ribbon.Update(false);
+        EXPECT_EQ(board.mAcedShown, kind == 1);
+        EXPECT_EQ(board.mClearedShown, kind != 1);
+    }
+    mMgr.Clear();
+    Effect* single = mMgr.AddRibbon(325, 320, 0, 0);
+    single->mDuration = 20;
+    for (int i = 0; i < 21; ++i)
+        mMgr.Update(false);
+    EXPECT_EQ(mMgr.GetEffectByType(EffectType::Ribbon), nullptr) << "ends in the update after its last tick";
+}
+
+TEST_F(RewardEffectsTest, BumperFlashRestartsAndSoundsOnlyWhenOldEnough)
+{
+    EffectHost board(&mMgr);
+    const int savedSound = SOUND_SCORECOUNTER;
+    SOUND_SCORECOUNTER = 619;
+    SmartPtr<PhysObj> bumper(new PhysObj());
+    SmartPtr<PhysObj> overlay(new PhysObj());
+    overlay->mId = "lbump";
+    overlay->mImageName = "IMAGE_LBUMP";
+    board.mObjects = {bumper.get(), overlay.get()};
+
+    Effect* flash = mMgr.AddLevelBumper(bumper.get());
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->mDuration, 40);
+    EXPECT_EQ(flash->mObj2.get(), overlay.get());
+    EXPECT_EQ(board.Played(619), 1);
+    for (int i = 0; i < 35; ++i)
+        mMgr.Update(false);
+    EXPECT_EQ(mMgr.AddLevelBumper(bumper.get()), flash);
+    EXPECT_EQ(flash->mUpdateCnt, 0);
+    EXPECT_EQ(board.Played(619), 1);
+    for (int i = 0; i < 36; ++i)
+        mMgr.Update(false);
+    EXPECT_EQ(mMgr.AddLevelBumper(bumper.get()), flash);
+    EXPECT_EQ(board.Played(619), 2);
+    EXPECT_EQ(mMgr.mLists[1].size(), 1u);
+    SOUND_SCORECOUNTER = savedSound;
+}
+
+TEST_F(RewardEffectsTest, HatEndsOnceBelowTheBoard)
+{
+    Effect* hat = mMgr.AddEffect(EffectType::Hat, 300, 600, 0, false);
+    hat->mDuration = 0;
+    hat->mVelY = -3;
+    hat->mGravity = 0.1f;
+    int ticks = 0;
+    while (mMgr.GetEffectByType(EffectType::Hat) != nullptr && ticks < 1000)
+    {
+        EXPECT_LE(hat->mY, 640);
+        mMgr.Update(false);
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 1000);
+}
+
+class RewardDrawTest : public RecordingFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordingFixture::SetUp();
+        gPhysicalDisplayHeight = 768;
+        mImages = {&IMAGE_BLUERIBBON,    &IMAGE_DLG_ACEDRIBBON, &IMAGE_MASTERBADGE,  &IMAGE_COINHEADS,
+                   &IMAGE_COINTAILS,     &IMAGE_COINHILIGHT,    &IMAGE_FEVERRAY,     &IMAGE_FEVERGLOWSTAR,
+                   &IMAGE_FEVERSTAR_RED, &IMAGE_STREAK,         &IMAGE_FEVERTRAIL,   &IMAGE_SPACESTAR,
+                   &IMAGE_FEVERSCORE,    &IMAGE_FEVERSCORETOP,  &IMAGE_FEVERRAINBOW, &IMAGE_XFEVER,
+                   &IMAGE_XFEVERGLOW,    &IMAGE_FLAMETRAIL,     &IMAGE_HAT,          &IMAGE_SPACEBURST,
+                   &IMAGE_SPACEBUBBLE,   &IMAGE_SPACEHALO,      &IMAGE_SPOOKYPOOF1,  &IMAGE_SPOOKYPOOF2,
+                   &IMAGE_SPOOKYGHOST,   &IMAGE_SPOOKYTRAIL};
+        for (Image** slot : mImages)
+        {
+            mSaved.push_back(*slot);
+            *slot = &mImage;
+        }
+        MakeTestImage(mImage, 64, 32, 2, 1);
+        mSavedFont = FONT_OVERLOAD24GRAD2;
+        FONT_OVERLOAD24GRAD2 = &mFont;
+    }
+    void TearDown() override
+    {
+        for (size_t i = 0; i < mImages.size(); ++i)
+            *mImages[i] = mSaved[i];
+        FONT_OVERLOAD24GRAD2 = mSavedFont;
+        RecordingFixture::TearDown();
+    }
+
+    static float Width(const std::vector<BatchVert>& v)
+    {
+        const auto [lo, hi] = std::minmax_element(
+            v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
+        return hi->mX - lo->mX;
+    }
+
+    Image mImage;
+    BlockFont mFont;
+    Font* mSavedFont = nullptr;
+    std::vector<Image**> mImages;
+    std::vector<Image*> mSaved;
+    GeneratorScope mScope;
+};
+
+TEST_F(RewardDrawTest, RibbonPopsInAndRestsAtTwice)
+{
+    EffectMgr mgr;
+    mgr.AddRibbon(325, 320, 0, 130);
+    for (int i = 0; i < 129; ++i)
+        mgr.Update(false);
+    VertexCount = 0;
+    Graphics g;
+    mgr.Draw(&g, 0);
+    EXPECT_TRUE(BatchVertices().empty()) << "hidden through its delay";
+
+    Effect& ribbon = mgr.mLists[1].front();
+    struct Case
+    {
+        int age;
+        float scale;
+    };
+    for (const Case& c :
+         {Case{1, 0.35f}, Case{10, 1.7f}, Case{20, 3.2f}, Case{25, 2.6f}, Case{30, 2.0f}, Case{500, 2.0f}})
+    {
+        ribbon.mUpdateCnt = c.age;
+        const std::vector<BatchVert> v = DrawOne(ribbon);
+        ASSERT_FALSE(v.empty());
+        EXPECT_NEAR(Width(v), 64 * c.scale, 1.0f) << c.age;
+    }
+    // Beside an aced ribbon it rests smaller.
+    ribbon.mParam = 254;
+    EXPECT_NEAR(Width(DrawOne(ribbon)), 64 * 1.7f, 1.0f);
+}
+
+TEST_F(RewardDrawTest, AcedRibbonOfAPairGlidesToTheCornerAndFliesHomeFromThere)
+{
+    Effect ribbon;
+    ribbon.mType = EffectType::Ribbon;
+    ribbon.mVariant = 1;
+    ribbon.mX = 325;
+    ribbon.mY = 320;
+    ribbon.mParam = 20;
+    const auto centreX = [](const std::vector<BatchVert>& v)
+    {
+        const auto [lo, hi] = std::minmax_element(
+            v.begin(), v.end(), [](const BatchVert& a, const BatchVert& b) { return a.mX < b.mX; });
+        return (lo->mX + hi->mX) / 2;
+    };
+    for (int age : {20, 60})
+    {
+        ribbon.mUpdateCnt = age;
+        const std::vector<BatchVert> v = DrawOne(ribbon);
+        ASSERT_FALSE(v.empty());
+        EXPECT_NEAR(Width(v), 64 * 1.7f, 1.0f) << age;
+        EXPECT_NEAR(centreX(v), BoardToScreen(175), 1.0f) << age;
+    }
+    // The tap marks it to fly home: it starts from the corner at 1.7 and shrinks toward x -50.
+    ribbon.mParam = 255;
+    ribbon.mDuration = 80;
+    ribbon.mUpdateCnt = 61;
+    std::vector<BatchVert> v = DrawOne(ribbon);
+    EXPECT_NEAR(Width(v), 64 * (0.95f * 1.7f + 0.05f * 0.1f), 1.0f);
+    EXPECT_NEAR(centreX(v), BoardToScreen(0.95f * 175 + 0.05f * -50), 1.5f);
+    ribbon.mUpdateCnt = 80;
+    EXPECT_TRUE(DrawOne(ribbon).empty()) << "gone at the end of its life";
+}
+
+TEST_F(RewardDrawTest, CoinCaptionFadesOutBeforeTheCoinCanStop)
+{
+    Effect coin;
+    coin.mType = EffectType::CoinFlip;
+    coin.mDuration = 250;
+    coin.mX = 325;
+    coin.mY = 280;
+    coin.mSize = 10;
+    for (int age : {5, 100, 110, 111, 200})
+    {
+        mFont.mDraws.clear();
+        coin.mUpdateCnt = age;
+        EXPECT_FALSE(DrawOne(coin).empty());
+        EXPECT_EQ(mFont.mDraws.size(), age <= 110 ? 1u : 0u) << age;
+    }
+}
+
+TEST_F(RewardDrawTest, EveryKindRestoresTheGraphicsState)
+{
+    for (EffectType type : {EffectType::FeverRay,     EffectType::FeverStar,    EffectType::FeverSpark,
+                            EffectType::FeverTrail,   EffectType::FeverCrackle, EffectType::FeverScoreText,
+                            EffectType::FeverRainbow, EffectType::RainbowSpark, EffectType::ExtremeFever,
+                            EffectType::Ribbon,       EffectType::MasterBadge,  EffectType::CoinFlip,
+                            EffectType::Hat,          EffectType::LevelBumper,  EffectType::StyleSpin,
+                            EffectType::SpaceCracks,  EffectType::SpaceBurst,   EffectType::SpaceBubble,
+                            EffectType::SpaceHalo,    EffectType::SpaceStar,    EffectType::SpookyPoof,
+                            EffectType::SpookyGhost,  EffectType::SpookySparkle})
+    {
+        for (int variant : {0, 1, 4, 5})
+        {
+            for (int param : {0, 1, 2, 3, 30, 255})
+            {
+                for (int age : {0, 5, 25, 60, 95})
+                {
+                    Effect e;
+                    e.mType = type;
+                    e.mX = 300;
+                    e.mY = 200;
+                    e.mSize = 10;
+                    e.mAngle = 10;
+                    e.mDuration = 100;
+                    e.mVariant = variant;
+                    e.mParam = param;
+                    e.mUpdateCnt = age;
+                    e.mVelX = 1;
+                    DrawOne(e);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -101,6 +101,19 @@ public:
     // A spooky ball leaving at (x2, y2) and coming back at (x1, y1).
     void AddSpookyBallWrap(float x1, float y1, float x2, float y2);
 
+    // The powers' effects (PowerEffectsStandIn.cpp until they are built).
+    // The space blast around (x, y), starting after DELAY ticks.
+    void AddSpaceBlast(float x, float y, int delay);
+    // The pyramid rising at (x, y); FIRST when the power was not running yet.
+    void AddPyramid(float x, float y, bool first);
+    // The spooky ball's ghost at (x, y); FIRST when the ball was not spooky yet.
+    void AddSpookyBall(float x, float y, bool first);
+    // The sparkles of a peg lit by the flower power.
+    void AddFlowerSparkles(float x, float y);
+    // Character 2 entering at the right edge (RIGHTSIDE) or the left one after DELAY ticks;
+    // VARIANT picks his look.
+    void AddPelko(bool rightSide, int variant, int delay);
+
     std::list<Effect> mLists[kNumLists];
 
 private:

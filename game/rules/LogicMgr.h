@@ -260,6 +260,11 @@ public:
     void FlipperClick(bool up);
     void CheckDoFlippers();
 
+    // Chain lightning (LogicLightning.cpp): the chain sent by the first zid an electrified ball
+    // lights, and the pegs a chain from ZID would reach with their strengths for the board's hint.
+    void DoChainLightning(Ball* ball, PhysObj* zid);
+    void getLightningHintPegs(PhysObj& zid, std::vector<PhysObj*>& pegsOut, std::vector<float>& strengthsOut);
+
     // The lucky spin (LogicSlotMachine.cpp).
     void DoSlotMachine(Ball* ball, PhysObj* zid);
     void SetSlotMachineResult(int result);

@@ -601,7 +601,10 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
         DoPowerup(ball, zid, POWERUP_NONE, false);
     }
     if (ball->mElectrified)
+    {
         ball->SetElectrified(false, 0);
+        DoChainLightning(ball, zid);
+    }
 }
 
 void LogicMgr::AddZidPointsText(PhysObj* zid, int points)

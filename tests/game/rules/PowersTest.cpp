@@ -30,7 +30,8 @@ protected:
         int id = 300;
         for (int* sound : {&SOUND_EXPLODE, &SOUND_POWERUP_03_SPACEBLAST, &SOUND_POWERUP_06_FLOWERPOWER,
                            &SOUND_POWERUP_00_GUIDE, &SOUND_FLIPPERUP, &SOUND_FLIPPERDOWN, &SOUND_FREEBALL,
-                           &SOUND_AAH, &SOUND_TING, &SOUND_POWERUP_07_LUCKYSPIN, &SOUND_POWERUP_01_MULTIBALL})
+                           &SOUND_AAH, &SOUND_TING, &SOUND_POWERUP_07_LUCKYSPIN, &SOUND_POWERUP_01_MULTIBALL,
+                           &SOUND_POWERUP_LIGHTNING_HIT, &SOUND_PEGSPARK})
             *sound = id++;
     }
     void TearDown() override
@@ -393,6 +394,89 @@ TEST_F(PowersTest, TheComputerFlipsOnlyForBallsInTheBandAndRestsBetweenFlips)
     }
     (void)releaseTick;
     EXPECT_TRUE(std::count(holds.begin(), holds.end(), 55) > 0);
+}
+
+// ---- chain lightning
+
+class ChainLightningTest : public PowersTest
+{
+protected:
+    // A level of the struck zid at (300, 100), PEGS, and a goal peg far off; the rod at ROD.
+    void StartChain(std::vector<PhysObj*> pegs, VezeVector2 rod = VezeVector2(300, 586))
+    {
+        pegs.insert(pegs.begin(), NewPeg(300, 100));
+        pegs.push_back(NewPeg(620, 30));
+        const size_t n = pegs.size();
+        StartLevel(pegs);
+        std::vector<ZidType> types(n, ZID_NORMAL);
+        types.back() = ZID_GOAL;
+        SetTypes(types);
+        Logic().mLightningOrb->mX = static_cast<int>(rod.x);
+        Logic().mLightningOrb->mY = rod.y;
+        mBoard->mShakeTicks = 0;
+    }
+    // Strikes the first zid with an electrified ball; the pegs then lit, by list index.
+    std::vector<int> Strike()
+    {
+        Ball* ball = AddBall(300, 90);
+        ball->SetElectrified(true, 0);
+        Logic().ZidHit(ball, Peg(0), true);
+        std::vector<int> lit;
+        for (size_t i = 1; i < Logic().mPegs.size(); ++i)
+            if (Peg(i)->mZidInfo->mHit)
+                lit.push_back(static_cast<int>(i));
+        return lit;
+    }
+};
+
+TEST_F(ChainLightningTest, TwelvePegsInAChainAwardShockItToMe)
+{
+    for (const int n : {11, 12})
+    {
+        std::vector<PhysObj*> pegs;
+        for (int i = 0; i < n; ++i)
+            pegs.push_back(NewPeg(300, static_cast<float>(130 + 30 * i)));
+        StartChain(pegs);
+        EXPECT_EQ(static_cast<int>(Strike().size()), n);
+        EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_SHOCKITTOME], n >= 12 ? 1 : 0) << n;
+    }
+}
+
+TEST_F(ChainLightningTest, BoltsOfThreePegsWaitZeroTenTwentyAndTheRodsThirty)
+{
+    StartChain({NewPeg(300, 300), NewPeg(300, 150), NewPeg(305, 220)});
+    EXPECT_EQ(Strike(), (std::vector<int>{1, 2, 3}));
+    std::vector<Effect*> crackles;
+    mBoard->mEffectMgr->GetEffectsByType(crackles, EffectType::LightningCrackle);
+    std::vector<int> delays;
+    for (const Effect* e : crackles)
+        delays.push_back(-e->mUpdateCnt);
+    std::sort(delays.begin(), delays.end());
+    delays.erase(std::unique(delays.begin(), delays.end()), delays.end());
+    EXPECT_EQ(delays, (std::vector<int>{0, 10, 20, 30}));
+}
+
+TEST_F(ChainLightningTest, PegsOffTheCorridorBehindTheZidLitOrHiddenAreNeverTaken)
+{
+    // Farther than 50 + r from both edges; behind the struck zid; lit; hidden.
+    StartChain({NewPeg(380, 300), NewPeg(300, 60), NewPeg(300, 200), NewPeg(300, 250)});
+    Peg(3)->mZidInfo->SetHit(true);
+    Peg(4)->mVisible = false;
+    EXPECT_TRUE(Strike().size() == 1u); // only the lit one stays lit
+    EXPECT_FALSE(Peg(1)->mZidInfo->mHit);
+    EXPECT_FALSE(Peg(2)->mZidInfo->mHit);
+    EXPECT_FALSE(Peg(4)->mZidInfo->mHit);
+    EXPECT_EQ(CountPlayed(SOUND_POWERUP_LIGHTNING_HIT), 1);
+    EXPECT_GE(mBoard->mShakeTicks, 40);
+}
+
+TEST_F(ChainLightningTest, ARodLevelWithOrOnTheZidStillMakesAChain)
+{
+    StartChain({NewPeg(400, 100), NewPeg(200, 100)}, VezeVector2(500, 100));
+    EXPECT_EQ(Strike(), (std::vector<int>{1}));
+    StartChain({NewPeg(400, 100)}, VezeVector2(300, 100));
+    Strike();
+    EXPECT_GE(mBoard->mShakeTicks, 40);
 }
 
 // ---- the lucky spin

@@ -35,6 +35,29 @@ const char* const kSpinTexts[NUM_POWERUPS] = {
     "",          "SuperGuide!", "Flippers!", "Multiball!", "Pyramid!", "SpaceBlast!", "SpookyBall!", "ZenShot!",
     "ShotExtender!", "FlowerPower!", "Nudge!", "TimeBomb!", "Fireball!", "", "Vazododarod"};
 
+// A power held as turns: the turns a first zid and a later one add, its notice (counted from the
+// next turn or from this one), its sound and how long the music fades.
+struct TurnPower
+{
+    PowerupType mType;
+    int mFirstTurns;
+    int mMoreTurns;
+    int mTextId;
+    const char* mName;
+    bool mFromNextTurn;
+    const int* mSound;
+    int mFade;
+};
+
+const TurnPower kTurnPowers[] = {
+    {POWERUP_GUIDE, 4, 3, 714, "Super Guide", true, &SOUND_POWERUP_00_GUIDE, 0},
+    {POWERUP_FLIPPERS, 3, 3, 715, "Flippers", false, &SOUND_POWERUP_04_FLIPPERS, 0},
+    {POWERUP_PYRAMID, 5, 5, 716, "Pyramid", false, &SOUND_POWERUP_02_PYRAMID, 70},
+    {POWERUP_ZENBALL, 2, 1, 711, "ZenBall", true, &SOUND_POWERUP_09_ZEN, 100},
+    {POWERUP_FIREBALL, 2, 1, 712, "Fireball", true, &SOUND_POWERUP_08_FIREBALL, 200},
+    {POWERUP_CHAINLIGHTNING, 2, 1, 713, "Vazododarod", true, &SOUND_POWERUP_10_LIGHTNING, 0},
+};
+
 float Dist2(const PhysObj* a, float x, float y)
 {
     const float dx = a->GetXPos() - x;
@@ -172,29 +195,23 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     if (board.mCharacterMgr != nullptr)
         board.mCharacterMgr->DoPowerupBlink(type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4 : 2);
 
+    for (const TurnPower& power : kTurnPowers)
+    {
+        if (power.mType != type)
+            continue;
+        turns = c == 0 ? power.mFirstTurns : power.mMoreTurns;
+        text = MakeNextTurnString(LocText(power.mTextId, power.mName), c + turns - (power.mFromNextTurn ? 1 : 0),
+                                  power.mFromNextTurn);
+        sound = *power.mSound;
+        fade = power.mFade;
+    }
     switch (type)
     {
-    case POWERUP_GUIDE:
-        turns = c == 0 ? 4 : 3;
-        text = MakeNextTurnString(LocText(714, "Super Guide"), c + turns - 1, true);
-        sound = SOUND_POWERUP_00_GUIDE;
-        break;
-    case POWERUP_FLIPPERS:
-        turns = 3;
-        text = MakeNextTurnString(LocText(715, "Flippers"), c + 3, false);
-        sound = SOUND_POWERUP_04_FLIPPERS;
-        break;
     case POWERUP_MULTIBALL:
-        text = LocText(768, "Multiball!");
-        if (!fromSpin)
-            text.clear();
+        text = fromSpin ? LocText(768, "Multiball!") : "";
         DoMultiball(ball, zid);
         break;
     case POWERUP_PYRAMID:
-        turns = 5;
-        text = MakeNextTurnString(LocText(716, "Pyramid"), c + 5, false);
-        sound = SOUND_POWERUP_02_PYRAMID;
-        fade = 70;
         if (!mFever)
             board.mEffectMgr->AddPyramid(x, y, c < 1);
         break;
@@ -215,12 +232,6 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         ActivateFreeBallCover(true);
         zid->mZidInfo->mFlashCount = 0;
         break;
-    case POWERUP_ZENBALL:
-        turns = c == 0 ? 2 : 1;
-        text = MakeNextTurnString(LocText(711, "ZenBall"), c + turns - 1, true);
-        sound = SOUND_POWERUP_09_ZEN;
-        fade = 100;
-        break;
     case POWERUP_SHOTEXTENDER:
         board.mSoundMgr->AddSound(SOUND_POWERUP, 1);
         mShotExtenderPending = true;
@@ -233,19 +244,8 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     case POWERUP_TIMEBOMB:
         turns = 1;
         break;
-    case POWERUP_FIREBALL:
-        turns = c == 0 ? 2 : 1;
-        text = MakeNextTurnString(LocText(712, "Fireball"), c + turns - 1, true);
-        sound = SOUND_POWERUP_08_FIREBALL;
-        fade = 200;
-        break;
     case POWERUP_LUCKYSPIN:
         DoSlotMachine(ball, zid);
-        break;
-    case POWERUP_CHAINLIGHTNING:
-        turns = c == 0 ? 2 : 1;
-        text = MakeNextTurnString(LocText(713, "Vazododarod"), c + turns - 1, true);
-        sound = SOUND_POWERUP_10_LIGHTNING;
         break;
     default:
         break;

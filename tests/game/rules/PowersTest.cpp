@@ -157,6 +157,45 @@ TEST_F(PowersTest, TwoPowerZidsInOneShotGiveOneDoublePowerupWithTheTextRaised)
     EXPECT_EQ(texts[0]->mDuration, 150);
 }
 
+TEST_F(PowersTest, APowerHeldAsTurnsNamesItsTurnsAndAnAtOncePowerOnlyFromTheSpin)
+{
+    struct Case
+    {
+        PowerupType mType;
+        int mBefore;
+        bool mFromSpin;
+        std::string mText;
+        int mAfter;
+    };
+    for (const Case& c : {Case{POWERUP_GUIDE, 0, false, MakeNextTurnString("Super Guide", 3, true), 4},
+                          Case{POWERUP_FLIPPERS, 2, false, MakeNextTurnString("Flippers", 5, false), 5},
+                          Case{POWERUP_PYRAMID, 0, false, MakeNextTurnString("Pyramid", 5, false), 5},
+                          Case{POWERUP_ZENBALL, 1, false, MakeNextTurnString("ZenBall", 1, true), 2},
+                          Case{POWERUP_CHAINLIGHTNING, 0, true, MakeNextTurnString("Vazododarod", 1, true), 2},
+                          Case{POWERUP_NUDGE, 0, false, "", 1}, Case{POWERUP_NUDGE, 0, true, "Nudge!", 1},
+                          Case{POWERUP_SHOTEXTENDER, 0, true, "ShotExtender!", 0}})
+    {
+        SCOPED_TRACE(c.mText);
+        StartLevel({NewPeg(200, 300), NewPeg(500, 100)});
+        SetTypes({ZID_POWERUP, ZID_GOAL});
+        LogicMgr& logic = Logic();
+        logic.mPowerCount[c.mType][0] = c.mBefore;
+        logic.DoPowerup(AddBall(100, 100), Peg(0), c.mType, c.mFromSpin);
+        EXPECT_EQ(logic.CurPowerCount(c.mType), c.mAfter);
+        const std::vector<FloatingText*> texts = PowerTexts();
+        if (c.mText.empty())
+        {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        std::string shown;
+        for (const std::string& line : texts[0]->mSourceLines)
+            shown += (shown.empty() ? "" : "\n") + line;
+        EXPECT_EQ(shown, c.mText);
+    }
+}
+
 TEST_F(PowersTest, InTheFinaleOnlyASpinStartedPowerShowsItsText)
 {
     StartLevel({NewPeg(200, 300), NewPeg(300, 300)});

@@ -95,6 +95,26 @@ protected:
         ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
     }
 
+    // The pixels of the launcher's column of the board, from below the launcher to the bottom.
+    std::vector<uint32_t> Column(const Board& board)
+    {
+        mGame->Frame();
+        const TRect<int> play = board.GetScreenPlayRect();
+        std::vector<uint32_t> pixels;
+        for (int y = static_cast<int>(BoardToScreen(60)); y < static_cast<int>(BoardToScreen(540)); ++y)
+            for (int x = static_cast<int>(BoardToScreen(kPegX - 30)); x < static_cast<int>(BoardToScreen(kPegX + 30));
+                 ++x)
+                pixels.push_back(mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
+        return pixels;
+    }
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    }
+
     TempDir mLevels{"e2e-levels"};
     std::unique_ptr<TempDir> mHome;
     std::unique_ptr<GameDriver> mGame;
@@ -109,6 +129,30 @@ TEST_F(PowersEndToEndTest, AMultiballPowerPegPutsASecondBallOnTheBoard)
     ASSERT_NO_FATAL_FAILURE(Shoot(*board));
     EXPECT_TRUE(mGame->RunUntil([&] { return board->mBalls.size() == 2; }, 400));
     EXPECT_TRUE(board->mLogicMgr->mPowerZidHit);
+}
+
+TEST_F(PowersEndToEndTest, TheGuidePowerDrawsTheLongerGuide)
+{
+    Board* board = nullptr;
+    // The power peg stands aside so that nothing stops the guide below the launcher.
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel({}, POWERUP_GUIDE, 2));
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+        if (peg->GetXPos() == kPegX)
+            peg->SetActive(false);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    EXPECT_TRUE(board->mGun->mDoBouncyGuide);
+    mGame->Ticks(2);
+    const std::vector<uint32_t> longGuide = Column(*board);
+
+    board->mGun->SetDoBouncyGuide(false);
+    mGame->Ticks(2);
+    const std::vector<uint32_t> shortA = Column(*board);
+    mGame->Ticks(2);
+    const std::vector<uint32_t> shortB = Column(*board);
+    const int noise = Differing(shortA, shortB);
+    EXPECT_GT(Differing(longGuide, shortB), noise + 20) << "the guide reaches farther down";
 }
 
 TEST_F(PowersEndToEndTest, AnElectrifiedBallsFirstPegStrikesTheColumnBelowIt)

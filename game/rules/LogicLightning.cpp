@@ -219,7 +219,8 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
     }
 }
 
-void LogicMgr::getLightningHintPegs(PhysObj& zid, std::vector<PhysObj*>& pegsOut, std::vector<float>& strengthsOut)
+void LogicMgr::getLightningHintPegs(PhysObj& zid, std::vector<PhysObj*>& pegsOut,
+                                    std::vector<float>& strengthsOut)
 {
     const Corridor corridor(VezeVector2(zid.GetXPos(), zid.GetYPos()),
                             VezeVector2(static_cast<float>(mLightningOrb->mX), mLightningOrb->mY));

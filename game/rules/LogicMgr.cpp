@@ -160,7 +160,8 @@ void LogicMgr::Update()
 {
     if (mReplayRunning && mState == LOGIC_SHOT)
         ReplayRecordedClicks();
-    else if (mBoard->mFireButton != nullptr && mBoard->mFireButton->mButtonImage == IMAGE_INT_FIRE_BUTTON_FLIP_TEXT &&
+    else if (mBoard->mFireButton != nullptr &&
+             mBoard->mFireButton->mButtonImage == IMAGE_INT_FIRE_BUTTON_FLIP_TEXT &&
              !mBoard->mFireButton->mIsDown)
         FlipperClick(false);
     if (mWheelHoldOff != 0)

@@ -32,8 +32,9 @@ int aDoExploderCount = 0;
 
 // The announcement of a power started by the lucky spin, by type.
 const char* const kSpinTexts[NUM_POWERUPS] = {
-    "",          "SuperGuide!", "Flippers!", "Multiball!", "Pyramid!", "SpaceBlast!", "SpookyBall!", "ZenShot!",
-    "ShotExtender!", "FlowerPower!", "Nudge!", "TimeBomb!", "Fireball!", "", "Vazododarod"};
+    "",           "SuperGuide!",   "Flippers!",    "Multiball!", "Pyramid!",  "SpaceBlast!", "SpookyBall!",
+    "ZenShot!",   "ShotExtender!", "FlowerPower!", "Nudge!",     "TimeBomb!", "Fireball!",   "",
+    "Vazododarod"};
 
 // A power held as turns: the turns a first zid and a later one add, its notice (counted from the
 // next turn or from this one), its sound and how long the music fades.
@@ -121,7 +122,8 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
         {
             ClearFlipperSpace();
             const PlayerInfo* player = board.mApp != nullptr ? board.mApp->mCurPlayer : nullptr;
-            if (!mComputer[mCurPlayer] && !mReplayRunning && player != nullptr && player->mFlipperHintCount < 2)
+            if (!mComputer[mCurPlayer] && !mReplayRunning && player != nullptr &&
+                player->mFlipperHintCount < 2)
                 mFlipperTipPending = true;
         }
         for (const SmartPtr<PhysObj>& obj : board.mObjects)
@@ -200,8 +202,8 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         if (power.mType != type)
             continue;
         turns = c == 0 ? power.mFirstTurns : power.mMoreTurns;
-        text = MakeNextTurnString(LocText(power.mTextId, power.mName), c + turns - (power.mFromNextTurn ? 1 : 0),
-                                  power.mFromNextTurn);
+        text = MakeNextTurnString(LocText(power.mTextId, power.mName),
+                                  c + turns - (power.mFromNextTurn ? 1 : 0), power.mFromNextTurn);
         sound = *power.mSound;
         fade = power.mFade;
     }
@@ -362,7 +364,8 @@ void LogicMgr::DoFeverTron(Ball* ball, PhysObj* zid)
     for (int i = 0; i < n; ++i)
     {
         PhysObj* peg = goals[static_cast<size_t>(i)];
-        board.mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, static_cast<float>(mShotPegsHit - 12), 2 * (i + 1), 1);
+        board.mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, static_cast<float>(mShotPegsHit - 12), 2 * (i + 1),
+                                            1);
         ZidHit(ball, peg, true);
         peg->mZidInfo->mFlower = true;
         board.mEffectMgr->AddFlowerSparkles(peg->GetXPos(), peg->GetYPos());

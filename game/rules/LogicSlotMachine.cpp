@@ -124,8 +124,8 @@ PowerupType LogicMgr::GetSlotMachinePowerup() const
     for (int i = 0; i < n && characters != nullptr; ++i)
     {
         const CharacterInfo* info = characters->GetCharacterInfo(i);
-        if (info == nullptr || info->mPowerupType == POWERUP_LUCKYSPIN || info->mPowerupType <= POWERUP_NONE ||
-            info->mPowerupType >= NUM_POWERUPS)
+        if (info == nullptr || info->mPowerupType == POWERUP_LUCKYSPIN ||
+            info->mPowerupType <= POWERUP_NONE || info->mPowerupType >= NUM_POWERUPS)
             continue;
         candidates.push_back(info->mPowerupType);
     }

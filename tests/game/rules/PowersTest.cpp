@@ -167,13 +167,14 @@ TEST_F(PowersTest, APowerHeldAsTurnsNamesItsTurnsAndAnAtOncePowerOnlyFromTheSpin
         std::string mText;
         int mAfter;
     };
-    for (const Case& c : {Case{POWERUP_GUIDE, 0, false, MakeNextTurnString("Super Guide", 3, true), 4},
-                          Case{POWERUP_FLIPPERS, 2, false, MakeNextTurnString("Flippers", 5, false), 5},
-                          Case{POWERUP_PYRAMID, 0, false, MakeNextTurnString("Pyramid", 5, false), 5},
-                          Case{POWERUP_ZENBALL, 1, false, MakeNextTurnString("ZenBall", 1, true), 2},
-                          Case{POWERUP_CHAINLIGHTNING, 0, true, MakeNextTurnString("Vazododarod", 1, true), 2},
-                          Case{POWERUP_NUDGE, 0, false, "", 1}, Case{POWERUP_NUDGE, 0, true, "Nudge!", 1},
-                          Case{POWERUP_SHOTEXTENDER, 0, true, "ShotExtender!", 0}})
+    for (const Case& c :
+         {Case{POWERUP_GUIDE, 0, false, MakeNextTurnString("Super Guide", 3, true), 4},
+          Case{POWERUP_FLIPPERS, 2, false, MakeNextTurnString("Flippers", 5, false), 5},
+          Case{POWERUP_PYRAMID, 0, false, MakeNextTurnString("Pyramid", 5, false), 5},
+          Case{POWERUP_ZENBALL, 1, false, MakeNextTurnString("ZenBall", 1, true), 2},
+          Case{POWERUP_CHAINLIGHTNING, 0, true, MakeNextTurnString("Vazododarod", 1, true), 2},
+          Case{POWERUP_NUDGE, 0, false, "", 1}, Case{POWERUP_NUDGE, 0, true, "Nudge!", 1},
+          Case{POWERUP_SHOTEXTENDER, 0, true, "ShotExtender!", 0}})
     {
         SCOPED_TRACE(c.mText);
         StartLevel({NewPeg(200, 300), NewPeg(500, 100)});
@@ -546,9 +547,10 @@ TEST_F(PowersTest, TheSpinOffersAPowerOfTheCharactersMet)
 {
     CharacterMgr& characters = *mApp.mCharacterMgr;
     characters.mCharacters.resize(11);
-    const PowerupType powers[11] = {POWERUP_LUCKYSPIN, POWERUP_SPACEBLAST, POWERUP_FLIPPERS,   POWERUP_PYRAMID,
-                                    POWERUP_FIREBALL,  POWERUP_NUDGE,      POWERUP_MULTIBALL,  POWERUP_ZENBALL,
-                                    POWERUP_TIMEBOMB,  POWERUP_SPOOKYBALL, POWERUP_FLOWERPOWER};
+    const PowerupType powers[11] = {POWERUP_LUCKYSPIN,  POWERUP_SPACEBLAST, POWERUP_FLIPPERS,
+                                    POWERUP_PYRAMID,    POWERUP_FIREBALL,   POWERUP_NUDGE,
+                                    POWERUP_MULTIBALL,  POWERUP_ZENBALL,    POWERUP_TIMEBOMB,
+                                    POWERUP_SPOOKYBALL, POWERUP_FLOWERPOWER};
     for (int i = 0; i < 11; ++i)
         characters.mCharacters[static_cast<size_t>(i)].mPowerupType = powers[i];
     LogicMgr& logic = Logic();

@@ -72,7 +72,7 @@ protected:
         logic.mOtherPegs.clear();
         for (const SmartPtr<PhysObj>& peg : logic.mPegs)
         {
-            const ZidType type = peg->GetXPos() == 80      ? ZID_GOAL
+            const ZidType type = peg->GetXPos() == 80    ? ZID_GOAL
                                  : peg->GetYPos() == 200 ? ZID_POWERUP
                                                          : ZID_NORMAL;
             peg->SetZidType(type);
@@ -90,8 +90,10 @@ protected:
     void Shoot(Board& board)
     {
         LogicMgr& logic = *board.mLogicMgr;
-        ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
-        mGame->Tap(Coords::Landscape, board.mX + BOARD_FIRE_BUTTON_X + 20, board.mY + BOARD_FIRE_BUTTON_Y + 20);
+        ASSERT_TRUE(
+            mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+        mGame->Tap(Coords::Landscape, board.mX + BOARD_FIRE_BUTTON_X + 20,
+                   board.mY + BOARD_FIRE_BUTTON_Y + 20);
         ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
     }
 
@@ -102,9 +104,10 @@ protected:
         const TRect<int> play = board.GetScreenPlayRect();
         std::vector<uint32_t> pixels;
         for (int y = static_cast<int>(BoardToScreen(60)); y < static_cast<int>(BoardToScreen(540)); ++y)
-            for (int x = static_cast<int>(BoardToScreen(kPegX - 30)); x < static_cast<int>(BoardToScreen(kPegX + 30));
-                 ++x)
-                pixels.push_back(mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
+            for (int x = static_cast<int>(BoardToScreen(kPegX - 30));
+                 x < static_cast<int>(BoardToScreen(kPegX + 30)); ++x)
+                pixels.push_back(
+                    mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
         return pixels;
     }
     static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
@@ -141,7 +144,8 @@ TEST_F(PowersEndToEndTest, TheGuidePowerDrawsTheLongerGuide)
     for (const SmartPtr<PhysObj>& peg : logic.mPegs)
         if (peg->GetXPos() == kPegX)
             peg->SetActive(false);
-    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    ASSERT_TRUE(
+        mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
     EXPECT_TRUE(board->mGun->mDoBouncyGuide);
     mGame->Ticks(2);
     const std::vector<uint32_t> longGuide = Column(*board);
@@ -158,8 +162,8 @@ TEST_F(PowersEndToEndTest, TheGuidePowerDrawsTheLongerGuide)
 TEST_F(PowersEndToEndTest, AnElectrifiedBallsFirstPegStrikesTheColumnBelowIt)
 {
     Board* board = nullptr;
-    ASSERT_NO_FATAL_FAILURE(
-        board = OpenLevel({NewPeg(kPegX, 300), NewPeg(kPegX, 360), NewPeg(kPegX, 420)}, POWERUP_CHAINLIGHTNING, 2));
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel({NewPeg(kPegX, 300), NewPeg(kPegX, 360), NewPeg(kPegX, 420)},
+                                              POWERUP_CHAINLIGHTNING, 2));
     ASSERT_NE(board, nullptr);
     LogicMgr& logic = *board->mLogicMgr;
     EXPECT_EQ(logic.CurPowerCount(POWERUP_CHAINLIGHTNING), 1) << "the turn start spends one";

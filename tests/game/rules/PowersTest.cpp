@@ -387,6 +387,32 @@ TEST_F(PowersTest, FlippersRiseFromTheirFrameAndAReleaseAtRestIsSilent)
     EXPECT_EQ(CountPlayed(SOUND_FLIPPERDOWN), 1);
 }
 
+TEST_F(PowersTest, TheTypedFlipperWordShowsTheFlippersAndNarrowsTheBucket)
+{
+    StartLevel({NewPeg(300, 200)});
+    PhysObj* flipper = NewPeg(100, 500);
+    flipper->SetIsZid(false);
+    flipper->mId = "flipper";
+    Mover* mover = new Mover();
+    mover->mTime = 40;
+    flipper->mMover = mover;
+    mBoard->AddObj(flipper);
+    flipper->SetActive(false);
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    Logic().SetState(LOGIC_AIMING);
+    auto type = [this]
+    {
+        for (const char c : std::string("brelm"))
+            mBoard->KeyChar(static_cast<wchar_t>(c));
+    };
+    type();
+    EXPECT_TRUE(flipper->mVisible);
+    EXPECT_EQ(Logic().mBucketTargetRadius, 130);
+    type();
+    EXPECT_FALSE(flipper->mVisible);
+    EXPECT_EQ(Logic().mBucketTargetRadius, 260);
+}
+
 TEST_F(PowersTest, TheComputerFlipsOnlyForBallsInTheBandAndRestsBetweenFlips)
 {
     StartLevel({NewPeg(300, 200)});

@@ -26,22 +26,9 @@ namespace
 constexpr float kDown = 270 * 3.1415927f / 180.0f;
 constexpr float kPegX = 328;
 
-class PowersEndToEndTest : public ::testing::Test
+class PowersEndToEndTest : public GameOnBoardTest
 {
 protected:
-    void SetUp() override
-    {
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
-    }
-    void TearDown() override
-    {
-        mScreen.reset();
-        mGame.reset();
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
-    }
-
     // Opens a level of PEGS over the base level with the peg at (kPegX, 200) a power peg and a
     // far goal peg, gives player 0 POWER (with CHARGES turns of it at the turn start) and begins
     // the first turn with the launcher pointing down.
@@ -117,11 +104,6 @@ protected:
             n += a[i] != b[i] ? 1 : 0;
         return n;
     }
-
-    TempDir mLevels{"e2e-levels"};
-    std::unique_ptr<TempDir> mHome;
-    std::unique_ptr<GameDriver> mGame;
-    std::unique_ptr<BoardOnScreen> mScreen;
 };
 
 TEST_F(PowersEndToEndTest, AMultiballPowerPegPutsASecondBallOnTheBoard)

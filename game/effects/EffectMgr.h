@@ -135,7 +135,6 @@ public:
     // restarts it. Null without a board.
     Effect* AddLevelBumper(PhysObj* bumper);
 
-
     std::list<Effect> mLists[kNumLists];
 
 private:

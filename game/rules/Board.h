@@ -252,6 +252,8 @@ public:
     void SyncCharacterOptions(bool redraw);
     void DoCharacterDialog(bool scroll);
     void DoStageDialog(bool scroll);
+    // Opens the lucky-spin wheel over the board for BALL and the power zid ZID.
+    void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
     // Where the board's message dialogs report their buttons.
     DialogListener* GetDialogListener();
 

@@ -23,6 +23,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Veze
 {
@@ -262,6 +263,14 @@ void LogicMgr::Draw(Graphics* g)
     // all rest at 0.
     for (const SmartPtr<PhysObj>& peg : mPegs)
         peg->mZidInfo->mGlowTarget = 0;
+    if (mLightningTarget == nullptr || mBoard->GetBucket() == nullptr)
+        return;
+    std::vector<PhysObj*> pegs;
+    std::vector<float> levels;
+    getLightningHintPegs(*mLightningTarget.get(), pegs, levels);
+    for (size_t i = 0; i < pegs.size(); ++i)
+        pegs[i]->mZidInfo->mGlowTarget = levels[i];
+    mLightningTarget->mZidInfo->mGlowTarget = 2.0f;
 }
 
 } // namespace Veze

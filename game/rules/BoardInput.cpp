@@ -165,6 +165,8 @@ void Board::KeyDown(KeyCode key)
         return;
     if (key == KEYCODE_LEFT)
         mLogicMgr->MouseWheel(-1.0f);
+    else if (key == KEYCODE_RIGHT)
+        mLogicMgr->DoPelko(false);
 }
 
 void Board::ActivateTypingCheck(int index)
@@ -179,15 +181,12 @@ void Board::ActivateTypingCheck(int index)
             const bool on = logic.mCheatPowerType[logic.mCurPlayer] == 0;
             logic.mCheatPowerType[logic.mCurPlayer] = on ? POWERUP_FLIPPERS : 0;
             logic.mPowerCount[POWERUP_FLIPPERS][logic.mCurPlayer] = on ? 1000 : 0;
+            logic.ActivatePowerup(POWERUP_FLIPPERS, on);
         }
         break;
     case 1:
         if (logic.mState == LOGIC_AIMING)
-        {
-            logic.mWearHat = !logic.mWearHat;
-            if (mGun->mBall != nullptr)
-                mGun->mBall->SetHat(logic.mWearHat, true);
-        }
+            logic.SetWearHat(!logic.mWearHat);
         break;
     case 2:
         SetShowBackground(!mShowBackground);

@@ -244,6 +244,10 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
             }
         }
         mFireHeld = true;
+        if (CurPowerCount(POWERUP_FLIPPERS) > 0)
+            FlipperClick(true);
+        else if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_TIMEBOMB) > 0)
+            DoTimeBomb();
         if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_FLIPPERS) == 0 &&
             CurPowerCount(POWERUP_TIMEBOMB) == 0 && mBoard->mApp != nullptr &&
             mBoard->mApp->GetMaxLevel() == 0 && !mFever && !mBoard->mSlowMo &&
@@ -272,10 +276,19 @@ bool LogicMgr::MouseUp(int, int, int clickCount, bool fromRules)
         fromRules = true;
     const size_t before = mClicks.size();
     RecordClick(true, clickCount, fromRules);
+    const bool wasHeld = mFireHeld;
     if (clickCount > 0)
         mFireHeld = false;
-    if (IsComputerTurn() && !fromRules && mClicks.size() != before)
+    if (!IsComputerTurn() || fromRules)
+    {
+        if (CurPowerCount(POWERUP_FLIPPERS) > 0 && clickCount > 0 && wasHeld)
+            FlipperClick(false);
+        CalcCornerDisplay();
+    }
+    else if (mClicks.size() != before)
+    {
         mClicks.pop_back();
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include "framework/sound/SoundInstance.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/SoundMgr.h"
 #include "game/board/Hole.h"
@@ -159,6 +160,10 @@ void LogicMgr::Update()
 {
     if (mReplayRunning && mState == LOGIC_SHOT)
         ReplayRecordedClicks();
+    else if (mBoard->mFireButton != nullptr &&
+             mBoard->mFireButton->mButtonImage == IMAGE_INT_FIRE_BUTTON_FLIP_TEXT &&
+             !mBoard->mFireButton->mIsDown)
+        FlipperClick(false);
     if (mWheelHoldOff != 0)
         --mWheelHoldOff;
     UpdateGun();

@@ -31,6 +31,7 @@ class Effect;
 class FloatingText;
 class Graphics;
 class PhysObj;
+class Poly;
 class SoundInstance;
 class ZidInfo;
 
@@ -69,6 +70,11 @@ void ShufflePegs(std::vector<PhysObj*>& pegs);
 // A power's notice of the turns it lasts: the power's name, then "Next Turn", "Next N Turns" or
 // "N Turns"; empty for no turns. The name is an argument, never part of the format.
 std::string MakeNextTurnString(const std::string& name, int turns, bool next);
+// Whether a stored or typed power number names one of the powers.
+bool IsValidPowerupType(int type);
+// Whether OBJECT must leave the flippers' corners LEFT and RIGHT: by its flipper flags (1 always,
+// 2 never), else by its centre.
+bool CheckFlipperOverlap(PhysObj* object, Poly* left, Poly* right);
 
 class LogicMgr : public LightningOrbOwner
 {
@@ -246,6 +252,38 @@ public:
     void SyncClickTimes(DataSync& sync);
     // Appends the present click block to the newest sync point of the board.
     void WriteClickTimes();
+
+    // The characters' powers (LogicPowerup.cpp): the switching at each turn start, the start of a
+    // power by a lit power zid or the lucky spin, the powers that act at once, the hat.
+    void ActivatePowerups();
+    void ActivatePowerup(PowerupType type, bool on);
+    void SetWearHat(bool on);
+    void DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSpin);
+    void DoMultiball(Ball* ball, PhysObj* zid);
+    void DoExploder(Ball* ball, PhysObj* zid);
+    void DoTimeBomb();
+    void DoFeverTron(Ball* ball, PhysObj* zid);
+    void DoPelko(bool force);
+    // The depth of the space blasts running now (0 when none).
+    static int ExploderDepth();
+
+    // The flippers (LogicFlippers.cpp).
+    void ClearFlipperSpace();
+    void FlipperClick(bool up);
+    void CheckDoFlippers();
+
+    // Chain lightning (LogicLightning.cpp): the chain sent by the first zid an electrified ball
+    // lights, and the pegs a chain from ZID would reach with their strengths for the board's hint.
+    void DoChainLightning(Ball* ball, PhysObj* zid);
+    void getLightningHintPegs(PhysObj& zid, std::vector<PhysObj*>& pegsOut, std::vector<float>& strengthsOut);
+
+    // The lucky spin (LogicSlotMachine.cpp).
+    void DoSlotMachine(Ball* ball, PhysObj* zid);
+    void SetSlotMachineResult(int result);
+    int GetSlotMachineResult() const;
+    void DoSlotMachineResult(int result, Ball* ball);
+    void FinishSlotMachine(Ball* ball, PhysObj* zid);
+    PowerupType GetSlotMachinePowerup() const;
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }

@@ -165,6 +165,8 @@ void LogicMgr::DoStyleShot(StyleShot shot, float x, float y, PhysObj*)
     const StyleTitle& entry = kTitles[index];
     const std::string title = shot == STYLESHOT_DOUBLEPOWERUP ? DoublePowerTitle(mPowerType[mCurPlayer])
                                                               : LocText(entry.mTextId, entry.mEnglish);
+    if (entry.mComment && mShotRand1 % 100 < (shot == STYLESHOT_DOUBLEPOWERUP ? 10 : 20))
+        DoPelko(false);
     std::string scoreLine;
     if (points > 0)
     {

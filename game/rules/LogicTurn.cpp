@@ -55,6 +55,8 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         DoLevelDone();
         return;
     }
+    if (mFireHeld && CurPowerCount(POWERUP_FLIPPERS) > 0)
+        FlipperClick(false);
     mFireHeld = false;
 
     Gun& gun = *mBoard->mGun.get();
@@ -96,6 +98,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     gun.mZenShot = false;
     mLastRemovedZidPos = VezeVector2(320, 240);
     mShotEndTextPos = VezeVector2(320, 240);
+    ActivatePowerups();
 
     if (mShotPegsHit > 0)
     {
@@ -143,6 +146,8 @@ void LogicMgr::BeginTurn2()
         mBoard->mGun->SetElectrified(true);
     if (CurPowerCount(POWERUP_FIREBALL) > 0)
         mBoard->mGun->SetFireball(true);
+    if (mWearHat)
+        SetWearHat(true);
 }
 
 void LogicMgr::UpdatePreShot()
@@ -228,6 +233,8 @@ void LogicMgr::BeginShot(bool recordSyncPoint)
 void LogicMgr::UpdateShot()
 {
     ++mShotTicks;
+    if (!mReplayRunning && IsComputerTurn() && CurPowerCount(POWERUP_FLIPPERS) > 0)
+        CheckDoFlippers();
     if (!mReplayRunning && IsComputerTurn() && CurPowerCount(POWERUP_FLIPPERS) == 0 &&
         mStateTicks == mAIClickTick)
         MouseDown(0, 0, 1, false, true);
@@ -368,6 +375,8 @@ void LogicMgr::FinishShot()
     if (mBoard->mCharacterMgr != nullptr)
         mBoard->mCharacterMgr->SetYinYangEye(false);
     mBoard->SetSlowMo(false, 250);
+    if (IsComputerTurn() && CurPowerCount(POWERUP_FLIPPERS) > 0 && mAIFlipperRelease >= 0)
+        FlipperClick(false);
     FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
     if (mShotExtenderPending && !mFever)
     {

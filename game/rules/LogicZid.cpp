@@ -598,9 +598,13 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
         mPowerZidHit = true;
         mPowerZidLitThisLevel = true;
         ++mShotPowerHits;
+        DoPowerup(ball, zid, POWERUP_NONE, false);
     }
     if (ball->mElectrified)
+    {
         ball->SetElectrified(false, 0);
+        DoChainLightning(ball, zid);
+    }
 }
 
 void LogicMgr::AddZidPointsText(PhysObj* zid, int points)

@@ -33,22 +33,9 @@ namespace
 
 constexpr float kDown = 270 * 3.1415927f / 180.0f;
 
-class FinaleEndToEndTest : public ::testing::Test
+class FinaleEndToEndTest : public GameOnBoardTest
 {
 protected:
-    void SetUp() override
-    {
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
-    }
-    void TearDown() override
-    {
-        mScreen.reset();
-        mGame.reset();
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
-    }
-
     // The test's level over the base level: until the generated base level is in the bundle the
     // two go into one file whose name keeps the board from loading another base.
     std::string WriteLevel(std::vector<PhysObj*> objects, bool movingBucket)
@@ -127,11 +114,6 @@ protected:
     {
         return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0;
     }
-
-    TempDir mLevels{"e2e-levels"};
-    std::unique_ptr<TempDir> mHome;
-    std::unique_ptr<GameDriver> mGame;
-    std::unique_ptr<BoardOnScreen> mScreen;
 };
 
 TEST_F(FinaleEndToEndTest, TheLastGoalPegSlowsZoomsAndStartsTheFinaleThatPaysItsBucket)

@@ -5,6 +5,7 @@
 
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/TempDir.h"
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
@@ -13,6 +14,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/board/PhysicsClasses.h"
 #include "game/rules/Board.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,30 @@ struct BoardOnScreen
     BoardOnScreen& operator=(const BoardOnScreen&) = delete;
     WidgetManager& mManager;
     std::unique_ptr<Board> mBoard;
+};
+
+// A test with the running game and a board on its screen: the statics of the board and the rules
+// start and end at their defaults, the board goes before the game.
+class GameOnBoardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetBoardStatics();
+        LogicMgr::ResetStatics();
+    }
+    void TearDown() override
+    {
+        mScreen.reset();
+        mGame.reset();
+        ResetBoardStatics();
+        LogicMgr::ResetStatics();
+    }
+
+    TempDir mLevels{"e2e-levels"};
+    std::unique_ptr<TempDir> mHome;
+    std::unique_ptr<GameDriver> mGame;
+    std::unique_ptr<BoardOnScreen> mScreen;
 };
 
 // The landscape pixel of the centre of a board object.

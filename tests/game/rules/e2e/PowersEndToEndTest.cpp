@@ -1,0 +1,161 @@
+// End to end on the headless host: the characters' powers in the running game. A level written by
+// the test (over the test's own base level) holds a power peg straight below the launcher; the
+// character's power is chosen per test. A Multiball power peg puts a second ball on the board;
+// an electrified ball's first peg sends chain lightning down the column of pegs below it, which
+// then count as lit.
+#include "tests/game/rules/BoardFixture.h"
+
+#include "game/app/LayoutConstants.h"
+#include "game/board/ZidInfo.h"
+#include "tests/game/rules/e2e/GameOnBoard.h"
+#include "tests/support/BaseLevelFiles.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+constexpr float kDown = 270 * 3.1415927f / 180.0f;
+constexpr float kPegX = 328;
+
+class PowersEndToEndTest : public GameOnBoardTest
+{
+protected:
+    // Opens a level of PEGS over the base level with the peg at (kPegX, 200) a power peg and a
+    // far goal peg, gives player 0 POWER (with CHARGES turns of it at the turn start) and begins
+    // the first turn with the launcher pointing down.
+    Board* OpenLevel(std::vector<PhysObj*> pegs, PowerupType power, int charges)
+    {
+        std::vector<PhysObj*> all = BaseLevelObjects(false);
+        pegs.push_back(NewPeg(kPegX, 200));
+        pegs.push_back(NewPeg(80, 100));
+        all.insert(all.end(), pegs.begin(), pegs.end());
+        all.push_back(new Line(0, 0, 0, 560));
+        all.push_back(new Line(650, 560, 650, 0));
+        const std::string path = mLevels.Path() + "/_powers.dat";
+        EXPECT_TRUE(WriteLevelFile(path, LevelFileBytes(all)));
+
+        mHome = std::make_unique<TempDir>("e2e-home");
+        mGame = StartGameForBoard(mHome->Path());
+        if (!mGame->IsRunning())
+            return nullptr;
+        DaraduvovApp& app = mGame->App();
+        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
+        Board* board = mScreen->mBoard.get();
+        gCommonMTRand.SRand(20261214);
+        EXPECT_TRUE(board->LoadLevel(path));
+        for (const SmartPtr<PhysObj>& obj : board->mObjects)
+            obj->mBaseObj = obj->mId == "freeball" || obj->mId == "freeballcover" || obj->mId == "fever";
+        LogicMgr& logic = *board->mLogicMgr;
+        logic.mGoalPegs.clear();
+        logic.mOtherPegs.clear();
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+        {
+            const ZidType type = peg->GetXPos() == 80    ? ZID_GOAL
+                                 : peg->GetYPos() == 200 ? ZID_POWERUP
+                                                         : ZID_NORMAL;
+            peg->SetZidType(type);
+            (type == ZID_GOAL ? logic.mGoalPegs : logic.mOtherPegs).insert(peg);
+        }
+        logic.mPowerType[0] = power;
+        logic.mPowerCount[power][0] = charges;
+        logic.SpeedTransition();
+        logic.BeginTurn(false);
+        logic.SetGunAngle(kDown);
+        board->mGun->SetAngle(kDown, true);
+        return board;
+    }
+
+    void Shoot(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        ASSERT_TRUE(
+            mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+        mGame->Tap(Coords::Landscape, board.mX + BOARD_FIRE_BUTTON_X + 20,
+                   board.mY + BOARD_FIRE_BUTTON_Y + 20);
+        ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
+    }
+
+    // The pixels of the launcher's column of the board, from below the launcher to the bottom.
+    std::vector<uint32_t> Column(const Board& board)
+    {
+        mGame->Frame();
+        const TRect<int> play = board.GetScreenPlayRect();
+        std::vector<uint32_t> pixels;
+        for (int y = static_cast<int>(BoardToScreen(60)); y < static_cast<int>(BoardToScreen(540)); ++y)
+            for (int x = static_cast<int>(BoardToScreen(kPegX - 30));
+                 x < static_cast<int>(BoardToScreen(kPegX + 30)); ++x)
+                pixels.push_back(
+                    mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
+        return pixels;
+    }
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PowersEndToEndTest, AMultiballPowerPegPutsASecondBallOnTheBoard)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel({}, POWERUP_MULTIBALL, 0));
+    ASSERT_NE(board, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Shoot(*board));
+    EXPECT_TRUE(mGame->RunUntil([&] { return board->mBalls.size() == 2; }, 400));
+    EXPECT_TRUE(board->mLogicMgr->mPowerZidHit);
+}
+
+TEST_F(PowersEndToEndTest, TheGuidePowerDrawsTheLongerGuide)
+{
+    Board* board = nullptr;
+    // The power peg stands aside so that nothing stops the guide below the launcher.
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel({}, POWERUP_GUIDE, 2));
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+        if (peg->GetXPos() == kPegX)
+            peg->SetActive(false);
+    ASSERT_TRUE(
+        mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    EXPECT_TRUE(board->mGun->mDoBouncyGuide);
+    mGame->Ticks(2);
+    const std::vector<uint32_t> longGuide = Column(*board);
+
+    board->mGun->SetDoBouncyGuide(false);
+    mGame->Ticks(2);
+    const std::vector<uint32_t> shortA = Column(*board);
+    mGame->Ticks(2);
+    const std::vector<uint32_t> shortB = Column(*board);
+    const int noise = Differing(shortA, shortB);
+    EXPECT_GT(Differing(longGuide, shortB), noise + 20) << "the guide reaches farther down";
+}
+
+TEST_F(PowersEndToEndTest, AnElectrifiedBallsFirstPegStrikesTheColumnBelowIt)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel({NewPeg(kPegX, 300), NewPeg(kPegX, 360), NewPeg(kPegX, 420)},
+                                              POWERUP_CHAINLIGHTNING, 2));
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    EXPECT_EQ(logic.CurPowerCount(POWERUP_CHAINLIGHTNING), 1) << "the turn start spends one";
+    ASSERT_NO_FATAL_FAILURE(Shoot(*board));
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mPowerZidHit || board->mBalls.empty(); }, 400));
+    int lit = 0;
+    for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+        lit += peg->GetXPos() == kPegX && peg->GetYPos() > 200 && peg->mZidInfo->mHit ? 1 : 0;
+    EXPECT_EQ(lit, 3) << "the chain lights the pegs below at once";
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -2,6 +2,7 @@
 // visibility and the per-tick update.
 #include "game/dialogs/EndLevelDialog.h"
 
+#include "framework/data/DataSync.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -148,6 +149,14 @@ void EndLevelDialog::RestoreMode(int mode, std::list<HighScoreEntry>* scores)
     if (mode < END_MODE_ADVENTURE_WON || mode > END_MODE_CHALLENGE_WON)
         mode = END_MODE_RESULTS;
     Init(static_cast<EndLevelMode>(mode), scores);
+}
+
+void EndLevelDialog::SyncState(DataSync& sync)
+{
+    int mode = mMode;
+    sync.SyncLong(mode);
+    if (sync.GetReader() != nullptr)
+        RestoreMode(mode, nullptr);
 }
 
 void EndLevelDialog::RestoreOrdinaryNoButton()

@@ -18,6 +18,7 @@ namespace Veze
 {
 
 class Board;
+class DataSync;
 class DaraduvovApp;
 class EndLevelDialog;
 class HighScoreEntry;
@@ -83,6 +84,9 @@ public:
     // What a saved game keeps of the dialog, and the rebuild from it.
     int GetSavedMode() const { return mMode; }
     void RestoreMode(int mode, std::list<HighScoreEntry>* scores);
+    // The mode in a saved game's record; reading it rebuilds the dialog (without a high-score
+    // list: a saved game keeps none).
+    void SyncState(DataSync& sync);
     void FinishHighScoreEntryDialog(const std::string& name);
 
     // Widget.

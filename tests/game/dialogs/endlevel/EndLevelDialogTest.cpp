@@ -590,9 +590,11 @@ TEST_F(EndLevelDialogTest, ButtonActions)
     Init(END_MODE_CONTINUE_CHALLENGE);
     mDialog->ButtonDepress(EndLevelDialog::kNoId);
     EXPECT_EQ(mBoard->mChallengeLevel, 2);
-    // "Restart" asks first, at the dialog's y.
+    // "Restart" asks first, at the dialog's y; the music stops even so.
     mDialog->Resize(0, 0, 816, SCREEN_HEIGHT);
+    mApp.mMenuMusicOn = true;
     mDialog->ButtonDepress(EndLevelDialog::kYesId);
+    EXPECT_FALSE(mApp.mMenuMusicOn);
     EXPECT_EQ(mDialog->mShown.back(), std::make_pair(S::SCREEN_CONFIRM_RESTART, 0));
 }
 
@@ -617,10 +619,10 @@ TEST_F(EndLevelDialogTest, SavedModeRebuildsTheSameLabels)
     Challenge(4, 3);
     mBoard->mChallengeTriesLeft = 2;
     Init(END_MODE_CONTINUE_CHALLENGE);
-    const int saved = mDialog->GetSavedMode();
+    const std::vector<uint8_t> record = WriteBytes(87, [&](DataSync& sync) { mDialog->SyncState(sync); });
     const std::string message = Narrow(mDialog->mMessage);
     RecordingEndLevelDialog loaded(mBoard.get());
-    loaded.RestoreMode(saved, nullptr);
+    EXPECT_EQ(ReadBytes(record, 87, [&](DataSync& sync) { loaded.SyncState(sync); }), 0u);
     EXPECT_EQ(loaded.mMode, END_MODE_CONTINUE_CHALLENGE);
     EXPECT_EQ(Narrow(loaded.mMessage), message);
     EXPECT_EQ(Narrow(loaded.YesButton()->mLabel), "Restart");

@@ -79,7 +79,7 @@ EndLevelDialog::~EndLevelDialog()
 void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 {
     mHighScores = scores;
-    Resize(mX, mY, END_LEVEL_W, mHeight);
+    mWidth = END_LEVEL_W; // the board lays the dialog out right after
     mCounterPitch = 0;
     mTallyPause = 15;
     mUpdateCount = 0;

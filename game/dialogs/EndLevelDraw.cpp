@@ -250,7 +250,8 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
         return;
     const int top = mContentY + END_LEVEL_ADV_WIN_DRAW_Y;
     const int left = END_LEVEL_SCROLL_W / 2 - picture->GetWidth() / 2;
-    g->SetClipRect(0, top, mWidth, picture->GetHeight());
+    // Within the clip already in force: the measuring pass keeps drawing nothing.
+    g->ClipRect(0, top, mWidth, picture->GetHeight());
     g->DrawImage(picture, left, top);
     int n = std::clamp(mLevel + 1, 1, 5);
     if (mUpdateCount < kBlinkTicks && (mUpdateCount / kBlinkHalf) % 2 == 0)

@@ -19,6 +19,7 @@
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/framework/graphics/BatchReader.h"
+#include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -596,6 +597,22 @@ TEST_F(EndLevelDialogTest, ButtonActions)
     mDialog->ButtonDepress(EndLevelDialog::kYesId);
     EXPECT_FALSE(mApp.mMenuMusicOn);
     EXPECT_EQ(mDialog->mShown.back(), std::make_pair(S::SCREEN_CONFIRM_RESTART, 0));
+}
+
+TEST_F(EndLevelDialogTest, QuickPlayButtonsEraseTheQuickPlaySave)
+{
+    ScopedHome home;
+    SetGameMode(GAMEMODE_QUICKPLAY);
+    const std::filesystem::path save = mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, -1);
+    for (int id : {EndLevelDialog::kNewLevelId, EndLevelDialog::kYesId, EndLevelDialog::kNoId})
+    {
+        SCOPED_TRACE(id);
+        Init(END_MODE_RESULTS);
+        std::filesystem::create_directories(save.parent_path());
+        std::ofstream(save) << "saved";
+        mDialog->ButtonDepress(id);
+        EXPECT_FALSE(std::filesystem::exists(save));
+    }
 }
 
 TEST_F(EndLevelDialogTest, SecondEditionAfterTheLastStageClosesToTheMainMenu)

@@ -13,11 +13,13 @@
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace Veze::Test
 {
@@ -80,6 +82,15 @@ protected:
         return true;
     }
 
+    // Sign changes of the left channel.
+    static size_t ZeroCrossings(const std::vector<float>& stereo)
+    {
+        size_t n = 0;
+        for (size_t i = 2; i < stereo.size(); i += 2)
+            n += (stereo[i] >= 0) != (stereo[i - 2] >= 0) ? 1 : 0;
+        return n;
+    }
+
     int CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     {
         int n = 0;
@@ -136,8 +147,10 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     ASSERT_EQ(mBoard->mEndLevelMode, END_MODE_ADVENTURE_WON);
     ASSERT_GT(logic.mScore[0], 0);
 
-    // The board has moved the adventure on and added the level's points to the adventure score.
+    // The board has moved the adventure on, counted this first play of the level and added the
+    // level's points and its try bonus to the adventure score.
     app.mCurLevel = 2;
+    logic.mAdventurePlays = 1;
     app.mCurPlayer->SetmAdventureScore(logic.mScore[0] + logic.GetAdventureLevelReplayBonus());
     app.mCurPlayer->SetmAdventureWinCount(1);
     app.mCurPlayer->SetmNeedShowStory(false);
@@ -153,8 +166,23 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     EXPECT_EQ(mDialog->NoButton()->mLabel, L"Next Level");
 
     ASSERT_TRUE(mGame->RunUntil([&] { return !mDialog->IsScrolling(); }, 500)) << "the results slide in";
-    ASSERT_TRUE(mGame->RunUntil([&] { return mDialog->mShownTotalScore == mDialog->mTotalScore; }, 2000))
-        << "the tally runs out";
+    // The counter sound through the mixer while the tally runs, the music stopped: each tick's
+    // audio filed under the counter's pitch step at that tick.
+    app.StopMusic();
+    std::map<int, std::vector<float>> audioByPitch;
+    for (int tick = 0; tick < 2000 && mDialog->mShownTotalScore != mDialog->mTotalScore; ++tick)
+    {
+        mGame->Ticks(1);
+        std::vector<float> chunk = mGame->RenderAudio(441);
+        std::vector<float>& into = audioByPitch[static_cast<int>(mDialog->mCounterPitch)];
+        into.insert(into.end(), chunk.begin(), chunk.end());
+    }
+    ASSERT_EQ(mDialog->mShownTotalScore, mDialog->mTotalScore) << "the tally runs out";
+    ASSERT_GE(audioByPitch.size(), 3u);
+    const std::vector<float>& low = audioByPitch.begin()->second;
+    const std::vector<float>& high = audioByPitch.rbegin()->second;
+    EXPECT_GT(Peak(high, 0), 0.0f) << "the counter sound is heard";
+    EXPECT_GT(ZeroCrossings(high) * low.size(), ZeroCrossings(low) * high.size()) << "its pitch rises";
     EXPECT_EQ(mDialog->mShownLevelScore, logic.mScore[0]);
     EXPECT_EQ(mBoard->mInterfaceMgr->mAdventureScore, mDialog->mTotalScore);
     mGame->Ticks(1);

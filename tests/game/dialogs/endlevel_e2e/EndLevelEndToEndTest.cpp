@@ -1,7 +1,8 @@
 // End to end on the headless host over the generated bundle: a small adventure level is won by
 // script, the results of the won level slide over the board, the tally runs out while the
-// interface's score counts along, the frames show the results' text and the next-level button,
-// and a tap on that button loads the next level on the same board.
+// interface's score counts along and the counter sound rises in pitch through the mixer, the
+// frames show the results' text and the next-level button, and a tap on that button loads the
+// next level on the same board.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"

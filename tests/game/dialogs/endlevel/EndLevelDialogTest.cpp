@@ -430,6 +430,34 @@ TEST_F(EndLevelDialogTest, LastAdventureLevelChimesThenCountsTheEfficiencyBonus)
     EXPECT_EQ(mDialog->mShownTotalScore, mDialog->mTotalScore);
 }
 
+TEST_F(EndLevelDialogTest, MasterStageViewHidesTheSectionsBelowItsBand)
+{
+    Image picture;
+    MakeTestImage(picture, 600, 400);
+    IMAGE_DLG_MASTERSTAGE = &picture;
+    mPlayer.SetmAdventureWinCount(0);
+    mPlayer.SetmLastStageStage(1);
+    Logic().mScore[0] = 4000;
+    Init(END_MODE_ADVENTURE_WON);
+    ASSERT_TRUE(mDialog->mShowMasterStage);
+    EXPECT_FALSE(Drawn("Level Score:"));
+    // Below the picture: the gap, the first baseline, the total and level rows, three small rows.
+    const int pictureEnd = END_LEVEL_ADV_WIN_DRAW_Y + 400 + END_LEVEL_GAP_H;
+    EXPECT_EQ(mDialog->mContentY, pictureEnd + END_LEVEL_GAP_H + (20 - 5) + 2 * (20 + 5) + 3 * 20);
+    // The tallies wait 30 ticks longer in the first play-through.
+    Show();
+    TickDialog(45);
+    EXPECT_EQ(mDialog->mShownLevelScore, 0);
+    TickDialog(1);
+    EXPECT_EQ(mDialog->mShownLevelScore, 1500);
+
+    // A player who has not reached the last stage sees the statistics.
+    mPlayer.SetmLastStageStage(5);
+    Init(END_MODE_ADVENTURE_WON);
+    EXPECT_TRUE(Drawn("Level Score:"));
+    IMAGE_DLG_MASTERSTAGE = nullptr;
+}
+
 TEST_F(EndLevelDialogTest, OtherResultsShowAtOnceWithoutSound)
 {
     struct Case

@@ -50,6 +50,12 @@ void CheckConditionsToRate()
         GetDialogAppHooks().mCheckConditionsToRate();
 }
 
+void DoConfirmRestartLevelDialog(DaraduvovApp*, int y)
+{
+    if (GetDialogAppHooks().mConfirmRestartLevel)
+        GetDialogAppHooks().mConfirmRestartLevel(y);
+}
+
 void DoScrollOff(DaraduvovApp* app, int dialogId)
 {
     app->DoScrollOff(dialogId);

@@ -19,6 +19,8 @@ struct DialogAppHooks
     std::function<void()> mCheckConditionsToRate;
     // Shows a new board after a help screen opened with showBoardAfter.
     std::function<void()> mShowBoardAfterHelp;
+    // Asks whether to restart the level or challenge, the question placed at that y.
+    std::function<void(int y)> mConfirmRestartLevel;
 };
 
 // The one table of hooks, empty at start.
@@ -26,6 +28,7 @@ DialogAppHooks& GetDialogAppHooks();
 
 void FinishContinueDialog(bool continueGame);
 void CheckConditionsToRate();
+void DoConfirmRestartLevelDialog(DaraduvovApp* app, int y);
 
 // Starts the slide-off of the game dialog with that id, deleted when it is off; nothing when
 // no such dialog is open.

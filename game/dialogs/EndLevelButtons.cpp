@@ -1,0 +1,181 @@
+// What the results' buttons do: the next or the same level on this board, a restart question,
+// or another screen (menus, pickers, trophies, story, progress).
+#include "game/dialogs/EndLevelDialog.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/data/HighScoreMgr.h"
+#include "game/data/PlayerInfo.h"
+#include "game/dialogs/DialogAppOps.h"
+#include "game/rules/Board.h"
+
+namespace Veze
+{
+
+namespace
+{
+
+// The second edition's last stage.
+constexpr int kLastVovozeStage = 22;
+
+} // namespace
+
+void EndLevelDialog::ShowScreen(Screen screen, int arg)
+{
+    if (mApp == nullptr)
+        return;
+    switch (screen)
+    {
+    case SCREEN_MAIN_MENU:
+        mApp->ShowMainMenu();
+        break;
+    case SCREEN_LEVEL_PICKER:
+        mApp->ShowLevelScreen(false, false, false);
+        break;
+    case SCREEN_CHALLENGES:
+        mApp->ShowTrophyScreen(false);
+        break;
+    case SCREEN_TROPHY_ROOM:
+        mApp->ShowTrophyRoom(arg);
+        break;
+    case SCREEN_STORY:
+        mApp->ShowStoryScreen(arg != 0, false);
+        break;
+    case SCREEN_PROGRESS:
+        mApp->ShowProgressScreen(arg);
+        break;
+    case SCREEN_CONFIRM_RESTART:
+        DoConfirmRestartLevelDialog(mApp, arg);
+        break;
+    }
+}
+
+void EndLevelDialog::ButtonDepress(int id)
+{
+    if (mHighScores != nullptr)
+        for (HighScoreEntry& entry : *mHighScores)
+            entry.mJustSubmitted = false;
+    if (mApp != nullptr)
+        mApp->StopMusic();
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    const int gameMode = mBoard->mGameMode;
+    const bool quickPlay = gameMode == GAMEMODE_QUICKPLAY;
+    auto eraseQuickPlaySave = [&]
+    {
+        if (quickPlay && player != nullptr)
+            player->DeleteSavedGame(GAMEMODE_QUICKPLAY, -1);
+    };
+
+    if (id == kNewLevelId)
+    {
+        if (gameMode == GAMEMODE_CHALLENGE)
+            ShowScreen(SCREEN_CHALLENGES, 0);
+        else
+        {
+            eraseQuickPlaySave();
+            ShowScreen(SCREEN_LEVEL_PICKER, 0);
+        }
+    }
+    else if (id == kYesId)
+    {
+        if (mMode == END_MODE_CONTINUE_CHALLENGE || mMode == END_MODE_LEVEL_DONE)
+        {
+            ShowScreen(SCREEN_CONFIRM_RESTART, mY);
+            return;
+        }
+        if (mWidgetManager != nullptr)
+            mWidgetManager->RemoveWidget(this);
+        if (mMode == END_MODE_LEVEL_PASSED)
+        {
+            ++mBoard->mChallengeLevel;
+            mBoard->Reset();
+        }
+        else if (mMode == END_MODE_CHALLENGE_WON)
+            ShowScreen(SCREEN_CHALLENGES, 0);
+        else
+        {
+            eraseQuickPlaySave();
+            ShowScreen(SCREEN_MAIN_MENU, 0);
+        }
+    }
+    else if (id == kNoId)
+    {
+        bool stop = false;
+        if (gameMode == GAMEMODE_CHALLENGE)
+        {
+            if (mMode == END_MODE_TRY_AGAIN)
+            {
+                mBoard->mChallengeLevel = 0;
+                mBoard->mLevelPlays = 0;
+            }
+            else if (mMode == END_MODE_LEVEL_DONE)
+                ++mBoard->mChallengeLevel;
+        }
+        else if (gameMode == GAMEMODE_ADVENTURE)
+            NoButtonFirstEdition(stop);
+        else if (gameMode == GAMEMODE_ADVENTURE_VOVOZE)
+            NoButtonVovozeAdventure(stop);
+        if (!stop)
+        {
+            eraseQuickPlaySave();
+            mBoard->Reset();
+        }
+    }
+}
+
+void EndLevelDialog::NoButtonFirstEdition(bool& stop)
+{
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    if (mMode != END_MODE_ADVENTURE_WON || player == nullptr)
+        return;
+    if (mApp->mCurLevel == 0 && mApp->mCurStage <= player->GetmLastStageStage() &&
+        mApp->mCurStage == player->GetmMaxStage())
+    {
+        ShowScreen(SCREEN_TROPHY_ROOM, 2);
+        FinishScroll();
+        stop = true;
+    }
+    else if (player->GetmNeedShowStory())
+    {
+        ShowScreen(SCREEN_STORY, 0);
+        FinishScroll();
+        stop = true;
+    }
+}
+
+void EndLevelDialog::NoButtonVovozeAdventure(bool& stop)
+{
+    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    const bool storyDue = player != nullptr && player->GetmNeedShowStory() && mMode == END_MODE_ADVENTURE_WON;
+    const bool neverWon = player == nullptr || player->GetmAdventureWinCount() == 0;
+    if (storyDue && (neverWon || mTrophyPending))
+    {
+        const bool lastStage = mStage == kLastVovozeStage;
+        if (mNewTrophies)
+        {
+            ShowScreen(SCREEN_STORY, 1);
+            stop = lastStage;
+        }
+        else
+        {
+            ShowScreen(SCREEN_PROGRESS, lastStage ? 2 : 1);
+            stop = true;
+        }
+        FinishScroll();
+    }
+    else if (storyDue)
+    {
+        ShowScreen(SCREEN_STORY, 0);
+        FinishScroll();
+    }
+    else if (mTrophyPending)
+    {
+        if (mNewTrophies)
+            ShowScreen(SCREEN_STORY, 1);
+        else
+            ShowScreen(SCREEN_PROGRESS, 1);
+        FinishScroll();
+    }
+}
+
+} // namespace Veze

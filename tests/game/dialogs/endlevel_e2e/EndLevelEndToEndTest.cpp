@@ -1,0 +1,207 @@
+// End to end on the headless host over the generated bundle: a small adventure level is won by
+// script, the results of the won level slide over the board, the tally runs out while the
+// interface's score counts along and the counter sound rises in pitch through the mixer, the
+// frames show the results' text and the next-level button, and a tap on that button loads the
+// next level on the same board.
+#include "tests/game/rules/BoardFixture.h"
+
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/DialogButton.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ResourceBinding.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/dialogs/EndLevelDialog.h"
+#include "game/rules/InterfaceMgr.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/SoundFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class EndLevelEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ResetBoardStatics(); }
+    void TearDown() override
+    {
+        if (mDialog != nullptr && mDialog->mWidgetManager != nullptr)
+            mDialog->mWidgetManager->RemoveWidget(mDialog.get());
+        mDialog.reset();
+        if (mBoard != nullptr)
+            mGame->App().mWidgetManager->RemoveWidget(mBoard.get());
+        mBoard.reset();
+        if (mGame != nullptr)
+            mGame->App().mCurPlayer = nullptr;
+        mGame.reset();
+        ResetBoardStatics();
+    }
+
+    // A level of COLUMNS pegs in one row under the launcher, walls at the sides.
+    std::string WriteLevel(const std::string& name, int columns)
+    {
+        std::vector<PhysObj*> objects;
+        for (int col = 0; col < columns; ++col)
+            objects.push_back(NewPeg(static_cast<float>(45 + col * 40), 300));
+        objects.push_back(new Line(0, 0, 0, 560));
+        objects.push_back(new Line(650, 560, 650, 0));
+        const std::vector<uint8_t> bytes = LevelBytes(objects);
+        const std::string path = mLevels.Path() + "/" + name + ".dat";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    bool StartGame()
+    {
+        GameDriverOptions options;
+        options.mBundleDir = DARADUVOV_BUNDLE_DIR;
+        options.mHome = mHome.Path();
+        options.mWallClock = 1700000000;
+        mGame = std::make_unique<GameDriver>(options);
+        if (!mGame->Start())
+            return false;
+        mGame->WaitForLoadingThread();
+        EXPECT_TRUE(mGame->RunUntil([&] { return mGame->App().GetLoadingThreadProgress() >= 1.0; }, 5));
+        mGame->Ticks(1);
+        RegisterPhysicsClasses();
+        DaraduvovApp& app = mGame->App();
+        for (const char* group : {"Game", "Dialog"})
+        {
+            EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
+            const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
+            EXPECT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), group, !unpacked)) << group;
+        }
+        return true;
+    }
+
+    // Sign changes of the left channel.
+    static size_t ZeroCrossings(const std::vector<float>& stereo)
+    {
+        size_t n = 0;
+        for (size_t i = 2; i < stereo.size(); i += 2)
+            n += (stereo[i] >= 0) != (stereo[i - 2] >= 0) ? 1 : 0;
+        return n;
+    }
+
+    int CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    }
+    std::vector<uint32_t> Pixels(int x, int y, int w, int h)
+    {
+        std::vector<uint32_t> pixels;
+        for (int py = y; py < y + h; py += 2)
+            for (int px = x; px < x + w; px += 2)
+                pixels.push_back(mGame->Pixel(Coords::Landscape, px, py));
+        return pixels;
+    }
+
+    TempDir mLevels{"e2e-levels"};
+    TempDir mHome{"e2e-home"};
+    std::unique_ptr<GameDriver> mGame;
+    std::unique_ptr<Board> mBoard;
+    std::unique_ptr<EndLevelDialog> mDialog;
+};
+
+TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
+{
+    ASSERT_TRUE(StartGame()) << "no headless display";
+    DaraduvovApp& app = mGame->App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    app.mGameMode = GAMEMODE_ADVENTURE;
+    app.mCurStage = 0;
+    app.mCurLevel = 1;
+    mBoard = std::make_unique<Board>(&app);
+    app.mWidgetManager->AddWidget(mBoard.get());
+    gCommonMTRand.SRand(20261214);
+    ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
+    mBoard->mGameMode = GAMEMODE_ADVENTURE;
+    LogicMgr& logic = *mBoard->mLogicMgr;
+    logic.mBallsLeft[0] = 1;
+    logic.BeginTurn(false);
+
+    // The script wins the level: its goal pegs are taken away, the one ball is shot.
+    ASSERT_TRUE(
+        mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    logic.mGoalPegs.clear();
+    mGame->Tap(Coords::Landscape, mBoard->mX + BOARD_FIRE_BUTTON_X + 20,
+               mBoard->mY + BOARD_FIRE_BUTTON_Y + 20);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000));
+    // The reward ribbons of a won level are another part's; the script lets them go.
+    logic.mEndRewardShowing = false;
+    ASSERT_TRUE(mGame->RunUntil([&] { return mBoard->mEndLevelDialogShown; }, 3000))
+        << "state " << logic.mState << " balls " << logic.mBallsLeft[0] << " ticks " << logic.mStateTicks;
+    ASSERT_TRUE(logic.BeatLevel());
+    ASSERT_EQ(mBoard->mEndLevelMode, END_MODE_ADVENTURE_WON);
+    ASSERT_GT(logic.mScore[0], 0);
+
+    // The board has moved the adventure on, counted this first play of the level and added the
+    // level's points and its try bonus to the adventure score.
+    app.mCurLevel = 2;
+    logic.mAdventurePlays = 1;
+    app.mCurPlayer->SetmAdventureScore(logic.mScore[0] + logic.GetAdventureLevelReplayBonus());
+    app.mCurPlayer->SetmAdventureWinCount(1);
+    app.mCurPlayer->SetmNeedShowStory(false);
+    const std::vector<uint32_t> boardOnly = Pixels(mBoard->mX + 120, 150, 700, 500);
+    mDialog = std::make_unique<EndLevelDialog>(mBoard.get());
+    mDialog->mVisible = false;
+    mDialog->Init(END_MODE_ADVENTURE_WON, nullptr);
+    mDialog->Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
+                    SCREEN_HEIGHT);
+    mDialog->DoScroll(1);
+    mDialog->SetVisible(true);
+    app.mWidgetManager->AddWidget(mDialog.get());
+    EXPECT_EQ(mDialog->NoButton()->mLabel, L"Next Level");
+
+    ASSERT_TRUE(mGame->RunUntil([&] { return !mDialog->IsScrolling(); }, 500)) << "the results slide in";
+    // The counter sound through the mixer while the tally runs, the music stopped: each tick's
+    // audio filed under the counter's pitch step at that tick.
+    app.StopMusic();
+    std::map<int, std::vector<float>> audioByPitch;
+    for (int tick = 0; tick < 2000 && mDialog->mShownTotalScore != mDialog->mTotalScore; ++tick)
+    {
+        mGame->Ticks(1);
+        std::vector<float> chunk = mGame->RenderAudio(441);
+        std::vector<float>& into = audioByPitch[static_cast<int>(mDialog->mCounterPitch)];
+        into.insert(into.end(), chunk.begin(), chunk.end());
+    }
+    ASSERT_EQ(mDialog->mShownTotalScore, mDialog->mTotalScore) << "the tally runs out";
+    ASSERT_GE(audioByPitch.size(), 3u);
+    const std::vector<float>& low = audioByPitch.begin()->second;
+    const std::vector<float>& high = audioByPitch.rbegin()->second;
+    EXPECT_GT(Peak(high, 0), 0.0f) << "the counter sound is heard";
+    EXPECT_GT(ZeroCrossings(high) * low.size(), ZeroCrossings(low) * high.size()) << "its pitch rises";
+    EXPECT_EQ(mDialog->mShownLevelScore, logic.mScore[0]);
+    EXPECT_EQ(mBoard->mInterfaceMgr->mAdventureScore, mDialog->mTotalScore);
+    mGame->Ticks(1);
+
+    // The content band shows the results' text over the board; the button sits where laid out.
+    EXPECT_GT(CountDifferent(Pixels(mBoard->mX + 120, 150, 700, 500), boardOnly), 200);
+    DialogButton* next = mDialog->NoButton();
+    ASSERT_TRUE(next->mVisible);
+    EXPECT_EQ(next->mX, mDialog->mX + mDialog->mWidth / 2 - END_LEVEL_BUTTON_W / 2);
+    const uint32_t buttonCentre = mGame->Pixel(Coords::Landscape, next->mX + next->mWidth / 2, next->mY + 5);
+    EXPECT_NE(buttonCentre, 0xFF000000u);
+
+    // Next Level: the board loads the level the adventure moved on to.
+    mBoard->mLevelName = WriteLevel("second", 6);
+    mGame->Tap(Coords::Landscape, next->mX + next->mWidth / 2, next->mY + next->mHeight / 2);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mPegs.size() == 6u; }, 50)) << "the next level is loaded";
+    EXPECT_FALSE(mBoard->mEndLevelDialogShown);
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -113,10 +113,14 @@ protected:
     TrophyInfo& Challenge(int levels, int lives)
     {
         SetGameMode(GAMEMODE_CHALLENGE);
-        mTrophy.mLevels.assign(static_cast<size_t>(levels), "level");
-        mTrophy.mLives = lives;
-        mBoard->mTrophy = &mTrophy;
-        return mTrophy;
+        mTrophy->mLevels.assign(static_cast<size_t>(levels), "level");
+        mTrophy->mLives = lives;
+        // In the catalogue too: a board reset looks the challenge up again.
+        mTrophy->mId = 77;
+        mApp.mTrophyMgr->mTrophyMap[mTrophy->mId] = mTrophy;
+        mApp.mCurTrophyId = mTrophy->mId;
+        mBoard->mTrophy = mTrophy.get();
+        return *mTrophy.get();
     }
     void Init(EndLevelMode mode, std::list<HighScoreEntry>* scores = nullptr)
     {
@@ -164,7 +168,7 @@ protected:
     Image mPlayButton;
     LogFont mFont;
     PlayerInfo mPlayer;
-    TrophyInfo mTrophy;
+    SmartPtr<TrophyInfo> mTrophy = new TrophyInfo();
     std::unique_ptr<RecordingEndLevelDialog> mDialog;
 };
 

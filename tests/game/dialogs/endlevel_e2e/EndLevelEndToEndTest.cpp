@@ -11,6 +11,7 @@
 #include "game/app/ResourceBinding.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
@@ -196,10 +197,15 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     const uint32_t buttonCentre = mGame->Pixel(Coords::Landscape, next->mX + next->mWidth / 2, next->mY + 5);
     EXPECT_NE(buttonCentre, 0xFF000000u);
 
-    // Next Level: the board loads the level the adventure moved on to.
-    mBoard->mLevelName = WriteLevel("second", 6);
+    // Next Level: the board loads the level the adventure moved on to, from the stage catalogue.
+    StageInfo* stage = app.mStageMgr != nullptr ? app.mStageMgr->GetStageInfo(app.mCurStage) : nullptr;
+    ASSERT_NE(stage, nullptr);
+    LevelInfo* nextLevel = stage->GetLevelInfo(app.mCurLevel);
+    ASSERT_NE(nextLevel, nullptr);
+    const std::string nextPath = GetLevelPath(nextLevel->mLevelName);
     mGame->Tap(Coords::Landscape, next->mX + next->mWidth / 2, next->mY + next->mHeight / 2);
-    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mPegs.size() == 6u; }, 50)) << "the next level is loaded";
+    ASSERT_TRUE(mGame->RunUntil([&] { return mBoard->mLevelName == nextPath && !logic.mPegs.empty(); }, 50))
+        << "the next level is loaded";
     EXPECT_FALSE(mBoard->mEndLevelDialogShown);
 }
 

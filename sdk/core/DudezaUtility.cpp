@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <cwctype>
 #include <fstream>
@@ -24,7 +25,11 @@ bool DecodeUTF8(const std::string& text, std::u32string* out)
     for (size_t i = 0; i < text.size();)
     {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
         if (length == 0 || i + length > text.size())
             return false;
         char32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -67,8 +72,7 @@ locale_t UnicodeLocale()
     return locale;
 }
 
-template <typename Test>
-bool AllCharacters(const nlohmann::json& value, Test test)
+template <typename Test> bool AllCharacters(const nlohmann::json& value, Test test)
 {
     if (!DudezaUtility::validString(value))
         return false;
@@ -293,29 +297,62 @@ std::string FormatDatePattern(const std::string& pattern, const std::tm& time, i
         switch (c)
         {
         case 'y':
-        case 'Y': {
+        case 'Y':
+        {
             const int year = c == 'y' ? time.tm_year + 1900 : WeekNumberingYear(time);
             out += run == 2 ? Padded(year % 100, 2) : Padded(year, run);
             break;
         }
-        case 'M': out += Padded(time.tm_mon + 1, run); break;
-        case 'd': out += Padded(time.tm_mday, run); break;
-        case 'H': out += Padded(time.tm_hour, run); break;
-        case 'h': out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run); break;
-        case 'm': out += Padded(time.tm_min, run); break;
-        case 's': out += Padded(time.tm_sec, run); break;
-        case 'S': {
+        case 'M':
+            out += Padded(time.tm_mon + 1, run);
+            break;
+        case 'd':
+            out += Padded(time.tm_mday, run);
+            break;
+        case 'H':
+            out += Padded(time.tm_hour, run);
+            break;
+        case 'h':
+            out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run);
+            break;
+        case 'm':
+            out += Padded(time.tm_min, run);
+            break;
+        case 's':
+            out += Padded(time.tm_sec, run);
+            break;
+        case 'S':
+        {
             std::string fraction = Padded(milliseconds, 3);
             fraction.resize(run, '0');
             out += fraction;
             break;
         }
-        case 'a': out += time.tm_hour < 12 ? "AM" : "PM"; break;
-        default: out.append(run, c); break;
+        case 'a':
+            out += time.tm_hour < 12 ? "AM" : "PM";
+            break;
+        default:
+            out.append(run, c);
+            break;
         }
         i += run;
     }
     return out;
+}
+
+// A random (version 4) UUID in upper-case text.
+std::optional<std::string> DudezaUtility::RandomUUID()
+{
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof(bytes)) != 1)
+        return std::nullopt;
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    char text[37];
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return std::string(text);
 }
 
 } // namespace Dudeza

@@ -1,11 +1,11 @@
 // The services SDK's application environment.
 #include "sdk/core/DudezaApplicationEnvironment.h"
 
-#include "framework/platform/NotificationCenter.h"
-#include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/platform/NotificationCenter.h"
 #include "framework/platform/host/NetworkInterfaces.h"
 #include "framework/platform/host/PreferencesStore.h"
+#include "framework/platform/host/HostServices.h"
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaInfo.h"
 #include "sdk/core/DudezaLog.h"

@@ -76,8 +76,7 @@ void DudezaComponentManager::registerComponent(DudezaComponentPtr component, con
     }
     if (!component)
     {
-        Log().writeSource(DUDEZA_LOG_FATAL, this, "Try to register invalid component with id: %s",
-                          componentId.c_str());
+        Log().writeSource(DUDEZA_LOG_FATAL, this, "Try to register invalid component with id: %s", componentId.c_str());
         return;
     }
     DudezaComponentPtr previous;
@@ -112,8 +111,7 @@ void DudezaComponentManager::registerComponent(DudezaComponentPtr component, con
         component->suspend();
 }
 
-void DudezaComponentManager::registerComponentClass(const std::string& className,
-                                                    const std::string& componentId)
+void DudezaComponentManager::registerComponentClass(const std::string& className, const std::string& componentId)
 {
     if (componentId.empty())
     {
@@ -228,8 +226,7 @@ DudezaBaseCore* DudezaBaseCore::getInstance()
         return gCore;
     if (gDestroyed)
         return nullptr;
-    Log().writeTitle(DUDEZA_LOG_INFO, "DUDEZA", "VERSION %s (Build %s)", DUDEZA_RELEASE_VERSION,
-                     DUDEZA_SDK_VERSION);
+    Log().writeTitle(DUDEZA_LOG_INFO, "DUDEZA", "VERSION %s (Build %s)", DUDEZA_RELEASE_VERSION, DUDEZA_SDK_VERSION);
     Log().writeTitle(DUDEZA_LOG_INFO, "DUDEZA", "BUILD DATE: %s, %s", __DATE__, __TIME__);
     gCore = create().release();
     return gCore;
@@ -261,10 +258,9 @@ void DudezaBaseCore::initialize()
     m_persistenceService = std::make_shared<DudezaPersistenceServiceImpl>();
     m_network = std::make_shared<DudezaNetworkImpl>();
     // The built-in components, in the order every forward stage runs them.
-    m_componentManager->registerComponent(m_applicationEnvironment,
-                                          DUDEZA_APPLICATION_ENVIRONMENT_COMPONENT_ID);
-    m_componentManager->registerComponent(std::shared_ptr<DudezaComponent>(&Log(), [](DudezaComponent*) {}),
-                                          DUDEZA_LOG_COMPONENT_ID);
+    m_componentManager->registerComponent(m_applicationEnvironment, DUDEZA_APPLICATION_ENVIRONMENT_COMPONENT_ID);
+    m_componentManager->registerComponent(
+        std::shared_ptr<DudezaComponent>(&Log(), [](DudezaComponent*) {}), DUDEZA_LOG_COMPONENT_ID);
     m_componentManager->registerComponent(m_applicationLifecycle, DUDEZA_APPLICATION_LIFECYCLE_COMPONENT_ID);
     m_componentManager->registerComponent(m_persistenceService, DUDEZA_PERSISTENCE_COMPONENT_ID);
     m_componentManager->registerComponent(m_network, DUDEZA_NETWORK_COMPONENT_ID);
@@ -280,8 +276,7 @@ void DudezaBaseCore::loadConfiguration()
         configuration = DudezaBase::configurationFromName(entry->get<std::string>());
     if (configuration < DudezaConfigurationInt || configuration > DudezaConfigurationLive)
     {
-        Log().writeObject(DUDEZA_LOG_WARN, "DudezaBaseCore",
-                          "Cannot find valid DudezaConfiguration from main info plist");
+        Log().writeObject(DUDEZA_LOG_WARN, "DudezaBaseCore", "Cannot find valid DudezaConfiguration from main info plist");
         configuration = DudezaConfigurationLive;
     }
     m_configuration = configuration;
@@ -488,10 +483,9 @@ void DudezaBase::restartWithConfiguration(int32_t configuration)
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s", arrows.c_str());
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s", " ");
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s", " ");
-    log.writeObject(
-        DUDEZA_LOG_ERROR, "DudezaBase", "%s",
-        "restartWithConfiguration should not be used in an integration. This function is for QA testing "
-        "purposes.");
+    log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s",
+                    "restartWithConfiguration should not be used in an integration. This function is for QA testing "
+                    "purposes.");
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s", " ");
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s", " ");
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBase", "%s", arrows.c_str());
@@ -504,23 +498,17 @@ std::string DudezaBase::configurationToName(int32_t configuration)
 {
     switch (configuration)
     {
-    case DudezaConfigurationInt:
-        return "int";
-    case DudezaConfigurationStage:
-        return "stage";
-    case DudezaConfigurationLive:
-        return "live";
-    case DudezaConfigurationCustom:
-        return "custom";
-    default:
-        return "unknown";
+    case DudezaConfigurationInt: return "int";
+    case DudezaConfigurationStage: return "stage";
+    case DudezaConfigurationLive: return "live";
+    case DudezaConfigurationCustom: return "custom";
+    default: return "unknown";
     }
 }
 
 int32_t DudezaBase::configurationFromName(const std::string& name)
 {
-    for (int32_t configuration = DudezaConfigurationInt; configuration <= DudezaConfigurationCustom;
-         ++configuration)
+    for (int32_t configuration = DudezaConfigurationInt; configuration <= DudezaConfigurationCustom; ++configuration)
         if (name == configurationToName(configuration))
             return configuration;
     return DudezaConfigurationUnknown;
@@ -536,8 +524,7 @@ void QaBase::reviveApp()
 namespace BaseInternal
 {
 
-ComponentRegistrar::ComponentRegistrar(const char* componentId, const char* className,
-                                       DudezaClassTable::Factory factory)
+ComponentRegistrar::ComponentRegistrar(const char* componentId, const char* className, DudezaClassTable::Factory factory)
 {
     DudezaClassTable::Register(className, std::move(factory));
     if (DudezaBaseCore* core = DudezaBaseCore::getInstance())

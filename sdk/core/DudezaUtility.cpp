@@ -25,11 +25,7 @@ bool DecodeUTF8(const std::string& text, std::u32string* out)
     for (size_t i = 0; i < text.size();)
     {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80         ? 1
-                     : (lead >> 5) == 6  ? 2
-                     : (lead >> 4) == 14 ? 3
-                     : (lead >> 3) == 30 ? 4
-                                         : 0;
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
         if (length == 0 || i + length > text.size())
             return false;
         char32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -72,7 +68,8 @@ locale_t UnicodeLocale()
     return locale;
 }
 
-template <typename Test> bool AllCharacters(const nlohmann::json& value, Test test)
+template <typename Test>
+bool AllCharacters(const nlohmann::json& value, Test test)
 {
     if (!DudezaUtility::validString(value))
         return false;
@@ -297,43 +294,25 @@ std::string FormatDatePattern(const std::string& pattern, const std::tm& time, i
         switch (c)
         {
         case 'y':
-        case 'Y':
-        {
+        case 'Y': {
             const int year = c == 'y' ? time.tm_year + 1900 : WeekNumberingYear(time);
             out += run == 2 ? Padded(year % 100, 2) : Padded(year, run);
             break;
         }
-        case 'M':
-            out += Padded(time.tm_mon + 1, run);
-            break;
-        case 'd':
-            out += Padded(time.tm_mday, run);
-            break;
-        case 'H':
-            out += Padded(time.tm_hour, run);
-            break;
-        case 'h':
-            out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run);
-            break;
-        case 'm':
-            out += Padded(time.tm_min, run);
-            break;
-        case 's':
-            out += Padded(time.tm_sec, run);
-            break;
-        case 'S':
-        {
+        case 'M': out += Padded(time.tm_mon + 1, run); break;
+        case 'd': out += Padded(time.tm_mday, run); break;
+        case 'H': out += Padded(time.tm_hour, run); break;
+        case 'h': out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run); break;
+        case 'm': out += Padded(time.tm_min, run); break;
+        case 's': out += Padded(time.tm_sec, run); break;
+        case 'S': {
             std::string fraction = Padded(milliseconds, 3);
             fraction.resize(run, '0');
             out += fraction;
             break;
         }
-        case 'a':
-            out += time.tm_hour < 12 ? "AM" : "PM";
-            break;
-        default:
-            out.append(run, c);
-            break;
+        case 'a': out += time.tm_hour < 12 ? "AM" : "PM"; break;
+        default: out.append(run, c); break;
         }
         i += run;
     }

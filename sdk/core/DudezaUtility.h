@@ -46,7 +46,8 @@ public:
     // The predecessor SDK's file of that name in the documents folder (the caches folder when
     // `fromCacheDir` is 1); nothing when the key is empty, not a plain file name, or the file is
     // absent.
-    static std::optional<std::vector<uint8_t>> kruvLoadDataWithKey(const std::string& key, int fromCacheDir);
+    static std::optional<std::vector<uint8_t>> kruvLoadDataWithKey(const std::string& key,
+                                                                   int fromCacheDir);
 };
 
 // Formats a broken-down time with a Unicode date pattern. Understood letters: y (year), Y

@@ -1,8 +1,8 @@
 // The application environment: language codes, the configuration's folders with the temporary
 // folder emptied at set-up, the vendor identifier kept in the preferences, and device facts.
 #include "sdk/core/DudezaApplicationEnvironment.h"
-#include "framework/platform/NotificationCenter.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/platform/NotificationCenter.h"
 #include "framework/platform/host/NetworkInterfaces.h"
 #include "tests/sdk/core/SdkFixture.h"
 
@@ -72,12 +72,10 @@ TEST_F(DudezaApplicationEnvironmentTest, FoldersFollowTheConfigurationAndTempIsE
     std::vector<std::string> ids;
     for (const DudezaComponentPtr& component : DudezaBase::getComponentList("com.daraduvov.dudeza."))
         ids.push_back(component->getComponentId());
-    const std::vector<std::string> expected = {"com.daraduvov.dudeza.environment.appication",
-                                               "com.daraduvov.dudeza.log",
-                                               "com.daraduvov.dudeza.applicationlifecycle",
-                                               "com.daraduvov.dudeza.persistence",
-                                               "com.daraduvov.dudeza.network",
-                                               "com.daraduvov.dudeza.velquinnetwork"};
+    const std::vector<std::string> expected = {
+        "com.daraduvov.dudeza.environment.appication", "com.daraduvov.dudeza.log",
+        "com.daraduvov.dudeza.applicationlifecycle", "com.daraduvov.dudeza.persistence",
+        "com.daraduvov.dudeza.network", "com.daraduvov.dudeza.velquinnetwork"};
     EXPECT_EQ(ids, expected);
 }
 

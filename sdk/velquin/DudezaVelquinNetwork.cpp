@@ -6,6 +6,7 @@
 #include "sdk/core/DudezaLog.h"
 #include "sdk/core/DudezaUtility.h"
 #include "sdk/network/DudezaNetwork.h"
+#include "sdk/velquin/DudezaEnvironmentData.h"
 #include "sdk/velquin/DudezaVelquinEnvironment.h"
 #include "sdk/velquin/DudezaVelquinIdManager.h"
 
@@ -27,21 +28,6 @@ DudezaLog& Log()
 std::optional<std::string> ValidText(const std::optional<std::string>& text)
 {
     return text && !text->empty() ? text : std::nullopt;
-}
-
-// The reply's "resultCode" as an integer: a number or numeric text; 0 otherwise.
-int64_t ResultCode(const Json& reply)
-{
-    const auto found = reply.find("resultCode");
-    if (found == reply.end())
-        return 0;
-    if (found->is_number_integer())
-        return found->get<int64_t>();
-    if (found->is_number())
-        return static_cast<int64_t>(found->get<double>());
-    if (found->is_string())
-        return std::strtoll(found->get_ref<const std::string&>().c_str(), nullptr, 10);
-    return 0;
 }
 
 class DudezaVelquinResponseImpl final : public DudezaVelquinResponse
@@ -100,7 +86,8 @@ public:
             return;
         }
         m_jsonData = std::move(parsed);
-        const int64_t code = ResultCode(*m_jsonData);
+        const auto found = m_jsonData->find("resultCode");
+        const int64_t code = found != m_jsonData->end() ? VelquinIntegerValue(*found).value_or(0) : 0;
         if (code < 0)
         {
             const auto message = m_jsonData->find("message");

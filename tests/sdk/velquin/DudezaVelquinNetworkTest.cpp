@@ -2,7 +2,7 @@
 // session ids, and requests held back until the environment's start-up ends.
 #include "tests/sdk/velquin/VelquinFixture.h"
 
-#include "sdk/velquin/DudezaVelquinEnvironment.h"
+#include "tests/sdk/velquin/ScriptedEnvironment.h"
 
 namespace Dudeza::Test
 {
@@ -115,37 +115,6 @@ TEST_F(VelquinFixture, BadRequestsFailBeforeSending)
     EXPECT_EQ(request->validateRequest()->code(), DudezaVelquinErrorCancelledInPreparing);
     EXPECT_TRUE(Recorded().empty());
 }
-
-// An environment that reports its state as the test sets it.
-class ScriptedEnvironment final : public DudezaVelquinEnvironment
-{
-public:
-    std::optional<std::string> getQvDeviceId() override { return std::nullopt; }
-    std::optional<std::string> getVelquinId() override { return std::nullopt; }
-    std::optional<std::string> getSellId() override { return std::nullopt; }
-    std::optional<std::string> getProductId() override { return std::nullopt; }
-    std::optional<std::string> getQvHardwareId() override { return std::nullopt; }
-    std::optional<std::string> getKastrelClientId() override { return std::nullopt; }
-    std::optional<std::string> getKastrelClientSecret() override { return std::nullopt; }
-    std::optional<std::string> getBraxMdmAppKey() override { return std::nullopt; }
-    std::optional<std::string> getServerUrlWithKey(const std::string&) override { return std::nullopt; }
-    bool getVelquinServerFlags(const std::string&) override { return false; }
-    int getLatestAppVersionCheckResult() override { return 0; }
-    int getTrackingPostInterval() override { return -1; }
-    bool isDataAvailable() override { return mAvailable; }
-    bool isUpdateInProgress() override { return mUpdating; }
-    DudezaErrorPtr checkAndInitiateVelquinEnvironmentUpdate() override
-    {
-        ++mChecks;
-        return mCheckError;
-    }
-    std::optional<std::string> getAnonymousUserToken() override { return std::nullopt; }
-
-    bool mAvailable = false;
-    bool mUpdating = false;
-    int mChecks = 0;
-    DudezaErrorPtr mCheckError;
-};
 
 class HeldRequestsTest : public VelquinFixture
 {

@@ -3,10 +3,12 @@
 // component's probes are answered but not recorded.
 #pragma once
 
+#include "framework/platform/host/NativeServices.h"
 #include "sdk/velquin/DudezaVelquinNetwork.h"
 #include "tests/sdk/network/NetworkFixture.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 namespace Dudeza::Test
@@ -18,6 +20,12 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        // Every test starts as a first install: no SDK stores and no predecessor files.
+        for (const std::string& folder : {Veze::GetDocumentsDir(), Veze::GetCachesDir()})
+        {
+            std::filesystem::remove_all(folder + "Dudeza");
+            std::filesystem::remove(folder + "anonymousId");
+        }
         mServer.SetHandler([this](const Veze::Test::SdkHttpRequest& request) { return Answer(request); });
     }
 

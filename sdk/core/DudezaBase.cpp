@@ -8,6 +8,7 @@
 #include "sdk/core/DudezaLog.h"
 #include "sdk/network/DudezaNetwork.h"
 #include "sdk/storage/DudezaPersistence.h"
+#include "sdk/velquin/DudezaVelquinEnvironmentImpl.h"
 #include "sdk/velquin/DudezaVelquinIdManagerImpl.h"
 #include "sdk/velquin/DudezaVelquinNetwork.h"
 
@@ -267,6 +268,8 @@ void DudezaBaseCore::initialize()
     m_componentManager->registerComponent(m_network, DUDEZA_NETWORK_COMPONENT_ID);
     m_componentManager->registerComponent(std::make_shared<DudezaVelquinIdManagerImpl>(),
                                           DUDEZA_VELQUIN_ID_MANAGER_COMPONENT_ID);
+    m_componentManager->registerComponent(std::make_shared<DudezaVelquinEnvironmentImpl>(),
+                                          DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
     m_componentManager->registerComponent(std::make_shared<DudezaVelquinNetworkImpl>(),
                                           DUDEZA_VELQUIN_NETWORK_COMPONENT_ID);
 }

@@ -321,7 +321,8 @@ DudezaErrorPtr DudezaVelquinRequest::validateRequest()
     if (m_prepareRequestCallback && !m_prepareRequestCallback(*this))
         return DudezaError::errorWithErrorCode(DudezaVelquinErrorCancelledInPreparing,
                                                "VelquinRequest get cancelled in preparing");
-    if (m_baseUrl.empty() || m_api.empty())
+    // Back-end calls go only over TLS (plain HTTP only to this machine).
+    if (m_baseUrl.empty() || m_api.empty() || !IsAllowedBackendUrl(m_baseUrl))
         return DudezaError::errorWithErrorCode(DudezaVelquinErrorInvalidParameter,
                                                "Invalid velquin request parameter (" + m_baseUrl + ", " +
                                                    m_api + ") to build http request url");
@@ -348,6 +349,20 @@ DudezaErrorPtr DudezaVelquinRequest::validateRequest()
     else
         m_httpRequest->setData({});
     return nullptr;
+}
+
+bool DudezaVelquinRequest::IsAllowedBackendUrl(const std::string& url)
+{
+    if (url.rfind("https://", 0) == 0)
+        return url.size() > 8;
+    for (const char* loopback : {"http://127.0.0.1", "http://localhost", "http://[::1]"})
+    {
+        const std::string prefix = loopback;
+        if (url.rfind(prefix, 0) == 0 &&
+            (url.size() == prefix.size() || url[prefix.size()] == ':' || url[prefix.size()] == '/'))
+            return true;
+    }
+    return false;
 }
 
 // ---- Client ----

@@ -61,6 +61,9 @@ public:
     const DudezaVelquinPrepareCallback& prepareRequestCallback() const { return m_prepareRequestCallback; }
     DudezaHttpMethod method() const { return m_httpRequest->method(); }
 
+    // https, or http to the loopback host only.
+    static bool IsAllowedBackendUrl(const std::string& url);
+
     // Builds the URL (base, path, standard and own parameters) and the body; the failure, if any.
     DudezaErrorPtr validateRequest();
 

@@ -76,6 +76,7 @@ TEST_F(DudezaApplicationEnvironmentTest, FoldersFollowTheConfigurationAndTempIsE
         "com.daraduvov.dudeza.environment.appication", "com.daraduvov.dudeza.log",
         "com.daraduvov.dudeza.applicationlifecycle", "com.daraduvov.dudeza.persistence",
         "com.daraduvov.dudeza.network", "com.daraduvov.dudeza.velquinidmanager",
+        "com.daraduvov.dudeza.environment.velquin",
         "com.daraduvov.dudeza.velquinnetwork"};
     EXPECT_EQ(ids, expected);
 }

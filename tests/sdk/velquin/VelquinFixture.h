@@ -4,6 +4,8 @@
 #pragma once
 
 #include "framework/platform/host/NativeServices.h"
+#include "sdk/velquin/DudezaEnvironmentData.h"
+#include "sdk/velquin/DudezaVelquinEnvironmentUpdater.h"
 #include "sdk/velquin/DudezaVelquinNetwork.h"
 #include "tests/sdk/network/NetworkFixture.h"
 
@@ -28,6 +30,55 @@ protected:
         }
         mServer.SetHandler([this](const Veze::Test::SdkHttpRequest& request) { return Answer(request); });
     }
+
+    void TearDown() override
+    {
+        SetVelquinClock({});
+        NetworkFixture::TearDown();
+    }
+
+    // Names the server as the director of the "stage" configuration and scripts a successful
+    // handshake: every back-end server is the same loopback server.
+    void ConfigureBackend()
+    {
+        nlohmann::json info = {
+            {"DudezaConfiguration", "stage"},
+            {"CFBundleIdentifier", "org.daraduvov.test"},
+            {DUDEZA_INFO_KEY_PROBE_URLS, {mServer.Url("/probe1"), mServer.Url("/probe2")}},
+            {DUDEZA_INFO_KEY_TRUSTED_CA_FILE, mServer.CAFile()},
+            {DUDEZA_INFO_KEY_VELQUIN_DIRECTOR_URLS, {{"stage", mServer.Url("")}}},
+        };
+        Veze::Test::WriteFile(mBundle.File("Info.json"), info.dump());
+        SetVelquinClock([this] { return mWall.load(); });
+        const nlohmann::json servers = {{{"key", "velquin.director"}, {"value", mServer.Url("")}},
+                                        {{"key", "velquin.user"}, {"value", mServer.Url("")}}};
+        SetJson(kDirection, {{"resultCode", 0}, {"sellId", 1234}, {"hwId", "hw1"}, {"serverData", servers}});
+        SetJson(kSwitches, {{"switchPair", {{{"switchName", "sendMacAddress"}, {"switchOn", "0"}}}}});
+        SetJson(kGetDevice, {{"deviceId", "dev1"}});
+        SetJson(kValidate, {{"deviceId", "dev1"}});
+        SetJson(kAnonymous, {{"uid", 123456}});
+    }
+
+    void SetJson(const std::string& path, const nlohmann::json& reply)
+    {
+        SetReply(path, Veze::Test::SdkHttpReply{200, {}, reply.dump()});
+    }
+
+    // The recorded requests of one path.
+    std::vector<Veze::Test::SdkHttpRequest> Requests(const std::string& path)
+    {
+        std::vector<Veze::Test::SdkHttpRequest> found;
+        for (const auto& request : Recorded())
+            if (request.mPath.substr(0, request.mPath.find('?')) == path)
+                found.push_back(request);
+        return found;
+    }
+
+    static constexpr const char* kDirection = "/director/api/iphone/getDirectionByBundle";
+    static constexpr const char* kSwitches = "/director/api/core/getSwitchesBasedOnSellId";
+    static constexpr const char* kGetDevice = "/user/api/iphone/getDeviceID";
+    static constexpr const char* kValidate = "/user/api/iphone/validateDeviceID";
+    static constexpr const char* kAnonymous = "/user/api/iphone/getAnonUid";
 
     Veze::Test::SdkHttpReply Answer(const Veze::Test::SdkHttpRequest& request)
     {
@@ -66,6 +117,8 @@ protected:
     }
 
     std::vector<Veze::Test::SdkHttpRequest> mRecorded;
+    // The wall clock of the SDK's time stamps.
+    std::atomic<double> mWall{1.7e9};
 };
 
 } // namespace Dudeza::Test

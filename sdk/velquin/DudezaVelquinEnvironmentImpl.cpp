@@ -36,7 +36,8 @@ DudezaErrorPtr NotStarted(const char* reason)
 // Without a director endpoint in the deployment's settings the SDK makes no back-end calls.
 bool DirectorConfigured()
 {
-    return DudezaVelquinEnvironmentUpdater::getVelquinDirectorServerUrl(DudezaBase::getConfiguration()).has_value();
+    return DudezaVelquinEnvironmentUpdater::getVelquinDirectorServerUrl(DudezaBase::getConfiguration())
+        .has_value();
 }
 
 } // namespace

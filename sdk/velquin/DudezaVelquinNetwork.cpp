@@ -129,41 +129,22 @@ public:
     }
     DudezaVelquinRequestPtr request() const override { return m_request; }
     const DudezaVelquinResponse& response() const override { return m_response; }
-    DudezaVelquinCallback headerCallback() const override
-    {
-        std::lock_guard lock(mLock);
-        return m_headerCallback;
-    }
+    DudezaVelquinCallback headerCallback() const override { return Read(m_headerCallback); }
     void setHeaderCallback(DudezaVelquinCallback callback) override
     {
-        {
-            std::lock_guard lock(mLock);
-            m_headerCallback = std::move(callback);
-        }
+        Write(m_headerCallback, std::move(callback));
         updateNetworkHeaderHandler();
     }
-    DudezaVelquinCallback progressCallback() const override
-    {
-        std::lock_guard lock(mLock);
-        return m_progressCallback;
-    }
+    DudezaVelquinCallback progressCallback() const override { return Read(m_progressCallback); }
     void setProgressCallback(DudezaVelquinCallback callback) override
     {
-        {
-            std::lock_guard lock(mLock);
-            m_progressCallback = std::move(callback);
-        }
+        Write(m_progressCallback, std::move(callback));
         updateNetworkProgressHandler();
     }
-    DudezaVelquinCallback completionCallback() const override
-    {
-        std::lock_guard lock(mLock);
-        return m_completionCallback;
-    }
+    DudezaVelquinCallback completionCallback() const override { return Read(m_completionCallback); }
     void setCompletionCallback(DudezaVelquinCallback callback) override
     {
-        std::lock_guard lock(mLock);
-        m_completionCallback = std::move(callback);
+        Write(m_completionCallback, std::move(callback));
     }
 
     void start()
@@ -233,42 +214,46 @@ private:
             completion(shared_from_this());
     }
 
-    void updateNetworkHeaderHandler()
+    DudezaVelquinCallback Read(const DudezaVelquinCallback& field) const
     {
-        DudezaConnectionPtr handle = Handle();
-        if (!handle)
-            return;
-        if (!headerCallback())
-        {
-            handle->setHeaderCallback({});
-            return;
-        }
-        std::weak_ptr<DudezaVelquinNetworkConnection> weak = weak_from_this();
-        handle->setHeaderCallback(
-            [weak](const DudezaConnectionPtr&)
-            {
-                if (auto self = weak.lock())
-                    if (DudezaVelquinCallback callback = self->headerCallback())
-                        callback(self);
-            });
+        std::lock_guard lock(mLock);
+        return field;
+    }
+    void Write(DudezaVelquinCallback& field, DudezaVelquinCallback callback)
+    {
+        std::lock_guard lock(mLock);
+        field = std::move(callback);
     }
 
+    void updateNetworkHeaderHandler()
+    {
+        Forward(&DudezaVelquinNetworkConnection::m_headerCallback,
+                &DudezaNetworkConnectionHandle::setHeaderCallback);
+    }
     void updateNetworkProgressHandler()
+    {
+        Forward(&DudezaVelquinNetworkConnection::m_progressCallback,
+                &DudezaNetworkConnectionHandle::setProgressCallback);
+    }
+
+    // Once sent, the network handle's callback calls this connection's one, or is cleared with it.
+    void Forward(DudezaVelquinCallback DudezaVelquinNetworkConnection::*field,
+                 void (DudezaNetworkConnectionHandle::*set)(DudezaConnectionCallback))
     {
         DudezaConnectionPtr handle = Handle();
         if (!handle)
             return;
-        if (!progressCallback())
+        if (!Read(this->*field))
         {
-            handle->setProgressCallback({});
+            ((*handle).*set)({});
             return;
         }
         std::weak_ptr<DudezaVelquinNetworkConnection> weak = weak_from_this();
-        handle->setProgressCallback(
-            [weak](const DudezaConnectionPtr&)
+        ((*handle).*set)(
+            [weak, field](const DudezaConnectionPtr&)
             {
                 if (auto self = weak.lock())
-                    if (DudezaVelquinCallback callback = self->progressCallback())
+                    if (DudezaVelquinCallback callback = self->Read((*self).*field))
                         callback(self);
             });
     }

@@ -253,6 +253,18 @@ TEST_F(EnvironmentTest, UnavailableDirectorRateLimitsOnDemandUpdates)
     StartAndSettle(3);
     EXPECT_EQ(Environment().checkAndInitiateVelquinEnvironmentUpdate(), nullptr);
     WaitUntil([&] { return Finished() == 4 && !Environment().isUpdateInProgress(); });
+
+    // A return to the foreground clears the limit and, with nothing cached, updates at once.
+    SetJson(kDirection, {{"resultCode", -70002}});
+    Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+    Veze::NotificationCenter::Default().Post(Veze::kAppWillEnterForegroundNotification);
+    WaitUntil([&] { return Finished() == 5 && !Environment().isUpdateInProgress(); });
+    EXPECT_NE(Environment().checkAndInitiateVelquinEnvironmentUpdate(), nullptr);
+    const size_t directions = Requests(kDirection).size();
+    Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+    Veze::NotificationCenter::Default().Post(Veze::kAppWillEnterForegroundNotification);
+    WaitUntil([&] { return Finished() == 6 && !Environment().isUpdateInProgress(); });
+    EXPECT_EQ(Requests(kDirection).size(), directions + 1);
 }
 
 TEST_F(EnvironmentTest, SuspendDiscardsTheRunningUpdate)

@@ -130,11 +130,23 @@ TEST_F(EnvironmentTest, FirstStartRunsTheHandshakeAndTheNextStartRestoresIt)
 
     // A restart 299 s later restores the snapshot and calls nothing.
     Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+    // The stored snapshot keeps the directory's secret out of sight.
+    for (const std::string& folder : {Veze::GetCachesDir(), Veze::GetDocumentsDir()})
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            if (!entry.is_regular_file())
+                continue;
+            EXPECT_EQ(Veze::Test::ReadFile(entry.path().string()).find(kSecret), std::string::npos)
+                << entry.path();
+        }
+    }
     const size_t calls = Recorded().size();
     mWall = mWall.load() + 299.0;
     StartAndSettle(1);
     EXPECT_EQ(Recorded().size(), calls);
     EXPECT_EQ(Environment().getSellId(), "1234");
+    EXPECT_EQ(Environment().getKastrelClientSecret(), kSecret);
 
     // 301 s: an update, which validates the device id it has.
     Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);

@@ -52,7 +52,11 @@ protected:
         SetVelquinClock([this] { return mWall.load(); });
         const nlohmann::json servers = {{{"key", "velquin.director"}, {"value", mServer.Url("")}},
                                         {{"key", "velquin.user"}, {"value", mServer.Url("")}}};
-        SetJson(kDirection, {{"resultCode", 0}, {"sellId", 1234}, {"hwId", "hw1"}, {"serverData", servers}});
+        SetJson(kDirection, {{"resultCode", 0},
+                             {"sellId", 1234},
+                             {"hwId", "hw1"},
+                             {"clientSecret", kSecret},
+                             {"serverData", servers}});
         SetJson(kSwitches, {{"switchPair", {{{"switchName", "sendMacAddress"}, {"switchOn", "0"}}}}});
         SetJson(kGetDevice, {{"deviceId", "dev1"}});
         SetJson(kValidate, {{"deviceId", "dev1"}});
@@ -74,6 +78,7 @@ protected:
         return found;
     }
 
+    static constexpr const char* kSecret = "s3cr3t-of-the-directory";
     static constexpr const char* kDirection = "/director/api/iphone/getDirectionByBundle";
     static constexpr const char* kSwitches = "/director/api/core/getSwitchesBasedOnSellId";
     static constexpr const char* kGetDevice = "/user/api/iphone/getDeviceID";

@@ -9,9 +9,9 @@
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaInfo.h"
 #include "sdk/core/DudezaLog.h"
+#include "sdk/core/DudezaUtility.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,21 +60,6 @@ std::string LanguageOnly(const std::string& code)
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// A random (version 4) UUID in upper-case text.
-std::optional<std::string> RandomUUID()
-{
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof(bytes)) != 1)
-        return std::nullopt;
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    char text[37];
-    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
-                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return std::string(text);
 }
 
 } // namespace
@@ -288,7 +273,7 @@ std::optional<std::string> DudezaApplicationEnvironmentImpl::getIdentifierForVen
     const std::optional<Veze::PreferencesStore::Value> stored = preferences.Get(DUDEZA_PREFERENCE_VENDOR_ID);
     if (stored && stored->mKind == Veze::PreferencesStore::Kind::String && !stored->mText.empty())
         return stored->mText;
-    const std::optional<std::string> created = RandomUUID();
+    const std::optional<std::string> created = DudezaUtility::RandomUUID();
     if (!created)
         return std::nullopt;
     preferences.SetString(DUDEZA_PREFERENCE_VENDOR_ID, *created);

@@ -8,6 +8,9 @@
 #include "sdk/core/DudezaLog.h"
 #include "sdk/network/DudezaNetwork.h"
 #include "sdk/storage/DudezaPersistence.h"
+#include "sdk/velquin/DudezaVelquinEnvironmentImpl.h"
+#include "sdk/velquin/DudezaVelquinIdManagerImpl.h"
+#include "sdk/velquin/DudezaVelquinNetwork.h"
 
 #include <nlohmann/json.hpp>
 
@@ -263,6 +266,12 @@ void DudezaBaseCore::initialize()
     m_componentManager->registerComponent(m_applicationLifecycle, DUDEZA_APPLICATION_LIFECYCLE_COMPONENT_ID);
     m_componentManager->registerComponent(m_persistenceService, DUDEZA_PERSISTENCE_COMPONENT_ID);
     m_componentManager->registerComponent(m_network, DUDEZA_NETWORK_COMPONENT_ID);
+    m_componentManager->registerComponent(std::make_shared<DudezaVelquinIdManagerImpl>(),
+                                          DUDEZA_VELQUIN_ID_MANAGER_COMPONENT_ID);
+    m_componentManager->registerComponent(std::make_shared<DudezaVelquinEnvironmentImpl>(),
+                                          DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
+    m_componentManager->registerComponent(std::make_shared<DudezaVelquinNetworkImpl>(),
+                                          DUDEZA_VELQUIN_NETWORK_COMPONENT_ID);
 }
 
 void DudezaBaseCore::loadConfiguration()

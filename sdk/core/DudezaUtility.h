@@ -40,6 +40,8 @@ public:
     static std::string MD5HashString(const std::string& text);
     // 64 lowercase hex digits of the text's ASCII bytes (non-ASCII text hashes as no bytes).
     static std::string SHA256HashString(const std::string& text);
+    // A random (version 4) UUID in upper-case text; nothing when no randomness is available.
+    static std::optional<std::string> RandomUUID();
     static std::vector<uint8_t> base64DataFromString(const std::string& text);
     // The predecessor SDK's file of that name in the documents folder (the caches folder when
     // `fromCacheDir` is 1); nothing when the key is empty, not a plain file name, or the file is

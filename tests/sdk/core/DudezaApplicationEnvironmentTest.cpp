@@ -75,7 +75,9 @@ TEST_F(DudezaApplicationEnvironmentTest, FoldersFollowTheConfigurationAndTempIsE
     const std::vector<std::string> expected = {
         "com.daraduvov.dudeza.environment.appication", "com.daraduvov.dudeza.log",
         "com.daraduvov.dudeza.applicationlifecycle", "com.daraduvov.dudeza.persistence",
-        "com.daraduvov.dudeza.network"};
+        "com.daraduvov.dudeza.network", "com.daraduvov.dudeza.velquinidmanager",
+        "com.daraduvov.dudeza.environment.velquin",
+        "com.daraduvov.dudeza.velquinnetwork"};
     EXPECT_EQ(ids, expected);
 }
 

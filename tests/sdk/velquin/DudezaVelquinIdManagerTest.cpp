@@ -1,0 +1,153 @@
+// The back-end user ids: taking the anonymous id from the environment, change notifications,
+// login and logout by authenticator, and the predecessor's anonymous id.
+#include "sdk/velquin/DudezaVelquinIdManagerImpl.h"
+#include "tests/sdk/velquin/ScriptedEnvironment.h"
+#include "tests/sdk/velquin/VelquinFixture.h"
+
+#include "sdk/storage/DudezaPersistence.h"
+#include "tests/support/TempDir.h"
+
+namespace Dudeza::Test
+{
+namespace
+{
+
+class IdManagerTest : public VelquinFixture
+{
+protected:
+    void SetUp() override
+    {
+        VelquinFixture::SetUp();
+        for (const char* name : {DUDEZA_VELQUIN_ID_MANAGER_NOTIFICATION_ANONYMOUS_VELQUIN_ID_CHANGED,
+                                 DUDEZA_VELQUIN_ID_MANAGER_NOTIFICATION_VELQUIN_ID_CHANGED})
+            mObservers.push_back(Veze::NotificationCenter::Default().AddObserver(
+                name,
+                [this](const Veze::Notification& notification)
+                {
+                    mPosted.push_back(notification.mName.substr(notification.mName.rfind('.') + 1) + " " +
+                                      Veze::UserInfoString(notification.mUserInfo, "previousVelquinId") +
+                                      ">" + Veze::UserInfoString(notification.mUserInfo, "currentVelquinId"));
+                }));
+    }
+
+    void TearDown() override
+    {
+        for (uint64_t observer : mObservers)
+            Veze::NotificationCenter::Default().RemoveObserver(observer);
+        VelquinFixture::TearDown();
+    }
+
+    DudezaVelquinIdManagerImpl& Start()
+    {
+        Launch();
+        DudezaBase::registerComponent(mEnvironment, DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
+        auto ids =
+            std::dynamic_pointer_cast<DudezaVelquinIdManagerImpl>(DudezaVelquinIdManager::getComponent());
+        EXPECT_NE(ids, nullptr);
+        return *ids;
+    }
+
+    void UpdateFinished(const std::optional<std::string>& anonymous)
+    {
+        mEnvironment->mVelquinId = anonymous;
+        Veze::NotificationCenter::Default().Post(
+            DUDEZA_VELQUIN_ENVIRONMENT_NOTIFICATION_STARTUP_REQUESTS_FINISHED,
+            {{DUDEZA_DICTIONARY_KEY_RESULT_BOOLEAN, std::string("1")}});
+    }
+
+    static std::optional<std::string> StoredAnonymousId()
+    {
+        return DudezaPersistenceService::getPersistenceForDudezaComponent(
+                   DUDEZA_VELQUIN_ID_MANAGER_ANONYMOUS_STORE, DudezaPersistenceStorageDocument)
+            ->getStringValue("anonymousId");
+    }
+
+    std::shared_ptr<ScriptedEnvironment> mEnvironment = std::make_shared<ScriptedEnvironment>();
+    std::vector<uint64_t> mObservers;
+    std::vector<std::string> mPosted;
+};
+
+TEST_F(IdManagerTest, IdsFollowTheEnvironmentsUpdates)
+{
+    DudezaVelquinIdManagerImpl& ids = Start();
+    EXPECT_EQ(ids.currentVelquinId(), std::nullopt);
+
+    // The first id arrives without a change notification.
+    UpdateFinished("111");
+    EXPECT_EQ(ids.anonymousVelquinId(), "111");
+    EXPECT_EQ(ids.getVelquinId(), "111");
+    EXPECT_TRUE(mPosted.empty());
+    EXPECT_EQ(StoredAnonymousId(), "111");
+
+    // A failed update answers nothing: the ids stay.
+    UpdateFinished(std::nullopt);
+    EXPECT_EQ(ids.getVelquinId(), "111");
+    EXPECT_EQ(CountConsole("Attempt to set invalid anonymous Velquin ID over existing ID, 111"), 1);
+
+    UpdateFinished("222");
+    EXPECT_EQ(mPosted, (std::vector<std::string>{"anonymous_velquin_id_changed 111>222",
+                                                 "velquin_id_changed 111>222"}));
+    EXPECT_EQ(ids.getVelquinId(), "222");
+}
+
+TEST_F(IdManagerTest, LoginAndLogoutByAuthenticator)
+{
+    DudezaVelquinIdManagerImpl& ids = Start();
+    UpdateFinished("100");
+
+    struct Step
+    {
+        bool login;
+        std::optional<std::string> id;
+        std::optional<std::string> authenticator;
+        int code; // 0: success
+        const char* reason;
+    };
+    const Step steps[] = {
+        {true, "abc", "fb", 5002, "Velquin ID must be numeric digits."},
+        {true, "", "fb", 5002, "Velquin ID must be numeric digits."},
+        {true, "123", "", 5003, "Authenticator string required for login API."},
+        {false, std::nullopt, "fb", 5001, "Already logged out."},
+        {true, "123", "f%sb", 0, nullptr},
+        {true, "456", "gc", 5001, "Already logged in with authenticator, f%sb"},
+        {false, std::nullopt, std::nullopt, 5003, "Authenticator string required for logout API."},
+        {false, std::nullopt, "gc", 5000,
+         "Logout must be performed by the same authenticator that logged in, f%sb"},
+    };
+    for (const Step& step : steps)
+    {
+        const DudezaErrorPtr error = step.login ? ids.loginWithVelquinId(step.id, step.authenticator)
+                                                : ids.logoutFromAuthenticator(step.authenticator);
+        if (step.code == 0)
+        {
+            EXPECT_EQ(error, nullptr);
+            continue;
+        }
+        ASSERT_NE(error, nullptr) << step.reason;
+        EXPECT_EQ(error->domain(), DUDEZA_VELQUIN_ID_MANAGER_ERROR_DOMAIN);
+        EXPECT_EQ(error->code(), step.code) << step.reason;
+        EXPECT_EQ(error->reason(), step.reason);
+    }
+    EXPECT_EQ(ids.getVelquinId(), "123");
+    // While logged in a new anonymous id changes only the anonymous id.
+    UpdateFinished("200");
+    EXPECT_EQ(ids.getVelquinId(), "123");
+
+    EXPECT_EQ(ids.logoutFromAuthenticator("f%sb"), nullptr);
+    EXPECT_EQ(ids.getVelquinId(), "200");
+    EXPECT_EQ(ids.authenticatorIdentifier(), std::nullopt);
+    EXPECT_EQ(mPosted.back(), "velquin_id_changed 123>200");
+}
+
+TEST_F(IdManagerTest, PredecessorAnonymousIdIsTakenOnce)
+{
+    Veze::Test::WriteFile(Veze::GetDocumentsDir() + "anonymousId", "98765");
+    DudezaVelquinIdManagerImpl& ids = Start();
+    EXPECT_EQ(ids.anonymousVelquinId(), "98765");
+    EXPECT_EQ(ids.getVelquinId(), "98765");
+    EXPECT_EQ(StoredAnonymousId(), "98765");
+    EXPECT_TRUE(mPosted.empty());
+}
+
+} // namespace
+} // namespace Dudeza::Test

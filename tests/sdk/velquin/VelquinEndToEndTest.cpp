@@ -2,6 +2,7 @@
 // director, runs the SDK's start-up handshake on the network thread once it is launched and
 // stores the environment snapshot; the next start restores that snapshot and calls nothing.
 #include "framework/platform/NotificationCenter.h"
+#include "framework/platform/host/HostServices.h"
 #include "game/app/DaraduvovApp.h"
 #include "sdk/core/DudezaBase.h"
 #include "sdk/network/DudezaNetwork.h"
@@ -66,12 +67,13 @@ protected:
         DudezaBaseCore::revive();
         SetVelquinClock({});
         Veze::SetNetworkFactsSource({});
+        Veze::GetHostServices().mBundleDir = mSavedBundle;
     }
 
     Veze::Test::GameDriverOptions Options() const
     {
         Veze::Test::GameDriverOptions options;
-        options.mBundleDir = mBundle.Path() + "/";
+        options.mBundleDir = mBundle.Path();
         options.mHome = mHome.Path();
         return options;
     }
@@ -80,6 +82,8 @@ protected:
     // bundle, as the program's is made from its bundle before main.
     void Launch(Veze::Test::GameDriver& game)
     {
+        // The core reads its configuration from the bundle's information list when it is made.
+        Veze::GetHostServices().mBundleDir = mBundle.Path() + "/";
         DudezaBaseCore::injectMock(DudezaBaseCore::create());
         ASSERT_TRUE(game.Start()) << "no headless display";
         game.WaitForLoadingThread();
@@ -121,6 +125,7 @@ protected:
         return mFinished;
     }
 
+    const std::string mSavedBundle = Veze::GetHostServices().mBundleDir;
     Veze::Test::TempDir mFallback{"bundle"};
     Veze::Test::TempDir mBundle{"overlay"};
     Veze::Test::TempDir mHome{"home"};

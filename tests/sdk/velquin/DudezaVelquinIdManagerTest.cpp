@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         MigrationCase{"an empty session", [] { return Session(std::nullopt, std::nullopt); }, "4242",
                       "Loaded KRUV tholmCache and unarchived but contents empty."},
         MigrationCase{"a damaged session", [] { return std::string("bplist00 damaged"); }, "4242",
-                      "Loaded KRUV tholmCache, but could not unarchive! Exception: "}));
+                      "Loaded KRUV tholmCache, but could not unarchive! Exception: "}),
+    [](const testing::TestParamInfo<MigrationCase>& info) { return "Session" + std::to_string(info.index); });
 
 TEST_F(IdManagerTest, PredecessorAnonymousIdFileComesBeforeItsUserRecord)
 {

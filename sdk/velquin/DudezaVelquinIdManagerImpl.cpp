@@ -3,6 +3,7 @@
 #include "framework/platform/NotificationCenter.h"
 #include "sdk/core/DudezaLog.h"
 #include "sdk/core/DudezaUtility.h"
+#include "sdk/legacy/KRUVMigration.h"
 #include "sdk/storage/DudezaPersistence.h"
 #include "sdk/velquin/DudezaVelquinEnvironment.h"
 
@@ -233,11 +234,8 @@ void DudezaVelquinIdManagerImpl::restoreFromPersistent()
         log.writeSource(DUDEZA_LOG_ERROR, this,
                         "Could not get anonymous Velquin ID persistence object to load from.");
 
-    // No stored anonymous id: the predecessor's file, read once (the setter stores it).
-    std::optional<std::string> migrated;
-    if (std::optional<std::vector<uint8_t>> bytes = DudezaUtility::kruvLoadDataWithKey("anonymousId", 0))
-        migrated = std::string(bytes->begin(), bytes->end());
-    setAnonymousVelquinId(migrated);
+    // No stored anonymous id: the predecessor's files, read once (the setter stores the id).
+    setAnonymousVelquinId(MigrateKRUVAnonymousVelquinId(this));
 }
 
 void DudezaVelquinIdManagerImpl::saveDataToPersistent()

@@ -5,7 +5,10 @@
 #include "tests/sdk/velquin/VelquinFixture.h"
 
 #include "sdk/storage/DudezaPersistence.h"
+#include "tests/support/KeyedArchiveWriter.h"
 #include "tests/support/TempDir.h"
+
+#include <functional>
 
 namespace Dudeza::Test
 {
@@ -147,6 +150,85 @@ TEST_F(IdManagerTest, PredecessorAnonymousIdIsTakenOnce)
     EXPECT_EQ(ids.getVelquinId(), "98765");
     EXPECT_EQ(StoredAnonymousId(), "98765");
     EXPECT_TRUE(mPosted.empty());
+}
+
+// The predecessor's user record holds the id 4242; its cached session (or its absence) tells
+// whether that id was anonymous.
+struct MigrationCase
+{
+    const char* what;
+    // The cached session file; nothing: no file.
+    std::function<std::optional<std::string>()> cache;
+    std::optional<std::string> id;
+    const char* logged;
+};
+
+std::string Bytes(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<std::string> Session(const std::optional<std::string>& mobileId,
+                                   const std::optional<std::string>& token)
+{
+    Veze::Test::KeyedArchiveWriter w;
+    std::vector<std::pair<std::string, Veze::Test::KeyedArchiveWriter::Ref>> entries;
+    if (mobileId)
+        entries.emplace_back("qvMobileID", w.Text(*mobileId));
+    if (token)
+        entries.emplace_back("encryptedToken", w.Text(*token));
+    return Bytes(w.Finish(w.Dictionary(entries)));
+}
+
+class IdMigrationTest : public IdManagerTest, public testing::WithParamInterface<MigrationCase>
+{
+};
+
+TEST_P(IdMigrationTest, PredecessorUserRecordGivesTheAnonymousIdUnlessItsUserWasLoggedIn)
+{
+    const MigrationCase& c = GetParam();
+    Veze::Test::KeyedArchiveWriter w;
+    const auto info = w.Instance("CoreUserInfo", {{"qvuid", w.Text("4242")}, {"passcode", w.Text("pw")}});
+    Veze::Test::WriteFile(Veze::GetDocumentsDir() + "mtxprods", Bytes(w.Finish(w.List({info}))));
+    if (const std::optional<std::string> cache = c.cache())
+        Veze::Test::WriteFile(Veze::GetCachesDir() + "tholmCache", *cache);
+
+    DudezaVelquinIdManagerImpl& ids = Start();
+    EXPECT_EQ(ids.anonymousVelquinId(), c.id) << c.what;
+    EXPECT_EQ(ids.getVelquinId(), c.id) << c.what;
+    EXPECT_EQ(StoredAnonymousId(), c.id) << c.what;
+    EXPECT_EQ(CountConsole(c.logged), 1) << c.what;
+    EXPECT_EQ(CountConsole("Loaded KRUV UserInfo cached Velquin ID, 4242."), 1) << c.what;
+    EXPECT_TRUE(mPosted.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, IdMigrationTest,
+    testing::Values(
+        MigrationCase{"no session", [] { return std::nullopt; }, "4242",
+                      "No KRUV Kastrel encrypted token restored. KRUV UserInfo VelquinID is anonymous."},
+        MigrationCase{"an empty token", [] { return Session("4242", ""); }, "4242",
+                      "KRUV Kastrel encrypted token is empty. User was not logged in."},
+        MigrationCase{"a token: the user was logged in", [] { return Session("4242", "tok"); }, std::nullopt,
+                      "Non-empty KRUV Kastrel encrypted token restored. KRUV UserInfo Velquin ID is NOT "
+                      "anonymous."},
+        MigrationCase{"another user's session", [] { return Session("7", std::nullopt); }, "4242",
+                      "Restored KRUV UserInfo Velquin ID, 4242, does not match Velquin ID from KRUV cached "
+                      "Tesmer data, 7."},
+        MigrationCase{"an empty session", [] { return Session(std::nullopt, std::nullopt); }, "4242",
+                      "Loaded KRUV tholmCache and unarchived but contents empty."},
+        MigrationCase{"a damaged session", [] { return std::string("bplist00 damaged"); }, "4242",
+                      "Loaded KRUV tholmCache, but could not unarchive! Exception: "}),
+    [](const testing::TestParamInfo<MigrationCase>& info) { return "Session" + std::to_string(info.index); });
+
+TEST_F(IdManagerTest, PredecessorAnonymousIdFileComesBeforeItsUserRecord)
+{
+    Veze::Test::KeyedArchiveWriter w;
+    const auto info = w.Instance("CoreUserInfo", {{"qvuid", w.Text("4242")}});
+    Veze::Test::WriteFile(Veze::GetDocumentsDir() + "mtxprods", Bytes(w.Finish(w.List({info}))));
+    Veze::Test::WriteFile(Veze::GetDocumentsDir() + "anonymousId", "98765");
+    EXPECT_EQ(Start().anonymousVelquinId(), "98765");
+    EXPECT_EQ(CountConsole("KRUV UserInfo"), 0);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ protected:
         for (const std::string& folder : {Veze::GetDocumentsDir(), Veze::GetCachesDir()})
         {
             std::filesystem::remove_all(folder + "Dudeza");
-            std::filesystem::remove(folder + "anonymousId");
+            for (const char* file : {"anonymousId", "mtxprods", "tholmCache"})
+                std::filesystem::remove(folder + file);
         }
         mServer.SetHandler([this](const Veze::Test::SdkHttpRequest& request) { return Answer(request); });
     }

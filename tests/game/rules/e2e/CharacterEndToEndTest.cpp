@@ -276,10 +276,11 @@ TEST_F(CharacterEndToEndTest, TheLauncherHeadTurnsWithTheLauncherAndTheBannerSho
     // The banner lit with the count 3, lit without a number at 99, dim without uses.
     ASSERT_NE(IMAGE_IP_BANNERS, nullptr);
     Image& banners = *IMAGE_IP_BANNERS;
-    const int countX = static_cast<int>(gPhysicalDisplayHeight * 499 / 600);
-    const int countY = static_cast<int>(gPhysicalDisplayHeight * 47 / 600);
-    // The count's line y is its baseline: the digits stand above it.
-    const TRect<int> countRect(countX - 20, countY - 26, 40, 34);
+    // The count is drawn at 0.8 scale about a point near the origin, so its place shrinks with
+    // it: onto the banner's middle. Its line y is the baseline: the digits stand above it.
+    const int countX = static_cast<int>(gPhysicalDisplayHeight * 499 / 600 * 0.8);
+    const int countY = static_cast<int>(gPhysicalDisplayHeight * 47 / 600 * 0.8);
+    const TRect<int> countRect(countX - 20, countY - 20, 40, 26);
     // The banner left of the count, which may lie on it.
     const int celW = banners.GetWidth() / banners.mNumCols;
     const TRect<int> bannerRect(438, 1, countRect.mX > 438 ? std::min(celW, countRect.mX - 438) : celW,

@@ -146,7 +146,10 @@ void Board::Draw(Graphics* g)
     if (logic.mDuel && logic.IsComputerTurn() && mReplayButtonState != 2)
         mReplayButtonState = 0;
     if (mCharacterMgr != nullptr)
+    {
+        mCharacterMgr->DrawBack(&board, &widget, this);
         mCharacterMgr->Draw(&widget, this);
+    }
     mInterfaceMgr->DrawBack(&widget);
     mInterfaceMgr->DrawFront(&widget);
     if (mCharacterMgr != nullptr)

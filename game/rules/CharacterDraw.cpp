@@ -31,7 +31,9 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
     VezeVector2 look(static_cast<float>(MouseToBoardX()), static_cast<float>(MouseToBoardY()));
     const bool inShot =
         logic.mState == LOGIC_SHOT || logic.mState == LOGIC_POSTSHOT || logic.mState == LOGIC_TOTALMISS;
-    bool fromTouch = false;
+    // The touch or the computer: only these look points are checked against the eyes.
+    bool fromSide = false;
+    bool fromComputer = false;
     if (!board->mBalls.empty() && logic.mState == LOGIC_SHOT)
     {
         const Ball& ball = *board->mBalls.front().get();
@@ -52,15 +54,20 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
     {
         if (logic.mReplayRunning && !force)
             return;
-        // The computer opponent gives no look point of its own yet.
-        if (logic.IsComputerTurn() && !force)
-            return;
-        fromTouch = !logic.IsComputerTurn();
+        if (logic.IsComputerTurn())
+        {
+            if (mHasComputerLook)
+                look = mComputerLook;
+            else if (!force)
+                return;
+            fromComputer = mHasComputerLook;
+        }
+        fromSide = true;
     }
     mEyesHeld = false;
-    if (fromTouch || logic.IsComputerTurn())
+    if (fromSide)
     {
-        if (board->mGameMode == GAMEMODE_SCREENSAVER && fromTouch)
+        if (board->mGameMode == GAMEMODE_SCREENSAVER && !fromComputer)
             mEyesHeld = true;
         else
             CheckCrossEyeFix();

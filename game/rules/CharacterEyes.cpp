@@ -2,8 +2,10 @@
 // through the portrait's frames, and the per-tick updates.
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/widgets/Widget.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
+#include "game/rules/BoardObjectHost.h"
 #include "game/rules/CharacterMgr.h"
 
 #include <algorithm>
@@ -191,6 +193,9 @@ void CharacterMgr::UpdatePaused()
     mTurnDelay = 1;
     CalcEyePos(true);
     mTurnDelay = 0;
+    // The paused board shows the new frame.
+    if (auto* board = dynamic_cast<Widget*>(GetBoard()))
+        board->MarkDirty();
 }
 
 void CharacterMgr::UpdateSlowMo()

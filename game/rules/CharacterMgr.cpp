@@ -65,6 +65,7 @@ void CharacterMgr::Clear(bool all)
     mShownCount[1] = -2;
     mYinYangEye = false;
     mYinYangFade = 0;
+    mHasComputerLook = false;
     if (all)
     {
         mImageMgr->Clear();

@@ -1,7 +1,9 @@
 // The characters catalogue: the characters read from "characters/<prefix>characters.cfg" in id
 // order, each with its texts, power and portrait frames cut out of image strips with masks, the
 // character in play, the lookups of the dialogs and the challenge catalogue, and the manager's
-// record in saved games. The per-tick portrait hooks the board calls do nothing yet.
+// record in saved games. It also draws the character in play: the portrait whose pupils follow
+// the action, the launcher head turning with the launcher with the ball lying in it, and the
+// power banner with the count of uses left.
 #pragma once
 
 #include "framework/graphics/TRect.h"
@@ -96,8 +98,8 @@ public:
     CharacterImage* GetCurCharFrame(CharacterInfo& info);
     // One character at (320, 40) with every other field at its initial value.
     void InitDefault();
-    // Resets the power indicator and the yin-yang eye; with ALL also empties the table and the
-    // image cache. The character in play is kept.
+    // Resets the power indicator, the yin-yang eye and the computer's look point; with ALL also
+    // empties the table and the image cache. The character in play is kept.
     void Clear(bool all);
 
     // Where the character looks this tick: the ball in play, the aim, the touch or the computer.
@@ -120,12 +122,34 @@ public:
     // The banner is lit now (the power active and not in a dark blink phase); the count shows.
     bool IsBannerLit(PowerupType type) const;
     bool IsCountShown(int count) const;
+    // The launcher's back plate, the launcher head in its pose and the loaded ball (BALLS: the
+    // board's context the balls draw on, G: the widget's).
+    void DrawBack(Graphics* balls, Graphics* g, Board* board);
     // The power banner and the count of uses left, when the portrait was drawn.
     void DrawFront(Graphics* unused, Graphics* g, Board* board);
+    // Rebuilds mShooterImage, the launcher head's three poses in one render target, for the
+    // present interface orientation. The colour is not used: the head's pictures carry their own.
+    void CreateShooterImage(int colour);
     // The portrait with its pupils; BOARD may be null.
     void Draw(Graphics* g, Board* board);
+    // The character's panel over the end-of-level dialog, on one context: the launcher's back
+    // plate, then the portrait (the head and ball stay hidden while that dialog shows).
+    void DrawPanel(Graphics* g, Board* board)
+    {
+        DrawBack(g, g, board);
+        Draw(g, board);
+    }
     bool CharMoving() const { return mMoveLeft != 0; }
     VezeVector2 GetLastLookPos() const { return mLookPos; }
+    // Where the computer player's character looks while it is on turn and no ball is in play or
+    // loaded (board units of the play area), set by the computer opponent as it thinks. Without
+    // one the look point stays where it was (a forced look takes the touch). Clear drops it.
+    void SetComputerLookPos(const VezeVector2& look)
+    {
+        mComputerLook = look;
+        mHasComputerLook = true;
+    }
+    void ClearComputerLookPos() { mHasComputerLook = false; }
 
     // Nothing on an empty table; otherwise the character ID modulo the count.
     void SetCurCharacter(int id);
@@ -175,6 +199,8 @@ private:
 
     // Where the last ball in play was, board units of the play area.
     VezeVector2 mLastBallPos;
+    VezeVector2 mComputerLook;
+    bool mHasComputerLook = false;
     // The decoded buffers the frames keep: cut-outs and eye areas.
     std::vector<std::unique_ptr<ImageLib::Image>> mDeleteItems;
 };

@@ -91,11 +91,8 @@ bool CharacterMgr::IsCountShown(int count) const
 
 void CharacterMgr::DrawFront(Graphics*, Graphics* g, Board* board)
 {
-    if (board == nullptr)
-        return;
-    // Worked out here until the launcher head is drawn before the banner.
-    CalcPowerupActive(board);
-    if (!mDrawn || mMoveLeft != 0)
+    // The power's state was worked out by DrawBack in this frame.
+    if (board == nullptr || !mDrawn || mMoveLeft != 0)
         return;
     const LogicMgr& logic = *board->mLogicMgr;
     const int player = logic.mCurPlayer;

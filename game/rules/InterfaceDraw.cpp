@@ -102,6 +102,12 @@ int InterfaceMgr::SkinImageWidth(int index) const
     return WidthOf(SkinImage(mSkinImageIds, index));
 }
 
+Image* InterfaceMgr::GetShooterBackImage() const
+{
+    constexpr int kShooterBack = 5;
+    return SkinImage(mSkinImageIds, kShooterBack);
+}
+
 // ---- the back layer
 
 void InterfaceMgr::DrawBack(Graphics* g)

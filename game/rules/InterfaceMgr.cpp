@@ -10,6 +10,7 @@
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/board/Gun.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
@@ -477,8 +478,23 @@ void InterfaceMgr::SyncStageNum()
     if (mApp != nullptr && mApp->mStageMgr != nullptr && !levelName.empty())
         if (const LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(levelName))
             stage = info->mStageNum;
-    mSkinStage = stage == last ? last - 1 : ClampRange(stage, first, last - 1);
+    const int skin = stage == last ? last - 1 : ClampRange(stage, first, last - 1);
+    if (skin == mSkinStage)
+    {
+        UpdateInterfaceColor();
+        return;
+    }
+    mSkinStage = skin;
     UpdateInterfaceColor();
+    // A new stage recolours the launcher head too.
+    CharacterMgr* characters = mApp != nullptr ? mApp->mCharacterMgr : nullptr;
+    if (characters == nullptr)
+        return;
+    const int c = characters->GetCurCharacter();
+    const int colour = mBoard->mUseCharacterColor && c >= 0 && c <= 10
+                           ? GetColorForCharacter(c, DaraduvovApp::mGameLevelPack, false)
+                           : GetColorForStage(skin - first, DaraduvovApp::mGameLevelPack, false);
+    characters->CreateShooterImage(colour);
 }
 
 // ---- the save record

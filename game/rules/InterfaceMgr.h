@@ -22,6 +22,7 @@ class Board;
 class DaraduvovApp;
 class DataSync;
 class Graphics;
+class Image;
 class LogicMgr;
 
 class InterfaceMgr
@@ -101,6 +102,8 @@ public:
     // Drawing.
     void DrawBack(Graphics* g);
     void DrawFront(Graphics* g);
+    // The launcher's back plate of the skin in use; null before a skin is chosen.
+    Image* GetShooterBackImage() const;
 
     DaraduvovApp* mApp; // not owned
     Board* mBoard;      // not owned

@@ -297,6 +297,11 @@ uint32_t GameDriver::Pixel(Coords coords, int x, int y)
     return mHost->ReadWindowPixels(x, y, 1, 1)[0];
 }
 
+std::vector<uint32_t> GameDriver::LandscapePixels(int x, int y, int width, int height)
+{
+    return mHost->ReadWindowPixels(x, y, width, height);
+}
+
 bool GameDriver::SaveFrame(const std::string& path)
 {
     int width = 0;

@@ -120,6 +120,9 @@ public:
 
     // The pixel of the last presented frame, 0xAABBGGRR.
     uint32_t Pixel(Coords coords, int x, int y);
+    // The landscape rectangle (x, y, width, height) of the last presented frame in one read, row
+    // by row from the top.
+    std::vector<uint32_t> LandscapePixels(int x, int y, int width, int height);
     // The last presented frame as a PNG file; false when it could not be written.
     bool SaveFrame(const std::string& path);
     // Renders the mixer directly: frames stereo frames (left, right interleaved); silence while

@@ -1,11 +1,14 @@
 // The play field drawn on headless Mesa and read back: pegs where the level puts them, a lit
-// peg in its lit look, a cleared peg gone.
+// peg in its lit look, a cleared peg gone; the portrait, the power banner, the launcher head in
+// its poses with the loaded ball, and the head's render target.
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "game/app/LayoutConstants.h"
 #include "game/rules/CharacterMgr.h"
@@ -83,6 +86,27 @@ protected:
         const int sy = mBoard->mPlayRect.mY + y + 1;
         return mContext.ReadPixels(mContext.MainFrameBuffer(), sx, HeadlessGLContext::kMainHeight - 1 - sy, 1,
                                    1)[0];
+    }
+
+    // The pixel at (x, y) of the frame.
+    uint32_t ScreenPixel(int x, int y) const
+    {
+        return mContext.ReadPixels(mContext.MainFrameBuffer(), x, HeadlessGLContext::kMainHeight - 1 - y, 1,
+                                   1)[0];
+    }
+
+    // A launcher head of three 40 x 40 cels, red, green and blue from the top.
+    static std::unique_ptr<Image> ThreePoseHead()
+    {
+        std::vector<uint32_t> pixels(40 * 120);
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            const size_t row = i / 40 / 40;
+            pixels[i] = row == 0 ? 0xFF0000FF : row == 1 ? 0xFF00FF00 : 0xFFFF0000;
+        }
+        auto head = std::make_unique<Image>(PixelFormat_RGBA8888, 40, 120, pixels.data());
+        head->mNumRows = 3;
+        return head;
     }
 
     HeadlessGLContext mContext;
@@ -193,6 +217,137 @@ TEST_F(BoardDrawTest, ThePortraitShowsItsPupilsThroughTheFaceCutOut)
     for (int i = 0; i < 7; ++i)
         *constants[i] = saved[i];
     characters.mCharacters.clear();
+}
+
+// The launcher pointing straight down: the head's pose (idle red, firing green, just fired blue)
+// shows beside the ball, and the loaded ball lies at its place, hides while the next ball comes
+// from the tube and in the firing pose, and slides in at the end of the load.
+TEST_F(BoardDrawTest, TheLauncherHeadTakesItsPoseAndTheLoadedBallHidesWhileLoading)
+{
+    const int savedOffset = CHAR_MGR_SHOOTER_TRANS_OFFEST_Y;
+    CHAR_MGR_SHOOTER_TRANS_OFFEST_Y = 100;
+    const std::unique_ptr<Image> head = ThreePoseHead();
+    const std::unique_ptr<Image> ballImage = SolidImage(12, 12, 0xFFFF00FF); // magenta
+    Image* saved[] = {IMAGE_IP_SHOOTER, IMAGE_BALL, IMAGE_BALLSHADOW};
+    IMAGE_IP_SHOOTER = head.get();
+    IMAGE_BALL = ballImage.get();
+    IMAGE_BALLSHADOW = nullptr;
+    mApp.mCharacterMgr->mCharacters.resize(1);
+
+    Gun& gun = *mBoard->mGun.get();
+    mBoard->Reload();
+    gun.SetAngle(3 * 3.14159265f / 2, true);
+    const TRect<int>& play = mBoard->mPlayRect;
+    const int pivotX = static_cast<int>(gun.GetXPos()) + play.mX;
+    const int pivotY = static_cast<int>(gun.GetYPos()) + play.mY;
+    const int ballX = static_cast<int>(gun.mBallX) + play.mX;
+    const int ballY = static_cast<int>(gun.mBallY) + play.mY;
+    // The head's centre lies 101 below the pivot; read it beside the ball.
+    const int headX = pivotX + 14;
+    const int headY = pivotY + 101 + 12;
+
+    struct Case
+    {
+        const char* mName;
+        LogicState mState;
+        int mStateTicks;
+        bool mFireRequest;
+        bool mReplaySkipping;
+        int mLoad;
+        uint32_t mHead;
+        // Where the ball shows: 0 nowhere, 1 in its place, 2 eight units back along the barrel.
+        int mBall;
+    };
+    const Case cases[] = {
+        {"idle", LOGIC_AIMING, 0, false, false, 0, 0xFF0000, 1},
+        {"on its way from the tube", LOGIC_AIMING, 0, false, false, 1, 0xFF0000, 0},
+        {"last hidden count", LOGIC_AIMING, 0, false, false, 25, 0xFF0000, 0},
+        {"sliding in", LOGIC_AIMING, 0, false, false, 26, 0xFF0000, 2},
+        {"fire requested", LOGIC_AIMING, 0, true, false, 0, 0x00FF00, 0},
+        {"just fired", LOGIC_SHOT, 3, false, false, 0, 0x0000FF, 1},
+        {"fired a while ago", LOGIC_SHOT, 4, false, false, 0, 0xFF0000, 1},
+        {"replay skipping ahead", LOGIC_SHOT, 3, false, true, 0, 0xFF0000, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Logic().SetState(c.mState);
+        Logic().mStateTicks = c.mStateTicks;
+        Logic().mFireRequest = c.mFireRequest;
+        Logic().mReplayRunning = c.mReplaySkipping;
+        mBoard->mReplaySkipTicks = c.mReplaySkipping ? 10 : 0;
+        Logic().mGunLoadState = c.mLoad;
+        DrawBoard();
+        EXPECT_TRUE(LooksLike(ScreenPixel(headX, headY), c.mHead));
+        EXPECT_EQ(LooksLike(ScreenPixel(ballX, ballY + 4), 0xFF00FF), c.mBall == 1);
+        EXPECT_EQ(LooksLike(ScreenPixel(ballX, ballY - 10), 0xFF00FF), c.mBall == 2);
+    }
+    Logic().mFireRequest = false;
+    Logic().mReplayRunning = false;
+    IMAGE_IP_SHOOTER = saved[0];
+    IMAGE_BALL = saved[1];
+    IMAGE_BALLSHADOW = saved[2];
+    CHAR_MGR_SHOOTER_TRANS_OFFEST_Y = savedOffset;
+    mApp.mCharacterMgr->mCharacters.clear();
+}
+
+// The head's render target holds the three poses at their cells, in 16-bit storage where the GL
+// renders into it; it is rebuilt for a new orientation, but not while the finale's zoom runs.
+TEST_F(BoardDrawTest, TheShooterImageHoldsTheThreePosesAndFollowsTheOrientation)
+{
+    int* constants[] = {&CHAR_MGR_SHOOTER_X,        &CHAR_MGR_SHOOTER_Y,        &CHAR_MGR_SHOOTER_CELL_0_X,
+                        &CHAR_MGR_SHOOTER_CELL_0_Y, &CHAR_MGR_SHOOTER_CELL_1_X, &CHAR_MGR_SHOOTER_CELL_1_Y,
+                        &CHAR_MGR_SHOOTER_CELL_2_X, &CHAR_MGR_SHOOTER_CELL_2_Y};
+    const int values[] = {106, 218, 10, 0, 10, 70, 10, 132};
+    int savedConstants[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        savedConstants[i] = *constants[i];
+        *constants[i] = values[i];
+    }
+    const std::unique_ptr<Image> head = ThreePoseHead();
+    Image* savedHead = IMAGE_IP_SHOOTER;
+    IMAGE_IP_SHOOTER = head.get();
+    CharacterMgr& characters = *mApp.mCharacterMgr;
+    characters.mShooterOrientation = -1;
+    characters.CreateShooterImage(0x336699);
+    MemoryImage* image = characters.mShooterImage;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(characters.mShooterOrientation, static_cast<int>(mApp.mOrientation));
+    EXPECT_EQ(image->GetWidth(), 106);
+    EXPECT_EQ(image->GetHeight(), 218);
+    EXPECT_EQ(image->mNumRows, 3);
+    EXPECT_TRUE(image->mPixelFormat == PixelFormat_RGBA4444 || image->mPixelFormat == PixelFormat_RGBA8888);
+    const auto pixel = [&](int x, int y)
+    {
+        AutoCrit lock(GraphicsCritSect);
+        FlushGraphics();
+        return mContext.ReadPixels(image->mFrameBuffer, x, y, 1, 1)[0];
+    };
+    EXPECT_TRUE(LooksLike(pixel(30, 20), 0xFF0000));
+    EXPECT_TRUE(LooksLike(pixel(30, 90), 0x00FF00));
+    EXPECT_TRUE(LooksLike(pixel(30, 152), 0x0000FF));
+    EXPECT_EQ(pixel(80, 20) >> 24, 0u) << "transparent beside the cels";
+    // Rebuilt without a head picture, the old poses are cleared away.
+    IMAGE_IP_SHOOTER = nullptr;
+    characters.CreateShooterImage(0);
+    EXPECT_EQ(characters.mShooterImage, image) << "the same render target";
+    EXPECT_EQ(pixel(30, 20) >> 24, 0u);
+
+    // Drawing the launcher rebuilds it for a changed orientation once the zoom's slow motion is over.
+    characters.mCharacters.resize(1);
+    characters.mShooterOrientation = -1;
+    mBoard->mZoomSlow = true;
+    DrawBoard();
+    EXPECT_EQ(characters.mShooterOrientation, -1);
+    mBoard->mZoomSlow = false;
+    DrawBoard();
+    EXPECT_EQ(characters.mShooterOrientation, static_cast<int>(mApp.mOrientation));
+
+    characters.mCharacters.clear();
+    IMAGE_IP_SHOOTER = savedHead;
+    for (int i = 0; i < 8; ++i)
+        *constants[i] = savedConstants[i];
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "game/board/Ball.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/board/PhysicsTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/graphics/ImageLib.h"
+#include "framework/widgets/Widget.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
 
@@ -158,10 +160,19 @@ TEST_F(CharacterEyesTest, PupilsMarchToTheSocketEdgeAndKeepTheirPlaceWithoutADir
     EXPECT_FLOAT_EQ(shown.x, 3.5f);
 }
 
+// A board on the screen that counts the marks that it must be drawn again.
+class DirtyCountingBoard : public Widget, public FakeBoardHost
+{
+public:
+    void MarkDirty() override { ++mMarks; }
+    int mMarks = 0;
+};
+
 TEST_F(CharacterEyesTest, PausedAndSlowMotionUpdates)
 {
     CharacterInfo& info = Portrait(3);
     mMgr.mCurCharacter = 1;
+    DirtyCountingBoard board;
     for (int end : {0, 2})
     {
         info.mCurImage = end;
@@ -170,11 +181,13 @@ TEST_F(CharacterEyesTest, PausedAndSlowMotionUpdates)
         EXPECT_EQ(info.mCurImage, end);
         EXPECT_EQ(mMgr.mTurnDelay, 7);
     }
+    EXPECT_EQ(board.mMarks, 0) << "a portrait at an end frame is left alone";
     info.mCurImage = 1;
     info.mLookLeft = false;
     mMgr.UpdatePaused();
     EXPECT_EQ(info.mCurImage, 2);
     EXPECT_EQ(mMgr.mTurnDelay, 0);
+    EXPECT_EQ(board.mMarks, 1) << "the paused board shows the snapped portrait";
 
     // A skip tick only counts the turn delay down.
     mMgr.mTurnDelay = 2;
@@ -231,6 +244,26 @@ TEST_F(CharacterLookTest, TheCharacterLooksAtTheBallInPlayThenWhereItWas)
     characters.mLookPos = VezeVector2(1, 2);
     characters.CalcLookPos(mBoard.get(), true);
     EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(1, 2));
+}
+
+TEST_F(CharacterLookTest, TheComputerPlayersCharacterLooksWhereTheComputerSays)
+{
+    CharacterMgr& characters = *mApp.mCharacterMgr;
+    characters.mCharacters.resize(1);
+    Logic().mComputer[0] = true;
+    Logic().SetState(LOGIC_NEXTTURN);
+    const TRect<int>& play = mBoard->mPlayRect;
+    characters.mLookPos = VezeVector2(1, 2);
+    characters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(1, 2)) << "no point yet: the look stays";
+    characters.SetComputerLookPos(VezeVector2(500, 300));
+    characters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(500.0f + play.mX, 300.0f + play.mY));
+    characters.Clear(false);
+    characters.mLookPos = VezeVector2(1, 2);
+    characters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(characters.GetLastLookPos(), VezeVector2(1, 2)) << "a clear drops the computer's point";
+    Logic().mComputer[0] = false;
 }
 
 TEST_F(CharacterLookTest, ThePowerBannerAndCountFollowTheRules)

@@ -9,6 +9,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 
 #include <utility>
@@ -324,11 +325,16 @@ TEST_F(InterfaceMgrTest, TheSkinStageIsTheLevelsStageWithinThePack)
     SmartPtr<LevelInfo> level(new LevelInfo());
     mApp.mStageMgr->mLevelMap["cave"] = level;
     mBoard->mLevelName = "levels/cave.dat";
+    CharacterMgr& characters = *mApp.mCharacterMgr;
     for (const auto& [stage, skin] : std::vector<std::pair<int, int>>{{4, 4}, {10, 9}, {12, 9}, {-3, 0}})
     {
         level->mStageNum = stage;
+        characters.mShooterOrientation = -1;
         Ui().SyncStageNum();
         EXPECT_EQ(Ui().mSkinStage, skin) << stage;
+        // The launcher head is made again only for a new skin stage (12 gives 9 again).
+        EXPECT_EQ(characters.mShooterOrientation, stage == 12 ? -1 : static_cast<int>(mApp.mOrientation))
+            << stage;
     }
     mBoard->mLevelName = "levels/elsewhere.dat";
     Ui().SyncStageNum();

@@ -10,6 +10,7 @@
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerInfo.h"
+#include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -52,8 +53,11 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
     {
         if (logic.mReplayRunning && !force)
             return;
-        // The computer opponent gives no look point of its own yet.
-        if (logic.IsComputerTurn() && !force)
+        // The computer looks where its search lets it: the sweep, then along the chosen shot.
+        VezeVector2 eye;
+        if (logic.IsComputerTurn() && board->mAIMgr->GetEyePos(eye))
+            look = eye;
+        else if (logic.IsComputerTurn() && !force)
             return;
         fromTouch = !logic.IsComputerTurn();
     }

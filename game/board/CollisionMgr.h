@@ -99,6 +99,9 @@ public:
     std::vector<CollisionPair> mOneBallPairs;
 
 private:
+    // The simulated balls of the shot search keep their pairs with their own objects.
+    friend class AIBall;
+
     void SortEndPoints(std::vector<EndPoint>& list);
     void TurnBallTies(std::vector<EndPoint>& list);
     void CrossEndPoints(const EndPoint& a, const EndPoint& b);

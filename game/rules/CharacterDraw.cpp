@@ -10,6 +10,7 @@
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerInfo.h"
+#include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -56,11 +57,21 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
             return;
         if (logic.IsComputerTurn())
         {
-            if (mHasComputerLook)
+            // The computer looks where its search lets it: the sweep, then along the chosen
+            // shot; a look point set from outside the search serves when the search has none.
+            VezeVector2 eye;
+            if (board->mAIMgr != nullptr && board->mAIMgr->GetEyePos(eye))
+            {
+                look = eye;
+                fromComputer = true;
+            }
+            else if (mHasComputerLook)
+            {
                 look = mComputerLook;
+                fromComputer = true;
+            }
             else if (!force)
                 return;
-            fromComputer = mHasComputerLook;
         }
         fromSide = true;
     }

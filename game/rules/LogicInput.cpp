@@ -356,7 +356,7 @@ void LogicMgr::UpdateGun()
         if (CurPowerCount(POWERUP_ZENBALL) == 0)
         {
             mCockTicks = 8;
-            mStealthHelperShot = false;
+            mStealthHelperShot = CheckDoStealthHelperShot();
             return;
         }
     }

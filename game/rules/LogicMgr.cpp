@@ -228,6 +228,9 @@ void LogicMgr::RunStateHandler()
     case LOGIC_CHARACTERDIALOG:
         UpdateCharacterDialog();
         break;
+    case LOGIC_ZENSHOT:
+        UpdateZenShot();
+        break;
     default:
         break;
     }

@@ -23,6 +23,7 @@
 namespace Veze
 {
 
+class AIBall;
 class Ball;
 class Hole;
 class Board;
@@ -284,6 +285,14 @@ public:
     void DoSlotMachineResult(int result, Ball* ball);
     void FinishSlotMachine(Ball* ball, PhysObj* zid);
     PowerupType GetSlotMachinePowerup() const;
+
+    // The Zen shot and the hidden helper (LogicZenShot.cpp): the Zen state's tick, a helper
+    // search started or advanced, and the decision to help a struggling player unseen.
+    void UpdateZenShot();
+    bool DoHelperShot(bool stealth);
+    bool CheckDoStealthHelperShot();
+    // What a finished Zen search reports, from the candidate at the player's aim and the best.
+    static std::string ZenResultText(const AIBall* unchanged, const AIBall* best, bool clearAllPegs);
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }

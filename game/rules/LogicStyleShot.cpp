@@ -8,6 +8,7 @@
 #include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/effects/FloatingText.h"
+#include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -108,6 +109,7 @@ void LogicMgr::ResetStatics()
     mStyleRepeatCount = 0;
     mSpookyCollisions = 0;
     mSpookyIgnoreList.clear();
+    AIMgr::ResetStatics();
 }
 
 void LogicMgr::DoStyleShot(Ball* ball, StyleShot shot)

@@ -1,0 +1,156 @@
+// End to end on the headless host with a generated level: the computer takes its turn in a duel
+// (it searches while its eyes sweep, turns the launcher on screen and fires, and the shot plays on
+// the board), and a Zen character's shot is announced, searched and fired at the angle found.
+#include "tests/game/rules/BoardFixture.h"
+#include "tests/game/rules/e2e/GameOnBoard.h"
+
+#include "game/app/LayoutConstants.h"
+#include "game/board/Gun.h"
+#include "game/board/ZidInfo.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextMgr.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class ComputerOpponentEndToEndTest : public GameOnBoardTest
+{
+protected:
+    // Opens the generated level "firstlight" on a board on the screen and begins the first turn.
+    Board* OpenLevel(bool computer)
+    {
+        mHome = std::make_unique<TempDir>("e2e-home");
+        mGame = StartGameForBoard(mHome->Path());
+        if (!mGame->IsRunning())
+            return nullptr;
+        DaraduvovApp& app = mGame->App();
+        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
+        Board* board = mScreen->mBoard.get();
+        gCommonMTRand.SRand(20261214);
+        EXPECT_TRUE(board->LoadLevel(std::string(DARADUVOV_BUNDLE_DIR) + "/levels/firstlight.dat"));
+        LogicMgr& logic = *board->mLogicMgr;
+        logic.mDuel = computer;
+        logic.mComputer[0] = computer;
+        logic.mSkillLevel[0] = 0;
+        logic.SpeedTransition();
+        logic.BeginTurn(false);
+        return board;
+    }
+
+    // The source lines of the floating texts on the board.
+    static std::vector<std::string> Texts(Board& board)
+    {
+        std::vector<std::string> all;
+        for (FloatingText& t : board.mFloatingTextMgr->mTexts)
+            for (const std::string& line : t.mSourceLines)
+                all.push_back(line);
+        return all;
+    }
+    static bool Shows(Board& board, const std::string& text)
+    {
+        const std::vector<std::string> all = Texts(board);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+
+    // The pixels around the launcher on the last frame.
+    std::vector<uint32_t> LauncherPixels(const Board& board)
+    {
+        const TRect<int> play = board.GetScreenPlayRect();
+        const float gx = board.mGun->GetXPos();
+        const float gy = board.mGun->GetYPos();
+        std::vector<uint32_t> pixels;
+        for (int y = static_cast<int>(BoardToScreen(gy - 40)); y < static_cast<int>(BoardToScreen(gy + 60)); ++y)
+            for (int x = static_cast<int>(BoardToScreen(gx - 60)); x < static_cast<int>(BoardToScreen(gx + 60));
+                 ++x)
+                pixels.push_back(mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
+        return pixels;
+    }
+};
+
+TEST_F(ComputerOpponentEndToEndTest, TheComputerSearchesTurnsTheLauncherAndFiresOnTheBoard)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(true));
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    AIMgr& ai = *board->mAIMgr;
+    // The launcher starts at the right end of its arc, away from any shot worth taking.
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    logic.mAimAngle = ai.KeepAngleInRange(0);
+    board->mGun->SetAngle(logic.mAimAngle, true);
+
+    ASSERT_TRUE(mGame->RunUntil([&] { return ai.mThinking; }, 300));
+    EXPECT_FALSE(ai.mBalls.empty());
+    const float eyeBefore = ai.mEyePos.x;
+    mGame->Ticks(10);
+    EXPECT_NE(ai.mEyePos.x, eyeBefore) << "the eyes sweep while the balls fly";
+
+    ASSERT_TRUE(mGame->RunUntil([&] { return ai.mFrameCounter > ai.mFrameBudget; }, 700));
+    ASSERT_NE(ai.mBest, nullptr) << "a candidate scored";
+    const float chosen = ai.mChosenAngle;
+    const std::vector<uint32_t> before = LauncherPixels(*board);
+    ASSERT_TRUE(mGame->RunUntil([&] { return ai.mFrameCounter >= ai.mFrameBudget + 80; }, 200));
+    const std::vector<uint32_t> turned = LauncherPixels(*board);
+    int differing = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        differing += before[i] != turned[i] ? 1 : 0;
+    EXPECT_GT(differing, 50) << "the launcher turned on screen";
+
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 100));
+    EXPECT_NEAR(board->mGun->mShotAngle, chosen, 1e-4);
+    const auto lit = [&] {
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+            if (peg->mZidInfo->mHit)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(mGame->RunUntil(lit, 3000)) << "the shot lights pegs on the board";
+}
+
+TEST_F(ComputerOpponentEndToEndTest, AZenShotShowsItsTextsAndFiresTheAngleFound)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(false));
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    logic.mPowerType[0] = POWERUP_ZENBALL;
+    logic.mPowerCount[POWERUP_ZENBALL][0] = 1;
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    const float aim = 4.4f;
+    logic.SetGunAngle(aim);
+    mGame->Ticks(20);
+    mGame->Tap(Coords::Landscape, board->mX + BOARD_FIRE_BUTTON_X + 20, board->mY + BOARD_FIRE_BUTTON_Y + 20);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_ZENSHOT; }, 20));
+    mGame->Ticks(2);
+    EXPECT_TRUE(Shows(*board, "Divining Best Shot..."));
+
+    AIMgr& ai = *board->mAIMgr;
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mZenResultTick > 0; }, 800));
+    EXPECT_EQ(ai.mCandidates.size(), 241u);
+    const std::vector<std::string> shown = Texts(*board);
+    const bool reported = std::any_of(shown.begin(), shown.end(), [](const std::string& text) {
+        return text == "Zen Achieved!" || text == "No Improvement!" || text == "MAXIMUM ZEN ACHIEVED!!" ||
+               text.find("% More Zen!") != std::string::npos;
+    });
+    EXPECT_TRUE(reported);
+    const float found = logic.mZenAngle;
+    EXPECT_LE(std::fabs(found - logic.mAimAngle), 0.1201f);
+
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 40));
+    EXPECT_NEAR(board->mGun->mShotAngle, found, 1e-5);
+    EXPECT_FALSE(board->mBalls.empty());
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -11,6 +11,8 @@
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/screens/MainMenu.h"
+#include "game/app/ResourceIds.h"
+#include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,9 @@ class LeaveAndReturnTest : public Test::AppFixture
 protected:
     LeaveAndReturnTest()
     {
+        // The pages the answers lead to measure their texts.
+        for (Font** font : Fonts())
+            *font = &mFont;
         Win32Emulation::SetAbsoluteTimeSource([] { return 100.0; });
         Win32Emulation::SetGenesis();
         DaraduvovApp::mGameLevelPack = 0;
@@ -161,6 +166,13 @@ protected:
         Win32Emulation::SetAbsoluteTimeSource(nullptr);
         Win32Emulation::SetGenesis();
         DaraduvovApp::mGameLevelPack = 0;
+        for (Font** font : Fonts())
+            *font = nullptr;
+    }
+
+    static std::vector<Font**> Fonts()
+    {
+        return {&FONT_BONK, &FONT_BUTTON, &FONT_CAPTION, &FONT_OVERLOAD10, &FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD12, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16, &FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD16OUTLINE2, &FONT_OVERLOAD24, &FONT_OVERLOAD24GRAD1, &FONT_OVERLOAD24GRAD2, &FONT_OVERLOAD24GRAD_BLUE, &FONT_OVERLOAD24GRAD_ORANGE, &FONT_OVERLOAD24GRAD_PURPLE, &FONT_OVERLOAD24OUTLINE, &FONT_OVERLOADMONO12, &FONT_PLAIN, &FONT_PLAIN2, &FONT_PLAIN2OUTLINE, &FONT_PLAINOUTLINE, &FONT_SCORE_DISP, &FONT_SMALL, &FONT_SMALL_DISP, &FONT_STAGE};
     }
 
     void AddChallenge(int id, const std::wstring& name, std::vector<std::string> levels, int balls)
@@ -197,6 +209,7 @@ protected:
         return mApp.mLastBoard;
     }
 
+    Veze::Test::FakeFont mFont{12, 16};
     BoardApp mApp;
     PlayerInfo* mPlayer = nullptr;
 };

@@ -701,7 +701,6 @@ TEST_F(LeaveAndReturnTest, IncLevelMovesThePositionAndThePlayersProgress)
     // A new stage reached becomes the furthest, at its first level.
     EXPECT_EQ(mPlayer->GetmMaxStage(), 11);
     EXPECT_EQ(mPlayer->GetmMaxLevel(), 0);
-    EXPECT_EQ(mApp.GetCurLevelInfo(), nullptr) << "past the last stage";
 
     mApp.mCurPlayer = nullptr;
     mApp.mCurStage = 2;

@@ -12,6 +12,7 @@ namespace Veze
 {
 
 class Ball;
+class Buffer;
 
 class AppBoard : public Widget
 {
@@ -44,6 +45,22 @@ public:
     virtual bool LoadReplayFile(const std::string&) { return false; }
     // Plays the replay file read last, with the replay bar in its replay mode.
     virtual void PlayReplayFile() {}
+
+    // Saved games and the questions around them.
+    // Restores the board from the bytes of a saved-game file; false when they cannot be read.
+    virtual bool LoadGame(const Buffer&) { return false; }
+    // A shot has been fired on the level.
+    virtual bool HasShot() const { return false; }
+    // The abandoned level keeps no saved game.
+    virtual void DropSavedGame() {}
+    // Adds the level's statistics to the player's totals.
+    virtual void SubmitTotalStats() {}
+    // The challenge starts again from its first level with its starting values.
+    virtual void RestartChallenge() {}
+    // A resumed board colours the launcher head and the interface by the current character.
+    virtual void UseCharacterColors() {}
+    // The adventure moved on: the next level counts its plays afresh.
+    virtual void ClearLevelPlays() {}
 
     // 1 while a saved game resumes.
     int mState = 0;

@@ -50,6 +50,7 @@ public:
 DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 {
     gPhysicalDisplayHeight = 768;
+    InstallQuestionHooks();
     mProductName = "Gorvel";
     ChooseResolution();
     mLoadResourcesOnDemand = true;
@@ -96,6 +97,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 
 DaraduvovApp::~DaraduvovApp()
 {
+    RemoveQuestionHooks();
     // The loading thread reads the managers: it must have ended before they go. Screens queued
     // for deletion go now, while the managers they may use still exist.
     WaitForLoadingThread();

@@ -27,6 +27,7 @@ class CharacterMgr;
 class Dialog;
 class HighScoreMgr;
 class Image;
+class LevelInfo;
 class FloatingTextPatMgr;
 class ImageMgr;
 class PlayerInfo;
@@ -57,6 +58,13 @@ public:
     static constexpr int kLockedDialogId = 38;
     static constexpr int kStageDialogId = 35;
     static constexpr int kReplayErrorDialogId = 32;
+    static constexpr int kConfirmMainMenuDialogId = 4;
+    static constexpr int kConfirmRestartLevelDialogId = 6;
+    static constexpr int kConfirmNewChallengeDialogId = 7;
+    static constexpr int kConfirmRestartAdventureDialogId = 8;
+    static constexpr int kSaveGameErrorDialogId = 26;
+    // The levels of a stage in the level numbering.
+    static constexpr int kLevelsPerStage = 5;
 
     DaraduvovApp();
     ~DaraduvovApp() override;
@@ -208,11 +216,39 @@ public:
     void ShowGameCenterLogin(bool force);
     bool IsGameCenterAvailable() const;
 
-    // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
+    // Leaving and coming back (DaraduvovAppSavedGame.cpp): the background handler's first step
+    // (a replay file playing gives way to the replay browser), the restore at start, and the
+    // saved-game check of a mode about to start. The check is true when the saved game was taken
+    // up (the continue question is open, or the game continued); continueAtOnce continues
+    // without asking.
+    void Suspend();
     bool RestoreGame();
-    void ShowGameSelectDialog(int type);
-    bool CheckSaveGame(bool offer, bool fromBoard);
+    bool CheckSaveGame(bool askWhenStarted, bool continueAtOnce);
+    // True resumes the saved game on a new board, false starts the mode anew; both erase it.
+    void FinishContinueDialog(bool continueGame);
+    // The adventure position of the player's last adventure in the pack in play.
+    void SetAdventurePosition();
+
+    // Questions before a game in progress is thrown away (DaraduvovAppConfirm.cpp); each Finish
+    // gets true for the first button.
+    void DoConfirmMainMenuDialog();
+    void FinishConfirmMainMenuDialog(bool yes);
+    // restY of 1 or more places the question's top there; otherwise it is centred.
+    void DoConfirmRestartLevelDialog(int restY);
+    void FinishConfirmRestartLevelDialog(bool yes);
+    void DoConfirmNewChallengeDialog();
+    void FinishConfirmNewChallengeDialog(bool yes);
     void DoConfirmRestartAdventureDialog();
+    void FinishConfirmRestartAdventureDialog(bool yes);
+
+    // The adventure position (DaraduvovAppProgress.cpp): stage x 5 + level; the catalogue entry
+    // of the current level (null when there is none); moving it by n levels after a win (or back).
+    int GetCurLevel() const;
+    LevelInfo* GetCurLevelInfo();
+    void IncLevel(int n);
+
+    // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
+    void ShowGameSelectDialog(int type);
     void ViewReplaysWithTip();
     virtual void DoOptionsDialog();
     void ShowRateView();
@@ -297,6 +333,10 @@ public:
     int mTrophyScreenPosY = 0;
 
 private:
+    // The options and game dialogs reach the questions and the continue answer through hooks.
+    void InstallQuestionHooks();
+    void RemoveQuestionHooks();
+
     // A ball whose looping sounds were stopped with the focus, to be restarted with it.
     struct StoppedLoops
     {

@@ -33,8 +33,6 @@ constexpr int kLastStageGorvel = 10;
 constexpr int kBankATrack = 3;
 constexpr int kBankBTrack = 8;
 constexpr int kNumLevelTracks = 10;
-// The levels of a stage when the catalogue does not tell.
-constexpr int kLevelsPerStage = 5;
 
 } // namespace
 
@@ -263,12 +261,7 @@ void DaraduvovApp::StartAdventureGame(GameMode mode)
     if (mCurPlayer->JustBeatAdventure())
         mCurPlayer->RestartAdventure();
     mGameMode = mode;
-    mCurStage = std::clamp(mCurPlayer->GetmLastStageStage(), mCurPlayer->mFirstStage, mCurPlayer->mLastStage);
-    // Only a level the stage has.
-    const StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
-    const int levels = stage != nullptr && !stage->mLevels.empty() ? static_cast<int>(stage->mLevels.size())
-                                                                   : kLevelsPerStage;
-    mCurLevel = std::clamp(mCurPlayer->GetmLastStageLevel(), 0, levels - 1);
+    SetAdventurePosition();
     if (mCurPlayer->GetmNeedShowStory() && mCurLevel == 0)
         ShowStoryScreen(false, false);
     else

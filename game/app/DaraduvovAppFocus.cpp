@@ -68,16 +68,6 @@ void DaraduvovApp::LostFocus()
         mBoard->SaveGame();
 }
 
-void DaraduvovApp::AppEnteredBackground()
-{
-    OutputDebugStringA("DaraduvovApp::AppEnteredBackground");
-    WriteRestoreInfo();
-    if (mCurPlayer != nullptr)
-        mCurPlayer->SaveDetails();
-    if (mBoard != nullptr && mGameMode != GAMEMODE_REPLAY && !mBoard->IsPlayingReplayFile())
-        mBoard->SaveGame();
-}
-
 void DaraduvovApp::PauseBoard(bool pause)
 {
     if (mBoard != nullptr)

@@ -20,22 +20,6 @@ void NotYetAvailable(const std::string& operation)
 
 } // namespace
 
-bool DaraduvovApp::RestoreGame()
-{
-    NotYetAvailable("RestoreGame");
-    return false;
-}
-
-bool DaraduvovApp::CheckSaveGame(bool offer, bool fromBoard)
-{
-    return false;
-}
-
-void DaraduvovApp::DoConfirmRestartAdventureDialog()
-{
-    NotYetAvailable("DoConfirmRestartAdventureDialog");
-}
-
 // The replays tip comes with the tips of the board; until then the list opens at once.
 void DaraduvovApp::ViewReplaysWithTip()
 {

@@ -70,9 +70,22 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
     case OptionsDialog::kDialogId:
         FinishOptionsDialog(buttonId == Dialog::ID_YES, true);
         break;
+    case kConfirmMainMenuDialogId:
+        FinishConfirmMainMenuDialog(buttonId == Dialog::ID_YES);
+        break;
+    case kConfirmRestartLevelDialogId:
+        FinishConfirmRestartLevelDialog(buttonId == Dialog::ID_YES);
+        break;
+    case kConfirmNewChallengeDialogId:
+        FinishConfirmNewChallengeDialog(buttonId == Dialog::ID_YES);
+        break;
+    case kConfirmRestartAdventureDialogId:
+        FinishConfirmRestartAdventureDialog(buttonId == Dialog::ID_YES);
+        break;
     case kLockedDialogId:
     case kStageDialogId:
     case kReplayErrorDialogId:
+    case kSaveGameErrorDialogId:
         ScrollOff(GetDialog(dialogId));
         break;
     default:

@@ -150,6 +150,10 @@ public:
     void StartMusic() override { PlayMusic(); }
     void ClearLevelName() override { mLevelName.clear(); }
     void PlayReplayFile() override;
+    void DropSavedGame() override { mSaveEnabled = false; }
+    void RestartChallenge() override;
+    void UseCharacterColors() override;
+    void ClearLevelPlays() override { mLevelPlays = 0; }
 
     // What the shared drawing helpers read of the board on the screen.
     TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }
@@ -225,7 +229,7 @@ public:
     // The end of the level: the bookkeeping the rules hand over to, and the challenge test.
     void DoLevelDone();
     bool IsCurTrophyBeaten(bool atLevelEnd);
-    void SubmitTotalStats();
+    void SubmitTotalStats() override;
     void ShowEndLevelDialog();
     void CalcEndLevelDialog();
     void InitEndLevelDialog(int mode, bool scroll);
@@ -265,8 +269,8 @@ public:
     // Writes the saved-game file; false (logged) when nothing could be written, the old save kept.
     bool WriteSavedGame();
     // Restores the board from the bytes of a saved-game file; false when they cannot be read.
-    bool LoadGame(const Buffer& buffer);
-    bool HasShot() const;
+    bool LoadGame(const Buffer& buffer) override;
+    bool HasShot() const override;
     bool Cheated() const { return false; }
     int64_t GameID() const;
     void CheckIncTip();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Veze
@@ -20,6 +21,8 @@ namespace
 // the duel flag.
 constexpr int kSnapshotLongsBeforeChallenge = 4;
 constexpr int kSnapshotDuelVersion = 52;
+// The first version whose replay is stored in a table of blocks.
+constexpr int kFirstBlockTableVersion = 50;
 
 // A read position over a block of bytes that refuses to run past its end.
 class ByteCursor
@@ -176,11 +179,21 @@ bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
         return false;
     ByteCursor cursor(buffer.GetDataPtr(), size_t(buffer.GetDataLen()));
     ReplayFileHeader header;
-    int32_t length = 0;
-    if (!cursor.Long(header.mVersion) || !ReadCaptionAndTime(cursor, path, header) ||
-        !cursor.Short(header.mShotCount) || !cursor.Long(length) || length < 0 ||
-        size_t(length) > cursor.Left())
+    // Older files keep their replay without the block table: a length read from them would be
+    // garbage, so they are not rewritten.
+    if (!cursor.Long(header.mVersion) || header.mVersion < kFirstBlockTableVersion ||
+        !ReadCaptionAndTime(cursor, path, header) || !cursor.Short(header.mShotCount))
         return false;
+    // Every block is kept, each checked against what remains before anything is written.
+    std::vector<std::pair<const uint8_t*, int32_t>> blocks;
+    for (int i = 0; i < header.mShotCount; ++i)
+    {
+        int32_t length = 0;
+        if (!cursor.Long(length) || length < 0 || size_t(length) > cursor.Left())
+            return false;
+        blocks.emplace_back(cursor.Here(), length);
+        cursor.Skip(size_t(length));
+    }
 
     std::vector<uint8_t> out;
     PutLong(out, ReplayFileHeader::kVersion);
@@ -188,9 +201,12 @@ bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
     for (const wchar_t c : caption)
         PutLong(out, static_cast<uint32_t>(c));
     PutLong(out, static_cast<uint32_t>(header.mTime));
-    PutLong(out, 1, 2);
-    PutLong(out, static_cast<uint32_t>(length));
-    out.insert(out.end(), cursor.Here(), cursor.Here() + length);
+    PutLong(out, uint32_t(blocks.size()), 2);
+    for (const auto& [bytes, length] : blocks)
+    {
+        PutLong(out, static_cast<uint32_t>(length));
+        out.insert(out.end(), bytes, bytes + length);
+    }
 
     // The temporary name must not look like a replay, or the list would show it.
     const size_t slash = path.rfind('/');

@@ -218,6 +218,9 @@ TEST_F(LevelEndTest, AResetLevelAddsItsStatisticsOnce)
 TEST_F(LevelEndTest, AWonAdventureLevelMovesTheAdventureOnAndKeepsTheScore)
 {
     AddCatalogueLevel(2);
+    // A stage of five levels: the win moves on within it.
+    for (int i = 1; i < 5; ++i)
+        mApp.mStageMgr->mStages[0]->mLevels.push_back(new LevelInfo());
     mPlayer.mMaxStage[0] = 0;
     mPlayer.mMaxLevel[0] = 0;
     mPlayer.SetmAdventureScore(1000);

@@ -133,5 +133,38 @@ TEST(ReplayFileHeaderTest, CaptionChangeKeepsTheShotAndTheTime)
     EXPECT_FALSE(ChangeReplayCaption(dir.Path() + "/missing.gvr", L"Never"));
 }
 
+TEST(ReplayFileHeaderTest, CaptionChangeKeepsEveryBlockAndRefusesFilesWithoutTheBlockTable)
+{
+    TempDir dir("replay-blocks");
+    const std::string path = dir.Path() + "/Replay4.gvr";
+    const auto write = [&](const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    const std::vector<uint8_t> second = {3, 0, 0, 0, 7, 8, 9};
+    ReplayBytes replay;
+    replay.mShotCount = 2;
+    std::vector<uint8_t> bytes = replay.Bytes();
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    write(bytes);
+    ASSERT_TRUE(ChangeReplayCaption(path, L"Two"));
+    replay.mCaption = L"Two";
+    std::vector<uint8_t> expected = replay.Bytes();
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(ReadFile(path), expected);
+
+    // The second block cut short, and a file older than the block table: left alone.
+    bytes.pop_back();
+    write(bytes);
+    EXPECT_FALSE(ChangeReplayCaption(path, L"Never"));
+    EXPECT_EQ(ReadFile(path), bytes);
+    replay.mVersion = 49;
+    replay.mShotCount = 1;
+    write(replay.Bytes());
+    EXPECT_FALSE(ChangeReplayCaption(path, L"Never"));
+    EXPECT_EQ(ReadFile(path), replay.Bytes());
+}
+
 } // namespace
 } // namespace Veze::Test

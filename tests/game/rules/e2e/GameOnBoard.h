@@ -10,6 +10,8 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/GameUtil.h"
+#include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
 #include "game/board/PhysicsClasses.h"
@@ -98,6 +100,18 @@ protected:
     std::unique_ptr<GameDriver> mGame;
     std::unique_ptr<BoardOnScreen> mScreen;
 };
+
+// Ready to aim: the turn has begun and the launcher holds its ball.
+inline bool ReadyToAim(const LogicMgr& logic)
+{
+    return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0;
+}
+
+// A tap on the board's fire button.
+inline void TapFire(GameDriver& game, const Board& board)
+{
+    game.Tap(Coords::Landscape, board.mX + BOARD_FIRE_BUTTON_X + 20, board.mY + BOARD_FIRE_BUTTON_Y + 20);
+}
 
 // The landscape pixel of the centre of a board object.
 inline uint32_t ObjectPixel(GameDriver& game, const Board& board, const PhysObj& obj)

@@ -86,7 +86,7 @@ protected:
         return peg;
     }
 
-    // The first level of the adventure in the catalogue, with its stage dialog.
+    // The first level of the adventure in the catalogue, with its stage dialog, in a stage of five.
     static void AddFirstLevel(DaraduvovApp& app)
     {
         SmartPtr<StageInfo> stage = new StageInfo();
@@ -96,6 +96,9 @@ protected:
         level->mDialogText = L"Clear the orange pegs!";
         level->mAceScore = 100000;
         stage->mLevels.push_back(level);
+        // A stage of five levels: the win moves on within it.
+        for (int i = 1; i < 5; ++i)
+            stage->mLevels.push_back(new LevelInfo());
         app.mStageMgr->mStages.assign(1, stage);
         app.mStageMgr->mLevelMap["first"] = level;
     }

@@ -1,0 +1,213 @@
+// The questions asked before a game in progress is thrown away: leaving for the main menu,
+// restarting the level or challenge (or picking a new quick-play level), choosing a new
+// challenge, and starting a completed adventure again. Each opens a game dialog under its own id
+// and its Finish carries out the answer, true for the first button. The options dialog and the
+// end-of-level dialog reach them through their hooks, which this object installs while it lives.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/widgets/DialogButton.h"
+#include "game/app/AppBoard.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/DialogAppOps.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+
+namespace Veze
+{
+namespace
+{
+
+// An OK button (1000) and a cancel button (1001), whose labels the questions replace.
+constexpr int kOkCancelButtonMode = 2;
+// From this many confirmed leaves on, the player is no longer asked.
+constexpr int kLeaveQuestionsAsked = 3;
+// The count is saved as one byte.
+constexpr int kMaxLeaveCount = 255;
+
+void SetLabels(Dialog* dialog, const VezeString& first, const VezeString* second)
+{
+    if (dialog->mYesButton)
+        dialog->mYesButton->mLabel = first;
+    if (second != nullptr && dialog->mNoButton)
+        dialog->mNoButton->mLabel = *second;
+}
+
+// Sized and centred at WIDTH, then sliding in from above.
+void CentreAndSlideIn(Dialog* dialog, int width)
+{
+    PositionDialog(dialog, width, false, -1);
+    if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+        game->DoScroll(1);
+}
+
+} // namespace
+
+void DaraduvovApp::InstallQuestionHooks()
+{
+    DialogAppHooks& dialogs = GetDialogAppHooks();
+    dialogs.mFinishContinueDialog = [this](bool continueGame) { FinishContinueDialog(continueGame); };
+    dialogs.mConfirmRestartLevel = [this](int y) { DoConfirmRestartLevelDialog(y); };
+    OptionsAppHooks& options = GetOptionsAppHooks();
+    options.mConfirmMainMenu = [this] { DoConfirmMainMenuDialog(); };
+    options.mConfirmRestartLevel = [this](int restY) { DoConfirmRestartLevelDialog(restY); };
+    options.mConfirmNewChallenge = [this] { DoConfirmNewChallengeDialog(); };
+    options.mFinishConfirmNewChallenge = [this](bool yes) { FinishConfirmNewChallengeDialog(yes); };
+}
+
+void DaraduvovApp::RemoveQuestionHooks()
+{
+    DialogAppHooks& dialogs = GetDialogAppHooks();
+    dialogs.mFinishContinueDialog = nullptr;
+    dialogs.mConfirmRestartLevel = nullptr;
+    OptionsAppHooks& options = GetOptionsAppHooks();
+    options.mConfirmMainMenu = nullptr;
+    options.mConfirmRestartLevel = nullptr;
+    options.mConfirmNewChallenge = nullptr;
+    options.mFinishConfirmNewChallenge = nullptr;
+}
+
+void DaraduvovApp::DoConfirmMainMenuDialog()
+{
+    // Asked only when leaving keeps a game worth keeping, and until the player has said yes
+    // three times; the tests stop at the first that fails.
+    const bool ask = mBoard != nullptr && mBoard->NeedSaveGame() && mCurPlayer != nullptr &&
+                     mCurPlayer->mLeaveConfirmCount < kLeaveQuestionsAsked && mBoard->HasShot();
+    if (!ask)
+    {
+        DoToMenu();
+        return;
+    }
+    Dialog* dialog =
+        DoDialogScroll(kConfirmMainMenuDialogId, true, Localized(422, L"Leave Game?"),
+                       Localized(423, L"Your game session will be saved upon leaving.  Do you want to continue?"),
+                       L"", kOkCancelButtonMode);
+    const VezeString cancel = Localized(757, L"Cancel");
+    SetLabels(dialog, Localized(424, L"Leave"), &cancel);
+}
+
+void DaraduvovApp::FinishConfirmMainMenuDialog(bool yes)
+{
+    DoScrollOff(kConfirmMainMenuDialogId);
+    if (!yes)
+        return;
+    if (mCurPlayer != nullptr && mCurPlayer->mLeaveConfirmCount < kMaxLeaveCount)
+    {
+        ++mCurPlayer->mLeaveConfirmCount;
+        mCurPlayer->mDirty = true;
+    }
+    // The switch to the menu saves the board's game, as the question said.
+    DoToMenu();
+}
+
+void DaraduvovApp::DoConfirmRestartLevelDialog(int restY)
+{
+    VezeString first = Localized(425, L"Restart");
+    VezeString title;
+    VezeString text;
+    if (mGameMode == GAMEMODE_CHALLENGE)
+    {
+        title = Localized(426, L"Restart Challenge?");
+        text = Localized(427, L"Are you sure that you want to restart the challenge?");
+    }
+    else if (mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_VOVOZE)
+    {
+        title = Localized(428, L"Restart Level?");
+        text = Localized(429, L"Are you sure that you want to restart the level?");
+    }
+    else
+    {
+        // Nothing to lose: no question.
+        if (mBoard != nullptr && !mBoard->NeedSaveGame())
+        {
+            FinishConfirmRestartLevelDialog(true);
+            return;
+        }
+        title = Localized(430, L"New Level?");
+        text = Localized(431, L"Are you sure that you want to pick a new level?");
+        first = Localized(432, L"New Level");
+    }
+    Dialog* dialog = DoDialogScroll(kConfirmRestartLevelDialogId, true, title, text, L"", kOkCancelButtonMode);
+    const VezeString cancel = Localized(758, L"Cancel");
+    SetLabels(dialog, first, &cancel);
+    if (restY >= 1)
+    {
+        dialog->Resize(dialog->mX, restY, dialog->mWidth, dialog->mHeight);
+        // The slide starts again, to come to rest at the new place.
+        if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
+            game->DoScroll(1);
+    }
+}
+
+void DaraduvovApp::FinishConfirmRestartLevelDialog(bool yes)
+{
+    Dialog* question = GetDialog(kConfirmRestartLevelDialogId);
+    if (question != nullptr)
+        DoScrollOff(kConfirmRestartLevelDialogId);
+    if (!yes || mBoard == nullptr)
+        return;
+    FinishOptionsDialog(true, true);
+    if (mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_DUEL)
+    {
+        mBoard->DropSavedGame();
+        mBoard->SubmitTotalStats();
+        ShowLevelScreen(false, false, false);
+        return;
+    }
+    if (mGameMode == GAMEMODE_CHALLENGE)
+        mBoard->RestartChallenge();
+    if (question != nullptr)
+    {
+        // It slides away: no second press.
+        for (DialogButton* button : {question->mYesButton.get(), question->mNoButton.get()})
+            if (button != nullptr)
+                button->SetDisabled(true);
+    }
+    mBoard->ResetLevel();
+}
+
+void DaraduvovApp::DoConfirmNewChallengeDialog()
+{
+    Dialog* dialog = DoDialog(kConfirmNewChallengeDialogId, true, Localized(433, L"New Challenge?"),
+                              Localized(434, L"Are you sure that you want to choose a new challenge? Your "
+                                             L"progress on this challenge will be lost."),
+                              L"", kOkCancelButtonMode);
+    SetLabels(dialog, Localized(435, L"New Challenge"), nullptr);
+    CentreAndSlideIn(dialog, DIALOG_NEW_CHALLENGE_W);
+}
+
+void DaraduvovApp::FinishConfirmNewChallengeDialog(bool yes)
+{
+    DoScrollOff(kConfirmNewChallengeDialogId);
+    if (!yes)
+        return;
+    FinishOptionsDialog(true, true);
+    ShowTrophyScreen(false);
+    // Only the saved challenge of the edition in play goes.
+    if (mCurPlayer != nullptr)
+        mCurPlayer->DeleteSavedGame(GAMEMODE_CHALLENGE, mGameLevelPack);
+}
+
+void DaraduvovApp::DoConfirmRestartAdventureDialog()
+{
+    Dialog* dialog = DoDialog(kConfirmRestartAdventureDialogId, true, Localized(802, L"Adventure Complete"),
+                              Localized(801, L"You've already completed the last level in Adventure. Do you "
+                                             L"want to start a ^00FF00^NEW GAME?^oldclr^"),
+                              L"", kOkCancelButtonMode);
+    SetLabels(dialog, Localized(803, L"New Game"), nullptr);
+    CentreAndSlideIn(dialog, DIALOG_RESTART_ADVENTURE_W);
+}
+
+void DaraduvovApp::FinishConfirmRestartAdventureDialog(bool yes)
+{
+    DoScrollOff(kConfirmRestartAdventureDialogId);
+    if (!yes || mCurPlayer == nullptr)
+        return;
+    mCurPlayer->RestartAdventure();
+    if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+        menu->StartGame();
+}
+
+} // namespace Veze

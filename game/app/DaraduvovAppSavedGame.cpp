@@ -1,0 +1,296 @@
+// Leaving and coming back: the background handler writes the game in progress and the record of
+// where the player was; the next start re-enters that mode and puts the saved board back. Before
+// a mode that can be resumed starts, the saved game's header is read and summarised, and the
+// player is asked whether to continue it or start anew.
+//
+// A saved game is outside input: its header is checked against the catalogues before anything is
+// shown, its level name must be a plain name inside the levels folder, a challenge's level index
+// must lie inside the challenge's list, and the localized texts only ever get numbers filled in.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/data/DataReader.h"
+#include "framework/data/DataReaderException.h"
+#include "framework/util/Log.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/ContinueDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/effects/LocalizedFormat.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kReplayBrowserDialogId = 28;
+constexpr int kOneButtonMode = 3;
+// The newest saved-game format this program reads, and the first with the bits byte.
+constexpr uint32_t kNewestSaveVersion = 87;
+constexpr uint32_t kBitsByteVersion = 52;
+// A challenge shows its balls left only when it starts with more than this.
+constexpr int kFewChallengeBalls = 10;
+constexpr const wchar_t* kSummaryColour = L"^44DAFB^";
+constexpr const wchar_t* kGameQuestion =
+    L"Do you want to ^00FF00^continue^oldclr^ the game in progress or start a ^00FF00^new game^oldclr^?\n\n";
+
+bool IsAdventure(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE;
+}
+
+// The fields that open a saved game, as the board writes them.
+struct SavedGameHeader
+{
+    int mChallengeLevel = 0;
+    int mShots = 0;
+    int mScore[2] = {};
+    int mBallsLeft = 0;
+    int mChallengeId = 0;
+    std::string mLevelName;
+    bool mTwoPlayers = false;
+    VezeString mPlayerName[2];
+};
+
+// False for a header this program does not take: unreadable, marked invalid, newer than it
+// writes, or cut short.
+bool ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
+{
+    try
+    {
+        DataReader reader;
+        reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
+        const uint32_t version = reader.ReadLong();
+        const bool valid = reader.ReadBool();
+        if (!valid || version > kNewestSaveVersion)
+            return false;
+        for (int* field : {&header.mChallengeLevel, &header.mShots, &header.mScore[0], &header.mBallsLeft,
+                           &header.mChallengeId})
+            *field = static_cast<int>(reader.ReadLong());
+        reader.ReadString(header.mLevelName);
+        if (version >= kBitsByteVersion)
+        {
+            header.mTwoPlayers = reader.ReadBit();
+            reader.EndBit();
+        }
+        if (header.mTwoPlayers)
+        {
+            header.mScore[1] = static_cast<int>(reader.ReadLong());
+            reader.ReadStringToWString(header.mPlayerName[0]);
+            reader.ReadStringToWString(header.mPlayerName[1]);
+        }
+    }
+    catch (const DataReaderException&)
+    {
+        return false;
+    }
+    // The board reloads the level by this name: it must stay a plain name in the levels folder.
+    return !GetLevelPath(header.mLevelName).empty();
+}
+
+// The two players' lines, each " - " and " points\n" through its own text id from FIRSTID on.
+VezeString DuelLines(const SavedGameHeader& header, int firstId)
+{
+    VezeString lines;
+    for (int i = 0; i < 2; ++i)
+        lines += header.mPlayerName[i] + Localized(firstId + 2 * i, L" - ") + CommaSeperate(header.mScore[i]) +
+                 Localized(firstId + 2 * i + 1, L" points\n");
+    return lines;
+}
+
+// The challenge of the header, with its level inside its list; null when the catalogue has no
+// such challenge or the saved level is not the challenge's.
+TrophyInfo* SavedChallenge(TrophyMgr* trophies, const SavedGameHeader& header)
+{
+    TrophyInfo* trophy = trophies != nullptr ? trophies->GetTrophyInfoById(header.mChallengeId) : nullptr;
+    if (trophy == nullptr || header.mChallengeLevel < 0 ||
+        header.mChallengeLevel >= static_cast<int>(trophy->mLevels.size()))
+        return nullptr;
+    // A chosen level ("rand...", "pick") may be any level; a named one must be the one saved.
+    const std::string& entry = trophy->mLevels[static_cast<size_t>(header.mChallengeLevel)];
+    return IsChosenLevelEntry(entry) || entry == header.mLevelName ? trophy : nullptr;
+}
+
+} // namespace
+
+bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
+{
+    if (mCurPlayer == nullptr)
+        return false;
+    const std::string name = mCurPlayer->GetSavedGameName(mGameMode, mGameLevelPack);
+    if (name.empty())
+        return false;
+    mSavedGameData.Clear();
+    if (!ReadBufferFromFile(name, &mSavedGameData, false))
+        return false;
+    SavedGameHeader header;
+    if (!ReadSavedGameHeader(mSavedGameData, header))
+        return false;
+
+    VezeString summary;
+    if (mGameMode == GAMEMODE_CHALLENGE)
+    {
+        TrophyInfo* trophy = SavedChallenge(mTrophyMgr, header);
+        if (trophy == nullptr)
+            return false;
+        summary = Localized(398, kGameQuestion) + kSummaryColour + Localized(399, L"Challenge: ") + trophy->mName +
+                  L"\n";
+        const int levels = static_cast<int>(trophy->mLevels.size());
+        if (levels > 1)
+            summary += FormatLocalized(400, L"Level: %d/%d\n", {header.mChallengeLevel + 1, levels});
+        if (trophy->mBalls > kFewChallengeBalls)
+            summary += FormatLocalized(401, L"Balls Left: %d\n", {header.mBallsLeft});
+        if (header.mTwoPlayers)
+            summary += DuelLines(header, 402);
+        else
+            summary += Localized(406, L"Score: ") + CommaSeperate(header.mScore[0]) + L"\n";
+        mCurTrophyId = header.mChallengeId;
+    }
+    else if (mGameMode == GAMEMODE_QUICKPLAY || (mGameMode == GAMEMODE_DUEL && header.mTwoPlayers))
+    {
+        LevelInfo* level = mStageMgr != nullptr ? mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
+        if (level == nullptr)
+            return false;
+        mCurStage = level->mStageNum;
+        mCurLevel = level->mLevelNum;
+        summary = Localized(407, kGameQuestion) + Localized(408, kSummaryColour);
+        if (header.mTwoPlayers)
+            summary += DuelLines(header, 409);
+        else
+            summary += Localized(413, L"Level: ") + level->mDisplayName + L"\n" + Localized(414, L"Score: ") +
+                       CommaSeperate(header.mScore[0]) + L"\n";
+    }
+    else if (IsAdventure(mGameMode))
+    {
+        const LevelInfo* level = GetCurLevelInfo();
+        if (level == nullptr || level->mLevelName != header.mLevelName)
+            return false;
+        if (header.mShots == 0 || !askWhenStarted)
+        {
+            FinishContinueDialog(true);
+            return true;
+        }
+        summary = Localized(415, L"Do you want to ^00FF00^continue^oldclr^ the level in progress or "
+                                 L"^00FF00^restart^oldclr^ the level?\n\n") +
+                  Localized(416, kSummaryColour) + Localized(417, L"Score: ") + CommaSeperate(header.mScore[0]) +
+                  L"\n" + FormatLocalized(418, L"Balls Left: %d\n", {header.mBallsLeft});
+    }
+    else
+    {
+        return false;
+    }
+
+    if (continueAtOnce)
+    {
+        FinishContinueDialog(true);
+        return true;
+    }
+    auto* dialog = new ContinueDialog(this, summary + L"\n");
+    PositionDialog(dialog, DIALOG_CONTINUE_W, false, -1);
+    dialog->DoScroll(1);
+    AddDialog(ContinueDialog::kDialogId, dialog);
+    return true;
+}
+
+void DaraduvovApp::FinishContinueDialog(bool continueGame)
+{
+    const std::string name =
+        mCurPlayer != nullptr ? mCurPlayer->GetSavedGameName(mGameMode, mGameLevelPack) : std::string();
+    if (!continueGame)
+    {
+        if (!name.empty())
+            EraseFile(name);
+        if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
+            menu->StartGame();
+        return;
+    }
+
+    // A level file gone from the bundle is no fault of the saved game: it is kept for a later
+    // start that has the level again.
+    SavedGameHeader header;
+    const bool levelMissing = ReadSavedGameHeader(mSavedGameData, header) && !header.mLevelName.empty() &&
+                              !FileExists(GetLevelPath(header.mLevelName));
+    bool loaded = false;
+    if (!levelMissing)
+    {
+        ShowBoard(true, false, false, true);
+        if (mBoard != nullptr && mBoard->LoadGame(mSavedGameData))
+        {
+            loaded = true;
+            mBoard->StartMusic();
+        }
+    }
+    // The saved game goes once the board holds it, or when it is damaged.
+    if (!name.empty() && !levelMissing)
+        EraseFile(name);
+    if (loaded)
+        return;
+    if (levelMissing)
+        OutputDebugStringA(("Saved game kept, its level is missing: " + header.mLevelName).c_str());
+    ShowMainMenu();
+    DoDialogScroll(kSaveGameErrorDialogId, true, Localized(419, L"Save Game Error"),
+                   Localized(420, L"The save game file was corrupt."), Localized(421, L"OK"), kOneButtonMode);
+}
+
+void DaraduvovApp::Suspend()
+{
+    if (mBoard != nullptr && mGameMode == GAMEMODE_REPLAY && mBoard->IsPlayingReplayFile() &&
+        GetDialog(kReplayBrowserDialogId) == nullptr)
+        DoReplayFileDialog(false);
+}
+
+void DaraduvovApp::AppEnteredBackground()
+{
+    std::printf("DaraduvovApp::AppEnteredBackground\n");
+    std::fflush(stdout);
+    Suspend();
+    WriteRestoreInfo();
+    if (mCurPlayer != nullptr)
+        mCurPlayer->SaveDetails();
+    // A replay shown on the board is no game of the player's.
+    if (mBoard != nullptr && mGameMode != GAMEMODE_REPLAY && !mBoard->IsPlayingReplayFile())
+        mBoard->SaveGame();
+}
+
+void DaraduvovApp::SetAdventurePosition()
+{
+    mCurStage = std::clamp(mCurPlayer->GetmLastStageStage(), mCurPlayer->mFirstStage, mCurPlayer->mLastStage);
+    // Only a level the stage has (five when the catalogue does not tell).
+    const StageInfo* stage = mStageMgr != nullptr ? mStageMgr->GetStageInfo(mCurStage) : nullptr;
+    const int levels = stage != nullptr && !stage->mLevels.empty() ? static_cast<int>(stage->mLevels.size())
+                                                                   : kLevelsPerStage;
+    mCurLevel = std::clamp(mCurPlayer->GetmLastStageLevel(), 0, levels - 1);
+}
+
+bool DaraduvovApp::RestoreGame()
+{
+    if (mCurPlayer == nullptr)
+        return false;
+    mGameMode = mRestoreGameMode;
+    // The record is outside input: only the two editions exist.
+    SetLevelPack(mRestoreLevelPack == 1 ? 1 : 0);
+    if (IsAdventure(mGameMode))
+    {
+        SetLevelPack(mGameMode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0);
+        SetAdventurePosition();
+    }
+    if (!CheckSaveGame(true, true))
+        return false;
+    // A saved game that could not be loaded left the main menu and no board.
+    if (mBoard == nullptr)
+        return false;
+    mBoard->mState = 1;
+    mBoard->UseCharacterColors();
+    return true;
+}
+
+} // namespace Veze

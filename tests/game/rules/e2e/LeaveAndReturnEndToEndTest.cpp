@@ -1,0 +1,143 @@
+// End to end on the headless host over the generated bundle, in a temporary home: a quick-play
+// level with a shot fired is left when the window goes to the background, the program ends, and
+// the next start's play button puts the same board back (score, balls, the pegs on the screen).
+#include "tests/game/rules/e2e/GameOnBoard.h"
+
+#include "game/app/ZozuvaButton.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
+#include "game/screens/LoadingScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class LeaveAndReturnEndToEndTest : public GameOnBoardTest
+{
+protected:
+    // The landscape pixels at the centres of the places.
+    std::vector<uint32_t> PixelsAt(const Board& board, const std::vector<std::pair<float, float>>& places)
+    {
+        const TRect<int> play = board.GetScreenPlayRect();
+        std::vector<uint32_t> pixels;
+        for (const auto& [x, y] : places)
+            pixels.push_back(mGame->Pixel(Coords::Landscape, board.mX + play.mX + static_cast<int>(BoardToScreen(x)),
+                                          board.mY + play.mY + 1 + static_cast<int>(BoardToScreen(y))));
+        return pixels;
+    }
+};
+
+TEST_F(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftInTheBackgroundIsBackAfterTheNextStart)
+{
+    mHome = std::make_unique<TempDir>("leave-home");
+    DaraduvovApp::mGameLevelPack = 0;
+    int score = 0;
+    int balls = 0;
+    int shots = 0;
+    std::vector<std::pair<float, float>> pegs;
+    std::vector<uint32_t> seen;
+    std::string saved;
+    {
+        mGame = StartGameForBoard(mHome->Path());
+        ASSERT_TRUE(mGame->IsRunning());
+        GameDriver& game = *mGame;
+        DaraduvovApp& app = game.App();
+        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        ASSERT_NE(app.mCurPlayer, nullptr);
+        ASSERT_TRUE(app.mProfileMgr->Save());
+        app.SetLevelPack(0);
+        const StageInfo* stage = app.mStageMgr->GetStageInfo(0);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_GE(stage->mLevels.size(), 2u);
+        app.mGameMode = GAMEMODE_QUICKPLAY;
+        app.mCurStage = 0;
+        app.mCurLevel = 1;
+
+        // The level on the board, its first turn begun, one shot fired and played out.
+        app.ShowBoard(false, false, false, false);
+        auto* board = dynamic_cast<Board*>(app.mBoard);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(board->LoadLevel(GetLevelPath(stage->mLevels[1]->mLevelName)));
+        board->mGameMode = GAMEMODE_QUICKPLAY;
+        LogicMgr& logic = *board->mLogicMgr;
+        logic.SpeedTransition();
+        logic.BeginTurn(false);
+        ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic) && board->mX == 0; }, 300));
+        TapFire(game, *board);
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20));
+        ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic); }, 20000));
+        score = logic.mScore[0];
+        balls = logic.mBallsLeft[0];
+        shots = logic.mStats[0].mNumShots;
+        ASSERT_EQ(shots, 1);
+        for (const SmartPtr<PhysObj>& peg : logic.mPegs)
+            pegs.emplace_back(peg->GetXPos(), peg->GetYPos());
+        ASSERT_FALSE(pegs.empty());
+        // The shot's floating texts and sparks have gone.
+        game.Ticks(200);
+        seen = PixelsAt(*board, pegs);
+
+        game.Minimise();
+        int location = 0;
+        int mode = 0;
+        EXPECT_TRUE(app.RegistryReadInteger("RestoreLocation", &location));
+        EXPECT_TRUE(app.RegistryReadInteger("RestoreGameMode", &mode));
+        EXPECT_EQ(location, 1);
+        EXPECT_EQ(mode, GAMEMODE_QUICKPLAY);
+        saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        game.Quit();
+        mGame.reset();
+    }
+
+    ResetBoardStatics();
+    LogicMgr::ResetStatics();
+    mGame = StartGameForBoard(mHome->Path());
+    ASSERT_TRUE(mGame->IsRunning());
+    GameDriver& game = *mGame;
+    DaraduvovApp& app = game.App();
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mRestoreLocation, 1);
+    auto* loading = dynamic_cast<LoadingScreen*>(app.mLoadingScreen);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 200));
+    game.Tap(Coords::Landscape, 40, 40);
+
+    auto* board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr) << "the play button resumes the saved game";
+    EXPECT_EQ(app.mGameMode, GAMEMODE_QUICKPLAY);
+    EXPECT_EQ(app.mCurStage, 0);
+    EXPECT_EQ(app.mCurLevel, 1);
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "taken up by the board";
+    LogicMgr& logic = *board->mLogicMgr;
+    EXPECT_EQ(logic.mScore[0], score);
+    EXPECT_EQ(logic.mBallsLeft[0], balls);
+    EXPECT_EQ(logic.mStats[0].mNumShots, shots);
+    ASSERT_EQ(logic.mPegs.size(), pegs.size());
+    ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic) && board->mX == 0 && !board->IsPaused(); }, 600));
+    game.Ticks(200);
+    // The pegs' glow pulses with time, so a peg counts as shown alike when its pixel is near.
+    const std::vector<uint32_t> shown = PixelsAt(*board, pegs);
+    size_t alike = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs(static_cast<int>((shown[i] >> shift) & 0xFF) -
+                                    static_cast<int>((seen[i] >> shift) & 0xFF)) <= 40;
+        alike += near ? 1 : 0;
+    }
+    EXPECT_GE(alike * 10, shown.size() * 9) << "the pegs as they were left: " << alike << " of " << shown.size();
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -47,6 +47,9 @@ public:
 
     // 1 while a saved game resumes.
     int mState = 0;
+    // The plays of the current level on this board: 1 at its first play; the stage's story
+    // line opens only then. Moving the adventure on starts the count again.
+    int mLevelPlays = 0;
 };
 
 } // namespace Veze

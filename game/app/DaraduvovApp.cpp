@@ -3,6 +3,7 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/platform/host/NativeServices.h"
+#include "game/app/AppBoard.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
@@ -11,6 +12,7 @@
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/WallClock.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
@@ -22,6 +24,7 @@
 #include "game/effects/FloatingTextPatMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Veze
@@ -153,6 +156,67 @@ int DaraduvovApp::GetMaxLevel()
 bool DaraduvovApp::OnMaxLevel()
 {
     return mCurPlayer != nullptr && mCurStage * 5 + mCurLevel == GetMaxLevel();
+}
+
+LevelInfo* DaraduvovApp::GetCurLevelInfo()
+{
+    StageInfo* stage = mStageMgr != nullptr ? mStageMgr->GetStageInfo(mCurStage) : nullptr;
+    return stage != nullptr ? stage->GetLevelInfo(mCurLevel) : nullptr;
+}
+
+void DaraduvovApp::IncLevel(int n)
+{
+    StageInfo* stage = mStageMgr != nullptr ? mStageMgr->GetStageInfo(mCurStage) : nullptr;
+    if (stage == nullptr)
+        return;
+    if (mBoard != nullptr)
+        mBoard->mLevelPlays = 0;
+    PlayerInfo* player = mCurPlayer;
+    mCurLevel += n;
+    if (player != nullptr)
+        player->SetmNeedShowStory(false);
+    const int levels = static_cast<int>(stage->mLevels.size());
+    if (mCurLevel < 0)
+    {
+        if (mCurStage == 0)
+            mCurLevel -= n;
+        else
+        {
+            --mCurStage;
+            StageInfo* previous = mStageMgr->GetStageInfo(mCurStage);
+            // Without the previous stage's entry the position stays at its first level.
+            mCurLevel = previous != nullptr ? std::max(static_cast<int>(previous->mLevels.size()) - 1, 0) : 0;
+        }
+    }
+    else if (mCurLevel >= levels)
+    {
+        if (player == nullptr || mCurStage > player->mLastStage)
+            mCurLevel -= n;
+        else
+        {
+            mCurLevel = 0;
+            ++mCurStage;
+            player->SetmNeedShowStory(true);
+        }
+    }
+    if (player == nullptr)
+        return;
+    player->SetmAdventureLevelReplay(0);
+    if (mCurStage > player->GetmMaxStage())
+    {
+        player->SetmMaxStage(mCurStage);
+        player->SetmMaxLevel(0);
+        if (mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_VOVOZE)
+            player->SetSelCharacter(GetCharacterForStage(mCurStage - player->mFirstStage, mGameLevelPack));
+    }
+    if (mCurStage > player->mLastStage && player->GetmAdventureWinCount() < 1000000)
+        player->SetmAdventureWinCount(player->GetmAdventureWinCount() + 1);
+    if (mCurStage == player->GetmMaxStage() && mCurLevel > player->GetmMaxLevel())
+        player->SetmMaxLevel(mCurLevel);
+    player->SetmLastStageLevel(mCurLevel);
+    player->SetmLastStageStage(mCurStage);
+    CheckMaxStage();
+    player->SaveDetails();
 }
 
 } // namespace Veze

@@ -29,6 +29,7 @@ class HighScoreMgr;
 class Image;
 class FloatingTextPatMgr;
 class ImageMgr;
+class LevelInfo;
 class PlayerInfo;
 class ProfileMgr;
 class StageMgr;
@@ -108,6 +109,11 @@ public:
     // The current adventure level (stage x 5 + level) is the player's furthest; false without a
     // player.
     bool OnMaxLevel();
+    // The catalogue entry of the current stage and level; null when either is missing.
+    LevelInfo* GetCurLevelInfo();
+    // Moves the adventure position by N levels (negative: back), through the stages' ends, and
+    // raises the current player's furthest position, win count and last position with it.
+    void IncLevel(int n);
     // The scrolling message dialog with that id, sliding in from above; button mode 3 shows one
     // button with the footer. An open dialog with that id goes at once, without a slide.
     virtual Dialog* DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,

@@ -211,7 +211,8 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
         EXPECT_EQ(Record(*mBoard), expected);
     }
     EXPECT_EQ(mBoard->mReplaysWatched, 1);
-    // The live game plays on.
+    // The live game plays on; the fire button works again from the next update.
+    Tick();
     FireAt(250);
     EXPECT_EQ(Logic().mState, LOGIC_SHOT);
 }

@@ -123,9 +123,13 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
         wheel.Update();
     EXPECT_FALSE(mBoard->IsSlotMachineDialogShown());
     if (result == 1)
+    {
         EXPECT_GT(Logic().mHatCharges[0], 0);
+    }
     else if (result == 2)
+    {
         EXPECT_GT(Logic().mTriplerCharges[0], 0);
+    }
     Tick(3);
     EXPECT_NE(mBoard->mBalls.front()->mX, ballX) << "the board plays on";
 }

@@ -97,6 +97,9 @@ protected:
         level->mDialogText = L"Clear the orange pegs!";
         level->mAceScore = 100000;
         stage->mLevels.push_back(level);
+        // The stage's other four levels: winning the first moves on within the stage.
+        for (int i = 1; i < 5; ++i)
+            stage->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
         app.mStageMgr->mStages.assign(1, stage);
         app.mStageMgr->mLevelMap["first"] = level;
     }

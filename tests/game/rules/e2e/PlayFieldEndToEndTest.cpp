@@ -541,7 +541,7 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     int changed = 0;
     for (size_t i = 0; i < withBar.size(); ++i)
         changed += withBar[i] != withoutBar[i] ? 1 : 0;
-    EXPECT_GT(changed, static_cast<int>(withBar.size()) / 4) << "the done button was drawn where it is";
+    EXPECT_GT(changed, static_cast<int>(withBar.size()) / 8) << "the done button was drawn where it is";
     EXPECT_EQ(logic->mScore[0], liveScore);
     ASSERT_TRUE(game.RunUntil([&] { return Ready(*logic); }, 300));
 

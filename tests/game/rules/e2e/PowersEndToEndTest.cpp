@@ -126,10 +126,10 @@ TEST_F(PowersEndToEndTest, ALuckySpinPegOpensTheWheelWhosePrizeReachesTheBoard)
     const SlotMachineDialog& wheel = *board->mSlotMachineDialog;
     ASSERT_NO_FATAL_FAILURE(Shoot(*board));
     ASSERT_TRUE(mGame->RunUntil([&] { return board->IsSlotMachineDialogShown(); }, 400)) << "the wheel opens";
-    EXPECT_FALSE(board->mFireEnabled);
     ASSERT_GT(wheel.mWidth, 0);
     EXPECT_EQ(wheel.mX, board->mX + (board->mWidth - wheel.mWidth) / 2);
     ASSERT_TRUE(mGame->RunUntil([&] { return !wheel.IsScrolling(); }, 300)) << "it slides in";
+    EXPECT_FALSE(board->mFireEnabled);
 
     // The board stands still under the spinning wheel, which shows its spinner in the frames.
     const std::vector<float> ballAt = {board->mBalls.front()->mX, board->mBalls.front()->mY};

@@ -60,10 +60,13 @@ public:
     // A resumed board colours the launcher head and the interface by the current character.
     virtual void UseCharacterColors() {}
     // The adventure moved on: the next level counts its plays afresh.
-    virtual void ClearLevelPlays() {}
+    virtual void ClearLevelPlays() { mLevelPlays = 0; }
 
     // 1 while a saved game resumes.
     int mState = 0;
+    // The plays of the current level on this board: 1 at its first play; the stage's story
+    // line opens only then. Moving the adventure on starts the count again.
+    int mLevelPlays = 0;
 };
 
 } // namespace Veze

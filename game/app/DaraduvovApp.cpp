@@ -3,6 +3,7 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/platform/host/NativeServices.h"
+#include "game/app/AppBoard.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
@@ -11,6 +12,7 @@
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/WallClock.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
@@ -22,6 +24,7 @@
 #include "game/effects/FloatingTextPatMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Veze

@@ -30,6 +30,7 @@ class Image;
 class LevelInfo;
 class FloatingTextPatMgr;
 class ImageMgr;
+class LevelInfo;
 class PlayerInfo;
 class ProfileMgr;
 class StageMgr;

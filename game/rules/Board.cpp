@@ -7,6 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/DudezaMgr.h"
@@ -21,6 +22,7 @@
 #include "game/board/Gun.h"
 #include "game/board/Hole.h"
 #include "game/data/PlayerInfo.h"
+#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
@@ -79,6 +81,10 @@ Board::Board(DaraduvovApp* app) : mApp(app)
     mInterfaceMgr = new InterfaceMgr(this);
     mLogicMgr = new LogicMgr(this);
     mSoundMgr = new SoundMgr();
+    mReplayDialog = new ReplayDialog(this);
+    mEndLevelDialog = new EndLevelDialog(this);
+    mEndLevelDialog->SetVisible(false);
+    mSlotMachineDialog = new SlotMachineDialog(this);
 
     SetBoard(this);
     SetBoardView(this);
@@ -108,6 +114,16 @@ Board::~Board()
     if (mApp != nullptr)
         mApp->UnloadGameResources();
     delete mAIMgr;
+    // The dialogs go first: the wheel holds a ball and a zid, which go with the objects below.
+    RemoveFromWidgetTree(mReplayDialog);
+    delete mReplayDialog;
+    mReplayDialog = nullptr;
+    RemoveFromWidgetTree(mEndLevelDialog);
+    delete mEndLevelDialog;
+    mEndLevelDialog = nullptr;
+    RemoveFromWidgetTree(mSlotMachineDialog);
+    delete mSlotMachineDialog;
+    mSlotMachineDialog = nullptr;
     // The objects go before the managers their destructors report to (fading loop sounds).
     mBalls.clear();
     mObjects.clear();
@@ -183,6 +199,14 @@ void Board::RemovedFromManager(WidgetManager* manager)
 void Board::NotifyRemoving()
 {
     mSoundMgr->PauseMusic(false);
+    RemoveFromWidgetTree(mReplayDialog);
+    RemoveFromWidgetTree(mSlotMachineDialog);
+    TakeDownEndLevelDialog();
+    if (mApp != nullptr)
+    {
+        mApp->KillDialog(1);
+        mApp->KillDialog(StageDialog::kDialogId);
+    }
 }
 
 void Board::SetPadLayout(bool padLayout)
@@ -198,6 +222,16 @@ void Board::SetPadLayout(bool padLayout)
         Resize(SCREEN_WIDTH - BOARD_W, 0, BOARD_W, SCREEN_HEIGHT);
         mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
     }
+    // The dialogs over the board follow it, each keeping its y.
+    if (IsEndLevelDialogShowing())
+        mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
+    if (gVezeAppBase != nullptr)
+    {
+        if (Dialog* tip = gVezeAppBase->GetDialog(13))
+            tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
+        if (Dialog* stage = gVezeAppBase->GetDialog(StageDialog::kDialogId))
+            stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
+    }
 }
 
 void Board::Pause(bool on)
@@ -205,6 +239,7 @@ void Board::Pause(bool on)
     if (on)
     {
         mOptionsButton->mMouseVisible = false;
+        mReplayDialog->SetMouseVisibility(false);
         ++mPauseCount;
         // Behind the name entry, the results and the level list the music plays on.
         if (gVezeAppBase != nullptr &&
@@ -260,7 +295,7 @@ void Board::Update()
         }
         MarkDirty();
     }
-    mFireEnabled = mPauseCount == 0;
+    mFireEnabled = mPauseCount == 0 && !IsSlotMachineDialogShown();
     if (mWidgetManager == nullptr)
         return;
 
@@ -280,7 +315,7 @@ void Board::Update()
     }
 
     // A replay runs four times as fast while the replay bar's fast button is on.
-    if (mLogicMgr->mReplayRunning && IsReplayBarFast())
+    if (mLogicMgr->mReplayRunning && mReplayDialog->IsFast())
     {
         subSteps = 4;
         mReplaySkipTicks = 0;
@@ -298,7 +333,7 @@ void Board::Update()
 
     for (int step = 0; step < subSteps && mWidgetManager != nullptr; ++step)
     {
-        if (mPauseCount > 0)
+        if (mPauseCount > 0 || IsSlotMachineDialogShown())
         {
             if (mCharacterMgr != nullptr)
                 mCharacterMgr->UpdatePaused();
@@ -323,7 +358,7 @@ void Board::Update()
         UpdateSlowMo();
         if (!mSlowMoSkipTick)
             ++mFrameCount;
-        if (mShakeTicks != 0)
+        if (mShakeTicks != 0 && !IsSlotMachineDialogShown())
             --mShakeTicks;
         UpdateMgrs();
         if (mLogicMgr->mState == LOGIC_AIMING && mMarqueeResetPending &&
@@ -343,6 +378,7 @@ void Board::Update()
     {
         mRestoreInputPending = false;
         mOptionsButton->mMouseVisible = true;
+        mReplayDialog->SetMouseVisibility(true);
     }
     mCanReplay =
         (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE) && !mSyncPoints.empty();
@@ -480,9 +516,14 @@ void Board::ButtonDepress(int id)
         if (mLogicMgr->mState == LOGIC_AIMING || mLogicMgr->mState == LOGIC_LEVELDONE)
         {
             ++mReplaysWatched;
-            ShowReplay(-1);
-            if (mLogicMgr->mReplayRunning)
-                mReplayButtonState = 2;
+            if (!mSyncPoints.empty() && !IsReplayBarVisible())
+            {
+                if (mLogicMgr->mState == LOGIC_LEVELDONE)
+                    PlayMusic();
+                ShowReplay(-1);
+                if (mLogicMgr->mReplayRunning)
+                    mReplayButtonState = 2;
+            }
         }
     }
     else if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)

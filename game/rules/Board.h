@@ -12,8 +12,10 @@
 #include "game/app/AppBoard.h"
 #include "game/app/BoardView.h"
 #include "game/app/TypingCheck.h"
-#include "game/dialogs/OptionsDialog.h" // layers: the board owns and drives the dialogs that run over it
-#include "game/dialogs/StageDialog.h"   // layers: the board owns and drives the dialogs that run over it
+#include "game/dialogs/OptionsDialog.h"     // layers: the board owns and drives the dialogs that run over it
+#include "game/dialogs/ReplayDialog.h"      // layers: the board owns and drives the dialogs that run over it
+#include "game/dialogs/SlotMachineDialog.h" // layers: the board owns and drives the dialogs that run over it
+#include "game/dialogs/StageDialog.h"       // layers: the board owns and drives the dialogs that run over it
 #include "game/rules/BoardObjectHost.h"
 #include "game/rules/GameMode.h"
 
@@ -41,6 +43,7 @@ class DataWriter;
 class DialogListener;
 class EffectMgr;
 class Emitter;
+class EndLevelDialog;
 class FloatingTextMgr;
 class Gun;
 class Image;
@@ -83,7 +86,9 @@ class Board : public AppBoard,
               public BoardObjectHost,
               public BoardView,
               public StageDialogBoard,
-              public OptionsDialogBoard
+              public OptionsDialogBoard,
+              public SlotMachineBoard,
+              public ReplayBarBoard
 {
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
@@ -153,7 +158,6 @@ public:
     void DropSavedGame() override { mSaveEnabled = false; }
     void RestartChallenge() override;
     void UseCharacterColors() override;
-    void ClearLevelPlays() override { mLevelPlays = 0; }
 
     // What the shared drawing helpers read of the board on the screen.
     TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }
@@ -207,7 +211,7 @@ public:
     void CreateLayers();
     void CheckForBackground();
     void SetShowBackground(bool show);
-    void PlayMusic();
+    void PlayMusic() override;
     void RefreshEmitters();
     // Plays a named hidden level, in quick play and duels only.
     void LoadEasterEggLevel(const std::string& name, int index);
@@ -288,7 +292,7 @@ public:
     void DeleteReplays(bool keepLive);
     // Replay files "userdata/replays/Replay%d.gvr": written from the newest shot and read into
     // the sync-point list.
-    bool SaveReplayFile(int number, const std::wstring& description);
+    bool SaveReplayFile(int number, const std::wstring& description) override;
     bool LoadReplayFile(const std::string& path);
 
     // Drawing helpers: the screen rectangle of the play area, and the new shake offsets.
@@ -325,7 +329,6 @@ public:
     bool mDialogUp = false;
     int mLevelAttempts = 0;
     int mChallengeLevel = 0;
-    int mLevelPlays = 0;
     float mZoom = 0;
     float mZoomX = 0;
     float mZoomY = 0;
@@ -384,7 +387,8 @@ public:
     std::vector<SmartPtr<Emitter>> mEmitters;
 
     // The end-level mode chosen when the level ended (0 adventure won, 1 other modes, 2 lost,
-    // 6 challenge won), and whether the end-level dialog was asked for.
+    // 6 challenge won; the results dialog shows it), and whether the results were put on the
+    // screen for this level's end.
     int mEndLevelMode = 1;
     bool mEndLevelDialogShown = false;
     // The sub-steps the last Update ran (fast forward runs several per tick).
@@ -398,11 +402,6 @@ public:
     std::vector<TypingCheck> mTypingChecks = MakeTypingChecks();
     int mZoomTouchX = 0;
     int mZoomTouchY = 0;
-    // The high scores the end-level dialog shows (quick play), whether it slides in, and the tip
-    // it shows (empty: none).
-    std::list<HighScoreEntry>* mEndLevelScores = nullptr; // not owned: the high-score manager's
-    bool mEndLevelScroll = false;
-    std::wstring mEndLevelTip;
 
     // The generator of the shake offsets: its own sequence, so that shaking never disturbs the
     // game's random numbers (a replay must draw the same numbers as the live shot).
@@ -414,13 +413,39 @@ public:
 
     // The live game kept aside while a shot of it is replayed (owned), or null.
     DataWriter* mLiveSyncPoint = nullptr;
-    // Stand-in for the replay bar until it lands: whether it is on the board and its fast
-    // button is on (see BoardSaveSeams.cpp).
-    struct ReplayBarStandIn
-    {
-        bool mShown = false;
-        bool mFast = false;
-    } mReplayBar;
+    // The dialogs over the board, each made by the constructor and owned for the board's life:
+    // the replay bar, the results of a level and the lucky-spin wheel.
+    ReplayDialog* mReplayDialog = nullptr;
+    EndLevelDialog* mEndLevelDialog = nullptr;
+    SlotMachineDialog* mSlotMachineDialog = nullptr;
+
+    // What the lucky-spin wheel asks of the board.
+    bool IsBoardPaused() override { return IsPaused(); }
+    int GetPauseDim() override { return mPauseDim; }
+    bool IsSpeedUp() override { return mFastForward; }
+    void AddSoundPitch(int soundId, float pitch, int minRepeatFrames) override;
+    int GetSlotMachinePowerup() override;
+    void DoSlotMachineResult(int result, Ball* ball) override;
+    void FinishSlotMachine(Ball* ball, PhysObj* hitObj) override;
+    // Takes the wheel off the screen (when it is on) and resumes the music.
+    void RemoveSlotMachineDialog() override;
+    bool IsSlotMachineDialogShown() const;
+
+    // What the replay bar asks of the board.
+    int GetReplayCount() override { return static_cast<int>(mSyncPoints.size()); }
+    bool IsStartupReplay() override { return false; }
+    int GetMagnification() override { return static_cast<int>(mZoom); }
+    bool IsPointerOverBoard() override { return mIsOver; }
+    bool IsFeverOn() override;
+    void ShowReplay(int index, bool) override { ShowReplay(index); }
+    void StopInstantReplay() override;
+    void ShowReplayBrowser() override;
+
+    // The results dialog: placed over the board, and shown (in the widget tree and visible).
+    void ResizeEndLevelDialog();
+    bool IsEndLevelDialogShowing() const;
+    // Forwards a name typed for a new high score to the results.
+    void FinishHighScoreEntryDialog(const std::string& name);
 
     // What the stage and options dialogs ask of the board.
     DaraduvovApp* GetApp() override { return mApp; }
@@ -453,19 +478,13 @@ private:
     void AddLoadedObjects(ObjectList& objects);
     void FinishLoadedState();
     void RenumberObjects();
-    // Seams to the dialogs over the board and the level start (see BoardSaveSeams.cpp).
-    bool IsEndLevelDialogShowing() const;
-    void SetEndLevelDialogVisible(bool visible);
-    bool IsSlotMachineDialogShown() const;
+    // The dialogs over the board in the widget tree: adding, removing, the wheel's record.
+    void AddToWidgetTree(Widget* widget);
+    static void RemoveFromWidgetTree(Widget* widget);
     void SyncSlotMachineDialog(DataSync& sync, bool shown);
     bool IsReplayBarInTree() const;
-    void AddReplayBar();
-    void RemoveReplayBar();
-    bool IsReplayBarFast() const;
-    void OpenReplayCover();
-    void RestartLevelAfterLoad();
-    void ReopenCharacterDialog();
-    int GetEndLevelTipId() const;
+    // Takes the results off the board: a slide off when they show, at once otherwise.
+    void TakeDownEndLevelDialog();
 };
 
 } // namespace Veze

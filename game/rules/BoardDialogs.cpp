@@ -9,7 +9,6 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/rules/Board.h"
-#include "game/rules/BoardAppStandIn.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -96,7 +95,7 @@ void Board::DoStageDialog(bool scroll)
 {
     // Only at the first play of the level on this board (or a saved adventure game resumed
     // before its first shot).
-    const LevelInfo* level = GetCurLevelInfo(mApp);
+    const LevelInfo* level = (mApp != nullptr ? mApp->GetCurLevelInfo() : nullptr);
     if (level == nullptr || level->mDialogText.empty() || mLevelPlays >= 2)
         return;
     const PlayerInfo* player = mApp->mCurPlayer;

@@ -9,11 +9,13 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/app/GameUtil.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
+#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
@@ -76,10 +78,16 @@ void Board::Draw(Graphics* g)
 
     const TRect<int> play = GetScreenPlayRect();
     Graphics board(widget);
-    // The end-level dialog covers the field: only the interface shows behind it, and no overlay.
-    if (mEndLevelDialogShown)
+    // The results cover the field: only the screen behind them shows, and no overlay.
+    if (IsEndLevelDialogShowing())
     {
+        DrawDialogFill(&widget,
+                       TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
+                                  BOARD_CHAR_DIALOG_FILL_H),
+                       0x120952, 0x170B64);
         DrawShadow(&widget);
+        if (mEndLevelDialog->mY != 0 && mCharacterMgr != nullptr)
+            mCharacterMgr->Draw(&widget, this);
         mInterfaceMgr->DrawBack(&widget);
         mInterfaceMgr->DrawFront(&widget);
         return;
@@ -199,7 +207,19 @@ void Board::DrawOverlay(Graphics* g)
         Graphics::PopTransform();
     mEffectMgr->Draw(&board, 3);
     mFloatingTextMgr->Draw(&board, 3);
-    if (mPauseDim > 0 && !AppDialogOpen() && !mEndLevelDialogShown)
+    if (mPauseDim > 0 && IsSlotMachineDialogShown())
+    {
+        // The wheel skips its own drawing while the board dims: it is drawn here, under the dimming.
+        const int dim = mPauseDim;
+        mPauseDim = 0;
+        Graphics wheel(*g);
+        wheel.ClipRect(mSlotMachineDialog->mX - mX, mSlotMachineDialog->mY - mY, mSlotMachineDialog->mWidth,
+                       mSlotMachineDialog->mHeight);
+        wheel.Translate(mSlotMachineDialog->mX - mX, mSlotMachineDialog->mY - mY);
+        mSlotMachineDialog->Draw(&wheel);
+        mPauseDim = dim;
+    }
+    if (mPauseDim > 0 && !AppDialogOpen() && !IsEndLevelDialogShowing())
     {
         widget.SetColor(Color(0, 0, 0, mPauseDim * 100 / 10));
         widget.FillRect(0, 0, mWidth, mHeight);

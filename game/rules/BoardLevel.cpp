@@ -280,9 +280,11 @@ void Board::Reset()
     mLevelWasCleared = false;
     mLevelWasAced = false;
     mTotalStatsSubmitted = false;
-    mEndLevelDialogShown = false;
     if (mApp != nullptr)
         mApp->KillDialog(1);
+    RemoveFromWidgetTree(mReplayDialog);
+    RemoveSlotMachineDialog();
+    TakeDownEndLevelDialog();
     SyncModeOptions();
 
     if (!mLevelName.empty())

@@ -1,9 +1,7 @@
 // The end of a level on the board: what the ending means for the mode (the end-level mode of the
 // results), the challenge's verdict, lives and tally, the high scores, the player's cleared and
-// aced levels, the duel tallies, the statistics totals and the adventure's next level.
-//
-// The results dialog itself arrives with its own work: until then the board keeps what it would
-// show (mEndLevelMode, mEndLevelScores) and whether it was put on screen (mEndLevelDialogShown).
+// aced levels, the duel tallies, the statistics totals and the adventure's next level; and the
+// results dialog that shows it all over the board.
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
 #include "game/data/HighScoreMgr.h"
@@ -11,8 +9,8 @@
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/rules/Board.h"
-#include "game/rules/BoardAppStandIn.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -69,7 +67,7 @@ void Board::DoLevelDone()
         player->SaveIfDirty();
     }
     InitEndLevelDialog(mEndLevelMode, true);
-    mTipPending = !mEndLevelTip.empty();
+    mTipPending = !mEndLevelDialog->mTip.empty();
 }
 
 // A won adventure level: its score and the replay bonus join the adventure's score, the
@@ -79,7 +77,8 @@ void Board::AdvanceAdventure(PlayerInfo& player)
     const LogicMgr& logic = *mLogicMgr;
     player.SetmAdventureScore(player.GetmAdventureScore() + logic.mScore[0]);
     player.SetmAdventureScore(player.GetmAdventureScore() + logic.GetAdventureLevelReplayBonus());
-    IncLevel(mApp, 1);
+    if (mApp != nullptr)
+        mApp->IncLevel(1);
     mAdventureAdvanced = true;
     if (player.JustBeatAdventure())
     {
@@ -329,12 +328,21 @@ void Board::CheckAcedAccomplishment()
 
 void Board::InitEndLevelDialog(int mode, bool scroll)
 {
-    mEndLevelScores = nullptr;
+    std::list<HighScoreEntry>* scores = nullptr;
     if ((mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE) && mApp != nullptr &&
         mApp->mHighScoreMgr != nullptr)
-        mEndLevelScores = mApp->mHighScoreMgr->GetScores(GetLevelName(), true, -1);
+        scores = mApp->mHighScoreMgr->GetScores(GetLevelName(), true, -1);
     mEndLevelMode = mode;
-    mEndLevelScroll = scroll;
+    mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
+    ResizeEndLevelDialog();
+    if (scroll)
+        mEndLevelDialog->DoScroll(1);
+}
+
+void Board::ResizeEndLevelDialog()
+{
+    mEndLevelDialog->Resize(mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
+                            SCREEN_HEIGHT);
 }
 
 void Board::ShowEndLevelDialog()
@@ -347,7 +355,32 @@ void Board::ShowEndLevelDialog()
     }
     if (mApp != nullptr)
         mApp->PlayMenuMusic();
+    mEndLevelDialog->SetVisible(true);
+    if (mEndLevelDialog->mWidgetManager == nullptr)
+        AddToWidgetTree(mEndLevelDialog);
+    mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
     mEndLevelDialogShown = true;
+}
+
+bool Board::IsEndLevelDialogShowing() const
+{
+    return mEndLevelDialog->mWidgetManager != nullptr && mEndLevelDialog->mVisible;
+}
+
+void Board::TakeDownEndLevelDialog()
+{
+    mEndLevelDialogShown = false;
+    if (mEndLevelDialog->mWidgetManager == nullptr)
+        return;
+    if (mEndLevelDialog->mVisible && mWidgetManager != nullptr)
+        mEndLevelDialog->DoScrollOff(false);
+    else
+        RemoveFromWidgetTree(mEndLevelDialog);
+}
+
+void Board::FinishHighScoreEntryDialog(const std::string& name)
+{
+    mEndLevelDialog->FinishHighScoreEntryDialog(name);
 }
 
 } // namespace Veze

@@ -9,7 +9,6 @@
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/Board.h"
-#include "game/rules/BoardAppStandIn.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
@@ -76,6 +75,7 @@ void Board::SyncModeOptions()
     case GAMEMODE_REPLAY:
         mReplayMode = true;
         logic.mReplayRunning = true;
+        mReplayDialog->SetMode(true, false, true);
         return;
     case GAMEMODE_SCREENSAVER:
         SyncScreensaverOptions();
@@ -86,7 +86,7 @@ void Board::SyncModeOptions()
     default:
         break;
     }
-    LevelInfo* level = GetCurLevelInfo(mApp);
+    LevelInfo* level = (mApp != nullptr ? mApp->GetCurLevelInfo() : nullptr);
     if (level == nullptr)
         return;
     if (!mEasterEggLevel)
@@ -154,7 +154,7 @@ void Board::SyncChallengeOptions()
     }
     else if (EqualsNoCase(name, "pick"))
     {
-        LevelInfo* level = GetCurLevelInfo(mApp);
+        LevelInfo* level = (mApp != nullptr ? mApp->GetCurLevelInfo() : nullptr);
         if (level == nullptr)
             return;
         name = level->mLevelName;
@@ -256,7 +256,7 @@ void Board::SyncCharacterOptions(bool)
 int Board::PickRandomCharacter(int slot, int range, int pack)
 {
     int n = range + 1;
-    n = std::min(n, GetMaxUnlockedCharacter(mApp) + 1);
+    n = std::min(n, (mApp != nullptr ? mApp->GetMaxUnlockedCharacter() : 20) + 1);
     n = std::clamp(n, 1, kCharCount);
     const int tries = n < 2 ? 1 : kRandomTries;
     int c = 0;

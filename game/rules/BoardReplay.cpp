@@ -1,15 +1,22 @@
 // Shot replays on the play field: each shot's start is kept as a sync point (the board record and
 // its pointer table, later followed by the shot's click block); playing it back restores that
 // record, feeds the recorded presses and ball tracks, and keeps the live game aside as one more
-// sync point that is put back when the replay ends.
+// sync point that is put back when the replay ends. The replay bar stands at the board's right
+// edge while a replay plays.
+#include "framework/app/VezeAppBase.h"
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/GameUtil.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/MarqueeWidget.h"
 #include "game/board/Ball.h"
 #include "game/data/PlayerFiles.h"
+#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Veze
@@ -104,7 +111,7 @@ void Board::ShowReplay(int index)
     if (SetSyncPoint(mSyncPoints[index], true))
     {
         mReplaySkipTicks = 50;
-        SetEndLevelDialogVisible(false);
+        mEndLevelDialog->SetVisible(false);
         ShowReplayDialog();
         return;
     }
@@ -132,7 +139,9 @@ void Board::PlayReplayFile()
 {
     mPlayingReplayFile = true;
     mReplayMode = true;
+    mReplayDialog->SetMode(mPlayingReplayFile, mSyncPoints.size() > 1, true);
     ShowReplay(0);
+    mReplayDialog->mCurReplayIndex = 0;
 }
 
 void Board::ShowReplayDialog()
@@ -140,10 +149,17 @@ void Board::ShowReplayDialog()
     mFastForward = false;
     mReplayHeld = false;
     mLogicMgr->mReplayRunning = true;
+    mReplayDialog->StopBlinkingButtons();
     if (!IsReplayBarInTree())
     {
         PositionReplayDialog();
-        AddReplayBar();
+        if (!mReplayMode)
+        {
+            // The bar slides up into place from just below the board.
+            mReplayDialog->DoScroll(-1);
+            mReplayDialog->Move(mReplayDialog->mX, mHeight + 10);
+        }
+        AddToWidgetTree(mReplayDialog);
     }
     CheckShowReplayTip();
 }
@@ -170,12 +186,54 @@ void Board::EndReplay()
         return;
     if (IsReplayBarInTree())
     {
-        RemoveReplayBar();
+        RemoveFromWidgetTree(mReplayDialog);
         mReplayButtonState = 1;
-        OpenReplayCover();
+        mInterfaceMgr->mReplayCoverLevel = 0;
     }
-    if (IsEndLevelDialogShowing())
-        SetEndLevelDialogVisible(true);
+    if (mEndLevelDialog->mWidgetManager != nullptr)
+        mEndLevelDialog->SetVisible(true);
+}
+
+// The bar's done button in an instant replay: the live game back, aiming recomputed by the next
+// update, the score pods shown again.
+void Board::StopInstantReplay()
+{
+    EndReplay();
+    mFireEnabled = false;
+    mLeftMarquee->SetVisible(true);
+    mRightMarquee->SetVisible(true);
+    mReplayButtonState = 1;
+}
+
+void Board::ShowReplayBrowser()
+{
+    if (mApp != nullptr)
+        mApp->DoReplayFileDialog(true);
+}
+
+bool Board::IsReplayBarInTree() const
+{
+    return mReplayDialog->mWidgetManager != nullptr;
+}
+
+bool Board::IsReplayBarVisible()
+{
+    return IsReplayBarInTree() && mReplayDialog->mVisible;
+}
+
+void Board::PositionReplayDialog()
+{
+    const int w = REPLAY_FRAME_W;
+    const int h = mReplayDialog->GetPreferredHeight(w);
+    int x = mWidth - w + REPLAY_CONTROLS_OFFSET_X;
+    int y = SCREEN_HEIGHT - h;
+    if (mZoomUiTicks > 10 && gVezeAppBase != nullptr && gVezeAppBase->Is3DAccelerated())
+    {
+        const int q = (mZoomUiTicks - 10) / 10;
+        x = static_cast<int>(x - (gPhysicalDisplayHeight * q) / 600.0);
+        y = static_cast<int>(y - (gPhysicalDisplayHeight * q) / 600.0);
+    }
+    mReplayDialog->Resize(mX + x, y, w, h);
 }
 
 } // namespace Veze

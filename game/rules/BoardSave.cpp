@@ -22,6 +22,7 @@
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
+#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/Board.h"
@@ -269,7 +270,7 @@ void Board::SyncState(DataSync& sync)
         if (reading && (endMode < 0 || endMode >= kEndLevelModes))
             Damaged();
         if (reading)
-            InitEndLevelDialog(endMode, false);
+            InitEndLevelDialog(endMode, true);
         if (mGameMode != GAMEMODE_SCREENSAVER)
         {
             bool show = IsEndLevelDialogShowing();
@@ -448,11 +449,11 @@ bool Board::LoadGame(const Buffer& buffer)
             mFloatingTextMgr->Clear();
             mInterfaceMgr->Clear();
             mSoundMgr->Clear();
-            RestartLevelAfterLoad();
+            mLogicMgr->ReInitLevel();
         }
         else if (logic.mState == LOGIC_CHARACTERDIALOG)
         {
-            ReopenCharacterDialog();
+            DoCharacterDialog(false);
         }
     }
     catch (const DataReaderException& e)
@@ -511,7 +512,7 @@ void Board::CheckIncTip()
 {
     PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     if (mTipPending && player != nullptr)
-        player->IncTip(GetEndLevelTipId());
+        player->IncTip(mEndLevelDialog->mTipCharacter);
     mTipPending = false;
 }
 

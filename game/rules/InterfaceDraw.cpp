@@ -14,6 +14,7 @@
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
@@ -330,6 +331,21 @@ void InterfaceMgr::DrawDial(Graphics* g)
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
     DrawAt(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
+    const ReplayDialog* bar = mBoard->mReplayDialog;
+    if (bar == nullptr)
+        return;
+    // The bar's buttons draw nothing themselves: they are drawn here, where the bar stands, in
+    // the board's own coordinates (the bar is a top-level widget placed by the board's x).
+    for (int id = 0; id < 3; ++id)
+    {
+        const ZozuvaButton* button = bar->mButtons[size_t(id)];
+        if (button == nullptr || button->mButtonImage == nullptr)
+            continue;
+        if (id == ReplayDialog::kSaveId && !button->mVisible)
+            continue;
+        g->DrawImageCel(button->mButtonImage, bar->mX - mBoard->mX + button->mX, bar->mY - mBoard->mY + button->mY,
+                        button->mIsDown ? 1 : 0);
+    }
 }
 
 // ---- the front layer

@@ -137,6 +137,7 @@ public:
     void UpdatePostPostShot();
     void UpdateShotExtender();
     void UpdateLevelDone();
+    void UpdateReplayDone();
     bool GetTotalMissIsFreeBall() const;
     void KillSlowMoSound();
     void KillSighSound();

@@ -13,6 +13,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
+#include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
@@ -645,10 +646,32 @@ void LogicMgr::UpdateShotExtender()
         BeginTurn2();
 }
 
+// The replayed shot of an instant replay is over: it says so and blinks the bar's done button.
+void LogicMgr::UpdateReplayDone()
+{
+    Board& board = *mBoard;
+    if (!board.mReplayMode && mStateTicks == 140)
+    {
+        FloatingText* text = AddStandardText(
+            LocText(717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
+                         "^4B69EF^Play Button^oldclr^ to Watch Again."),
+            325, 160, 6);
+        text->mVelY = 0;
+        text->mColor = 0xFFFFFF;
+        text->mFadeInTicks = 20;
+        text->mDuration = 0;
+        text->mLayer = 2;
+        board.mReplayDialog->BlinkDoneButton();
+    }
+}
+
 void LogicMgr::UpdateLevelDone()
 {
     if (mReplayRunning)
+    {
+        UpdateReplayDone();
         return;
+    }
     InterfaceMgr& ui = *mBoard->mInterfaceMgr;
     if (mBoard->mGameMode == GAMEMODE_SCREENSAVER)
     {

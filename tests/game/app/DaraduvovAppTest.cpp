@@ -17,6 +17,7 @@
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/app/LayoutSnapshot.h"
@@ -278,6 +279,68 @@ TEST_F(DaraduvovAppTest, TheFurthestPositionKeepsTheLargerPair)
         EXPECT_EQ(app.mMaxLevel, c.mExpectedLevel) << c.mFromPlayer << " " << c.mStage << "/" << c.mLevel;
     }
     app.mCurPlayer = nullptr;
+}
+
+// The adventure position through a catalogue of eleven stages of five levels: the stages' ends,
+// the steps back, the last stage of the pack and the player's records that follow the position.
+TEST_F(DaraduvovAppTest, TheAdventureStepsThroughTheStagesAndThePlayerFollows)
+{
+    DaraduvovApp app;
+    for (int i = 0; i < 11; ++i)
+    {
+        SmartPtr<StageInfo> stage = new StageInfo();
+        for (int l = 0; l < 5; ++l)
+            stage->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
+        app.mStageMgr->mStages.push_back(stage);
+    }
+    FakeBoard board;
+    app.mBoard = &board;
+    PlayerInfo player;
+    player.mFirstStage = 0;
+    player.mLastStage = 10;
+    const struct
+    {
+        bool mPlayer;
+        int mStage, mLevel, mStep, mExpectedStage, mExpectedLevel;
+        bool mStory;
+        int mWins;
+    } cases[] = {
+        {true, 0, 4, 1, 1, 0, true, 0},   {true, 0, 2, 1, 0, 3, false, 0}, {true, 0, 0, -1, 0, 0, false, 0},
+        {true, 3, 0, -1, 2, 4, false, 0}, {true, 10, 4, 1, 11, 0, true, 1}, {false, 0, 4, 1, 0, 4, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mStage) + "/" + std::to_string(c.mLevel) + " by " + std::to_string(c.mStep));
+        player.mMaxStage[0] = player.mMaxLevel[0] = 0;
+        player.mAdventureWinCount[0] = 0;
+        player.mAdventureLevelReplay[0] = 3;
+        player.mNeedShowStory[0] = false;
+        app.mCurPlayer = c.mPlayer ? &player : nullptr;
+        app.mCurStage = c.mStage;
+        app.mCurLevel = c.mLevel;
+        board.mLevelPlays = 2;
+        app.IncLevel(c.mStep);
+        EXPECT_EQ(app.mCurStage, c.mExpectedStage);
+        EXPECT_EQ(app.mCurLevel, c.mExpectedLevel);
+        EXPECT_EQ(board.mLevelPlays, 0);
+        if (!c.mPlayer)
+            continue;
+        EXPECT_EQ(player.mNeedShowStory[0], c.mStory);
+        EXPECT_EQ(player.mAdventureWinCount[0], c.mWins);
+        EXPECT_EQ(player.mAdventureLevelReplay[0], 0);
+        EXPECT_EQ(player.mMaxStage[0], c.mExpectedStage);
+        EXPECT_EQ(player.mMaxLevel[0], c.mExpectedLevel);
+        EXPECT_EQ(player.mLastStageStage[0], c.mExpectedStage);
+        EXPECT_EQ(player.mLastStageLevel[0], c.mExpectedLevel);
+    }
+    app.mCurStage = 11;
+    app.mCurLevel = 0;
+    EXPECT_EQ(app.GetCurLevelInfo(), nullptr) << "past the last stage";
+    app.mCurStage = 2;
+    app.mCurLevel = 3;
+    EXPECT_EQ(app.GetCurLevelInfo(), app.mStageMgr->mStages[2]->mLevels[3].get());
+    app.mCurPlayer = nullptr;
+    app.mBoard = nullptr;
 }
 
 TEST_F(DaraduvovAppTest, FocusLostWithoutABoardRecordsTheMenus)

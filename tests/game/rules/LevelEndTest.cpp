@@ -3,8 +3,12 @@
 // and the adventure's next level.
 #include "tests/game/rules/LevelFixture.h"
 
+#include "framework/widgets/DialogButton.h"
+#include "game/app/LayoutConstants.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/dialogs/EndLevelDialog.h"
 
 namespace Veze::Test
 {
@@ -218,9 +222,9 @@ TEST_F(LevelEndTest, AResetLevelAddsItsStatisticsOnce)
 TEST_F(LevelEndTest, AWonAdventureLevelMovesTheAdventureOnAndKeepsTheScore)
 {
     AddCatalogueLevel(2);
-    // A stage of five levels: the win moves on within it.
-    for (int i = 1; i < 5; ++i)
-        mApp.mStageMgr->mStages[0]->mLevels.push_back(new LevelInfo());
+    // A stage of five levels: the next level is in the same stage.
+    for (int i = 0; i < 4; ++i)
+        mApp.mStageMgr->mStages[0]->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
     mPlayer.mMaxStage[0] = 0;
     mPlayer.mMaxLevel[0] = 0;
     mPlayer.SetmAdventureScore(1000);
@@ -242,6 +246,33 @@ TEST_F(LevelEndTest, AWonAdventureLevelMovesTheAdventureOnAndKeepsTheScore)
     EXPECT_EQ(mBoard->mEndLevelMode, 2);
     EXPECT_FALSE(mBoard->mAdventureAdvanced);
     EXPECT_EQ(mApp.mCurLevel, 1);
+}
+
+// The board's results: filled when the level ends, put over the board later, and slid away when
+// their button plays the level again.
+TEST_F(LevelEndTest, TheResultsShowOverTheBoardAndGoWithTheNextPlay)
+{
+    AddCatalogueLevel(2);
+    Play(GAMEMODE_QUICKPLAY);
+    SetWon(true);
+    mBoard->DoLevelDone();
+    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    EXPECT_EQ(dialog.mMode, END_MODE_RESULTS);
+    EXPECT_EQ(dialog.mWidgetManager, nullptr) << "not on the screen before the score has counted up";
+    EXPECT_TRUE(dialog.IsScrolling()) << "ready to slide in";
+
+    mBoard->ShowEndLevelDialog();
+    EXPECT_TRUE(mBoard->mEndLevelDialogShown);
+    EXPECT_EQ(dialog.mWidgetManager, mManager.get());
+    EXPECT_TRUE(mBoard->IsEndLevelDialogShowing());
+    EXPECT_EQ(dialog.mX, mBoard->mX + BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(dialog.NoButton()->mLabel, L"Replay Level");
+
+    const int attempts = mBoard->mLevelAttempts;
+    dialog.ButtonDepress(EndLevelDialog::kNoId);
+    EXPECT_EQ(mBoard->mLevelAttempts, attempts + 1) << "the level starts again";
+    EXPECT_FALSE(mBoard->mEndLevelDialogShown);
+    EXPECT_TRUE(dialog.mScrollingOff) << "the results slide away";
 }
 
 TEST_F(LevelEndTest, WithoutAPlayerTheEndSkipsThePlayersRecords)

@@ -185,9 +185,23 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
             EXPECT_EQ(mBoard->mReplayButtonState, 2);
         }
         EXPECT_TRUE(mBoard->IsReplayBarVisible());
+        EXPECT_EQ(mBoard->mReplayDialog->mWidgetManager, mManager.get());
         EXPECT_EQ(mBoard->mReplaySkipTicks, 50);
         EXPECT_EQ(RunShot(), live);
-        mBoard->EndReplay();
+        // Once left by the board, once by the bar's done button once it has slid in.
+        if (run == 0)
+        {
+            mBoard->EndReplay();
+        }
+        else
+        {
+            ReplayDialog& bar = *mBoard->mReplayDialog;
+            bar.FinishScroll();
+            bar.Update();
+            ASSERT_FALSE(bar.IsScrolling());
+            bar.ButtonDepress(ReplayDialog::kStopId);
+            EXPECT_EQ(bar.mWidgetManager, nullptr);
+        }
         EXPECT_FALSE(Logic().mReplayRunning);
         EXPECT_FALSE(mBoard->IsReplayBarVisible());
         EXPECT_EQ(mBoard->mReplayButtonState, 1);
@@ -197,7 +211,8 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
         EXPECT_EQ(Record(*mBoard), expected);
     }
     EXPECT_EQ(mBoard->mReplaysWatched, 1);
-    // The live game plays on.
+    // The live game plays on; the fire button works again from the next update.
+    Tick();
     FireAt(250);
     EXPECT_EQ(Logic().mState, LOGIC_SHOT);
 }
@@ -206,11 +221,13 @@ TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
 {
     const Track live = PlayLiveShot();
     mBoard->ShowReplay(-1);
-    mBoard->mReplayBar.mFast = true;
+    // The bar's fast play: the alternate button held over the board.
+    mBoard->mIsOver = true;
+    mManager->mHeldButtons |= 2;
     Tick();
     EXPECT_EQ(mBoard->mLastSubSteps, 4);
     EXPECT_EQ(mBoard->mReplaySkipTicks, 0);
-    mBoard->mReplayBar.mFast = false;
+    mManager->mHeldButtons &= ~2u;
 
     // Presses of the fire button reach neither the shot nor its record.
     const size_t clicks = Logic().mClicks.size();

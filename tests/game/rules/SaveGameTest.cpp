@@ -90,6 +90,50 @@ TEST_F(SaveGameTest, RestoredGamePlaysOnToTheSameScoreAndPegs)
     EXPECT_EQ(Outcome(), uninterrupted);
 }
 
+// The lucky-spin wheel is part of the record: a game saved mid-spin opens the wheel again over a
+// board that stands still, and the wheel stops where the first one would have and pays out.
+TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
+{
+    StartLevel();
+    FireAt(262);
+    Tick(5);
+    ASSERT_FALSE(mBoard->mBalls.empty());
+    mBoard->DoSlotMachineDialog(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
+    ASSERT_TRUE(mBoard->IsSlotMachineDialogShown());
+    for (int i = 0; i < SlotMachineDialog::kStartDelay + 20; ++i)
+        mBoard->mSlotMachineDialog->Update();
+    ASSERT_GT(mBoard->mSlotMachineDialog->mSpeed, 0.0f);
+    const std::vector<uint8_t> saved = Record(*mBoard);
+    mBoard->mSlotMachineDialog->MouseDown(0, 0, 1);
+    const int result = Logic().GetSlotMachineResult();
+    ASSERT_NE(result, -1);
+
+    NewBoard();
+    ASSERT_NO_THROW(Read(saved));
+    SlotMachineDialog& wheel = *mBoard->mSlotMachineDialog;
+    EXPECT_EQ(wheel.mWidgetManager, mManager.get());
+    EXPECT_EQ(Record(*mBoard), saved);
+    const float ballX = mBoard->mBalls.front()->mX;
+    Tick(3);
+    EXPECT_EQ(mBoard->mBalls.front()->mX, ballX) << "the board waits for the wheel";
+    EXPECT_FALSE(mBoard->mFireEnabled);
+    wheel.MouseDown(0, 0, 1);
+    EXPECT_EQ(Logic().GetSlotMachineResult(), result);
+    for (int i = 0; i <= SlotMachineDialog::kDoneAtCount && mBoard->IsSlotMachineDialogShown(); ++i)
+        wheel.Update();
+    EXPECT_FALSE(mBoard->IsSlotMachineDialogShown());
+    if (result == 1)
+    {
+        EXPECT_GT(Logic().mHatCharges[0], 0);
+    }
+    else if (result == 2)
+    {
+        EXPECT_GT(Logic().mTriplerCharges[0], 0);
+    }
+    Tick(3);
+    EXPECT_NE(mBoard->mBalls.front()->mX, ballX) << "the board plays on";
+}
+
 TEST_F(SaveGameTest, OlderRecordsTakeTheirDefaults)
 {
     StartLevel();

@@ -1,8 +1,8 @@
 // End to end on the headless host over the generated bundle: a small adventure level is won by
-// script, the results of the won level slide over the board, the tally runs out while the
-// interface's score counts along and the counter sound rises in pitch through the mixer, the
-// frames show the results' text and the next-level button, and a tap on that button loads the
-// next level on the same board.
+// script, the board opens its results over itself, the tally runs out while the interface's
+// score counts along and the counter sound rises in pitch through the mixer, the frames show the
+// results' text and the next-level button, and a tap on that button loads the next level on the
+// same board and takes the results away.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"
@@ -34,9 +34,6 @@ protected:
     void SetUp() override { ResetBoardStatics(); }
     void TearDown() override
     {
-        if (mDialog != nullptr && mDialog->mWidgetManager != nullptr)
-            mDialog->mWidgetManager->RemoveWidget(mDialog.get());
-        mDialog.reset();
         if (mBoard != nullptr)
             mGame->App().mWidgetManager->RemoveWidget(mBoard.get());
         mBoard.reset();
@@ -113,7 +110,6 @@ protected:
     TempDir mHome{"e2e-home"};
     std::unique_ptr<GameDriver> mGame;
     std::unique_ptr<Board> mBoard;
-    std::unique_ptr<EndLevelDialog> mDialog;
 };
 
 TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
@@ -125,6 +121,8 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     app.mGameMode = GAMEMODE_ADVENTURE;
     app.mCurStage = 0;
     app.mCurLevel = 1;
+    // An adventure won before: the results show no master-stage summary.
+    app.mCurPlayer->SetmAdventureWinCount(1);
     mBoard = std::make_unique<Board>(&app);
     app.mWidgetManager->AddWidget(mBoard.get());
     gCommonMTRand.SRand(20261214);
@@ -143,57 +141,50 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000));
     // The reward ribbons of a won level are another part's; the script lets them go.
     logic.mEndRewardShowing = false;
+    mGame->Ticks(1);
+    const std::vector<uint32_t> boardOnly = Pixels(mBoard->mX + 120, 150, 700, 500);
+    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    EXPECT_EQ(dialog.mWidgetManager, nullptr) << "the results wait for the score to count up";
     ASSERT_TRUE(mGame->RunUntil([&] { return mBoard->mEndLevelDialogShown; }, 3000))
         << "state " << logic.mState << " balls " << logic.mBallsLeft[0] << " ticks " << logic.mStateTicks;
     ASSERT_TRUE(logic.BeatLevel());
-    ASSERT_EQ(mBoard->mEndLevelMode, END_MODE_ADVENTURE_WON);
+    ASSERT_EQ(dialog.mMode, END_MODE_ADVENTURE_WON);
+    ASSERT_EQ(dialog.mWidgetManager, app.mWidgetManager.get());
     ASSERT_GT(logic.mScore[0], 0);
 
-    // The board has moved the adventure on, counted this first play of the level and added the
-    // level's points and its try bonus to the adventure score.
-    app.mCurLevel = 2;
-    logic.mAdventurePlays = 1;
-    app.mCurPlayer->SetmAdventureScore(logic.mScore[0] + logic.GetAdventureLevelReplayBonus());
-    app.mCurPlayer->SetmAdventureWinCount(1);
-    app.mCurPlayer->SetmNeedShowStory(false);
-    const std::vector<uint32_t> boardOnly = Pixels(mBoard->mX + 120, 150, 700, 500);
-    mDialog = std::make_unique<EndLevelDialog>(mBoard.get());
-    mDialog->mVisible = false;
-    mDialog->Init(END_MODE_ADVENTURE_WON, nullptr);
-    mDialog->Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
-                    SCREEN_HEIGHT);
-    mDialog->DoScroll(1);
-    mDialog->SetVisible(true);
-    app.mWidgetManager->AddWidget(mDialog.get());
-    EXPECT_EQ(mDialog->NoButton()->mLabel, L"Next Level");
+    // The board has moved the adventure on and added the level's points to the adventure score.
+    EXPECT_EQ(app.mCurLevel, 2);
+    EXPECT_EQ(app.mCurPlayer->GetmMaxLevel(), 2);
+    EXPECT_EQ(app.mCurPlayer->GetmAdventureScore(), logic.mScore[0] + logic.GetAdventureLevelReplayBonus());
+    EXPECT_EQ(dialog.NoButton()->mLabel, L"Next Level");
 
-    ASSERT_TRUE(mGame->RunUntil([&] { return !mDialog->IsScrolling(); }, 500)) << "the results slide in";
+    ASSERT_TRUE(mGame->RunUntil([&] { return !dialog.IsScrolling(); }, 500)) << "the results slide in";
     // The counter sound through the mixer while the tally runs, the music stopped: each tick's
     // audio filed under the counter's pitch step at that tick.
     app.StopMusic();
     std::map<int, std::vector<float>> audioByPitch;
-    for (int tick = 0; tick < 2000 && mDialog->mShownTotalScore != mDialog->mTotalScore; ++tick)
+    for (int tick = 0; tick < 2000 && dialog.mShownTotalScore != dialog.mTotalScore; ++tick)
     {
         mGame->Ticks(1);
         std::vector<float> chunk = mGame->RenderAudio(441);
-        std::vector<float>& into = audioByPitch[static_cast<int>(mDialog->mCounterPitch)];
+        std::vector<float>& into = audioByPitch[static_cast<int>(dialog.mCounterPitch)];
         into.insert(into.end(), chunk.begin(), chunk.end());
     }
-    ASSERT_EQ(mDialog->mShownTotalScore, mDialog->mTotalScore) << "the tally runs out";
+    ASSERT_EQ(dialog.mShownTotalScore, dialog.mTotalScore) << "the tally runs out";
     ASSERT_GE(audioByPitch.size(), 3u);
     const std::vector<float>& low = audioByPitch.begin()->second;
     const std::vector<float>& high = audioByPitch.rbegin()->second;
     EXPECT_GT(Peak(high, 0), 0.0f) << "the counter sound is heard";
     EXPECT_GT(ZeroCrossings(high) * low.size(), ZeroCrossings(low) * high.size()) << "its pitch rises";
-    EXPECT_EQ(mDialog->mShownLevelScore, logic.mScore[0]);
-    EXPECT_EQ(mBoard->mInterfaceMgr->mAdventureScore, mDialog->mTotalScore);
+    EXPECT_EQ(dialog.mShownLevelScore, logic.mScore[0]);
+    EXPECT_EQ(mBoard->mInterfaceMgr->mAdventureScore, dialog.mTotalScore);
     mGame->Ticks(1);
 
     // The content band shows the results' text over the board; the button sits where laid out.
     EXPECT_GT(CountDifferent(Pixels(mBoard->mX + 120, 150, 700, 500), boardOnly), 200);
-    DialogButton* next = mDialog->NoButton();
+    DialogButton* next = dialog.NoButton();
     ASSERT_TRUE(next->mVisible);
-    EXPECT_EQ(next->mX, mDialog->mX + mDialog->mWidth / 2 - END_LEVEL_BUTTON_W / 2);
+    EXPECT_EQ(next->mX, dialog.mX + dialog.mWidth / 2 - END_LEVEL_BUTTON_W / 2);
     const uint32_t buttonCentre = mGame->Pixel(Coords::Landscape, next->mX + next->mWidth / 2, next->mY + 5);
     EXPECT_NE(buttonCentre, 0xFF000000u);
 
@@ -207,6 +198,8 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     ASSERT_TRUE(mGame->RunUntil([&] { return mBoard->mLevelName == nextPath && !logic.mPegs.empty(); }, 50))
         << "the next level is loaded";
     EXPECT_FALSE(mBoard->mEndLevelDialogShown);
+    EXPECT_TRUE(mGame->RunUntil([&] { return dialog.mWidgetManager == nullptr; }, 200))
+        << "the results slide away";
 }
 
 } // namespace

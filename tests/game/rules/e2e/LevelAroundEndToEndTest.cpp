@@ -16,6 +16,7 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/StageDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -96,9 +97,9 @@ protected:
         level->mDialogText = L"Clear the orange pegs!";
         level->mAceScore = 100000;
         stage->mLevels.push_back(level);
-        // A stage of five levels: the win moves on within it.
+        // The stage's other four levels: winning the first moves on within the stage.
         for (int i = 1; i < 5; ++i)
-            stage->mLevels.push_back(new LevelInfo());
+            stage->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
         app.mStageMgr->mStages.assign(1, stage);
         app.mStageMgr->mLevelMap["first"] = level;
     }
@@ -256,6 +257,8 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
         TapAt(board, *logic.mPegs.back().get());
     ASSERT_TRUE(game.RunUntil([&] { return board.mEndLevelDialogShown; }, 1000));
     EXPECT_EQ(board.mEndLevelMode, 0) << "the results show an adventure level won";
+    EXPECT_EQ(board.mEndLevelDialog->mMode, END_MODE_ADVENTURE_WON);
+    EXPECT_EQ(board.mEndLevelDialog->mWidgetManager, app.mWidgetManager.get()) << "over the board";
     EXPECT_TRUE(board.mAdventureAdvanced);
     EXPECT_EQ(app.mCurLevel, 1) << "the adventure has moved on a level";
     const int score = logic.mScore[0];

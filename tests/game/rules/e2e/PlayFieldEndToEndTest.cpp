@@ -19,6 +19,7 @@
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaButton.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
@@ -513,9 +514,34 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     }
     EXPECT_GT(compared, 50);
 
-    // The bar's done button: the live game comes back and plays on.
-    board->EndReplay();
+    // The replay bar stands at the board's right edge and the interface draws its buttons in the
+    // tube's window; a tap on its done button gives the live game back, which plays on.
+    ReplayDialog& bar = *board->mReplayDialog;
+    ASSERT_EQ(bar.mWidgetManager, app.mWidgetManager.get());
+    ASSERT_TRUE(game.RunUntil([&] { return board->mInterfaceMgr->mShownCtrlMode == 2 && !bar.IsScrolling(); }, 300));
+    const ZozuvaButton& done = *bar.mButtons[ReplayDialog::kStopId];
+    const int doneX = bar.mX + done.mX;
+    const int doneY = bar.mY + done.mY;
+    const auto doneArea = [&]
+    {
+        game.Frame();
+        std::vector<uint32_t> pixels;
+        for (int y = doneY; y < doneY + done.mHeight; y += 3)
+            for (int x = doneX; x < doneX + done.mWidth; x += 3)
+                pixels.push_back(game.Pixel(Coords::Landscape, x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> withBar = doneArea();
+    game.Tap(Coords::Landscape, doneX + done.mWidth / 2, doneY + done.mHeight / 2);
+    EXPECT_EQ(bar.mWidgetManager, nullptr) << "the done button takes the bar away";
     EXPECT_FALSE(logic->mReplayRunning);
+    EXPECT_EQ(board->mReplayButtonState, 1);
+    ASSERT_TRUE(game.RunUntil([&] { return board->mInterfaceMgr->mShownCtrlMode != 2; }, 300));
+    const std::vector<uint32_t> withoutBar = doneArea();
+    int changed = 0;
+    for (size_t i = 0; i < withBar.size(); ++i)
+        changed += withBar[i] != withoutBar[i] ? 1 : 0;
+    EXPECT_GT(changed, static_cast<int>(withBar.size()) / 8) << "the done button was drawn where it is";
     EXPECT_EQ(logic->mScore[0], liveScore);
     ASSERT_TRUE(game.RunUntil([&] { return Ready(*logic); }, 300));
 

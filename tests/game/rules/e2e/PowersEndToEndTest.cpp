@@ -2,7 +2,8 @@
 // the test (over the test's own base level) holds a power peg straight below the launcher; the
 // character's power is chosen per test. A Multiball power peg puts a second ball on the board;
 // an electrified ball's first peg sends chain lightning down the column of pegs below it, which
-// then count as lit.
+// then count as lit; a Lucky Spin power peg opens the wheel over the board, a tap stops it, and
+// the wheel's prize reaches the board once it has gone.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "game/app/LayoutConstants.h"
@@ -114,6 +115,55 @@ TEST_F(PowersEndToEndTest, AMultiballPowerPegPutsASecondBallOnTheBoard)
     ASSERT_NO_FATAL_FAILURE(Shoot(*board));
     EXPECT_TRUE(mGame->RunUntil([&] { return board->mBalls.size() == 2; }, 400));
     EXPECT_TRUE(board->mLogicMgr->mPowerZidHit);
+}
+
+TEST_F(PowersEndToEndTest, ALuckySpinPegOpensTheWheelWhosePrizeReachesTheBoard)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel({}, POWERUP_LUCKYSPIN, 0));
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    const SlotMachineDialog& wheel = *board->mSlotMachineDialog;
+    ASSERT_NO_FATAL_FAILURE(Shoot(*board));
+    ASSERT_TRUE(mGame->RunUntil([&] { return board->IsSlotMachineDialogShown(); }, 400)) << "the wheel opens";
+    ASSERT_GT(wheel.mWidth, 0);
+    EXPECT_EQ(wheel.mX, board->mX + (board->mWidth - wheel.mWidth) / 2);
+    ASSERT_TRUE(mGame->RunUntil([&] { return !wheel.IsScrolling(); }, 300)) << "it slides in";
+    EXPECT_FALSE(board->mFireEnabled);
+
+    // The board stands still under the spinning wheel, which shows its spinner in the frames.
+    const std::vector<float> ballAt = {board->mBalls.front()->mX, board->mBalls.front()->mY};
+    mGame->Ticks(20);
+    EXPECT_EQ(board->mBalls.front()->mX, ballAt[0]);
+    EXPECT_EQ(board->mBalls.front()->mY, ballAt[1]);
+    EXPECT_EQ(logic.GetSlotMachineResult(), -1);
+    mGame->Frame();
+    const uint32_t spinner =
+        mGame->Pixel(Coords::Landscape, wheel.mX + wheel.mWidth / 2, wheel.mY + wheel.mHeight / 4);
+    EXPECT_NE(spinner, 0xFF000000u);
+
+    // A tap stops the wheel at once; once it has gone, the prize is paid on the board.
+    mGame->Tap(Coords::Landscape, wheel.mX + wheel.mWidth / 2, wheel.mY + wheel.mHeight / 2);
+    const int result = logic.GetSlotMachineResult();
+    ASSERT_NE(result, -1) << "the tap stops the wheel";
+    ASSERT_TRUE(mGame->RunUntil([&] { return !board->IsSlotMachineDialogShown(); }, 400)) << "the wheel leaves";
+    switch (result)
+    {
+    case 0: // a random power
+        EXPECT_TRUE(logic.mPowerZidHit || logic.mPowerCount[logic.GetSlotMachinePowerup()][0] > 0);
+        break;
+    case 1: // the magic hat (the extra ball's segment pays it too)
+        EXPECT_GT(logic.mHatCharges[0], 0);
+        break;
+    case 2: // the score tripler
+        EXPECT_GT(logic.mTriplerCharges[0], 0);
+        break;
+    default:
+        ADD_FAILURE() << "no prize for result " << result;
+        break;
+    }
+    EXPECT_TRUE(mGame->RunUntil([&] { return board->mFireEnabled || logic.mState != LOGIC_SHOT; }, 10))
+        << "the board plays on";
 }
 
 TEST_F(PowersEndToEndTest, TheGuidePowerDrawsTheLongerGuide)

@@ -44,6 +44,9 @@ public:
     virtual bool LoadReplayFile(const std::string&) { return false; }
     // Plays the replay file read last, with the replay bar in its replay mode.
     virtual void PlayReplayFile() {}
+    // The name typed for the new high scores of the level just played: the board writes it into
+    // their entries and saves the tables. Nothing until the results hold new entries.
+    virtual void FinishHighScoreEntryDialog(const std::string&) {}
 
     // 1 while a saved game resumes.
     int mState = 0;

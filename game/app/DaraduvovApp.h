@@ -57,6 +57,13 @@ public:
     static constexpr int kLockedDialogId = 38;
     static constexpr int kStageDialogId = 35;
     static constexpr int kReplayErrorDialogId = 32;
+    // Dialog ids of the other answers that come back to the application.
+    static constexpr int kDuelRulesDialogId = 13;
+    static constexpr int kTipDialogId = 14;
+    static constexpr int kHighScoreEntryDialogId = 16;
+    static constexpr int kReplayLoadErrorDialogId = 34;
+    // The tip shown before the saved replays open.
+    static constexpr int kReplaysTip = 9;
 
     DaraduvovApp();
     ~DaraduvovApp() override;
@@ -189,9 +196,9 @@ public:
     void DoUserDialog();
     void FinishUserDialog(bool ok);
     void DoCreateUserDialog();
-    void FinishCreateUserDialog();
+    void FinishCreateUserDialog(bool ok);
     void DoRenameUserDialog(const std::string& name);
-    void FinishRenameUserDialog();
+    void FinishRenameUserDialog(bool ok);
     void DoConfirmDeleteUserDialog(const std::string& name);
     void FinishConfirmDeleteUserDialog(bool yes);
     void FinishNameErrorDialog(int dialogId);
@@ -210,14 +217,32 @@ public:
 
     // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
     bool RestoreGame();
-    void ShowGameSelectDialog(int type);
     bool CheckSaveGame(bool offer, bool fromBoard);
     void DoConfirmRestartAdventureDialog();
-    void ViewReplaysWithTip();
     virtual void DoOptionsDialog();
+
+    // The edition chooser, and back from it to the main menu (nothing when it is not open).
+    void ShowGameSelectDialog(int type);
+    void FinishGameSelectDialog();
+    // The name typed for a new high score: OK hands a usable name to the board.
+    void FinishHighScoreEntryDialog(bool ok);
+
+    // Tips (DaraduvovAppTips.cpp). A saved replay exists in the player's replays folder.
+    bool DoReplaysExist();
+    // Opens the tip once per player (the replays tip also whenever there are no replays); true
+    // when a tip dialog was opened.
+    bool DoTipDialog(int tip);
+    void FinishTipDialog(bool unused);
+    // The main menu's way to the saved replays, through the replays tip when it is due.
+    void ViewReplaysWithTip();
+
+    // Achievements and the rate prompt (DaraduvovAppAchievements.cpp).
+    // Reports every achievement the current player has earned to the score service.
+    void SyncGameCenterAchievements();
+    // The score service's identifier of an achievement row; empty outside the rows.
+    static std::string GetAchievementGameCenterID(int row);
+    bool IsGameCenterAchievementsLoaded() const;
     void ShowRateView();
-    bool IsGameCenterAchievementsLoaded() const { return false; }
-    void SyncGameCenterAchievements() {}
 
     static int mGameLevelPack;
 

@@ -57,7 +57,30 @@ public:
 class DialogAnswersTest : public Test::ScreensFixture
 {
 protected:
-    ~DialogAnswersTest() override { SetDeviceServices(nullptr); }
+    ~DialogAnswersTest() override
+    {
+        SetDeviceServices(nullptr);
+        FinishSlideOffs();
+    }
+
+    // Runs the slide-offs the answers started to their end, so the dialogs are deleted.
+    void FinishSlideOffs()
+    {
+        for (int step = 0; step < 1000; ++step)
+        {
+            std::vector<ZozuvaDialog*> sliding;
+            for (Widget* widget : mApp.mWidgetManager->mWidgets)
+            {
+                if (auto* dialog = dynamic_cast<ZozuvaDialog*>(widget); dialog != nullptr && dialog->mScrollingOff)
+                    sliding.push_back(dialog);
+            }
+            if (sliding.empty())
+                break;
+            for (ZozuvaDialog* dialog : sliding)
+                dialog->Update();
+        }
+        mApp.ProcessSafeDeleteList();
+    }
 
     PlayerInfo* Player(const std::string& name = "Ann")
     {

@@ -349,6 +349,7 @@ TEST_F(FrontEndEndToEndTest, TheFirstStartWaitsForANameAndKeepsTheTypedOne)
     ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 300)) << "the menu after the stamp";
     EXPECT_NE(Roster(game).find("Ann"), std::string::npos);
     const std::string details = app.mCurPlayer->GetDetailsPath();
+    game.Ticks(150);
     game.Quit();
     EXPECT_TRUE(std::filesystem::exists(details));
 }

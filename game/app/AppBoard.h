@@ -45,6 +45,9 @@ public:
     virtual bool LoadReplayFile(const std::string&) { return false; }
     // Plays the replay file read last, with the replay bar in its replay mode.
     virtual void PlayReplayFile() {}
+    // The name typed for the new high scores of the level just played: the board writes it into
+    // their entries and saves the tables. Nothing until the results hold new entries.
+    virtual void FinishHighScoreEntryDialog(const std::string&) {}
 
     // Saved games and the questions around them.
     // Restores the board from the bytes of a saved-game file; false when they cannot be read.

@@ -66,6 +66,13 @@ public:
     static constexpr int kSaveGameErrorDialogId = 26;
     // The levels of a stage in the level numbering.
     static constexpr int kLevelsPerStage = 5;
+    // Dialog ids of the other answers that come back to the application.
+    static constexpr int kDuelRulesDialogId = 13;
+    static constexpr int kTipDialogId = 14;
+    static constexpr int kHighScoreEntryDialogId = 16;
+    static constexpr int kReplayLoadErrorDialogId = 34;
+    // The tip shown before the saved replays open.
+    static constexpr int kReplaysTip = 9;
 
     DaraduvovApp();
     ~DaraduvovApp() override;
@@ -198,9 +205,9 @@ public:
     void DoUserDialog();
     void FinishUserDialog(bool ok);
     void DoCreateUserDialog();
-    void FinishCreateUserDialog();
+    void FinishCreateUserDialog(bool ok);
     void DoRenameUserDialog(const std::string& name);
-    void FinishRenameUserDialog();
+    void FinishRenameUserDialog(bool ok);
     void DoConfirmDeleteUserDialog(const std::string& name);
     void FinishConfirmDeleteUserDialog(bool yes);
     void FinishNameErrorDialog(int dialogId);
@@ -248,13 +255,31 @@ public:
     LevelInfo* GetCurLevelInfo();
     void IncLevel(int n);
 
-    // Operations of the screens and dialogs still to come (DaraduvovAppPending.cpp).
-    void ShowGameSelectDialog(int type);
-    void ViewReplaysWithTip();
+    // The options over the menu or the board (DaraduvovAppAnswers.cpp).
     virtual void DoOptionsDialog();
+
+    // The edition chooser, and back from it to the main menu (nothing when it is not open).
+    void ShowGameSelectDialog(int type);
+    void FinishGameSelectDialog();
+    // The name typed for a new high score: OK hands a usable name to the board.
+    void FinishHighScoreEntryDialog(bool ok);
+
+    // Tips (DaraduvovAppTips.cpp). A saved replay exists in the player's replays folder.
+    bool DoReplaysExist();
+    // Opens the tip once per player (the replays tip also whenever there are no replays); true
+    // when a tip dialog was opened.
+    bool DoTipDialog(int tip);
+    void FinishTipDialog(bool unused);
+    // The main menu's way to the saved replays, through the replays tip when it is due.
+    void ViewReplaysWithTip();
+
+    // Achievements and the rate prompt (DaraduvovAppAchievements.cpp).
+    // Reports every achievement the current player has earned to the score service.
+    void SyncGameCenterAchievements();
+    // The score service's identifier of an achievement row; empty outside the rows.
+    static std::string GetAchievementGameCenterID(int row);
+    bool IsGameCenterAchievementsLoaded() const;
     void ShowRateView();
-    bool IsGameCenterAchievementsLoaded() const { return false; }
-    void SyncGameCenterAchievements() {}
 
     static int mGameLevelPack;
 

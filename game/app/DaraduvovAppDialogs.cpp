@@ -13,9 +13,6 @@
 #include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace Veze
 {
@@ -24,7 +21,6 @@ namespace
 
 constexpr int kOptionsDialogId = 19;
 constexpr int kRateLaunchCount = 5;
-constexpr const char* kGameCenterMarker = "game_center.dat";
 
 } // namespace
 
@@ -73,17 +69,6 @@ void DaraduvovApp::BringDialogsToFront()
 bool DaraduvovApp::IsGameCenterAvailable() const
 {
     return GameCenter_IsGameCenterAvailable();
-}
-
-bool DaraduvovApp::IsGameCenterUserNotifed()
-{
-    const std::filesystem::path marker = std::filesystem::path(GetPlayerDocumentsDir()) / kGameCenterMarker;
-    std::error_code error;
-    if (std::filesystem::exists(marker, error))
-        return true;
-    std::filesystem::create_directories(marker.parent_path(), error);
-    std::ofstream(marker, std::ios::binary).put('1');
-    return false;
 }
 
 void DaraduvovApp::ShowGameCenterLogin(bool force)

@@ -183,7 +183,7 @@ void DaraduvovApp::CleanupScreens(bool board, bool mainMenu)
     }
     Widget** const screens[] = {&mHelpScreen,      &mProgressScreen, &mLevelScreen,          &mLoadingScreen,
                                 &mTrophyScreen,    &mStoryScreen,    &mAdventureScreen,      &mTrophyRoom,
-                                &mMoreGamesScreen, &mCreditsScreen,  &mUpdateAvailibleScreen};
+                                &mMoreGamesScreen, &mCreditsScreen,  &mUpdateAvailibleScreen, &mRateView};
     for (Widget** screen : screens)
     {
         CleanupScreen(*screen);

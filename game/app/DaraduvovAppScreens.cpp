@@ -135,7 +135,10 @@ void DaraduvovApp::ShowMainMenu()
     if (RATE_NOTE_FLAG != 0)
         CheckConditionsToRate();
     if (auto* rate = dynamic_cast<RateViewController*>(mRateView); rate != nullptr && rate->mAnswered)
-        mWidgetManager->RemoveWidget(rate);
+    {
+        CleanupScreen(rate);
+        mRateView = nullptr;
+    }
 }
 
 } // namespace Veze

@@ -1,6 +1,5 @@
 // The player flow of the application: the roster dialog, the certificate that names a new
-// player, renaming and deleting profiles, the answers of their message dialogs, and the routing
-// of dialog answers by dialog id.
+// player, renaming and deleting profiles, and the answers of their message dialogs.
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/widgets/DialogButton.h"
@@ -13,7 +12,6 @@
 #include "game/data/ProfileMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StatsMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/dialogs/NewUserDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/UserDialog.h" // layers: the application object owns the game's managers, boards and screens
 
@@ -45,53 +43,6 @@ Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, co
     auto* dialog = new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
     PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
     return dialog;
-}
-
-void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
-{
-    switch (dialogId)
-    {
-    case kConfirmDeleteUserDialogId:
-        FinishConfirmDeleteUserDialog(buttonId == Dialog::ID_YES);
-        break;
-    case kCreateUserDialogId:
-        FinishCreateUserDialog();
-        break;
-    case kRenameUserDialogId:
-        FinishRenameUserDialog();
-        break;
-    case kNameErrorDialogId:
-    case kRenameErrorDialogId:
-        FinishNameErrorDialog(dialogId);
-        break;
-    case kUserDialogId:
-        FinishUserDialog(buttonId == Dialog::ID_YES);
-        break;
-    case OptionsDialog::kDialogId:
-        FinishOptionsDialog(buttonId == Dialog::ID_YES, true);
-        break;
-    case kConfirmMainMenuDialogId:
-        FinishConfirmMainMenuDialog(buttonId == Dialog::ID_YES);
-        break;
-    case kConfirmRestartLevelDialogId:
-        FinishConfirmRestartLevelDialog(buttonId == Dialog::ID_YES);
-        break;
-    case kConfirmNewChallengeDialogId:
-        FinishConfirmNewChallengeDialog(buttonId == Dialog::ID_YES);
-        break;
-    case kConfirmRestartAdventureDialogId:
-        FinishConfirmRestartAdventureDialog(buttonId == Dialog::ID_YES);
-        break;
-    case kLockedDialogId:
-    case kStageDialogId:
-    case kReplayErrorDialogId:
-    case kSaveGameErrorDialogId:
-        ScrollOff(GetDialog(dialogId));
-        break;
-    default:
-        VezeApp::DialogButtonDepress(dialogId, buttonId);
-        break;
-    }
 }
 
 void DaraduvovApp::DoUserDialog()
@@ -137,19 +88,29 @@ void DaraduvovApp::DoCreateUserDialog()
     AddDialog(kCreateUserDialogId, dialog);
 }
 
-void DaraduvovApp::FinishCreateUserDialog()
+void DaraduvovApp::FinishCreateUserDialog(bool ok)
 {
     auto* dialog = dynamic_cast<NewUserDialog*>(GetDialog(kCreateUserDialogId));
     if (dialog == nullptr || dialog->mApproved)
         return;
     const std::string name = dialog->GetName();
+    if ((name.empty() || !ok) && mCurPlayer != nullptr)
+    {
+        dialog->DoScrollOff(true);
+        return;
+    }
+    // Without a player the game cannot go on: the form stays until a name is given.
+    if (!ok)
+    {
+        ScrollIn(DoDialog(
+            kNameErrorDialogId, true, GetPlayerLocString(457, L"Enter Your Name"),
+            GetPlayerLocString(454, L"Please enter your name to create a new user profile for storing "
+                                    L"high score data and game progress."),
+            GetPlayerLocString(458, L"OK"), kMessageButtonMode));
+        return;
+    }
     if (name.empty())
     {
-        if (mCurPlayer != nullptr)
-        {
-            dialog->DoScrollOff(true);
-            return;
-        }
         ScrollIn(DoDialog(
             kNameErrorDialogId, true, GetPlayerLocString(455, L"Enter Your Name"),
             GetPlayerLocString(454, L"Please enter your name to create a new user profile for storing "
@@ -197,33 +158,46 @@ void DaraduvovApp::DoRenameUserDialog(const std::string& name)
     AddDialog(kRenameUserDialogId, dialog);
 }
 
-void DaraduvovApp::FinishRenameUserDialog()
+void DaraduvovApp::FinishRenameUserDialog(bool ok)
 {
     auto* dialog = dynamic_cast<NewUserDialog*>(GetDialog(kRenameUserDialogId));
-    auto* roster = dynamic_cast<UserDialog*>(GetDialog(kUserDialogId));
     if (dialog == nullptr)
         return;
-    const std::string newName = dialog->GetName();
-    const std::string oldName = roster != nullptr ? roster->GetSelName() : std::string();
-    if (newName.empty() || oldName.empty())
+    if (!ok)
     {
         dialog->DoScrollOff(true);
         return;
     }
-    const bool wasCurrent = mCurPlayer != nullptr && mCurPlayer->mName == oldName;
+    auto* roster = dynamic_cast<UserDialog*>(GetDialog(kUserDialogId));
+    if (roster == nullptr)
+        return;
+    const std::string newName = dialog->GetName();
+    const std::string oldName = roster->GetSelName();
+    if (newName.empty())
+    {
+        dialog->DoScrollOff(true);
+        return;
+    }
+    if (mCurPlayer != nullptr)
+        mCurPlayer->SaveIfDirty();
+    const auto old = mProfileMgr->GetProfileMap().find(oldName);
+    const bool wasCurrent = old != mProfileMgr->GetProfileMap().end() && &old->second == mCurPlayer;
     if (!mProfileMgr->RenameProfile(oldName, newName))
     {
         ShowNameConflict(kRenameErrorDialogId, 466);
         return;
     }
     mProfileMgr->Save();
-    // The rename moves the record within the roster, so the current player is looked up again.
+    // The rename may move the record within the roster, so the current player is looked up again.
     if (wasCurrent)
     {
         const auto renamed = mProfileMgr->GetProfileMap().find(newName);
         mCurPlayer = renamed != mProfileMgr->GetProfileMap().end() ? &renamed->second : nullptr;
     }
+    if (mCurPlayer != nullptr)
+        mCurPlayer->UpdateGorvelAcedLevels(this);
     roster->FinishRenameUser(newName);
+    mWidgetManager->MarkAllDirty();
     if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
         menu->SyncPlayerInfo();
     dialog->DoScrollOff(true);
@@ -254,26 +228,20 @@ void DaraduvovApp::FinishConfirmDeleteUserDialog(bool yes)
     const std::string name = roster->GetSelName();
     if (mCurPlayer != nullptr && mCurPlayer->mName == name)
         mCurPlayer = nullptr;
-    else if (mCurPlayer != nullptr)
-    {
-        // Another player's record goes; the current one stays where it is in the roster.
-        mProfileMgr->DeleteProfile(name);
-        roster->FinishDeleteUser();
-        mProfileMgr->Save();
-        if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
-            menu->SyncPlayerInfo();
-        return;
-    }
     mProfileMgr->DeleteProfile(name);
     roster->FinishDeleteUser();
-    mCurPlayer = mProfileMgr->GetProfile(roster->GetSelName());
     if (mCurPlayer == nullptr)
-        mCurPlayer = mProfileMgr->GetAnyProfile();
-    if (mCurPlayer != nullptr)
-        mCurPlayer->UpdateGorvelAcedLevels(this);
+    {
+        mCurPlayer = mProfileMgr->GetProfile(roster->GetSelName());
+        if (mCurPlayer == nullptr)
+            mCurPlayer = mProfileMgr->GetAnyProfile();
+        if (mCurPlayer != nullptr)
+            mCurPlayer->UpdateGorvelAcedLevels(this);
+    }
     mProfileMgr->Save();
-    if (mProfileMgr->GetProfileMap().empty())
+    if (mCurPlayer == nullptr)
         DoCreateUserDialog();
+    mWidgetManager->MarkAllDirty();
     if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
         menu->SyncPlayerInfo();
 }

@@ -79,8 +79,7 @@ void GameSelectDialog::Back()
         mApp->DoScrollOff(kDialogId);
         return;
     }
-    mApp->DoScrollOff(kDialogId);
-    mApp->ShowMainMenu();
+    mApp->FinishGameSelectDialog();
 }
 
 void GameSelectDialog::ChooseEdition(int pack)

@@ -210,6 +210,9 @@ TEST_F(OverBoardEndToEndTest, ReplaysAreListedRenamedAndDeleted)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
     TapCentre(game, menu->mReplaysButton);
+    // A player new to replays learns about them first; its "Ok" opens the list.
+    if (app.GetDialog(DaraduvovApp::kTipDialogId) != nullptr)
+        app.DialogButtonDepress(DaraduvovApp::kTipDialogId, Dialog::ID_YES);
     auto* list = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kDialogId));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->mThumbnails->mFiles.size(), 1u);

@@ -5,7 +5,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/Pages.h"
 #include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaDialog.h"
+#include "framework/widgets/DialogButton.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/dialogs/NewUserDialog.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 
 namespace Veze
@@ -73,6 +78,27 @@ protected:
         app.DoUserDialog();
         return dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
     }
+
+    // Taps the middle of WIDGET where it is on the screen.
+    static void TapWidget(GameDriver& game, Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const TPoint<int> at = widget->GetAbsPos();
+        game.Tap(Coords::Landscape, at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2);
+    }
+
+    // Runs until the dialog registered under ID has come to rest; null when none is open.
+    static ZozuvaDialog* RestingDialog(GameDriver& game, int id)
+    {
+        auto* dialog = dynamic_cast<ZozuvaDialog*>(game.App().GetDialog(id));
+        if (dialog != nullptr)
+        {
+            EXPECT_TRUE(game.RunUntil([&] { return !dialog->IsScrolling(); }, 300)) << id;
+        }
+        return dialog;
+    }
+
+    static std::string Roster(GameDriver& game) { return game.ReadHomeFile("documents/userdata/users.dat"); }
 
     // Pixels of the welcome colour inside the speech bubble's text box.
     static int WelcomePixels(GameDriver& game)
@@ -293,6 +319,157 @@ TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
     ASSERT_NE(app.mCurPlayer, nullptr);
     EXPECT_EQ(app.mCurPlayer->mName, "Zoe");
     EXPECT_EQ(app.mProfileMgr->GetProfile("Ann"), nullptr);
+    game.Ticks(100);
+}
+
+TEST_F(FrontEndEndToEndTest, TheFirstStartWaitsForANameAndKeepsTheTypedOne)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    game.Tap(Coords::Landscape, 40, 40);
+    auto* certificate = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kCreateUserDialogId));
+    ASSERT_NE(certificate, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !certificate->mFocusPending; }, 300));
+
+    // The platform's keyboard dismissed without a name answers Cancel.
+    app.DialogButtonDepress(DaraduvovApp::kCreateUserDialogId, Dialog::ID_NO);
+    ZozuvaDialog* message = RestingDialog(game, DaraduvovApp::kNameErrorDialogId);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->mHeader, L"Enter Your Name");
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kCreateUserDialogId), certificate) << "the form stays";
+    TapWidget(game, message->mYesButton.get());
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kNameErrorDialogId), nullptr);
+    EXPECT_EQ(app.mWidgetManager->mFocusWidget, certificate->mNameWidget) << "the name field has the keys again";
+    EXPECT_TRUE(Roster(game).empty()) << "nothing written on Cancel";
+
+    game.Type("Ann");
+    game.PressReturn();
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 300)) << "the menu after the stamp";
+    EXPECT_NE(Roster(game).find("Ann"), std::string::npos);
+    const std::string details = app.mCurPlayer->GetDetailsPath();
+    game.Ticks(150);
+    game.Quit();
+    EXPECT_TRUE(std::filesystem::exists(details));
+}
+
+TEST_F(FrontEndEndToEndTest, TheRosterIsWrittenAfterEachChangeAndNeverOnARefusal)
+{
+    GameDriver game(Options());
+    UserDialog* roster = OpenRosterOfBeaAndAnn(game);
+    ASSERT_NE(roster, nullptr);
+    DaraduvovApp& app = game.App();
+    ASSERT_NE(RestingDialog(game, DaraduvovApp::kUserDialogId), nullptr);
+
+    // Add: a name that differs from one in the roster only in case is refused.
+    TapWidget(game, roster->mCreateButton);
+    auto* create = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kCreateUserDialogId));
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !create->mFocusPending; }, 300));
+    game.Type("ANN");
+    game.PressReturn();
+    ZozuvaDialog* conflict = RestingDialog(game, DaraduvovApp::kNameErrorDialogId);
+    ASSERT_NE(conflict, nullptr);
+    EXPECT_EQ(conflict->mHeader, L"Name Conflict");
+    EXPECT_TRUE(Roster(game).empty()) << "nothing written on a refusal";
+    EXPECT_EQ(app.mProfileMgr->GetProfileMap().size(), 2u);
+    TapWidget(game, conflict->mYesButton.get());
+    create->SetName(L"Cal");
+    game.PressReturn();
+    EXPECT_NE(Roster(game).find("Cal"), std::string::npos);
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Cal");
+    ASSERT_TRUE(game.RunUntil([&] { return app.GetDialog(DaraduvovApp::kUserDialogId) == nullptr; }, 300))
+        << "the stamp closes the roster too";
+
+    // Rename the current player to its own name in other case.
+    app.DoUserDialog();
+    roster = dynamic_cast<UserDialog*>(RestingDialog(game, DaraduvovApp::kUserDialogId));
+    ASSERT_NE(roster, nullptr);
+    ASSERT_EQ(roster->GetSelName(), "Cal");
+    TapWidget(game, roster->mRenameButton);
+    auto* rename = dynamic_cast<NewUserDialog*>(RestingDialog(game, DaraduvovApp::kRenameUserDialogId));
+    ASSERT_NE(rename, nullptr);
+    app.DialogButtonDepress(DaraduvovApp::kRenameUserDialogId, Dialog::ID_NO);
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kRenameUserDialogId), nullptr);
+    EXPECT_EQ(Roster(game).find("CAL"), std::string::npos) << "Cancel renames nothing";
+
+    TapWidget(game, roster->mRenameButton);
+    rename = dynamic_cast<NewUserDialog*>(RestingDialog(game, DaraduvovApp::kRenameUserDialogId));
+    ASSERT_NE(rename, nullptr);
+    rename->SetName(L"CAL");
+    rename->EditWidgetText(0, L"CAL");
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kRenameErrorDialogId), nullptr);
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "CAL");
+    EXPECT_EQ(app.mProfileMgr->GetProfile("CAL"), app.mCurPlayer);
+    EXPECT_NE(Roster(game).find("CAL"), std::string::npos);
+
+    // Delete the current player: the new selection becomes current.
+    TapWidget(game, roster->mDeleteButton);
+    ZozuvaDialog* confirm = RestingDialog(game, DaraduvovApp::kConfirmDeleteUserDialogId);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->mLines, L"This will permanently remove 'CAL' from the player roster!");
+    TapWidget(game, confirm->mYesButton.get());
+    EXPECT_EQ(Roster(game).find("CAL"), std::string::npos);
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, roster->GetSelName());
+    game.Ticks(100);
+}
+
+TEST_F(FrontEndEndToEndTest, TheReplaysButtonExplainsReplaysFirst)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return menu->mX == 0; }, 300));
+    game.Ticks(10);
+
+    // Without replays: the longer text each time, and the menu stays.
+    for (int press = 0; press < 2; ++press)
+    {
+        TapWidget(game, menu->mReplaysButton);
+        ZozuvaDialog* tip = RestingDialog(game, DaraduvovApp::kTipDialogId);
+        ASSERT_NE(tip, nullptr) << press;
+        EXPECT_EQ(tip->mWidth, 900);
+        EXPECT_NE(tip->mLines.find(L"You don't have any saved replays"), VezeString::npos);
+        TapWidget(game, tip->mYesButton.get());
+        game.Ticks(50);
+        EXPECT_EQ(app.mMainMenu, menu);
+        EXPECT_EQ(app.GetDialog(kReplayFileDialogId), nullptr);
+    }
+
+    // A new player with a replay: the tip once, then the browser.
+    const std::filesystem::path replays = game.Home() + "/documents/userdata/replays";
+    std::filesystem::create_directories(replays);
+    std::ofstream(replays / "Replay1.gvr") << "replay";
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Bea");
+    TapWidget(game, menu->mReplaysButton);
+    ZozuvaDialog* tip = RestingDialog(game, DaraduvovApp::kTipDialogId);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->mLines.find(L"You don't have"), VezeString::npos);
+    ASSERT_NE(tip->mYesButton, nullptr);
+    EXPECT_GE(tip->mYesButton->mWidth, 360);
+    TapWidget(game, tip->mYesButton.get());
+    EXPECT_NE(app.GetDialog(kReplayFileDialogId), nullptr) << "Ok opens the browser";
+    game.Ticks(50);
+
+    app.KillDialog(kReplayFileDialogId);
+    app.ShowMainMenu();
+    menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return menu->mX == 0; }, 300));
+    game.Ticks(10);
+    TapWidget(game, menu->mReplaysButton);
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kTipDialogId), nullptr) << "seen once";
+    EXPECT_NE(app.GetDialog(kReplayFileDialogId), nullptr);
+    game.Ticks(5);
+    EXPECT_LT(menu->mX, 0) << "the menu slides off to the left";
     game.Ticks(100);
 }
 

@@ -1,0 +1,116 @@
+// The answers that come back to the application: every dialog whose creator names no other
+// listener reports its yes (1000) or no (1001) button here, and the dialog id decides what the
+// answer does. Questions without an operation of their own are removed by their slide-off, so an
+// answered message never stays on the screen. Also the answers of the edition chooser's Back
+// button and of the name typed for a new high score.
+#include "game/app/DaraduvovApp.h"
+
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/dialogs/EditDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
+
+namespace Veze
+{
+
+void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
+{
+    const bool yes = buttonId == Dialog::ID_YES;
+    switch (dialogId)
+    {
+    case kConfirmDeleteUserDialogId:
+        FinishConfirmDeleteUserDialog(yes);
+        break;
+    case kCreateUserDialogId:
+        FinishCreateUserDialog(yes);
+        break;
+    case kNameErrorDialogId:
+    case kRenameErrorDialogId:
+        FinishNameErrorDialog(dialogId);
+        break;
+    case kDuelRulesDialogId:
+        DoScrollOff(dialogId);
+        // The board ignores its keys while a dialog of its own is up.
+        if (auto* board = dynamic_cast<Board*>(mBoard))
+            board->mDialogUp = false;
+        break;
+    case kTipDialogId:
+        FinishTipDialog(yes);
+        break;
+    case kHighScoreEntryDialogId:
+        FinishHighScoreEntryDialog(yes);
+        break;
+    case OptionsDialog::kDialogId:
+        FinishOptionsDialog(yes, true);
+        break;
+    case kRenameUserDialogId:
+        FinishRenameUserDialog(yes);
+        break;
+    case kUserDialogId:
+        FinishUserDialog(yes);
+        break;
+    case kConfirmMainMenuDialogId:
+        FinishConfirmMainMenuDialog(yes);
+        break;
+    case kConfirmRestartLevelDialogId:
+        FinishConfirmRestartLevelDialog(yes);
+        break;
+    case kConfirmNewChallengeDialogId:
+        FinishConfirmNewChallengeDialog(yes);
+        break;
+    case kConfirmRestartAdventureDialogId:
+        FinishConfirmRestartAdventureDialog(yes);
+        break;
+    case kReplayLoadErrorDialogId:
+        KillDialog(dialogId);
+        if (mBoard != nullptr)
+        {
+            mBoard->Pause(false);
+            mWidgetManager->SetFocus(mBoard);
+            // A replay chosen in the browser goes back to the browser.
+            if (mGameMode == GAMEMODE_REPLAY)
+                DoReplayFileDialog(true);
+        }
+        break;
+    default:
+        DoScrollOff(dialogId);
+        break;
+    }
+}
+
+void DaraduvovApp::DoOptionsDialog()
+{
+    Veze::DoOptionsDialog(this);
+}
+
+void DaraduvovApp::FinishGameSelectDialog()
+{
+    if (GetDialog(GameSelectDialog::kDialogId) == nullptr)
+        return;
+    DoScrollOff(GameSelectDialog::kDialogId);
+    ShowMainMenu();
+}
+
+void DaraduvovApp::FinishHighScoreEntryDialog(bool ok)
+{
+    auto* entry = dynamic_cast<EditDialog*>(GetDialog(kHighScoreEntryDialogId));
+    if (entry == nullptr)
+        return;
+    const std::string name = WStringToString(entry->GetString());
+    // A name that starts with a blank is refused: OK leaves the entry open for another try.
+    if (!name.empty() && name[0] == ' ')
+    {
+        if (!ok)
+            DoScrollOff(kHighScoreEntryDialogId);
+        return;
+    }
+    if (ok && !name.empty() && mBoard != nullptr)
+        mBoard->FinishHighScoreEntryDialog(name);
+    DoScrollOff(kHighScoreEntryDialogId);
+}
+
+} // namespace Veze

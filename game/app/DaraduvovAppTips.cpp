@@ -1,0 +1,95 @@
+// Tips: a short explanation shown once per player, the first time the player reaches a feature;
+// the player record keeps one bit per tip. The application shows the replays tip in front of the
+// saved replays: once to a player who has replays, and every time to one who has none yet, since
+// then it says how to make one.
+#include "game/app/DaraduvovApp.h"
+
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+
+#include <filesystem>
+#include <system_error>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kMessageButtonMode = 3;
+
+} // namespace
+
+bool DaraduvovApp::DoReplaysExist()
+{
+    // Any entry whose name holds ".gvr" counts, as the saved replays and their backups do.
+    const std::filesystem::path folder = std::filesystem::path(GetPlayerDocumentsDir()) / "userdata/replays";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        if (entry->path().filename().string().find(".gvr") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool DaraduvovApp::DoTipDialog(int tip)
+{
+    if (mCurPlayer == nullptr)
+        return false;
+    // Only the replays tip has a dialog: any other tip leaves the player's tips as they were.
+    if (tip != kReplaysTip)
+        return false;
+    const bool replays = DoReplaysExist();
+    if (!mCurPlayer->SetTip(tip) && replays)
+        return false;
+    KillDialog(kTipDialogId);
+    Dialog* dialog =
+        replays ? DoDialogScroll(kTipDialogId, true, Localized(442, L"Replays"),
+                                 Localized(759, L"When you make a good shot you can save it using the "
+                                                L"^00FF00^Camera^oldclr^ icon on the bottom right of the "
+                                                L"screen. You can then view them here or show them to a "
+                                                L"friend!"),
+                                 Localized(444, L"Ok"), kMessageButtonMode)
+                : DoDialogScroll(kTipDialogId, true, Localized(445, L"Replays"),
+                                 Localized(760, L"When you make a good shot you can save it using the "
+                                                L"^00FF00^Camera^oldclr^ icon on the bottom right of the "
+                                                L"screen. You can then view them here or show them to a "
+                                                L"friend!\n\nYou don't have any saved replays, save one "
+                                                L"while playing the game!"),
+                                 Localized(447, L"Ok"), kMessageButtonMode);
+    auto* game = dynamic_cast<ZozuvaDialog*>(dialog);
+    if (game == nullptr)
+        return false;
+    game->mUserData = tip;
+    // Set before the layout, which sizes the single button to its label and centres it.
+    game->mCenterYesButton = true;
+    PositionDialog(game, DIALOG_REPLAY_TIP_WIDTH, false, -1);
+    game->DoScroll(1);
+    return true;
+}
+
+void DaraduvovApp::FinishTipDialog(bool)
+{
+    auto* dialog = dynamic_cast<ZozuvaDialog*>(GetDialog(kTipDialogId));
+    if (dialog == nullptr)
+        return;
+    const int tip = dialog->mUserData;
+    DoScrollOff(kTipDialogId);
+    if (tip == kReplaysTip && DoReplaysExist())
+        ViewReplays();
+}
+
+void DaraduvovApp::ViewReplaysWithTip()
+{
+    if (DoTipDialog(kReplaysTip))
+        return;
+    CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+    ViewReplays();
+}
+
+} // namespace Veze

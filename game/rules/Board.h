@@ -445,7 +445,7 @@ public:
     void ResizeEndLevelDialog();
     bool IsEndLevelDialogShowing() const;
     // Forwards a name typed for a new high score to the results.
-    void FinishHighScoreEntryDialog(const std::string& name);
+    void FinishHighScoreEntryDialog(const std::string& name) override;
 
     // What the stage and options dialogs ask of the board.
     DaraduvovApp* GetApp() override { return mApp; }

@@ -380,7 +380,8 @@ void Board::TakeDownEndLevelDialog()
 
 void Board::FinishHighScoreEntryDialog(const std::string& name)
 {
-    mEndLevelDialog->FinishHighScoreEntryDialog(name);
+    if (mEndLevelDialog != nullptr)
+        mEndLevelDialog->FinishHighScoreEntryDialog(name);
 }
 
 } // namespace Veze

@@ -42,6 +42,17 @@ std::string Lowered(std::string text)
     return text;
 }
 
+// A record as the log shows it: its code and place in the session, without the values of its
+// slots, which may carry user ids.
+std::string LoggedForm(const Json& record)
+{
+    Json shown = Json::object();
+    for (const char* key : {"eventType", "eventName", "session", "step"})
+        if (record.is_object() && record.contains(key))
+            shown[key] = record[key];
+    return shown.dump();
+}
+
 double PostIntervalFrom(int seconds)
 {
     return seconds >= 0 ? static_cast<double>(seconds) : 1.0;
@@ -82,7 +93,7 @@ void DudezaTrackingBase::logEvent(const DudezaTrackingEventBase& event)
             for (const Json& record : records)
             {
                 m_currentSessionObject->appendEvents(Json::array({record}));
-                Log().writeSource(DUDEZA_LOG_DEBUG, this, "Logged event: %s", record.dump().c_str());
+                Log().writeSource(DUDEZA_LOG_DEBUG, this, "Logged event: %s", LoggedForm(record).c_str());
             }
         }
         if (m_postInterval == 0.0)

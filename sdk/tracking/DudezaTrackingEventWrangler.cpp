@@ -48,11 +48,10 @@ bool IsSessionStart(const std::string& type)
 
 DudezaTrackingEventWrangler::~DudezaTrackingEventWrangler()
 {
+    // The life cycle that holds this observer belongs to the same core and goes with it; the
+    // clean-up stage unregisters from it while both run.
     if (m_pendingEventWaitingPeriodTimer != 0)
         Veze::RunLoop::Main().InvalidateTimer(m_pendingEventWaitingPeriodTimer);
-    if (mObserving)
-        if (DudezaApplicationLifeCycle* lifecycle = DudezaApplicationLifeCycle::getComponent())
-            lifecycle->unregisterApplicationLifecycleObserver(this);
 }
 
 // ---- Stages ----

@@ -187,7 +187,8 @@ Json DudezaTrackingS2SImpl::createEventRequestPostDictionary()
         application)
         map["macAddress"] = application->getMACAddress();
     map["tesmerUser"] = DudezaTrackingFacts::TesmerUser();
-    for (const auto& [key, value] : customSessionData().items())
+    const Json custom = customSessionData();
+    for (const auto& [key, value] : custom.items())
         map[key] = value;
     map["adEvents"] = currentSessionObject()->events().value_or(Json::array());
     return map;

@@ -652,7 +652,8 @@ Json DudezaTrackingVelquinImpl::generateSessionInfoDictionaryWithVelquinId(
         if (m_pidMap && !m_pidMap->empty())
             info["pidMap"] = *m_pidMap;
     }
-    for (const auto& [key, value] : customSessionData().items())
+    const Json custom = customSessionData();
+    for (const auto& [key, value] : custom.items())
         info[key] = value;
     return info;
 }

@@ -575,5 +575,58 @@ TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
     EXPECT_TRUE(stats.mLevelStats.empty());
 }
 
+TEST_F(RulesTest, TheEndOfALevelReportsSixEventsOfThreeValues)
+{
+    // The current level is the second of the first stage.
+    SmartPtr<StageInfo> stage = new StageInfo();
+    for (int index = 0; index < 2; ++index)
+    {
+        SmartPtr<LevelInfo> level = new LevelInfo();
+        level->mLevelNum = index;
+        level->mLevelName = "_field";
+        stage->mLevels.push_back(level);
+    }
+    mApp.mStageMgr->mStages.assign(1, stage);
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 1;
+    mBoard->mGameMode = GAMEMODE_DUEL;
+    StartLevel(1, 3);
+    Logic().mScore[0] = 5000;
+    Logic().mScore[1] = 9000;
+    Logic().mScoreAtLevelStart[0] = 1000;
+    mBoard->mZoomCount = 1;
+    TelemetryRecorder telemetry;
+    Logic().DoLevelDone();
+
+    const std::vector<TelemetryRecorder::Event> events = telemetry.Events();
+    ASSERT_EQ(events.size(), 6u);
+    const std::vector<int> ids = {2412, 2413, 2414, 2410, 2411, 2437};
+    const std::string game = std::to_string(static_cast<uint64_t>(mBoard->GameID()));
+    using Param = std::pair<std::string, std::string>;
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].mType, "VELQUINTRACKING::CUSTOM");
+        EXPECT_EQ(events[i].mId, ids[i]);
+        ASSERT_EQ(events[i].mParams.size(), 3u) << ids[i];
+        EXPECT_EQ(events[i].mParams[0], (Param{"15", game})) << ids[i];
+    }
+    EXPECT_EQ(events[0].mParams[1], (Param{"15", "258"}));
+    EXPECT_EQ(events[0].mParams[2], (Param{"15", "1"}));
+    EXPECT_EQ(events[1].mParams[2], (Param{"15", "Duel"}));
+    // Only the first player's values.
+    const int score = Logic().mScore[0];
+    EXPECT_EQ(events[2].mParams[1], (Param{"14", std::to_string(score)}));
+    EXPECT_EQ(events[3].mParams[1], (Param{"15", "-1"})) << "a duel records no level statistics";
+    EXPECT_EQ(events[5].mParams[1], (Param{"15", "1"})) << "the close-up view was used";
+    EXPECT_EQ(events[5].mParams[2], (Param{"15", std::to_string(score - Logic().mScoreAtLevelStart[0])}));
+
+    // Without a current level the level key is 0.
+    mApp.mStageMgr->mStages.clear();
+    StartLevel(1, 3);
+    Logic().DoLevelDone();
+    ASSERT_EQ(telemetry.Events(DudezaMgr::EVENT_LEVEL_END).size(), 2u);
+    EXPECT_EQ(telemetry.Events(DudezaMgr::EVENT_LEVEL_END)[1].mParams[1].second, "0");
+}
+
 } // namespace
 } // namespace Veze::Test

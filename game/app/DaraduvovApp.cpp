@@ -4,6 +4,7 @@
 
 #include "framework/platform/host/NativeServices.h"
 #include "game/app/AppBoard.h"
+#include "game/app/DudezaMgr.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
@@ -78,6 +79,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     SetImageMgr(mImageMgr);
     mFloatingTextPatMgr = std::make_unique<FloatingTextPatMgr>();
     SetFloatingTextPatMgr(mFloatingTextPatMgr.get());
+    DudezaMgr::EnableTracking(true);
 
     mCurStage = 0;
     mCurLevel = 0;

@@ -54,6 +54,12 @@ std::map<std::string, DudezaClassTable::Factory>& ClassTable()
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>>& BaseInternal::Registrations()
+{
+    static std::vector<std::pair<std::string, std::string>> registrations;
+    return registrations;
+}
+
 // ---- Class table ----
 
 void DudezaClassTable::Register(const std::string& className, Factory factory)
@@ -272,6 +278,10 @@ void DudezaBaseCore::initialize()
                                           DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
     m_componentManager->registerComponent(std::make_shared<DudezaVelquinNetworkImpl>(),
                                           DUDEZA_VELQUIN_NETWORK_COMPONENT_ID);
+    // Then the classes that registrars entered, in the order they did, so that every core (a
+    // replaced one too) holds the same components.
+    for (const auto& [componentId, className] : BaseInternal::Registrations())
+        m_componentManager->registerComponentClass(className, componentId);
 }
 
 void DudezaBaseCore::loadConfiguration()
@@ -533,7 +543,10 @@ namespace BaseInternal
 ComponentRegistrar::ComponentRegistrar(const char* componentId, const char* className, DudezaClassTable::Factory factory)
 {
     DudezaClassTable::Register(className, std::move(factory));
-    if (DudezaBaseCore* core = DudezaBaseCore::getInstance())
+    Registrations().emplace_back(componentId, className);
+    DudezaBaseCore* core = DudezaBaseCore::getInstance();
+    // A core made by this very call has already registered every recorded class.
+    if (core != nullptr && !core->componentManager().getComponent(componentId))
         core->componentManager().registerComponentClass(className, componentId);
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Dudeza
@@ -191,6 +192,10 @@ class ComponentRegistrar
 public:
     ComponentRegistrar(const char* componentId, const char* className, DudezaClassTable::Factory factory);
 };
+
+// The registrars' (component id, class name) pairs in the order they ran; every new core
+// registers them after its built-in components.
+std::vector<std::pair<std::string, std::string>>& Registrations();
 
 } // namespace BaseInternal
 

@@ -9,6 +9,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "tests/support/TelemetryRecorder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,15 @@ namespace
 {
 
 constexpr float kDeg = 3.1415927f / 180.0f;
+
+// The outcomes of the end-of-level reports, in order.
+std::vector<std::string> ReportedOutcomes(const TelemetryRecorder& telemetry)
+{
+    std::vector<std::string> outcomes;
+    for (const TelemetryRecorder::Event& event : telemetry.Events(DudezaMgr::EVENT_LEVEL_END))
+        outcomes.push_back(event.mParams.size() == 3 ? event.mParams[2].second : "?");
+    return outcomes;
+}
 
 class RulesTest : public BoardFixture
 {
@@ -166,15 +176,14 @@ TEST_F(RulesTest, LevelPlaysToItsEndOnTheRealPhysics)
         cleared += peg->mZidInfo->mHit && !peg->mCollidable ? 1 : 0;
     EXPECT_GT(cleared, 0);
     EXPECT_TRUE(Logic().mHitPegs.empty());
-    const int reports = DudezaMgr::mReports;
+    TelemetryRecorder telemetry;
     for (int shot = 0; shot < 40 && Logic().mState != LOGIC_LEVELDONE; ++shot)
     {
         Logic().SetGunAngle((250 + 7 * (shot % 6)) * kDeg);
         PlayShot();
     }
     EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
-    EXPECT_EQ(DudezaMgr::mReports, reports + 1);
-    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_EQ(ReportedOutcomes(telemetry), std::vector<std::string>{"1"});
 }
 
 TEST_F(RulesTest, SameSeedPlaysTheSameShot)
@@ -528,6 +537,7 @@ TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
     stats.mName = "tester";
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
     mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    TelemetryRecorder telemetry;
     StartLevel(1, 3);
     Logic().mScore[0] = 12999;
     Logic().mGoalPegs.clear();
@@ -539,7 +549,7 @@ TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
     EXPECT_EQ(record.mWinScore, 12);
     EXPECT_EQ(record.mBallsLeftAtGoals[0], 4);
     EXPECT_EQ(stats.mNumGames, 1);
-    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_EQ(ReportedOutcomes(telemetry), std::vector<std::string>{"1"});
     EXPECT_TRUE(std::filesystem::exists(stats.GetDefaultPath()));
 
     StartLevel(1, 3);
@@ -550,7 +560,7 @@ TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
     EXPECT_EQ(record.mLossScore, 0);
     EXPECT_EQ(record.mGoalPegsLeft, 3);
     EXPECT_EQ(record.mBallsLeftAtGoals[1], 0);
-    EXPECT_EQ(DudezaMgr::mLastResult, 2);
+    EXPECT_EQ(ReportedOutcomes(telemetry), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
@@ -558,12 +568,64 @@ TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
     StatsMgr& stats = *mApp.mStatsMgr;
     mBoard->mGameMode = GAMEMODE_DUEL;
     StartLevel(1, 3);
-    const int reports = DudezaMgr::mReports;
+    TelemetryRecorder telemetry;
     Logic().DoLevelDone();
-    EXPECT_EQ(DudezaMgr::mReports, reports + 1);
-    EXPECT_EQ(DudezaMgr::mLastResult, 1);
+    EXPECT_EQ(ReportedOutcomes(telemetry), std::vector<std::string>{"1"});
     EXPECT_EQ(stats.mNumGames, 0);
     EXPECT_TRUE(stats.mLevelStats.empty());
+}
+
+TEST_F(RulesTest, TheEndOfALevelReportsSixEventsOfThreeValues)
+{
+    // The current level is the second of the first stage.
+    SmartPtr<StageInfo> stage = new StageInfo();
+    for (int index = 0; index < 2; ++index)
+    {
+        SmartPtr<LevelInfo> level = new LevelInfo();
+        level->mLevelNum = index;
+        level->mLevelName = "_field";
+        stage->mLevels.push_back(level);
+    }
+    mApp.mStageMgr->mStages.assign(1, stage);
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 1;
+    mBoard->mGameMode = GAMEMODE_DUEL;
+    StartLevel(1, 3);
+    Logic().mScore[0] = 5000;
+    Logic().mScore[1] = 9000;
+    Logic().mScoreAtLevelStart[0] = 1000;
+    mBoard->mZoomCount = 1;
+    TelemetryRecorder telemetry;
+    Logic().DoLevelDone();
+
+    const std::vector<TelemetryRecorder::Event> events = telemetry.Events();
+    ASSERT_EQ(events.size(), 6u);
+    const std::vector<int> ids = {2412, 2413, 2414, 2410, 2411, 2437};
+    const std::string game = std::to_string(static_cast<uint64_t>(mBoard->GameID()));
+    using Param = std::pair<std::string, std::string>;
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].mType, "VELQUINTRACKING::CUSTOM");
+        EXPECT_EQ(events[i].mId, ids[i]);
+        ASSERT_EQ(events[i].mParams.size(), 3u) << ids[i];
+        EXPECT_EQ(events[i].mParams[0], (Param{"15", game})) << ids[i];
+    }
+    EXPECT_EQ(events[0].mParams[1], (Param{"15", "258"}));
+    EXPECT_EQ(events[0].mParams[2], (Param{"15", "1"}));
+    EXPECT_EQ(events[1].mParams[2], (Param{"15", "Duel"}));
+    // Only the first player's values.
+    const int score = Logic().mScore[0];
+    EXPECT_EQ(events[2].mParams[1], (Param{"14", std::to_string(score)}));
+    EXPECT_EQ(events[3].mParams[1], (Param{"15", "-1"})) << "a duel records no level statistics";
+    EXPECT_EQ(events[5].mParams[1], (Param{"15", "1"})) << "the close-up view was used";
+    EXPECT_EQ(events[5].mParams[2], (Param{"15", std::to_string(score - Logic().mScoreAtLevelStart[0])}));
+
+    // Without a current level the level key is 0.
+    mApp.mStageMgr->mStages.clear();
+    StartLevel(1, 3);
+    Logic().DoLevelDone();
+    ASSERT_EQ(telemetry.Events(DudezaMgr::EVENT_LEVEL_END).size(), 2u);
+    EXPECT_EQ(telemetry.Events(DudezaMgr::EVENT_LEVEL_END)[1].mParams[1].second, "0");
 }
 
 } // namespace

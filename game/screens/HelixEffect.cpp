@@ -80,7 +80,8 @@ void HelixEffect::Draw(Graphics* g, bool front)
                 break;
             float x = 455.0f;
             float y = 420.0f - 150.0f * a / static_cast<float>(p.mPeriod);
-            const float t = 1.0f - (a + static_cast<float>(p.mOffset)) / (static_cast<float>(p.mPeriod) * 0.66f);
+            const float t =
+                1.0f - (a + static_cast<float>(p.mOffset)) / (static_cast<float>(p.mPeriod) * 0.66f);
             if (p.mStraight)
             {
                 y += 10.0f * std::sin(pi * t + pi / 2);

@@ -181,7 +181,7 @@ void ProgressScreen::SetState(EState state)
     case STATE_SEEK_PORTRAIT:
     {
         mApp->StopMusic();
-        mApp->PlaySample(SOUND_DRUMROLL_ID);
+        mApp->PlaySample(SOUND_DRUMROLL);
         const int shown = player != nullptr ? player->mProgressStageShown : 0;
         if (shown != EarnedPortraits())
         {
@@ -198,7 +198,7 @@ void ProgressScreen::SetState(EState state)
     }
     case STATE_REVEAL_PORTRAIT:
     {
-        mApp->PlaySample(SOUND_TROPHY_PHOTO_IN_ID);
+        mApp->PlaySample(SOUND_TROPHY_PHOTO_IN);
         mStateDuration = kPortraitDuration;
         int x = 0;
         int y = 0;
@@ -213,7 +213,7 @@ void ProgressScreen::SetState(EState state)
     case STATE_SEEK_TROPHY:
         mCloseTo = CLOSE_TO_MAIN_MENU_AFTER_TROPHY;
         mApp->StopMusic();
-        mApp->PlaySample(SOUND_DRUMROLL_ID);
+        mApp->PlaySample(SOUND_DRUMROLL);
         showNextTrophy(false);
         break;
     case STATE_REVEAL_TROPHY:
@@ -363,11 +363,11 @@ void ProgressScreen::RunStateRule()
         const int trophy = player->GetNextTrophyToDisplay();
         const bool adventure = trophy == 0;
         if (clock == 2)
-            mApp->PlaySample(SOUND_TROPHY_WIN_INTRO_ID);
+            mApp->PlaySample(SOUND_TROPHY_WIN_INTRO);
         else if (clock == (adventure ? 270 : 200))
-            mApp->PlaySample(SOUND_AWARD_ID);
+            mApp->PlaySample(SOUND_AWARD);
         else if (clock == (adventure ? 305 : 230))
-            mApp->PlaySample(SOUND_APPLAUSE_ID);
+            mApp->PlaySample(SOUND_APPLAUSE);
         else if (clock == 375)
             SayTrophyWinDialogue(trophy);
         if (!mSpotlight.IsPaused())
@@ -446,7 +446,8 @@ void ProgressScreen::LeaveByCloseTo()
     }
 }
 
-void ProgressScreen::GetPortraitCenterLoc(int slot, int& x, int& y, int* midX, int* midY, int* w, int* h, bool* flag)
+void ProgressScreen::GetPortraitCenterLoc(int slot, int& x, int& y, int* midX, int* midY, int* w, int* h,
+                                          bool* flag)
 {
     const int c = GetCharacterForStage(slot, 1);
     const bool known = c >= 0 && c < kSlots;

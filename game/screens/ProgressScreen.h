@@ -81,7 +81,8 @@ public:
     // Speech.
     SpeechBubble* ShowSpeech(int slot, const VezeString& text, int expireTicks, int delayTicks);
     // The lines of every character about trophy T, in character order.
-    static void getTrophyWinDialogue(DaraduvovApp* app, int trophy, std::vector<std::pair<int, VezeString>>& out);
+    static void getTrophyWinDialogue(DaraduvovApp* app, int trophy,
+                                     std::vector<std::pair<int, VezeString>>& out);
     bool TryAddIdleSpeech();
     void SayTrophyWinDialogue(int trophy);
     void UpdateBubbles();
@@ -99,8 +100,8 @@ public:
                                      int* w = nullptr, int* h = nullptr, bool* flag = nullptr);
     static void GetTrophyCenterParticleData(int trophy, int& x, int& y, int* px = nullptr, int* py = nullptr,
                                             int* w = nullptr, int* h = nullptr);
-    static void GetTrophyDrawLoc(int trophy, int& x, int& y, int* bx = nullptr, int* by = nullptr, int* w = nullptr,
-                                 int* h = nullptr);
+    static void GetTrophyDrawLoc(int trophy, int& x, int& y, int* bx = nullptr, int* by = nullptr,
+                                 int* w = nullptr, int* h = nullptr);
     static void GetPortraitSpeechInfo(int slot, int& x, int& y, SpeechBubble::EArrowPlacement& placement);
     // The sparkle points of every trophy, offsets from its draw position.
     static const std::array<std::array<TPoint<int>, kSparklePoints>, kTrophies>& SparkleCoords();

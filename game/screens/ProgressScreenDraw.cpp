@@ -48,6 +48,7 @@ const PortraitPlace kPortraitPlaces[ProgressScreen::kSlots] = {
 };
 
 // Sparkle points per trophy in a 600-unit-high space; repeated points are part of the table.
+// clang-format off
 constexpr int kSparkleUnits[ProgressScreen::kTrophies][ProgressScreen::kSparklePoints][2] = {
     {{4, 28}, {13, 2}, {140, 29}, {134, 10}, {107, 23}, {90, 66}, {59, 68}, {93, 100}, {99, 41}, {57, 60},
      {45, 41}, {86, 24}, {45, 103}},
@@ -58,6 +59,7 @@ constexpr int kSparkleUnits[ProgressScreen::kTrophies][ProgressScreen::kSparkleP
     {{4, 17}, {54, 27}, {31, 7}, {21, 0}, {52, 42}, {18, 87}, {33, 37}, {35, 61}, {15, 14}, {48, 27},
      {4, 17}, {54, 27}, {31, 7}},
 };
+// clang-format on
 
 Image* TrophyImage(int trophy)
 {
@@ -97,7 +99,8 @@ ProgressScreen::AdventureReveal ProgressScreen::GetAdventureReveal(int clock, in
         reveal.mScale = static_cast<float>(duration - clock) / kHoleTicks;
     else
         reveal.mShake = clock > 60 && clock < duration - 70;
-    reveal.mRiseInput = std::clamp(static_cast<float>(clock - 120) / static_cast<float>(duration - 130), 0.0f, 1.0f);
+    reveal.mRiseInput =
+        std::clamp(static_cast<float>(clock - 120) / static_cast<float>(duration - 130), 0.0f, 1.0f);
     return reveal;
 }
 
@@ -241,11 +244,12 @@ void ProgressScreen::DrawTrophy(Graphics* g, int trophy, bool revealing)
     if (glow != nullptr)
     {
         const int gw = static_cast<int>(static_cast<int>(static_cast<float>(glow->GetWidth()) * f) * 1.32);
-        const int gh = static_cast<int>(static_cast<int>(static_cast<float>(glow->GetHeight()) * f * f) * 1.5);
+        const int gh =
+            static_cast<int>(static_cast<int>(static_cast<float>(glow->GetHeight()) * f * f) * 1.5);
         g->SetColorizeImages(true);
         g->SetColor(Color(0xFFFF00, 255));
-        g->DrawImage(glow, PROGRESS_TROPHY_HOLE_X + 1 - gw / 2, static_cast<int>(PROGRESS_TROPHY_HOLE_Y - gh * 0.9),
-                     gw, gh);
+        g->DrawImage(glow, PROGRESS_TROPHY_HOLE_X + 1 - gw / 2,
+                     static_cast<int>(PROGRESS_TROPHY_HOLE_Y - gh * 0.9), gw, gh);
         g->SetColor(kWhite);
         g->SetColorizeImages(false);
     }
@@ -255,8 +259,9 @@ void ProgressScreen::DrawTrophy(Graphics* g, int trophy, bool revealing)
     const int ry = static_cast<int>(y + (cutOff - y) * (1.0 - risen));
     if (ry < cutOff)
     {
+        // The top rows that have come out of the hole, copied unchanged.
         const int vh = std::min(image->GetHeight(), cutOff - ry);
-        g->DrawImageBox(TRect<int>(x, ry, image->GetWidth(), vh), TRect<int>(0, 0, image->GetWidth(), vh), image);
+        g->DrawImage(image, x, ry, TRect<int>(0, 0, image->GetWidth(), vh));
     }
     if (front != nullptr)
         g->DrawImage(front, PROGRESS_TABLE_BOTTOM_X, PROGRESS_TABLE_BOTTOM_Y);
@@ -294,8 +299,8 @@ void ProgressScreen::CheckAddRandomTrophySparkle()
         {
             const TPoint<int>& point = coords[trophy][(p0 + k) % kSparklePoints];
             const VezeVector2 at(static_cast<float>(x + point.mX), static_cast<float>(y + point.mY));
-            const bool taken =
-                std::any_of(mSparkles.begin(), mSparkles.end(), [&](const Sparkle& s) { return s.mPos == at; });
+            const bool taken = std::any_of(mSparkles.begin(), mSparkles.end(),
+                                           [&](const Sparkle& s) { return s.mPos == at; });
             if (!taken)
             {
                 mSparkles.push_back({at, 0});
@@ -321,8 +326,9 @@ void ProgressScreen::DrawTrophySparkles(Graphics* g)
         const float s = static_cast<float>(mSparkleScaleCurve.GetOutVal(a));
         const double v = mSparkleAlphaCurve.GetOutVal(a);
         g->SetColor(Color(255, 255, 255, static_cast<int>(v * 255)));
-        g->DrawImage(image, static_cast<int>(sparkle.mPos.x - w * s / 2), static_cast<int>(sparkle.mPos.y - h * s / 2),
-                     static_cast<int>(w * s), static_cast<int>(h * s));
+        g->DrawImage(image, static_cast<int>(sparkle.mPos.x - w * s / 2),
+                     static_cast<int>(sparkle.mPos.y - h * s / 2), static_cast<int>(w * s),
+                     static_cast<int>(h * s));
     }
     g->SetColorizeImages(false);
     g->SetColor(kWhite);

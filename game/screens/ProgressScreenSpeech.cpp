@@ -22,8 +22,7 @@ constexpr int kLineTicks = 400;
 constexpr int kWinDialogueDelay = 100;
 const Color kTextColour(0x494A8F, 255);
 
-template <typename T>
-void Shuffle(std::vector<T>& deck)
+template <typename T> void Shuffle(std::vector<T>& deck)
 {
     for (size_t i = deck.size(); i > 1; --i)
         std::swap(deck[i - 1], deck[static_cast<size_t>(VisualRandom()) % i]);
@@ -43,7 +42,8 @@ const SpeechPlacement kPlacements[ProgressScreen::kSlots] = {
     {&PROGRESS_PORTRAIT_SESK_SPEECH_X, &PROGRESS_PORTRAIT_SESK_SPEECH_Y, SpeechBubble::ARROW_BOTTOM_LEFT},
     {&PROGRESS_PORTRAIT_GRUMBO_SPEECH_X, &PROGRESS_PORTRAIT_GRUMBO_SPEECH_Y, SpeechBubble::ARROW_LEFT_UPPER},
     {&PROGRESS_PORTRAIT_MORVEN_SPEECH_X, &PROGRESS_PORTRAIT_MORVEN_SPEECH_Y, SpeechBubble::ARROW_RIGHT_UPPER},
-    {&PROGRESS_PORTRAIT_QUILLARD_SPEECH_X, &PROGRESS_PORTRAIT_QUILLARD_SPEECH_Y, SpeechBubble::ARROW_LEFT_LOWER},
+    {&PROGRESS_PORTRAIT_QUILLARD_SPEECH_X, &PROGRESS_PORTRAIT_QUILLARD_SPEECH_Y,
+     SpeechBubble::ARROW_LEFT_LOWER},
     {&PROGRESS_PORTRAIT_VORA_SPEECH_X, &PROGRESS_PORTRAIT_VORA_SPEECH_Y, SpeechBubble::ARROW_LEFT_LOWER},
     {&PROGRESS_PORTRAIT_HASKEL_SPEECH_X, &PROGRESS_PORTRAIT_HASKEL_SPEECH_Y, SpeechBubble::ARROW_RIGHT_LOWER},
     {&PROGRESS_PORTRAIT_GLIMR_SPEECH_X, &PROGRESS_PORTRAIT_GLIMR_SPEECH_Y, SpeechBubble::ARROW_BOTTOM_LEFT},
@@ -124,7 +124,8 @@ SpeechBubble* ProgressScreen::ShowSpeech(int slot, const VezeString& text, int e
     return bubble;
 }
 
-void ProgressScreen::getTrophyWinDialogue(DaraduvovApp* app, int trophy, std::vector<std::pair<int, VezeString>>& out)
+void ProgressScreen::getTrophyWinDialogue(DaraduvovApp* app, int trophy,
+                                          std::vector<std::pair<int, VezeString>>& out)
 {
     out.clear();
     for (int c = 0; c < kSlots; ++c)
@@ -232,8 +233,8 @@ void ProgressScreen::SayTrophyWinDialogue(int trophy)
         if (bubble == nullptr)
             continue;
         const TRect<int> extents = bubble->GetExtents();
-        const bool overlaps =
-            std::any_of(taken.begin(), taken.end(), [&](const TRect<int>& r) { return r.Intersects(extents); });
+        const bool overlaps = std::any_of(taken.begin(), taken.end(),
+                                          [&](const TRect<int>& r) { return r.Intersects(extents); });
         if (overlaps)
             continue;
         taken.push_back(extents);

@@ -6,6 +6,7 @@
 #include "game/screens/CreditsScreen.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MoreGamesScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/ProgressScreen.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/TrophyRoom.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/UpdateAvailibleScreen.h" // layers: the application object owns the game's managers, boards and screens
 
@@ -39,6 +40,17 @@ Widget* NewTrophyRoom(DaraduvovApp* app, int destination)
 Widget* NewCreditsScreen(DaraduvovApp* app)
 {
     return new CreditsScreen(app);
+}
+
+Widget* NewProgressScreen(DaraduvovApp* app, int closeTo)
+{
+    return new ProgressScreen(app, static_cast<ProgressScreen::ECloseTo>(closeTo));
+}
+
+int GetProgressCloseTo(Widget* progressScreen)
+{
+    auto* page = dynamic_cast<ProgressScreen*>(progressScreen);
+    return page != nullptr ? page->mCloseTo : 0;
 }
 
 } // namespace Veze

@@ -23,7 +23,7 @@ Widget* NewCreditsScreen(DaraduvovApp* app);
 Dialog* NewReplayFileDialog(DaraduvovApp* app);
 constexpr int kReplayFileDialogId = 28;
 
-// Where a progress page closes to (3 and 4 lead on to the story of a rank).
+// Where a progress page closes to (4 once it has begun revealing a trophy).
 int GetProgressCloseTo(Widget* progressScreen);
 
 } // namespace Veze

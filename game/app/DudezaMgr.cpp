@@ -7,7 +7,6 @@
 #include "game/data/PlayerInfo.h"       // layers: the telemetry wrapper reads the current player
 #include "game/data/StageMgr.h"         // layers: the telemetry wrapper reads the current level entry
 #include "game/rules/Board.h"           // layers: the telemetry wrapper reads the finished level's board
-#include "game/rules/BoardAppStandIn.h" // layers: the application's current level entry
 #include "game/rules/LogicMgr.h"        // layers: the rules' scores and statistics of the level
 #include "sdk/tracking/DudezaTracking.h"
 #include "sdk/velquin/DudezaVelquinEnvironment.h"
@@ -100,7 +99,7 @@ void DudezaMgr::BoardEndLogStats(Board* board, int outcome)
     DaraduvovApp* app = board->mApp;
     const uint64_t gameId = static_cast<uint64_t>(board->GameID());
     uint64_t levelKey = 0;
-    if (const LevelInfo* level = GetCurLevelInfo(app))
+    if (const LevelInfo* level = app != nullptr ? app->GetCurLevelInfo() : nullptr)
     {
         const int32_t key = (level->mStageNum + 1) * 256 + (level->mLevelNum + 1);
         levelKey = static_cast<uint64_t>(static_cast<int64_t>(key));

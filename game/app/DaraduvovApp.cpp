@@ -3,6 +3,7 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/platform/host/NativeServices.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/DudezaMgr.h"
 #include "game/app/GameUtil.h"
@@ -14,6 +15,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/app/WallClock.h"
 #include "game/app/ZozuvaCommon.h"
+#include "game/app/ZozuvaDialog.h"
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
@@ -106,6 +108,23 @@ DaraduvovApp::~DaraduvovApp()
     // The loading thread reads the managers: it must have ended before they go. Screens queued
     // for deletion go now, while the managers they may use still exist.
     WaitForLoadingThread();
+    // Dialogs still sliding off to their deletion go with the application: their slide would
+    // have handed them to the safe-delete list on arrival.
+    if (mWidgetManager != nullptr)
+    {
+        std::vector<ZozuvaDialog*> sliding;
+        for (Widget* widget : mWidgetManager->mWidgets)
+        {
+            auto* dialog = dynamic_cast<ZozuvaDialog*>(widget);
+            if (dialog != nullptr && dialog->mScrollingOff && dialog->mDeleteWhenOff && GetDialog(dialog->mId) != dialog)
+                sliding.push_back(dialog);
+        }
+        for (ZozuvaDialog* dialog : sliding)
+        {
+            mWidgetManager->RemoveWidget(dialog);
+            SafeDeleteWidget(dialog);
+        }
+    }
     ProcessSafeDeleteList();
     // The resource handles are global: none may outlive the images this object's resources own.
     DeleteAtlasSubImages();

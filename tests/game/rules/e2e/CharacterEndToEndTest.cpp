@@ -46,15 +46,9 @@ protected:
         const std::string path = mLevels.Path() + "/_faces.dat";
         EXPECT_TRUE(WriteLevelFile(path, LevelFileBytes(objects)));
 
-        mHome = std::make_unique<TempDir>("e2e-home");
-        mGame = StartGameForBoard(mHome->Path());
-        if (!mGame->IsRunning())
+        Board* board = StartWithLevel(path);
+        if (board == nullptr)
             return nullptr;
-        DaraduvovApp& app = mGame->App();
-        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
-        Board* board = mScreen->mBoard.get();
-        gCommonMTRand.SRand(20261214);
-        EXPECT_TRUE(board->LoadLevel(path));
         LogicMgr& logic = *board->mLogicMgr;
         logic.mBallsLeft[0] = 5;
         logic.SpeedTransition();

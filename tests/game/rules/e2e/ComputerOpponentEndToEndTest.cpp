@@ -30,15 +30,9 @@ protected:
     // Opens the generated level "firstlight" on a board on the screen and begins the first turn.
     Board* OpenLevel(bool computer)
     {
-        mHome = std::make_unique<TempDir>("e2e-home");
-        mGame = StartGameForBoard(mHome->Path());
-        if (!mGame->IsRunning())
+        Board* board = StartWithLevel(std::string(DARADUVOV_BUNDLE_DIR) + "/levels/firstlight.dat");
+        if (board == nullptr)
             return nullptr;
-        DaraduvovApp& app = mGame->App();
-        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
-        Board* board = mScreen->mBoard.get();
-        gCommonMTRand.SRand(20261214);
-        EXPECT_TRUE(board->LoadLevel(std::string(DARADUVOV_BUNDLE_DIR) + "/levels/firstlight.dat"));
         LogicMgr& logic = *board->mLogicMgr;
         logic.mDuel = computer;
         logic.mComputer[0] = computer;

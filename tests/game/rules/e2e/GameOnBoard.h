@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 
 #include "framework/resources/ResourceManager.h"
+#include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/GameUtil.h"
@@ -93,6 +94,23 @@ protected:
         mGame.reset();
         ResetBoardStatics();
         LogicMgr::ResetStatics();
+    }
+
+    // Starts the game in a fresh home, puts a board on its screen, seeds the game's generator
+    // (the level's set-up and the shots draw from it) and loads the level at PATH; null without a
+    // headless display.
+    Board* StartWithLevel(const std::string& path)
+    {
+        mHome = std::make_unique<TempDir>("e2e-home");
+        mGame = StartGameForBoard(mHome->Path());
+        if (!mGame->IsRunning())
+            return nullptr;
+        DaraduvovApp& app = mGame->App();
+        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
+        Board* board = mScreen->mBoard.get();
+        gCommonMTRand.SRand(20261214);
+        EXPECT_TRUE(board->LoadLevel(path));
+        return board;
     }
 
     TempDir mLevels{"e2e-levels"};

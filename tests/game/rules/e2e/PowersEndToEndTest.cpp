@@ -44,15 +44,9 @@ protected:
         const std::string path = mLevels.Path() + "/_powers.dat";
         EXPECT_TRUE(WriteLevelFile(path, LevelFileBytes(all)));
 
-        mHome = std::make_unique<TempDir>("e2e-home");
-        mGame = StartGameForBoard(mHome->Path());
-        if (!mGame->IsRunning())
+        Board* board = StartWithLevel(path);
+        if (board == nullptr)
             return nullptr;
-        DaraduvovApp& app = mGame->App();
-        mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
-        Board* board = mScreen->mBoard.get();
-        gCommonMTRand.SRand(20261214);
-        EXPECT_TRUE(board->LoadLevel(path));
         for (const SmartPtr<PhysObj>& obj : board->mObjects)
             obj->mBaseObj = obj->mId == "freeball" || obj->mId == "freeballcover" || obj->mId == "fever";
         LogicMgr& logic = *board->mLogicMgr;

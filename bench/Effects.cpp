@@ -11,6 +11,8 @@
 #include "game/app/ResourceIds.h"
 #include "game/effects/EffectMgr.h"
 
+#include "bench/RecordedDrawing.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -57,22 +59,8 @@ BENCHMARK(BM_UpdateEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawEffects(benchmark::State& state)
 {
-    RecordingGLDispatch gl;
-    gl.mRecordCalls = false;
-    gl.mCaptureVertices = false;
-    GLDispatch* const previous = SetGLDispatch(&gl);
-    SetScreenSize(1024, 768);
-    SetWorldRotation(90);
-    InitGraphics();
-    const int savedHeight = gPhysicalDisplayHeight;
-    gPhysicalDisplayHeight = 768;
-    Image image;
-    image.mWidth = image.mFullWidth = 64;
-    image.mHeight = image.mFullHeight = 64;
-    image.mNumCols = 4;
-    image.mNumRows = 2;
-    image.mTexture = 1;
-    image.mMaxU = image.mMaxV = 1;
+    Bench::RecordedDrawing drawing(4, 2, 90);
+    Image& image = drawing.mImage;
     Image* const saved[] = {IMAGE_STREAK, IMAGE_SMOKE, IMAGE_FLECK, IMAGE_BUBBLES, IMAGE_EMBER};
     IMAGE_STREAK = IMAGE_SMOKE = IMAGE_FLECK = IMAGE_BUBBLES = IMAGE_EMBER = &image;
 
@@ -93,8 +81,6 @@ void BM_DrawEffects(benchmark::State& state)
     IMAGE_FLECK = saved[2];
     IMAGE_BUBBLES = saved[3];
     IMAGE_EMBER = saved[4];
-    gPhysicalDisplayHeight = savedHeight;
-    SetGLDispatch(previous);
 }
 BENCHMARK(BM_DrawEffects)->Unit(benchmark::kMicrosecond);
 

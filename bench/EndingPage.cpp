@@ -13,6 +13,8 @@
 #include "game/data/StageMgr.h"
 #include "game/screens/StoryScreen.h"
 
+#include "bench/RecordedDrawing.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -22,21 +24,8 @@ using namespace Veze;
 
 void BM_EndingPageFrameWithThreeBursts(benchmark::State& state)
 {
-    RecordingGLDispatch gl;
-    gl.mRecordCalls = false;
-    gl.mCaptureVertices = false;
-    GLDispatch* const previous = SetGLDispatch(&gl);
-    SetScreenSize(1024, 768);
-    InitGraphics();
-    const int savedHeight = gPhysicalDisplayHeight;
-    gPhysicalDisplayHeight = 768;
-    Image image;
-    image.mWidth = image.mFullWidth = 64;
-    image.mHeight = image.mFullHeight = 64;
-    image.mNumCols = 1;
-    image.mNumRows = 1;
-    image.mTexture = 1;
-    image.mMaxU = image.mMaxV = 1;
+    Bench::RecordedDrawing drawing;
+    Image& image = drawing.mImage;
     Image** const handles[] = {&IMAGE_STORY_ROCKETFIRE, &IMAGE_STORY_BIGSPARKLE, &IMAGE_STORY_NUKESTREAK,
                                &IMAGE_STORY_FIRESTREAK, &IMAGE_STORY_ROCKET};
     for (Image** handle : handles)
@@ -71,8 +60,6 @@ void BM_EndingPageFrameWithThreeBursts(benchmark::State& state)
     }
     for (Image** handle : handles)
         *handle = nullptr;
-    gPhysicalDisplayHeight = savedHeight;
-    SetGLDispatch(previous);
 }
 BENCHMARK(BM_EndingPageFrameWithThreeBursts)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,8 @@
 #include "game/data/ProfileMgr.h"
 #include "game/effects/VisualRandom.h"
 
+#include "bench/RecordedDrawing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -41,22 +43,9 @@ public:
 
 void BM_ProgressPageFrameDuringTheAdventureReveal(benchmark::State& state)
 {
-    RecordingGLDispatch gl;
-    gl.mRecordCalls = false;
-    gl.mCaptureVertices = false;
-    GLDispatch* const previous = SetGLDispatch(&gl);
-    SetScreenSize(1024, 768);
-    InitGraphics();
-    const int savedHeight = gPhysicalDisplayHeight;
-    gPhysicalDisplayHeight = 768;
+    Bench::RecordedDrawing drawing;
+    Image& image = drawing.mImage;
     SeedVisualRandom(1);
-    Image image;
-    image.mWidth = image.mFullWidth = 64;
-    image.mHeight = image.mFullHeight = 64;
-    image.mNumCols = 1;
-    image.mNumRows = 1;
-    image.mTexture = 1;
-    image.mMaxU = image.mMaxV = 1;
     std::vector<Image**> handles;
     // The page's pictures, the portraits and bubble pieces among them, all one square.
     for (int id = IMAGE_TR_VOVOZE_ADV_ID; id <= IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN_ID; ++id)
@@ -117,8 +106,6 @@ void BM_ProgressPageFrameDuringTheAdventureReveal(benchmark::State& state)
         if (handle != nullptr)
             *handle = nullptr;
     }
-    gPhysicalDisplayHeight = savedHeight;
-    SetGLDispatch(previous);
 }
 BENCHMARK(BM_ProgressPageFrameDuringTheAdventureReveal)->Unit(benchmark::kMicrosecond);
 

@@ -25,7 +25,6 @@ namespace Veze
 namespace
 {
 
-constexpr int kDuelRulesDialogId = 13;
 constexpr int kFirstStageVovoze = 11;
 constexpr int kLastStageVovoze = 22;
 constexpr int kLastStageGorvel = 10;

@@ -32,8 +32,8 @@ function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(daraduvov_test_support STATIC ${support})
   target_include_directories(daraduvov_test_support PUBLIC ${CMAKE_SOURCE_DIR})
-  # Tests that read committed sources (tables, content) find the repository root through this.
-  target_compile_definitions(daraduvov_test_support PUBLIC DARADUVOV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The repository root, compiled into tests/support/SourceRoot.cpp alone (see SourceRoot.h).
+  target_compile_definitions(daraduvov_test_support PRIVATE DARADUVOV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(daraduvov_test_support PUBLIC daraduvov_tools daraduvov_services
     daraduvov_sdk daraduvov_game daraduvov_framework GTest::gtest GTest::gmock)
 

@@ -1,4 +1,4 @@
-// The repository root, for tests that read committed sources (tables, content).
+// Where the tests find the repository's sources and the generated bundle.
 #pragma once
 
 #include <string>
@@ -6,6 +6,9 @@
 namespace Veze::Test
 {
 
-inline std::string SourceRoot() { return DARADUVOV_SOURCE_DIR; }
+// The repository root, for tests that read committed sources (tables, content).
+std::string SourceRoot();
+// The bundle the build generated, without a trailing separator.
+std::string BundleDir();
 
 } // namespace Veze::Test

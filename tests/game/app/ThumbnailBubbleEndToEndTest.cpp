@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -161,7 +162,7 @@ protected:
 
     Veze::Test::TempDir mHome{"e2e-home"};
     // The generated bundle: its pieces are atlas sub-images and its fonts are real.
-    std::string mBundle = DARADUVOV_BUNDLE_DIR;
+    std::string mBundle = Veze::Test::BundleDir();
 };
 
 TEST_F(ThumbnailBubbleEndToEndTest, ATappedThumbnailFlipsOpenIntoThePanelAndBackOnBack)

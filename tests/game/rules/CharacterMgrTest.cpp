@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -130,7 +131,7 @@ protected:
 
 TEST_F(CharacterMgrTest, ReadsTheGeneratedCatalogueWithItsCutOuts)
 {
-    GetHostServices().mBundleDir = std::string(DARADUVOV_BUNDLE_DIR) + "/";
+    GetHostServices().mBundleDir = Veze::Test::BundleDir() + "/";
     testing::internal::CaptureStdout();
     mMgr->Load();
     const std::string output = testing::internal::GetCapturedStdout();

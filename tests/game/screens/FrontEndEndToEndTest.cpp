@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -39,7 +40,7 @@ class FrontEndEndToEndTest : public testing::Test
 protected:
     FrontEndEndToEndTest()
     {
-        setenv("DARADUVOV_TEST_BUNDLE", DARADUVOV_BUNDLE_DIR, 1);
+        setenv("DARADUVOV_TEST_BUNDLE", Veze::Test::BundleDir().c_str(), 1);
         mBundle = Veze::Test::EndToEndBundle(mFallback.Path());
     }
     ~FrontEndEndToEndTest() override { unsetenv("DARADUVOV_TEST_BUNDLE"); }

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -45,7 +46,7 @@ class PickersEndToEndTest : public testing::Test
 protected:
     PickersEndToEndTest()
     {
-        setenv("DARADUVOV_TEST_BUNDLE", DARADUVOV_BUNDLE_DIR, 1);
+        setenv("DARADUVOV_TEST_BUNDLE", Veze::Test::BundleDir().c_str(), 1);
         mBundle = Veze::Test::EndToEndBundle(mFallback.Path());
     }
     ~PickersEndToEndTest() override

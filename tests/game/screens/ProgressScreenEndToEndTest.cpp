@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -38,7 +39,7 @@ class ProgressScreenEndToEndTest : public testing::Test
 protected:
     ProgressScreenEndToEndTest()
     {
-        setenv("DARADUVOV_TEST_BUNDLE", DARADUVOV_BUNDLE_DIR, 1);
+        setenv("DARADUVOV_TEST_BUNDLE", Veze::Test::BundleDir().c_str(), 1);
         mBundle = Veze::Test::EndToEndBundle(mFallback.Path());
     }
     ~ProgressScreenEndToEndTest() override

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -43,7 +44,7 @@ protected:
     StoryEndToEndTest()
     {
         DaraduvovApp::mGameLevelPack = 0;
-        setenv("DARADUVOV_TEST_BUNDLE", DARADUVOV_BUNDLE_DIR, 1);
+        setenv("DARADUVOV_TEST_BUNDLE", Veze::Test::BundleDir().c_str(), 1);
         mBundle = Veze::Test::EndToEndBundle(mFallback.Path());
     }
     ~StoryEndToEndTest() override

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -34,7 +35,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-const std::string kBundle = std::string(DARADUVOV_BUNDLE_DIR) + "/";
+const std::string kBundle = Veze::Test::BundleDir() + "/";
 const std::string kPrefix = "1024x768/";
 
 std::map<std::string, std::string> ReadTree(const std::string& root)

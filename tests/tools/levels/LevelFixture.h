@@ -5,11 +5,12 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include <string>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
 
-inline const std::string kGeneratedBundle = std::string(DARADUVOV_BUNDLE_DIR) + "/";
+inline const std::string kGeneratedBundle = Veze::Test::BundleDir() + "/";
 
 class GeneratedLevelFixture : public BoardFixture
 {

@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <map>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -61,7 +62,7 @@ protected:
     bool StartGame()
     {
         GameDriverOptions options;
-        options.mBundleDir = DARADUVOV_BUNDLE_DIR;
+        options.mBundleDir = Veze::Test::BundleDir();
         options.mHome = mHome.Path();
         options.mWallClock = 1700000000;
         mGame = std::make_unique<GameDriver>(options);

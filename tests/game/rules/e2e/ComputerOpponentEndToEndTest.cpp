@@ -18,6 +18,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -30,7 +31,7 @@ protected:
     // Opens the generated level "firstlight" on a board on the screen and begins the first turn.
     Board* OpenLevel(bool computer)
     {
-        Board* board = StartWithLevel(std::string(DARADUVOV_BUNDLE_DIR) + "/levels/firstlight.dat");
+        Board* board = StartWithLevel(Veze::Test::BundleDir() + "/levels/firstlight.dat");
         if (board == nullptr)
             return nullptr;
         LogicMgr& logic = *board->mLogicMgr;

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -54,7 +55,7 @@ inline void LoadGamePictures(GameDriver& game)
 inline std::unique_ptr<GameDriver> StartGameForBoard(const std::string& home)
 {
     GameDriverOptions options;
-    options.mBundleDir = DARADUVOV_BUNDLE_DIR;
+    options.mBundleDir = Veze::Test::BundleDir();
     options.mHome = home;
     options.mWallClock = 1700000000;
     auto game = std::make_unique<GameDriver>(options);

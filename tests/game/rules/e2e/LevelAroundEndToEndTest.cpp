@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -55,7 +56,7 @@ protected:
     void MakeBundle()
     {
         namespace fs = std::filesystem;
-        const fs::path source(DARADUVOV_BUNDLE_DIR);
+        const fs::path source(Veze::Test::BundleDir());
         const fs::path target(mBundle.Path());
         for (const fs::directory_entry& entry : fs::directory_iterator(source))
             if (entry.path().filename() != "levels")

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -77,7 +78,7 @@ protected:
     void MakeBundle()
     {
         namespace fs = std::filesystem;
-        const fs::path source(DARADUVOV_BUNDLE_DIR);
+        const fs::path source(Veze::Test::BundleDir());
         const fs::path target(mBundle.Path());
         for (const fs::directory_entry& entry : fs::directory_iterator(source))
             if (entry.path().filename() != "Info.json")
@@ -293,7 +294,7 @@ TEST_F(TelemetryEndToEndTest, DISABLED_WithTrackingOffOnlyTheOptOutArrives)
 
 TEST_F(TelemetryEndToEndTest, TheGeneratedBundleNamesNoServerAndSendsNothing)
 {
-    Board* board = OpenLevel(DARADUVOV_BUNDLE_DIR);
+    Board* board = OpenLevel(Veze::Test::BundleDir());
     ASSERT_NE(board, nullptr);
     ASSERT_NO_FATAL_FAILURE(PlayOut(*board));
     mGame->Ticks(500);

@@ -133,6 +133,8 @@ void BM_BoardShotTick(benchmark::State& state)
     state.counters["ticks/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// Target: at least 400 000 ticks per second with one sub-step and one ball in flight, as on the
+// physics benchmark's boards.
 BENCHMARK(BM_BoardShotTick)->Arg(1)->Arg(8);
 
 void BM_BoardDraw(benchmark::State& state)

@@ -83,7 +83,9 @@ private:
     // The open run of bits: the next bit of mBitByte. The run goes on only while nothing else
     // was read since its byte (the read position is still mBitRunPtr in a block, mBitRunAt in
     // a file), so other reads need not end it.
-    uint8_t mBitByte = 0;
+    // Wider than a byte: a store to a byte-sized field may alias any memory, and the inline reads
+    // would then reload every field after each bit.
+    uint32_t mBitByte = 0;
     int mBitIndex = 0;
     const uint8_t* mBitRunPtr = nullptr;
     uint64_t mBitRunAt = 0;

@@ -132,7 +132,7 @@ void DataWriter::FlushBitByte()
 {
     if (mFile == nullptr || mBitCount == 0)
         return;
-    const uint8_t byte = mBitByte;
+    const uint8_t byte = static_cast<uint8_t>(mBitByte);
     mBitByte = 0;
     mBitCount = 0;
     WriteToFile(&byte, 1);
@@ -162,6 +162,7 @@ void DataWriter::WriteBitSlow(bool value)
     {
         const uint8_t first = value ? 1 : 0;
         AppendToBuffer(&first, 1);
+        mBitByte = first;
         mBitRunEnd = mBufferLen;
         mBitMask = 2;
         return;
@@ -169,14 +170,14 @@ void DataWriter::WriteBitSlow(bool value)
     if (mFile != nullptr)
     {
         if (value)
-            mBitByte |= static_cast<uint8_t>(1u << mBitCount);
+            mBitByte |= 1u << mBitCount;
     }
     else
         return;
     mBitCount = (mBitCount + 1) % 8;
     if (mBitCount == 0 && mFile != nullptr)
     {
-        const uint8_t byte = mBitByte;
+        const uint8_t byte = static_cast<uint8_t>(mBitByte);
         mBitByte = 0;
         WriteToFile(&byte, 1);
     }

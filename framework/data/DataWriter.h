@@ -91,14 +91,17 @@ private:
     // 0 unless a memory buffer is open, so that the room check of the inline writes fails for
     // files and unopened writers.
     uint32_t mBufferSize = 0;
-    // The open run of bits of a file: its byte so far and how many bits it holds.
-    uint8_t mBitByte = 0;
+    // The open run of bits: its byte so far (of a file or of the buffer) and, in a file, how many
+    // bits it holds.
+    // Wider than a byte, as is mBitMask: a store to a byte-sized field may alias any memory, and
+    // the inline writes would then reload every field after each bit.
+    uint32_t mBitByte = 0;
     int mBitCount = 0;
     // The open run of bits in memory: the mask of its next bit in the byte that ends at
     // mBitRunEnd (0: no run). The run goes on only while that byte is the last of the buffer, so
     // other writes need not end it; mBitRunEnd is at least 1 once set, so a file (whose length
     // stays 0) never continues a run.
-    uint8_t mBitMask = 0;
+    uint32_t mBitMask = 0;
     uint32_t mBitRunEnd = 0;
     bool mFailed = false;
     // The file being written: mFile is its stream.
@@ -147,16 +150,20 @@ inline void DataWriter::WriteFloat(float value)
 inline void DataWriter::WriteBit(bool value)
 {
     const uint32_t len = mBufferLen;
-    const uint8_t mask = mBitMask;
+    const uint32_t mask = mBitMask;
     if (mask != 0 && mBitRunEnd == len)
     {
-        RawByte& byte = mBuffer[len - 1];
-        byte = static_cast<RawByte>(static_cast<uint8_t>(byte) | (value ? mask : 0));
-        mBitMask = static_cast<uint8_t>(mask << 1);
+        // The run's byte is kept in mBitByte and stored whole, so that the buffer is never read
+        // back right after a store.
+        const uint32_t byte = mBitByte | (value ? mask : 0u);
+        mBitByte = byte;
+        mBuffer[len - 1] = static_cast<RawByte>(byte);
+        mBitMask = (mask << 1) & 0xFFu;
     }
     else if (len < mBufferSize)
     {
         mBuffer[len] = static_cast<RawByte>(value);
+        mBitByte = value ? 1u : 0u;
         mBufferLen = len + 1;
         mBitRunEnd = len + 1;
         mBitMask = 2;

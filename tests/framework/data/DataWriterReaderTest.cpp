@@ -125,6 +125,20 @@ TEST(DataWriterTest, FieldLayoutsInMemoryAndFile)
     }
 }
 
+// A run whose first bit found the buffer full (and grew it) goes on in the same byte.
+TEST(DataWriterTest, ARunOfBitsBegunInAFullBufferGoesOn)
+{
+    DataWriter w;
+    w.OpenMemory(0);
+    const std::string fill(32, 'x');
+    w.WriteBytes(fill.data(), fill.size());
+    w.WriteBit(true);
+    w.WriteBit(false);
+    w.WriteBit(true);
+    ASSERT_EQ(w.GetDataLen(), 33u);
+    EXPECT_EQ(w.GetDataPtr()[32], 0x05);
+}
+
 TEST(DataWriterTest, LongStringsKeepTheirLengthModulo65536)
 {
     DataWriter w;

@@ -501,7 +501,7 @@ void EndLevelDialog::DrawOverlay(Graphics* g)
     overlay.ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
                      END_LEVEL_OVERLAY_CLIP_H);
     if (mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->Draw(&overlay, mBoard);
+        mBoard->mCharacterMgr->DrawPanel(&overlay, mBoard);
     if (mBoard->mInterfaceMgr != nullptr)
         mBoard->mInterfaceMgr->DrawBack(&overlay);
 }

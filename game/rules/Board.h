@@ -299,6 +299,9 @@ public:
     TRect<int> GetScreenPlayRect() const;
     bool IsGuideDrawnEarly() const;
     void PickShakeOffsets();
+    // The application shows the duel rules or tip dialog, or the stage dialog.
+    bool IsLevelStartDialogOpen() const;
+    void DrawBehindDialog(Graphics* board, Graphics* widget, bool character);
 
     DaraduvovApp* mApp; // not owned
     GameMode mGameMode = GAMEMODE_NONE;

@@ -3,6 +3,7 @@
 // otherwise), the effects and texts of the lower priorities, the interface, the ribbons; then,
 // in the overlay pass, the top effects and texts and the pause dimming. Everything is shaken by
 // the same offsets while the board shakes.
+#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -20,6 +21,7 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/BoardDialogs.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -67,6 +69,30 @@ void Board::PickShakeOffsets()
     mShakeY = next() % large - BOARD_SHAKE_LARGE / 2;
 }
 
+bool Board::IsLevelStartDialogOpen() const
+{
+    return gVezeAppBase != nullptr &&
+           (gVezeAppBase->GetDialog(kDuelRulesDialogId) != nullptr || gVezeAppBase->GetDialog(kStageDialogId) != nullptr);
+}
+
+// The backdrop of a dialog over the field, the character's panel (with CHARACTER) and the
+// interface around the field.
+void Board::DrawBehindDialog(Graphics* board, Graphics* widget, bool character)
+{
+    DrawDialogFill(widget,
+                   TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
+                              BOARD_CHAR_DIALOG_FILL_H),
+                   0x120952, 0x170B64);
+    DrawShadow(widget);
+    if (character && mCharacterMgr != nullptr)
+    {
+        mCharacterMgr->DrawBack(board, widget, this);
+        mCharacterMgr->Draw(widget, this);
+    }
+    mInterfaceMgr->DrawBack(widget);
+    mInterfaceMgr->DrawFront(widget);
+}
+
 void Board::Draw(Graphics* g)
 {
     if (mShakeTicks > 0)
@@ -78,21 +104,31 @@ void Board::Draw(Graphics* g)
 
     const TRect<int> play = GetScreenPlayRect();
     Graphics board(widget);
-    // The results cover the field: only the screen behind them shows, and no overlay.
+    // Translated before the dialog cases too: the loaded ball the launcher head holds is drawn on it.
+    board.Translate(play.mX, play.mY);
+    // The results cover the field: only the screen behind them shows, and no overlay. While they
+    // slide the character's panel shows here; at rest the dialog draws it over itself.
     if (IsEndLevelDialogShowing())
     {
-        DrawDialogFill(&widget,
-                       TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
-                                  BOARD_CHAR_DIALOG_FILL_H),
-                       0x120952, 0x170B64);
-        DrawShadow(&widget);
-        if (mEndLevelDialog->mY != 0 && mCharacterMgr != nullptr)
-            mCharacterMgr->Draw(&widget, this);
-        mInterfaceMgr->DrawBack(&widget);
-        mInterfaceMgr->DrawFront(&widget);
+        DrawBehindDialog(&board, &widget, mEndLevelDialog->mY != 0);
         return;
     }
-    board.Translate(play.mX, play.mY);
+    // A level that opens under its tip or stage dialog: only the pegs that move are drawn, under
+    // the backdrop, and no overlay.
+    const LogicState state = mLogicMgr->mState;
+    if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) && IsLevelStartDialogOpen())
+    {
+        // The layers of an earlier frame may hold objects gone since.
+        CreateLayers();
+        Graphics pegs(widget);
+        pegs.ClipRect(play);
+        pegs.Translate(play.mX, play.mY);
+        for (PhysObj* obj : mMainLayer)
+            if (obj->mKind == KIND_ZID && obj->GetEditVal() == nullptr && obj->mMover != nullptr && obj->IsMoving())
+                obj->Draw(&pegs);
+        DrawBehindDialog(&board, &widget, true);
+        return;
+    }
     Graphics clipped(widget);
     clipped.ClipRect(play);
     clipped.Translate(play.mX, play.mY + 1);

@@ -67,7 +67,7 @@ void CharacterMgr::DrawBack(Graphics* balls, Graphics* g, Board* board)
     g->SetColor(Color(255, 255, 255));
     g->SetColorizeImages(true);
     const Gun* gun = board->mGun.get();
-    if (board->IsEndLevelDialogShown() || gun == nullptr)
+    if (board->IsEndLevelDialogShowing() || gun == nullptr)
         return;
 
     const int pose = LauncherPose(*board);

@@ -11,7 +11,10 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
+#include "game/dialogs/EndLevelDialog.h"
 #include "game/rules/CharacterMgr.h"
+#include "game/rules/InterfaceMgr.h"
 
 #include <cstdlib>
 #include <memory>
@@ -108,6 +111,28 @@ protected:
         head->mNumRows = 3;
         return head;
     }
+
+    // Sets each global to its value until the end of the test.
+    class Constants
+    {
+    public:
+        Constants(std::initializer_list<std::pair<int*, int>> values)
+        {
+            for (const auto& [constant, value] : values)
+            {
+                mSaved.emplace_back(constant, *constant);
+                *constant = value;
+            }
+        }
+        ~Constants()
+        {
+            for (const auto& [constant, value] : mSaved)
+                *constant = value;
+        }
+
+    private:
+        std::vector<std::pair<int*, int>> mSaved;
+    };
 
     HeadlessGLContext mContext;
     bool mHasContext = false;
@@ -348,6 +373,145 @@ TEST_F(BoardDrawTest, TheShooterImageHoldsTheThreePosesAndFollowsTheOrientation)
     IMAGE_IP_SHOOTER = savedHead;
     for (int i = 0; i < 8; ++i)
         *constants[i] = savedConstants[i];
+}
+
+// A peg that counts how often it is drawn.
+class CountingPeg : public Ball
+{
+public:
+    CountingPeg(float x, float y) : Ball(true) { SetPos(x, y); }
+    void Draw(Graphics* g) override
+    {
+        ++mDraws;
+        Ball::Draw(g);
+    }
+    int mDraws = 0;
+};
+
+// Behind the results and behind the dialogs that open a level the field gives way to the
+// backdrop: the results sliding show the character's portrait and the launcher's back plate
+// without the head, at rest the results draw them over themselves; under a level-start dialog
+// only the moving pegs are drawn, then the portrait, the head and the ball lying in it.
+TEST_F(BoardDrawTest, BehindTheResultsAndTheLevelStartDialogsTheCharacterShows)
+{
+    const Constants constants{{&CHAR_MGR_CHAR_IMG_OFFSET_X, 0},
+                              {&CHAR_MGR_CHAR_IMG_OFFSET_Y, 0},
+                              {&CHAR_MGR_CLIP_RECT_X, 449},
+                              {&CHAR_MGR_CLIP_RECT_Y, 22},
+                              {&CHAR_MGR_CLIP_RECT_W, 125},
+                              {&CHAR_MGR_CLIP_RECT_H, 140},
+                              {&CHAR_MGR_SHOOTER_TRANS_OFFEST_Y, 100},
+                              {&CHAR_MGR_SHOOTER_BACK_IMG_Y, 30},
+                              {&BOARD_W, 1024},
+                              {&END_LEVEL_OVERLAY_CLIP_X, 0},
+                              {&END_LEVEL_OVERLAY_CLIP_Y, 0},
+                              {&END_LEVEL_OVERLAY_CLIP_W, 1024},
+                              {&END_LEVEL_OVERLAY_CLIP_H, 768}};
+    // A red face at (480, 60) to (520, 100), a cyan back plate at (502, 30), the head of three
+    // poses and a magenta ball.
+    const std::unique_ptr<Image> face = SolidImage(40, 40, 0xFF0000FF);
+    const std::unique_ptr<Image> cutout = SolidImage(20, 20, 0);
+    const std::unique_ptr<Image> plate = SolidImage(20, 10, 0xFFFFFF00);
+    const std::unique_ptr<Image> head = ThreePoseHead();
+    const std::unique_ptr<Image> ballImage = SolidImage(12, 12, 0xFFFF00FF);
+    Image* saved[] = {IMAGE_IP_SHOOTER, IMAGE_BALL, IMAGE_BALLSHADOW, IMAGE_TINYBLUERIBBON};
+    IMAGE_IP_SHOOTER = head.get();
+    IMAGE_BALL = ballImage.get();
+    IMAGE_BALLSHADOW = nullptr;
+    IMAGE_TINYBLUERIBBON = plate.get();
+    mBoard->mInterfaceMgr->mSkinImageIds[5] = GetIdByStringId("IMAGE_TINYBLUERIBBON");
+    CharacterMgr& characters = *mApp.mCharacterMgr;
+    characters.mCharacters.resize(1);
+    CharacterInfo& info = characters.mCharacters[0];
+    info.mPos[0] = 500;
+    info.mPos[1] = 80;
+    CharacterImage frame;
+    frame.mImage = face.get();
+    frame.mCutoutImage = cutout.get();
+    frame.mSrcRect = TRect<int>(0, 0, 40, 40);
+    frame.mCutoutRect = TRect<int>(0, 0, 20, 20);
+    frame.mEyePos[0] = frame.mEyePos[1] = VezeVector2(-1, 0);
+    info.mImages.push_back(frame);
+
+    auto* moving = new CountingPeg(100, 300);
+    moving->mMover = SmartPtr<Mover>(new Mover());
+    auto* still = new CountingPeg(200, 300);
+    mBoard->AddObj(moving);
+    mBoard->AddObj(still);
+    Gun& gun = *mBoard->mGun.get();
+    mBoard->Reload();
+    gun.SetAngle(3 * 3.14159265f / 2, true);
+    Logic().mGunLoadState = 0;
+    const TRect<int>& play = mBoard->mPlayRect;
+    const int headX = static_cast<int>(gun.GetXPos()) + play.mX + 14;
+    const int headY = static_cast<int>(gun.GetYPos()) + play.mY + 113;
+    const int ballX = static_cast<int>(gun.mBallX) + play.mX;
+    const int ballY = static_cast<int>(gun.mBallY) + play.mY + 4;
+
+    EndLevelDialog& results = *mBoard->mEndLevelDialog;
+    Dialog tip(nullptr, nullptr, 13, true, L"", L"", L"", 0);
+    struct Case
+    {
+        const char* mName;
+        int mResultsY; // -1: no results
+        bool mTipOpen;
+        bool mResultsOverlay;
+        bool mPortrait;
+        bool mHead;
+        int mMovingDraws;
+    };
+    const Case cases[] = {
+        {"results sliding", 50, false, false, true, false, 0},
+        {"results at rest", 0, false, false, false, false, 0},
+        {"results at rest, their overlay", 0, false, true, true, false, 0},
+        {"level start under its tip", -1, true, false, true, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        if (c.mResultsY >= 0)
+        {
+            mManager->AddWidget(&results);
+            results.SetVisible(true);
+            results.Move(mBoard->mX, c.mResultsY);
+        }
+        if (c.mTipOpen)
+        {
+            mApp.mDialogMap[13] = &tip;
+            Logic().SetState(LOGIC_INITLEVEL);
+            mBoard->mCharacterChosen = true;
+        }
+        moving->mDraws = still->mDraws = 0;
+        BeginFrame();
+        Graphics screen;
+        mBoard->Draw(&screen);
+        if (c.mResultsOverlay)
+            results.DrawOverlay(&screen);
+        EndFrame();
+        SwitchToMainContext();
+        EXPECT_EQ(LooksLike(ScreenPixel(484, 64), 0xFF0000), c.mPortrait);
+        EXPECT_EQ(LooksLike(ScreenPixel(512, 35), 0x00FFFF), c.mPortrait) << "the back plate";
+        EXPECT_EQ(LooksLike(ScreenPixel(headX, headY), 0xFF0000), c.mHead);
+        EXPECT_EQ(LooksLike(ScreenPixel(ballX, ballY), 0xFF00FF), c.mHead) << "the ball lies in the head";
+        EXPECT_EQ(moving->mDraws, c.mMovingDraws);
+        EXPECT_EQ(still->mDraws, 0);
+        if (c.mResultsY >= 0)
+            mManager->RemoveWidget(&results);
+        mApp.mDialogMap.erase(13);
+    }
+    // Without a dialog the whole field shows.
+    BeginFrame();
+    Graphics screen;
+    mBoard->Draw(&screen);
+    EndFrame();
+    SwitchToMainContext();
+    EXPECT_EQ(still->mDraws, 1);
+
+    characters.mCharacters.clear();
+    IMAGE_IP_SHOOTER = saved[0];
+    IMAGE_BALL = saved[1];
+    IMAGE_BALLSHADOW = saved[2];
+    IMAGE_TINYBLUERIBBON = saved[3];
 }
 
 } // namespace

@@ -146,6 +146,11 @@ TEST_F(CharacterEyesTest, PupilsMarchToTheSocketEdgeAndKeepTheirPlaceWithoutADir
     const VezeVector2 half = FindEyePos(&area, nullptr, eye, eye, VezeVector2(0, 0), look, VezeVector2(),
                                         false, rect, TPoint<int>(), 1);
     EXPECT_NEAR(half.x, 10 + 9, 0.1);
+    // A frame without an eye area keeps its pupils held: 5 pixels out.
+    const VezeVector2 held = FindEyePos(nullptr, nullptr, eye, eye, VezeVector2(0, 0), look, VezeVector2(), false,
+                                        rect, TPoint<int>(), 0);
+    EXPECT_NEAR(held.x, 10 + 5, 0.1);
+    EXPECT_NEAR(held.y, 5, 0.1);
     // The look point 250 above the eyes' midpoint gives no direction: the previous place stays.
     const VezeVector2 previous(3, 4);
     const VezeVector2 same = FindEyePos(&area, nullptr, eye, eye, VezeVector2(0, 0), VezeVector2(10, -245),

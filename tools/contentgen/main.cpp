@@ -7,8 +7,9 @@
 // contentgen --level NAME --png FILE [BUNDLE_DIR]
 //   draws one level of the bundle (build/bundle by default) to a picture on the headless host.
 // contentgen --check-levels BUNDLE_DIR [LEVEL...]
-//   plays every catalogue level of the bundle (or the named ones) with the shot search and
-//   prints level, shots used and score; fails when a level is not won.
+//   has the computer opponent play every level of the bundle (or the named ones) and prints
+//   level, shots used and score, then the levels won and the shots per level of each stage;
+//   fails when a level is not won (see the usage text for what counts as won).
 #include "tools/content/Bundle.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelPicture.h"
@@ -25,7 +26,15 @@ void Usage()
 {
     std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n"
                          "       contentgen --level NAME --png FILE [BUNDLE_DIR]\n"
-                         "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n");
+                         "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n"
+                         "\n"
+                         "--check-levels has the computer opponent play each level (all catalogue and\n"
+                         "hidden levels when none are named) on the game's own board and rules, as\n"
+                         "player 0 alone, at its best skill (10), with the game's random generator\n"
+                         "seeded with 1 at the start of each level. A level is won when the opponent\n"
+                         "clears every goal peg within the balls the rules give (10, plus the free\n"
+                         "balls it earns). Prints level, shots used and score, then per stage the\n"
+                         "levels won and the mean shots per level; exits 1 when a level is lost.\n");
 }
 
 std::string WithSlash(std::string dir)

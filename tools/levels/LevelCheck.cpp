@@ -2,18 +2,14 @@
 #include "tools/levels/LevelCheck.h"
 
 #include "framework/platform/host/HostServices.h"
-#include "framework/util/MTRand.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/GameUtil.h"
 #include "tools/levels/LevelPlan.h"
-#include "tools/levels/LevelShotSearch.h"
+#include "tools/levels/LevelPlay.h"
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <iomanip>
-
-#include <unistd.h>
+#include <map>
 
 namespace Veze::Levels
 {
@@ -23,41 +19,53 @@ int CheckLevels(const std::string& bundle, const std::vector<std::string>& names
     std::vector<std::string> levels = names;
     if (levels.empty())
         for (const LevelPlan& plan : AllLevelPlans())
-            if (plan.mStage >= 0)
-                levels.push_back(plan.mName);
+            levels.push_back(plan.mName);
     GetHostServices().mBundleDir = bundle;
     gPhysicalDisplayHeight = 768;
-    const std::string scratch =
-        (std::filesystem::temp_directory_path() / ("levelcheck_" + std::to_string(::getpid()))).string() +
-        "/";
-    std::filesystem::create_directories(scratch);
     DaraduvovApp app;
-    AngleSweepSearch search(&app, scratch, 29);
+    const PlaySettings settings;
+    struct StageSum
+    {
+        int mLevels = 0;
+        int mWon = 0;
+        int mShots = 0;
+        int mInTheWay = 0; // moving objects, bricks and emitters
+    };
+    std::map<int, StageSum> stages;
     int failures = 0;
-    out << std::left << std::setw(20) << "level" << std::setw(7) << "stage" << std::setw(6) << "pegs"
+    out << std::left << std::setw(18) << "level" << std::setw(7) << "stage" << std::setw(6) << "pegs"
         << std::setw(8) << "bricks" << std::setw(8) << "moving" << std::setw(10) << "emitters" << std::setw(7)
         << "shots" << std::setw(10) << "score"
         << "result\n";
     for (const std::string& name : levels)
     {
         const LevelPlan* plan = FindLevelPlan(name);
-        gCommonMTRand.SRand(1234);
+        const int stage = plan != nullptr ? plan->mStage : -1;
         const auto start = std::chrono::steady_clock::now();
-        const PlayResult r = PlayLevel(&app, bundle + "levels/" + name + ".dat", search);
+        const PlayResult r = PlayLevel(&app, bundle + "levels/" + name + ".dat", settings);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         failures += r.mWon ? 0 : 1;
-        out << std::setw(20) << name << std::setw(7) << (plan != nullptr ? plan->mStage : -1) << std::setw(6)
-            << r.mPegs << std::setw(8) << r.mBricks << std::setw(8) << r.mMoving << std::setw(10)
-            << r.mEmitters << std::setw(7) << r.mShots << std::setw(10) << r.mScore
+        StageSum& sum = stages[stage];
+        ++sum.mLevels;
+        sum.mWon += r.mWon ? 1 : 0;
+        sum.mShots += r.mShots;
+        sum.mInTheWay += r.mMoving + r.mBricks + r.mEmitters;
+        out << std::setw(18) << name << std::setw(7) << stage << std::setw(6) << r.mPegs << std::setw(8)
+            << r.mBricks << std::setw(8) << r.mMoving << std::setw(10) << r.mEmitters << std::setw(7)
+            << r.mShots << std::setw(10) << r.mScore
             << (!r.mLoaded ? "does not load"
                 : r.mWon   ? "won"
-                           : "LOST")
+                           : "LOST, goal pegs left: " + std::to_string(r.mGoalsLeft))
             << "  (" << std::fixed << std::setprecision(1) << seconds << " s)\n"
             << std::flush;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
+    out << "\nstage  levels  won  shots/level  moving+bricks+emitters/level\n";
+    for (const auto& [stage, sum] : stages)
+        out << std::setw(7) << (stage < 0 ? std::string("hidden") : std::to_string(stage)) << std::setw(8)
+            << sum.mLevels << std::setw(5) << sum.mWon << std::fixed << std::setprecision(1) << std::setw(13)
+            << static_cast<double>(sum.mShots) / sum.mLevels
+            << static_cast<double>(sum.mInTheWay) / sum.mLevels << "\n";
     out << failures << " of " << levels.size() << " levels not won\n";
     return failures;
 }

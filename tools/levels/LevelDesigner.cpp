@@ -91,7 +91,7 @@ public:
     ObjectVec mObjects;
     std::vector<Box> mBoxes;
     int mRoundPegs = 0;
-    // Harder levels hold fewer pegs.
+    // Round pegs beyond the cap are refused.
     int mPegCap = 1000;
 };
 
@@ -259,8 +259,7 @@ void ArcSpaced(Placer& p, float cx, float cy, float r, float fromDeg, float toDe
     Arc(p, cx, cy, r, fromDeg, toDeg, std::max(2, int(length / spacing) + 1));
 }
 
-// One of the peg layouts, placed and sized by the dice; spacing grows with the difficulty, so
-// later levels hold fewer pegs further apart.
+// One of the peg layouts, placed and sized by the dice, its pegs about spacing apart.
 void Layout(Placer& p, Dice& dice, int layout, float spacing)
 {
     const float mid = kFieldWidth / 2 + dice.Between(-30, 30);
@@ -435,19 +434,26 @@ void Obstacles(Placer& p, Dice& dice, const LevelPlan& plan)
 
 ObjectVec DesignLevel(const LevelPlan& plan)
 {
-    Dice dice(SeedOf(plan.mName));
+    // A level's variant is another throw of the same recipe: the one the computer opponent wins.
+    const int variant = plan.mVariant;
+    const std::string key = variant == 0 ? plan.mName : plan.mName + "/" + std::to_string(variant);
+    Dice dice(SeedOf(key));
     Placer p;
     const int d = plan.mDifficulty;
-    p.mPegCap = std::max(40, 90 - 4 * d);
+    // Few round pegs close together: nearly every peg is a goal peg and a shot through a cluster
+    // lights several, which the computer opponent needs to clear a level within its balls. The
+    // stages grow harder through what stands in the way: obstacles, movers, bricks.
+    p.mPegCap = 32;
     if (d >= 3)
         MovingParts(p, dice, plan);
     if (d >= 5)
         Bricks(p, dice, plan);
     if (d >= 2)
         Obstacles(p, dice, plan);
-    // Two layouts a level: a main one and a second one that fills what the first leaves open.
-    const int first = static_cast<int>(SeedOf(plan.mName + "#") % 10);
-    const float spacing = 34 + 2.5f * static_cast<float>(std::min(d, 14));
+    // Two layouts a level: a main one and a second one that fills what the first leaves open
+    // while the cap allows.
+    const int first = static_cast<int>(SeedOf(key + "#") % 10);
+    const float spacing = 25;
     Layout(p, dice, first, spacing);
     if (d < 7 || dice.Below(2) == 0)
         Layout(p, dice, (first + 3 + dice.Below(6)) % 10, spacing * 1.15f);

@@ -51,6 +51,38 @@ const uint32_t kStageColours[kStages][2] = {
     {0x5FA8D3, 0xCAF0F8}, {0x3A2C6B, 0xFF9ECD}, {0x1B1F3B, 0xFFD700},
 };
 
+// The throw of the designer's dice each level is made from where the first throw did not make a
+// level the computer opponent wins (found with the tool's level check); absent means the first.
+const struct
+{
+    const char* mName;
+    int mVariant;
+} kVariants[] = {
+    {"pebblepath", 9},      {"littlearches", 1},   {"morningswing", 6},  {"lanternrow", 3},
+    {"honeycomb", 7},       {"twinhills", 3},      {"puddlehop", 2},     {"willowweave", 1},
+    {"buttonbox", 1},       {"dandeliondrift", 3}, {"turningtide", 1},   {"carousel", 2},
+    {"windvane", 1},        {"slidingdoors", 10},  {"papermill", 4},     {"mothcircle", 4},
+    {"rollingbarrels", 15}, {"pendulumpark", 7},   {"brickbridge", 5},   {"hollowlog", 4},
+    {"lighthousesteps", 1}, {"emberbloom", 2},     {"foxfirehollow", 1}, {"fireflylane", 2},
+    {"crystalcave", 2},     {"echochamber", 2},    {"glassgarden", 3},   {"frostfern", 15},
+    {"iciclehall", 3},      {"starryloom", 3},     {"moonmill", 4},      {"owltower", 1},
+    {"silvercurrent", 3},   {"thundersteps", 2},   {"cloudcastle", 11},  {"galegardens", 2},
+    {"summitgears", 3},     {"skylattice", 4},     {"finalorbit", 1},    {"crownspiral", 1},
+    {"coralcradle", 2},     {"tidepool", 5},       {"kelpforest", 1},    {"seaglass", 4},
+    {"shellspiral", 2},     {"reefwheel", 1},      {"bubblelift", 9},    {"currentloop", 1},
+    {"anchordrop", 2},      {"lagoonlights", 1},   {"sandstonearch", 3}, {"dunewaves", 4},
+    {"mirage", 3},          {"camelsteps", 2},     {"cactusbloom", 1},   {"sundial", 1},
+    {"canyonecho", 6},      {"desertstars", 2},    {"copperworks", 8},   {"pistonvalley", 1},
+    {"coggarden", 4},       {"steamloop", 1},      {"rivetrow", 3},      {"geargalaxy", 1},
+    {"boilerroom", 5},      {"springcoil", 1},     {"leverhall", 2},     {"brassorbit", 2},
+    {"mistymarsh", 1},      {"frogchorus", 1},     {"reedmaze", 1},      {"lilywheel", 2},
+    {"boglantern", 2},      {"willowwhirl", 1},    {"fenfireflies", 8},  {"mossbridge", 2},
+    {"cloudharbor", 2},     {"kitefestival", 3},   {"balloonrise", 1},   {"skyferry", 1},
+    {"polarspin", 3},       {"snowglobe", 1},      {"meteorrain", 4},    {"eclipse", 1},
+    {"celestialclock", 7},  {"galaxygate", 1},     {"cosmiccrown", 1},   {"grandfinale", 13},
+    {"hobnard", 9},         {"veltu", 2},          {"grandol", 5},       {"lubrakvospen", 4},
+};
+
 std::string FileNameOf(const std::string& display)
 {
     std::string name;
@@ -95,6 +127,10 @@ std::vector<LevelPlan> MakePlans()
         plan.mAccent = kStageColours[(7 * i + 3) % kStages][1];
         plans.push_back(plan);
     }
+    for (LevelPlan& plan : plans)
+        for (const auto& v : kVariants)
+            if (plan.mName == v.mName)
+                plan.mVariant = v.mVariant;
     return plans;
 }
 

@@ -16,6 +16,7 @@ struct LevelPlan
     int mStage = 0;           // catalogue stage, -1 for a hidden level
     int mIndex = 0;           // place in its stage
     int mDifficulty = 0;      // 0 (first level) upwards
+    int mVariant = 0;         // which throw of the designer's dice makes the level
     int mAceScore = 0;
     uint32_t mSky = 0;    // main colour of the background
     uint32_t mAccent = 0; // second colour of the background

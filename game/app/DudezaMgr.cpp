@@ -8,6 +8,7 @@
 #include "game/data/StageMgr.h"         // layers: the telemetry wrapper reads the current level entry
 #include "game/rules/Board.h"           // layers: the telemetry wrapper reads the finished level's board
 #include "game/rules/LogicMgr.h"        // layers: the rules' scores and statistics of the level
+#include "sdk/core/DudezaBase.h"
 #include "sdk/tracking/DudezaTracking.h"
 #include "sdk/velquin/DudezaVelquinEnvironment.h"
 
@@ -35,7 +36,8 @@ DudezaMgr::Param DudezaMgr::MakeParam(const std::string& keyType, uint64_t value
 
 void DudezaMgr::LogEvent(EEvents event, const Params& params)
 {
-    auto tracking = Dudeza::DudezaTracking::getComponent();
+    // Asked first so that an SDK that was never launched gives the one line below.
+    auto tracking = Dudeza::DudezaBase::isSetUp() ? Dudeza::DudezaTracking::getComponent() : nullptr;
     if (!tracking)
     {
         OutputDebugStringA("Could not get a DudezaTracking module to log custom event.");
@@ -54,15 +56,22 @@ void DudezaMgr::LogEvent(EEvents event, const Params& params)
 
 void DudezaMgr::EnableTracking(bool enable)
 {
-    if (auto tracking = Dudeza::DudezaTracking::getComponent())
-        tracking->setEnable(enable);
-    std::string message;
-    if (auto environment = Dudeza::DudezaVelquinEnvironment::getComponent())
-    {
-        message += environment->getQvDeviceId().value_or("");
-        message += environment->getVelquinId().value_or("");
-    }
-    displayAlertViewWithMessage(message);
+    // The platform's launch sets the SDK up before the application is built; a host that builds
+    // the application first has the call wait for that launch rather than reach an SDK that is
+    // not set up yet.
+    Dudeza::DudezaBase::performWhenSetUp(
+        [enable]
+        {
+            if (auto tracking = Dudeza::DudezaTracking::getComponent())
+                tracking->setEnable(enable);
+            std::string message;
+            if (auto environment = Dudeza::DudezaVelquinEnvironment::getComponent())
+            {
+                message += environment->getQvDeviceId().value_or("");
+                message += environment->getVelquinId().value_or("");
+            }
+            displayAlertViewWithMessage(message);
+        });
 }
 
 void DudezaMgr::displayAlertViewWithMessage(const std::string&) {}

@@ -38,6 +38,7 @@ public:
 
     // Sends one custom event; failures are only logged.
     static void LogEvent(EEvents event, const Params& params);
+    // Waits for the SDK's set-up when the launch has not reached it yet.
     static void EnableTracking(bool enable);
     // The six end-of-level events. Outcome 1 cleared, 2 lost.
     static void BoardEndLogStats(Board* board, int outcome);

@@ -309,6 +309,39 @@ void DudezaBaseCore::SetUpComponents(BaseCoreState newState)
     m_state = newState;
     Veze::NotificationCenter::Default().Post(DUDEZA_NOTIFICATION_COMPONENT_INDEPENDENT_SETUP_FINISHED);
     m_componentManager->restore();
+    std::vector<std::function<void()>> waiting;
+    {
+        std::lock_guard lock(mSetUpLock);
+        mComponentsUp = true;
+        waiting.swap(mWhenSetUp);
+    }
+    for (const std::function<void()>& call : waiting)
+        call();
+}
+
+void DudezaBaseCore::MarkComponentsDown()
+{
+    std::lock_guard lock(mSetUpLock);
+    mComponentsUp = false;
+}
+
+void DudezaBaseCore::performWhenSetUp(std::function<void()> call)
+{
+    {
+        std::lock_guard lock(mSetUpLock);
+        if (!mComponentsUp)
+        {
+            mWhenSetUp.push_back(std::move(call));
+            return;
+        }
+    }
+    call();
+}
+
+bool DudezaBaseCore::isSetUp() const
+{
+    std::lock_guard lock(mSetUpLock);
+    return mComponentsUp;
 }
 
 void DudezaBaseCore::onApplicationLaunchWithOptions(const InfoMap& launchOptions)
@@ -337,6 +370,7 @@ void DudezaBaseCore::onApplicationTerminate()
         Fatal("No app start before app quit, something must be wrong.");
         break;
     case BaseCoreState::AppLaunched:
+        MarkComponentsDown();
         m_componentManager->cleanup();
         m_state = BaseCoreState::Destroyed;
         m_componentManager->teardown();
@@ -382,6 +416,7 @@ void DudezaBaseCore::teardown()
         Fatal("Cannot teardownDudeza() before setupDudeza().");
         break;
     case BaseCoreState::ExplicitSetUp:
+        MarkComponentsDown();
         m_componentManager->cleanup();
         m_state = BaseCoreState::TornDown;
         m_componentManager->teardown();
@@ -405,6 +440,7 @@ void DudezaBaseCore::restartWithConfiguration(int32_t configuration)
     {
     case BaseCoreState::AppLaunched:
     case BaseCoreState::ExplicitSetUp:
+        MarkComponentsDown();
         m_componentManager->cleanup();
         m_componentManager->teardown();
         m_configuration = configuration;
@@ -476,6 +512,18 @@ DudezaComponentPtr DudezaBase::getComponent(const std::string& componentId)
     if (core == nullptr || core->activeValidate() == nullptr)
         return nullptr;
     return core->componentManager().getComponent(componentId);
+}
+
+bool DudezaBase::isSetUp()
+{
+    DudezaBaseCore* core = DudezaBaseCore::getInstance();
+    return core != nullptr && core->isSetUp();
+}
+
+void DudezaBase::performWhenSetUp(std::function<void()> call)
+{
+    if (DudezaBaseCore* core = DudezaBaseCore::getInstance())
+        core->performWhenSetUp(std::move(call));
 }
 
 std::vector<DudezaComponentPtr> DudezaBase::getComponentList(const std::string& prefix)

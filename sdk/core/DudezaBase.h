@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,10 @@ public:
     void restartWithConfiguration(int32_t configuration);
     // The core when components may be reached; nothing (with a fatal log line) otherwise.
     DudezaBaseCore* activeValidate();
+    // Runs `call` at once when the components are set up and restored; otherwise keeps it and
+    // runs it on the thread that sets them up, right after their restore.
+    void performWhenSetUp(std::function<void()> call);
+    bool isSetUp() const;
 
     void onApplicationLaunchWithOptions(const InfoMap& launchOptions) override;
     void onApplicationBackground() override;
@@ -144,6 +149,7 @@ private:
     void initialize();
     void loadConfiguration();
     void SetUpComponents(BaseCoreState newState);
+    void MarkComponentsDown();
     void destroy();
     void Fatal(const char* message);
 
@@ -154,6 +160,11 @@ private:
     std::shared_ptr<DudezaApplicationLifeCycleImpl> m_applicationLifecycle;
     std::shared_ptr<DudezaPersistenceServiceImpl> m_persistenceService;
     std::shared_ptr<DudezaNetworkImpl> m_network;
+    // Whether the components are set up and restored, and the calls waiting for that; the
+    // application may ask from its start-up thread while the launch runs on the main thread.
+    mutable std::mutex mSetUpLock;
+    bool mComponentsUp = false;
+    std::vector<std::function<void()>> mWhenSetUp;
 };
 
 // The static facade of the SDK.
@@ -165,6 +176,12 @@ public:
     static void registerComponent(DudezaComponentPtr component, const std::string& componentId);
     static DudezaComponentPtr getComponent(const std::string& componentId);
     static std::vector<DudezaComponentPtr> getComponentList(const std::string& prefix);
+    // Whether components can be reached now; unlike `getComponent` it logs nothing.
+    static bool isSetUp();
+    // For a caller that may come before the launch has reached the SDK (an application built
+    // before its shell posted the launch): runs `call` once the components are set up and
+    // restored, at once when they already are. Without a core it is dropped.
+    static void performWhenSetUp(std::function<void()> call);
     // The configuration; unknown (0) without a core.
     static int32_t getConfiguration();
     // For QA only: tears the components down and sets them up again under another

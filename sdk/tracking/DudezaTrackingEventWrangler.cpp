@@ -96,6 +96,10 @@ void DudezaTrackingEventWrangler::cleanup()
 void DudezaTrackingEventWrangler::teardown()
 {
     Log().writeSource(DUDEZA_LOG_DEBUG, this, "TRACK: teardown");
+    // A start event still in its window (the clean-up keeps one without parameters) goes with
+    // the component: its timer would otherwise log into an SDK that is torn down, or into the
+    // next one.
+    clearTimer();
 }
 
 // ---- Life cycle ----

@@ -3,6 +3,7 @@
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/platform/AppController.h"
+#include "framework/platform/RunLoop.h"
 #include "framework/platform/VezeAppBridge.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
@@ -126,6 +127,7 @@ void GameDriver::Ticks(int n)
         const int ticks = std::min(n, kMaxTicksPerUpdate);
         // Lands half a tick past the last wanted tick, so rounding never adds or drops one.
         mHost->Advance(ticks * kTickSeconds + kTickSeconds / 2 - app.mUpdateTimeRemainder);
+        RunLoop::Main().RunDue();
         VezeAppBridge_Update();
         n -= ticks;
     }
@@ -145,6 +147,7 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks)
     for (int i = 0; i < maxTicks && !held; ++i)
     {
         mHost->Advance(kTickSeconds + kTickSeconds / 2 - app.mUpdateTimeRemainder);
+        RunLoop::Main().RunDue();
         VezeAppBridge_Update();
         held = done();
     }

@@ -9,7 +9,9 @@
 // draws into, which landscape-left shows turned: portrait (px, py) is landscape (py, 767 - px).
 //
 // Time: the game's 10 ms update ticks run only when the driver asks. Ticks(n) runs exactly n of
-// them and then draws and presents one frame; the loading thread runs on its own, and
+// them and then draws and presents one frame; as the shell's pass does, each step first runs the
+// main run loop's calls and timers that fell due (the SDK's timers live there); the loading
+// thread runs on its own, and
 // WaitForLoadingThread blocks (on its completion, never on a timer) until it has ended;
 // WaitForCheck does the same for the content-update check that the loading's end starts.
 //

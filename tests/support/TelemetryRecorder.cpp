@@ -65,8 +65,8 @@ TelemetryRecorder::TelemetryRecorder() : mRecorder(std::make_shared<Recorder>())
 
 TelemetryRecorder::~TelemetryRecorder()
 {
-    Dudeza::DudezaBaseCore::injectMock(nullptr);
-    Dudeza::DudezaBaseCore::revive();
+    // A fresh core, as a process holds one from before `main`, for what runs next.
+    Dudeza::DudezaBaseCore::injectMock(Dudeza::DudezaBaseCore::create());
 }
 
 std::vector<TelemetryRecorder::Event> TelemetryRecorder::Events() const

@@ -52,8 +52,8 @@ protected:
     }
     ~ServicesEndToEndTest() override
     {
-        Dudeza::DudezaBaseCore::injectMock(nullptr);
-        Dudeza::DudezaBaseCore::revive();
+        // A fresh core, as a process holds one from before `main`, for what runs next.
+        Dudeza::DudezaBaseCore::injectMock(Dudeza::DudezaBaseCore::create());
         VezeGameCenter::sharedInstance().Reset();
     }
 

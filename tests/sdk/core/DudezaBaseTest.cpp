@@ -102,6 +102,23 @@ TEST_F(DudezaBaseTest, ComponentsAreReachableOnlyWhileSetUp)
     EXPECT_EQ(DudezaBaseCore::getInstance()->state(), BaseCoreState::Initial);
 }
 
+TEST_F(DudezaBaseTest, ACallMadeBeforeTheLaunchWaitsForTheSetUp)
+{
+    NewCore();
+    AddProbe("probe");
+    // The application is built before its shell's launch reaches the SDK: the call waits.
+    DudezaBase::performWhenSetUp([this] { mJournal.push_back("call"); });
+    EXPECT_FALSE(DudezaBase::isSetUp());
+    EXPECT_TRUE(mJournal.empty());
+
+    Post(Veze::kAppDidFinishLaunchingNotification);
+    EXPECT_EQ(mJournal, (std::vector<std::string>{"probe setup", "probe restore", "call"}));
+    EXPECT_TRUE(DudezaBase::isSetUp());
+    DudezaBase::performWhenSetUp([this] { mJournal.push_back("at once"); });
+    EXPECT_EQ(mJournal.back(), "at once");
+    EXPECT_EQ(CountConsole("before setup"), 0);
+}
+
 TEST_F(DudezaBaseTest, StagesRunForwardAndBackward)
 {
     NewCore();

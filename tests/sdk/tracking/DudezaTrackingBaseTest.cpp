@@ -93,8 +93,7 @@ TEST_F(TrackingFixture, ThePostIntervalComesFromTheEnvironment)
     WaitUntil([&] { return Requests(kLogEvent).size() == before + 2; });
 }
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TrackingFixture, DISABLED_FailingPostsAreRetriedAfterADoublingDelay)
+TEST_F(TrackingFixture, FailingPostsAreRetriedAfterADoublingDelay)
 {
     ConfigureTracking();
     SetReply(kLogEvent, Veze::Test::SdkHttpReply{500, {}, "{}"});
@@ -125,12 +124,16 @@ TEST_F(TrackingFixture, DISABLED_FailingPostsAreRetriedAfterADoublingDelay)
     EXPECT_TRUE(Velquin()->sessionsToPost().empty());
 }
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TrackingFixture, DISABLED_WithoutAUsableNetworkThePostIsCheckedAgainAfterFiveSeconds)
+TEST_F(TrackingFixture, WithoutAUsableNetworkThePostIsCheckedAgainAfterFiveSeconds)
 {
     ConfigureTracking();
+    // No interface and no probe endpoint: the loopback server's probes would answer otherwise.
     mFacts = std::nullopt;
+    json info = json::parse(Veze::Test::ReadFile(mBundle.File("Info.json")));
+    info.erase(DUDEZA_INFO_KEY_PROBE_URLS);
+    Veze::Test::WriteFile(mBundle.File("Info.json"), info.dump());
     Launch();
+    ASSERT_NE(Network().getNetworkStatus(), DUDEZA_NETWORK_OK);
     Advance(0.25);
     Advance(0.1);
     EXPECT_EQ(Velquin()->lastPostTimerInterval(), 5.0);
@@ -139,8 +142,7 @@ TEST_F(TrackingFixture, DISABLED_WithoutAUsableNetworkThePostIsCheckedAgainAfter
     EXPECT_EQ(Velquin()->currentSessionObject()->countOfEvents() + Velquin()->sessionsToPost().size(), 1u);
 }
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TrackingFixture, DISABLED_TurningTrackingOffPostsTheOptOutAndEmptiesTheQueues)
+TEST_F(TrackingFixture, TurningTrackingOffPostsTheOptOutAndEmptiesTheQueues)
 {
     ConfigureTracking();
     LaunchAndSettle();

@@ -69,9 +69,10 @@ protected:
     }
 };
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TrackingEventsTest, DISABLED_RecordsAreNumberedWithinSessionsAndHeldOutsideThem)
+TEST_F(TrackingEventsTest, RecordsAreNumberedWithinSessionsAndHeldOutsideThem)
 {
+    // The session id begins with the time: a still clock.
+    SetVelquinClock([this] { return mWall.load(); });
     Launch();
     Log(DUDEZA_VELQUIN_TRACKING_CUSTOM, json{{"eventType", 2412}, {"keyType01", "15"}, {"keyValue01", "a"}});
     Log(DUDEZA_VELQUIN_TRACKING_CUSTOM, json{{"eventType", 2413}});
@@ -169,8 +170,7 @@ TEST_F(TrackingEventsTest, CustomParameterSlots)
     }
 }
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TrackingEventsTest, DISABLED_ServerToServerRecordsLaunchesAndResumes)
+TEST_F(TrackingEventsTest, ServerToServerRecordsLaunchesAndResumes)
 {
     ConfigureTracking();
     LaunchAndSettle();

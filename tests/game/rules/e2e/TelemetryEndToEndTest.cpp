@@ -12,6 +12,7 @@
 #include "sdk/core/DudezaBase.h"
 #include "sdk/network/DudezaNetwork.h"
 #include "sdk/tracking/DudezaTracking.h"
+#include "sdk/tracking/DudezaTrackingBase.h"
 #include "sdk/velquin/DudezaVelquinEnvironment.h"
 #include "sdk/velquin/DudezaVelquinEnvironmentUpdater.h"
 #include "tests/support/SdkHttpsServer.h"
@@ -65,8 +66,8 @@ protected:
     {
         mScreen.reset();
         mGame.reset();
-        Dudeza::DudezaBaseCore::injectMock(nullptr);
-        Dudeza::DudezaBaseCore::revive();
+        // A fresh core, as a process holds one from before `main`, for what runs next.
+        Dudeza::DudezaBaseCore::injectMock(Dudeza::DudezaBaseCore::create());
         GetHostServices().mBundleDir = mSavedBundle;
         SetNetworkFactsSource({});
         ResetBoardStatics();
@@ -209,8 +210,12 @@ protected:
         json records = json::array();
         for (const SdkHttpRequest& request : mRequests)
             if (request.mPath.substr(0, request.mPath.find('?')) == kLogEvent)
-                for (const json& record : json::parse(request.mBody)["events"])
+            {
+                // Held by name: a loop over a member of the parsed temporary would outlive it.
+                const json body = json::parse(request.mBody);
+                for (const json& record : body["events"])
                     records.push_back(record);
+            }
         return records;
     }
 
@@ -220,6 +225,16 @@ protected:
         for (const json& record : records)
             codes.push_back(record["eventType"]);
         return codes;
+    }
+
+    static bool PostInFlight()
+    {
+        for (const char* id : {Dudeza::DUDEZA_TRACKING_VELQUIN_COMPONENT_ID, Dudeza::DUDEZA_TRACKING_S2S_COMPONENT_ID})
+            if (auto tracking = std::dynamic_pointer_cast<Dudeza::DudezaTrackingBase>(
+                    Dudeza::DudezaBase::getComponent(id));
+                tracking && tracking->isRequestInProgress())
+                return true;
+        return false;
     }
 
     static bool HasData()
@@ -239,8 +254,7 @@ protected:
     std::unique_ptr<BoardOnScreen> mScreen;
 };
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TelemetryEndToEndTest, DISABLED_AFinishedLevelReachesTheTrackingServiceAsSixEvents)
+TEST_F(TelemetryEndToEndTest, AFinishedLevelReachesTheTrackingServiceAsSixEvents)
 {
     MakeBundle();
     Board* board = OpenLevel(mBundle.Path());
@@ -270,13 +284,15 @@ TEST_F(TelemetryEndToEndTest, DISABLED_AFinishedLevelReachesTheTrackingServiceAs
     EXPECT_EQ(records[3]["eventKeyType02"], "14") << "the score's key type";
 }
 
-// Off until the post path passes it: see the open points of the telemetry work.
-TEST_F(TelemetryEndToEndTest, DISABLED_WithTrackingOffOnlyTheOptOutArrives)
+TEST_F(TelemetryEndToEndTest, WithTrackingOffOnlyTheOptOutArrives)
 {
     MakeBundle();
     Board* board = OpenLevel(mBundle.Path());
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(RunUntil(HasData));
+    // The launch opens the session first (records logged before any session are held back),
+    // and its posts are answered: an opt-out while a post is in flight is not sent.
+    ASSERT_TRUE(RunUntil([&] { return !TrackingRecords().empty() && !PostInFlight(); }));
     DudezaMgr::EnableTracking(false);
     ASSERT_TRUE(RunUntil(
         [&]

@@ -201,7 +201,7 @@ float WholeGameTest::SearchedAngle(Board& board)
     return angle;
 }
 
-void WholeGameTest::AimAt(Board& board, float angle)
+void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
 {
     LogicMgr& logic = *board.mLogicMgr;
     const Gun& gun = *board.mGun.get();
@@ -219,42 +219,60 @@ void WholeGameTest::AimAt(Board& board, float angle)
             reach = std::min(reach, (10 - gun.mCenterX) / dx);
         if (dy > 0.01f)
             reach = std::min(reach, (590 - gun.mCenterY) / dy);
-        // Nearer the launcher where the point would fall on the board's replay, fast-forward
-        // or dial corners, whose taps mean something else.
+        // Unless the dial corrects the aim afterwards, nearer the launcher where the point would
+        // fall on the board's replay, fast-forward or dial corners, whose taps mean something else.
         int x = 0;
         int y = 0;
         for (;; reach *= 0.9f)
         {
             x = play.mX + static_cast<int>(std::lround(BoardToScreen(gun.mCenterX + reach * dx)));
             y = play.mY + static_cast<int>(std::lround(BoardToScreen(gun.mCenterY + reach * dy)));
-            if (reach < 60 || (!board.mReplayRect.Contains(x, y) && !board.mFastForwardRect.Contains(x, y) &&
-                               !board.mDialObj->mRect.Contains(x, y)))
+            if (withDial || reach < 60 ||
+                (!board.mReplayRect.Contains(x, y) && !board.mFastForwardRect.Contains(x, y) &&
+                 !board.mDialObj->mRect.Contains(x, y)))
                 break;
         }
         mGame->Tap(Coords::Landscape, board.mX + x, board.mY + y);
         mGame->TicksWithoutFrame(1);
+        EXPECT_FALSE(logic.mReplayRunning) << "an aiming tap fell on the replay corner";
         const float error = AngleDifference(angle, logic.mAimAngle);
         if (std::fabs(error) < 0.002f)
-            return;
+            break;
         toward += error;
     }
+    if (!withDial)
+        return;
+    // The rest with the dial: each pixel of an upward drag turns the launcher by a tenth of a
+    // degree. One pixel per move, so that the dial does not coast on after the finger leaves.
+    const TRect<int>& dial = board.mDialObj->mRect;
+    const int reach = std::max(1, dial.mHeight - 4);
+    int pixels = static_cast<int>(std::lround(AngleDifference(angle, logic.mAimAngle) / (0.1f * kPi / 180)));
+    while (pixels != 0)
+    {
+        const int move = std::clamp(pixels, -reach, reach);
+        const int x = board.mX + dial.mX + dial.mWidth / 2;
+        const int from = board.mY + dial.mY + dial.mHeight / 2 + move / 2;
+        mGame->Drag(Coords::Landscape, x, from, x, from - move, std::abs(move));
+        pixels -= move;
+    }
+    mGame->TicksWithoutFrame(1);
 }
 
-bool WholeGameTest::TakeShot(Board& board)
+bool WholeGameTest::TakeShot(Board& board, bool withDial)
 {
     LogicMgr& logic = *board.mLogicMgr;
-    AimAt(board, SearchedAngle(board));
+    AimAt(board, SearchedAngle(board), withDial);
     mGame->TapWidget(*board.mFireButton);
     if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
         return false;
     return mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_LEVELDONE; }, 30000);
 }
 
-bool WholeGameTest::PlayLevelToItsEnd(Board& board, int maxShots)
+bool WholeGameTest::PlayLevelToItsEnd(Board& board, int maxShots, bool withDial)
 {
     LogicMgr& logic = *board.mLogicMgr;
     for (int shot = 0; shot < maxShots && logic.mState != LOGIC_LEVELDONE; ++shot)
-        if (!TakeShot(board))
+        if (!TakeShot(board, withDial))
             return false;
     return logic.mState == LOGIC_LEVELDONE;
 }

@@ -3,11 +3,9 @@
 // buttons. Long play runs its ticks without drawing; a frame is drawn where pixels are read.
 #pragma once
 
-#include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/rules/e2e/GameOnBoard.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempDir.h"
-
-#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +14,8 @@
 
 namespace Veze
 {
-class Board;
 class MainMenu;
 class LoadingScreen;
-class DaraduvovApp;
 class ZozuvaDialog;
 } // namespace Veze
 
@@ -52,15 +48,18 @@ protected:
     // computer chosen as the opponent when asked); null when none comes.
     Board* BoardReadyToAim(bool againstComputer = false);
     // One shot as a player takes it: the computer opponent's shot search chooses an angle, taps
-    // in the play field turn the launcher there, a tap on FIRE shoots, and the game runs until
-    // the next aim or the level's end. False when the shot did not end.
-    bool TakeShot(Board& board);
-    // Taps in the play field along ANGLE until the launcher points there.
-    void AimAt(Board& board, float angle);
+    // in the play field turn the launcher there (with the dial's fine correction when asked),
+    // a tap on FIRE shoots, and the game runs until the next aim or the level's end. False when
+    // the shot did not end.
+    bool TakeShot(Board& board, bool withDial);
+    // Taps in the play field along ANGLE until the launcher points there. With the dial, the
+    // taps go to the field's far edge and the dial takes out the rest of the error; without it,
+    // taps that would fall on the board's corners go nearer the launcher.
+    void AimAt(Board& board, float angle, bool withDial);
     // The angle the search chooses for the current shot.
     float SearchedAngle(Board& board);
     // Shoots until the level is done; false when it does not end in maxShots.
-    bool PlayLevelToItsEnd(Board& board, int maxShots);
+    bool PlayLevelToItsEnd(Board& board, int maxShots, bool withDial);
 
     DaraduvovApp& App() { return mGame->App(); }
 
@@ -69,10 +68,5 @@ protected:
     // The computer was chosen as the opponent on the character dialog.
     bool mOpponentChosen = false;
 };
-
-inline bool ReadyToAim(const LogicMgr& logic)
-{
-    return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0;
-}
 
 } // namespace Veze::Test

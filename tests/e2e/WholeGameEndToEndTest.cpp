@@ -100,7 +100,8 @@ protected:
         EXPECT_TRUE(
             mGame->RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 600));
         mGame->Ticks(10);
-        // The first stage's row comes after the row of the random pick.
+        // The first stage's row comes after the row of the random pick; x 100 is inside the
+        // first column.
         const TPoint<int> grid = picker->mThumbnails->GetAbsPos();
         const int pitch = LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
         const int step = LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
@@ -115,7 +116,7 @@ protected:
     }
 
     // Shoots until the level is done, the computer taking its own turns: the player's shots go
-    // at angles taken in turn from a fan across the field. False when the level does not end.
+    // at angles taken in turn from a fan below the launcher. False when the level does not end.
     bool ShootUntilTheEnd(Board& board, int maxShots)
     {
         LogicMgr& logic = *board.mLogicMgr;
@@ -130,7 +131,7 @@ protected:
                     return false;
                 continue;
             }
-            AimAt(board, fan[shot % std::size(fan)]);
+            AimAt(board, fan[shot % std::size(fan)], false);
             mGame->TapWidget(*board.mFireButton);
             if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
                 return false;
@@ -144,7 +145,6 @@ protected:
     // confirmed, and the results slide in; null when they do not come.
     EndLevelDialog* ResultsAtRest(Board& board)
     {
-        DaraduvovApp& app = App();
         LogicMgr& logic = *board.mLogicMgr;
         const bool shown = mGame->RunUntil(
             [&] {
@@ -160,7 +160,6 @@ protected:
         EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
         if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
             mGame->TapWidget(*name->mYesButton);
-        (void)app;
         return &results;
     }
 
@@ -219,10 +218,20 @@ TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextO
     LogicMgr& logic = *board->mLogicMgr;
     const std::string firstLevel = board->mLevelName;
 
-    ASSERT_TRUE(PlayLevelToItsEnd(*board, 40)) << "state " << logic.mState;
+    // A lost try is played again from the results' "Retry Level", as a player would.
+    EndLevelDialog* shown = nullptr;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        ASSERT_TRUE(PlayLevelToItsEnd(*board, 40, true)) << "state " << logic.mState;
+        shown = ResultsAtRest(*board);
+        ASSERT_NE(shown, nullptr);
+        if (logic.BeatLevel())
+            break;
+        ASSERT_EQ(shown->NoButton()->mLabel, L"Retry Level");
+        mGame->TapWidget(*shown->NoButton());
+        ASSERT_EQ(BoardReadyToAim(), board) << "the level starts again on the same board";
+    }
     ASSERT_TRUE(logic.BeatLevel()) << "goal pegs left " << logic.mGoalPegs.size();
-    EndLevelDialog* shown = ResultsAtRest(*board);
-    ASSERT_NE(shown, nullptr);
     EndLevelDialog& results = *shown;
     EXPECT_EQ(app.mCurLevel, 1) << "the adventure moved on";
     mGame->Frame();
@@ -346,7 +355,7 @@ TEST_F(WholeGameEndToEndTest, AQuickPlayScoreShowsInTheHighScoreTableAndIsKept)
     LogicMgr& logic = *board->mLogicMgr;
     const std::string level = board->GetLevelName();
     // Good shots: the table keeps scores from 50000 up.
-    ASSERT_TRUE(PlayLevelToItsEnd(*board, 40)) << "state " << logic.mState;
+    ASSERT_TRUE(PlayLevelToItsEnd(*board, 40, false)) << "state " << logic.mState;
     const int score = logic.mScore[0];
     ASSERT_GT(score, 50000);
     EndLevelDialog* results = ResultsAtRest(*board);

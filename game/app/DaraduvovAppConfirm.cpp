@@ -2,7 +2,8 @@
 // restarting the level or challenge (or picking a new quick-play level), choosing a new
 // challenge, and starting a completed adventure again. Each opens a game dialog under its own id
 // and its Finish carries out the answer, true for the first button. The options dialog and the
-// end-of-level dialog reach them through their hooks, which this object installs while it lives.
+// end-of-level dialog reach them through their hooks, which this object installs while it lives,
+// together with the screens the options open and the replay browser's playing of a file.
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/widgets/DialogButton.h"
@@ -14,6 +15,7 @@
 #include "game/dialogs/DialogAppOps.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/screens/ReplayFileDialog.h" // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
@@ -55,6 +57,17 @@ void DaraduvovApp::InstallQuestionHooks()
     options.mConfirmRestartLevel = [this](int restY) { DoConfirmRestartLevelDialog(restY); };
     options.mConfirmNewChallenge = [this] { DoConfirmNewChallengeDialog(); };
     options.mFinishConfirmNewChallenge = [this](bool yes) { FinishConfirmNewChallengeDialog(yes); };
+    options.mShowCreditsScreen = [this] { ShowCreditsScreen(); };
+    options.mShowStoryScreen = [this](bool ending, bool second) { ShowStoryScreen(ending, second); };
+    options.mShowTrophyRoom = [this](int destination) { ShowTrophyRoom(destination); };
+    options.mShowProgressScreen = [this](int closeTo) { ShowProgressScreen(closeTo); };
+    // The browser's chosen file plays on the board the application shows for it.
+    GetReplayBrowserHooks().mPlayReplayFile = [this](const std::string& path)
+    {
+        mReplayFileName = path;
+        ShowReplay(true);
+        return mBoard != nullptr && mBoard->IsPlayingReplayFile();
+    };
 }
 
 void DaraduvovApp::RemoveQuestionHooks()
@@ -67,6 +80,11 @@ void DaraduvovApp::RemoveQuestionHooks()
     options.mConfirmRestartLevel = nullptr;
     options.mConfirmNewChallenge = nullptr;
     options.mFinishConfirmNewChallenge = nullptr;
+    options.mShowCreditsScreen = nullptr;
+    options.mShowStoryScreen = nullptr;
+    options.mShowTrophyRoom = nullptr;
+    options.mShowProgressScreen = nullptr;
+    GetReplayBrowserHooks().mPlayReplayFile = nullptr;
 }
 
 void DaraduvovApp::DoConfirmMainMenuDialog()

@@ -7,7 +7,6 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
-#include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/Pages.h"
 #include "game/app/ZozuvaCommon.h"
@@ -124,8 +123,8 @@ void DaraduvovApp::ShowReplay(bool)
         ShowMainMenu();
         return;
     }
-    if (ImageMgr* images = GetImageMgr())
-        images->Clear();
+    // The level image cache stays: the board's level, loaded above, draws with its pictures, and
+    // clearing it here left the board drawing freed images.
     mBoard->PlayReplayFile();
     CleanupScreens(false, true);
 }

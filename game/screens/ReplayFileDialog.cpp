@@ -16,7 +16,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/ImageMgr.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
@@ -487,8 +486,7 @@ bool ReplayFileDialog::HandleYes(bool)
             RepositionDialog(dialog);
         return false;
     }
-    if (mApp->mImageMgr != nullptr)
-        mApp->mImageMgr->Clear();
+    // The level image cache stays: the board that plays the file draws with its pictures.
     mBoard = mApp->mBoard;
     return true;
 }

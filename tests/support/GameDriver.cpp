@@ -7,6 +7,7 @@
 #include "framework/platform/VezeAppBridge.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
+#include "framework/widgets/Widget.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/WallClock.h"
@@ -121,6 +122,12 @@ AppController& GameDriver::Shell()
 
 void GameDriver::Ticks(int n)
 {
+    TicksWithoutFrame(n);
+    Frame();
+}
+
+void GameDriver::TicksWithoutFrame(int n)
+{
     VezeAppBase& app = App();
     while (n > 0)
     {
@@ -131,7 +138,6 @@ void GameDriver::Ticks(int n)
         VezeAppBridge_Update();
         n -= ticks;
     }
-    Frame();
 }
 
 void GameDriver::Frame()
@@ -199,6 +205,12 @@ void GameDriver::Tap(Coords coords, int x, int y)
 {
     Touch(HostEvent::TouchBegan, coords, x, y);
     Touch(HostEvent::TouchEnded, coords, x, y);
+}
+
+void GameDriver::TapWidget(Widget& widget)
+{
+    const TPoint<int> at = widget.GetAbsPos();
+    Tap(Coords::Landscape, at.mX + widget.mWidth / 2, at.mY + widget.mHeight / 2);
 }
 
 void GameDriver::DoubleTap(Coords coords, int x, int y)

@@ -37,6 +37,7 @@ namespace Veze
 class AppController;
 class DaraduvovApp;
 class HeadlessHost;
+class Widget;
 
 namespace Test
 {
@@ -86,6 +87,8 @@ public:
 
     // Runs exactly n update ticks, then draws and presents one frame.
     void Ticks(int n);
+    // Runs exactly n update ticks and draws nothing (the fast way through long play).
+    void TicksWithoutFrame(int n);
     // Draws and presents one frame without moving the clock.
     void Frame();
     // One tick at a time until done() holds (checked before each tick), at most maxTicks; then
@@ -100,6 +103,8 @@ public:
 
     // Input, delivered at once through the shell.
     void Tap(Coords coords, int x, int y);
+    // A tap on the middle of the widget where it is on the screen now.
+    void TapWidget(Widget& widget);
     // Two taps at one place, the second carrying the tap count 2.
     void DoubleTap(Coords coords, int x, int y);
     void Drag(Coords coords, int fromX, int fromY, int toX, int toY, int steps);

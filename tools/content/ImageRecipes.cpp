@@ -350,9 +350,11 @@ void AddCharacters(Table& t)
     t.Add("IMAGE_CHARSEL_14_ONE", 48, 48, 1, 1, Paint::Badge, kSky, "1");
     t.Add("IMAGE_CHARSEL_15_TWO", 48, 48, 1, 1, Paint::Badge, kCoral, "2");
     // The character strip: seven tiles in the first row, five in the second (the last a
-    // question mark), each tile one cel.
-    t.Add("IMAGE_CHR_CHARACTERS", 7 * 96, 2 * 96, 2, 7, Paint::Creature, kWhite, "", 100);
-    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 96, 2 * 96, 2, 7, Paint::Creature, 0x000000, "", 101);
+    // question mark), each tile one cel. The character dialog lays its tiles out by the cel
+    // size: seven of them fill its width, and its NEXT button goes in the room of two tiles
+    // right of the second row, clear of the difficulty choices only when the tiles are this wide.
+    t.Add("IMAGE_CHR_CHARACTERS", 7 * 134, 2 * 134, 2, 7, Paint::Creature, kWhite, "", 100);
+    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 134, 2 * 134, 2, 7, Paint::Creature, 0x000000, "", 101);
     for (int i = 1; i <= 6; ++i)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);

@@ -1,11 +1,12 @@
 // End to end on the headless host: the stage dialog's help page shows its picture in pixels and
 // "Next" and "Ok" hand the level start back; the options reached from the main menu by taps set the
 // volumes, which persist in the preferences; the replays reached from the main menu list a
-// saved replay, rename it (read back from the file), fail to play it without a board, and delete
+// saved replay, rename it (read back from the file), play it on a board, and delete
 // it.
 #include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
@@ -232,10 +233,17 @@ TEST_F(OverBoardEndToEndTest, ReplaysAreListedRenamedAndDeleted)
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), replay.Bytes());
     game.Ticks(100);
 
-    // Nothing plays the file yet: the open error shows over the list.
+    // PLAY leaves the list for a board that plays the file; the list opens again afterwards.
     TapCentre(game, list->mYesButton.get());
-    EXPECT_NE(app.GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
-    app.KillDialog(ReplayFileDialog::kOpenErrorDialogId);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kDialogId), nullptr);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(app.mBoard->IsPlayingReplayFile());
+    game.Ticks(100);
+    app.ViewReplays();
+    list = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kDialogId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->mThumbnails->mFiles.size(), 1u);
     game.Ticks(100);
 
     TapCentre(game, list->mDeleteButton, list->mX, list->mY);

@@ -1,0 +1,280 @@
+// The whole-game fixture: start, restart, the way to the main menu, and a player's shots.
+#include "tests/e2e/WholeGame.h"
+
+#include "framework/util/MathUtil.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/GameUtil.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaDialog.h"
+#include "game/board/Gun.h"
+#include "game/app/ZozuvaCheckbox.h"
+#include "game/dialogs/CharacterDialog.h"
+#include "game/dialogs/NewUserDialog.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/Board.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "tests/support/SourceRoot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Veze::Test
+{
+namespace
+{
+
+constexpr float kPi = 3.14159265f;
+
+// The difference of two launcher angles, in (-pi, pi].
+float AngleDifference(float to, float from)
+{
+    float d = std::fmod(to - from, 2 * kPi);
+    if (d > kPi)
+        d -= 2 * kPi;
+    if (d <= -kPi)
+        d += 2 * kPi;
+    return d;
+}
+
+} // namespace
+
+void WholeGameTest::SetUp()
+{
+    ResetBoardStatics();
+    LogicMgr::ResetStatics();
+    AIMgr::ResetStatics();
+    DaraduvovApp::mGameLevelPack = 0;
+}
+
+void WholeGameTest::TearDown()
+{
+    mGame.reset();
+    ResetBoardStatics();
+    LogicMgr::ResetStatics();
+    AIMgr::ResetStatics();
+    DaraduvovApp::mGameLevelPack = 0;
+}
+
+LoadingScreen* WholeGameTest::Launch()
+{
+    GameDriverOptions options;
+    options.mBundleDir = BundleDir();
+    options.mHome = mHome.Path();
+    options.mWallClock = 1700000000;
+    mGame = std::make_unique<GameDriver>(options);
+    if (!mGame->Start())
+        return nullptr;
+    mGame->WaitForLoadingThread();
+    auto* loading = dynamic_cast<LoadingScreen*>(App().mLoadingScreen);
+    if (loading == nullptr)
+        return nullptr;
+    if (!mGame->RunUntil([&] { return loading->mPlayButton->mVisible; }, 300))
+        return nullptr;
+    return loading;
+}
+
+void WholeGameTest::Quit()
+{
+    mGame->Quit();
+    mGame.reset();
+    ResetBoardStatics();
+    LogicMgr::ResetStatics();
+    AIMgr::ResetStatics();
+    DaraduvovApp::mGameLevelPack = 0;
+}
+
+MainMenu* WholeGameTest::MenuAtRest()
+{
+    DaraduvovApp& app = App();
+    if (!mGame->RunUntil([&] { return app.mMainMenu != nullptr && app.mMainMenu->mX == 0; }, 600))
+        return nullptr;
+    return dynamic_cast<MainMenu*>(app.mMainMenu);
+}
+
+MainMenu* WholeGameTest::FirstStart(const std::string& name)
+{
+    LoadingScreen* loading = Launch();
+    if (loading == nullptr)
+        return nullptr;
+    DaraduvovApp& app = App();
+    EXPECT_EQ(app.mCurPlayer, nullptr) << "a new home has no player";
+    mGame->TapWidget(*loading->mPlayButton);
+    auto* certificate = dynamic_cast<NewUserDialog*>(app.GetDialog(DaraduvovApp::kCreateUserDialogId));
+    if (certificate == nullptr)
+        return nullptr;
+    if (!mGame->RunUntil([&] { return !certificate->mFocusPending; }, 300))
+        return nullptr;
+    mGame->Type(name);
+    mGame->PressReturn();
+    return MenuAtRest();
+}
+
+MainMenu* WholeGameTest::StartAgain()
+{
+    LoadingScreen* loading = Launch();
+    if (loading == nullptr)
+        return nullptr;
+    mGame->TapWidget(*loading->mPlayButton);
+    return MenuAtRest();
+}
+
+ZozuvaDialog* WholeGameTest::RestingDialog(int id)
+{
+    DaraduvovApp& app = App();
+    if (!mGame->RunUntil([&] { return app.GetDialog(id) != nullptr; }, 300))
+        return nullptr;
+    auto* dialog = dynamic_cast<ZozuvaDialog*>(app.GetDialog(id));
+    if (dialog != nullptr)
+    {
+        EXPECT_TRUE(mGame->RunUntil([&] { return !dialog->IsScrolling(); }, 300)) << id;
+    }
+    return dialog;
+}
+
+Board* WholeGameTest::BoardReadyToAim(bool againstComputer)
+{
+    DaraduvovApp& app = App();
+    if (!mGame->RunUntil([&] { return dynamic_cast<Board*>(app.mBoard) != nullptr; }, 600))
+        return nullptr;
+    auto* board = dynamic_cast<Board*>(app.mBoard);
+    LogicMgr& logic = *board->mLogicMgr;
+    if (!mGame->RunUntil([&] { return board->mX == 0; }, 600))
+        return nullptr;
+    // The level's introduction is tapped away; the stage's story, the duel's rules and the
+    // character choice are answered on their buttons.
+    for (int tries = 0; tries < 40 && !ReadyToAim(logic); ++tries)
+    {
+        auto* notice = dynamic_cast<ZozuvaDialog*>(app.GetDialog(DaraduvovApp::kDuelRulesDialogId));
+        if (notice == nullptr)
+            notice = dynamic_cast<ZozuvaDialog*>(app.GetDialog(DaraduvovApp::kStageDialogId));
+        if (notice != nullptr)
+        {
+            if (!notice->IsScrolling() && notice->mYesButton != nullptr && notice->mYesButton->mVisible)
+                mGame->TapWidget(*notice->mYesButton);
+        }
+        else if (auto* characters = dynamic_cast<CharacterDialog*>(app.GetDialog(CharacterDialog::kDialogId)))
+        {
+            if (!characters->IsScrolling())
+            {
+                if (againstComputer && characters->mPage == 0 && characters->mPlayComputerRadio != nullptr &&
+                    characters->mPlayComputerRadio->mVisible)
+                {
+                    mGame->TapWidget(*characters->mPlayComputerRadio);
+                    // NEXT lies clear of the choices on the page.
+                    const TRect<int> next(characters->mNextButton->mX, characters->mNextButton->mY,
+                                          characters->mNextButton->mWidth, characters->mNextButton->mHeight);
+                    for (ZozuvaCheckbox* radio : characters->mDifficultyRadios)
+                        EXPECT_FALSE(next.Intersects(TRect<int>(radio->mX, radio->mY, radio->mWidth, radio->mHeight)))
+                            << "NEXT under a difficulty choice";
+                    mOpponentChosen = characters->mPlayComputerRadio->mChecked;
+                }
+                if (characters->mDoneButton != nullptr && characters->mDoneButton->mVisible)
+                    mGame->TapWidget(*characters->mDoneButton);
+                else if (characters->mNextButton != nullptr && characters->mNextButton->mVisible)
+                    mGame->TapWidget(*characters->mNextButton);
+            }
+        }
+        else if (logic.mState == LOGIC_INITLEVEL)
+        {
+            mGame->Tap(Coords::Landscape, 512, 700);
+        }
+        mGame->RunUntil([&] { return ReadyToAim(logic); }, 100);
+    }
+    return ReadyToAim(logic) ? board : nullptr;
+}
+
+float WholeGameTest::SearchedAngle(Board& board)
+{
+    AIMgr& ai = *board.mAIMgr;
+    LogicMgr& logic = *board.mLogicMgr;
+    AIMgr::mSkillLevel = 10;
+    // The whole search within one tick; the launcher is left to the player.
+    ai.mFramesPerUpdate = ai.mFrameBudget + 100;
+    ai.BeginThinking(false, logic.mAimAngle, AIMgr::kComputer, 0);
+    EXPECT_TRUE(mGame->RunUntil([&] { return ai.mFrameCounter >= ai.mFrameBudget; }, 600));
+    const float angle = ai.mChosenAngle;
+    ai.mThinking = false;
+    return angle;
+}
+
+void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    const Gun& gun = *board.mGun.get();
+    const TRect<int> play = board.GetScreenPlayRect();
+    float toward = angle;
+    for (int step = 0; step < 8; ++step)
+    {
+        // The farthest point of the play field along the direction (board units).
+        const float dx = std::cos(toward);
+        const float dy = -std::sin(toward);
+        float reach = 1000;
+        if (dx > 0.01f)
+            reach = std::min(reach, (640 - gun.mCenterX) / dx);
+        if (dx < -0.01f)
+            reach = std::min(reach, (10 - gun.mCenterX) / dx);
+        if (dy > 0.01f)
+            reach = std::min(reach, (590 - gun.mCenterY) / dy);
+        // Unless the dial corrects the aim afterwards, nearer the launcher where the point would
+        // fall on the board's replay, fast-forward or dial corners, whose taps mean something else.
+        int x = 0;
+        int y = 0;
+        for (;; reach *= 0.9f)
+        {
+            x = play.mX + static_cast<int>(std::lround(BoardToScreen(gun.mCenterX + reach * dx)));
+            y = play.mY + static_cast<int>(std::lround(BoardToScreen(gun.mCenterY + reach * dy)));
+            if (withDial || reach < 60 ||
+                (!board.mReplayRect.Contains(x, y) && !board.mFastForwardRect.Contains(x, y) &&
+                 !board.mDialObj->mRect.Contains(x, y)))
+                break;
+        }
+        mGame->Tap(Coords::Landscape, board.mX + x, board.mY + y);
+        mGame->TicksWithoutFrame(1);
+        EXPECT_FALSE(logic.mReplayRunning) << "an aiming tap fell on the replay corner";
+        const float error = AngleDifference(angle, logic.mAimAngle);
+        if (std::fabs(error) < 0.002f)
+            break;
+        toward += error;
+    }
+    if (!withDial)
+        return;
+    // The rest with the dial: each pixel of an upward drag turns the launcher by a tenth of a
+    // degree. One pixel per move, so that the dial does not coast on after the finger leaves.
+    const TRect<int>& dial = board.mDialObj->mRect;
+    const int reach = std::max(1, dial.mHeight - 4);
+    int pixels = static_cast<int>(std::lround(AngleDifference(angle, logic.mAimAngle) / (0.1f * kPi / 180)));
+    while (pixels != 0)
+    {
+        const int move = std::clamp(pixels, -reach, reach);
+        const int x = board.mX + dial.mX + dial.mWidth / 2;
+        const int from = board.mY + dial.mY + dial.mHeight / 2 + move / 2;
+        mGame->Drag(Coords::Landscape, x, from, x, from - move, std::abs(move));
+        pixels -= move;
+    }
+    mGame->TicksWithoutFrame(1);
+}
+
+bool WholeGameTest::TakeShot(Board& board, bool withDial)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    AimAt(board, SearchedAngle(board), withDial);
+    mGame->TapWidget(*board.mFireButton);
+    if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
+        return false;
+    return mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_LEVELDONE; }, 30000);
+}
+
+bool WholeGameTest::PlayLevelToItsEnd(Board& board, int maxShots, bool withDial)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    for (int shot = 0; shot < maxShots && logic.mState != LOGIC_LEVELDONE; ++shot)
+        if (!TakeShot(board, withDial))
+            return false;
+    return logic.mState == LOGIC_LEVELDONE;
+}
+
+} // namespace Veze::Test

@@ -1,0 +1,72 @@
+// The whole program played from its start on the headless host: the generated bundle, a home of
+// the test's own that outlives restarts, the virtual clock, and a player that taps the real
+// buttons. Long play runs its ticks without drawing; a frame is drawn where pixels are read.
+#pragma once
+
+#include "tests/game/rules/e2e/GameOnBoard.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Veze
+{
+class MainMenu;
+class LoadingScreen;
+class ZozuvaDialog;
+} // namespace Veze
+
+namespace Veze::Test
+{
+
+class WholeGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program on the test's home and runs it until the loading screen offers its
+    // play button; null when the program could not start.
+    LoadingScreen* Launch();
+    // Ends the program as the system does, leaving the home as it is.
+    void Quit();
+    // The first start of a new player: the play button, the name typed into the certificate, and
+    // the main menu at rest.
+    MainMenu* FirstStart(const std::string& name);
+    // A later start: the play button leads to the main menu at rest.
+    MainMenu* StartAgain();
+    // Runs until the main menu has slid into place.
+    MainMenu* MenuAtRest();
+    // Runs until the dialog registered under ID has come to rest; null when none opens.
+    ZozuvaDialog* RestingDialog(int id);
+
+    // The board the screen flow shows, once it is in place and ready for the first shot (the
+    // level's introduction tapped away, the duel's rules and the characters answered, the
+    // computer chosen as the opponent when asked); null when none comes.
+    Board* BoardReadyToAim(bool againstComputer = false);
+    // One shot as a player takes it: the computer opponent's shot search chooses an angle, taps
+    // in the play field turn the launcher there (with the dial's fine correction when asked),
+    // a tap on FIRE shoots, and the game runs until the next aim or the level's end. False when
+    // the shot did not end.
+    bool TakeShot(Board& board, bool withDial);
+    // Taps in the play field along ANGLE until the launcher points there. With the dial, the
+    // taps go to the field's far edge and the dial takes out the rest of the error; without it,
+    // taps that would fall on the board's corners go nearer the launcher.
+    void AimAt(Board& board, float angle, bool withDial);
+    // The angle the search chooses for the current shot.
+    float SearchedAngle(Board& board);
+    // Shoots until the level is done; false when it does not end in maxShots.
+    bool PlayLevelToItsEnd(Board& board, int maxShots, bool withDial);
+
+    DaraduvovApp& App() { return mGame->App(); }
+
+    TempDir mHome{"whole-game-home"};
+    std::unique_ptr<GameDriver> mGame;
+    // The computer was chosen as the opponent on the character dialog.
+    bool mOpponentChosen = false;
+};
+
+} // namespace Veze::Test

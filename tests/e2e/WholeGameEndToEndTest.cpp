@@ -1,0 +1,484 @@
+// The whole game end to end: each case starts the real program on the headless host over the
+// generated bundle and plays it through its buttons, reading pixels and the player's files back.
+#include "tests/e2e/WholeGame.h"
+
+#include "framework/data/DataSync.h"
+#include "framework/data/DataWriter.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaDialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/WidgetMover.h"
+#include "game/app/ZozuvaSlider.h"
+#include "game/data/HighScoreMgr.h"
+#include "game/data/PlayerInfo.h"
+#include "game/dialogs/ContinueDialog.h"
+#include "game/dialogs/EndLevelDialog.h"
+#include "game/dialogs/OptionsDialog.h"
+#include "game/rules/Board.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "game/app/Pages.h"
+#include "game/board/Ball.h"
+#include "game/dialogs/EditDialog.h"
+#include "game/dialogs/ReplayDialog.h"
+#include "game/screens/ReplayFileDialog.h"
+#include "game/screens/GameSelectDialog.h"
+#include "game/screens/LevelDetailsDialog.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/LevelThumbnailsWidget.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/StoryScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+// The number of different colours in the landscape rectangle (every fourth pixel).
+size_t Colours(GameDriver& game, int x, int y, int width, int height)
+{
+    const std::vector<uint32_t> pixels = game.LandscapePixels(x, y, width, height);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        colours.insert(pixels[i]);
+    return colours.size();
+}
+
+// The board's saved record as the board writes it now.
+std::string BoardRecord(Board& board)
+{
+    DataWriter writer;
+    writer.OpenMemory(32);
+    DataSync sync(writer);
+    board.SyncState(sync);
+    return std::string(reinterpret_cast<const char*>(writer.GetDataPtr()), writer.GetDataLen());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first ball's place at each tick while it is on the board.
+using BallPath = std::vector<std::pair<float, float>>;
+
+void RecordBall(const Board& board, BallPath& path)
+{
+    if (!board.mBalls.empty())
+        path.emplace_back(board.mBalls.front()->GetXPos(), board.mBalls.front()->GetYPos());
+}
+
+class WholeGameEndToEndTest : public WholeGameTest
+{
+protected:
+    // From the main menu through the level picker (quick play or duel) to a board on the level
+    // at INDEX of the picker's grid (the first stage's levels are 0 to 4); null when any step
+    // fails.
+    Board* StartFromLevelPicker(ZozuvaButton& modeButton, bool againstComputer, int index = 0)
+    {
+        DaraduvovApp& app = App();
+        mGame->TapWidget(modeButton);
+        auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
+        EXPECT_NE(picker, nullptr);
+        if (picker == nullptr)
+            return nullptr;
+        EXPECT_TRUE(
+            mGame->RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 600));
+        mGame->Ticks(10);
+        // The first stage's row comes after the row of the random pick; x 100 is inside the
+        // first column.
+        const TPoint<int> grid = picker->mThumbnails->GetAbsPos();
+        const int pitch = LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
+        const int step = LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
+        mGame->Tap(Coords::Landscape, grid.mX + 100 + (index % 5) * step,
+                   grid.mY + pitch * (1 + index / 5) + LevelGrid::ROW_HEIGHT / 2);
+        EXPECT_EQ(picker->mThumbnails->mSelectedIndex, index);
+        LevelDetailsDialog& panel = *picker->mDetailsDialog;
+        EXPECT_TRUE(mGame->RunUntil([&] { return picker->IsPanelShown() && !panel.IsAnimating(); }, 300));
+        mGame->Ticks(1);
+        mGame->TapWidget(*panel.mPlayButton);
+        return BoardReadyToAim(againstComputer);
+    }
+
+    // Shoots until the level is done, the computer taking its own turns: the player's shots go
+    // at angles taken in turn from a fan below the launcher. False when the level does not end.
+    bool ShootUntilTheEnd(Board& board, int maxShots)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        const float fan[] = {4.2f, 5.2f, 4.5f, 4.9f, 4.0f, 5.4f, 4.7f};
+        for (int shot = 0; shot < maxShots && logic.mState != LOGIC_LEVELDONE; ++shot)
+        {
+            if (logic.IsComputerTurn())
+            {
+                if (!mGame->RunUntil(
+                        [&] { return (ReadyToAim(logic) && !logic.IsComputerTurn()) || logic.mState == LOGIC_LEVELDONE; },
+                        40000))
+                    return false;
+                continue;
+            }
+            AimAt(board, fan[shot % std::size(fan)], false);
+            mGame->TapWidget(*board.mFireButton);
+            if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
+                return false;
+            if (!mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_LEVELDONE; }, 30000))
+                return false;
+        }
+        return logic.mState == LOGIC_LEVELDONE;
+    }
+
+    // After the level's end: taps let the reward ribbons go, a name asked for a new high score is
+    // confirmed, and the results slide in; null when they do not come.
+    EndLevelDialog* ResultsAtRest(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        const bool shown = mGame->RunUntil(
+            [&] {
+                if (logic.mEndRewardShowing && logic.mStateTicks % 50 == 49)
+                    mGame->Tap(Coords::Landscape, 512, 400);
+                return board.mEndLevelDialogShown;
+            },
+            6000);
+        EXPECT_TRUE(shown) << "state " << logic.mState;
+        if (!shown)
+            return nullptr;
+        EndLevelDialog& results = *board.mEndLevelDialog;
+        EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
+        if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
+            mGame->TapWidget(*name->mYesButton);
+        return &results;
+    }
+
+    // From the main menu into the first edition's adventure: the adventure button, the first
+    // edition in the chooser, and for a new player the story page's NEXT.
+    Board* StartAdventure(MainMenu& menu)
+    {
+        DaraduvovApp& app = App();
+        mGame->TapWidget(*menu.mAdventureButton);
+        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+        EXPECT_NE(chooser, nullptr);
+        if (chooser == nullptr)
+            return nullptr;
+        mGame->TapWidget(*chooser->mFirstEditionButton);
+        if (auto* story = dynamic_cast<StoryScreen*>(app.mStoryScreen))
+        {
+            EXPECT_TRUE(mGame->RunUntil(
+                [&] { return story->mNextButton->mVisible && story->mNextButton->mX == STORY_OK_BT_X; }, 2000));
+            mGame->TapWidget(*story->mNextButton);
+        }
+        return BoardReadyToAim();
+    }
+};
+
+TEST_F(WholeGameEndToEndTest, TheFirstStartMakesAPlayerThroughTheCertificateAndReachesTheMenu)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    DaraduvovApp& app = App();
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Ann");
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr);
+    mGame->Ticks(60);
+    // The menu is drawn: its mode buttons are pictures, not a flat fill.
+    const TPoint<int> at = menu->mAdventureButton->GetAbsPos();
+    EXPECT_GT(Colours(*mGame, at.mX, at.mY, menu->mAdventureButton->mWidth, menu->mAdventureButton->mHeight), 10u);
+    EXPECT_NE(mGame->ReadHomeFile("documents/userdata/users.dat").find("Ann"), std::string::npos);
+    const std::string details = app.mCurPlayer->GetDetailsPath();
+    Quit();
+    EXPECT_TRUE(std::filesystem::exists(details)) << "the player's own file";
+
+    ASSERT_NE(StartAgain(), nullptr) << "the next start goes to the menu without a certificate";
+    ASSERT_NE(App().mCurPlayer, nullptr);
+    EXPECT_EQ(App().mCurPlayer->mName, "Ann");
+}
+
+TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextOneStarts)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    DaraduvovApp& app = App();
+    Board* board = StartAdventure(*menu);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(app.mCurStage, 0);
+    EXPECT_EQ(app.mCurLevel, 0);
+    LogicMgr& logic = *board->mLogicMgr;
+    const std::string firstLevel = board->mLevelName;
+
+    // A lost try is played again from the results' "Retry Level", as a player would.
+    EndLevelDialog* shown = nullptr;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        ASSERT_TRUE(PlayLevelToItsEnd(*board, 40, true)) << "state " << logic.mState;
+        shown = ResultsAtRest(*board);
+        ASSERT_NE(shown, nullptr);
+        if (logic.BeatLevel())
+            break;
+        ASSERT_EQ(shown->NoButton()->mLabel, L"Retry Level");
+        mGame->TapWidget(*shown->NoButton());
+        ASSERT_EQ(BoardReadyToAim(), board) << "the level starts again on the same board";
+    }
+    ASSERT_TRUE(logic.BeatLevel()) << "goal pegs left " << logic.mGoalPegs.size();
+    EndLevelDialog& results = *shown;
+    EXPECT_EQ(app.mCurLevel, 1) << "the adventure moved on";
+    mGame->Frame();
+    DialogButton* next = results.NoButton();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->mLabel, L"Next Level");
+    EXPECT_GT(Colours(*mGame, results.mX + 40, results.mY + 40, results.mWidth - 80, results.mHeight - 80), 10u)
+        << "the results are drawn";
+
+    mGame->TapWidget(*next);
+    ASSERT_TRUE(mGame->RunUntil([&] { return board->mLevelName != firstLevel && !logic.mPegs.empty(); }, 600))
+        << "the next level starts";
+    EXPECT_TRUE(mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_INITLEVEL; }, 600));
+    Quit();
+
+    // The player file keeps the progress: the next start's adventure is on the second level.
+    ASSERT_NE(StartAgain(), nullptr);
+    ASSERT_NE(App().mCurPlayer, nullptr);
+    EXPECT_GE(App().mCurPlayer->GetmMaxLevel(), 1);
+}
+
+TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitForBit)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    Board* board = StartAdventure(*menu);
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    mGame->TapWidget(*board->mFireButton);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100));
+    ASSERT_TRUE(mGame->RunUntil([&] { return ReadyToAim(logic); }, 30000));
+    const int score = logic.mScore[0];
+    const std::string savedGame = App().mCurPlayer->GetSavedGameName(App().mGameMode, 0);
+    Quit();
+    const std::string saved = ReadFile(savedGame);
+    ASSERT_FALSE(saved.empty()) << "quitting saved the game in " << savedGame;
+
+    LoadingScreen* loading = Launch();
+    ASSERT_NE(loading, nullptr);
+    DaraduvovApp& app = App();
+    mGame->TapWidget(*loading->mPlayButton);
+    if (app.mBoard == nullptr)
+    {
+        // Not taken up at start: the adventure asks whether to continue it.
+        menu = MenuAtRest();
+        ASSERT_NE(menu, nullptr);
+        mGame->TapWidget(*menu->mAdventureButton);
+        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+        ASSERT_NE(chooser, nullptr);
+        mGame->TapWidget(*chooser->mFirstEditionButton);
+        auto* question = dynamic_cast<ContinueDialog*>(RestingDialog(ContinueDialog::kDialogId));
+        ASSERT_NE(question, nullptr);
+        mGame->TapWidget(*question->mButtons[ContinueDialog::kContinueId]);
+    }
+    board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr) << "the saved game is continued";
+    const std::string continued = BoardRecord(*board);
+    EXPECT_EQ(continued.size(), saved.size());
+    const auto differ = std::mismatch(continued.begin(), continued.end(), saved.begin(), saved.end());
+    EXPECT_TRUE(continued == saved) << "the records differ from byte "
+                                    << std::distance(continued.begin(), differ.first);
+    EXPECT_EQ(board->mLogicMgr->mScore[0], score);
+    EXPECT_FALSE(std::filesystem::exists(savedGame)) << "taken up by the board";
+    mGame->Ticks(30);
+}
+
+TEST_F(WholeGameEndToEndTest, TheOptionsChangeTheVolumesAndTheNextStartKeepsThem)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    DaraduvovApp& app = App();
+    mGame->TapWidget(*menu->mOptionsButton);
+    auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    ASSERT_NE(options, nullptr);
+    // A tap on a slider's track away from its thumb sets the value there.
+    const auto setSlider = [&](ZozuvaSlider& slider, double value)
+    {
+        const TPoint<int> at = slider.GetAbsPos();
+        mGame->Tap(Coords::Landscape, at.mX + static_cast<int>(value * slider.mWidth), at.mY + slider.mHeight / 2);
+    };
+    const double music = app.GetMusicVolume() > 0.5 ? 0.2 : 0.8;
+    const double sfx = app.GetSfxVolume() > 0.5 ? 0.3 : 0.7;
+    setSlider(*options->mMusicSlider, music);
+    setSlider(*options->mSfxSlider, sfx);
+    EXPECT_NEAR(app.GetMusicVolume(), music, 0.02);
+    EXPECT_NEAR(app.GetSfxVolume(), sfx, 0.02);
+    const double musicSet = app.GetMusicVolume();
+    const double sfxSet = app.GetSfxVolume();
+    mGame->TapWidget(*options->mDoneButton);
+    ASSERT_TRUE(mGame->RunUntil([&] { return app.GetDialog(OptionsDialog::kDialogId) == nullptr; }, 300));
+    Quit();
+
+    menu = StartAgain();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NEAR(App().GetMusicVolume(), musicSet, 1e-6);
+    EXPECT_NEAR(App().GetSfxVolume(), sfxSet, 1e-6);
+    mGame->TapWidget(*menu->mOptionsButton);
+    options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    ASSERT_NE(options, nullptr);
+    EXPECT_NEAR(options->mMusicSlider->mValue, musicSet, 1e-6) << "the sliders show the kept volumes";
+    EXPECT_NEAR(options->mSfxSlider->mValue, sfxSet, 1e-6);
+
+    // The options' credits link opens the credits.
+    ASSERT_NE(options->mCreditsLink, nullptr);
+    mGame->TapWidget(*options->mCreditsLink);
+    EXPECT_TRUE(mGame->RunUntil([&] { return App().mCreditsScreen != nullptr; }, 300));
+    mGame->Ticks(30);
+}
+
+TEST_F(WholeGameEndToEndTest, AQuickPlayScoreShowsInTheHighScoreTableAndIsKept)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    // Quick play offers the levels reached in the adventure; the player has reached the first
+    // stage's last level, on which good shots score well above the table's lowest entry.
+    App().mCurPlayer->mMaxLevel[0] = 5;
+    App().mCurPlayer->SaveDetails();
+    Board* board = StartFromLevelPicker(*menu->mQuickPlayButton, false, 4);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(App().mGameMode, GAMEMODE_QUICKPLAY);
+    LogicMgr& logic = *board->mLogicMgr;
+    const std::string level = board->GetLevelName();
+    // Good shots: the table keeps scores from 50000 up.
+    ASSERT_TRUE(PlayLevelToItsEnd(*board, 40, false)) << "state " << logic.mState;
+    const int score = logic.mScore[0];
+    ASSERT_GT(score, 50000);
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(results->mShowHighScores);
+    ASSERT_NE(results->mHighScores, nullptr);
+    const auto isNew = [&](const HighScoreEntry& entry) { return entry.mName == "Ann" && entry.mScore == score; };
+    EXPECT_TRUE(std::any_of(results->mHighScores->begin(), results->mHighScores->end(), isNew))
+        << "the table lists the new score";
+    mGame->Ticks(100);
+    EXPECT_GT(Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
+        << "the results are drawn";
+    Quit();
+
+    ASSERT_NE(StartAgain(), nullptr);
+    HighScoreList* kept = App().mHighScoreMgr->GetScores(level, false, -1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(std::any_of(kept->begin(), kept->end(), isNew)) << "the next start reads the score back";
+}
+
+TEST_F(WholeGameEndToEndTest, ADuelAgainstTheComputerRunsToItsEnd)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    DaraduvovApp& app = App();
+    // Duels open once the adventure's first stage is finished; the player has got that far.
+    app.mCurPlayer->mMaxStage[0] = 1;
+    app.mCurPlayer->SaveDetails();
+    Board* board = StartFromLevelPicker(*menu->mDuelButton, true);
+    EXPECT_TRUE(mOpponentChosen) << "the computer was chosen on the character dialog's first page";
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(app.mGameMode, GAMEMODE_DUEL);
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(logic.mDuel);
+    ASSERT_TRUE(logic.mComputer[1]) << "the computer plays the second side";
+    ASSERT_TRUE(ShootUntilTheEnd(*board, 200)) << "state " << logic.mState;
+    EXPECT_GT(logic.mStats[1].mNumShots, 0) << "the computer took its turns";
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->mShowTwoPlayer);
+    EXPECT_EQ(app.mTwoPlayerWins[0] + app.mTwoPlayerWins[1], logic.mScore[0] == logic.mScore[1] ? 0 : 1);
+}
+
+TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackAlike)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    Board* board = StartAdventure(*menu);
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+
+    // The shot as played, tick by tick.
+    BallPath played;
+    mGame->TapWidget(*board->mFireButton);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100));
+    ASSERT_TRUE(mGame->RunUntil(
+        [&] {
+            RecordBall(*board, played);
+            return ReadyToAim(logic);
+        },
+        30000));
+    ASSERT_GT(played.size(), 20u);
+
+    // The replay corner replays the shot; the bar's Save asks for a caption.
+    const TRect<int>& corner = board->mReplayRect;
+    mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2, board->mY + corner.mY + corner.mHeight / 2);
+    ReplayDialog* bar = board->mReplayDialog;
+    ASSERT_TRUE(mGame->RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 3000))
+        << "the instant replay's bar";
+    mGame->TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);
+    auto* caption = dynamic_cast<EditDialog*>(RestingDialog(ReplayDialog::kSaveDialogId));
+    ASSERT_NE(caption, nullptr);
+    caption->SetString(L"Long drop");
+    mGame->TapWidget(*caption->mYesButton);
+    const std::filesystem::path replays = std::filesystem::path(mHome.Path()) / "documents/userdata/replays";
+    ASSERT_TRUE(std::filesystem::exists(replays));
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(replays), std::filesystem::directory_iterator()), 1)
+        << "one replay file written";
+    Quit();
+
+    // The next start: the menu's replays, the tip's OK, the browser lists the file.
+    menu = StartAgain();
+    ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = App();
+    mGame->TapWidget(*menu->mReplaysButton);
+    if (ZozuvaDialog* tip = RestingDialog(DaraduvovApp::kTipDialogId))
+        mGame->TapWidget(*tip->mYesButton);
+    auto* browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(kReplayFileDialogId));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->mThumbnails->mFiles.size(), 1u);
+    EXPECT_EQ(browser->mThumbnails->mFiles[0].mCaption, L"Long drop");
+    const TRect<int> row = browser->mThumbnails->GetRowRect(0);
+    const TPoint<int> list = browser->mThumbnails->GetAbsPos();
+    mGame->Tap(Coords::Landscape, list.mX + row.mX + row.mWidth / 2, list.mY + row.mY + row.mHeight / 2);
+    EXPECT_EQ(browser->mThumbnails->mSelIndex, 0);
+    mGame->TapWidget(*browser->mYesButton);
+
+    // The file plays on a board: its ball takes the path the shot took.
+    board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr) << "the replay plays on a board";
+    EXPECT_TRUE(board->IsPlayingReplayFile());
+    EXPECT_EQ(app.GetDialog(kReplayFileDialogId), nullptr);
+    BallPath replayed;
+    ASSERT_TRUE(mGame->RunUntil(
+        [&] {
+            RecordBall(*board, replayed);
+            return !replayed.empty() && board->mBalls.empty();
+        },
+        30000));
+    // The recordings may start a tick apart: the replay is matched from the shot's first place.
+    const auto near = [](const std::pair<float, float>& a, const std::pair<float, float>& b)
+    { return std::abs(a.first - b.first) < 0.01f && std::abs(a.second - b.second) < 0.01f; };
+    size_t start = 0;
+    while (start < replayed.size() && !near(replayed[start], played[0]))
+        ++start;
+    ASSERT_LT(start, replayed.size()) << "the replayed ball passes the shot's first place";
+    ASSERT_EQ(replayed.size() - start, played.size());
+    size_t alike = 0;
+    for (size_t i = 0; i < played.size(); ++i)
+        alike += near(played[i], replayed[start + i]) ? 1 : 0;
+    EXPECT_EQ(alike, played.size()) << "the same ball path";
+    mGame->Ticks(10);
+}
+
+} // namespace
+} // namespace Veze::Test

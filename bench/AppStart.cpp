@@ -1,12 +1,17 @@
 // The game's start on headless Mesa: construction, Init (maps, first groups, music, catalogues,
 // loading page) and the loading thread over the generated bundle, up to the moment the loading
-// thread has ended, then the quit. The bundle is DARADUVOV_BUNDLE, else build/bundle beside the
-// benchmark's build folder; each iteration starts from an empty home folder.
+// thread has ended, then the quit; and a returning player's whole start, the program's own loop
+// on the free-running headless clock, up to the main menu standing still on the screen. The
+// bundle is DARADUVOV_BUNDLE, else build/bundle beside the benchmark's build folder; the first
+// starts from an empty home folder each time, the second from a home that knows its player.
 #include "framework/app/VezeAppBase.h"
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/data/ProfileMgr.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/app/ZozuvaButton.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +73,99 @@ void BM_StartAndLoad(benchmark::State& state)
     std::filesystem::remove_all(home, ec);
 }
 BENCHMARK(BM_StartAndLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Runs the shell's loop as the program does, the clock jumping to each frame, until done() holds
+// (false after maxFrames frames).
+template <typename Done>
+bool RunShellUntil(AppController& shell, HeadlessHost& host, Done done, int maxFrames)
+{
+    const int last = shell.mFrameCount + maxFrames;
+    while (!done())
+    {
+        if (shell.mFrameCount > last)
+            return false;
+        shell.RunOnce();
+        host.WaitForEvent(shell.mIsAnimating ? shell.mTimer : host.Uptime() + 0.01);
+    }
+    return true;
+}
+
+// Target: under 1 s of CPU (every thread of the process) from launch to the main menu.
+void BM_StartToMainMenu(benchmark::State& state)
+{
+    const std::string bundle = BundleDir();
+    std::error_code ec;
+    if (bundle.empty() || !std::filesystem::is_directory(bundle, ec))
+    {
+        state.SkipWithError("no generated bundle (set DARADUVOV_BUNDLE)");
+        return;
+    }
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "daraduvov-bench-menu";
+    std::filesystem::remove_all(home, ec);
+    setenv("DARADUVOV_HOME", home.c_str(), 1);
+    bool first = true;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        HeadlessHost host;
+        host.SetBundleDir(bundle);
+        host.SetFreeRunning(true);
+        AppController shell(host, AppEntryPoints{&AppMain, &AppExit});
+        state.ResumeTiming();
+
+        shell.applicationDidFinishLaunching();
+        if (!shell.mWindow)
+        {
+            state.SkipWithError("no headless EGL display");
+            return;
+        }
+        // The start-up and loading threads are waited for, not spun on.
+        host.PushEvent(HostEvent::BecameActive);
+        shell.RunOnce();
+        shell.WaitForMainThreadCall();
+        shell.RunOnce();
+        if (DaraduvovApp* app = GetAppObject())
+            app->WaitForLoadingThread();
+        LoadingScreen* loading = nullptr;
+        const bool ready = RunShellUntil(
+            shell, host,
+            [&] {
+                DaraduvovApp* app = GetAppObject();
+                loading = app != nullptr ? dynamic_cast<LoadingScreen*>(app->mLoadingScreen) : nullptr;
+                return loading != nullptr && loading->mPlayButton != nullptr && loading->mPlayButton->mVisible;
+            },
+            3000);
+        DaraduvovApp* app = GetAppObject();
+        if (!ready || app == nullptr)
+        {
+            state.SkipWithError("the loading did not end");
+            return;
+        }
+        if (first)
+        {
+            // Untimed: the player the later starts find, so that no name is asked.
+            state.PauseTiming();
+            if (app->mCurPlayer == nullptr)
+                app->mCurPlayer = app->mProfileMgr->AddProfile("Bench");
+            app->mProfileMgr->Save();
+            first = false;
+            state.ResumeTiming();
+        }
+        host.Tap(20, 20);
+        if (!RunShellUntil(
+                shell, host, [&] { return app->mMainMenu != nullptr && app->mMainMenu->mX == 0; }, 300))
+        {
+            state.SkipWithError("the main menu did not come");
+            return;
+        }
+
+        state.PauseTiming();
+        shell.applicationWillTerminate();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(home, ec);
+}
+BENCHMARK(BM_StartToMainMenu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 } // namespace
 } // namespace Veze

@@ -3,7 +3,8 @@
 // ball fired again from the launcher whenever it leaves the field so that the shot never ends;
 // and the board's frame drawn on headless Mesa (llvmpipe), in milliseconds per frame, each
 // frame waited for by reading a pixel back; and the replay sync point of the board mid-shot,
-// taken (once per shot) and restored with its click block (each replay), in microseconds.
+// taken (once per shot) and restored with its click block (each replay), in microseconds; and a
+// whole frame of the board (a frame's ticks and the drawing into the recording GL, no driver).
 #include "game/rules/Board.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
@@ -15,11 +16,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/GameUtil.h"
+#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/board/Line.h"
 #include "game/board/PhysicsClasses.h"
 #include "game/rules/LogicMgr.h"
+
+#include "bench/RecordedDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +166,35 @@ void BM_BoardDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BoardDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Target: under 2 ms a frame. A frame at 30 a second runs three or four 10 ms ticks; every picture
+// the board asks for is the recording set-up's one square, so that each draws.
+void BM_BoardFrameRecorded(benchmark::State& state)
+{
+    Bench::RecordedDrawing drawing;
+    std::vector<Image**> handles;
+    for (int id = FIRST_IMAGE_ID; id <= LAST_IMAGE_ID; ++id)
+        if (gResources[id] != nullptr)
+            handles.push_back(static_cast<Image**>(gResources[id]));
+    for (Image** handle : handles)
+        *handle = &drawing.mImage;
+    {
+        ShotBoard board;
+        int frame = 0;
+        for (auto _ : state)
+        {
+            for (int tick = 0; tick < (++frame % 3 == 0 ? 4 : 3); ++tick)
+                board.Tick(1);
+            BeginFrame();
+            Graphics screen;
+            board.mBoard->Draw(&screen);
+            EndFrame();
+        }
+    }
+    for (Image** handle : handles)
+        *handle = nullptr;
+}
+BENCHMARK(BM_BoardFrameRecorded)->Unit(benchmark::kMillisecond);
 
 void BM_GetSyncPoint(benchmark::State& state)
 {

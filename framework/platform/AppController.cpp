@@ -443,6 +443,8 @@ void AppController::renderGLScene()
     mView->setCurrentContext();
     mView->swapBuffers();
     VezeAppBridge_GraphicsUnlock();
+    if (mFrameDone)
+        mFrameDone();
 }
 
 void AppController::rotationStep()

@@ -205,6 +205,10 @@ public:
     int mOldOrientation = 0;
     // Frames drawn since launch.
     int mFrameCount = 0;
+    // Called on the main thread after each frame has been drawn and shown, with the view's
+    // context current and its framebuffer still holding the frame: scripted runs feed their
+    // input and take their pictures here.
+    std::function<void()> mFrameDone;
 
 private:
     void refreshInputGate();

@@ -1,49 +1,94 @@
 // The program's entry: "--version" prints the version; otherwise the platform shell opens the
-// window and runs the application until the window closes ("--frames N" stops after N frames).
+// window (or, with "--headless", the headless host whose clock runs as fast as frames are made)
+// and runs the application until the window closes. "--frames N" stops after N frames,
+// "--script FILE" feeds scripted input and "--screenshot-dir DIR" writes a picture of each screen
+// the run passes (game/app/ScriptedRun.h).
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/headless/HeadlessHost.h"
 #include "game/app/AppMain.h"
+#include "game/app/RunOptions.h"
+#include "game/app/ScriptedRun.h"
 #include "services/content/ContentUpdateDriver.h"
 #include "services/device/BackgroundRuns.h"
 #include "services/device/DeviceServicesDriver.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 
 int main(int argc, char** argv)
 {
-    int frames = 0;
-    for (int i = 1; i < argc; ++i)
+    Veze::RunOptions options;
+    std::string error;
+    if (!Veze::ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error))
     {
-        if (std::strcmp(argv[i], "--version") == 0)
-        {
-            std::printf("daraduvov %s\n", DARADUVOV_VERSION);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
-        {
-            frames = std::atoi(argv[++i]);
-            if (frames < 0)
-                frames = 0;
-            continue;
-        }
-        std::fprintf(stderr, "usage: daraduvov [--version] [--frames N]\n");
+        std::fprintf(stderr, "daraduvov: %s\n%s\n", error.c_str(), Veze::kRunUsage);
         return 2;
+    }
+    if (options.mVersion)
+    {
+        std::printf("daraduvov %s\n", DARADUVOV_VERSION);
+        return 0;
+    }
+    std::vector<Veze::ScriptStep> steps;
+    if (!options.mScript.empty())
+    {
+        std::ifstream in(options.mScript, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+        {
+            std::fprintf(stderr, "daraduvov: cannot read %s\n", options.mScript.c_str());
+            return 2;
+        }
+        if (!Veze::ParseRunScript(text, &steps, &error))
+        {
+            std::fprintf(stderr, "daraduvov: %s: %s\n", options.mScript.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (!options.mScreenshotDir.empty())
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(options.mScreenshotDir, ec);
+        if (!std::filesystem::is_directory(options.mScreenshotDir, ec))
+        {
+            std::fprintf(stderr, "daraduvov: cannot make %s\n", options.mScreenshotDir.c_str());
+            return 2;
+        }
     }
     DynamicContent::RegisterContentUpdateDriver();
     Veze::RegisterDeviceServices();
     // The version the launch counts and the version display belong to.
     Veze::GetHostServices().mBundleVersion = DARADUVOV_VERSION;
-    std::unique_ptr<Veze::Host> host = Veze::CreateDesktopHost();
+    std::unique_ptr<Veze::Host> host;
+    if (options.mHeadless)
+    {
+        auto headless = std::make_unique<Veze::HeadlessHost>();
+        headless->SetFreeRunning(true);
+        // A window system would report the focus; the headless run has it from the start.
+        headless->PushEvent(Veze::HostEvent::BecameActive);
+        host = std::move(headless);
+    }
+    else
+        host = Veze::CreateDesktopHost();
     if (!host)
     {
         std::fprintf(stderr, "daraduvov: no window could be opened\n");
         return 1;
     }
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
-    const int status = controller.Run(frames);
+    std::optional<Veze::ScriptedRun> run;
+    if (!steps.empty() || !options.mScreenshotDir.empty())
+        run.emplace(controller, std::move(steps), options.mScreenshotDir, options.mHeadless);
+    int status = controller.Run(options.mFrames);
+    if (status == 0 && run)
+        status = run->Status();
+    run.reset();
     // Launch counts still being written finish before the preferences store goes away.
     Veze::WaitForBackgroundRuns();
     return status;

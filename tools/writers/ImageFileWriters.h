@@ -1,6 +1,8 @@
 // Small image files of every kind the readers take, for the reader tests and the fuzzing seeds:
-// PNG and JPEG through their libraries, GIF and TGA byte by byte.
+// PNG (framework/graphics/PngWriter.h) and JPEG through their libraries, GIF and TGA byte by byte.
 #pragma once
+
+#include "framework/graphics/PngWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -8,19 +10,6 @@
 
 namespace Veze
 {
-
-struct PngSpec
-{
-    int mWidth = 1;
-    int mHeight = 1;
-    int mColorType = 6; // libpng colour type (0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA)
-    int mBitDepth = 8;
-    bool mInterlaced = false;
-    std::vector<uint8_t> mPalette;      // R, G, B triples
-    std::vector<uint8_t> mTransparency; // alpha per palette entry
-    std::vector<uint8_t> mPixels;       // rows of packed samples as libpng takes them, big-endian 16-bit
-};
-void WritePNG(const std::string& path, const PngSpec& spec);
 
 // A baseline JPEG of one flat colour.
 void WriteJPEG(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);

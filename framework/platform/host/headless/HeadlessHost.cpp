@@ -89,6 +89,19 @@ void HeadlessHost::Advance(double seconds)
     mClock.Advance(seconds);
 }
 
+void HeadlessHost::WaitForEvent(double untilUptime)
+{
+    if (!mFreeRunning)
+        return;
+    {
+        std::lock_guard lock(mEventLock);
+        if (!mEvents.empty())
+            return;
+    }
+    if (untilUptime > mClock.Now())
+        mClock.Advance(untilUptime - mClock.Now());
+}
+
 void HeadlessHost::SetWindowSize(int width, int height)
 {
     mWindowWidth = width;

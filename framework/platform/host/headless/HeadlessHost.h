@@ -39,6 +39,9 @@ public:
     // A tap of the mouse at a window point: touch began then ended.
     void Tap(float x, float y);
     void Advance(double seconds);
+    // Free running: waiting for an event moves the virtual clock straight to the time waited for,
+    // so that a whole run goes as fast as the frames can be made (the program's headless runs).
+    void SetFreeRunning(bool freeRunning) { mFreeRunning = freeRunning; }
     void SetWindowSize(int width, int height);
     // The physical display reported to the shell (portrait frame), 768 x 1024 by default.
     void SetDisplaySize(int width, int height);
@@ -57,7 +60,7 @@ public:
     bool OpenWindow(const std::string& title) override;
     void GetWindowSize(int* width, int* height) const override;
     bool PollEvent(HostEvent* event) override;
-    void WaitForEvent(double untilUptime) override {}
+    void WaitForEvent(double untilUptime) override;
     int GetDisplayOrientation() const override { return mOrientation; }
     void GetDisplaySize(int* width, int* height) const override;
     std::string GetBundleDir() const override;
@@ -99,6 +102,7 @@ private:
     void* mRootContext = nullptr;
     void* mPresentContext = nullptr;
     bool mPresentFromOwnContext = false;
+    bool mFreeRunning = false;
     // The window's framebuffer object of each context that drew into it.
     std::map<void*, unsigned> mWindowFrameBuffers;
     unsigned mWindowTexture = 0;

@@ -1,0 +1,582 @@
+// Scripted runs: the script's reading and stepping, and the screens' pictures.
+#include "game/app/ScriptedRun.h"
+
+#include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/PngWriter.h"
+#include "framework/platform/AppController.h"
+#include "framework/platform/host/PresentPass.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppMain.h"
+#include "game/app/DaraduvovApp.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <typeinfo>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr double kDefaultUntilSeconds = 60.0;
+constexpr double kDefaultKeySeconds = 0.1;
+constexpr double kDragStepSeconds = 1.0 / 30.0;
+constexpr int kLandscapeWidth = 1024;
+constexpr int kLandscapeHeight = 768;
+// A point of the script must lie on the screen; a duration or count must be sane.
+constexpr double kMaxSeconds = 24.0 * 3600.0;
+constexpr int kMaxRepeat = 1000000;
+
+bool ReadPoint(std::istringstream& in, float* x, float* y)
+{
+    if (!(in >> *x >> *y))
+        return false;
+    return std::isfinite(*x) && std::isfinite(*y) && *x >= 0 && *y >= 0 && *x < kLandscapeWidth &&
+           *y < kLandscapeHeight;
+}
+
+// An optional duration: absent keeps the default; present must be a number within the bounds.
+bool ReadSeconds(std::istringstream& in, double* seconds)
+{
+    std::string word;
+    if (!(in >> word))
+        return true;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0' || !std::isfinite(value) || value < 0 || value > kMaxSeconds)
+        return false;
+    *seconds = value;
+    return true;
+}
+
+bool AtEnd(std::istringstream& in)
+{
+    std::string rest;
+    return !(in >> rest);
+}
+
+ScriptStep EventStep(HostEvent::Type type, float x, float y, int line)
+{
+    ScriptStep step;
+    step.mKind = ScriptStep::Event;
+    step.mEvent.mType = type;
+    step.mEvent.mX = x;
+    step.mEvent.mY = y;
+    step.mEvent.mTapCount = 1;
+    step.mLine = line;
+    return step;
+}
+
+ScriptStep WaitStep(double seconds, int line)
+{
+    ScriptStep step;
+    step.mKind = ScriptStep::Wait;
+    step.mSeconds = seconds;
+    step.mLine = line;
+    return step;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The resident set of the process in KB; 0 when it cannot be read.
+long ResidentKB()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0;
+    long pages = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+std::string ClassName(const Widget& widget)
+{
+    const char* mangled = typeid(widget).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+    std::free(demangled);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+} // namespace
+
+bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std::string* error)
+{
+    steps->clear();
+    std::vector<size_t> openRepeats;
+    std::istringstream lines(text);
+    std::string raw;
+    int line = 0;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(line) + ": " + why;
+        steps->clear();
+        return false;
+    };
+    while (std::getline(lines, raw))
+    {
+        ++line;
+        const size_t hash = raw.find('#');
+        const std::string content = hash == std::string::npos ? raw : raw.substr(0, hash);
+        std::istringstream in(content);
+        std::string verb;
+        if (!(in >> verb))
+            continue;
+        if (verb == "wait")
+        {
+            double seconds = -1;
+            if (!ReadSeconds(in, &seconds) || seconds < 0 || !AtEnd(in))
+                return fail("wait takes a number of seconds");
+            steps->push_back(WaitStep(seconds, line));
+        }
+        else if (verb == "until")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Until;
+            step.mSeconds = kDefaultUntilSeconds;
+            step.mLine = line;
+            if (!(in >> step.mText) || !ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
+                return fail("until takes a screen name and at most a number of seconds");
+            steps->push_back(step);
+        }
+        else if (verb == "tap")
+        {
+            float x = 0, y = 0;
+            if (!ReadPoint(in, &x, &y) || !AtEnd(in))
+                return fail("tap takes a point of the 1024 x 768 screen");
+            steps->push_back(EventStep(HostEvent::TouchBegan, x, y, line));
+            steps->push_back(EventStep(HostEvent::TouchEnded, x, y, line));
+        }
+        else if (verb == "drag")
+        {
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            double seconds = 0.5;
+            if (!ReadPoint(in, &x1, &y1) || !ReadPoint(in, &x2, &y2) || !ReadSeconds(in, &seconds) || !AtEnd(in))
+                return fail("drag takes two points of the 1024 x 768 screen and at most a number of seconds");
+            steps->push_back(EventStep(HostEvent::TouchBegan, x1, y1, line));
+            const int moves = std::max(1, static_cast<int>(seconds / kDragStepSeconds));
+            for (int i = 1; i <= moves; ++i)
+            {
+                steps->push_back(WaitStep(seconds / moves, line));
+                steps->push_back(EventStep(HostEvent::TouchMoved, x1 + (x2 - x1) * i / moves,
+                                           y1 + (y2 - y1) * i / moves, line));
+            }
+            steps->push_back(EventStep(HostEvent::TouchEnded, x2, y2, line));
+        }
+        else if (verb == "key")
+        {
+            int code = -1;
+            double seconds = kDefaultKeySeconds;
+            if (!(in >> code) || code < 0 || code > 0xFFFF || !ReadSeconds(in, &seconds) || !AtEnd(in))
+                return fail("key takes a key code and at most a number of seconds");
+            ScriptStep down = EventStep(HostEvent::KeyDown, 0, 0, line);
+            down.mEvent.mKey = code;
+            ScriptStep up = down;
+            up.mEvent.mType = HostEvent::KeyUp;
+            steps->push_back(down);
+            steps->push_back(WaitStep(seconds, line));
+            steps->push_back(up);
+        }
+        else if (verb == "type")
+        {
+            // The rest of the line after one space, as typed.
+            const size_t start = content.find(verb) + verb.size();
+            std::string typed = start < content.size() ? content.substr(start + 1) : std::string();
+            while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\r' || typed.back() == '\t'))
+                typed.pop_back();
+            if (typed.empty())
+                return fail("type takes the text to type");
+            ScriptStep step = EventStep(HostEvent::TextInput, 0, 0, line);
+            step.mEvent.mText = typed;
+            steps->push_back(step);
+        }
+        else if (verb == "return")
+        {
+            if (!AtEnd(in))
+                return fail("return takes nothing");
+            steps->push_back(EventStep(HostEvent::TextReturn, 0, 0, line));
+        }
+        else if (verb == "shot")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Shot;
+            step.mLine = line;
+            // A plain name: the picture stays inside the screenshot folder.
+            if (!(in >> step.mText) || !AtEnd(in) ||
+                step.mText.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+                    std::string::npos)
+                return fail("shot takes a name of letters, digits, '-' and '_'");
+            steps->push_back(step);
+        }
+        else if (verb == "report")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Report;
+            step.mLine = line;
+            if (!(in >> step.mText) || !AtEnd(in))
+                return fail("report takes a label");
+            steps->push_back(step);
+        }
+        else if (verb == "repeat")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Repeat;
+            step.mLine = line;
+            if (!(in >> step.mCount) || step.mCount < 1 || step.mCount > kMaxRepeat || !AtEnd(in))
+                return fail("repeat takes a count from 1 to 1000000");
+            openRepeats.push_back(steps->size());
+            steps->push_back(step);
+        }
+        else if (verb == "end")
+        {
+            if (openRepeats.empty() || !AtEnd(in))
+                return fail("end without repeat");
+            ScriptStep step;
+            step.mKind = ScriptStep::End;
+            step.mLine = line;
+            step.mTarget = static_cast<int>(openRepeats.back());
+            (*steps)[openRepeats.back()].mTarget = static_cast<int>(steps->size());
+            openRepeats.pop_back();
+            steps->push_back(step);
+        }
+        else if (verb == "quit")
+        {
+            if (!AtEnd(in))
+                return fail("quit takes nothing");
+            ScriptStep step;
+            step.mKind = ScriptStep::Quit;
+            step.mLine = line;
+            steps->push_back(step);
+        }
+        else
+            return fail("unknown step \"" + verb + "\"");
+    }
+    if (!openRepeats.empty())
+    {
+        line = (*steps)[openRepeats.back()].mLine;
+        return fail("repeat without end");
+    }
+    return true;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps) : mSteps(std::move(steps)), mRunsLeft(mSteps.size(), 0) {}
+
+std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& screen)
+{
+    std::vector<ScriptAction> actions;
+    // A step that waits on nothing goes at once; a loop of such steps still yields each frame.
+    int budget = 10000;
+    while (mNext < mSteps.size() && budget-- > 0)
+    {
+        const ScriptStep& step = mSteps[mNext];
+        switch (step.mKind)
+        {
+        case ScriptStep::Event:
+        {
+            ScriptAction action;
+            action.mEvent = step.mEvent;
+            action.mEvent.mTime = now;
+            actions.push_back(action);
+            ++mNext;
+            break;
+        }
+        case ScriptStep::Wait:
+            if (!mWaiting)
+            {
+                mWaiting = true;
+                mDue = now + step.mSeconds;
+            }
+            if (now < mDue)
+                return actions;
+            mWaiting = false;
+            ++mNext;
+            break;
+        case ScriptStep::Until:
+            if (!mWaiting)
+            {
+                mWaiting = true;
+                mDue = now + step.mSeconds;
+            }
+            if (!screen.empty() && ("|" + step.mText + "|").find("|" + screen + "|") != std::string::npos)
+            {
+                mWaiting = false;
+                ++mNext;
+                break;
+            }
+            if (now >= mDue)
+            {
+                ScriptAction action;
+                action.mKind = ScriptAction::Fail;
+                action.mText = "line " + std::to_string(step.mLine) + ": " + step.mText +
+                               " did not come on top (" + (screen.empty() ? "nothing" : screen) + " is)";
+                actions.push_back(action);
+                mNext = mSteps.size();
+            }
+            return actions;
+        case ScriptStep::Shot:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::TakeShot;
+            action.mText = step.mText;
+            actions.push_back(action);
+            ++mNext;
+            break;
+        }
+        case ScriptStep::Report:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::PrintReport;
+            action.mText = step.mText;
+            actions.push_back(action);
+            ++mNext;
+            break;
+        }
+        case ScriptStep::Quit:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::QuitRun;
+            actions.push_back(action);
+            mNext = mSteps.size();
+            return actions;
+        }
+        case ScriptStep::Repeat:
+            mRunsLeft[mNext] = step.mCount;
+            ++mNext;
+            break;
+        case ScriptStep::End:
+        {
+            int& left = mRunsLeft[static_cast<size_t>(step.mTarget)];
+            if (--left > 0)
+            {
+                mNext = static_cast<size_t>(step.mTarget) + 1;
+                // One pass of a loop per frame at most, so that a loop without waits cannot hang.
+                return actions;
+            }
+            ++mNext;
+            break;
+        }
+        }
+    }
+    return actions;
+}
+
+bool ScreenSettle::OnFrame(const std::string& screen)
+{
+    if (screen != mScreen)
+    {
+        mScreen = screen;
+        mFrames = 0;
+    }
+    if (screen.empty())
+        return false;
+    ++mFrames;
+    return mFrames == mSettleFrames;
+}
+
+std::string TopScreenName()
+{
+    DaraduvovApp* app = GetAppObject();
+    if (app == nullptr || !app->mWidgetManager)
+        return std::string();
+    // Screens and dialogs cover a good part of the screen; the buttons and bars some screens put
+    // straight into the manager do not count.
+    const int area = app->mWidth * app->mHeight / 8;
+    const auto& widgets = app->mWidgetManager->mWidgets;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (*it != nullptr && (*it)->mVisible && (*it)->mWidth * (*it)->mHeight >= area)
+            return ClassName(**it);
+    return std::string();
+}
+
+bool WriteFramePicture(AppController& shell, const std::string& path)
+{
+    GameView* view = shell.eaglView();
+    if (view == nullptr)
+        return false;
+    const ViewRect bounds = view->bounds();
+    const int width = static_cast<int>(bounds.width);
+    const int height = static_cast<int>(bounds.height);
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<uint32_t> portrait(static_cast<size_t>(width) * static_cast<size_t>(height));
+    GLDispatch& gl = GL();
+    int previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, view->framebuffer());
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, portrait.data());
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<unsigned>(previous));
+
+    // The portrait frame turned as the player holds the display: the landscape orientations
+    // (3 and 4) show it turned a quarter either way; GL's rows start at the bottom.
+    const int orientation = shell.host().GetDisplayOrientation();
+    const bool turned = orientation == 3 || orientation == 4;
+    PngSpec png;
+    png.mWidth = turned ? height : width;
+    png.mHeight = turned ? width : height;
+    png.mColorType = 2;
+    png.mPixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < png.mHeight; ++y)
+        for (int x = 0; x < png.mWidth; ++x)
+        {
+            int px = x;
+            int py = y;
+            if (orientation == 3)
+            {
+                px = width - 1 - y;
+                py = x;
+            }
+            else if (orientation == 4)
+            {
+                px = y;
+                py = height - 1 - x;
+            }
+            const uint32_t pixel = portrait[static_cast<size_t>(height - 1 - py) * static_cast<size_t>(width) +
+                                            static_cast<size_t>(px)];
+            // 0xAABBGGRR: red is the low byte; the picture needs no alpha.
+            png.mPixels.push_back(static_cast<uint8_t>(pixel));
+            png.mPixels.push_back(static_cast<uint8_t>(pixel >> 8));
+            png.mPixels.push_back(static_cast<uint8_t>(pixel >> 16));
+        }
+    try
+    {
+        WritePNG(path, png);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return true;
+}
+
+ScriptedRun::ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, std::string shotDir, bool waitForLoading)
+    : mShell(shell), mPlayer(std::move(steps)), mHasScript(!mPlayer.Finished()), mShotDir(std::move(shotDir)),
+      mWaitForLoading(waitForLoading)
+{
+    mShell.mFrameDone = [this] { OnFrame(); };
+}
+
+ScriptedRun::~ScriptedRun()
+{
+    mShell.mFrameDone = nullptr;
+}
+
+void ScriptedRun::ToWindow(float x, float y, float* wx, float* wy) const
+{
+    int width = 0;
+    int height = 0;
+    mShell.host().GetWindowSize(&width, &height);
+    // The landscape picture sits in the window scaled and letterboxed, whichever way the portrait
+    // view is turned to show it.
+    const PresentGeometry geometry =
+        ComputePresentGeometry(width, height, kLandscapeHeight, kLandscapeWidth, mShell.host().GetDisplayOrientation());
+    *wx = geometry.mX + x * geometry.mScale;
+    *wy = geometry.mY + y * geometry.mScale;
+}
+
+void ScriptedRun::Report(const std::string& label)
+{
+    std::printf("report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d), mean %.2f ms\n",
+                label.c_str(), ResidentKB(), mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
+                mFrames > 0 ? mFrameTotal / mFrames * 1000.0 : 0.0);
+    std::fflush(stdout);
+    mFrames = 0;
+    mFrameTotal = 0.0;
+    mLongestFrame = 0.0;
+    mLongestFrameNumber = 0;
+}
+
+void ScriptedRun::OnFrame()
+{
+    DaraduvovApp* app = GetAppObject();
+    if (mWaitForLoading && !mLoadingWaited && app != nullptr && app->mLoadingThreadStarted)
+    {
+        // The run's virtual clock waits for the loading thread instead of racing past it.
+        app->WaitForLoadingThread();
+        mLoadingWaited = true;
+        mLastFrame = -1.0;
+        mFrames = 0;
+    }
+    // The frames are counted from the loading's end: the start-up's frames wait on it.
+    const double wall = WallSeconds();
+    if (mLastFrame >= 0.0 && app != nullptr && app->mLoadingCompletedHandled)
+    {
+        const double seconds = wall - mLastFrame;
+        ++mFrames;
+        mFrameTotal += seconds;
+        if (seconds > mLongestFrame)
+        {
+            mLongestFrame = seconds;
+            mLongestFrameNumber = mShell.mFrameCount;
+        }
+    }
+    // The hook's own work (pictures, input) is not the game's: the next frame counts from its end.
+    struct Stamp
+    {
+        double& mLast;
+        ~Stamp() { mLast = WallSeconds(); }
+    } stamp{mLastFrame};
+    const std::string screen = TopScreenName();
+    if (!mShotDir.empty() && mSettle.OnFrame(screen))
+    {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%03d-", ++mShots);
+        const std::string path = mShotDir + "/" + prefix + screen + ".png";
+        if (!WriteFramePicture(mShell, path))
+            std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
+    }
+    if (!mHasScript)
+        return;
+    for (ScriptAction& action : mPlayer.Advance(mShell.host().Uptime(), screen))
+    {
+        switch (action.mKind)
+        {
+        case ScriptAction::SendEvent:
+            if (action.mEvent.mType == HostEvent::TouchBegan || action.mEvent.mType == HostEvent::TouchMoved ||
+                action.mEvent.mType == HostEvent::TouchEnded)
+                ToWindow(action.mEvent.mX, action.mEvent.mY, &action.mEvent.mX, &action.mEvent.mY);
+            mShell.DispatchEvent(action.mEvent);
+            break;
+        case ScriptAction::TakeShot:
+        {
+            const std::string path = (mShotDir.empty() ? std::string(".") : mShotDir) + "/" + action.mText + ".png";
+            if (!WriteFramePicture(mShell, path))
+                std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
+            break;
+        }
+        case ScriptAction::PrintReport:
+            Report(action.mText);
+            break;
+        case ScriptAction::Fail:
+            std::fprintf(stderr, "daraduvov: script %s\n", action.mText.c_str());
+            mStatus = 3;
+            [[fallthrough]];
+        case ScriptAction::QuitRun:
+        {
+            HostEvent quit;
+            quit.mType = HostEvent::Terminate;
+            quit.mTime = mShell.host().Uptime();
+            mShell.DispatchEvent(quit);
+            return;
+        }
+        }
+    }
+}
+
+} // namespace Veze

@@ -1,0 +1,159 @@
+// A scripted run of the program ("--script FILE", "--screenshot-dir DIR"): a script of timed input
+// fed to the shell as the host's own events (so it takes the same way as the mouse and the
+// keyboard), and pictures of the screens the run passes.
+//
+// The script, one step a line ("#" starts a comment); points are the game's landscape screen,
+// 1024 x 768, whatever the window's size:
+//     wait SECONDS            the run's clock moves on by SECONDS before the next step
+//     until SCREEN [SECONDS]  waits until SCREEN is on top (at most SECONDS, 60 by default; the
+//                             run fails after that); SCREEN is the top widget's class name,
+//                             or several such names between "|" for any of them
+//     tap X Y                 the left button pressed and released at (X, Y)
+//     drag X1 Y1 X2 Y2 [SECONDS]   pressed at the first point, moved to the second, released
+//     key CODE [SECONDS]      a key (32 space, 37 to 40 left, up, right, down) held SECONDS (0.1)
+//     type TEXT               text typed into the text field
+//     return                  the return key of the text field
+//     shot NAME               the frame as NAME.png in the screenshot folder
+//     report LABEL            prints a line "report LABEL: resident KB, N frames, longest frame MS
+//                             ms, mean MS ms" on the output, about the frames since the last
+//                             report (or since the loading ended), and starts counting afresh
+//     repeat COUNT ... end    the steps between, COUNT times
+//     quit                    the program ends as when the window is closed
+#pragma once
+
+#include "framework/platform/host/Host.h"
+
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class AppController;
+
+struct ScriptStep
+{
+    enum Kind
+    {
+        // A host event at the landscape point (mX, mY) for touches.
+        Event,
+        Wait,
+        Until,
+        Shot,
+        Report,
+        Quit,
+        // Back to the step after the matching Repeat (mTarget) until mCount runs are done.
+        Repeat,
+        End,
+    };
+    Kind mKind = Wait;
+    HostEvent mEvent;
+    double mSeconds = 0.0;
+    std::string mText;
+    int mCount = 0;
+    int mTarget = -1;
+    int mLine = 0;
+};
+
+// Parses a script; false with "line N: ..." in *error when a line is not understood.
+bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std::string* error);
+
+// What a run does with the steps that fell due.
+struct ScriptAction
+{
+    enum Kind
+    {
+        SendEvent,
+        TakeShot,
+        PrintReport,
+        QuitRun,
+        // An awaited screen did not come; mText says which line and what was on top.
+        Fail,
+    };
+    Kind mKind = SendEvent;
+    HostEvent mEvent;
+    std::string mText;
+};
+
+// Steps through a script on the run's clock.
+class ScriptPlayer
+{
+public:
+    explicit ScriptPlayer(std::vector<ScriptStep> steps);
+
+    // The actions due at time now (seconds) with SCREEN on top; the first call starts the clock.
+    std::vector<ScriptAction> Advance(double now, const std::string& screen);
+    bool Finished() const { return mNext >= mSteps.size(); }
+
+private:
+    std::vector<ScriptStep> mSteps;
+    std::vector<int> mRunsLeft;
+    size_t mNext = 0;
+    bool mStarted = false;
+    // When the step now waiting may go (Wait) or gives up (Until).
+    double mDue = 0.0;
+    bool mWaiting = false;
+};
+
+// Decides when a screen's picture is taken: once per visit, after the same screen has stayed on
+// top for settleFrames frames in a row (its pages have slid in).
+class ScreenSettle
+{
+public:
+    explicit ScreenSettle(int settleFrames) : mSettleFrames(settleFrames) {}
+    // True on the frame the picture of SCREEN is due.
+    bool OnFrame(const std::string& screen);
+
+private:
+    int mSettleFrames;
+    std::string mScreen;
+    int mFrames = 0;
+};
+
+// The class name (without namespace) of the topmost visible widget that covers at least an eighth
+// of the application's screen (a screen or a dialog);
+// empty before the application exists.
+std::string TopScreenName();
+
+// "DIR/NAME.png" from the frame the view has just drawn, in the landscape picture the player
+// sees; false when it could not be written.
+bool WriteFramePicture(AppController& shell, const std::string& path);
+
+// Connects a script and a screenshot folder (either may be empty) to the shell's frames. With
+// waitForLoading the run's clock stands still while the loading thread works (headless runs, where
+// the clock would otherwise run far ahead of it). The result tells the run's end: 0 while it goes
+// on or when it ended well, 3 when an awaited screen did not come.
+class ScriptedRun
+{
+public:
+    ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, std::string shotDir, bool waitForLoading);
+    ScriptedRun(const ScriptedRun&) = delete;
+    ScriptedRun& operator=(const ScriptedRun&) = delete;
+    // Disconnects from the shell.
+    ~ScriptedRun();
+    int Status() const { return mStatus; }
+
+private:
+    void OnFrame();
+    void Report(const std::string& label);
+    // Window pixels of a landscape point.
+    void ToWindow(float x, float y, float* wx, float* wy) const;
+
+    AppController& mShell;
+    ScriptPlayer mPlayer;
+    bool mHasScript;
+    std::string mShotDir;
+    bool mWaitForLoading;
+    bool mLoadingWaited = false;
+    ScreenSettle mSettle{45};
+    int mShots = 0;
+    int mStatus = 0;
+    // Frame times (wall clock between one frame's end and the next's) since the last report.
+    double mLastFrame = -1.0;
+    int mFrames = 0;
+    double mLongestFrame = 0.0;
+    int mLongestFrameNumber = 0;
+    double mFrameTotal = 0.0;
+};
+
+} // namespace Veze

@@ -1,0 +1,199 @@
+// The program's scripted runs: the command line, the script's reading and stepping, when a
+// screen's picture is taken, and the pictures of a headless run.
+#include "game/app/RunOptions.h"
+#include "game/app/ScriptedRun.h"
+
+#include "framework/graphics/ImageLib.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/StandInBundle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace Veze
+{
+namespace
+{
+
+TEST(RunOptionsTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)
+{
+    struct Case
+    {
+        std::vector<std::string> mArgs;
+        bool mGood;
+        int mFrames;
+        std::string mScript;
+        std::string mShots;
+        bool mHeadless;
+    };
+    const Case cases[] = {
+        {{}, true, 0, "", "", false},
+        {{"--frames", "120", "--screenshot-dir", "out"}, true, 120, "", "out", false},
+        {{"--headless", "--script", "run.txt"}, true, 0, "run.txt", "", true},
+        {{"--frames", "-3"}, false, 0, "", "", false},
+        {{"--frames", "12x"}, false, 0, "", "", false},
+        {{"--frames", "99999999999"}, false, 0, "", "", false},
+        {{"--frames"}, false, 0, "", "", false},
+        {{"--script", ""}, false, 0, "", "", false},
+        {{"--screenshot-dir"}, false, 0, "", "", false},
+        {{"--fullscreen"}, false, 0, "", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        RunOptions options;
+        std::string error;
+        const std::string args = ::testing::PrintToString(c.mArgs);
+        ASSERT_EQ(ParseRunOptions(c.mArgs, &options, &error), c.mGood) << args;
+        if (!c.mGood)
+        {
+            EXPECT_FALSE(error.empty()) << args;
+            continue;
+        }
+        EXPECT_EQ(options.mFrames, c.mFrames) << args;
+        EXPECT_EQ(options.mScript, c.mScript) << args;
+        EXPECT_EQ(options.mScreenshotDir, c.mShots) << args;
+        EXPECT_EQ(options.mHeadless, c.mHeadless) << args;
+    }
+}
+
+TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
+{
+    const struct
+    {
+        const char* mScript;
+        const char* mError;
+    } cases[] = {
+        {"tap 10 10\nfly 3", "line 2: unknown step"},
+        {"tap 1024 10", "line 1: tap"},
+        {"tap 10", "line 1: tap"},
+        {"tap nan 5", "line 1: tap"},
+        {"wait -1", "line 1: wait"},
+        {"wait 1 2", "line 1: wait"},
+        {"until MainMenu soon", "line 1: until"},
+        {"shot ../../etc/x", "line 1: shot"},
+        {"key 32 -2", "line 1: key"},
+        {"type", "line 1: type"},
+        {"\nrepeat 3\ntap 1 1", "line 2: repeat without end"},
+        {"end", "line 1: end without repeat"},
+        {"repeat 0\nend", "line 1: repeat"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParseRunScript(c.mScript, &steps, &error)) << c.mScript;
+        EXPECT_EQ(error.rfind(c.mError, 0), 0u) << c.mScript << " gave " << error;
+        EXPECT_TRUE(steps.empty());
+    }
+}
+
+// Runs the player frame by frame (30 a second) until it is finished or the time is up, and
+// returns the actions with the time each came at.
+std::vector<std::pair<double, ScriptAction>> Play(const std::string& script, const std::string& screen,
+                                                  double seconds)
+{
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(ParseRunScript(script, &steps, &error)) << error;
+    ScriptPlayer player(std::move(steps));
+    std::vector<std::pair<double, ScriptAction>> actions;
+    for (int frame = 0; frame <= seconds * 30 && !player.Finished(); ++frame)
+        for (ScriptAction& action : player.Advance(frame / 30.0, screen))
+            actions.emplace_back(frame / 30.0, action);
+    return actions;
+}
+
+TEST(RunScriptTest, StepsComeAtTheirTimesAndLoopsRepeat)
+{
+    const auto actions = Play("# a comment\n"
+                              "until Board|MainMenu 5\n"
+                              "wait 1 # seconds\n"
+                              "repeat 2\n"
+                              "  tap 100 200\n"
+                              "  wait 0.5\n"
+                              "end\n"
+                              "type Ann Lee\n"
+                              "key 32 0.2\n"
+                              "shot menu\n"
+                              "quit\n"
+                              "tap 5 5\n",
+                              "MainMenu", 10);
+    ASSERT_EQ(actions.size(), 9u);
+    EXPECT_EQ(actions[0].second.mEvent.mType, HostEvent::TouchBegan);
+    EXPECT_EQ(actions[0].second.mEvent.mX, 100);
+    EXPECT_EQ(actions[0].second.mEvent.mY, 200);
+    EXPECT_NEAR(actions[0].first, 1.0, 0.05);
+    EXPECT_EQ(actions[1].second.mEvent.mType, HostEvent::TouchEnded);
+    EXPECT_EQ(actions[2].second.mEvent.mType, HostEvent::TouchBegan);
+    EXPECT_NEAR(actions[2].first, 1.5, 0.05);
+    EXPECT_EQ(actions[4].second.mEvent.mType, HostEvent::TextInput);
+    EXPECT_EQ(actions[4].second.mEvent.mText, "Ann Lee");
+    EXPECT_EQ(actions[5].second.mEvent.mType, HostEvent::KeyDown);
+    EXPECT_EQ(actions[6].second.mEvent.mType, HostEvent::KeyUp);
+    EXPECT_EQ(actions[6].second.mEvent.mKey, 32);
+    EXPECT_NEAR(actions[6].first - actions[5].first, 0.2, 0.05);
+    EXPECT_EQ(actions[7].second.mKind, ScriptAction::TakeShot);
+    EXPECT_EQ(actions[7].second.mText, "menu");
+    EXPECT_EQ(actions[8].second.mKind, ScriptAction::QuitRun);
+    EXPECT_EQ(actions.back().second.mKind, ScriptAction::QuitRun) << "nothing after quit";
+}
+
+TEST(RunScriptTest, AScreenThatDoesNotComeFailsTheRunAfterItsTime)
+{
+    const auto actions = Play("until TrophyRoom 2\ntap 1 1\n", "MainMenu", 10);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].second.mKind, ScriptAction::Fail);
+    EXPECT_NEAR(actions[0].first, 2.0, 0.05);
+    EXPECT_NE(actions[0].second.mText.find("MainMenu is"), std::string::npos) << actions[0].second.mText;
+}
+
+TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)
+{
+    ScreenSettle settle(3);
+    std::string shots;
+    for (const char* screen : {"", "", "", "A", "A", "A", "A", "A", "B", "B", "A", "A", "A"})
+        shots += settle.OnFrame(screen) ? "x" : ".";
+    EXPECT_EQ(shots, ".....x......x");
+}
+
+// A headless run of the game with the screenshot folder set: the settled screens are written as
+// pictures of the landscape frame the player sees.
+TEST(ScriptedRunEndToEndTest, WritesTheSettledScreensAsTheLandscapeFrame)
+{
+    Veze::Test::TempDir bundleDir("e2e-bundle");
+    Veze::Test::TempDir shots("e2e-shots");
+    Veze::Test::GameDriverOptions options;
+    options.mBundleDir = Veze::Test::EndToEndBundle(bundleDir.Path());
+    Veze::Test::GameDriver game(options);
+    ASSERT_TRUE(game.Start()) << "no headless display";
+    ScriptedRun run(game.Shell(), {}, shots.Path(), false);
+    game.WaitForLoadingThread();
+    for (int frame = 0; frame < 60; ++frame)
+        game.Ticks(3);
+
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(shots.Path()))
+        pictures.push_back(entry.path());
+    ASSERT_FALSE(pictures.empty());
+    const std::string name = TopScreenName();
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(pictures.back().filename().string().substr(3), "-" + name + ".png");
+
+    // The last screen once more, to compare with the frame's pixels.
+    const std::string path = shots.Path() + "/now.png";
+    ASSERT_TRUE(WriteFramePicture(game.Shell(), path));
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetPNGImage(path));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->mWidth, 1024);
+    ASSERT_EQ(picture->mHeight, 768);
+    for (auto [x, y] : {std::pair{10, 10}, {1000, 20}, {512, 384}, {30, 740}})
+        EXPECT_EQ(picture->mBits[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] | 0xFF000000u,
+                  game.Pixel(Veze::Test::Coords::Landscape, x, y) | 0xFF000000u)
+            << x << "," << y;
+}
+
+} // namespace
+} // namespace Veze

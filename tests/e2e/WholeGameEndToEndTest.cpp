@@ -146,9 +146,12 @@ protected:
     EndLevelDialog* ResultsAtRest(Board& board)
     {
         LogicMgr& logic = *board.mLogicMgr;
+        // The rules hold their state's tick count at 0 while a ribbon waits, so the taps keep
+        // their own count.
+        int waited = 0;
         const bool shown = mGame->RunUntil(
             [&] {
-                if (logic.mEndRewardShowing && logic.mStateTicks % 50 == 49)
+                if (logic.mEndRewardShowing && ++waited % 50 == 0)
                     mGame->Tap(Coords::Landscape, 512, 400);
                 return board.mEndLevelDialogShown;
             },
@@ -346,10 +349,10 @@ TEST_F(WholeGameEndToEndTest, AQuickPlayScoreShowsInTheHighScoreTableAndIsKept)
     MainMenu* menu = FirstStart("Ann");
     ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
     // Quick play offers the levels reached in the adventure; the player has reached the first
-    // stage's last level, on which good shots score well above the table's lowest entry.
+    // stage's last level; good shots on its first score well above the table's lowest entry.
     App().mCurPlayer->mMaxLevel[0] = 5;
     App().mCurPlayer->SaveDetails();
-    Board* board = StartFromLevelPicker(*menu->mQuickPlayButton, false, 4);
+    Board* board = StartFromLevelPicker(*menu->mQuickPlayButton, false, 0);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(App().mGameMode, GAMEMODE_QUICKPLAY);
     LogicMgr& logic = *board->mLogicMgr;

@@ -33,6 +33,22 @@ std::string BundleDir()
     return ec ? std::string() : (exe.parent_path().parent_path() / "build" / "bundle").string();
 }
 
+// Launches the program and waits for its start-up and loading threads (waited for, not spun on);
+// false without a headless display.
+bool LaunchAndLoad(AppController& shell, HeadlessHost& host)
+{
+    shell.applicationDidFinishLaunching();
+    if (!shell.mWindow)
+        return false;
+    host.PushEvent(HostEvent::BecameActive);
+    shell.RunOnce();
+    shell.WaitForMainThreadCall();
+    shell.RunOnce();
+    if (DaraduvovApp* app = GetAppObject())
+        app->WaitForLoadingThread();
+    return true;
+}
+
 void BM_StartAndLoad(benchmark::State& state)
 {
     const std::string bundle = BundleDir();
@@ -53,18 +69,11 @@ void BM_StartAndLoad(benchmark::State& state)
         AppController shell(host, AppEntryPoints{&AppMain, &AppExit});
         state.ResumeTiming();
 
-        shell.applicationDidFinishLaunching();
-        if (!shell.mWindow)
+        if (!LaunchAndLoad(shell, host))
         {
             state.SkipWithError("no headless EGL display");
             return;
         }
-        host.PushEvent(HostEvent::BecameActive);
-        shell.RunOnce();
-        shell.WaitForMainThreadCall();
-        shell.RunOnce();
-        if (DaraduvovApp* app = GetAppObject())
-            app->WaitForLoadingThread();
 
         state.PauseTiming();
         shell.applicationWillTerminate();
@@ -113,19 +122,11 @@ void BM_StartToMainMenu(benchmark::State& state)
         AppController shell(host, AppEntryPoints{&AppMain, &AppExit});
         state.ResumeTiming();
 
-        shell.applicationDidFinishLaunching();
-        if (!shell.mWindow)
+        if (!LaunchAndLoad(shell, host))
         {
             state.SkipWithError("no headless EGL display");
             return;
         }
-        // The start-up and loading threads are waited for, not spun on.
-        host.PushEvent(HostEvent::BecameActive);
-        shell.RunOnce();
-        shell.WaitForMainThreadCall();
-        shell.RunOnce();
-        if (DaraduvovApp* app = GetAppObject())
-            app->WaitForLoadingThread();
         LoadingScreen* loading = nullptr;
         const bool ready = RunShellUntil(
             shell, host,

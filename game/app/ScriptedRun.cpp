@@ -330,18 +330,10 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             }
             return actions;
         case ScriptStep::Shot:
-        {
-            ScriptAction action;
-            action.mKind = ScriptAction::TakeShot;
-            action.mText = step.mText;
-            actions.push_back(action);
-            ++mNext;
-            break;
-        }
         case ScriptStep::Report:
         {
             ScriptAction action;
-            action.mKind = ScriptAction::PrintReport;
+            action.mKind = step.mKind == ScriptStep::Shot ? ScriptAction::TakeShot : ScriptAction::PrintReport;
             action.mText = step.mText;
             actions.push_back(action);
             ++mNext;

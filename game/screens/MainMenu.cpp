@@ -108,16 +108,8 @@ bool MainMenu::VovozeSkin() const
 ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
 {
     Image* picture = VovozeSkin() ? IMAGE_MM_VOVOZE_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
-    ZozuvaButton* button = new ZozuvaButton(picture, id, this);
-    button->mLabel = GetPlayerLocString(textId, text);
+    ZozuvaButton* button = MakeHalfButton(picture, nullptr, id, this, GetPlayerLocString(textId, text));
     button->mButtonImage = picture;
-    button->mComponentImage = picture;
-    const int w = picture != nullptr ? picture->GetWidth() : 0;
-    const int h = picture != nullptr ? picture->GetHeight() / 2 : 0;
-    button->mNormalRect = TRect<int>(0, 0, w, h);
-    button->mOverRect = TRect<int>(0, 0, w, h);
-    button->mDownRect = TRect<int>(0, h, w, h);
-    button->Resize(0, 0, w, h);
     return button;
 }
 

@@ -109,14 +109,9 @@ StoryScreen::StoryScreen(DaraduvovApp* app, bool ending, bool) : mApp(app), mRan
     }
     mForceEnding = ending;
 
-    mNextButton = new ZozuvaButton(IMAGE_MM_BUTTON_BLUE, 0, this);
-    mNextButton->mLabel = GetPlayerLocString(1014, L"NEXT");
+    // A labelled button draws only with a font: the half-picture factory gives it one.
+    mNextButton = MakeHalfButton(IMAGE_MM_BUTTON_BLUE, nullptr, 0, this, GetPlayerLocString(1014, L"NEXT"));
     mNextButton->mButtonImage = IMAGE_MM_BUTTON_BLUE;
-    const int buttonW = ImageWidth(IMAGE_MM_BUTTON_BLUE);
-    const int buttonH = ImageHeight(IMAGE_MM_BUTTON_BLUE) / 2;
-    mNextButton->mNormalRect = TRect<int>(0, 0, buttonW, buttonH);
-    mNextButton->mOverRect = TRect<int>(0, 0, buttonW, buttonH);
-    mNextButton->mDownRect = TRect<int>(0, buttonH, buttonW, buttonH);
 
     mContinueLink = new HyperlinkWidget(0, this);
     Font* linkFont = GetFontById(FONT_OVERLOAD16OUTLINE_ID);
@@ -135,7 +130,7 @@ StoryScreen::StoryScreen(DaraduvovApp* app, bool ending, bool) : mApp(app), mRan
 
     mNextButtonX = STORY_OK_BT_X;
     mNextButtonY = STORY_OK_BT_Y;
-    mNextButton->Resize(mNextButtonX, mNextButtonY, buttonW, buttonH);
+    mNextButton->Move(mNextButtonX, mNextButtonY);
     AddWidget(mNextButton);
     AddWidget(mContinueLink);
 

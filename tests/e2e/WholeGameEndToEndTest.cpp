@@ -196,9 +196,19 @@ TEST_F(WholeGameEndToEndTest, TheFirstStartMakesAPlayerThroughTheCertificateAndR
     EXPECT_EQ(app.mCurPlayer->mName, "Ann");
     EXPECT_EQ(app.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr);
     mGame->Ticks(60);
-    // The menu is drawn: its mode buttons are pictures, not a flat fill.
-    const TPoint<int> at = menu->mAdventureButton->GetAbsPos();
-    EXPECT_GT(Colours(*mGame, at.mX, at.mY, menu->mAdventureButton->mWidth, menu->mAdventureButton->mHeight), 10u);
+    // The menu is drawn, its mode buttons with it: hiding one changes what is under it.
+    ZozuvaButton& adventure = *menu->mAdventureButton;
+    const TPoint<int> at = adventure.GetAbsPos();
+    EXPECT_GT(Colours(*mGame, at.mX, at.mY, adventure.mWidth, adventure.mHeight), 10u);
+    const std::vector<uint32_t> shown = mGame->LandscapePixels(at.mX, at.mY, adventure.mWidth, adventure.mHeight);
+    adventure.SetVisible(false);
+    mGame->Frame();
+    const std::vector<uint32_t> hidden = mGame->LandscapePixels(at.mX, at.mY, adventure.mWidth, adventure.mHeight);
+    adventure.SetVisible(true);
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differ += shown[i] != hidden[i] ? 1 : 0;
+    EXPECT_GT(differ, shown.size() / 2) << "the adventure button is drawn";
     EXPECT_NE(mGame->ReadHomeFile("documents/userdata/users.dat").find("Ann"), std::string::npos);
     const std::string details = app.mCurPlayer->GetDetailsPath();
     Quit();

@@ -16,6 +16,8 @@
 #include "game/app/MarqueeWidget.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/SoundMgr.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Emitter.h"
@@ -91,7 +93,8 @@ Board::Board(DaraduvovApp* app) : mApp(app)
     mGun = new Gun(this);
     mGun->SetPos(static_cast<float>(400 - mPlayRect.mX), static_cast<float>(70 - mPlayRect.mY));
 
-    mOptionsButton = MakeBoardButton(0, this, IMAGE_IP_MENU);
+    // The menu picture holds the button's normal and pressed faces one above the other.
+    mOptionsButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
     mOptionsButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
     AddWidget(mOptionsButton);
     mFireButton = MakeBoardButton(2, this, IMAGE_INT_FIRE);

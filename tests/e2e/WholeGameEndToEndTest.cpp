@@ -8,6 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaDialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -230,6 +231,9 @@ TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextO
     EXPECT_EQ(app.mCurLevel, 0);
     LogicMgr& logic = *board->mLogicMgr;
     const std::string firstLevel = board->mLevelName;
+    ASSERT_NE(IMAGE_IP_MENU, nullptr);
+    EXPECT_EQ(board->mOptionsButton->mHeight * 2, IMAGE_IP_MENU->GetHeight())
+        << "the menu button shows one of the two faces its picture holds";
 
     // A lost try is played again from the results' "Retry Level", as a player would.
     EndLevelDialog* shown = nullptr;

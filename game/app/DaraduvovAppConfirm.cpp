@@ -52,8 +52,11 @@ void DaraduvovApp::InstallQuestionHooks()
     DialogAppHooks& dialogs = GetDialogAppHooks();
     dialogs.mFinishContinueDialog = [this](bool continueGame) { FinishContinueDialog(continueGame); };
     dialogs.mConfirmRestartLevel = [this](int y) { DoConfirmRestartLevelDialog(y); };
+    dialogs.mCheckConditionsToRate = [this] { CheckConditionsToRate(); };
     OptionsAppHooks& options = GetOptionsAppHooks();
     options.mConfirmMainMenu = [this] { DoConfirmMainMenuDialog(); };
+    // The demo is a computer-played board in the mode the options dialog set.
+    options.mShowDemo = [this] { ShowBoard(true, true, false, false); };
     options.mConfirmRestartLevel = [this](int restY) { DoConfirmRestartLevelDialog(restY); };
     options.mConfirmNewChallenge = [this] { DoConfirmNewChallengeDialog(); };
     options.mFinishConfirmNewChallenge = [this](bool yes) { FinishConfirmNewChallengeDialog(yes); };
@@ -75,8 +78,10 @@ void DaraduvovApp::RemoveQuestionHooks()
     DialogAppHooks& dialogs = GetDialogAppHooks();
     dialogs.mFinishContinueDialog = nullptr;
     dialogs.mConfirmRestartLevel = nullptr;
+    dialogs.mCheckConditionsToRate = nullptr;
     OptionsAppHooks& options = GetOptionsAppHooks();
     options.mConfirmMainMenu = nullptr;
+    options.mShowDemo = nullptr;
     options.mConfirmRestartLevel = nullptr;
     options.mConfirmNewChallenge = nullptr;
     options.mFinishConfirmNewChallenge = nullptr;

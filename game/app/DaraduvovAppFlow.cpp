@@ -142,6 +142,12 @@ void DaraduvovApp::EndHelpScreen()
         mMainMenu->SetVisible(true);
         mWidgetManager->SetFocus(mMainMenu);
     }
+    if (mHelpFromBoard)
+    {
+        // Opened on the way into a game: the game starts when the help is read.
+        ShowBoard(true, true, false, false);
+        return;
+    }
     if (auto* help = dynamic_cast<Dialog*>(mHelpScreen))
         KillDialog(help);
     CleanupScreen(mHelpScreen);

@@ -2,18 +2,9 @@
 #include "game/dialogs/DialogAppOps.h"
 
 #include "framework/resources/ResourceManager.h"
-#include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ResourceBinders.h"
 #include "game/app/ResourceBinding.h"
-#include "game/app/ResourceGroupTable.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/data/PlayerInfo.h"
-#include "game/dialogs/HelpScreen.h"
-
-#include <string_view>
 
 namespace Veze
 {
@@ -22,13 +13,6 @@ namespace
 {
 
 constexpr const char* kCharInGameGroup = "CharInGame";
-
-// Shows the screen again when it exists.
-void Reveal(Widget* screen)
-{
-    if (screen != nullptr)
-        screen->SetVisible(true);
-}
 
 } // namespace
 
@@ -89,30 +73,13 @@ void RestoreCharInGameResources(DaraduvovApp* app)
         app->ShowResourceError(true);
 }
 
-namespace
-{
-bool gShowBoardAfterHelp = false;
-}
-
 void ShowHelpScreen(DaraduvovApp* app, bool showBoardAfter, bool inDuel)
 {
-    if (app->mHelpScreen != nullptr)
-        return;
-    gShowBoardAfterHelp = showBoardAfter;
-    app->ShowHelpScreen(false, inDuel);
+    app->ShowHelpScreen(showBoardAfter, inDuel);
 }
 
 void EndHelpScreen(DaraduvovApp* app)
 {
-    if (gShowBoardAfterHelp && GetDialogAppHooks().mShowBoardAfterHelp)
-    {
-        Reveal(app->mBoard);
-        Reveal(app->mMainMenu);
-        if (app->mMainMenu != nullptr)
-            app->mWidgetManager->SetFocus(app->mMainMenu);
-        GetDialogAppHooks().mShowBoardAfterHelp();
-        return;
-    }
     app->EndHelpScreen();
 }
 

@@ -1,7 +1,7 @@
 // The application operations the game dialogs call. Those the application object's public state
-// is enough for are done here; those that need parts of the game that are not in place yet (the
-// board's restore from a saved game, the rating conditions, a new board after the help) go
-// through hooks that the owner of those parts installs. A hook left empty is a no-op.
+// is enough for are done here; the rest (the board's restore from a saved game, the rating
+// conditions, the restart question) go through hooks that the application installs while it
+// runs, so that a dialog can be tested without one. A hook left empty is a no-op.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,6 @@ struct DialogAppHooks
     std::function<void(bool continueGame)> mFinishContinueDialog;
     // Decides again whether the rating prompt is to be offered.
     std::function<void()> mCheckConditionsToRate;
-    // Shows a new board after a help screen opened with showBoardAfter.
-    std::function<void()> mShowBoardAfterHelp;
     // Asks whether to restart the level or challenge, the question placed at that y.
     std::function<void(int y)> mConfirmRestartLevel;
 };

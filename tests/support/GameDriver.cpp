@@ -37,17 +37,27 @@ constexpr double kTickSeconds = 0.01;
 constexpr int kMaxTicksPerUpdate = 9;
 constexpr int kLandscapeHeight = 768;
 
+// Noon, local time, of a day in June.
+std::time_t MiddayOfAFixedDay()
+{
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 5;
+    local.tm_mday = 10;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 } // namespace
 
 GameDriver::GameDriver(GameDriverOptions options) : mOptions(std::move(options))
 {
     // Documents, caches and preferences are looked up under it while the game runs.
     mHome = std::make_unique<ScopedHome>(mOptions.mHome);
-    if (mOptions.mWallClock != 0)
-    {
-        const std::time_t now = mOptions.mWallClock;
-        SetWallClockSource([now] { return now; });
-    }
+    // The game looks different in the evening: a run must not depend on the hour it starts at.
+    const std::time_t now = mOptions.mWallClock != 0 ? mOptions.mWallClock : MiddayOfAFixedDay();
+    SetWallClockSource([now] { return now; });
     ResetHost();
     ResetRenderer();
     // As the program does: the device services answer the shell's and the game's questions.

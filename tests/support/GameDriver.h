@@ -59,7 +59,8 @@ struct GameDriverOptions
     // The physical display in the portrait frame, in pixels.
     int mDisplayWidth = 768;
     int mDisplayHeight = 1024;
-    // The wall clock the game reads (launch time, first launch, random seed); 0 keeps the system's.
+    // The wall clock the game reads (launch time, first launch, random seed), held still; 0 holds it
+    // at noon of a fixed day.
     std::time_t mWallClock = 0;
 };
 

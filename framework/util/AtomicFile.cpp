@@ -1,11 +1,71 @@
 // Whole-file replacement through a temporary file beside the target.
 #include "framework/util/AtomicFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <mutex>
+#include <set>
+
 namespace Veze
 {
+namespace
+{
+
+// Whether NAME is BASE followed by "." and the six letters or digits mkstemp puts there.
+bool IsTemporaryOf(const char* name, const std::string& base)
+{
+    const size_t length = std::strlen(name);
+    if (length != base.size() + 7 || base.compare(0, base.size(), name, base.size()) != 0 || name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < length; ++i)
+    {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files of TEMPSTEM that no writer holds any more: a program killed while
+// writing leaves its temporary file behind, and without this they would pile up. A writer holds
+// a lock on its temporary file until it is renamed, so a file that can be locked is left over.
+// Once per stem and process: later ones are this process's own.
+void RemoveLeftOverTemporaries(const std::string& tempStem)
+{
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!swept.insert(tempStem).second)
+            return;
+    }
+    const size_t slash = tempStem.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : tempStem.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? tempStem : tempStem.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (!IsTemporaryOf(entry->d_name, base))
+            continue;
+        const std::string path = (slash == std::string::npos ? std::string() : folder) + entry->d_name;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(dir);
+}
+
+} // namespace
 
 AtomicFile::~AtomicFile()
 {
@@ -21,10 +81,13 @@ bool AtomicFile::Open(const std::string& path, unsigned mode)
 bool AtomicFile::Open(const std::string& path, unsigned mode, const std::string& tempStem)
 {
     Discard();
+    RemoveLeftOverTemporaries(tempStem);
     std::string temp = tempStem + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
+    // Held until the file is renamed or removed: it tells a live writer's file from a left-over.
+    flock(fd, LOCK_EX);
     std::FILE* stream = fchmod(fd, static_cast<mode_t>(mode)) == 0 ? fdopen(fd, "wb") : nullptr;
     if (stream == nullptr)
     {
@@ -55,11 +118,12 @@ bool AtomicFile::Commit()
     bool ok = !mFailed;
     ok = std::fflush(mStream) == 0 && ok;
     ok = ok && fsync(fileno(mStream)) == 0;
-    ok = std::fclose(mStream) == 0 && ok;
-    mStream = nullptr;
+    // Renamed (or removed) before it is closed, while this writer still holds its lock.
     ok = ok && std::rename(mTempPath.c_str(), mPath.c_str()) == 0;
     if (!ok)
         std::remove(mTempPath.c_str());
+    std::fclose(mStream);
+    mStream = nullptr;
     mPath.clear();
     mTempPath.clear();
     mFailed = false;
@@ -70,9 +134,9 @@ void AtomicFile::Discard()
 {
     if (mStream == nullptr)
         return;
+    std::remove(mTempPath.c_str());
     std::fclose(mStream);
     mStream = nullptr;
-    std::remove(mTempPath.c_str());
     mPath.clear();
     mTempPath.clear();
     mFailed = false;

@@ -1,7 +1,9 @@
 // Files replaced whole: the contents go to a temporary file in the target's folder, which is
 // flushed to the disk and renamed over the target only when every step succeeded. A crash, a full
 // disk or a failed write never leaves a half-written file where the old one was; the old file
-// stays until the new one is complete. The caller gives the new file's permissions.
+// stays until the new one is complete. The caller gives the new file's permissions. The first
+// write of a file in a process removes the temporary files an earlier writer left when it was
+// killed mid-write (a live writer holds a lock on its own).
 #pragma once
 
 #include <cstddef>

@@ -134,7 +134,11 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
         return false;
     SavedGameHeader header;
     if (!ReadSavedGameHeader(mSavedGameData, header))
+    {
+        // Passed over in silence otherwise: the mode would simply start anew.
+        OutputDebugStringA(("Saved game passed over, its header is damaged or newer: " + name).c_str());
         return false;
+    }
 
     VezeString summary;
     if (mGameMode == GAMEMODE_CHALLENGE)

@@ -115,12 +115,19 @@ std::string ClassName(const Widget& widget)
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+// Whether SCREEN is one of the names between "|" in NAMES.
+bool ScreenIsOneOf(const std::string& screen, const std::string& names)
+{
+    return !screen.empty() && ("|" + names + "|").find("|" + screen + "|") != std::string::npos;
+}
+
 } // namespace
 
 bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std::string* error)
 {
     steps->clear();
-    std::vector<size_t> openRepeats;
+    // The open repeat and if blocks, innermost last.
+    std::vector<size_t> openBlocks;
     std::istringstream lines(text);
     std::string raw;
     int line = 0;
@@ -240,19 +247,29 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             step.mLine = line;
             if (!(in >> step.mCount) || step.mCount < 1 || step.mCount > kMaxRepeat || !AtEnd(in))
                 return fail("repeat takes a count from 1 to 1000000");
-            openRepeats.push_back(steps->size());
+            openBlocks.push_back(steps->size());
+            steps->push_back(step);
+        }
+        else if (verb == "if")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::If;
+            step.mLine = line;
+            if (!(in >> step.mText) || !AtEnd(in))
+                return fail("if takes a screen name");
+            openBlocks.push_back(steps->size());
             steps->push_back(step);
         }
         else if (verb == "end")
         {
-            if (openRepeats.empty() || !AtEnd(in))
-                return fail("end without repeat");
+            if (openBlocks.empty() || !AtEnd(in))
+                return fail("end without repeat or if");
             ScriptStep step;
             step.mKind = ScriptStep::End;
             step.mLine = line;
-            step.mTarget = static_cast<int>(openRepeats.back());
-            (*steps)[openRepeats.back()].mTarget = static_cast<int>(steps->size());
-            openRepeats.pop_back();
+            step.mTarget = static_cast<int>(openBlocks.back());
+            (*steps)[openBlocks.back()].mTarget = static_cast<int>(steps->size());
+            openBlocks.pop_back();
             steps->push_back(step);
         }
         else if (verb == "quit")
@@ -267,10 +284,11 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
         else
             return fail("unknown step \"" + verb + "\"");
     }
-    if (!openRepeats.empty())
+    if (!openBlocks.empty())
     {
-        line = (*steps)[openRepeats.back()].mLine;
-        return fail("repeat without end");
+        const ScriptStep& open = (*steps)[openBlocks.back()];
+        line = open.mLine;
+        return fail(open.mKind == ScriptStep::If ? "if without end" : "repeat without end");
     }
     return true;
 }
@@ -313,7 +331,7 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
                 mWaiting = true;
                 mDue = now + step.mSeconds;
             }
-            if (!screen.empty() && ("|" + step.mText + "|").find("|" + screen + "|") != std::string::npos)
+            if (ScreenIsOneOf(screen, step.mText))
             {
                 mWaiting = false;
                 ++mNext;
@@ -351,8 +369,16 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             mRunsLeft[mNext] = step.mCount;
             ++mNext;
             break;
+        case ScriptStep::If:
+            mNext = ScreenIsOneOf(screen, step.mText) ? mNext + 1 : static_cast<size_t>(step.mTarget) + 1;
+            break;
         case ScriptStep::End:
         {
+            if (mSteps[static_cast<size_t>(step.mTarget)].mKind == ScriptStep::If)
+            {
+                ++mNext;
+                break;
+            }
             int& left = mRunsLeft[static_cast<size_t>(step.mTarget)];
             if (--left > 0)
             {

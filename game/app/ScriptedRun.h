@@ -18,6 +18,8 @@
 //                             ms, mean MS ms" on the output, about the frames since the last
 //                             report (or since the loading ended), and starts counting afresh
 //     repeat COUNT ... end    the steps between, COUNT times
+//     if SCREEN ... end       the steps between only when SCREEN (or one of several between "|")
+//                             is on top as the step comes
 //     quit                    the program ends as when the window is closed
 #pragma once
 
@@ -44,6 +46,9 @@ struct ScriptStep
         Quit,
         // Back to the step after the matching Repeat (mTarget) until mCount runs are done.
         Repeat,
+        // The steps up to the matching End (mTarget) run only when mText names the top screen.
+        If,
+        // Closes a Repeat or an If (mTarget).
         End,
     };
     Kind mKind = Wait;

@@ -1,13 +1,17 @@
 // Whole-file replacement: the new version appears only when complete, with the mode asked for;
-// a failed version leaves the old file and no temporary file behind.
+// a failed version leaves the old file and no temporary file behind, nor does a killed writer's.
 #include "framework/util/AtomicFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Veze
 {
@@ -79,6 +83,26 @@ TEST(AtomicFileTest, AFailedOrDroppedVersionLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
     // No folder to put the temporary file in.
     EXPECT_FALSE(WriteFileAtomically(dir.File("missing/data"), "x", 1, kDocumentFileMode));
+}
+
+// A program killed mid-write leaves its temporary file; the next write of that file removes it,
+// but not a temporary file a live writer holds, nor files that only look alike.
+TEST(AtomicFileTest, TheFirstWriteRemovesTheTemporaryFilesOfKilledWriters)
+{
+    Veze::Test::TempDir dir("atomic");
+    const std::string path = dir.File("data");
+    for (const char* name : {"data.Ab12Cd", "data.zz99ZZ", "data.held00", "data.txt", "data.Ab12C", "other.Ab12Cd"})
+        Veze::Test::WriteFile(dir.File(name), "x");
+    const int held = open(dir.File("data.held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(path, "new", 3, kDocumentFileMode));
+    close(held);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"data", "data.held00", "data.txt", "data.Ab12C", "other.Ab12Cd"}));
 }
 
 } // namespace

@@ -79,6 +79,8 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"\nrepeat 3\ntap 1 1", "line 2: repeat without end"},
         {"end", "line 1: end without repeat"},
         {"repeat 0\nend", "line 1: repeat"},
+        {"if", "line 1: if takes"},
+        {"if Board\nrepeat 2\nend", "line 1: if without end"},
     };
     for (const auto& c : cases)
     {
@@ -148,6 +150,36 @@ TEST(RunScriptTest, AScreenThatDoesNotComeFailsTheRunAfterItsTime)
     EXPECT_EQ(actions[0].second.mKind, ScriptAction::Fail);
     EXPECT_NEAR(actions[0].first, 2.0, 0.05);
     EXPECT_NE(actions[0].second.mText.find("MainMenu is"), std::string::npos) << actions[0].second.mText;
+}
+
+TEST(RunScriptTest, AnIfRunsItsStepsOnlyWhenItsScreenIsOnTop)
+{
+    const std::string script = "if Board|StoryScreen\n"
+                                "  tap 1 1\n"
+                                "end\n"
+                                "repeat 3\n"
+                                "  if MainMenu\n"
+                                "    tap 2 2\n"
+                                "  end\n"
+                                "end\n"
+                                "tap 3 3\n";
+    const struct
+    {
+        const char* mScreen;
+        std::vector<float> mTapped;
+    } cases[] = {
+        {"Board", {1, 3}},
+        {"MainMenu", {2, 2, 2, 3}},
+        {"", {3}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> tapped;
+        for (const auto& [time, action] : Play(script, c.mScreen, 5))
+            if (action.mEvent.mType == HostEvent::TouchBegan)
+                tapped.push_back(action.mEvent.mX);
+        EXPECT_EQ(tapped, c.mTapped) << c.mScreen;
+    }
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)

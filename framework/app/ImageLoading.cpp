@@ -6,9 +6,12 @@
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 
+#include <libdeflate.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <memory>
+#include <new>
 
 namespace Veze
 {
@@ -22,6 +25,11 @@ struct FileCloser
     void operator()(FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+struct DecompressorFree
+{
+    void operator()(libdeflate_decompressor* inflater) const { libdeflate_free_decompressor(inflater); }
+};
 
 bool ReadU16(FILE* file, uint16_t* value)
 {
@@ -76,8 +84,58 @@ bool WithinSizeLimit(const TextureHeader& header, uint64_t fillable)
     return ImageLib::CheckPictureSize("texture file", header.mWidth, header.mHeight, fillable);
 }
 
-bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeader& header,
-                 TexturePixels* texture)
+// Where the pixels of a texture file go: a buffer of at least the asked size, or null.
+class PixelStore
+{
+public:
+    virtual uint8_t* Reserve(size_t bytes) = 0;
+
+protected:
+    ~PixelStore() = default;
+};
+
+// The caller's TexturePixels, sized to the picture.
+class VectorStore final : public PixelStore
+{
+public:
+    explicit VectorStore(std::vector<uint8_t>* pixels) : mPixels(pixels) {}
+    uint8_t* Reserve(size_t bytes) override
+    {
+        mPixels->resize(bytes);
+        return mPixels->data();
+    }
+
+private:
+    std::vector<uint8_t>* mPixels;
+};
+
+// The pixels of texture files on their way into a GL texture, which copies them. Each thread keeps
+// its own buffer between files (the loading thread's goes when it ends): a fresh buffer for every
+// picture costs a page fault per 4 KB and a zero fill, which together cost about as much as the
+// inflation itself. Its bytes are not cleared: every byte handed out is written before use.
+class ScratchStore final : public PixelStore
+{
+public:
+    uint8_t* Reserve(size_t bytes) override
+    {
+        if (bytes > mSize)
+        {
+            mData.reset();
+            mData.reset(new (std::nothrow) uint8_t[bytes]);
+            mSize = mData ? bytes : 0;
+        }
+        return mData.get();
+    }
+    uint8_t* Data() const { return mData.get(); }
+
+private:
+    std::unique_ptr<uint8_t[]> mData;
+    size_t mSize = 0;
+};
+
+thread_local ScratchStore tScratch;
+
+bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeader& header, PixelStore& store)
 {
     const long expected =
         long(GetBytesPerPixel(PixelFormat(header.mFormat))) * header.mHeight * header.mWidth;
@@ -86,25 +144,58 @@ bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeade
         std::printf("LoadTexImage - invalid file %s\n", path);
         return false;
     }
-    texture->mPixels.resize(size_t(expected));
-    return std::fread(texture->mPixels.data(), 1, texture->mPixels.size(), file) == texture->mPixels.size();
+    uint8_t* out = store.Reserve(size_t(expected));
+    return out != nullptr && std::fread(out, 1, size_t(expected), file) == size_t(expected);
 }
 
-bool ReadCompressedBody(FILE* file, long fileSize, const TextureHeader& header, TexturePixels* texture)
+bool ReadCompressedBody(FILE* file, long fileSize, const TextureHeader& header, PixelStore& store)
 {
     const int bytesPerPixel = GetBytesPerPixel(PixelFormat(header.mFormat));
     if (bytesPerPixel < 0 ||
         !WithinSizeLimit(header, ImageLib::DeflateFillablePixels(uint64_t(fileSize - kTextureHeaderSize),
                                                                  uint64_t(bytesPerPixel) * 8)))
         return false;
-    texture->mPixels.resize(size_t(bytesPerPixel) * header.mWidth * header.mHeight);
-    return UncompressFileToBuffer(file, reinterpret_cast<char*>(texture->mPixels.data()),
-                                  int(texture->mPixels.size())) == Z_OK;
+    const size_t bytes = size_t(bytesPerPixel) * header.mWidth * header.mHeight;
+    uint8_t* out = store.Reserve(bytes);
+    return out != nullptr && UncompressFileToBuffer(file, reinterpret_cast<char*>(out), int(bytes)) == Z_OK;
 }
 
-DDImage* MakeImage(TexturePixels& texture)
+// Reads a texture file by the extension rules of LoadTexturePixels into the store; the header's
+// fields go to texture, whose pixels are left alone.
+bool ReadTextureFile(const char* path, bool compressed, TexturePixels* texture, PixelStore& store)
 {
-    return new DDImage(texture.mFormat, texture.mWidth, texture.mHeight, texture.mPixels.data());
+    const char* kind = compressed ? ".txz" : ".tex";
+    const std::string ext = GetExtension(path);
+    if (!ext.empty())
+    {
+        const bool matches = compressed ? ext == kind : strcasecmp(ext.c_str(), kind) == 0;
+        if (!matches)
+            return false;
+    }
+    const std::string filePath = ext.empty() ? std::string(path) + kind : std::string(path);
+    FilePtr file(std::fopen(filePath.c_str(), "rb"));
+    if (!file)
+        return false;
+    const long size = GetFileSize(file.get());
+    if (size <= kTextureHeaderSize)
+        return false;
+    TextureHeader header;
+    if (!ReadHeader(file.get(), &header))
+        return false;
+    texture->mFormat = PixelFormat(header.mFormat);
+    texture->mWidth = header.mWidth;
+    texture->mHeight = header.mHeight;
+    return compressed ? ReadCompressedBody(file.get(), size, header, store)
+                      : ReadRawBody(file.get(), path, size, header, store);
+}
+
+// A new image from a texture file, its pixels passing through the thread's scratch buffer.
+DDImage* LoadTextureImage(const char* path, bool compressed)
+{
+    TexturePixels texture;
+    if (!ReadTextureFile(path, compressed, &texture, tScratch))
+        return nullptr;
+    return new DDImage(texture.mFormat, texture.mWidth, texture.mHeight, tScratch.Data());
 }
 
 void PutU16(uint8_t* at, unsigned value)
@@ -131,84 +222,60 @@ int GetBytesPerPixel(PixelFormat format)
     }
 }
 
+// The rest of the file is read whole and inflated in one call: libdeflate inflates a buffer known
+// to fit the picture two to three times as fast as zlib's streaming inflate, and checks the same
+// zlib header and Adler-32 sum.
 int UncompressFileToBuffer(FILE* file, char* out, int size)
 {
-    z_stream stream{};
-    int status = inflateInit(&stream);
-    if (status != Z_OK)
-        return status;
-    stream.next_out = reinterpret_cast<Bytef*>(out);
-    stream.avail_out = uInt(size);
-    unsigned char chunk[kReadChunk];
-    status = Z_OK;
-    while (status != Z_STREAM_END)
+    if (size < 0)
+        return Z_DATA_ERROR;
+    struct stat info = {};
+    const long at = std::ftell(file);
+    const size_t guess = at >= 0 && fstat(fileno(file), &info) == 0 && info.st_size > at
+                             ? size_t(info.st_size - at)
+                             : kReadChunk;
+    // One byte over the expected size, so that the read that takes everything leaves room and
+    // the next one finds the end. Kept by the thread, like the pixels.
+    thread_local std::vector<unsigned char> compressed;
+    compressed.resize(guess + 1);
+    size_t used = 0;
+    for (;;)
     {
-        const size_t got = std::fread(chunk, 1, sizeof(chunk), file);
-        if (std::ferror(file))
-        {
-            inflateEnd(&stream);
-            return -1;
-        }
+        const size_t got = std::fread(compressed.data() + used, 1, compressed.size() - used, file);
+        used += got;
         if (got == 0)
             break;
-        stream.next_in = chunk;
-        stream.avail_in = uInt(got);
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status == Z_MEM_ERROR || status == Z_DATA_ERROR)
-        {
-            inflateEnd(&stream);
-            return status;
-        }
-        if (status == Z_NEED_DICT)
-        {
-            inflateEnd(&stream);
-            return Z_DATA_ERROR;
-        }
-        // No progress is possible: the output is full before the stream's end.
-        if (status == Z_BUF_ERROR)
-            break;
+        if (used == compressed.size())
+            compressed.resize(compressed.size() * 2);
     }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END && stream.avail_out == 0 ? Z_OK : Z_DATA_ERROR;
+    if (std::ferror(file))
+        return -1;
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
+        libdeflate_alloc_decompressor());
+    if (!inflater)
+        return Z_MEM_ERROR;
+    // No size out: anything but exactly size bytes is an error (a stream that ends early or does
+    // not fit), as is a damaged stream or one that needs a dictionary.
+    return libdeflate_zlib_decompress(inflater.get(), compressed.data(), used, out, size_t(size), nullptr) ==
+                   LIBDEFLATE_SUCCESS
+               ? Z_OK
+               : Z_DATA_ERROR;
 }
 
 bool LoadTexturePixels(const char* path, bool compressed, TexturePixels* texture)
 {
-    const char* kind = compressed ? ".txz" : ".tex";
-    const std::string ext = GetExtension(path);
-    if (!ext.empty())
-    {
-        const bool matches = compressed ? ext == kind : strcasecmp(ext.c_str(), kind) == 0;
-        if (!matches)
-            return false;
-    }
-    const std::string filePath = ext.empty() ? std::string(path) + kind : std::string(path);
-    FilePtr file(std::fopen(filePath.c_str(), "rb"));
-    if (!file)
-        return false;
-    const long size = GetFileSize(file.get());
-    if (size <= kTextureHeaderSize)
-        return false;
-    TextureHeader header;
-    if (!ReadHeader(file.get(), &header))
-        return false;
-    texture->mFormat = PixelFormat(header.mFormat);
-    texture->mWidth = header.mWidth;
-    texture->mHeight = header.mHeight;
-    return compressed ? ReadCompressedBody(file.get(), size, header, texture)
-                      : ReadRawBody(file.get(), path, size, header, texture);
+    VectorStore store(&texture->mPixels);
+    return ReadTextureFile(path, compressed, texture, store);
 }
 
 DDImage* LoadTexImage(const char* path)
 {
-    TexturePixels texture;
-    return LoadTexturePixels(path, false, &texture) ? MakeImage(texture) : nullptr;
+    return LoadTextureImage(path, false);
 }
 
 DDImage* LoadCompressedTexImage(const char* path)
 {
-    TexturePixels texture;
-    return LoadTexturePixels(path, true, &texture) ? MakeImage(texture) : nullptr;
+    return LoadTextureImage(path, true);
 }
 
 bool PremultiplyAndPackPixels(uint32_t* pixels, size_t count, PixelFormat format)
@@ -248,6 +315,25 @@ bool PremultiplyAndPackPixels(uint32_t* pixels, size_t count, PixelFormat format
     return true;
 }
 
+namespace
+{
+
+// The image of decoded pixels, premultiplied and packed in place.
+DDImage* ImageFromPixels(const std::string& path, uint32_t* pixels, size_t count, int width, int height,
+                         PixelFormat format)
+{
+    if (format == PixelFormat_Default)
+        format = PixelFormat_RGBA8888;
+    if (!PremultiplyAndPackPixels(pixels, count, format))
+    {
+        std::printf("VezeAppBase::GetImage - unsupported pixel format for %s\n", path.c_str());
+        return nullptr;
+    }
+    return new DDImage(format, width, height, pixels);
+}
+
+} // namespace
+
 DDImage* GetImageFromFile(const std::string& path, PixelFormat format)
 {
     if (DDImage* image = LoadCompressedTexImage(path.c_str()))
@@ -257,14 +343,18 @@ DDImage* GetImageFromFile(const std::string& path, PixelFormat format)
     std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(path, true));
     if (!decoded)
         return nullptr;
-    if (format == PixelFormat_Default)
-        format = PixelFormat_RGBA8888;
-    if (!PremultiplyAndPackPixels(decoded->GetBits(), decoded->mBits.size(), format))
-    {
-        std::printf("VezeAppBase::GetImage - unsupported pixel format for %s\n", path.c_str());
-        return nullptr;
-    }
-    return new DDImage(format, decoded->mWidth, decoded->mHeight, decoded->GetBits());
+    return ImageFromPixels(path, decoded->GetBits(), decoded->mBits.size(), decoded->mWidth, decoded->mHeight,
+                           format);
+}
+
+DDImage* GetImageFromPicture(const std::string& path, PixelFormat format, const ImageLib::Image& decoded)
+{
+    if (DDImage* image = LoadCompressedTexImage(path.c_str()))
+        return image;
+    if (DDImage* image = LoadTexImage(path.c_str()))
+        return image;
+    std::vector<uint32_t> pixels(decoded.mBits);
+    return ImageFromPixels(path, pixels.data(), pixels.size(), decoded.mWidth, decoded.mHeight, format);
 }
 
 } // namespace Veze

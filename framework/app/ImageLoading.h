@@ -16,6 +16,10 @@ namespace Veze
 {
 
 class DDImage;
+namespace ImageLib
+{
+class Image;
+}
 
 constexpr uint16_t kTextureFileMagic = 0x0A75;
 constexpr int kTextureHeaderSize = 8;
@@ -62,5 +66,9 @@ bool PremultiplyAndPackPixels(uint32_t* pixels, size_t count, PixelFormat format
 // The application object's image loading: a texture file in its own format (".txz", then ".tex"),
 // else an image file converted to the requested format. A new image owned by the caller, or null.
 DDImage* GetImageFromFile(const std::string& path, PixelFormat format);
+// GetImageFromFile for a picture the caller has already decoded from this path (ImageLib::GetImage with
+// its alpha mask): a texture file of the path still comes first, else the picture's pixels are
+// converted instead of being read and decoded a second time.
+DDImage* GetImageFromPicture(const std::string& path, PixelFormat format, const ImageLib::Image& decoded);
 
 } // namespace Veze

@@ -80,11 +80,10 @@ uint32_t CoreAudioMusicStream::ReadPackets(uint64_t start, AudioQueueBuffer* buf
     return frames;
 }
 
+// Only the primed buffers are made here: the queue primes every track, while the buffers that
+// play are made by Start, for the tracks that do play.
 void CoreAudioMusicStream::Prime()
 {
-    for (auto& buffer : mBuffers)
-        if (buffer == nullptr)
-            buffer = std::make_unique<AudioQueueBuffer>(mNumPacketsToRead, mFormat.mChannels);
     if (mPrimedBuffers[0] != nullptr)
         return;
     mNumPrimedPackets = 0;
@@ -100,6 +99,9 @@ void CoreAudioMusicStream::Prime()
 void CoreAudioMusicStream::Start(AudioQueue& queue, bool loop)
 {
     Prime();
+    for (auto& buffer : mBuffers)
+        if (buffer == nullptr)
+            buffer = std::make_unique<AudioQueueBuffer>(mNumPacketsToRead, mFormat.mChannels);
     mDone = false;
     mLoop = loop;
     for (int k = 0; k < kBufferCount; ++k)

@@ -348,7 +348,9 @@ bool CoreAudioSoundManager::LoadCoreAudioFile(unsigned int id, const std::string
         sound.mSampleRate = info.samplerate;
         sound.mChannels = info.channels;
         sound.mPacketCount = static_cast<uint32_t>(info.frames);
-        sound.mData = std::make_unique<int16_t[]>(static_cast<size_t>(info.frames) * info.channels);
+        // Not cleared first: the read below fills every frame or the load fails.
+        sound.mData =
+            std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(info.frames) * info.channels);
         ok = sf_readf_short(file, sound.mData.get(), info.frames) == info.frames;
     }
     sf_close(file);

@@ -324,12 +324,7 @@ void CharacterMgr::ReadImageItem(ConfigParser& parser, CharacterInfo& info)
     std::unique_ptr<ImageLib::Image> picture(plain ? ImageLib::GetImage(dir + base, true) : nullptr);
     std::unique_ptr<Image> strip;
     if (plain && picture != nullptr)
-    {
-        if (gVezeAppBase != nullptr)
-            strip.reset(gVezeAppBase->GetImage(dir + base, true));
-        else
-            strip.reset(GetImageFromFile(dir + base, PixelFormat_Default));
-    }
+        strip.reset(GetImageFromPicture(dir + base, PixelFormat_Default, *picture));
     std::unique_ptr<ImageLib::Image> mask(plain ? ImageLib::GetImage(dir + base + "mask", true) : nullptr);
     std::unique_ptr<ImageLib::Image> mask2(plain ? ImageLib::GetImage(dir + base + "mask2", true) : nullptr);
 

@@ -81,6 +81,8 @@ void BM_StartAndLoad(benchmark::State& state)
     }
     std::filesystem::remove_all(home, ec);
 }
+// No target of its own: the loading is a part of the start-up that BM_StartToMainMenu below holds
+// to under 1 s of CPU.
 BENCHMARK(BM_StartAndLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Runs the shell's loop as the program does, the clock jumping to each frame, until done() holds

@@ -25,12 +25,15 @@ void BM_CachedTableCurveRead(benchmark::State& state)
 {
     ReadMillion(state, "b#0,1,0,1,#J~y  [b    #");
 }
+// No target of the game: curves are read inside the 10 ms update tick; this shows the cost of a
+// read (the table and the Hermite forms) should a change make it grow.
 BENCHMARK(BM_CachedTableCurveRead)->Unit(benchmark::kMillisecond);
 
 void BM_CachedHermiteCurveRead(benchmark::State& state)
 {
     ReadMillion(state, "b+0,1,0,1,####J~###yyl4>        [####");
 }
+// No target of the game, as above.
 BENCHMARK(BM_CachedHermiteCurveRead)->Unit(benchmark::kMillisecond);
 
 } // namespace

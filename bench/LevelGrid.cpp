@@ -95,6 +95,7 @@ void BM_LevelGridFrame(benchmark::State& state)
     IMAGE_LS_THUMBNAILS_VOVOZE = nullptr;
     IMAGE_DLG_GROUPRECT = nullptr;
 }
+// Target: a frame inside the 33 ms of the 30 frames-per-second loop.
 BENCHMARK(BM_LevelGridFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -68,6 +68,8 @@ void BM_DrawList(benchmark::State& state)
     IMAGE_DLG_GROUPRECT = nullptr;
     SetGLDispatch(previous);
 }
+// Target: the list of 10 000 lines costs no more than the one of 20 (only the rows on its page
+// are drawn).
 BENCHMARK(BM_DrawList)->Arg(20)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

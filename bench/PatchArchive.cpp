@@ -78,6 +78,8 @@ void BM_LoadArchive(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * (int64_t(10) << 20));
     unlink(path);
 }
+// No target of the game: content updates are applied at start-up between two runs; this shows
+// what a large archive costs.
 BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -58,6 +58,19 @@ public:
     void ReadStringToWString(std::wstring& value);
     bool ReadBit();
     void EndBit() { mBitIndex = 0; }
+    // The next N bytes of the memory block, taken as a fixed-size field read takes them, when
+    // they are all there; otherwise null, and nothing is read (the caller then reads field by
+    // field, failing where those reads fail).
+    const uint8_t* TakeInline(size_t n)
+    {
+        const uint8_t* const at = mReadPtr;
+        if (mReadEnd - at < static_cast<std::ptrdiff_t>(n))
+            return nullptr;
+        mReadPtr = at + n;
+        return at;
+    }
+    // The same as ReadBit into each of BITS in turn followed by EndBit.
+    template <class... B> void ReadBitRun(B&... bits);
 
 private:
     template <int N> uint32_t ReadLittleEndian();
@@ -151,6 +164,26 @@ inline bool DataReader::ReadBit()
     }
     mBitIndex = (index + 1) & 7;
     return (mBitByte >> index) & 1;
+}
+
+// No run is open and a byte is there: the bits come from one new byte, and the run ends with it
+// (so the run's byte and place need not be kept).
+template <class... B> inline void DataReader::ReadBitRun(B&... bits)
+{
+    static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
+    const uint8_t* const at = mReadPtr;
+    if (mBitIndex == 0 && mReadEnd != at) [[likely]]
+    {
+        const uint32_t byte = *at;
+        mReadPtr = at + 1;
+        int shift = 0;
+        ((bits = ((byte >> shift++) & 1) != 0), ...);
+    }
+    else
+    {
+        ((bits = ReadBit()), ...);
+        EndBit();
+    }
 }
 
 } // namespace Veze

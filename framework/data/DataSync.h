@@ -8,12 +8,15 @@
 #include "framework/data/DataWriter.h"
 #include "framework/data/RefCount.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Veze
@@ -58,6 +61,12 @@ public:
     void SyncBoolBit(bool& value);
     void EndBit();
     void SyncFloat(float& value);
+    // A group of fields synced with one check of the room or of the bytes left: the same as
+    // SyncLong or SyncFloat of each field in turn (FIELDS are int, uint32_t or float), and as
+    // SyncBoolBit of each bit in turn followed by EndBit (at most 8 bits). Where the check fails
+    // the group goes field by field, so a short stream fails at the same field as it would then.
+    template <class... Fields> void SyncLongs(Fields&... fields);
+    template <class... Bits> void SyncBoolBits(Bits&... bits);
     void SyncString(std::string& value);
     void SyncString(std::wstring& value);
     void SyncBytes(void* data, size_t n);
@@ -90,6 +99,8 @@ public:
     void SyncPointers();
 
 private:
+    template <class Field> void SyncLongOrFloat(Field& field);
+    template <class Field> static Field FromLong(uint32_t bits);
     // A DataSync with no direction must not be asked to sync anything.
     DataWriter& Writer() const;
     void Detach();
@@ -211,6 +222,52 @@ inline void DataSync::SyncFloat(float& value)
         value = mReader->ReadFloat();
     else
         Writer().WriteFloat(value);
+}
+
+template <class Field> inline void DataSync::SyncLongOrFloat(Field& field)
+{
+    if constexpr (std::is_same_v<Field, float>)
+        SyncFloat(field);
+    else
+        SyncLong(field);
+}
+
+template <class Field> inline Field DataSync::FromLong(uint32_t bits)
+{
+    return std::bit_cast<Field>(bits);
+}
+
+template <class... Fields> inline void DataSync::SyncLongs(Fields&... fields)
+{
+    static_assert(sizeof...(Fields) >= 1);
+    if (mReader == nullptr)
+    {
+        Writer().WriteLongs(fields...);
+        return;
+    }
+    const uint8_t* in = mReader->TakeInline(4 * sizeof...(Fields));
+    if (in == nullptr) [[unlikely]]
+    {
+        (SyncLongOrFloat(fields), ...);
+        return;
+    }
+    auto take = [&in]() {
+        uint32_t bits;
+        std::memcpy(&bits, in, 4);
+        if constexpr (std::endian::native == std::endian::big)
+            bits = (bits >> 24) | ((bits >> 8) & 0xFF00u) | ((bits << 8) & 0xFF0000u) | (bits << 24);
+        in += 4;
+        return bits;
+    };
+    ((fields = FromLong<Fields>(take())), ...);
+}
+
+template <class... Bits> inline void DataSync::SyncBoolBits(Bits&... bits)
+{
+    if (mReader != nullptr)
+        mReader->ReadBitRun(bits...);
+    else
+        Writer().WriteBitRun(static_cast<bool>(bits)...);
 }
 
 inline void DataSync::SyncString(std::string& value)

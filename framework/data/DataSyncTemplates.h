@@ -308,71 +308,81 @@ void DataSync_SyncSTLSetImplSimple(DataSync& sync, Container& set, SyncFunc sync
 
 // ---- references to shared objects
 
+namespace DataSyncDetail
+{
+
+// The writing and reading halves of the reference records below, kept apart so that the reading
+// path, which starts from no object, never passes through the writing one.
+template <bool WithClass, class T> void WriteRefCount(DataSync& sync, T* object)
+{
+    int marker = sync.AddRefCount(object);
+    sync.SyncLong(marker);
+    // AddRefCount answers 1 (new) only for an object.
+    if (marker != 1 || object == nullptr)
+        return;
+    if constexpr (WithClass)
+    {
+        int classId = DataSyncObjectTraits<T>::GetClass(*object);
+        sync.SyncLong(classId);
+    }
+    object->SyncState(sync);
+}
+
+template <class T, bool WithClass> T* ReadRefCount(DataSync& sync)
+{
+    int marker = 0;
+    sync.SyncLong(marker);
+    if (marker == 0)
+        return nullptr;
+    if (marker != 1)
+        return FindObject<T>(sync, marker);
+    if constexpr (!WithClass)
+        return ReadNewObject(sync, DataSyncObjectTraits<T>::New());
+    else
+    {
+        int classId = 0;
+        sync.SyncLong(classId);
+        return ReadNewObject(sync, DataSyncObjectTraits<T>::NewOfClass(classId));
+    }
+}
+
+} // namespace DataSyncDetail
+
 // Writing, syncs the reference record of OBJECT and returns it; reading, returns the object the
 // record names: none, a new object (count 0 until a smart pointer takes it) or one met earlier
 // in the pass.
 template <class T> T* DataSync_SyncRefCount(DataSync& sync, T* object)
 {
-    if (sync.GetReader() == nullptr)
-    {
-        int marker = sync.AddRefCount(object);
-        sync.SyncLong(marker);
-        if (marker == 1)
-            object->SyncState(sync);
-        return object;
-    }
-    int marker = 0;
-    sync.SyncLong(marker);
-    if (marker == 0)
-        return nullptr;
-    if (marker == 1)
-        return DataSyncDetail::ReadNewObject(sync, DataSyncObjectTraits<T>::New());
-    return DataSyncDetail::FindObject<T>(sync, marker);
+    if (sync.GetReader() != nullptr)
+        return DataSyncDetail::ReadRefCount<T, false>(sync);
+    DataSyncDetail::WriteRefCount<false>(sync, object);
+    return object;
 }
 
 // As DataSync_SyncRefCount, with the class id of a new object between the marker and its record;
 // reading makes the object with DataSyncObjectTraits<T>::NewOfClass (T::ClassFactory).
 template <class T> T* DataSync_SyncRefCountFactory(DataSync& sync, T* object)
 {
-    if (sync.GetReader() == nullptr)
-    {
-        int marker = sync.AddRefCount(object);
-        sync.SyncLong(marker);
-        if (marker == 1)
-        {
-            int classId = DataSyncObjectTraits<T>::GetClass(*object);
-            sync.SyncLong(classId);
-            object->SyncState(sync);
-        }
-        return object;
-    }
-    int marker = 0;
-    sync.SyncLong(marker);
-    if (marker == 0)
-        return nullptr;
-    if (marker == 1)
-    {
-        int classId = 0;
-        sync.SyncLong(classId);
-        return DataSyncDetail::ReadNewObject(sync, DataSyncObjectTraits<T>::NewOfClass(classId));
-    }
-    return DataSyncDetail::FindObject<T>(sync, marker);
+    if (sync.GetReader() != nullptr)
+        return DataSyncDetail::ReadRefCount<T, true>(sync);
+    DataSyncDetail::WriteRefCount<true>(sync, object);
+    return object;
 }
 
 template <class T> void DataSync_SyncSmartPtr(DataSync& sync, SmartPtr<T>& pointer)
 {
     if (sync.GetReader() == nullptr)
-        DataSync_SyncRefCount<T>(sync, pointer.get());
+        DataSyncDetail::WriteRefCount<false>(sync, pointer.get());
     else
-        pointer = DataSync_SyncRefCount<T>(sync, nullptr);
+        pointer = DataSyncDetail::ReadRefCount<T, false>(sync);
 }
 
 template <class T> void DataSync_SyncSmartPtrFactory(DataSync& sync, SmartPtr<T>& pointer)
 {
     if (sync.GetReader() == nullptr)
-        DataSync_SyncRefCountFactory<T>(sync, pointer.get());
+        DataSyncDetail::WriteRefCount<true>(sync, pointer.get());
     else
-        pointer = DataSync_SyncRefCountFactory<T>(sync, nullptr);
+        pointer = DataSyncDetail::ReadRefCount<T, true>(sync);
 }
 
 template <class T> struct DataSyncFunc_SyncSmartPtr

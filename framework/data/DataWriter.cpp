@@ -45,8 +45,8 @@ void DataWriter::OpenMemory(uint32_t size)
     mBuffer.reset(static_cast<RawByte*>(std::malloc(first)));
     if (!mBuffer)
         throw std::bad_alloc();
-    mBufferSize = first;
-    mBufferLen = 0;
+    mSize = first;
+    mLen = 0;
     mBitMask = 0;
 }
 
@@ -56,9 +56,10 @@ bool DataWriter::Close()
     if (mFile != nullptr)
         ok = FinishFile() && ok;
     mBuffer.reset();
-    mBufferLen = 0;
-    mBufferSize = 0;
+    mLen = 0;
+    mSize = 0;
     mBitByte = 0;
+    mBitMask = 0;
     mBitCount = 0;
     mFailed = false;
     return ok;
@@ -88,12 +89,12 @@ void DataWriter::WriteBytesSlow(const void* data, size_t n)
 
 void DataWriter::AppendToBuffer(const void* data, size_t n)
 {
-    const uint64_t needed = uint64_t{mBufferLen} + n;
-    if (needed > mBufferSize)
+    const uint64_t needed = uint64_t{mLen} + n;
+    if (needed > mSize)
         GrowBuffer(needed);
     if (n > 0)
-        std::memcpy(mBuffer.get() + mBufferLen, data, n);
-    mBufferLen = static_cast<uint32_t>(needed);
+        std::memcpy(mBuffer.get() + mLen, data, n);
+    mLen = static_cast<size_t>(needed);
     // Any write through here ends a run of bits, even one of no bytes, as in a file.
     mBitCount = 0;
     mBitMask = 0;
@@ -103,7 +104,7 @@ void DataWriter::AppendToBuffer(const void* data, size_t n)
 // the format cannot be made.
 void DataWriter::GrowBuffer(uint64_t needed)
 {
-    uint64_t size = mBufferSize;
+    uint64_t size = mSize;
     do
         size *= 2;
     while (size < needed);
@@ -118,7 +119,7 @@ void DataWriter::GrowBuffer(uint64_t needed)
         throw std::bad_alloc();
     (void)mBuffer.release();
     mBuffer.reset(grown);
-    mBufferSize = static_cast<uint32_t>(size);
+    mSize = static_cast<size_t>(size);
 }
 
 void DataWriter::WriteToFile(const void* data, size_t n)
@@ -163,7 +164,7 @@ void DataWriter::WriteBitSlow(bool value)
         const uint8_t first = value ? 1 : 0;
         AppendToBuffer(&first, 1);
         mBitByte = first;
-        mBitRunEnd = mBufferLen;
+        mBitRunEnd = mLen;
         mBitMask = 2;
         return;
     }
@@ -185,7 +186,7 @@ void DataWriter::WriteBitSlow(bool value)
 
 void DataWriter::SetLong(uint32_t value, uint32_t offset)
 {
-    if (!mBuffer || uint64_t{offset} + 4 > mBufferSize)
+    if (!mBuffer || uint64_t{offset} + 4 > mSize)
         return;
     PutLittleEndian(reinterpret_cast<uint8_t*>(mBuffer.get()) + offset, value, 4);
 }

@@ -2,9 +2,9 @@
 // packed bit runs, sent to a file or to a growable memory buffer.
 #pragma once
 
-#include "framework/data/ShortCopy.h"
 #include "framework/util/AtomicFile.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Veze
 {
@@ -46,23 +47,24 @@ public:
     void WriteFloat(float value);
     void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
     // The count is a short, so only the first (byte count mod 65536) bytes are kept.
-    void WriteString(const std::string& value)
-    {
-        const uint16_t count = static_cast<uint16_t>(value.size());
-        WriteShort(count);
-        WriteBytes(value.data(), count);
-    }
+    void WriteString(const std::string& value);
     void WriteString(const std::wstring& value);
     void WriteBit(bool value);
     void EndBit();
+    // A group of fields written with one room check: the same bytes as WriteLong of each value
+    // in turn (WriteLongs: int, uint32_t, or float as its bits), or as WriteBit of each bit in
+    // turn followed by EndBit (WriteBitRun). The values are taken by reference, so that they are
+    // loaded only where they are stored (the compiler may then copy a group in one move).
+    template <class... V> void WriteLongs(const V&... values);
+    template <class... B> void WriteBitRun(B... bits);
 
     // Overwrites the 4 bytes at OFFSET of the memory buffer (when they lie inside it).
     void SetLong(uint32_t value, uint32_t offset);
 
     // The memory buffer, valid until the next write that grows it, Close or destruction.
     const uint8_t* GetDataPtr() const { return reinterpret_cast<const uint8_t*>(mBuffer.get()); }
-    uint32_t GetDataLen() const { return mBufferLen; }
-    uint32_t GetPos() const { return mBufferLen; }
+    uint32_t GetDataLen() const { return static_cast<uint32_t>(mLen); }
+    uint32_t GetPos() const { return GetDataLen(); }
 
 private:
     template <int N> void WriteLittleEndian(uint32_t value);
@@ -74,11 +76,25 @@ private:
     void FlushBitByte();
     bool FinishFile();
 
-    // The buffer's bytes are not a character type, so the compiler knows that storing them
-    // changes none of the writer's fields and keeps those in registers across inline writes.
+    // The buffer is stored through these types, not through a character type or memcpy, so
+    // the compiler knows that storing them changes none of the writer's fields (nor the
+    // pointers of a DataSync) and keeps those in registers across inline writes. The word and
+    // quad types may sit at any address.
     enum class RawByte : uint8_t
     {
     };
+    enum class RawWord : uint32_t
+    {
+    };
+    enum class RawQuad : uint64_t
+    {
+    };
+    typedef RawWord UnalignedWord __attribute__((aligned(1)));
+    typedef RawQuad UnalignedQuad __attribute__((aligned(1)));
+    static void StoreWord(RawByte* at, uint32_t value);
+    static void StoreQuad(RawByte* at, uint64_t value);
+    // As CopyShort, with the stores above.
+    static void CopyToBuffer(RawByte* to, const void* from, size_t n);
     struct FreeBuffer
     {
         void operator()(RawByte* buffer) const { std::free(buffer); }
@@ -87,10 +103,13 @@ private:
     std::FILE* mFile = nullptr;
     // Grown with realloc, which can move a large buffer without copying it.
     std::unique_ptr<RawByte[], FreeBuffer> mBuffer;
-    uint32_t mBufferLen = 0;
-    // 0 unless a memory buffer is open, so that the room check of the inline writes fails for
-    // files and unopened writers.
-    uint32_t mBufferSize = 0;
+    // The length and the size of the memory buffer; both 0 unless a memory buffer is open, so
+    // that the room check of the inline writes fails for files and unopened writers. Of size_t,
+    // which no field of a record, nor a pointer, has: storing them then changes nothing the
+    // compiler must load again, and a run of inline writes keeps the writer in registers (a
+    // pointer here would make every other pointer, such as a DataSync's writer, be reloaded).
+    size_t mLen = 0;
+    size_t mSize = 0;
     // The open run of bits: its byte so far (of a file or of the buffer) and, in a file, how many
     // bits it holds.
     // Wider than a byte, as is mBitMask: a store to a byte-sized field may alias any memory, and
@@ -102,21 +121,63 @@ private:
     // other writes need not end it; mBitRunEnd is at least 1 once set, so a file (whose length
     // stays 0) never continues a run.
     uint32_t mBitMask = 0;
-    uint32_t mBitRunEnd = 0;
+    size_t mBitRunEnd = 0;
     bool mFailed = false;
     // The file being written: mFile is its stream.
     AtomicFile mAtomicFile;
 };
 
+inline void DataWriter::StoreWord(RawByte* at, uint32_t value)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        value = (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+    *reinterpret_cast<UnalignedWord*>(at) = static_cast<RawWord>(value);
+}
+
+// Only copies bytes (the order in memory is kept), so needs no swapping on any host.
+inline void DataWriter::StoreQuad(RawByte* at, uint64_t value)
+{
+    *reinterpret_cast<UnalignedQuad*>(at) = static_cast<RawQuad>(value);
+}
+
+inline void DataWriter::CopyToBuffer(RawByte* to, const void* from, size_t n)
+{
+    const auto* in = static_cast<const unsigned char*>(from);
+    if (n > 16)
+        std::memcpy(to, in, n);
+    else if (n >= 8)
+    {
+        uint64_t head, tail;
+        std::memcpy(&head, in, 8);
+        std::memcpy(&tail, in + n - 8, 8);
+        StoreQuad(to, head);
+        StoreQuad(to + n - 8, tail);
+    }
+    else if (n >= 4)
+    {
+        uint32_t head, tail;
+        std::memcpy(&head, in, 4);
+        std::memcpy(&tail, in + n - 4, 4);
+        *reinterpret_cast<UnalignedWord*>(to) = static_cast<RawWord>(head);
+        *reinterpret_cast<UnalignedWord*>(to + n - 4) = static_cast<RawWord>(tail);
+    }
+    else if (n > 0)
+    {
+        to[0] = static_cast<RawByte>(in[0]);
+        to[n / 2] = static_cast<RawByte>(in[n / 2]);
+        to[n - 1] = static_cast<RawByte>(in[n - 1]);
+    }
+}
+
 template <int N> inline void DataWriter::WriteLittleEndian(uint32_t value)
 {
-    const uint32_t len = mBufferLen;
-    if (mBufferSize - len >= N) [[likely]]
+    const size_t len = mLen;
+    if (mSize - len >= N) [[likely]]
     {
-        RawByte* out = mBuffer.get() + len;
+        RawByte* const cur = mBuffer.get() + len;
         for (int i = 0; i < N; ++i)
-            out[i] = static_cast<RawByte>(value >> (8 * i));
-        mBufferLen = len + N;
+            cur[i] = static_cast<RawByte>(value >> (8 * i));
+        mLen = len + N;
     }
     else
     {
@@ -129,14 +190,75 @@ template <int N> inline void DataWriter::WriteLittleEndian(uint32_t value)
 
 inline void DataWriter::WriteBytes(const void* data, size_t n)
 {
-    const uint32_t len = mBufferLen;
-    if (n <= mBufferSize - len && n > 0) [[likely]]
+    const size_t len = mLen;
+    if (n <= mSize - len && n > 0) [[likely]]
     {
-        CopyShort(mBuffer.get() + len, data, n);
-        mBufferLen = len + static_cast<uint32_t>(n);
+        CopyToBuffer(mBuffer.get() + len, data, n);
+        mLen = len + n;
     }
     else
         WriteBytesSlow(data, n);
+}
+
+inline void DataWriter::WriteString(const std::string& value)
+{
+    const uint16_t count = static_cast<uint16_t>(value.size());
+    const size_t len = mLen;
+    if (mSize - len >= size_t{2} + count) [[likely]]
+    {
+        RawByte* const cur = mBuffer.get() + len;
+        cur[0] = static_cast<RawByte>(count);
+        cur[1] = static_cast<RawByte>(count >> 8);
+        CopyToBuffer(cur + 2, value.data(), count);
+        mLen = len + 2 + count;
+    }
+    else
+    {
+        WriteShort(count);
+        WriteBytes(value.data(), count);
+    }
+}
+
+template <class... V> inline void DataWriter::WriteLongs(const V&... values)
+{
+    static_assert(((std::is_same_v<V, int> || std::is_same_v<V, uint32_t> || std::is_same_v<V, float>) && ...));
+    constexpr size_t n = 4 * sizeof...(V);
+    const size_t len = mLen;
+    if (mSize - len >= n) [[likely]]
+    {
+        RawByte* out = mBuffer.get() + len;
+        // Stored as whole words: stored byte by byte, the compiler assembles a group in
+        // registers and copies it through the stack, which stalls the store.
+        auto put = [&out](uint32_t value) {
+            StoreWord(out, value);
+            out += 4;
+        };
+        (put(std::bit_cast<uint32_t>(values)), ...);
+        mLen = len + n;
+    }
+    else
+        (WriteLong(std::bit_cast<uint32_t>(values)), ...);
+}
+
+// No run is open and the buffer has room: the bits fill one new byte, and the run ends with it.
+// In memory the bit count stays 0, so ending the run only clears the mask, which is already 0.
+template <class... B> inline void DataWriter::WriteBitRun(B... bits)
+{
+    static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
+    const size_t len = mLen;
+    if (mBitMask == 0 && len != mSize) [[likely]]
+    {
+        uint32_t byte = 0;
+        int shift = 0;
+        ((byte |= static_cast<uint32_t>(bits) << shift++), ...);
+        mBuffer[len] = static_cast<RawByte>(byte);
+        mLen = len + 1;
+    }
+    else
+    {
+        (WriteBit(bits), ...);
+        EndBit();
+    }
 }
 
 inline void DataWriter::WriteFloat(float value)
@@ -149,7 +271,7 @@ inline void DataWriter::WriteFloat(float value)
 // A run of bits fills a byte of the buffer from its lowest bit up.
 inline void DataWriter::WriteBit(bool value)
 {
-    const uint32_t len = mBufferLen;
+    const size_t len = mLen;
     const uint32_t mask = mBitMask;
     if (mask != 0 && mBitRunEnd == len)
     {
@@ -160,11 +282,11 @@ inline void DataWriter::WriteBit(bool value)
         mBuffer[len - 1] = static_cast<RawByte>(byte);
         mBitMask = (mask << 1) & 0xFFu;
     }
-    else if (len < mBufferSize)
+    else if (len < mSize)
     {
         mBuffer[len] = static_cast<RawByte>(value);
         mBitByte = value ? 1u : 0u;
-        mBufferLen = len + 1;
+        mLen = len + 1;
         mBitRunEnd = len + 1;
         mBitMask = 2;
     }

@@ -1,7 +1,10 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataReaderException.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Veze
 {
@@ -142,6 +145,107 @@ TEST(DataSyncTest, OneRoutineSavesAndRestores)
     EXPECT_EQ(loaded.mName, "peg");
     EXPECT_EQ(loaded.mWide, L"\u263a");
     EXPECT_THROW(loaded.SyncState(back), DataReaderException);
+}
+
+// The grouped calls write and read exactly what the same fields synced one call each do: in a
+// buffer whose end falls anywhere in the group, after a run of bits left open, in a file, and
+// when the stream ends anywhere in the group (the same fields filled, the same failure).
+struct Grouped
+{
+    std::vector<uint8_t> mPrefix;
+    bool mOpenBit = false;
+    int mLong = -7;
+    uint32_t mULong = 0x80000001u;
+    float mFloat = -2.5f;
+    bool mBits[3] = {true, false, true};
+    std::string mName = "peg12";
+
+    void Sync(DataSync& sync, bool grouped)
+    {
+        if (!mPrefix.empty())
+            sync.SyncBytes(mPrefix.data(), mPrefix.size());
+        if (mOpenBit)
+            sync.SyncBoolBit(mOpenBit);
+        if (grouped)
+        {
+            sync.SyncLongs(mLong, mULong, mFloat);
+            sync.SyncBoolBits(mBits[0], mBits[1], mBits[2]);
+        }
+        else
+        {
+            sync.SyncLong(mLong);
+            sync.SyncLong(mULong);
+            sync.SyncFloat(mFloat);
+            for (bool& bit : mBits)
+                sync.SyncBoolBit(bit);
+            sync.EndBit();
+        }
+        sync.SyncString(mName);
+    }
+};
+
+TEST(DataSyncTest, GroupsSyncAsFieldByField)
+{
+    Veze::Test::TempDir dir;
+    for (size_t prefix : {0, 1, 17, 20, 29, 31, 32, 33})
+        for (bool openBit : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "prefix " << prefix << " open bit " << openBit);
+            Grouped saved;
+            saved.mPrefix.assign(prefix, 0x5A);
+            saved.mOpenBit = openBit;
+            DataSync one;
+            one.StartWriteMemory(0);
+            saved.Sync(one, false);
+            const std::string bytes = Written(one);
+            DataSync group;
+            group.StartWriteMemory(0);
+            saved.Sync(group, true);
+            EXPECT_EQ(Written(group), bytes);
+
+            DataWriter file;
+            ASSERT_TRUE(file.OpenFile(dir.File("grouped.dat")));
+            DataSync toFile(file);
+            saved.Sync(toFile, true);
+            ASSERT_TRUE(file.Close());
+            EXPECT_EQ(Veze::Test::ReadFile(dir.File("grouped.dat")), bytes);
+
+            for (size_t length = prefix; length <= bytes.size(); ++length)
+            {
+                Grouped loaded[2];
+                bool failed[2] = {false, false};
+                for (int grouped = 0; grouped < 2; ++grouped)
+                {
+                    Grouped& into = loaded[grouped];
+                    into.mPrefix.assign(prefix, 0);
+                    into.mOpenBit = openBit;
+                    into.mLong = 0;
+                    into.mULong = 0;
+                    into.mFloat = 0;
+                    into.mBits[0] = into.mBits[2] = false;
+                    into.mName.clear();
+                    DataSync sync;
+                    sync.StartReadMemory(bytes.data(), static_cast<uint32_t>(length), false);
+                    try
+                    {
+                        into.Sync(sync, grouped == 1);
+                    }
+                    catch (const DataReaderException&)
+                    {
+                        failed[grouped] = true;
+                    }
+                }
+                SCOPED_TRACE(testing::Message() << "length " << length);
+                EXPECT_EQ(failed[1], failed[0]);
+                EXPECT_EQ(failed[1], length < bytes.size());
+                EXPECT_EQ(loaded[1].mLong, loaded[0].mLong);
+                EXPECT_EQ(loaded[1].mULong, loaded[0].mULong);
+                EXPECT_EQ(loaded[1].mFloat, loaded[0].mFloat);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(loaded[1].mBits[i], loaded[0].mBits[i]) << i;
+                EXPECT_EQ(loaded[1].mName, loaded[0].mName);
+            }
+        }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/WidgetMover.h"
+#include "game/app/ZozuvaDialog.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -407,19 +409,42 @@ bool ScreenSettle::OnFrame(const std::string& screen)
     return mFrames == mSettleFrames;
 }
 
-std::string TopScreenName()
+namespace
+{
+
+Widget* TopScreen()
 {
     DaraduvovApp* app = GetAppObject();
     if (app == nullptr || !app->mWidgetManager)
-        return std::string();
+        return nullptr;
     // Screens and dialogs cover a good part of the screen; the buttons and bars some screens put
     // straight into the manager do not count.
     const int area = app->mWidth * app->mHeight / 8;
     const auto& widgets = app->mWidgetManager->mWidgets;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (*it != nullptr && (*it)->mVisible && (*it)->mWidth * (*it)->mHeight >= area)
-            return ClassName(**it);
-    return std::string();
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
+std::string TopScreenName()
+{
+    Widget* screen = TopScreen();
+    return screen != nullptr ? ClassName(*screen) : std::string();
+}
+
+bool TopScreenAtRest()
+{
+    Widget* screen = TopScreen();
+    if (screen == nullptr)
+        return false;
+    DaraduvovApp* app = GetAppObject();
+    if (app->mWidgetMover != nullptr && app->mWidgetMover->GetWidgetData(screen, false) != nullptr)
+        return false;
+    auto* dialog = dynamic_cast<ZozuvaDialog*>(screen);
+    return dialog == nullptr || !dialog->IsScrolling();
 }
 
 bool WriteFramePicture(AppController& shell, const std::string& path)
@@ -561,7 +586,8 @@ void ScriptedRun::OnFrame()
     }
     if (!mHasScript)
         return;
-    for (ScriptAction& action : mPlayer.Advance(mShell.host().Uptime(), screen))
+    mAwaited.OnFrame(TopScreenAtRest() ? screen : std::string());
+    for (ScriptAction& action : mPlayer.Advance(mShell.host().Uptime(), mAwaited.Settled() ? screen : std::string()))
     {
         switch (action.mKind)
         {

@@ -5,9 +5,9 @@
 // The script, one step a line ("#" starts a comment); points are the game's landscape screen,
 // 1024 x 768, whatever the window's size:
 //     wait SECONDS            the run's clock moves on by SECONDS before the next step
-//     until SCREEN [SECONDS]  waits until SCREEN is on top (at most SECONDS, 60 by default; the
-//                             run fails after that); SCREEN is the top widget's class name,
-//                             or several such names between "|" for any of them
+//     until SCREEN [SECONDS]  waits until SCREEN is on top and at rest (at most SECONDS, 60 by
+//                             default; the run fails after that); SCREEN is the top widget's
+//                             class name, or several such names between "|" for any of them
 //     tap X Y                 the left button pressed and released at (X, Y)
 //     drag X1 Y1 X2 Y2 [SECONDS]   pressed at the first point, moved to the second, released
 //     key CODE [SECONDS]      a key (32 space, 37 to 40 left, up, right, down) held SECONDS (0.1)
@@ -108,6 +108,8 @@ public:
     explicit ScreenSettle(int settleFrames) : mSettleFrames(settleFrames) {}
     // True on the frame the picture of SCREEN is due.
     bool OnFrame(const std::string& screen);
+    // The screen of the last frame has stayed on top for settleFrames frames or more.
+    bool Settled() const { return !mScreen.empty() && mFrames >= mSettleFrames; }
 
 private:
     int mSettleFrames;
@@ -119,6 +121,9 @@ private:
 // of the application's screen (a screen or a dialog);
 // empty before the application exists.
 std::string TopScreenName();
+// That widget stands still: no slide moves it, and a dialog has come to rest. A screen still
+// sliding in may not take its input yet (a name typed into the sliding name dialog is lost).
+bool TopScreenAtRest();
 
 // "DIR/NAME.png" from the frame the view has just drawn, in the landscape picture the player
 // sees; false when it could not be written.
@@ -151,6 +156,8 @@ private:
     bool mWaitForLoading;
     bool mLoadingWaited = false;
     ScreenSettle mSettle{45};
+    // An awaited screen counts once it has stood still on top for a few frames.
+    ScreenSettle mAwaited{5};
     int mShots = 0;
     int mStatus = 0;
     // Frame times (wall clock between one frame's end and the next's) since the last report.

@@ -219,17 +219,19 @@ void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
             reach = std::min(reach, (10 - gun.mCenterX) / dx);
         if (dy > 0.01f)
             reach = std::min(reach, (590 - gun.mCenterY) / dy);
-        // Unless the dial corrects the aim afterwards, nearer the launcher where the point would
-        // fall on the board's replay, fast-forward or dial corners, whose taps mean something else.
+        // Nearer the launcher where the point would fall off the screen (the field's far edge lies
+        // below it on some boards) or, unless the dial corrects the aim afterwards, on the board's
+        // replay, fast-forward or dial corners, whose taps mean something else.
         int x = 0;
         int y = 0;
         for (;; reach *= 0.9f)
         {
             x = play.mX + static_cast<int>(std::lround(BoardToScreen(gun.mCenterX + reach * dx)));
             y = play.mY + static_cast<int>(std::lround(BoardToScreen(gun.mCenterY + reach * dy)));
-            if (withDial || reach < 60 ||
-                (!board.mReplayRect.Contains(x, y) && !board.mFastForwardRect.Contains(x, y) &&
-                 !board.mDialObj->mRect.Contains(x, y)))
+            const bool onScreen = board.mX + x >= 0 && board.mX + x < 1024 && board.mY + y >= 0 && board.mY + y < 768;
+            if (reach < 60 || (onScreen && (withDial || (!board.mReplayRect.Contains(x, y) &&
+                                                         !board.mFastForwardRect.Contains(x, y) &&
+                                                         !board.mDialObj->mRect.Contains(x, y)))))
                 break;
         }
         mGame->Tap(Coords::Landscape, board.mX + x, board.mY + y);

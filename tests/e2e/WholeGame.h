@@ -54,7 +54,8 @@ protected:
     bool TakeShot(Board& board, bool withDial);
     // Taps in the play field along ANGLE until the launcher points there. With the dial, the
     // taps go to the field's far edge and the dial takes out the rest of the error; without it,
-    // taps that would fall on the board's corners go nearer the launcher.
+    // taps that would fall on the board's corners go nearer the launcher. Taps that would fall
+    // off the screen always do.
     void AimAt(Board& board, float angle, bool withDial);
     // The angle the search chooses for the current shot.
     float SearchedAngle(Board& board);

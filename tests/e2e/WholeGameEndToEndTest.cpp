@@ -16,6 +16,8 @@
 #include "game/app/ZozuvaSlider.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/StatsMgr.h"
+#include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/OptionsDialog.h"
@@ -33,6 +35,13 @@
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/StoryScreen.h"
+#include "game/screens/TrophyDetailsDialog.h"
+#include "game/screens/TrophyRoom.h"
+#include "game/screens/TrophyScreen.h"
+#include "game/app/ZozuvaScrollWidget.h"
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/Image.h"
+#include "framework/util/MTRand.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +66,15 @@ size_t Colours(GameDriver& game, int x, int y, int width, int height)
     for (size_t i = 0; i < pixels.size(); i += 4)
         colours.insert(pixels[i]);
     return colours.size();
+}
+
+// The number of pixels that differ between two reads of one rectangle.
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n;
 }
 
 // The board's saved record as the board writes it now.
@@ -185,6 +203,118 @@ protected:
             mGame->TapWidget(*story->mNextButton);
         }
         return BoardReadyToAim();
+    }
+
+    // A page placed by the screen flow, slid into place (a page is placed where it stands and
+    // moved off-screen by its slide's first step) and staying.
+    bool PageAtRest(Widget*& slot)
+    {
+        DaraduvovApp& app = App();
+        return mGame->RunUntil(
+            [&] { return slot != nullptr && slot->mX == 0 && app.mWidgetMover->GetWidgetData(slot, false) == nullptr; },
+            600);
+    }
+
+    // The first edition's trophy room from the main menu's Trophies, once the awards earned since
+    // the last visit have been revealed and the way out shows; null when it does not come.
+    TrophyRoom* TrophyRoomFromMenu(MainMenu& menu)
+    {
+        DaraduvovApp& app = App();
+        mGame->TapWidget(*menu.mTrophiesButton);
+        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+        EXPECT_NE(chooser, nullptr);
+        if (chooser == nullptr)
+            return nullptr;
+        mGame->TapWidget(*chooser->mFirstEditionButton);
+        if (!PageAtRest(app.mTrophyRoom))
+            return nullptr;
+        auto* room = dynamic_cast<TrophyRoom*>(app.mTrophyRoom);
+        if (room == nullptr || !mGame->RunUntil([&] { return room->mLink->mVisible; }, 3000))
+            return nullptr;
+        mGame->Ticks(1);
+        return room;
+    }
+
+    // The landscape rectangle of the trophy room's award INDEX (after the ten stage badges comes
+    // the challenges trophy).
+    static TRect<int> AwardRect(int index)
+    {
+        const int s = VezeAppBase::mLayoutScaleFactor;
+        Image* image = GetImageById(TrophyRoom::kFirstAwardImageId + index);
+        return TRect<int>(TROPHY_ROOM_BADGE_LOCATION_X[index] * s, TROPHY_ROOM_BADGE_LOCATION_Y[index] * s,
+                          image != nullptr ? image->GetWidth() : 0, image != nullptr ? image->GetHeight() : 0);
+    }
+
+    // The challenge picker from the main menu's CHALLENGE and the first edition, at rest.
+    TrophyScreen* ChallengesFromMenu(MainMenu& menu)
+    {
+        DaraduvovApp& app = App();
+        mGame->TapWidget(*menu.mChallengeButton);
+        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+        EXPECT_NE(chooser, nullptr);
+        if (chooser == nullptr)
+            return nullptr;
+        mGame->TapWidget(*chooser->mFirstEditionButton);
+        if (!PageAtRest(app.mTrophyScreen))
+            return nullptr;
+        mGame->Ticks(10);
+        return dynamic_cast<TrophyScreen*>(app.mTrophyScreen);
+    }
+
+    // The landscape rectangle of the picker's thumbnail in SLOT of catalogue page PAGE.
+    static TRect<int> ChallengeThumbnail(TrophyScreen& picker, int page, int slot)
+    {
+        const TPoint<int> grid = picker.mThumbnails->GetAbsPos();
+        const int pitch = ChallengeGrid::ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
+        return TRect<int>(grid.mX + TROPHY_SCR_THUMB_INSET_W + slot * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+                          grid.mY + page * pitch + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+    }
+
+    // Drags the picker's grid up until the row of catalogue page PAGE shows whole, and lets it
+    // come to rest; false when it does not get there.
+    bool ScrollChallengeIntoView(TrophyScreen& picker, int page)
+    {
+        ZozuvaScrollWidget& area = *picker.mScrollWidget;
+        const auto resting = [&] {
+            return !area.mDraggingClient && !area.mAnimatingScroll && area.mScrollVelocity.y == 0.0f;
+        };
+        for (int drag = 0; drag < 10; ++drag)
+        {
+            const TPoint<int> at = area.GetAbsPos();
+            const TRect<int> thumbnail = ChallengeThumbnail(picker, page, 0);
+            if (thumbnail.mY >= at.mY && thumbnail.mY + thumbnail.mHeight <= at.mY + area.mHeight)
+                return true;
+            const int x = at.mX + area.mWidth / 2;
+            const int move = std::min(area.mHeight / 2, thumbnail.mY + thumbnail.mHeight - (at.mY + area.mHeight) + 20);
+            const int from = at.mY + area.mHeight - 20;
+            mGame->Drag(Coords::Landscape, x, from, x, from - move, 30);
+            if (!mGame->RunUntil(resting, 600))
+                return false;
+            mGame->Ticks(1);
+        }
+        return false;
+    }
+
+    // A duel played to its end, the player's shots chosen by the search and the computer taking
+    // its own turns; false when it does not end in maxShots of the player's.
+    bool PlayDuelToItsEnd(Board& board, int maxShots)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        for (int shot = 0; shot < maxShots && logic.mState != LOGIC_LEVELDONE;)
+        {
+            if (logic.IsComputerTurn())
+            {
+                if (!mGame->RunUntil(
+                        [&] { return (ReadyToAim(logic) && !logic.IsComputerTurn()) || logic.mState == LOGIC_LEVELDONE; },
+                        40000))
+                    return false;
+                continue;
+            }
+            if (!TakeShot(board, false))
+                return false;
+            ++shot;
+        }
+        return logic.mState == LOGIC_LEVELDONE;
     }
 };
 
@@ -495,6 +625,138 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
         alike += near(played[i], replayed[start + i]) ? 1 : 0;
     EXPECT_EQ(alike, played.size()) << "the same ball path";
     mGame->Ticks(10);
+}
+
+TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInTheTrophyRoom)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    DaraduvovApp& app = App();
+    // The challenge played is the first edition's first duel: the player's shots, chosen by the
+    // computer's best search, against a computer of normal skill. (The search does not reliably
+    // clear a level's goal pegs, which the other kinds of challenge ask.)
+    int page = -1;
+    int slot = -1;
+    for (int p = 0; p < TrophyThumbnailsWidget::kFirstEditionPages && page < 0; ++p)
+    {
+        const TrophyPage* info = app.mTrophyMgr->GetTrophyPage(p);
+        ASSERT_NE(info, nullptr);
+        for (size_t k = 0; k < info->mTrophies.size() && page < 0; ++k)
+        {
+            TrophyInfo& trophy = *info->mTrophies[k].get();
+            if (trophy.mLevels.size() == 1 && trophy.GetOpponentInfo(0) != nullptr &&
+                trophy.GetOpponentInfo(0)->mCharacterId >= 0)
+            {
+                page = p;
+                slot = static_cast<int>(k);
+            }
+        }
+    }
+    ASSERT_GE(page, 0) << "the catalogue has a duel challenge";
+    const int challenge = app.mTrophyMgr->GetTrophyPage(page)->mTrophies[size_t(slot)]->mId;
+    // Challenges open once the adventure is won. The player has won it (its ten stage badges
+    // seen in the room) and every challenge of the first edition but this one, so that this win
+    // earns the room's challenges trophy.
+    PlayerInfo& player = *app.mCurPlayer;
+    player.mAdventureWinCount[0] = 1;
+    player.mMaxStage[0] = TrophyRoom::kNumBadges;
+    player.mBadgeCount = TrophyRoom::kNumBadges;
+    for (int p = 0; p < TrophyThumbnailsWidget::kFirstEditionPages; ++p)
+        for (const SmartPtr<TrophyInfo>& trophy : app.mTrophyMgr->GetTrophyPage(p)->mTrophies)
+            if (trophy->mId != challenge)
+                player.mTrophySet[0].insert(trophy->mId);
+    ASSERT_EQ(static_cast<int>(player.mTrophySet[0].size()) + 1, app.mTrophyMgr->GetNumTrophiesCurGame());
+    player.SaveDetails();
+
+    // The room before: the ten badges, and the challenges trophy still under its cover.
+    TrophyRoom* room = TrophyRoomFromMenu(*menu);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges);
+    const TRect<int> award = AwardRect(TrophyRoom::kNumBadges);
+    ASSERT_GT(award.mWidth * award.mHeight, 0);
+    const std::vector<uint32_t> empty = mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight);
+    ASSERT_NE(IMAGE_DLG_TROPHY_COVER, nullptr);
+    const TRect<int> cover(TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y, IMAGE_DLG_TROPHY_COVER->GetWidth(),
+                           IMAGE_DLG_TROPHY_COVER->GetHeight());
+    const std::vector<uint32_t> covered = mGame->LandscapePixels(cover.mX, cover.mY, cover.mWidth, cover.mHeight);
+    mGame->TapWidget(*room->mLink);
+    menu = MenuAtRest();
+    ASSERT_NE(menu, nullptr);
+
+    // The challenge picker: the grid dragged to the challenge's row, its thumbnail without a
+    // star, its details, PLAY.
+    TrophyScreen* picker = ChallengesFromMenu(*menu);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(ScrollChallengeIntoView(*picker, page));
+    const TRect<int> thumbnail = ChallengeThumbnail(*picker, page, slot);
+    const std::vector<uint32_t> unwon = mGame->LandscapePixels(thumbnail.mX, thumbnail.mY, 24, 24);
+    mGame->Tap(Coords::Landscape, thumbnail.mX + thumbnail.mWidth / 2, thumbnail.mY + thumbnail.mHeight / 2);
+    ASSERT_EQ(picker->mThumbnails->mSelectedIndex, page * TrophyThumbnailsWidget::kPerPage + slot);
+    TrophyDetailsDialog& panel = *picker->mDetailsDialog;
+    ASSERT_TRUE(mGame->RunUntil([&] { return picker->IsPanelShown() && !panel.IsAnimating(); }, 300));
+    mGame->Ticks(1);
+    // The game's random draws (the goal pegs chosen as the level loads, the search) from a
+    // fixed start, so that the play is the same on every run.
+    gCommonMTRand.SRand(1);
+    mGame->TapWidget(*panel.mPlayButton);
+    Board* board = BoardReadyToAim();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(app.mGameMode, GAMEMODE_CHALLENGE);
+    ASSERT_NE(board->mTrophy, nullptr);
+    EXPECT_EQ(board->mTrophy->mId, challenge);
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(logic.mDuel);
+    ASSERT_TRUE(logic.mComputer[1]) << "the computer plays the second side";
+
+    // Played to its end; a lost duel is played again from the results, as a player would.
+    EndLevelDialog* results = nullptr;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        ASSERT_TRUE(PlayDuelToItsEnd(*board, 200)) << "state " << logic.mState;
+        results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        if (results->mMode == END_MODE_CHALLENGE_WON)
+            break;
+        mGame->TapWidget(*results->NoButton());
+        ASSERT_EQ(BoardReadyToAim(), board) << "the challenge starts again on the same board";
+    }
+    ASSERT_EQ(results->mMode, END_MODE_CHALLENGE_WON) << logic.mScore[0] << " to " << logic.mScore[1];
+    mGame->Frame();
+    EXPECT_EQ(results->mYesButton->mLabel, L"Trophy Menu");
+    EXPECT_GT(Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
+        << "the results are drawn";
+    EXPECT_EQ(player.mTrophySet[0].count(challenge), 1u);
+
+    // Back at the picker, where the grid was, the challenge's thumbnail carries the star.
+    mGame->TapWidget(*results->mYesButton);
+    ASSERT_TRUE(PageAtRest(app.mTrophyScreen));
+    mGame->Ticks(10);
+    picker = dynamic_cast<TrophyScreen*>(app.mTrophyScreen);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(ChallengeThumbnail(*picker, page, slot).mY, thumbnail.mY) << "the grid is where it was";
+    EXPECT_GT(Differing(mGame->LandscapePixels(thumbnail.mX, thumbnail.mY, 24, 24), unwon), unwon.size() / 4)
+        << "the star on the won challenge";
+    mGame->TapWidget(*picker->mYesButton);
+    menu = MenuAtRest();
+    ASSERT_NE(menu, nullptr);
+
+    // The room reveals the challenges trophy on its shelf, and its cover is gone.
+    room = TrophyRoomFromMenu(*menu);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges + 1);
+    EXPECT_GT(Differing(mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight), empty), empty.size() / 4)
+        << "the trophy is drawn";
+    EXPECT_GT(Differing(mGame->LandscapePixels(cover.mX, cover.mY, cover.mWidth, cover.mHeight), covered),
+              covered.size() / 8)
+        << "the cover is gone";
+    Quit();
+
+    // The files keep the win: the player's challenge and the challenge's statistics.
+    ASSERT_NE(StartAgain(), nullptr);
+    ASSERT_NE(App().mCurPlayer, nullptr);
+    EXPECT_EQ(App().mCurPlayer->mTrophySet[0].count(challenge), 1u);
+    EXPECT_EQ(App().mCurPlayer->mBadgeCount, TrophyRoom::kNumBadges + 1) << "the reveal is not shown again";
+    EXPECT_GE(App().mStatsMgr->GetStatsForTrophy(challenge).mWins, 1);
 }
 
 } // namespace

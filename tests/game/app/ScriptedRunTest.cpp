@@ -4,7 +4,12 @@
 #include "game/app/ScriptedRun.h"
 
 #include "framework/graphics/ImageLib.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/data/PlayerInfo.h"
+#include "game/screens/LoadingScreen.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/SourceRoot.h"
 #include "tests/support/StandInBundle.h"
 #include "tests/support/TempDir.h"
 
@@ -225,6 +230,34 @@ TEST(ScriptedRunEndToEndTest, WritesTheSettledScreensAsTheLandscapeFrame)
         EXPECT_EQ(picture->mBits[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] | 0xFF000000u,
                   game.Pixel(Veze::Test::Coords::Landscape, x, y) | 0xFF000000u)
             << x << "," << y;
+}
+
+// A script waits for the name dialog and types into it: the dialog counts as come once it stands
+// still and its name field has the focus, so the name is not lost while it slides in.
+TEST(ScriptedRunEndToEndTest, TypesIntoTheNameDialogItHasWaitedFor)
+{
+    Veze::Test::TempDir home("e2e-home");
+    Veze::Test::GameDriverOptions options;
+    options.mBundleDir = Veze::Test::BundleDir();
+    options.mHome = home.Path();
+    Veze::Test::GameDriver game(options);
+    ASSERT_TRUE(game.Start()) << "no headless display";
+    game.WaitForLoadingThread();
+    DaraduvovApp& app = game.App();
+    auto* loading = dynamic_cast<LoadingScreen*>(app.mLoadingScreen);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 300));
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseRunScript("until NewUserDialog 10\ntype Ann\nreturn\nuntil MainMenu 10\n", &steps, &error)) << error;
+    ScriptedRun run(game.Shell(), steps, "", false);
+    game.TapWidget(*loading->mPlayButton);
+    // A frame each tick: the script steps on the frames.
+    for (int tick = 0; tick < 1500 && run.Status() == 0 && app.mCurPlayer == nullptr; ++tick)
+        game.Ticks(1);
+    EXPECT_EQ(run.Status(), 0);
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    EXPECT_EQ(app.mCurPlayer->mName, "Ann");
 }
 
 } // namespace

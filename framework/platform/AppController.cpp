@@ -17,6 +17,7 @@
 #include "framework/util/TickCount.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace Veze
@@ -137,8 +138,19 @@ int AppController::Run(int maxFrames)
     return 0;
 }
 
+namespace
+{
+
+double PassSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 bool AppController::RunOnce()
 {
+    const double start = PassSeconds();
     HostEvent event;
     while (!mQuit && mHost.PollEvent(&event))
         DispatchEvent(event);
@@ -159,6 +171,7 @@ bool AppController::RunOnce()
         mTimer += kFrameInterval;
         if (mTimer <= now)
             mTimer = now + kFrameInterval;
+        mPassTimes.mInput = PassSeconds() - start;
         renderGLScene();
     }
     return !mQuit;
@@ -432,19 +445,27 @@ void AppController::stopAnimating()
 void AppController::renderGLScene()
 {
     ++mFrameCount;
+    const double start = PassSeconds();
     refreshInputGate();
     if (mIsRotating)
         rotationStep();
     else
         VezeAppBridge_Update();
+    const double updated = PassSeconds();
     VezeAppBridge_GraphicsLock();
     mView->setCurrentContext();
     VezeAppBridge_Draw();
+    const double drawn = PassSeconds();
     mView->setCurrentContext();
     mView->swapBuffers();
     VezeAppBridge_GraphicsUnlock();
+    mPassTimes.mUpdate = updated - start;
+    mPassTimes.mDraw = drawn - updated;
+    mPassTimes.mPresent = PassSeconds() - drawn;
     if (mFrameDone)
         mFrameDone();
+    // A frame drawn outside the run loop's pass (activation, rotation) had no input phase.
+    mPassTimes.mInput = 0.0;
 }
 
 void AppController::rotationStep()

@@ -209,6 +209,17 @@ public:
     // context current and its framebuffer still holding the frame: scripted runs feed their
     // input and take their pictures here.
     std::function<void()> mFrameDone;
+    // Where the wall time of the last frame's pass went, in seconds (read by mFrameDone): the
+    // host's events, the queued main-thread calls and due timers, the update, the drawing, and
+    // the present (which waits for a rasteriser to finish the frame).
+    struct PassTimes
+    {
+        double mInput = 0.0;
+        double mUpdate = 0.0;
+        double mDraw = 0.0;
+        double mPresent = 0.0;
+    };
+    PassTimes mPassTimes;
 
 private:
     void refreshInputGate();

@@ -535,14 +535,19 @@ void ScriptedRun::ToWindow(float x, float y, float* wx, float* wy) const
 
 void ScriptedRun::Report(const std::string& label)
 {
-    std::printf("report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d), mean %.2f ms\n",
+    const double* phases = mLongestFramePhases;
+    std::printf("report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
+                "%.2f, draw %.2f, present %.2f ms), mean %.2f ms\n",
                 label.c_str(), ResidentKB(), mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
+                mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(), phases[0] * 1000.0,
+                phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0,
                 mFrames > 0 ? mFrameTotal / mFrames * 1000.0 : 0.0);
     std::fflush(stdout);
     mFrames = 0;
     mFrameTotal = 0.0;
     mLongestFrame = 0.0;
     mLongestFrameNumber = 0;
+    mLongestFrameScreen.clear();
 }
 
 void ScriptedRun::OnFrame()
@@ -558,6 +563,7 @@ void ScriptedRun::OnFrame()
     }
     // The frames are counted from the loading's end: the start-up's frames wait on it.
     const double wall = WallSeconds();
+    const std::string screen = TopScreenName();
     if (mLastFrame >= 0.0 && app != nullptr && app->mLoadingCompletedHandled)
     {
         const double seconds = wall - mLastFrame;
@@ -565,17 +571,25 @@ void ScriptedRun::OnFrame()
         mFrameTotal += seconds;
         if (seconds > mLongestFrame)
         {
+            const AppController::PassTimes& pass = mShell.mPassTimes;
             mLongestFrame = seconds;
             mLongestFrameNumber = mShell.mFrameCount;
+            mLongestFrameScreen = screen;
+            mLongestFramePhases[0] = mScriptInput + pass.mInput;
+            mLongestFramePhases[1] = pass.mUpdate;
+            mLongestFramePhases[2] = pass.mDraw;
+            mLongestFramePhases[3] = pass.mPresent;
         }
     }
-    // The hook's own work (pictures, input) is not the game's: the next frame counts from its end.
+    // The hook's own work (pictures, reading the screen) is not the game's, but the input it sends
+    // is: the game handles it as it would the host's, so the next frame counts it.
+    mScriptInput = 0.0;
     struct Stamp
     {
         double& mLast;
-        ~Stamp() { mLast = WallSeconds(); }
-    } stamp{mLastFrame};
-    const std::string screen = TopScreenName();
+        const double& mInput;
+        ~Stamp() { mLast = WallSeconds() - mInput; }
+    } stamp{mLastFrame, mScriptInput};
     if (!mShotDir.empty() && mSettle.OnFrame(screen))
     {
         char prefix[16];
@@ -592,11 +606,15 @@ void ScriptedRun::OnFrame()
         switch (action.mKind)
         {
         case ScriptAction::SendEvent:
+        {
             if (action.mEvent.mType == HostEvent::TouchBegan || action.mEvent.mType == HostEvent::TouchMoved ||
                 action.mEvent.mType == HostEvent::TouchEnded)
                 ToWindow(action.mEvent.mX, action.mEvent.mY, &action.mEvent.mX, &action.mEvent.mY);
+            const double sent = WallSeconds();
             mShell.DispatchEvent(action.mEvent);
+            mScriptInput += WallSeconds() - sent;
             break;
+        }
         case ScriptAction::TakeShot:
         {
             const std::string path = (mShotDir.empty() ? std::string(".") : mShotDir) + "/" + action.mText + ".png";

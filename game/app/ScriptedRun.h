@@ -15,8 +15,11 @@
 //     return                  the return key of the text field
 //     shot NAME               the frame as NAME.png in the screenshot folder
 //     report LABEL            prints a line "report LABEL: resident KB, N frames, longest frame MS
-//                             ms, mean MS ms" on the output, about the frames since the last
-//                             report (or since the loading ended), and starts counting afresh
+//                             ms (frame N, SCREEN: input MS, update MS, draw MS, present MS),
+//                             mean MS ms" on the output, about the frames since the last report
+//                             (or since the loading ended), and starts counting afresh; a frame
+//                             counts the script's own input that it handles, not the run's
+//                             pictures
 //     repeat COUNT ... end    the steps between, COUNT times
 //     if SCREEN ... end       the steps between only when SCREEN (or one of several between "|")
 //                             is on top as the step comes
@@ -160,11 +163,16 @@ private:
     ScreenSettle mAwaited{5};
     int mShots = 0;
     int mStatus = 0;
-    // Frame times (wall clock between one frame's end and the next's) since the last report.
+    // Frame times (wall clock between one frame's end and the next's, less the hook's own work)
+    // since the last report.
     double mLastFrame = -1.0;
+    // Wall time of the script's input sent after the last frame: the next frame's input.
+    double mScriptInput = 0.0;
     int mFrames = 0;
     double mLongestFrame = 0.0;
     int mLongestFrameNumber = 0;
+    std::string mLongestFrameScreen;
+    double mLongestFramePhases[4] = {};
     double mFrameTotal = 0.0;
 };
 

@@ -62,6 +62,13 @@ public:
     virtual void RestartChallenge() {}
     // A resumed board colours the launcher head and the interface by the current character.
     virtual void UseCharacterColors() {}
+
+    // What a scripted run's computer play asks: the computer opponent plays for the current
+    // player, aiming and firing the shot the board waits for, or playing a lost level again once
+    // its results are up (as their "Retry Level"); true when it did either. The finale after the
+    // last goal peg.
+    virtual bool PlayComputerTurn() { return false; }
+    virtual bool IsFeverOn() { return false; }
     // The adventure moved on: the next level counts its plays afresh.
     virtual void ClearLevelPlays() { mLevelPlays = 0; }
 

@@ -7,6 +7,7 @@
 #include "framework/platform/host/PresentPass.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/WidgetMover.h"
@@ -31,6 +32,7 @@ namespace
 {
 
 constexpr double kDefaultUntilSeconds = 60.0;
+constexpr double kDefaultAutoplaySeconds = 600.0;
 constexpr double kDefaultKeySeconds = 0.1;
 constexpr double kDragStepSeconds = 1.0 / 30.0;
 constexpr int kLandscapeWidth = 1024;
@@ -233,6 +235,16 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
                 return fail("shot takes a name of letters, digits, '-' and '_'");
             steps->push_back(step);
         }
+        else if (verb == "autoplay")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Autoplay;
+            step.mSeconds = kDefaultAutoplaySeconds;
+            step.mLine = line;
+            if (!ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
+                return fail("autoplay takes at most a number of seconds");
+            steps->push_back(step);
+        }
         else if (verb == "report")
         {
             ScriptStep step;
@@ -358,6 +370,17 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             actions.push_back(action);
             ++mNext;
             break;
+        }
+        case ScriptStep::Autoplay:
+        {
+            // The steps after it wait for the computer's play to end.
+            ScriptAction action;
+            action.mKind = ScriptAction::Autoplay;
+            action.mSeconds = step.mSeconds;
+            action.mText = "line " + std::to_string(step.mLine);
+            actions.push_back(action);
+            ++mNext;
+            return actions;
         }
         case ScriptStep::Quit:
         {
@@ -601,7 +624,10 @@ void ScriptedRun::OnFrame()
     if (!mHasScript)
         return;
     mAwaited.OnFrame(TopScreenAtRest() ? screen : std::string());
-    for (ScriptAction& action : mPlayer.Advance(mShell.host().Uptime(), mAwaited.Settled() ? screen : std::string()))
+    const double now = mShell.host().Uptime();
+    if (mAutoplayDue >= 0.0 && !Autoplay(now))
+        return;
+    for (ScriptAction& action : mPlayer.Advance(now, mAwaited.Settled() ? screen : std::string()))
     {
         switch (action.mKind)
         {
@@ -625,20 +651,52 @@ void ScriptedRun::OnFrame()
         case ScriptAction::PrintReport:
             Report(action.mText);
             break;
+        case ScriptAction::Autoplay:
+            mAutoplayDue = now + action.mSeconds;
+            mAutoplayLine = action.mText;
+            break;
         case ScriptAction::Fail:
             std::fprintf(stderr, "daraduvov: script %s\n", action.mText.c_str());
-            mStatus = 3;
-            [[fallthrough]];
+            End(3);
+            return;
         case ScriptAction::QuitRun:
-        {
-            HostEvent quit;
-            quit.mType = HostEvent::Terminate;
-            quit.mTime = mShell.host().Uptime();
-            mShell.DispatchEvent(quit);
+            End(mStatus);
             return;
         }
-        }
     }
+}
+
+bool ScriptedRun::Autoplay(double now)
+{
+    DaraduvovApp* app = GetAppObject();
+    AppBoard* board = app != nullptr ? app->mBoard : nullptr;
+    if (board != nullptr && board->IsFeverOn())
+    {
+        mAutoplayDue = -1.0;
+        return true;
+    }
+    const char* failure = board == nullptr        ? "no board is in play"
+                          : now >= mAutoplayDue ? "the finale did not come in time"
+                                                : nullptr;
+    if (failure == nullptr)
+    {
+        board->PlayComputerTurn();
+        return false;
+    }
+    std::fprintf(stderr, "daraduvov: script %s: autoplay: %s\n", mAutoplayLine.c_str(), failure);
+    mAutoplayDue = -1.0;
+    mHasScript = false;
+    End(3);
+    return false;
+}
+
+void ScriptedRun::End(int status)
+{
+    mStatus = status;
+    HostEvent quit;
+    quit.mType = HostEvent::Terminate;
+    quit.mTime = mShell.host().Uptime();
+    mShell.DispatchEvent(quit);
 }
 
 } // namespace Veze

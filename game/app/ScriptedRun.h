@@ -14,6 +14,9 @@
 //     type TEXT               text typed into the text field
 //     return                  the return key of the text field
 //     shot NAME               the frame as NAME.png in the screenshot folder
+//     autoplay [SECONDS]      the computer opponent plays for the player on the board in play
+//                             (a lost level again from its results) until the finale after the
+//                             last goal peg begins; the run fails after SECONDS (600 by default)
 //     report LABEL            prints a line "report LABEL: resident KB, N frames, longest frame MS
 //                             ms (frame N, SCREEN: input MS, update MS, draw MS, present MS),
 //                             mean MS ms" on the output, about the frames since the last report
@@ -46,6 +49,7 @@ struct ScriptStep
         Until,
         Shot,
         Report,
+        Autoplay,
         Quit,
         // Back to the step after the matching Repeat (mTarget) until mCount runs are done.
         Repeat,
@@ -74,6 +78,8 @@ struct ScriptAction
         SendEvent,
         TakeShot,
         PrintReport,
+        // The computer plays the board until its finale, at most mSeconds; mText names the line.
+        Autoplay,
         QuitRun,
         // An awaited screen did not come; mText says which line and what was on top.
         Fail,
@@ -81,6 +87,7 @@ struct ScriptAction
     Kind mKind = SendEvent;
     HostEvent mEvent;
     std::string mText;
+    double mSeconds = 0.0;
 };
 
 // Steps through a script on the run's clock.
@@ -149,6 +156,10 @@ public:
 private:
     void OnFrame();
     void Report(const std::string& label);
+    // While the computer plays: false until the finale has begun (or the run has failed).
+    bool Autoplay(double now);
+    // Ends the run as when the window is closed, with STATUS.
+    void End(int status);
     // Window pixels of a landscape point.
     void ToWindow(float x, float y, float* wx, float* wy) const;
 
@@ -163,6 +174,9 @@ private:
     ScreenSettle mAwaited{5};
     int mShots = 0;
     int mStatus = 0;
+    // While the computer plays: when it gives up (negative otherwise), and the script's line.
+    double mAutoplayDue = -1.0;
+    std::string mAutoplayLine;
     // Frame times (wall clock between one frame's end and the next's, less the hook's own work)
     // since the last report.
     double mLastFrame = -1.0;

@@ -12,6 +12,7 @@
 #include "game/app/ZozuvaCommon.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
+#include "game/effects/FinaleAlphabet.h"
 #include "game/effects/VisualRandom.h"
 #include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
 
@@ -93,7 +94,7 @@ void EffectMgr::AddExtremeFever(float x, float y, bool ultra, int delay)
 {
     if (GetBoard() == nullptr)
         return;
-    const VezeString alphabet = Localized(87, L"ultraexmfv");
+    const VezeString alphabet = Localized(87, kFinaleAlphabet);
     VezeString lines[kLines] = {Localized(88, L""), L"", L""};
     VezeString delimiters = Localized(89, kDelimiterDefault);
     if (delimiters == kDelimiterDefault)

@@ -462,6 +462,8 @@ public:
     bool IsEndLevelDialogShown() override { return mEndLevelDialogShown; }
     int GetEndLevelMode() override { return mEndLevelMode; }
     bool IsLevelDoneAndBeaten() override;
+    // What a scripted run's computer play asks of the board.
+    bool PlayComputerTurn() override;
     void ClearChallengeProgress() override;
     // Ticks during which the moving character is drawn over the stage dialog as it leaves.
     int mCharOverlayTicks = 0;

@@ -8,6 +8,8 @@
 #include "game/app/ZozuvaDialog.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
+#include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -114,6 +116,30 @@ void Board::DoCharMove(int x, int y)
 bool Board::IsLevelDoneAndBeaten()
 {
     return mLogicMgr != nullptr && mLogicMgr->mState == LOGIC_LEVELDONE && mLogicMgr->BeatLevel();
+}
+
+bool Board::PlayComputerTurn()
+{
+    LogicMgr& logic = *mLogicMgr;
+    AIMgr& ai = *mAIMgr;
+    if (logic.mState == LOGIC_LEVELDONE)
+    {
+        if (logic.BeatLevel() || !IsEndLevelDialogShowing() || mEndLevelDialog->IsScrolling())
+            return false;
+        Reset();
+        return true;
+    }
+    // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
+    const int settle = mSyncPoints.empty() ? 100 : 150;
+    if (logic.mState != LOGIC_AIMING || logic.IsComputerTurn() || logic.mReplayRunning || logic.mFiring ||
+        logic.mStateTicks < settle || ai.mThinking || mDialogUp || mEndLevelDialogShown)
+        return false;
+    ai.mTurnDelay = 100;
+    // Its search spread over fewer ticks than the opponent's, which thinks aloud for show.
+    ai.mFramesPerUpdate = 10;
+    AIMgr::mSkillLevel = 10;
+    ai.BeginThinking(false, 0.0f, AIMgr::kComputer, -1);
+    return true;
 }
 
 void Board::ClearChallengeProgress()

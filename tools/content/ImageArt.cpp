@@ -532,6 +532,26 @@ void PaintMeter(cairo_t* cr, const ImageSpec& s, const Cel& c)
             cairo_fill(cr);
         }
         return;
+    case 9: // five lit segments side by side, each its own rounded tube
+    {
+        const double seg = c.w / 5;
+        const Rgb a = Lighter(base, 0.45), b = Darker(base, 0.3);
+        for (int i = 0; i < 5; ++i)
+        {
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
+            cairo_pattern_add_color_stop_rgb(p, 0, b.r, b.g, b.b);
+            cairo_pattern_add_color_stop_rgb(p, 0.4, a.r, a.g, a.b);
+            cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
+            RoundedRect(cr, c.x + i * seg + 2, c.y + 1, seg - 4, c.h - 2, c.h * 0.4);
+            cairo_set_source(cr, p);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(p);
+            SetRgb(cr, Darker(base, 0.6));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+        return;
+    }
     case 8: // row of lamps
         for (int i = 0; i < 16; ++i)
             Orb(cr, c.x + (i + 0.5) * c.w / 16, c.Cy(), c.h * 0.35, i % 2 ? base : Lighter(base, 0.4), 0.3);
@@ -552,6 +572,67 @@ void PaintMeter(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_pattern_destroy(p);
     SetRgb(cr, Darker(base, 0.6), s.mParam == 6 ? 0.6 : 1);
     cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// The dialogs' rim (night fill, gold line, faint inner line) around a heading ribbon, a line of
+// words, a star and, along the bottom, a dark trough 24 pixels high and 20 in from each side.
+void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
+{
+    const Rgb base = RgbOf(s.mColour);
+    const Rgb night = RgbOf(0x1B1F4A);
+    const std::vector<std::string> words = Split(s.mLabel);
+    RoundedRect(cr, c.x + 3, c.y + 3, c.w - 6, c.h - 6, 28);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
+    const Rgb top = Lighter(night, 0.12), bottom = Darker(night, 0.25);
+    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, 0.96);
+    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, 0.96);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetRgb(cr, base);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    RoundedRect(cr, c.x + 10, c.y + 10, c.w - 20, c.h - 20, 20);
+    SetRgb(cr, Rgb{1, 1, 1}, 0.25);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+
+    const double ribbonW = c.w * 0.62;
+    if (!words.empty())
+        PaintLabel(cr, s, Cel{c.Cx() - ribbonW / 2, c.y + 24, ribbonW, 64, 0, 1}, words[0], true);
+    if (words.size() > 1)
+        Text(cr, words[1], c.Cx(), c.y + 122, 26, Rgb{1, 1, 1}, true, 1.5, c.w - 60);
+
+    // The emblem: a large star in a soft glow, flanked by smaller ones.
+    const double ey = c.y + 262;
+    Glow(cr, c.Cx(), ey, 120, base, 0.45);
+    StarPath(cr, c.Cx(), ey, 86, 36, 5);
+    FillAndOutline(cr, Lighter(base, 0.2), Darker(base, 0.5), 3);
+    for (int side = -1; side <= 1; side += 2)
+    {
+        StarPath(cr, c.Cx() + side * 150, ey + 30, 34, 14, 5, side * 0.2);
+        FillAndOutline(cr, base, Darker(base, 0.5), 2);
+    }
+
+    // The trough, with the numbers of the five levels above its segments.
+    const double trough = c.y + 424;
+    for (int i = 0; i < 5; ++i)
+        Text(cr, std::to_string(i + 1), c.x + 20 + (i + 0.5) * 105, trough - 18, 20, Lighter(base, 0.3), true,
+             1.0);
+    RoundedRect(cr, c.x + 16, trough - 4, c.w - 32, 32, 12);
+    SetRgb(cr, Darker(night, 0.6));
+    cairo_fill_preserve(cr);
+    SetRgb(cr, Darker(base, 0.35));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int i = 1; i < 5; ++i)
+    {
+        cairo_move_to(cr, c.x + 20 + i * 105, trough + 2);
+        cairo_line_to(cr, c.x + 20 + i * 105, trough + 22);
+    }
+    SetRgb(cr, Rgb{1, 1, 1}, 0.15);
+    cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
 
@@ -1285,6 +1366,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Mask:
         PaintMask(cr, s, c);
+        break;
+    case Paint::Plate:
+        PaintPlate(cr, s, c);
         break;
     }
     cairo_restore(cr);

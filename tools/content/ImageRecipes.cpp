@@ -3,8 +3,10 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
+#include "game/effects/FinaleAlphabet.h"
 #include "tools/content/Cast.h"
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -153,7 +155,8 @@ void AddDialog(Table& t)
     t.Add("IMAGE_INT_FEVERBARLITES", 4 * 24, 24, 1, 4, Paint::Orb, 0xFFD040, "", 1);
     t.Add("IMAGE_INT_FEVERBARS", 4 * 48, 24, 1, 4, Paint::TextGrid, kGold, "x2|x3|x5|x10");
     t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
-    t.Add("IMAGE_INT_FEVERMETER", 32, 256, 1, 1, Paint::Meter, 0xFF8A2A, "", 1);
+    // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark.
+    t.Add("IMAGE_INT_FEVERMETER", 32, 22, 1, 1, Paint::Meter, 0xFF8A2A, "", 1);
     t.Add("IMAGE_INT_FEVERMETERBOTTOM", 32, 16, 1, 1, Paint::Panel, 0x6A5A48);
     t.Add("IMAGE_INT_FEVERMETERTOP", 32, 16, 1, 1, Paint::Panel, 0x6A5A48);
     t.Add("IMAGE_INT_FEVERRAILING", 48, 256, 1, 1, Paint::Meter, 0x8C8C99);
@@ -269,7 +272,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
-    t.Add("IMAGE_DLG_MASTERSTAGE", 256, 64, 1, 1, Paint::Label, kGold, "MASTER STAGE");
+    // The results dialog draws the stage's progress bar over this plate at (20, 424): the plate
+    // keeps a trough there, 20 pixels of frame either side of the bar and a margin below it.
+    t.Add("IMAGE_DLG_MASTERSTAGE", 565, 464, 1, 1, Paint::Plate, kGold,
+          "MASTER STAGE|Beat every level of the stage");
     t.Add("IMAGE_DLG_TIP", 96, 48, 1, 1, Paint::Label, kTeal, "TIP");
     std::string banners;
     for (size_t i = 0; i < kCast.size(); ++i)
@@ -293,7 +299,8 @@ void AddFever(Table& t)
     t.Add("IMAGE_COINHEADS", 64, 64, 1, 1, Paint::Coin, kGold);
     t.Add("IMAGE_COINTAILS", 64, 64, 1, 1, Paint::Coin, kGold, "", 1);
     t.Add("IMAGE_COINHILIGHT", 2 * 64, 64, 1, 2, Paint::Glow, 0xFFF6D0);
-    t.Add("IMAGE_DLG_MASTERSTAGEPROGBAR", 320, 24, 1, 1, Paint::Meter, kGold, "", 2);
+    // Five segments of 105 pixels, one per level of a stage: the dialog shows the first n.
+    t.Add("IMAGE_DLG_MASTERSTAGEPROGBAR", 5 * 105, 24, 1, 1, Paint::Meter, kGold, "", 9);
     t.Add("IMAGE_FEVERCAM", 96, 64, 1, 1, Paint::Label, kCoral, "CAM");
     t.Add("IMAGE_FEVERSCORE", 320, 64, 1, 1, Paint::Label, kGold, "FEVER SCORE");
     t.Add("IMAGE_FEVERSCORETOP", 320, 24, 1, 1, Paint::Panel, kGold);
@@ -307,7 +314,15 @@ void AddFever(Table& t)
     t.Add("IMAGE_SPIN_RANDOMTEXT", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xE0E6F0, powers);
     t.Add("IMAGE_SPIN_RANDOMTEXTON", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xFFE27A, powers);
     t.Add("IMAGE_SPIN_SPINNER", 360, 360, 1, 1, Paint::Wheel, kGold);
-    t.Add("IMAGE_XFEVER", 13 * 56, 2 * 64, 2, 13, Paint::Letters, 0xFFB040, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // The finale's banner finds a letter's cel by its place in the game's alphabet; the other
+    // letters follow, so the sheet holds all 26.
+    std::string banner;
+    for (const wchar_t* c = kFinaleAlphabet; *c != 0; ++c)
+        banner += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (banner.find(c) == std::string::npos)
+            banner += c;
+    t.Add("IMAGE_XFEVER", 13 * 56, 2 * 64, 2, 13, Paint::Letters, 0xFFB040, banner);
     t.Add("IMAGE_XFEVERGLOW", 4 * 96, 96, 1, 4, Paint::Glow, 0xFF8A2A);
     t.Add("IMAGE_ZOOMCAM", 96, 64, 1, 1, Paint::Label, kTeal, "ZOOM");
     t.Add("IMAGE_ZOOMCAM_RIGHT", 96, 64, 1, 1, Paint::Label, kTeal, "ZOOM", 1);

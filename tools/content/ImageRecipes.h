@@ -55,6 +55,8 @@ enum class Paint
     Logo,      // the game's title on a plaque
     Frame,     // picture frame corner or edge; param selects
     Mask,      // speech-bubble piece of the second edition; param selects
+    Plate,     // framed dialog plate: heading and words from the label ("|" separated), a star
+               // emblem and an empty trough along the bottom where the game draws a bar
 };
 
 struct ImageSpec

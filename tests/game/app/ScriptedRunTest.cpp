@@ -86,6 +86,7 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"repeat 0\nend", "line 1: repeat"},
         {"if", "line 1: if takes"},
         {"if Board\nrepeat 2\nend", "line 1: if without end"},
+        {"autoplay soon", "line 1: autoplay"},
     };
     for (const auto& c : cases)
     {
@@ -185,6 +186,17 @@ TEST(RunScriptTest, AnIfRunsItsStepsOnlyWhenItsScreenIsOnTop)
                 tapped.push_back(action.mEvent.mX);
         EXPECT_EQ(tapped, c.mTapped) << c.mScreen;
     }
+}
+
+TEST(RunScriptTest, AutoplayHandsTheRunOverBeforeTheStepsAfterItStart)
+{
+    const auto actions = Play("autoplay 30\nwait 1\nshot fever\n", "Board", 5);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].second.mKind, ScriptAction::Autoplay);
+    EXPECT_EQ(actions[0].second.mSeconds, 30);
+    EXPECT_EQ(actions[0].second.mText, "line 1");
+    EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
+    EXPECT_GT(actions[1].first - actions[0].first, 1.0) << "the wait starts once the computer's play has ended";
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)

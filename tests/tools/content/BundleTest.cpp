@@ -9,6 +9,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/resources/ResourceManager.h"
+#include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
@@ -298,6 +299,13 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 16, 16) >> 24,
               PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 24, 24) >> 24);
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mHeight, 20 + 16);
+    // The results' master stage plate holds the stage's five-segment bar where the dialog draws
+    // it, with its frame around it.
+    const Image* plate = ImageOf(IMAGE_DLG_MASTERSTAGE_ID);
+    const Image* bar = ImageOf(IMAGE_DLG_MASTERSTAGEPROGBAR_ID);
+    EXPECT_EQ(bar->GetCelWidth(), END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[5]);
+    EXPECT_GE(plate->mWidth, 2 * END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X + bar->GetCelWidth());
+    EXPECT_GT(plate->mHeight, END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y + bar->GetCelHeight());
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_BOTTOM_ID)->mHeight, 20 + 16);
 }
 

@@ -215,18 +215,25 @@ protected:
             600);
     }
 
+    // Taps the main menu's BUTTON, then the first edition on the edition choice; true once the page
+    // the application keeps in SLOT has come to rest.
+    bool FirstEditionPageAtRest(Widget& button, Widget*& slot)
+    {
+        mGame->TapWidget(button);
+        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+        EXPECT_NE(chooser, nullptr);
+        if (chooser == nullptr)
+            return false;
+        mGame->TapWidget(*chooser->mFirstEditionButton);
+        return PageAtRest(slot);
+    }
+
     // The first edition's trophy room from the main menu's Trophies, once the awards earned since
     // the last visit have been revealed and the way out shows; null when it does not come.
     TrophyRoom* TrophyRoomFromMenu(MainMenu& menu)
     {
         DaraduvovApp& app = App();
-        mGame->TapWidget(*menu.mTrophiesButton);
-        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
-        EXPECT_NE(chooser, nullptr);
-        if (chooser == nullptr)
-            return nullptr;
-        mGame->TapWidget(*chooser->mFirstEditionButton);
-        if (!PageAtRest(app.mTrophyRoom))
+        if (!FirstEditionPageAtRest(*menu.mTrophiesButton, app.mTrophyRoom))
             return nullptr;
         auto* room = dynamic_cast<TrophyRoom*>(app.mTrophyRoom);
         if (room == nullptr || !mGame->RunUntil([&] { return room->mLink->mVisible; }, 3000))
@@ -249,13 +256,7 @@ protected:
     TrophyScreen* ChallengesFromMenu(MainMenu& menu)
     {
         DaraduvovApp& app = App();
-        mGame->TapWidget(*menu.mChallengeButton);
-        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
-        EXPECT_NE(chooser, nullptr);
-        if (chooser == nullptr)
-            return nullptr;
-        mGame->TapWidget(*chooser->mFirstEditionButton);
-        if (!PageAtRest(app.mTrophyScreen))
+        if (!FirstEditionPageAtRest(*menu.mChallengeButton, app.mTrophyScreen))
             return nullptr;
         mGame->Ticks(10);
         return dynamic_cast<TrophyScreen*>(app.mTrophyScreen);

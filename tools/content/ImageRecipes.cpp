@@ -238,7 +238,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_FLAMETRAIL", 32, 32, 1, 1, Paint::Glow, 0xFF7A1A);
     t.Add("IMAGE_INT_BALLOTRON_COVER_LEFT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
     t.Add("IMAGE_INT_BALLOTRON_COVER_RIGHT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
-    t.Add("IMAGE_INT_BUTTONCOVER", 96, 96, 1, 1, Paint::Orb, 0x5A6078);
+    // Shuts the fast-forward and replay spots at the top corners; taller, it would hide the FEVER
+    // and BALLS badges from y 77 down.
+    t.Add("IMAGE_INT_BUTTONCOVER", 96, 64, 1, 1, Paint::Panel, 0x5A6078);
     t.Add("IMAGE_INT_FREEBALLMETER", 3 * 12, 256, 1, 3, Paint::Meter, kLeaf, "", 1);
     t.Add("IMAGE_INT_SCOREHILIGHT", 200, 40, 1, 1, Paint::Glow, kGold);
     t.Add("IMAGE_INT_WHEEL", 80, 70, 1, 1, Paint::Meter, 0x8C8C99, "", 7);

@@ -447,6 +447,46 @@ TEST_F(PlayFieldEndToEndTest, TheButtonCoversLeaveTheBadgesWhole)
     EXPECT_EQ(badges(), open) << "no cover reaches the badges";
 }
 
+// While the computer plays the player's turns no turn tip comes up, in the aiming nor in the
+// computer's shot; the player's own turn with the same tip due shows it.
+TEST_F(PlayFieldEndToEndTest, TheComputerPlayingForThePlayerShowsNoTurnTip)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 4));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    DaraduvovApp& app = game.App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    const auto tipShown = [&]
+    {
+        for (const FloatingText& text : board->mFloatingTextMgr->mTexts)
+            if (text.mBackShade)
+                return true;
+        return false;
+    };
+
+    bool shot = false;
+    bool tip = false;
+    // As the scripted autoplay does: the computer is asked once a frame.
+    for (int tick = 0; tick < 3000 && !(shot && logic.mState == LOGIC_AIMING); ++tick)
+    {
+        board->PlayComputerTurn();
+        game.TicksWithoutFrame(1);
+        shot = shot || logic.mState == LOGIC_SHOT;
+        tip = tip || tipShown();
+    }
+    ASSERT_TRUE(shot) << "the computer took the shot";
+    EXPECT_FALSE(tip);
+    EXPECT_FALSE(app.mCurPlayer->IsTipSet(3)) << "the four-balls tip stays unseen";
+
+    // Three balls are left after the shot; with four the player's turn brings the tip.
+    logic.mBallsLeft[0] = 4;
+    logic.BeginTurn(false);
+    EXPECT_TRUE(game.RunUntil(tipShown, 1000)) << "the player's own turn shows the tip";
+}
+
 // A shot from the tube: the ball leaves the tube for the launcher, the shown score counts up to
 // the real one after the shot, and a save and load in the middle of the count resumes it.
 TEST_F(PlayFieldEndToEndTest, TheTubeLoadsTheLauncherAndTheScoreCountsUp)

@@ -1,5 +1,5 @@
 // The edit field: focus hands the platform field over, proposed changes are vetted and mirrored,
-// and the idle widget draws its own text.
+// and the widget draws its text, with the caret while it edits.
 #include "framework/widgets/EditWidget.h"
 
 #include "framework/graphics/Font.h"
@@ -198,17 +198,26 @@ void EditWidget::Draw(Graphics* g)
     if (mEditing && !manager->RightUIOrientation())
         manager->SetBounds(mFieldBounds.mX, mFieldBounds.mY, mFieldBounds.mWidth, mFieldBounds.mHeight,
                            false);
-    if (mEditing)
-        return;
     g->SetColor(GetColor(0));
     g->FillRect(0, 0, mWidth, mHeight);
+    // The baseline centres the font's height in the widget's own height.
+    const int top = mFont ? (mHeight - mFont->GetHeight()) / 2 : mHeight / 4;
+    const int baseline = mFont ? top + mFont->GetAscent() : mHeight / 2;
     {
         std::unique_ptr<Graphics> text(g->Create());
         text->SetFont(mFont.get());
         text->SetColor(GetColor(2));
-        // The baseline centres the font's height in the widget's own height.
-        const int baseline = mFont ? (mHeight - mFont->GetHeight()) / 2 + mFont->GetAscent() : mHeight / 2;
         text->DrawString(GetDisplayString(), 4, baseline);
+    }
+    if (mEditing)
+    {
+        // This host has no native field over the widget: the widget shows the field in its
+        // place, borderless, with the caret after the text from the moment the editing begins.
+        const int textWidth = mFont ? mFont->StringWidth(GetDisplayString()) : 0;
+        const int caretHeight = mFont ? mFont->GetHeight() : mHeight / 2;
+        g->SetColor(GetColor(2));
+        g->FillRect(std::min(4 + textWidth + 1, mWidth - 2), top, 2, caretHeight);
+        return;
     }
     g->SetColor(GetColor(1));
     g->DrawRect(0, 0, mWidth - 1, mHeight - 1);

@@ -129,6 +129,10 @@ bool Board::PlayComputerTurn()
         Reset();
         return true;
     }
+    // The computer plays the player's turns: as for a computer first player, no turn tip is shown
+    // (it would come up during the computer's quick shots, the finale's among them).
+    if (!logic.IsComputerTurn())
+        logic.mTurnTipPending = false;
     // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
     const int settle = mSyncPoints.empty() ? 100 : 150;
     if (logic.mState != LOGIC_AIMING || logic.IsComputerTurn() || logic.mReplayRunning || logic.mFiring ||

@@ -195,9 +195,11 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_BUTTON2", 40, 3 * 40, 3, 1, Paint::Button, kTeal, "check");
     t.Add("IMAGE_DLG_BUTTON3", 200, 3 * 56, 3, 1, Paint::Button, kSky);
     t.Add("IMAGE_DLG_BUTTON_VOVOZE", 160, 2 * 56, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
-    t.Add("IMAGE_DLG_BUTTON_VOVOZE_BIG", 240, 2 * 80, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
+    // The edition chooser centres its two big buttons only when they are two thirds of its inner
+    // width (672 at this layout) wide.
+    t.Add("IMAGE_DLG_BUTTON_VOVOZE_BIG", 448, 2 * 80, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
     t.Add("IMAGE_DLG_BUTTON_GORVEL", 160, 2 * 56, 2, 1, Paint::Button, kSky, "EDITION I", 1);
-    t.Add("IMAGE_DLG_BUTTON_GORVEL_BIG", 240, 2 * 80, 2, 1, Paint::Button, kSky, "EDITION I", 1);
+    t.Add("IMAGE_DLG_BUTTON_GORVEL_BIG", 448, 2 * 80, 2, 1, Paint::Button, kSky, "EDITION I", 1);
     t.Add("IMAGE_DLG_GROUPRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
     t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, "<");
     t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, ">");
@@ -236,7 +238,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_FLAMETRAIL", 32, 32, 1, 1, Paint::Glow, 0xFF7A1A);
     t.Add("IMAGE_INT_BALLOTRON_COVER_LEFT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
     t.Add("IMAGE_INT_BALLOTRON_COVER_RIGHT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
-    t.Add("IMAGE_INT_BUTTONCOVER", 96, 96, 1, 1, Paint::Orb, 0x5A6078);
+    // Shuts the fast-forward and replay spots at the top corners; taller, it would hide the FEVER
+    // and BALLS badges from y 77 down.
+    t.Add("IMAGE_INT_BUTTONCOVER", 96, 64, 1, 1, Paint::Panel, 0x5A6078);
     t.Add("IMAGE_INT_FREEBALLMETER", 3 * 12, 256, 1, 3, Paint::Meter, kLeaf, "", 1);
     t.Add("IMAGE_INT_SCOREHILIGHT", 200, 40, 1, 1, Paint::Glow, kGold);
     t.Add("IMAGE_INT_WHEEL", 80, 70, 1, 1, Paint::Meter, 0x8C8C99, "", 7);

@@ -123,6 +123,23 @@ protected:
         return count;
     }
 
+    // Pixels in the name field's ink (0x000060, the certificate's text colour) where the field
+    // is on the screen.
+    static int InkPixels(GameDriver& game, Widget& field)
+    {
+        const TPoint<int> at = field.GetAbsPos();
+        int count = 0;
+        for (uint32_t p : game.LandscapePixels(at.mX, at.mY, field.mWidth, field.mHeight))
+        {
+            const int r = static_cast<int>(p & 0xFF);
+            const int g = static_cast<int>((p >> 8) & 0xFF);
+            const int b = static_cast<int>((p >> 16) & 0xFF);
+            if (r <= 24 && g <= 24 && std::abs(b - 0x60) <= 24)
+                ++count;
+        }
+        return count;
+    }
+
     static float Peak(const std::vector<float>& samples)
     {
         float peak = 0.0f;
@@ -152,10 +169,14 @@ TEST_F(FrontEndEndToEndTest, ANewPlayerSignsTheCertificateAndIsWelcomedByTheMenu
         EXPECT_EQ(app.mMainMenu, nullptr);
         ASSERT_TRUE(game.RunUntil([&] { return !certificate->mFocusPending; }, 300))
             << "the name field has the focus";
+        game.Ticks(1);
+        const int caret = InkPixels(game, *certificate->mNameWidget);
+        EXPECT_GE(caret, 10) << "the empty field shows its caret from the start";
 
         game.Type("Ann");
         app.StopMusic();
         game.Ticks(1);
+        EXPECT_GT(InkPixels(game, *certificate->mNameWidget), caret + 30) << "the typed name shows";
         EXPECT_EQ(Peak(game.RenderAudio(2048)), 0.0f) << "silence before the stamp";
         game.PressReturn();
         ASSERT_NE(app.mCurPlayer, nullptr);

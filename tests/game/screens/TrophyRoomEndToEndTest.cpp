@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include "tests/support/SourceRoot.h"
 
 namespace Veze
@@ -98,6 +99,26 @@ TEST_F(TrophyRoomEndToEndTest, TheRoomRevealsNewAwardsAndBackReturnsToTheMenu)
     auto* chooser = dynamic_cast<GameSelectDialog*>(app.GetDialog(GameSelectDialog::kDialogId));
     ASSERT_NE(chooser, nullptr);
     game.Ticks(100);
+    // Both edition buttons stand on the chooser's middle, one under the other, and are painted
+    // there: along the row through a button's middle as much of it lies left of the middle as
+    // right of it.
+    const int middle = chooser->mX + chooser->mWidth / 2;
+    for (Widget* button : {chooser->mFirstEditionButton, chooser->mSecondEditionButton})
+    {
+        EXPECT_EQ(button->mX + button->mWidth / 2, middle);
+        const int y = button->mY + button->mHeight / 2;
+        const int left = chooser->mX + ZOZUVA_DIALOG_INSET_X;
+        const int right = chooser->mX + chooser->mWidth - ZOZUVA_DIALOG_INSET_W;
+        const std::vector<uint32_t> row = game.LandscapePixels(left, y, right - left, 1);
+        const uint32_t backdrop = row.front();
+        int painted[2] = {0, 0};
+        for (int x = left; x < right; ++x)
+            painted[x < middle ? 0 : 1] += row[static_cast<size_t>(x - left)] != backdrop ? 1 : 0;
+        EXPECT_GT(painted[0], 100);
+        EXPECT_NEAR(painted[0], painted[1], 4);
+    }
+    EXPECT_EQ(chooser->mSecondEditionButton->mY,
+              chooser->mFirstEditionButton->mY + chooser->mFirstEditionButton->mHeight);
     TapCentre(game, chooser->mFirstEditionButton);
     auto* room = dynamic_cast<TrophyRoom*>(app.mTrophyRoom);
     ASSERT_NE(room, nullptr);

@@ -401,6 +401,92 @@ TEST_F(PlayFieldEndToEndTest, TheInterfaceShowsItsSkinLightsGlowAndMeter)
     EXPECT_GE(changed, fill - 2) << "the lower half fills";
 }
 
+// The covers shut over the fast-forward and replay spots at the top corners and leave the FEVER
+// and BALLS badges below them whole.
+TEST_F(PlayFieldEndToEndTest, TheButtonCoversLeaveTheBadgesWhole)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel());
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    InterfaceMgr& ui = *board->mInterfaceMgr;
+    ASSERT_TRUE(game.RunUntil([&] { return Ready(*board->mLogicMgr); }, 300));
+    ASSERT_NE(IMAGE_IP_FEVERMETER_BADGE, nullptr);
+    ASSERT_NE(IMAGE_IP_BALLOTRON_BADGE, nullptr);
+    const int badgeW = IMAGE_IP_FEVERMETER_BADGE->GetWidth();
+    const int badgeH = IMAGE_IP_FEVERMETER_BADGE->GetHeight();
+    const auto area = [&](int x, int y, int w, int h)
+    { return game.LandscapePixels(board->mX + x, board->mY + y, w, h); };
+    const auto badges = [&]
+    {
+        std::vector<uint32_t> pixels = area(0, INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20, badgeW, badgeH);
+        const std::vector<uint32_t> right =
+            area(BOARD_W - badgeW, INTERFACE_FEVERMETER_BADGE_OFFSET_Y + 20, badgeW, badgeH);
+        pixels.insert(pixels.end(), right.begin(), right.end());
+        return pixels;
+    };
+    const int coverX = BOARD_FFWD_RECT_COVER_OFFSET_X + board->mFastForwardRect.mX;
+    const int coverY = BOARD_FFWD_RECT_COVER_OFFSET_Y + board->mFastForwardRect.mY;
+    const auto covers = [&]
+    {
+        std::vector<uint32_t> pixels = area(coverX, coverY, 40, 30);
+        const std::vector<uint32_t> right = area(INTERFACE_MGR_BTN_COVER_X, INTERFACE_MGR_BTN_COVER_Y, 40, 30);
+        pixels.insert(pixels.end(), right.begin(), right.end());
+        return pixels;
+    };
+
+    ui.mReplayCoverLevel = 0;
+    ui.mFfwdCoverLevel = 0;
+    game.Frame();
+    const std::vector<uint32_t> open = badges();
+    const std::vector<uint32_t> bare = covers();
+    ui.mReplayCoverLevel = 10;
+    ui.mFfwdCoverLevel = 10;
+    game.Frame();
+    EXPECT_NE(covers(), bare) << "both covers are drawn";
+    EXPECT_EQ(badges(), open) << "no cover reaches the badges";
+}
+
+// While the computer plays the player's turns no turn tip comes up, in the aiming nor in the
+// computer's shot; the player's own turn with the same tip due shows it.
+TEST_F(PlayFieldEndToEndTest, TheComputerPlayingForThePlayerShowsNoTurnTip)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_NONE, 4));
+    ASSERT_NE(board, nullptr);
+    GameDriver& game = *mGame;
+    DaraduvovApp& app = game.App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    const auto tipShown = [&]
+    {
+        for (const FloatingText& text : board->mFloatingTextMgr->mTexts)
+            if (text.mBackShade)
+                return true;
+        return false;
+    };
+
+    bool shot = false;
+    bool tip = false;
+    // As the scripted autoplay does: the computer is asked once a frame.
+    for (int tick = 0; tick < 3000 && !(shot && logic.mState == LOGIC_AIMING); ++tick)
+    {
+        board->PlayComputerTurn();
+        game.TicksWithoutFrame(1);
+        shot = shot || logic.mState == LOGIC_SHOT;
+        tip = tip || tipShown();
+    }
+    ASSERT_TRUE(shot) << "the computer took the shot";
+    EXPECT_FALSE(tip);
+    EXPECT_FALSE(app.mCurPlayer->IsTipSet(3)) << "the four-balls tip stays unseen";
+
+    // Three balls are left after the shot; with four the player's turn brings the tip.
+    logic.mBallsLeft[0] = 4;
+    logic.BeginTurn(false);
+    EXPECT_TRUE(game.RunUntil(tipShown, 1000)) << "the player's own turn shows the tip";
+}
+
 // A shot from the tube: the ball leaves the tube for the launcher, the shown score counts up to
 // the real one after the shot, and a save and load in the middle of the count resumes it.
 TEST_F(PlayFieldEndToEndTest, TheTubeLoadsTheLauncherAndTheScoreCountsUp)

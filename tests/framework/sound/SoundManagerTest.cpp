@@ -317,6 +317,8 @@ TEST_F(SoundManagerTest, FreeingSoundsOnARunningOutputEmptiesTheirChannelsWithou
     ASSERT_TRUE(mManager->LoadSound(0, mSine));
     for (int voice = 0; voice < SoundManager::kMaxChannels; ++voice)
         EXPECT_NE(PlayOnce(0), nullptr) << voice;
+    // The voices start after the next cycle.
+    Render(kCycle);
     EXPECT_GT(Veze::Test::Peak(Render(kCycle), 0), 0.0f);
 }
 

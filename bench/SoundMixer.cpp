@@ -1,6 +1,7 @@
 // Cost of the sound-effect mixer: 32 looping voices at playback rates between 0.5 and 1.1 (so
 // every one is resampled), panned across the field, mixed for one second of 44.1 kHz stereo on the
-// headless output. core_fraction is the share of one core that real-time playback costs.
+// headless output. core_fraction is the share of one core that real-time playback costs. Also the
+// cost of freeing the sounds of stopped voices, as a quit does.
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 
@@ -66,7 +67,34 @@ void BM_MixThirtyTwoResampledVoices(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The sounds freed as the game quits: eight sounds on 32 voices, every voice stopped, then each
+// sound freed while the output runs and renders nothing (as on the headless host, or a render
+// thread that is late).
+void BM_FreeSoundsOfStoppedVoices(benchmark::State& state)
+{
+    const std::string path = WriteBlip();
+    auto output = std::make_shared<Veze::AudioOutput>(std::make_unique<Veze::HeadlessAudioDevice>(44100));
+    Veze::CoreAudioSoundManager manager(output);
+    manager.Enable(true);
+    constexpr unsigned kSounds = 8;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (unsigned id = 0; id < kSounds; ++id)
+            manager.LoadSound(id, path);
+        for (int voice = 0; voice < Veze::SoundManager::kMaxChannels; ++voice)
+            manager.GetSoundInstance(static_cast<unsigned>(voice) % kSounds)->Play(false, true);
+        manager.StopAllSounds();
+        state.ResumeTiming();
+        manager.ReleaseSounds();
+    }
+    manager.Enable(false);
+    std::filesystem::remove(path);
+}
+
 } // namespace
 
 // Target: core_fraction under 0.05 (32 voices take under 5% of one core in real time).
 BENCHMARK(BM_MixThirtyTwoResampledVoices)->Unit(benchmark::kMillisecond);
+// Target: well under a millisecond; nothing waits for the render thread.
+BENCHMARK(BM_FreeSoundsOfStoppedVoices)->Unit(benchmark::kMicrosecond);

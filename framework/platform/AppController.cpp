@@ -215,7 +215,7 @@ void AppController::DispatchEvent(const HostEvent& event)
         applicationWillEnterForeground();
         break;
     case HostEvent::Terminate:
-        applicationWillTerminate();
+        applicationWillQuit();
         mQuit = true;
         break;
     case HostEvent::MemoryWarning:
@@ -279,6 +279,7 @@ void AppController::applicationDidBecomeActive()
     if (mAppFinishedLoading)
     {
         mLoader = false;
+        mAppActive = true;
         // The start-up thread released the main context; from now on it is current here.
         if (mView != nullptr)
             mView->setCurrentContext();
@@ -302,6 +303,7 @@ void AppController::applicationWillResignActive()
     NotificationCenter::Default().Post(kAppWillResignActiveNotification);
     if (!mAppFinishedLoading)
         return;
+    mAppActive = false;
     VezeAppBridge_AppResignedActive();
     stopAnimating();
     renderGLScene();
@@ -310,8 +312,10 @@ void AppController::applicationWillResignActive()
 void AppController::applicationDidEnterBackground()
 {
     NotificationCenter::Default().Post(kAppDidEnterBackgroundNotification);
-    if (mAppFinishedLoading)
-        VezeAppBridge_AppDidEnterBackground();
+    if (!mAppFinishedLoading)
+        return;
+    mInBackground = true;
+    VezeAppBridge_AppDidEnterBackground();
 }
 
 void AppController::applicationWillEnterForeground()
@@ -319,8 +323,24 @@ void AppController::applicationWillEnterForeground()
     NotificationCenter::Default().Post(kAppWillEnterForegroundNotification);
     // The activation that follows counts the launch; counting here too would count a return
     // from the background twice.
+    mInBackground = false;
     if (mAppFinishedLoading)
         VezeAppBridge_AppWillEnterForeground();
+}
+
+void AppController::applicationWillQuit()
+{
+    // A quit from the window system (the window closed) comes without the focus loss and the
+    // background that precede the end on a device: the application is told them first, so that
+    // it leaves as it always does (the board saved, the place to return to written).
+    if (mAppFinishedLoading && !mTerminated)
+    {
+        if (mAppActive)
+            applicationWillResignActive();
+        if (!mInBackground)
+            applicationDidEnterBackground();
+    }
+    applicationWillTerminate();
 }
 
 void AppController::applicationWillTerminate()

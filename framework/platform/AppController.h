@@ -122,6 +122,9 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void applicationWillTerminate();
+    // The end asked for by the host (its Terminate event): the focus loss and the background
+    // the application has not been told yet, then the termination.
+    void applicationWillQuit();
     void applicationDidReceiveMemoryWarning();
     void loadGame();
     GameView* eaglView() const { return mView; }
@@ -243,6 +246,10 @@ private:
     // The calls of the pass that runs them (main thread only).
     std::vector<std::function<void()>> mRunningCalls;
     std::map<long, TouchObject> mTouches;
+    // What the application has been told of the life cycle since loading finished: it has the
+    // focus (became active, not resigned since), it is in the background.
+    bool mAppActive = false;
+    bool mInBackground = false;
     bool mTerminated = false;
     // The terminate notification goes out once, whether or not loading had finished.
     bool mTerminatePosted = false;

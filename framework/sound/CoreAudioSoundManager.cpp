@@ -7,11 +7,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 namespace Veze
 {
@@ -19,8 +17,6 @@ namespace Veze
 namespace
 {
 
-// The longest a release waits for the render thread before cutting instances loose.
-constexpr auto kReleaseWait = std::chrono::milliseconds(500);
 // Sound effects are short: larger files are refused rather than allocated.
 constexpr sf_count_t kMaxSoundSamples = sf_count_t{1} << 27;
 constexpr int kMaxSoundChannels = 8;
@@ -375,57 +371,26 @@ int CoreAudioSoundManager::LoadSound(const std::string& path)
     return -1;
 }
 
+// The sound's channels are emptied at once under their locks: the render thread only ever tries
+// a channel's lock, so it never sees the instance or the frames go, and nothing waits for it
+// (a quit frees every sound this way, one after another).
 void CoreAudioSoundManager::ReleaseSound(unsigned int id)
 {
     if (id >= kMaxSounds || mSounds[id].mData == nullptr)
         return;
     CoreAudioSoundBuffer* sound = &mSounds[id];
-    std::array<bool, kMaxChannels> waiting{};
     for (int channel = 0; channel < kMaxChannels; ++channel)
     {
-        CoreAudioSoundInstance* instance = mChannels[channel];
+        const CoreAudioSoundInstance* instance = mChannels[channel];
         if (instance == nullptr || instance->GetSource() != sound)
             continue;
-        if (instance->IsGivenUp())
-        {
-            instance->Release();
-            waiting[channel] = true;
-        }
-        else
-        {
-            mChannelLocks[channel].Lock();
-            EmptyChannelNow(channel);
-            UnlockChannel(channel);
-        }
+        mChannelLocks[channel].Lock();
+        EmptyChannelNow(channel);
+        UnlockChannel(channel);
     }
-    if (!WaitForChannels(waiting))
-        for (int channel = 0; channel < kMaxChannels; ++channel)
-            if (waiting[channel] && mChannels[channel] != nullptr)
-            {
-                mChannelLocks[channel].Lock();
-                EmptyChannelNow(channel);
-                UnlockChannel(channel);
-            }
     sound->mData.reset();
     sound->mPacketCount = 0;
     sound->mPath.clear();
-}
-
-bool CoreAudioSoundManager::WaitForChannels(const std::array<bool, kMaxChannels>& channels)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kReleaseWait;
-    for (;;)
-    {
-        bool pending = false;
-        for (int channel = 0; channel < kMaxChannels; ++channel)
-            if (channels[channel] && mChannels[channel] != nullptr && !mChannels[channel]->IsFree())
-                pending = true;
-        if (!pending)
-            return true;
-        if (!mOutput->IsRunning() || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
 }
 
 void CoreAudioSoundManager::EmptyChannelNow(int channel)
@@ -511,33 +476,18 @@ void CoreAudioSoundManager::ReleaseSounds()
         ReleaseSound(id);
 }
 
-// Passes over the channels until all are empty. While the output runs, given-up instances are
-// released and left to the render thread; instances their owners still hold are cut loose at
-// once, since deleting them would leave the owner a dangling pointer.
+// Empties every channel at once, under its lock as ReleaseSound does: given-up instances are
+// deleted, instances their owners still hold are cut loose, since deleting them would leave the
+// owner a dangling pointer.
 void CoreAudioSoundManager::ReleaseChannels()
 {
-    const auto deadline = std::chrono::steady_clock::now() + kReleaseWait;
-    for (;;)
+    for (int channel = 0; channel < kMaxChannels; ++channel)
     {
-        const bool running = mOutput->IsRunning() && std::chrono::steady_clock::now() < deadline;
-        bool occupied = false;
-        for (int channel = 0; channel < kMaxChannels; ++channel)
-        {
-            if (mChannels[channel] == nullptr)
-                continue;
-            occupied = true;
-            if (!TryLockChannel(channel))
-                continue;
-            CoreAudioSoundInstance* instance = mChannels[channel];
-            if (!instance->IsFree() && running && instance->IsGivenUp())
-                instance->Release();
-            else
-                EmptyChannelNow(channel);
-            UnlockChannel(channel);
-        }
-        if (!occupied)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mChannels[channel] == nullptr)
+            continue;
+        mChannelLocks[channel].Lock();
+        EmptyChannelNow(channel);
+        UnlockChannel(channel);
     }
 }
 

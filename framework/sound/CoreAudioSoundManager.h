@@ -149,8 +149,6 @@ private:
     // Lets the channel go without waiting for the render thread (held instances are cut loose,
     // given-up ones deleted); under the channel's lock.
     void EmptyChannelNow(int channel);
-    // Waits (bounded) for released instances to become free; false when the time ran out.
-    bool WaitForChannels(const std::array<bool, kMaxChannels>& channels);
 
     std::shared_ptr<AudioOutput> mOutput;
     bool mEnabled = false;

@@ -110,6 +110,14 @@ void GameDriver::Quit()
     mQuit = true;
 }
 
+void GameDriver::CloseWindow()
+{
+    mShell->JoinStartupThread();
+    mHost->PushEvent(HostEvent::Terminate);
+    mShell->RunOnce();
+    mQuit = true;
+}
+
 bool GameDriver::IsRunning() const
 {
     return mStarted && !mQuit && GetAppObject() != nullptr;

@@ -79,6 +79,9 @@ public:
     bool Start();
     // The system ends the program: the application shuts down and is deleted (AppExit).
     void Quit();
+    // The window is closed: the host's quit reaches the shell in its next pass, as the desktop's
+    // window system sends it, and the application leaves and is deleted.
+    void CloseWindow();
     bool IsRunning() const;
 
     DaraduvovApp& App();

@@ -21,6 +21,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     }
 };
 
+// What the application heard of its life's end, in order; kept past the application itself.
+std::vector<std::string> gLeaving;
+
 class ShellApp : public VezeAppBase
 {
 public:
@@ -71,6 +75,12 @@ public:
         ++mFocusGained;
         VezeAppBase::GotFocus();
     }
+    void LostFocus() override
+    {
+        gLeaving.emplace_back("lost focus");
+        VezeAppBase::LostFocus();
+    }
+    void AppEnteredBackground() override { gLeaving.emplace_back("background"); }
     void InterfaceOrientationChanged(UI_ORIENTATION orientation) override
     {
         mOrientationChanges.push_back(orientation);
@@ -109,6 +119,7 @@ void ShellAppMain()
 
 void ShellAppExit()
 {
+    gLeaving.emplace_back("exit");
     gShellApp->Shutdown();
     delete gShellApp;
     gShellApp = nullptr;
@@ -129,6 +140,7 @@ protected:
     ShellTest() : ShellFixture(gShellApp, AppEntryPoints{&ShellAppMain, &ShellAppExit})
     {
         gHoldStartup = false;
+        gLeaving.clear();
     }
     ~ShellTest() override { ReleaseStartup(); }
 
@@ -439,6 +451,45 @@ TEST_F(ShellTest, TerminationExitsTheApplicationOnce)
     EXPECT_EQ(mShell.mRotationInterpolator, nullptr);
     mShell.applicationWillTerminate();
 }
+
+// Where the application's life cycle stands when the host quits, and what it hears from then on.
+struct QuitCase
+{
+    const char* mName;
+    std::vector<HostEvent::Type> mBefore;
+    std::vector<std::string> mHeard;
+};
+
+class ShellQuitTest : public ShellTest, public testing::WithParamInterface<QuitCase>
+{
+};
+
+// The host's quit (the window closed) tells the application only what it has not heard yet
+// before it exits: a quit from the desktop leaves as a trip to the background does.
+TEST_P(ShellQuitTest, AQuitFromTheHostLeavesThroughTheFocusLossAndTheBackgroundOnce)
+{
+    Start();
+    for (const HostEvent::Type type : GetParam().mBefore)
+        mHost.PushEvent(type);
+    mShell.RunOnce();
+    gLeaving.clear();
+    mHost.PushEvent(HostEvent::Terminate);
+    EXPECT_FALSE(mShell.RunOnce());
+    EXPECT_EQ(gShellApp, nullptr);
+    EXPECT_EQ(gLeaving, GetParam().mHeard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LifeCycle, ShellQuitTest,
+    testing::Values(QuitCase{"Active", {}, {"lost focus", "background", "exit"}},
+                    QuitCase{"FocusLost", {HostEvent::ResignedActive}, {"background", "exit"}},
+                    QuitCase{
+                        "Minimised", {HostEvent::ResignedActive, HostEvent::EnteredBackground}, {"exit"}},
+                    QuitCase{"Restored",
+                             {HostEvent::ResignedActive, HostEvent::EnteredBackground,
+                              HostEvent::EnteringForeground, HostEvent::BecameActive},
+                             {"lost focus", "background", "exit"}}),
+    [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.mName); });
 
 } // namespace
 } // namespace Veze

@@ -293,6 +293,35 @@ TEST_F(SoundManagerTest, ReleaseSoundDoesNotWaitForAStoppedOutput)
     held->Release();
 }
 
+// The game's quit: every voice stopped, then each sound freed while the output still runs and
+// no render cycle comes between (a headless run renders none). The channels empty at once: the
+// given-up voices are deleted (LeakSanitizer would tell), the held loop is cut loose for its
+// owner, and every channel takes a new voice.
+TEST_F(SoundManagerTest, FreeingSoundsOnARunningOutputEmptiesTheirChannelsWithoutARenderCycle)
+{
+    constexpr int kSounds = 8;
+    for (int id = 0; id < kSounds; ++id)
+        ASSERT_TRUE(mManager->LoadSound(static_cast<unsigned>(id), mSine));
+    SoundInstance* held = mManager->GetSoundInstance(0);
+    held->Play(true, false);
+    for (int voice = 1; voice < SoundManager::kMaxChannels; ++voice)
+        ASSERT_NE(PlayOnce(voice % kSounds), nullptr);
+    Render(kCycle);
+    mManager->StopAllSounds();
+    ASSERT_TRUE(mOutput->IsRunning());
+    for (int id = 0; id < kSounds; ++id)
+        mManager->ReleaseSound(static_cast<unsigned>(id));
+    EXPECT_EQ(mManager->GetNumSounds(), 0);
+    EXPECT_FALSE(held->IsPlaying());
+    held->Release();
+    ASSERT_TRUE(mManager->LoadSound(0, mSine));
+    for (int voice = 0; voice < SoundManager::kMaxChannels; ++voice)
+        EXPECT_NE(PlayOnce(0), nullptr) << voice;
+    // The voices start after the next cycle.
+    Render(kCycle);
+    EXPECT_GT(Veze::Test::Peak(Render(kCycle), 0), 0.0f);
+}
+
 TEST_F(SoundManagerTest, DisablingCutsHeldInstancesLoose)
 {
     ASSERT_TRUE(mManager->LoadSound(0, mSine));

@@ -1,8 +1,10 @@
 // End to end on the headless host over the generated bundle, in a temporary home: a quick-play
-// level with a shot fired is left when the window goes to the background, the program ends, and
-// the next start's play button puts the same board back (score, balls, the pegs on the screen).
+// level with a shot fired is left (the window goes to the background and the program ends, or the
+// window is closed in the middle of the level), and the next start's play button puts the same
+// board back (score, balls, the pegs on the screen).
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
+#include "game/app/AppMain.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
@@ -13,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,7 +24,16 @@ namespace Veze::Test
 namespace
 {
 
-class LeaveAndReturnEndToEndTest : public GameOnBoardTest
+// How the player leaves the level.
+enum class Leaving
+{
+    // The window goes to the background, then the system ends the program.
+    BackgroundThenEnd,
+    // The window is closed: the quit comes straight from the window system.
+    WindowClosed,
+};
+
+class LeaveAndReturnEndToEndTest : public GameOnBoardTest, public testing::WithParamInterface<Leaving>
 {
 protected:
     // The landscape pixels at the centres of the places.
@@ -36,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftInTheBackgroundIsBackAfterTheNextStart)
+TEST_P(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftIsBackAfterTheNextStart)
 {
     mHome = std::make_unique<TempDir>("leave-home");
     DaraduvovApp::mGameLevelPack = 0;
@@ -86,16 +98,18 @@ TEST_F(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftInTheBackgroundIsBackAfter
         game.Ticks(200);
         seen = PixelsAt(*board, pegs);
 
-        game.Minimise();
-        int location = 0;
-        int mode = 0;
-        EXPECT_TRUE(app.RegistryReadInteger("RestoreLocation", &location));
-        EXPECT_TRUE(app.RegistryReadInteger("RestoreGameMode", &mode));
-        EXPECT_EQ(location, 1);
-        EXPECT_EQ(mode, GAMEMODE_QUICKPLAY);
         saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
-        EXPECT_TRUE(std::filesystem::exists(saved));
-        game.Quit();
+        if (GetParam() == Leaving::BackgroundThenEnd)
+        {
+            game.Minimise();
+            game.Quit();
+        }
+        else
+        {
+            game.CloseWindow();
+            EXPECT_EQ(GetAppObject(), nullptr) << "the application has exited";
+        }
+        EXPECT_TRUE(std::filesystem::exists(saved)) << "the level is saved as it is left";
         mGame.reset();
     }
 
@@ -106,7 +120,9 @@ TEST_F(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftInTheBackgroundIsBackAfter
     GameDriver& game = *mGame;
     DaraduvovApp& app = game.App();
     ASSERT_NE(app.mCurPlayer, nullptr);
+    // The record of where the run was: the board, in quick play.
     EXPECT_EQ(app.mRestoreLocation, 1);
+    EXPECT_EQ(app.mRestoreGameMode, GAMEMODE_QUICKPLAY);
     auto* loading = dynamic_cast<LoadingScreen*>(app.mLoadingScreen);
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 200));
@@ -138,6 +154,14 @@ TEST_F(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftInTheBackgroundIsBackAfter
     }
     EXPECT_GE(alike * 10, shown.size() * 9) << "the pegs as they were left: " << alike << " of " << shown.size();
 }
+
+std::string LeavingName(const testing::TestParamInfo<Leaving>& info)
+{
+    return info.param == Leaving::BackgroundThenEnd ? "BackgroundThenEnd" : "WindowClosed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeaveAndReturnEndToEndTest,
+                         testing::Values(Leaving::BackgroundThenEnd, Leaving::WindowClosed), LeavingName);
 
 } // namespace
 } // namespace Veze::Test

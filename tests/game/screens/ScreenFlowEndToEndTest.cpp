@@ -200,7 +200,7 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
             continue;
         members += static_cast<int>(group.mMembers.size());
         for (const ResourceGroupMember& member : group.mMembers)
-            if (picture.empty() && member.mKind == ResourceKind::Image && std::strcmp(group.mName, "CharSelect") == 0)
+            if (picture.empty() && member.mKind == ResourceKind::Atlas && std::strcmp(group.mName, "Game") != 0)
                 picture = GetStringIdById(member.mId);
     }
     ASSERT_FALSE(picture.empty());
@@ -210,10 +210,10 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
     // releases them.
     app.ShowGameSelectDialog(0);
     game.Ticks(3 * members + 6);
-    EXPECT_NO_THROW(resources.GetImageThrow(picture));
+    EXPECT_NO_THROW(resources.GetAtlasThrow(picture));
     EXPECT_FALSE(Loaded(game, "CharSelect"));
     app.FinishGameSelectDialog();
-    EXPECT_THROW(resources.GetImageThrow(picture), ResourceManagerException);
+    EXPECT_THROW(resources.GetAtlasThrow(picture), ResourceManagerException);
     game.Ticks(10);
 
     // Chosen half-way, the story page loads the rest and binds the group.
@@ -223,7 +223,7 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
     app.StartAdventureGame(GAMEMODE_ADVENTURE);
     EXPECT_TRUE(Loaded(game, "CharSelect"));
     EXPECT_TRUE(Loaded(game, "CharInGame"));
-    EXPECT_NO_THROW(resources.GetImageThrow(picture));
+    EXPECT_NO_THROW(resources.GetAtlasThrow(picture));
     game.Ticks(3 * members + 6);
     EXPECT_FALSE(Loaded(game, "Game")) << "the board marks its own group";
 }

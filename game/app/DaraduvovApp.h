@@ -79,6 +79,8 @@ public:
 
     // Framework overrides.
     bool UpdateFrames() override;
+    // Reads the next picture of the prefetched groups.
+    void PrefetchStep();
     void LoadingThreadCompleted() override;
     void InitHook() override;
     void LoadingThreadProc() override;
@@ -192,6 +194,12 @@ public:
     void UnloadGameResources();
     void LoadCharSelectResources();
     void UnloadCharSelectResources();
+    // Reads the pictures of the pages that the edition choice leads to (the story page and the
+    // board), one every third tick, so that building those pages on a tap reads none of them.
+    // The groups are marked loaded and bound only when a page loads them.
+    void PrefetchAdventureResources();
+    // Releases what a prefetch read when the player turns back before a page loads it.
+    void CancelPrefetch();
 
     // The play field the screen flow shows; tests put their own in its place.
     virtual AppBoard* NewBoard();
@@ -284,6 +292,8 @@ public:
     static int mGameLevelPack;
 
     bool mLoadResourcesOnDemand = true;
+    // The groups that PrefetchStep reads ahead, the first one first.
+    std::vector<std::string> mPrefetchGroups;
     std::tm mLaunchTime{};
     bool mVovozeSkin = false;
     bool mShowAllAcedStory = false;

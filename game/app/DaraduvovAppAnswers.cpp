@@ -92,6 +92,7 @@ void DaraduvovApp::FinishGameSelectDialog()
     if (GetDialog(GameSelectDialog::kDialogId) == nullptr)
         return;
     DoScrollOff(GameSelectDialog::kDialogId);
+    CancelPrefetch();
     ShowMainMenu();
 }
 

@@ -20,6 +20,8 @@ void DaraduvovApp::ShowGameSelectDialog(int type)
     PositionDialog(dialog, DIALOG_DEFAULT_WIDTH);
     dialog->DoScroll(1);
     AddDialog(GameSelectDialog::kDialogId, dialog);
+    if (type == 0)
+        PrefetchAdventureResources();
 }
 
 Widget* NewMoreGamesScreen(DaraduvovApp* app)

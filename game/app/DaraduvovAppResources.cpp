@@ -6,6 +6,7 @@
 
 #include "framework/resources/ResourceManager.h"
 #include "game/app/ResourceBinding.h"
+#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
@@ -94,6 +95,54 @@ void DaraduvovApp::UnloadGameResources()
     if (mStoryScreen == nullptr)
         DeleteGroup(*this, kCharInGame);
     CleanSharedImages();
+}
+
+void DaraduvovApp::PrefetchAdventureResources()
+{
+    if (!mLoadResourcesOnDemand)
+        return;
+    mPrefetchGroups.clear();
+    if (mCurPlayer != nullptr && mCurPlayer->GetmNeedShowStory())
+        mPrefetchGroups.emplace_back(kCharSelect);
+    mPrefetchGroups.emplace_back(kCharInGame);
+    mPrefetchGroups.emplace_back(kGame);
+}
+
+void DaraduvovApp::PrefetchStep()
+{
+    ResourceManager* resources = mResourceManager.get();
+    // The loading thread walks the groups with the same cursor until it is done.
+    if (resources == nullptr || !mLoadingCompletedHandled)
+        return;
+    while (!mPrefetchGroups.empty())
+    {
+        const std::string& group = mPrefetchGroups.front();
+        if (!resources->IsGroupLoaded(group))
+        {
+            // The cursor starts over each time; the records already read are passed over.
+            resources->StartLoadResources(group);
+            if (resources->LoadNextResource())
+                return;
+        }
+        // Read whole, failed (the page's own load reports it) or loaded by its page.
+        mPrefetchGroups.erase(mPrefetchGroups.begin());
+    }
+}
+
+void DaraduvovApp::CancelPrefetch()
+{
+    mPrefetchGroups.clear();
+    ResourceManager* resources = mResourceManager.get();
+    if (resources == nullptr)
+        return;
+    // Records read ahead of a group that no page loaded are released with the group.
+    for (const char* group : {kCharSelect, kCharInGame, kGame})
+    {
+        if (resources->IsGroupLoaded(group))
+            continue;
+        resources->SetGroupAsLoaded(group);
+        resources->DeleteResources(group);
+    }
 }
 
 void DaraduvovApp::LoadCharSelectResources()

@@ -52,6 +52,9 @@ bool DaraduvovApp::UpdateFrames()
     VezeApp::UpdateFrames();
     // After the tree's update and the tick's deferred deletions.
     mWidgetMover->Update();
+    // A picture read takes a good part of a frame: one a frame of the 30-a-second loop.
+    if (!mPrefetchGroups.empty() && mUpdateCount % 3 == 0)
+        PrefetchStep();
     return true;
 }
 

@@ -4,13 +4,16 @@
 // menu track is heard. Also the resource groups' corner cases, the dialog slides and a replay
 // file opened from the browser.
 #include "framework/resources/ResourceManager.h"
+#include "framework/resources/ResourceManagerException.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/Pages.h"
+#include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/data/PlayerInfo.h"
+#include "game/screens/GameSelectDialog.h"
 #include "game/data/ProfileMgr.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -178,6 +182,50 @@ TEST_F(ScreenFlowEndToEndTest, PagesKeepTheGroupsTheyShareAndLoadThemOnce)
     EXPECT_FALSE(Loaded(game, "Game"));
     app.UnloadGameResources();
     EXPECT_TRUE(Loaded(game, "CharInGame"));
+}
+
+TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndReleasesThemWhenLeft)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    int members = 0;
+    std::string picture;
+    for (const ResourceGroupInfo& group : gResourceGroups)
+    {
+        const bool read = std::strcmp(group.mName, "CharSelect") == 0 || std::strcmp(group.mName, "CharInGame") == 0 ||
+                          std::strcmp(group.mName, "Game") == 0;
+        if (!read)
+            continue;
+        members += static_cast<int>(group.mMembers.size());
+        for (const ResourceGroupMember& member : group.mMembers)
+            if (picture.empty() && member.mKind == ResourceKind::Atlas && std::strcmp(group.mName, "Game") != 0)
+                picture = GetStringIdById(member.mId);
+    }
+    ASSERT_FALSE(picture.empty());
+    app.mCurPlayer->SetmNeedShowStory(true);
+
+    // Read ahead a picture every third tick, but neither marked loaded nor bound; turning back
+    // releases them.
+    app.ShowGameSelectDialog(0);
+    game.Ticks(3 * members + 6);
+    EXPECT_NO_THROW(resources.GetAtlasThrow(picture));
+    EXPECT_FALSE(Loaded(game, "CharSelect"));
+    app.FinishGameSelectDialog();
+    EXPECT_THROW(resources.GetAtlasThrow(picture), ResourceManagerException);
+    game.Ticks(10);
+
+    // Chosen half-way, the story page loads the rest and binds the group.
+    app.ShowGameSelectDialog(0);
+    game.Ticks(4);
+    app.KillDialog(GameSelectDialog::kDialogId);
+    app.StartAdventureGame(GAMEMODE_ADVENTURE);
+    EXPECT_TRUE(Loaded(game, "CharSelect"));
+    EXPECT_TRUE(Loaded(game, "CharInGame"));
+    EXPECT_NO_THROW(resources.GetAtlasThrow(picture));
+    game.Ticks(3 * members + 6);
+    EXPECT_FALSE(Loaded(game, "Game")) << "the board marks its own group";
 }
 
 TEST_F(ScreenFlowEndToEndTest, AMissingGroupIsReportedForTheLoadAndTheBinding)

@@ -139,12 +139,14 @@ TEST_F(FinaleEndToEndTest, TheLastGoalPegSlowsZoomsAndStartsTheFinaleThatPaysIts
         << "the zoomed frame shows the peg larger";
 
     ASSERT_TRUE(game.RunUntil([&] { return logic.mFever; }, 2000)) << "the hit starts the finale";
+    // Taken before the wait for the music, which the audio thread starts in its own time: the ball
+    // may reach its bucket during that wait.
+    const int shotBefore = logic.mShotScore;
     EXPECT_EQ(game.App().mCurMusicTrack, 0);
     ASSERT_NE(game.App().mMusicInterface, nullptr);
     EXPECT_TRUE(game.RunUntil([&] { return game.App().mMusicInterface->IsPlaying(0); }, 600))
         << "the finale's music plays after the level's has faded out";
 
-    const int shotBefore = logic.mShotScore;
     ASSERT_TRUE(game.RunUntil(
         [&] { return logic.mShotScore >= shotBefore + 5000 || logic.mState != LOGIC_SHOT; }, 20000));
     const int bucketBonus = logic.mShotScore - shotBefore;

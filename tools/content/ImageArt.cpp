@@ -41,6 +41,22 @@ std::vector<std::string> Split(const std::string& text)
 }
 
 // A small deterministic hash for scattering details.
+// Fills the current path with a gradient running down the cel (TOP, MID at MIDAT, BOTTOM) and
+// outlines it in LINE.
+void FillTube(cairo_t* cr, const Cel& c, Rgb top, double midAt, Rgb mid, Rgb bottom, Rgb line)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, midAt, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetRgb(cr, line);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
 void PaintPeg(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const bool lit = (s.mParam & 1) != 0;
@@ -88,18 +104,8 @@ void PaintBrick(cairo_t* cr, const ImageSpec& s, const Cel& c)
     Rgb base = RgbOf(s.mColour);
     if (lit)
         base = Lighter(base, 0.4);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
-    const Rgb top = Lighter(base, 0.45), mid = base, bottom = Darker(base, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.45, mid.r, mid.g, mid.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
     RoundedRect(cr, c.x + 1, c.y + 1, c.w - 2, c.h - 2, c.h * 0.35);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetRgb(cr, Darker(base, 0.6));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    FillTube(cr, c, Lighter(base, 0.45), 0.45, base, Darker(base, 0.45), Darker(base, 0.6));
     RoundedRect(cr, c.x + 4, c.y + 3, c.w - 8, c.h * 0.28, c.h * 0.14);
     SetRgb(cr, Rgb{1, 1, 1}, lit ? 0.55 : 0.3);
     cairo_fill(cr);
@@ -538,17 +544,8 @@ void PaintMeter(cairo_t* cr, const ImageSpec& s, const Cel& c)
         const Rgb a = Lighter(base, 0.45), b = Darker(base, 0.3);
         for (int i = 0; i < 5; ++i)
         {
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
-            cairo_pattern_add_color_stop_rgb(p, 0, b.r, b.g, b.b);
-            cairo_pattern_add_color_stop_rgb(p, 0.4, a.r, a.g, a.b);
-            cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
             RoundedRect(cr, c.x + i * seg + 2, c.y + 1, seg - 4, c.h - 2, c.h * 0.4);
-            cairo_set_source(cr, p);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(p);
-            SetRgb(cr, Darker(base, 0.6));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            FillTube(cr, c, b, 0.4, a, b, Darker(base, 0.6));
         }
         return;
     }

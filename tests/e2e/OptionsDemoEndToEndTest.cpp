@@ -27,8 +27,7 @@ TEST_F(OptionsDemoEndToEndTest, TheDemoIsLockedAtFirstThenTheComputerPlaysABoard
     ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
     DaraduvovApp& app = App();
 
-    mGame->TapWidget(*menu->mOptionsButton);
-    auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    OptionsDialog* options = OptionsFromMenu(*menu);
     ASSERT_NE(options, nullptr);
     ASSERT_NE(options->mDemoButton, nullptr);
     mGame->TapWidget(*options->mDemoButton);

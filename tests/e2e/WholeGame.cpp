@@ -13,6 +13,7 @@
 #include "game/app/ZozuvaCheckbox.h"
 #include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/NewUserDialog.h"
+#include "game/dialogs/OptionsDialog.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/screens/LoadingScreen.h"
@@ -133,6 +134,12 @@ ZozuvaDialog* WholeGameTest::RestingDialog(int id)
         EXPECT_TRUE(mGame->RunUntil([&] { return !dialog->IsScrolling(); }, 300)) << id;
     }
     return dialog;
+}
+
+OptionsDialog* WholeGameTest::OptionsFromMenu(MainMenu& menu)
+{
+    mGame->TapWidget(*menu.mOptionsButton);
+    return dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
 }
 
 Board* WholeGameTest::BoardReadyToAim(bool againstComputer)

@@ -16,6 +16,7 @@ namespace Veze
 {
 class MainMenu;
 class LoadingScreen;
+class OptionsDialog;
 class ZozuvaDialog;
 } // namespace Veze
 
@@ -42,6 +43,8 @@ protected:
     MainMenu* MenuAtRest();
     // Runs until the dialog registered under ID has come to rest; null when none opens.
     ZozuvaDialog* RestingDialog(int id);
+    // The main menu's options, once the dialog has come to rest; null when it does not open.
+    OptionsDialog* OptionsFromMenu(MainMenu& menu);
 
     // The board the screen flow shows, once it is in place and ready for the first shot (the
     // level's introduction tapped away, the duel's rules and the characters answered, the

@@ -134,6 +134,15 @@ protected:
         return BoardReadyToAim(againstComputer);
     }
 
+    // Runs while the computer takes its turns; false when the player's next aim or the level's
+    // end does not come.
+    bool ComputerTurnDone(LogicMgr& logic)
+    {
+        return mGame->RunUntil(
+            [&] { return (ReadyToAim(logic) && !logic.IsComputerTurn()) || logic.mState == LOGIC_LEVELDONE; },
+            40000);
+    }
+
     // Shoots until the level is done, the computer taking its own turns: the player's shots go
     // at angles taken in turn from a fan below the launcher. False when the level does not end.
     bool ShootUntilTheEnd(Board& board, int maxShots)
@@ -144,9 +153,7 @@ protected:
         {
             if (logic.IsComputerTurn())
             {
-                if (!mGame->RunUntil(
-                        [&] { return (ReadyToAim(logic) && !logic.IsComputerTurn()) || logic.mState == LOGIC_LEVELDONE; },
-                        40000))
+                if (!ComputerTurnDone(logic))
                     return false;
                 continue;
             }
@@ -305,9 +312,7 @@ protected:
         {
             if (logic.IsComputerTurn())
             {
-                if (!mGame->RunUntil(
-                        [&] { return (ReadyToAim(logic) && !logic.IsComputerTurn()) || logic.mState == LOGIC_LEVELDONE; },
-                        40000))
+                if (!ComputerTurnDone(logic))
                     return false;
                 continue;
             }
@@ -451,8 +456,7 @@ TEST_F(WholeGameEndToEndTest, TheOptionsChangeTheVolumesAndTheNextStartKeepsThem
     MainMenu* menu = FirstStart("Ann");
     ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
     DaraduvovApp& app = App();
-    mGame->TapWidget(*menu->mOptionsButton);
-    auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    OptionsDialog* options = OptionsFromMenu(*menu);
     ASSERT_NE(options, nullptr);
     // A tap on a slider's track away from its thumb sets the value there.
     const auto setSlider = [&](ZozuvaSlider& slider, double value)
@@ -476,8 +480,7 @@ TEST_F(WholeGameEndToEndTest, TheOptionsChangeTheVolumesAndTheNextStartKeepsThem
     ASSERT_NE(menu, nullptr);
     EXPECT_NEAR(App().GetMusicVolume(), musicSet, 1e-6);
     EXPECT_NEAR(App().GetSfxVolume(), sfxSet, 1e-6);
-    mGame->TapWidget(*menu->mOptionsButton);
-    options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    options = OptionsFromMenu(*menu);
     ASSERT_NE(options, nullptr);
     EXPECT_NEAR(options->mMusicSlider->mValue, musicSet, 1e-6) << "the sliders show the kept volumes";
     EXPECT_NEAR(options->mSfxSlider->mValue, sfxSet, 1e-6);

@@ -171,9 +171,12 @@ bool AppController::RunOnce()
         mTimer += kFrameInterval;
         if (mTimer <= now)
             mTimer = now + kFrameInterval;
-        mPassTimes.mInput = PassSeconds() - start;
+        mPassTimes.mInput = mPassesSinceFrame + (PassSeconds() - start);
+        mPassesSinceFrame = 0.0;
         renderGLScene();
     }
+    else
+        mPassesSinceFrame += PassSeconds() - start;
     return !mQuit;
 }
 

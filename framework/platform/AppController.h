@@ -213,8 +213,8 @@ public:
     // input and take their pictures here.
     std::function<void()> mFrameDone;
     // Where the wall time of the last frame's pass went, in seconds (read by mFrameDone): the
-    // host's events, the queued main-thread calls and due timers, the update, the drawing, and
-    // the present (which waits for a rasteriser to finish the frame).
+    // host's events, the queued main-thread calls and due timers (of the frame's pass and of the
+    // passes since the last frame), the update, the drawing, and the present.
     struct PassTimes
     {
         double mInput = 0.0;
@@ -225,6 +225,9 @@ public:
     PassTimes mPassTimes;
 
 private:
+    // The wall time of the passes since the last frame that drew none: the next frame's input.
+    double mPassesSinceFrame = 0.0;
+
     void refreshInputGate();
     void rotationStep();
     void dispatchTouch(const HostEvent& event);

@@ -584,6 +584,10 @@ void ScriptedRun::OnFrame()
         mLastFrame = -1.0;
         mFrames = 0;
     }
+    // A frame's time ends when the rasteriser has finished it. The virtual clock sends frames
+    // back to back, faster than the 30-a-second loop would: unfinished frames would queue up, and
+    // the wait for the queue would fall on whichever later frame found it full.
+    mShell.host().FinishGL();
     // The frames are counted from the loading's end: the start-up's frames wait on it.
     const double wall = WallSeconds();
     const std::string screen = TopScreenName();

@@ -1,8 +1,9 @@
 // The cost of the two-way serializer: 100000 small records (longs, floats, bits and a string)
 // written to memory and read back through DataSync, beside a plain memcpy of the same number of
-// bytes, so that the overhead per byte shows. The records sync their fixed-size fields as groups
-// (one room check per group); the FieldByField pair syncs the same fields one call each, as most
-// of the game's records do, and writes the same bytes.
+// bytes, so that the overhead per byte shows. The records sync in one go (SyncRecord: the place in
+// the buffer stays in registers, with one room check per group of fields); the FieldByField pair
+// syncs the same fields one call each, as most of the game's records do, and writes the same
+// bytes.
 #include "framework/data/DataSync.h"
 
 #include <benchmark/benchmark.h>
@@ -29,9 +30,11 @@ struct SmallRecord
 
     void SyncState(Veze::DataSync& sync)
     {
-        sync.SyncLongs(mId, mScore, mX, mY);
-        sync.SyncBoolBits(mLit, mGoal, mHit);
-        sync.SyncString(mName);
+        sync.SyncRecord([this](auto& fields) {
+            fields.Longs(mId, mScore, mX, mY);
+            fields.Bits(mLit, mGoal, mHit);
+            fields.String(mName);
+        });
     }
 
     void SyncStateFieldByField(Veze::DataSync& sync)

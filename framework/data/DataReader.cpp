@@ -143,6 +143,13 @@ const uint8_t* DataReader::ReadBytesFromMem(size_t n)
     return TakeFromMemory(n);
 }
 
+DataReader::Cursor DataReader::CursorStringAlone(const uint8_t* at, std::string& value)
+{
+    mReadPtr = at;
+    ReadString(value);
+    return CursorAfter();
+}
+
 // A string of a file, or one whose count runs past the memory block.
 void DataReader::ReadStringSlow(std::string& value, uint16_t count)
 {

@@ -72,8 +72,41 @@ public:
     // The same as ReadBit into each of BITS in turn followed by EndBit.
     template <class... B> void ReadBitRun(B&... bits);
 
+    // The fields of a group of longs (int, uint32_t or float) taken from AT, which holds them;
+    // returns the place after them.
+    template <class... F> static const uint8_t* TakeLongs(const uint8_t* at, F&... fields);
+    // BITS from the lowest bit of BYTE up (at most 8).
+    template <class... B> static void UnpackBits(uint32_t byte, B&... bits);
+
+    // A record read in one go (DataSync::SyncRecord) keeps its place in the memory block in a
+    // cursor, a local of the caller that can live in registers from field to field; the reader's
+    // place is brought up to date at the end, and before any read that takes the slower way.
+    // A cursor is lent while no run of bits is open; a file's (or a failed reader's) holds no
+    // bytes, so that each of its reads takes the usual way. The cursor's reads are the same as
+    // ReadLong or ReadFloat of each field (int, uint32_t or float), ReadBitRun and ReadString,
+    // and fail where those fail.
+    class Cursor
+    {
+        friend class DataReader;
+        const uint8_t* mAt = nullptr;
+        const uint8_t* mEnd = nullptr;
+    };
+    bool BeginCursor(Cursor& cursor) const;
+    void EndCursor(const Cursor& cursor) { mReadPtr = cursor.mAt; }
+    template <class... F> void CursorLongs(Cursor& cursor, F&... fields);
+    template <class... B> void CursorBits(Cursor& cursor, B&... bits);
+    void CursorString(Cursor& cursor, std::string& value);
+
 private:
     template <int N> uint32_t ReadLittleEndian();
+    template <class F> F ReadLongAs();
+    // A cursor's reads that are not all there: the reader's place is brought up to AT, the read
+    // takes its usual way, and the cursor is set again from the reader. The cursor is returned,
+    // not passed, so that its caller's copy never needs an address.
+    template <class... F> [[gnu::noinline]] Cursor CursorLongsAlone(const uint8_t* at, F&... fields);
+    template <class... B> [[gnu::noinline]] Cursor CursorBitsAlone(const uint8_t* at, B&... bits);
+    [[gnu::noinline]] Cursor CursorStringAlone(const uint8_t* at, std::string& value);
+    Cursor CursorAfter() const;
     void ReadStringSlow(std::string& value, uint16_t count);
     const uint8_t* TakeFromMemory(size_t n);
     void ReadFromFile(void* out, size_t n);
@@ -170,20 +203,121 @@ inline bool DataReader::ReadBit()
 // (so the run's byte and place need not be kept).
 template <class... B> inline void DataReader::ReadBitRun(B&... bits)
 {
-    static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
     const uint8_t* const at = mReadPtr;
     if (mBitIndex == 0 && mReadEnd != at) [[likely]]
     {
-        const uint32_t byte = *at;
         mReadPtr = at + 1;
-        int shift = 0;
-        ((bits = ((byte >> shift++) & 1) != 0), ...);
+        UnpackBits(*at, bits...);
     }
     else
     {
         ((bits = ReadBit()), ...);
         EndBit();
     }
+}
+
+inline bool DataReader::BeginCursor(Cursor& cursor) const
+{
+    if (mBitIndex != 0)
+        return false;
+    cursor.mAt = mReadPtr;
+    cursor.mEnd = mReadEnd;
+    return true;
+}
+
+inline DataReader::Cursor DataReader::CursorAfter() const
+{
+    Cursor cursor;
+    cursor.mAt = mReadPtr;
+    cursor.mEnd = mReadEnd;
+    return cursor;
+}
+
+template <class F> inline F DataReader::ReadLongAs()
+{
+    static_assert(std::is_same_v<F, int> || std::is_same_v<F, uint32_t> || std::is_same_v<F, float>);
+    if constexpr (std::is_same_v<F, float>)
+        return ReadFloat();
+    else
+        return static_cast<F>(ReadLong());
+}
+
+template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t* at, F&... fields)
+{
+    static_assert(((std::is_same_v<F, int> || std::is_same_v<F, uint32_t> || std::is_same_v<F, float>) && ...));
+    auto take = [&at]() {
+        uint32_t bits;
+        std::memcpy(&bits, at, 4);
+        if constexpr (std::endian::native == std::endian::big)
+            bits = (bits >> 24) | ((bits >> 8) & 0xFF00u) | ((bits << 8) & 0xFF0000u) | (bits << 24);
+        at += 4;
+        return bits;
+    };
+    ((fields = std::bit_cast<F>(take())), ...);
+    return at;
+}
+
+template <class... B> inline void DataReader::UnpackBits(uint32_t byte, B&... bits)
+{
+    static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
+    int shift = 0;
+    ((bits = ((byte >> shift++) & 1) != 0), ...);
+}
+
+template <class... F> inline void DataReader::CursorLongs(Cursor& cursor, F&... fields)
+{
+    constexpr std::ptrdiff_t n = 4 * sizeof...(F);
+    const uint8_t* in = cursor.mAt;
+    if (cursor.mEnd - in >= n) [[likely]]
+        cursor.mAt = TakeLongs(in, fields...);
+    else
+        cursor = CursorLongsAlone(in, fields...);
+}
+
+template <class... B> inline void DataReader::CursorBits(Cursor& cursor, B&... bits)
+{
+    const uint8_t* const at = cursor.mAt;
+    if (at != cursor.mEnd) [[likely]]
+    {
+        cursor.mAt = at + 1;
+        UnpackBits(*at, bits...);
+    }
+    else
+        cursor = CursorBitsAlone(at, bits...);
+}
+
+inline void DataReader::CursorString(Cursor& cursor, std::string& value)
+{
+    const uint8_t* const at = cursor.mAt;
+    if (cursor.mEnd - at >= 2) [[likely]]
+    {
+        const size_t count = size_t{at[0]} | size_t{at[1]} << 8;
+        if (static_cast<size_t>(cursor.mEnd - at - 2) >= count) [[likely]]
+        {
+            // A string that already has the length (a record read again) is overwritten in place.
+            if (value.size() == count)
+                CopyShort(value.data(), at + 2, count);
+            else
+                value.assign(reinterpret_cast<const char*>(at + 2), count);
+            cursor.mAt = at + 2 + count;
+            return;
+        }
+    }
+    cursor = CursorStringAlone(at, value);
+}
+
+template <class... F> DataReader::Cursor DataReader::CursorLongsAlone(const uint8_t* at, F&... fields)
+{
+    mReadPtr = at;
+    ((fields = ReadLongAs<F>()), ...);
+    return CursorAfter();
+}
+
+template <class... B> DataReader::Cursor DataReader::CursorBitsAlone(const uint8_t* at, B&... bits)
+{
+    mReadPtr = at;
+    ReadBitRun(bits...);
+    return CursorAfter();
 }
 
 } // namespace Veze

@@ -70,6 +70,11 @@ public:
     void SyncString(std::string& value);
     void SyncString(std::wstring& value);
     void SyncBytes(void* data, size_t n);
+    // A record, or a run of its fields, synced in one call: BODY (a generic lambda) is called
+    // with an object whose Longs(fields...), Bits(bits...) and String(value) sync as SyncLongs,
+    // SyncBoolBits and SyncString do, with the same bytes and the same failures. Over a memory
+    // buffer or block the record's place is kept in registers from field to field.
+    template <class Body> void SyncRecord(Body&& body);
 
     // Registers OBJECT in this pass: 0 for none, 1 when it was new (it now has the next id, 3 and
     // up), otherwise its id.
@@ -99,8 +104,12 @@ public:
     void SyncPointers();
 
 private:
+    // The objects SyncRecord hands its body: over a writer's cursor, over a reader's cursor, and
+    // group by group through the calls above.
+    class RecordWriting;
+    class RecordReading;
+    class RecordByGroups;
     template <class Field> void SyncLongOrFloat(Field& field);
-    template <class Field> static Field FromLong(uint32_t bits);
     // A DataSync with no direction must not be asked to sync anything.
     DataWriter& Writer() const;
     void Detach();
@@ -232,11 +241,6 @@ template <class Field> inline void DataSync::SyncLongOrFloat(Field& field)
         SyncLong(field);
 }
 
-template <class Field> inline Field DataSync::FromLong(uint32_t bits)
-{
-    return std::bit_cast<Field>(bits);
-}
-
 template <class... Fields> inline void DataSync::SyncLongs(Fields&... fields)
 {
     static_assert(sizeof...(Fields) >= 1);
@@ -247,19 +251,9 @@ template <class... Fields> inline void DataSync::SyncLongs(Fields&... fields)
     }
     const uint8_t* in = mReader->TakeInline(4 * sizeof...(Fields));
     if (in == nullptr) [[unlikely]]
-    {
         (SyncLongOrFloat(fields), ...);
-        return;
-    }
-    auto take = [&in]() {
-        uint32_t bits;
-        std::memcpy(&bits, in, 4);
-        if constexpr (std::endian::native == std::endian::big)
-            bits = (bits >> 24) | ((bits >> 8) & 0xFF00u) | ((bits << 8) & 0xFF0000u) | (bits << 24);
-        in += 4;
-        return bits;
-    };
-    ((fields = FromLong<Fields>(take())), ...);
+    else
+        DataReader::TakeLongs(in, fields...);
 }
 
 template <class... Bits> inline void DataSync::SyncBoolBits(Bits&... bits)
@@ -276,6 +270,75 @@ inline void DataSync::SyncString(std::string& value)
         mReader->ReadString(value);
     else
         Writer().WriteString(value);
+}
+
+class DataSync::RecordWriting
+{
+public:
+    RecordWriting(DataWriter& writer, DataWriter::Cursor& cursor) : mWriter(writer), mCursor(cursor) {}
+    template <class... Fields> void Longs(Fields&... fields) { mWriter.CursorLongs(mCursor, fields...); }
+    template <class... Flags> void Bits(Flags&... bits)
+    {
+        mWriter.CursorBits(mCursor, static_cast<bool>(bits)...);
+    }
+    void String(std::string& value) { mWriter.CursorString(mCursor, value); }
+
+private:
+    DataWriter& mWriter;
+    DataWriter::Cursor& mCursor;
+};
+
+class DataSync::RecordReading
+{
+public:
+    RecordReading(DataReader& reader, DataReader::Cursor& cursor) : mReader(reader), mCursor(cursor) {}
+    template <class... Fields> void Longs(Fields&... fields) { mReader.CursorLongs(mCursor, fields...); }
+    template <class... Flags> void Bits(Flags&... bits) { mReader.CursorBits(mCursor, bits...); }
+    void String(std::string& value) { mReader.CursorString(mCursor, value); }
+
+private:
+    DataReader& mReader;
+    DataReader::Cursor& mCursor;
+};
+
+class DataSync::RecordByGroups
+{
+public:
+    explicit RecordByGroups(DataSync& sync) : mSync(sync) {}
+    template <class... Fields> void Longs(Fields&... fields) { mSync.SyncLongs(fields...); }
+    template <class... Flags> void Bits(Flags&... bits) { mSync.SyncBoolBits(bits...); }
+    void String(std::string& value) { mSync.SyncString(value); }
+
+private:
+    DataSync& mSync;
+};
+
+template <class Body> inline void DataSync::SyncRecord(Body&& body)
+{
+    if (mReader != nullptr)
+    {
+        DataReader::Cursor cursor;
+        if (mReader->BeginCursor(cursor))
+        {
+            RecordReading fields(*mReader, cursor);
+            body(fields);
+            mReader->EndCursor(cursor);
+            return;
+        }
+    }
+    else
+    {
+        DataWriter::Cursor cursor;
+        if (Writer().BeginCursor(cursor))
+        {
+            RecordWriting fields(*mWriter, cursor);
+            body(fields);
+            mWriter->EndCursor(cursor);
+            return;
+        }
+    }
+    RecordByGroups fields(*this);
+    body(fields);
 }
 
 } // namespace Veze

@@ -139,6 +139,13 @@ void DataWriter::FlushBitByte()
     WriteToFile(&byte, 1);
 }
 
+DataWriter::Cursor DataWriter::CursorStringAlone(size_t len, const std::string& value)
+{
+    mLen = len;
+    WriteString(value);
+    return CursorAfter();
+}
+
 void DataWriter::WriteString(const std::wstring& value)
 {
     const uint16_t count = static_cast<uint16_t>(value.size() * 4);

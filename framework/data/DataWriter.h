@@ -19,6 +19,9 @@ namespace Veze
 
 class DataWriter
 {
+    // The buffer's bytes (see below).
+    enum class RawByte : uint8_t;
+
 public:
     DataWriter();
     DataWriter(const DataWriter&) = delete;
@@ -58,6 +61,25 @@ public:
     template <class... V> void WriteLongs(const V&... values);
     template <class... B> void WriteBitRun(B... bits);
 
+    // A record written in one go (DataSync::SyncRecord) keeps its place in the memory buffer in a
+    // cursor, a local of the caller that can live in registers from field to field; the writer's
+    // length is brought up to date at the end, and before any write that takes the slower way.
+    // A cursor is lent while no run of bits is open in memory; a file's (or an unopened writer's)
+    // has no room, so that each of its writes takes the usual way. The cursor's writes are the
+    // same as WriteLongs, WriteBitRun and WriteString.
+    class Cursor
+    {
+        friend class DataWriter;
+        RawByte* mBase = nullptr;
+        size_t mLen = 0;
+        size_t mSize = 0;
+    };
+    bool BeginCursor(Cursor& cursor) const;
+    void EndCursor(const Cursor& cursor) { mLen = cursor.mLen; }
+    template <class... V> void CursorLongs(Cursor& cursor, const V&... values);
+    template <class... B> void CursorBits(Cursor& cursor, B... bits);
+    void CursorString(Cursor& cursor, const std::string& value);
+
     // Overwrites the 4 bytes at OFFSET of the memory buffer (when they lie inside it).
     void SetLong(uint32_t value, uint32_t offset);
 
@@ -68,6 +90,13 @@ public:
 
 private:
     template <int N> void WriteLittleEndian(uint32_t value);
+    // A cursor's writes that do not fit: the writer's length is brought up to LEN, the write
+    // takes its usual way, and the cursor is set again from the writer. The cursor is returned,
+    // not passed, so that its caller's copy never needs an address.
+    template <class... V> [[gnu::noinline]] Cursor CursorLongsAlone(size_t len, const V&... values);
+    template <class... B> [[gnu::noinline]] Cursor CursorBitsAlone(size_t len, B... bits);
+    [[gnu::noinline]] Cursor CursorStringAlone(size_t len, const std::string& value);
+    Cursor CursorAfter() const;
     void WriteBytesSlow(const void* data, size_t n);
     void WriteBitSlow(bool value);
     void AppendToBuffer(const void* data, size_t n);
@@ -93,6 +122,11 @@ private:
     typedef RawQuad UnalignedQuad __attribute__((aligned(1)));
     static void StoreWord(RawByte* at, uint32_t value);
     static void StoreQuad(RawByte* at, uint64_t value);
+    // The bytes of a group of longs, a run of bits and a string (count and bytes) stored at AT,
+    // which has room for them; each returns the place after them.
+    template <class... V> static RawByte* PutLongs(RawByte* at, const V&... values);
+    template <class... B> static RawByte* PutBits(RawByte* at, B... bits);
+    static RawByte* PutString(RawByte* at, const std::string& value);
     // As CopyShort, with the stores above.
     static void CopyToBuffer(RawByte* to, const void* from, size_t n);
     struct FreeBuffer
@@ -169,6 +203,39 @@ inline void DataWriter::CopyToBuffer(RawByte* to, const void* from, size_t n)
     }
 }
 
+template <class... V> inline DataWriter::RawByte* DataWriter::PutLongs(RawByte* at, const V&... values)
+{
+    static_assert(((std::is_same_v<V, int> || std::is_same_v<V, uint32_t> || std::is_same_v<V, float>) && ...));
+    // Stored as whole words: stored byte by byte, the compiler assembles a group in registers
+    // and copies it through the stack, which stalls the store.
+    auto put = [&at](uint32_t value) {
+        StoreWord(at, value);
+        at += 4;
+    };
+    (put(std::bit_cast<uint32_t>(values)), ...);
+    return at;
+}
+
+template <class... B> inline DataWriter::RawByte* DataWriter::PutBits(RawByte* at, B... bits)
+{
+    static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
+    uint32_t byte = 0;
+    int shift = 0;
+    ((byte |= static_cast<uint32_t>(bits) << shift++), ...);
+    *at = static_cast<RawByte>(byte);
+    return at + 1;
+}
+
+// The count is a short, so only the first (byte count mod 65536) bytes are kept.
+inline DataWriter::RawByte* DataWriter::PutString(RawByte* at, const std::string& value)
+{
+    const uint16_t count = static_cast<uint16_t>(value.size());
+    at[0] = static_cast<RawByte>(count);
+    at[1] = static_cast<RawByte>(count >> 8);
+    CopyToBuffer(at + 2, value.data(), count);
+    return at + 2 + count;
+}
+
 template <int N> inline void DataWriter::WriteLittleEndian(uint32_t value)
 {
     const size_t len = mLen;
@@ -206,10 +273,7 @@ inline void DataWriter::WriteString(const std::string& value)
     const size_t len = mLen;
     if (mSize - len >= size_t{2} + count) [[likely]]
     {
-        RawByte* const cur = mBuffer.get() + len;
-        cur[0] = static_cast<RawByte>(count);
-        cur[1] = static_cast<RawByte>(count >> 8);
-        CopyToBuffer(cur + 2, value.data(), count);
+        PutString(mBuffer.get() + len, value);
         mLen = len + 2 + count;
     }
     else
@@ -221,19 +285,11 @@ inline void DataWriter::WriteString(const std::string& value)
 
 template <class... V> inline void DataWriter::WriteLongs(const V&... values)
 {
-    static_assert(((std::is_same_v<V, int> || std::is_same_v<V, uint32_t> || std::is_same_v<V, float>) && ...));
     constexpr size_t n = 4 * sizeof...(V);
     const size_t len = mLen;
     if (mSize - len >= n) [[likely]]
     {
-        RawByte* out = mBuffer.get() + len;
-        // Stored as whole words: stored byte by byte, the compiler assembles a group in
-        // registers and copies it through the stack, which stalls the store.
-        auto put = [&out](uint32_t value) {
-            StoreWord(out, value);
-            out += 4;
-        };
-        (put(std::bit_cast<uint32_t>(values)), ...);
+        PutLongs(mBuffer.get() + len, values...);
         mLen = len + n;
     }
     else
@@ -244,14 +300,10 @@ template <class... V> inline void DataWriter::WriteLongs(const V&... values)
 // In memory the bit count stays 0, so ending the run only clears the mask, which is already 0.
 template <class... B> inline void DataWriter::WriteBitRun(B... bits)
 {
-    static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
     const size_t len = mLen;
     if (mBitMask == 0 && len != mSize) [[likely]]
     {
-        uint32_t byte = 0;
-        int shift = 0;
-        ((byte |= static_cast<uint32_t>(bits) << shift++), ...);
-        mBuffer[len] = static_cast<RawByte>(byte);
+        PutBits(mBuffer.get() + len, bits...);
         mLen = len + 1;
     }
     else
@@ -292,6 +344,75 @@ inline void DataWriter::WriteBit(bool value)
     }
     else
         WriteBitSlow(value);
+}
+
+inline bool DataWriter::BeginCursor(Cursor& cursor) const
+{
+    if (mBitMask != 0)
+        return false;
+    cursor.mBase = mBuffer.get();
+    cursor.mLen = mLen;
+    cursor.mSize = mSize;
+    return true;
+}
+
+template <class... V> inline void DataWriter::CursorLongs(Cursor& cursor, const V&... values)
+{
+    constexpr size_t n = 4 * sizeof...(V);
+    const size_t len = cursor.mLen;
+    if (cursor.mSize - len >= n) [[likely]]
+    {
+        PutLongs(cursor.mBase + len, values...);
+        cursor.mLen = len + n;
+    }
+    else
+        cursor = CursorLongsAlone(len, values...);
+}
+
+template <class... B> inline void DataWriter::CursorBits(Cursor& cursor, B... bits)
+{
+    const size_t len = cursor.mLen;
+    if (len != cursor.mSize) [[likely]]
+    {
+        PutBits(cursor.mBase + len, bits...);
+        cursor.mLen = len + 1;
+    }
+    else
+        cursor = CursorBitsAlone(len, bits...);
+}
+
+inline void DataWriter::CursorString(Cursor& cursor, const std::string& value)
+{
+    const uint16_t count = static_cast<uint16_t>(value.size());
+    const size_t len = cursor.mLen;
+    if (cursor.mSize - len >= size_t{2} + count) [[likely]]
+    {
+        PutString(cursor.mBase + len, value);
+        cursor.mLen = len + 2 + count;
+    }
+    else
+        cursor = CursorStringAlone(len, value);
+}
+
+inline DataWriter::Cursor DataWriter::CursorAfter() const
+{
+    Cursor cursor;
+    BeginCursor(cursor);
+    return cursor;
+}
+
+template <class... V> DataWriter::Cursor DataWriter::CursorLongsAlone(size_t len, const V&... values)
+{
+    mLen = len;
+    WriteLongs(values...);
+    return CursorAfter();
+}
+
+template <class... B> DataWriter::Cursor DataWriter::CursorBitsAlone(size_t len, B... bits)
+{
+    mLen = len;
+    WriteBitRun(bits...);
+    return CursorAfter();
 }
 
 inline void DataWriter::EndBit()

@@ -147,9 +147,17 @@ TEST(DataSyncTest, OneRoutineSavesAndRestores)
     EXPECT_THROW(loaded.SyncState(back), DataReaderException);
 }
 
-// The grouped calls write and read exactly what the same fields synced one call each do: in a
-// buffer whose end falls anywhere in the group, after a run of bits left open, in a file, and
-// when the stream ends anywhere in the group (the same fields filled, the same failure).
+// The grouped calls and a record synced in one go write and read exactly what the same fields
+// synced one call each do: in a buffer whose end falls anywhere in the group, after a run of bits
+// left open, in a file, and when the stream ends anywhere in the group (the same fields filled,
+// the same failure).
+enum class SyncWay
+{
+    FieldByField,
+    Groups,
+    Record,
+};
+
 struct Grouped
 {
     std::vector<uint8_t> mPrefix;
@@ -160,13 +168,22 @@ struct Grouped
     bool mBits[3] = {true, false, true};
     std::string mName = "peg12";
 
-    void Sync(DataSync& sync, bool grouped)
+    void Sync(DataSync& sync, SyncWay way)
     {
         if (!mPrefix.empty())
             sync.SyncBytes(mPrefix.data(), mPrefix.size());
         if (mOpenBit)
             sync.SyncBoolBit(mOpenBit);
-        if (grouped)
+        if (way == SyncWay::Record)
+        {
+            sync.SyncRecord([this](auto& fields) {
+                fields.Longs(mLong, mULong, mFloat);
+                fields.Bits(mBits[0], mBits[1], mBits[2]);
+                fields.String(mName);
+            });
+            return;
+        }
+        if (way == SyncWay::Groups)
         {
             sync.SyncLongs(mLong, mULong, mFloat);
             sync.SyncBoolBits(mBits[0], mBits[1], mBits[2]);
@@ -196,56 +213,105 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
             saved.mOpenBit = openBit;
             DataSync one;
             one.StartWriteMemory(0);
-            saved.Sync(one, false);
+            saved.Sync(one, SyncWay::FieldByField);
             const std::string bytes = Written(one);
-            DataSync group;
-            group.StartWriteMemory(0);
-            saved.Sync(group, true);
-            EXPECT_EQ(Written(group), bytes);
+            for (SyncWay way : {SyncWay::Groups, SyncWay::Record})
+            {
+                SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way));
+                DataSync group;
+                group.StartWriteMemory(0);
+                saved.Sync(group, way);
+                EXPECT_EQ(Written(group), bytes);
 
-            DataWriter file;
-            ASSERT_TRUE(file.OpenFile(dir.File("grouped.dat")));
-            DataSync toFile(file);
-            saved.Sync(toFile, true);
-            ASSERT_TRUE(file.Close());
-            EXPECT_EQ(Veze::Test::ReadFile(dir.File("grouped.dat")), bytes);
+                DataWriter file;
+                ASSERT_TRUE(file.OpenFile(dir.File("grouped.dat")));
+                DataSync toFile(file);
+                saved.Sync(toFile, way);
+                ASSERT_TRUE(file.Close());
+                EXPECT_EQ(Veze::Test::ReadFile(dir.File("grouped.dat")), bytes);
+            }
 
             for (size_t length = prefix; length <= bytes.size(); ++length)
             {
-                Grouped loaded[2];
-                bool failed[2] = {false, false};
-                for (int grouped = 0; grouped < 2; ++grouped)
+                Grouped loaded[3];
+                bool failed[3] = {false, false, false};
+                for (int way = 0; way < 3; ++way)
                 {
-                    Grouped& into = loaded[grouped];
+                    Grouped& into = loaded[way];
                     into.mPrefix.assign(prefix, 0);
                     into.mOpenBit = openBit;
                     into.mLong = 0;
                     into.mULong = 0;
                     into.mFloat = 0;
                     into.mBits[0] = into.mBits[2] = false;
-                    into.mName.clear();
+                    into.mName.assign(length % 2 == 0 ? 0 : 5, '#');
                     DataSync sync;
                     sync.StartReadMemory(bytes.data(), static_cast<uint32_t>(length), false);
                     try
                     {
-                        into.Sync(sync, grouped == 1);
+                        into.Sync(sync, static_cast<SyncWay>(way));
                     }
                     catch (const DataReaderException&)
                     {
-                        failed[grouped] = true;
+                        failed[way] = true;
                     }
                 }
                 SCOPED_TRACE(testing::Message() << "length " << length);
-                EXPECT_EQ(failed[1], failed[0]);
-                EXPECT_EQ(failed[1], length < bytes.size());
-                EXPECT_EQ(loaded[1].mLong, loaded[0].mLong);
-                EXPECT_EQ(loaded[1].mULong, loaded[0].mULong);
-                EXPECT_EQ(loaded[1].mFloat, loaded[0].mFloat);
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_EQ(loaded[1].mBits[i], loaded[0].mBits[i]) << i;
-                EXPECT_EQ(loaded[1].mName, loaded[0].mName);
+                EXPECT_EQ(failed[0], length < bytes.size());
+                for (int way = 1; way < 3; ++way)
+                {
+                    SCOPED_TRACE(testing::Message() << "way " << way);
+                    EXPECT_EQ(failed[way], failed[0]);
+                    EXPECT_EQ(loaded[way].mLong, loaded[0].mLong);
+                    EXPECT_EQ(loaded[way].mULong, loaded[0].mULong);
+                    EXPECT_EQ(loaded[way].mFloat, loaded[0].mFloat);
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_EQ(loaded[way].mBits[i], loaded[0].mBits[i]) << i;
+                    EXPECT_EQ(loaded[way].mName, loaded[0].mName);
+                }
             }
         }
+}
+
+// A record whose first fields are bits goes on with a run of bits left open before it, as the
+// same bits synced one call each do.
+TEST(DataSyncTest, RecordGoesOnWithAnOpenRunOfBits)
+{
+    bool first = true;
+    bool bits[2] = {false, true};
+    int value = 0x01020304;
+    DataSync one;
+    one.StartWriteMemory(0);
+    one.SyncBoolBit(first);
+    one.SyncBoolBit(bits[0]);
+    one.SyncBoolBit(bits[1]);
+    one.EndBit();
+    one.SyncLong(value);
+    const std::string bytes = Written(one);
+    ASSERT_EQ(bytes, std::string("\x05\x04\x03\x02\x01", 5));
+
+    auto syncRecord = [&](DataSync& sync) {
+        sync.SyncBoolBit(first);
+        sync.SyncRecord([&](auto& fields) {
+            fields.Bits(bits[0], bits[1]);
+            fields.Longs(value);
+        });
+    };
+    DataSync record;
+    record.StartWriteMemory(0);
+    syncRecord(record);
+    EXPECT_EQ(Written(record), bytes);
+
+    first = false;
+    bits[1] = false;
+    value = 0;
+    DataSync back;
+    back.StartReadMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+    syncRecord(back);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(bits[0]);
+    EXPECT_TRUE(bits[1]);
+    EXPECT_EQ(value, 0x01020304);
 }
 
 } // namespace

@@ -292,13 +292,11 @@ inline void DataReader::CursorString(Cursor& cursor, std::string& value)
     if (cursor.mEnd - at >= 2) [[likely]]
     {
         const size_t count = size_t{at[0]} | size_t{at[1]} << 8;
-        if (static_cast<size_t>(cursor.mEnd - at - 2) >= count) [[likely]]
+        // A string that already has the length (a record read again) is overwritten in place;
+        // another takes the usual way, which keeps the string's growing out of the record's code.
+        if (static_cast<size_t>(cursor.mEnd - at - 2) >= count && value.size() == count) [[likely]]
         {
-            // A string that already has the length (a record read again) is overwritten in place.
-            if (value.size() == count)
-                CopyShort(value.data(), at + 2, count);
-            else
-                value.assign(reinterpret_cast<const char*>(at + 2), count);
+            CopyShort(value.data(), at + 2, count);
             cursor.mAt = at + 2 + count;
             return;
         }

@@ -260,8 +260,8 @@ template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t*
 template <class... B> inline void DataReader::UnpackBits(uint32_t byte, B&... bits)
 {
     static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
-    int shift = 0;
-    ((bits = ((byte >> shift++) & 1) != 0), ...);
+    uint32_t mask = 1;
+    ((bits = (byte & mask) != 0, mask <<= 1), ...);
 }
 
 template <class... F> inline void DataReader::CursorLongs(Cursor& cursor, F&... fields)

@@ -3,6 +3,7 @@
 #include "framework/app/VezeAppBase.h"
 
 #include "framework/app/AppResourceHost.h"
+#include "framework/app/PictureReadAhead.h"
 #include "framework/app/SharedImageCache.h"
 #include "framework/data/Buffer.h"
 #include "framework/graphics/FontImageSource.h"
@@ -52,6 +53,7 @@ VezeAppBase::VezeAppBase()
     mHeight = mScreenHeight;
     mWidgetManager = std::make_unique<WidgetManager>(this);
     // The cache loads through GetImage, so that an application's own image loading is used.
+    mPictureReadAhead = std::make_unique<PictureReadAhead>();
     mSharedImageCache = std::make_unique<SharedImageCache>([this](const std::string& path, PixelFormat format)
                                                            { return GetImage(path, format, false); });
     mResourceHost = std::make_unique<AppResourceHost>(this);
@@ -159,6 +161,7 @@ bool VezeAppBase::UpdateApp()
 
 bool VezeAppBase::Process(bool unused)
 {
+    ++mProcessCount;
     const double now = (mFrameClock != nullptr ? *mFrameClock : mSteadyClock).Now();
     if (mPreviousUpdateTime == 0.0 || mUpdateTimeRemainder < 0.0)
     {

@@ -34,6 +34,7 @@ class DDImage;
 class Dialog;
 class Image;
 class MusicInterface;
+class PictureReadAhead;
 class PreferencesStore;
 class ResourceHost;
 class ResourceManager;
@@ -203,7 +204,8 @@ public:
     void EnableMusic(bool on);
 
     // Images: loading from files and the shared image cache.
-    // A new image from the texture or image file, owned by the caller, or null.
+    // A new image from the texture or image file, owned by the caller, or null; a picture read
+    // ahead in the format (mPictureReadAhead) is not read again.
     virtual DDImage* GetImage(const std::string& path, PixelFormat format, bool unused);
     virtual DDImage* GetImage(const std::string& path, bool flag);
     virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format,
@@ -244,6 +246,8 @@ public:
     std::unique_ptr<MusicInterface> mMusicInterface;
     int mMuteCount = 0;
     int mUpdateCount = 0;
+    // Passes of Process (one a frame), each of any number of update ticks.
+    int mProcessCount = 0;
     std::unique_ptr<CoreAudioSoundManager> mSoundManager;
     std::list<WidgetSafeDeleteInfo> mSafeDeleteList;
     std::atomic<bool> mLoadingThreadStarted{false};
@@ -267,6 +271,8 @@ public:
     // Depth of the open commit scopes.
     int mRegistryCommitDepth = 0;
     std::unique_ptr<SharedImageCache> mSharedImageCache;
+    // Pictures decoded ahead of their load (GetImage takes them); gone before the cache.
+    std::unique_ptr<PictureReadAhead> mPictureReadAhead;
     // What the resource manager asks of this object; made before the manager, gone after it.
     std::unique_ptr<ResourceHost> mResourceHost;
     std::unique_ptr<ResourceManager> mResourceManager;

@@ -1,5 +1,6 @@
 // The application object's image loading and its shared image cache.
 #include "framework/app/ImageLoading.h"
+#include "framework/app/PictureReadAhead.h"
 #include "framework/app/SharedImageCache.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"
@@ -12,6 +13,8 @@ namespace Veze
 
 DDImage* VezeAppBase::GetImage(const std::string& path, PixelFormat format, bool unused)
 {
+    if (DDImage* image = mPictureReadAhead ? mPictureReadAhead->Take(path, format) : nullptr)
+        return image;
     return GetImageFromFile(path, format);
 }
 

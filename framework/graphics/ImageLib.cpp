@@ -11,7 +11,7 @@
 namespace Veze::ImageLib
 {
 
-uint32_t gAlphaComposeColor = 0xFFFFFF;
+thread_local uint32_t gAlphaComposeColor = 0xFFFFFF;
 
 bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_t fillable)
 {

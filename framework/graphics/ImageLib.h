@@ -46,9 +46,9 @@ public:
     std::vector<uint32_t> mBits;
 };
 
-// The colour (0x00BBGGRR in pixel order) given to pictures made from an alpha image alone. The
-// resource loader sets it around one load and restores 0xFFFFFF afterwards.
-extern uint32_t gAlphaComposeColor;
+// The colour (0x00BBGGRR in pixel order) given to pictures made from an alpha image alone, one
+// for each thread. The resource loader sets it around one load and restores 0xFFFFFF afterwards.
+extern thread_local uint32_t gAlphaComposeColor;
 
 // A new picture read from the file, chosen by the path's extension (without one, each known
 // extension in turn: ".tga", ".jpg", ".png", ".pnx", ".gif", ".jp2"). With withAlphaMask a grey

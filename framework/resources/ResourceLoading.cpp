@@ -115,6 +115,25 @@ void ResourceManager::StartLoadResources(const std::string& group)
     mCurResGroupListItr = mCurResGroupList->begin();
 }
 
+std::vector<PictureFile> ResourceManager::GetUnloadedImageFiles(const std::string& group)
+{
+    std::vector<PictureFile> files;
+    const auto found = mResGroupMap.find(group);
+    if (found == mResGroupMap.end() || mHost == nullptr)
+        return files;
+    for (const BaseRes* record : found->second)
+    {
+        if (record->mFromProgram || (record->mType != ResType_Image && record->mType != ResType_Atlas) ||
+            IsLoaded(record))
+            continue;
+        const auto* image = static_cast<const ImageRes*>(record);
+        if (!image->mPath.empty())
+            files.push_back(PictureFile{mHost->GetResourceDir() + image->mPath, ChoosePixelFormat(*image),
+                                        image->mAlphaColor});
+    }
+    return files;
+}
+
 bool ResourceManager::LoadNextResource()
 {
     if (mHadError || mCurResGroupList == nullptr)

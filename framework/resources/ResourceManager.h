@@ -5,6 +5,7 @@
 // handles. The manager has no lock: one loader at a time, tables filled before loading starts.
 #pragma once
 
+#include "framework/graphics/PictureFile.h"
 #include "framework/graphics/SharedImageRef.h"
 #include "framework/resources/BaseRes.h"
 #include "framework/resources/ResourceManagerException.h"
@@ -72,6 +73,9 @@ public:
     // Called after each record that loaded.
     virtual void ResourceLoadedHook(BaseRes* record) {}
     virtual void StartLoadResources(const std::string& group);
+    // The image and atlas files of the group that step-by-step loading would still load, in its
+    // order, as it asks for them.
+    std::vector<PictureFile> GetUnloadedImageFiles(const std::string& group);
     // Loads the whole group; true when nothing failed, and only then is the group marked loaded.
     virtual bool LoadResources(const std::string& group);
 

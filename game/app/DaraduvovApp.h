@@ -79,7 +79,7 @@ public:
 
     // Framework overrides.
     bool UpdateFrames() override;
-    // Reads the next picture of the prefetched groups.
+    // Reads the next picture of the prefetched groups, then the prefetched level background.
     void PrefetchStep();
     void LoadingThreadCompleted() override;
     void InitHook() override;
@@ -195,9 +195,13 @@ public:
     void LoadCharSelectResources();
     void UnloadCharSelectResources();
     // Reads the pictures of the pages that the edition choice leads to (the story page and the
-    // board), one every third tick, so that building those pages on a tap reads none of them.
-    // The groups are marked loaded and bound only when a page loads them.
+    // board): a worker decodes each group's pictures, then their textures are made one a frame,
+    // so that building those pages on a tap reads none of them. The groups are marked loaded and
+    // bound only when a page loads them.
     void PrefetchAdventureResources();
+    // Reads the background of the current level ahead in the same way while the story page is
+    // up, so that the board's start finds it loaded.
+    void PrefetchLevelBackground();
     // Releases what a prefetch read when the player turns back before a page loads it.
     void CancelPrefetch();
 
@@ -292,8 +296,12 @@ public:
     static int mGameLevelPack;
 
     bool mLoadResourcesOnDemand = true;
-    // The groups that PrefetchStep reads ahead, the first one first.
+    // The groups that PrefetchStep reads ahead, the first one first, then the level background
+    // (its full path; empty when there is none to read).
     std::vector<std::string> mPrefetchGroups;
+    std::string mPrefetchBackground;
+    // The update pass (mProcessCount) of the last prefetch step.
+    int mPrefetchPass = 0;
     std::tm mLaunchTime{};
     bool mVovozeSkin = false;
     bool mShowAllAcedStory = false;

@@ -268,7 +268,10 @@ void DaraduvovApp::StartAdventureGame(GameMode mode)
     mGameMode = mode;
     SetAdventurePosition();
     if (mCurPlayer->GetmNeedShowStory() && mCurLevel == 0)
+    {
         ShowStoryScreen(false, false);
+        PrefetchLevelBackground();
+    }
     else
         ShowBoard(false, true, false, false);
 }

@@ -4,9 +4,14 @@
 // cleared, so that a page still sliding off draws nothing of it rather than freed images.
 #include "game/app/DaraduvovApp.h"
 
+#include "framework/app/PictureReadAhead.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
+#include "game/app/ImageMgr.h"
 #include "game/app/ResourceBinding.h"
 #include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/Board.h"   // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
 {
@@ -108,6 +113,19 @@ void DaraduvovApp::PrefetchAdventureResources()
     mPrefetchGroups.emplace_back(kGame);
 }
 
+void DaraduvovApp::PrefetchLevelBackground()
+{
+    const LevelInfo* level = GetCurLevelInfo();
+    if (!mLoadResourcesOnDemand || level == nullptr)
+        return;
+    const std::string picture = GetLevelBackgroundPicture(GetLevelPath(level->mLevelName));
+    if (picture.empty())
+        return;
+    // The path and format that the level's load asks the image cache for.
+    mPrefetchBackground = GetResourceDir() + picture;
+    mPictureReadAhead->Start({PictureFile{mPrefetchBackground, PixelFormat_Default}});
+}
+
 void DaraduvovApp::PrefetchStep()
 {
     ResourceManager* resources = mResourceManager.get();
@@ -119,6 +137,10 @@ void DaraduvovApp::PrefetchStep()
         const std::string& group = mPrefetchGroups.front();
         if (!resources->IsGroupLoaded(group))
         {
+            // The worker decodes the pictures; a step only makes the texture of one of them.
+            mPictureReadAhead->Start(resources->GetUnloadedImageFiles(group));
+            if (!mPictureReadAhead->Done())
+                return;
             // The cursor starts over each time; the records already read are passed over.
             resources->StartLoadResources(group);
             if (resources->LoadNextResource())
@@ -127,11 +149,19 @@ void DaraduvovApp::PrefetchStep()
         // Read whole, failed (the page's own load reports it) or loaded by its page.
         mPrefetchGroups.erase(mPrefetchGroups.begin());
     }
+    if (mPrefetchBackground.empty() || !mPictureReadAhead->Done())
+        return;
+    // The board's level finds it in the image cache.
+    if (ImageMgr* images = GetImageMgr())
+        images->GetImage(mPrefetchBackground, nullptr, true);
+    mPrefetchBackground.clear();
 }
 
 void DaraduvovApp::CancelPrefetch()
 {
     mPrefetchGroups.clear();
+    mPrefetchBackground.clear();
+    mPictureReadAhead->Clear();
     ResourceManager* resources = mResourceManager.get();
     if (resources == nullptr)
         return;

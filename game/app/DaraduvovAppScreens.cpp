@@ -52,9 +52,12 @@ bool DaraduvovApp::UpdateFrames()
     VezeApp::UpdateFrames();
     // After the tree's update and the tick's deferred deletions.
     mWidgetMover->Update();
-    // A picture read takes a good part of a frame: one a frame of the 30-a-second loop.
-    if (!mPrefetchGroups.empty() && mUpdateCount % 3 == 0)
+    // Making a large picture's texture takes a good part of a frame: one a frame at most.
+    if ((!mPrefetchGroups.empty() || !mPrefetchBackground.empty()) && mPrefetchPass != mProcessCount)
+    {
+        mPrefetchPass = mProcessCount;
         PrefetchStep();
+    }
     return true;
 }
 

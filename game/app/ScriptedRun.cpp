@@ -588,6 +588,15 @@ void ScriptedRun::OnFrame()
     // back to back, faster than the 30-a-second loop would: unfinished frames would queue up, and
     // the wait for the queue would fall on whichever later frame found it full.
     mShell.host().FinishGL();
+    // A frame drawn while the hook's input is handled (a change of the life cycle draws one at once).
+    const bool nested = mInFrame;
+    struct InFrame
+    {
+        bool& mFlag;
+        const bool mWas;
+        ~InFrame() { mFlag = mWas; }
+    } inFrame{mInFrame, mInFrame};
+    mInFrame = true;
     // The frames are counted from the loading's end: the start-up's frames wait on it.
     const double wall = WallSeconds();
     const std::string screen = TopScreenName();
@@ -602,7 +611,9 @@ void ScriptedRun::OnFrame()
             mLongestFrame = seconds;
             mLongestFrameNumber = mShell.mFrameCount;
             mLongestFrameScreen = screen;
-            mLongestFramePhases[0] = mScriptInput + pass.mInput;
+            // A nested frame's time before its update went to the input that drew it.
+            mLongestFramePhases[0] =
+                nested ? seconds - pass.mUpdate - pass.mDraw - pass.mPresent : mScriptInput + pass.mInput;
             mLongestFramePhases[1] = pass.mUpdate;
             mLongestFramePhases[2] = pass.mDraw;
             mLongestFramePhases[3] = pass.mPresent;
@@ -640,9 +651,7 @@ void ScriptedRun::OnFrame()
             if (action.mEvent.mType == HostEvent::TouchBegan || action.mEvent.mType == HostEvent::TouchMoved ||
                 action.mEvent.mType == HostEvent::TouchEnded)
                 ToWindow(action.mEvent.mX, action.mEvent.mY, &action.mEvent.mX, &action.mEvent.mY);
-            const double sent = WallSeconds();
-            mShell.DispatchEvent(action.mEvent);
-            mScriptInput += WallSeconds() - sent;
+            SendInput(action.mEvent);
             break;
         }
         case ScriptAction::TakeShot:
@@ -694,13 +703,25 @@ bool ScriptedRun::Autoplay(double now)
     return false;
 }
 
+void ScriptedRun::SendInput(const HostEvent& event)
+{
+    // A frame that the game draws while it handles the input counts from here, with the input
+    // sent before; the next frame then counts what the handling took after that frame's hook.
+    const double sent = WallSeconds();
+    mLastFrame = sent - mScriptInput;
+    const int frame = mShell.mFrameCount;
+    mShell.DispatchEvent(event);
+    const double handled = WallSeconds();
+    mScriptInput = mShell.mFrameCount == frame ? mScriptInput + (handled - sent) : handled - mLastFrame;
+}
+
 void ScriptedRun::End(int status)
 {
     mStatus = status;
     HostEvent quit;
     quit.mType = HostEvent::Terminate;
     quit.mTime = mShell.host().Uptime();
-    mShell.DispatchEvent(quit);
+    SendInput(quit);
 }
 
 } // namespace Veze

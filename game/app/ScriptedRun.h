@@ -160,6 +160,9 @@ private:
     bool Autoplay(double now);
     // Ends the run as when the window is closed, with STATUS.
     void End(int status);
+    // Hands the game a host event from the hook, and counts its handling in the frame that
+    // follows (or in a frame it draws at once).
+    void SendInput(const HostEvent& event);
     // Window pixels of a landscape point.
     void ToWindow(float x, float y, float* wx, float* wy) const;
 
@@ -182,6 +185,8 @@ private:
     double mLastFrame = -1.0;
     // Wall time of the script's input sent after the last frame: the next frame's input.
     double mScriptInput = 0.0;
+    // The hook runs: a frame that comes now was drawn by the input it sends.
+    bool mInFrame = false;
     int mFrames = 0;
     double mLongestFrame = 0.0;
     int mLongestFrameNumber = 0;

@@ -60,6 +60,10 @@ class HighScoreEntry;
 // The bundle path of the level file of a level name; empty (read as a missing file) for a name
 // that would leave the levels folder.
 std::string GetLevelPath(const std::string& name);
+// The bundle path of the background picture of a level file's level, or of the picture a
+// challenge names instead; empty for a level without one (a file name starting with "_").
+std::string GetLevelBackgroundPicture(const std::string& levelPath,
+                                      const std::string& picture = std::string());
 
 // The last character picked for each player slot, kept for the program's life so that a random
 // pick avoids repeating it.

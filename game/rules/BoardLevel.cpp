@@ -57,6 +57,15 @@ std::string GetLevelPath(const std::string& name)
     return GetResourceDir() + "levels/" + name + ".dat";
 }
 
+std::string GetLevelBackgroundPicture(const std::string& levelPath, const std::string& picture)
+{
+    const std::string fileName = GetFileName(levelPath);
+    if (fileName.empty() || fileName[0] == '_')
+        return std::string();
+    return "levels/" + VezeAppBase::mResPathPrefix +
+           (picture.empty() ? GetFileName(levelPath, true) : picture);
+}
+
 std::string Board::GetLevelName() const
 {
     return GetFileName(mLevelName, true);
@@ -100,9 +109,8 @@ bool Board::LoadLevel2(const std::string& levelPath)
 
     if (!mNoBaseLevel)
     {
-        std::string picture = "levels/" + VezeAppBase::mResPathPrefix + GetFileName(path, true);
-        if (mTrophy != nullptr && !mTrophy->mBackgroundOverride.empty())
-            picture = "levels/" + VezeAppBase::mResPathPrefix + mTrophy->mBackgroundOverride;
+        const std::string picture = GetLevelBackgroundPicture(
+            path, mTrophy != nullptr ? mTrophy->mBackgroundOverride : std::string());
         bool wasCached = false;
         ImageMgr* images = GetImageMgr();
         Image* image =

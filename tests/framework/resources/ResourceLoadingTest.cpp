@@ -120,6 +120,12 @@ TEST_F(ResourceLoadingTest, AGroupLoadsInListOrderOneResourcePerStep)
     EXPECT_EQ(mManager.GetNumResources(""), 7);
     EXPECT_EQ(mManager.GetNumResources("game"), 0);
 
+    // The picture files that the steps will read, for reading them ahead: images and atlases with
+    // their formats, no program images, sounds, fonts or other groups.
+    const std::string dir = mHost.GetResourceDir();
+    EXPECT_EQ(mManager.GetUnloadedImageFiles("GAME"),
+              (std::vector<PictureFile>{{dir + "images/a.tex", PixelFormat_RGBA8888, 0},
+                                        {dir + "images/atlas.tex", PixelFormat_Default, 0}}));
     mManager.StartLoadResources("GAME");
     int steps = 0;
     while (mManager.LoadNextResource())
@@ -148,6 +154,7 @@ TEST_F(ResourceLoadingTest, AGroupLoadsInListOrderOneResourcePerStep)
               "Image resource not found: IMAGE_OTHER");
 
     // Everything is loaded now: a new pass has nothing to do, yet the counts stay.
+    EXPECT_TRUE(mManager.GetUnloadedImageFiles("Game").empty());
     mManager.StartLoadResources("Game");
     EXPECT_FALSE(mManager.LoadNextResource());
     EXPECT_EQ(mManager.GetNumResources("Game"), 5);

@@ -3,6 +3,7 @@
 // the slides are read back in pixels, the pages' resource groups come and go with them and the
 // menu track is heard. Also the resource groups' corner cases, the dialog slides and a replay
 // file opened from the browser.
+#include "framework/app/PictureReadAhead.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/widgets/WidgetManager.h"
@@ -206,10 +207,14 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
     ASSERT_FALSE(picture.empty());
     app.mCurPlayer->SetmNeedShowStory(true);
 
-    // Read ahead a picture every third tick, but neither marked loaded nor bound; turning back
-    // releases them.
+    // Decoded ahead by a worker, made into a texture one a frame, but neither marked loaded nor
+    // bound; turning back releases them.
     app.ShowGameSelectDialog(0);
-    game.Ticks(3 * members + 6);
+    for (int frame = 0; frame < members + 6; ++frame)
+    {
+        app.mPictureReadAhead->Wait();
+        game.Ticks(3);
+    }
     EXPECT_NO_THROW(resources.GetAtlasThrow(picture));
     EXPECT_FALSE(Loaded(game, "CharSelect"));
     app.FinishGameSelectDialog();

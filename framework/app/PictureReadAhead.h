@@ -1,0 +1,58 @@
+// Pictures read ahead: image files decoded on a worker thread, in the order given, so that a later
+// load of the same file in the same pixel format only makes the texture. Reading, inflating and
+// converting a large picture, with the first touches of the fresh memory it fills, take most of
+// its load; the texture is still made by the thread that asks, whose GL context it belongs to.
+#pragma once
+
+#include "framework/graphics/PictureFile.h"
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class DDImage;
+
+class PictureReadAhead
+{
+public:
+    PictureReadAhead() = default;
+    // Waits for the workers.
+    ~PictureReadAhead();
+    PictureReadAhead(const PictureReadAhead&) = delete;
+    PictureReadAhead& operator=(const PictureReadAhead&) = delete;
+
+    // Starts decoding the files, one after the other, on a worker of their own; a file already
+    // read ahead is passed over.
+    void Start(const std::vector<PictureFile>& files);
+    // Every picture started has been decoded (or has failed).
+    bool Done();
+    // Waits until every picture started has been decoded (or has failed).
+    void Wait();
+    // The image of the file read ahead in the format and in the calling thread's
+    // ImageLib::gAlphaComposeColor, made from its decoded pixels once they are there (waiting for
+    // them), and the picture forgotten; null when the file was not read ahead so or could not be
+    // decoded, and the caller loads it as usual. Any thread may ask.
+    DDImage* Take(const std::string& path, PixelFormat format);
+    // Forgets every picture, waiting for the workers.
+    void Clear();
+
+    struct Picture;
+
+private:
+    struct Entry
+    {
+        PictureFile mFile;
+        std::future<std::unique_ptr<Picture>> mPicture;
+    };
+
+    std::mutex mLock;
+    std::vector<Entry> mEntries;
+    std::vector<std::future<void>> mWorkers;
+};
+
+} // namespace Veze

@@ -4,13 +4,12 @@
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PngWriter.h"
 #include "tests/support/TempDir.h"
 #include "tools/resources/TextureFileWriter.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <memory>
 
 namespace Veze
@@ -26,14 +25,11 @@ protected:
     std::string WritePNG(const std::string& name, int width, int height)
     {
         const std::string path = mDir.File(name);
-        png_image png;
-        std::memset(&png, 0, sizeof(png));
-        png.version = PNG_IMAGE_VERSION;
-        png.width = unsigned(width);
-        png.height = unsigned(height);
-        png.format = PNG_FORMAT_RGBA;
-        const std::vector<uint8_t> pixels(size_t(width) * height * 4, 0x80);
-        EXPECT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr));
+        PngSpec png;
+        png.mWidth = width;
+        png.mHeight = height;
+        png.mPixels.assign(size_t(width) * height * 4, 0x80);
+        Veze::WritePNG(path, png);
         return path;
     }
 

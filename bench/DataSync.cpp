@@ -1,9 +1,10 @@
 // The cost of the two-way serializer: 100000 small records (longs, floats, bits and a string)
 // written to memory and read back through DataSync, beside a plain memcpy of the same number of
-// bytes, so that the overhead per byte shows. The records sync in one go (SyncRecord: the place in
-// the buffer stays in registers, with one room check per group of fields); the FieldByField pair
-// syncs the same fields one call each, as most of the game's records do, and writes the same
-// bytes.
+// bytes, so that the overhead per byte shows. The list of records syncs in one call (SyncRecords:
+// the place in the buffer stays in registers from record to record, with one room check per group
+// of fields); the RecordByRecord pair syncs each record in one call (SyncRecord), and the
+// FieldByField pair the same fields one call each, as most of the game's records do. All three
+// write the same bytes.
 #include "framework/data/DataSync.h"
 
 #include <benchmark/benchmark.h>
@@ -28,13 +29,16 @@ struct SmallRecord
     bool mHit = false;
     std::string mName;
 
+    template <class Fields> void SyncFields(Fields& fields)
+    {
+        fields.Longs(mId, mScore, mX, mY);
+        fields.Bits(mLit, mGoal, mHit);
+        fields.String(mName);
+    }
+
     void SyncState(Veze::DataSync& sync)
     {
-        sync.SyncRecord([this](auto& fields) {
-            fields.Longs(mId, mScore, mX, mY);
-            fields.Bits(mLit, mGoal, mHit);
-            fields.String(mName);
-        });
+        sync.SyncRecord([this](auto& fields) { SyncFields(fields); });
     }
 
     void SyncStateFieldByField(Veze::DataSync& sync)
@@ -69,16 +73,34 @@ std::vector<SmallRecord> MakeRecords()
     return records;
 }
 
+typedef void (*SyncAll)(std::vector<SmallRecord>& records, Veze::DataSync& sync);
+
+void SyncList(std::vector<SmallRecord>& records, Veze::DataSync& sync)
+{
+    sync.SyncRecords(records, [](auto& fields, SmallRecord& r) { r.SyncFields(fields); });
+}
+
+void SyncRecordByRecord(std::vector<SmallRecord>& records, Veze::DataSync& sync)
+{
+    for (SmallRecord& r : records)
+        r.SyncState(sync);
+}
+
+void SyncFieldByField(std::vector<SmallRecord>& records, Veze::DataSync& sync)
+{
+    for (SmallRecord& r : records)
+        r.SyncStateFieldByField(sync);
+}
+
 std::vector<uint8_t> WriteAll(std::vector<SmallRecord>& records)
 {
     Veze::DataSync sync;
     Veze::DataWriter* writer = sync.StartWriteMemory(0);
-    for (SmallRecord& r : records)
-        r.SyncState(sync);
+    SyncFieldByField(records, sync);
     return std::vector<uint8_t>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
 }
 
-template <void (SmallRecord::*Sync)(Veze::DataSync&)> void BM_DataSyncWrite(benchmark::State& state)
+template <SyncAll Sync> void BM_DataSyncWrite(benchmark::State& state)
 {
     std::vector<SmallRecord> records = MakeRecords();
     const size_t bytes = WriteAll(records).size();
@@ -86,21 +108,24 @@ template <void (SmallRecord::*Sync)(Veze::DataSync&)> void BM_DataSyncWrite(benc
     for (auto _ : state)
     {
         Veze::DataWriter* writer = sync.StartWriteMemory(0);
-        for (SmallRecord& r : records)
-            (r.*Sync)(sync);
+        Sync(records, sync);
         benchmark::DoNotOptimize(writer->GetDataPtr());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 // Target (serializer speed): within 4x of BM_MemcpySameBytes in the same run.
-BENCHMARK(BM_DataSyncWrite<&SmallRecord::SyncState>)->Name("BM_DataSyncWrite")->Unit(benchmark::kMillisecond);
-// Serializer speed, the field-by-field form: reported beside the target, not held to it.
-BENCHMARK(BM_DataSyncWrite<&SmallRecord::SyncStateFieldByField>)
+BENCHMARK(BM_DataSyncWrite<&SyncList>)->Name("BM_DataSyncWrite")->Unit(benchmark::kMillisecond);
+// Serializer speed, record by record and field by field: reported beside the target, not held
+// to it.
+BENCHMARK(BM_DataSyncWrite<&SyncRecordByRecord>)
+    ->Name("BM_DataSyncWriteRecordByRecord")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSyncWrite<&SyncFieldByField>)
     ->Name("BM_DataSyncWriteFieldByField")
     ->Unit(benchmark::kMillisecond);
 
-template <void (SmallRecord::*Sync)(Veze::DataSync&)> void BM_DataSyncRead(benchmark::State& state)
+template <SyncAll Sync> void BM_DataSyncRead(benchmark::State& state)
 {
     std::vector<SmallRecord> records = MakeRecords();
     const std::vector<uint8_t> bytes = WriteAll(records);
@@ -109,17 +134,20 @@ template <void (SmallRecord::*Sync)(Veze::DataSync&)> void BM_DataSyncRead(bench
     for (auto _ : state)
     {
         sync.StartReadMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
-        for (SmallRecord& r : loaded)
-            (r.*Sync)(sync);
+        Sync(loaded, sync);
         benchmark::DoNotOptimize(loaded.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 // Target (serializer speed): within 4x of BM_MemcpySameBytes in the same run.
-BENCHMARK(BM_DataSyncRead<&SmallRecord::SyncState>)->Name("BM_DataSyncRead")->Unit(benchmark::kMillisecond);
-// Serializer speed, the field-by-field form: reported beside the target, not held to it.
-BENCHMARK(BM_DataSyncRead<&SmallRecord::SyncStateFieldByField>)
+BENCHMARK(BM_DataSyncRead<&SyncList>)->Name("BM_DataSyncRead")->Unit(benchmark::kMillisecond);
+// Serializer speed, record by record and field by field: reported beside the target, not held
+// to it.
+BENCHMARK(BM_DataSyncRead<&SyncRecordByRecord>)
+    ->Name("BM_DataSyncReadRecordByRecord")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSyncRead<&SyncFieldByField>)
     ->Name("BM_DataSyncReadFieldByField")
     ->Unit(benchmark::kMillisecond);
 

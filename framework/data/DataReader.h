@@ -245,6 +245,21 @@ template <class F> inline F DataReader::ReadLongAs()
 template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t* at, F&... fields)
 {
     static_assert(((std::is_same_v<F, int> || std::is_same_v<F, uint32_t> || std::is_same_v<F, float>) && ...));
+    if constexpr (std::endian::native == std::endian::little && sizeof...(F) > 1)
+    {
+        // Fields that lie one after another (the members of a record, as the compiler sees them
+        // once it has inlined the record) take the bytes in one copy: reading a record is bound
+        // by its stores more than by its instructions.
+        char* const places[] = {reinterpret_cast<char*>(&fields)...};
+        bool adjacent = true;
+        for (size_t i = 1; i < sizeof...(F); ++i)
+            adjacent = adjacent && places[i] == places[0] + 4 * i;
+        if (__builtin_constant_p(adjacent) && adjacent)
+        {
+            std::memcpy(places[0], at, 4 * sizeof...(F));
+            return at + 4 * sizeof...(F);
+        }
+    }
     auto take = [&at]() {
         uint32_t bits;
         std::memcpy(&bits, at, 4);
@@ -288,18 +303,17 @@ template <class... B> inline void DataReader::CursorBits(Cursor& cursor, B&... b
 
 inline void DataReader::CursorString(Cursor& cursor, std::string& value)
 {
+    // A string that already has the length (a record read again) is overwritten in place, and
+    // the place after it follows from that length: the next field's place then need not wait for
+    // the count to be read from the block. Another string takes the usual way, which keeps the
+    // string's growing out of the record's code.
     const uint8_t* const at = cursor.mAt;
-    if (cursor.mEnd - at >= 2) [[likely]]
+    const size_t size = value.size();
+    if (static_cast<size_t>(cursor.mEnd - at) >= size + 2 && (size_t{at[0]} | size_t{at[1]} << 8) == size) [[likely]]
     {
-        const size_t count = size_t{at[0]} | size_t{at[1]} << 8;
-        // A string that already has the length (a record read again) is overwritten in place;
-        // another takes the usual way, which keeps the string's growing out of the record's code.
-        if (static_cast<size_t>(cursor.mEnd - at - 2) >= count && value.size() == count) [[likely]]
-        {
-            CopyShort(value.data(), at + 2, count);
-            cursor.mAt = at + 2 + count;
-            return;
-        }
+        CopyShort(value.data(), at + 2, size);
+        cursor.mAt = at + 2 + size;
+        return;
     }
     cursor = CursorStringAlone(at, value);
 }

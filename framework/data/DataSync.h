@@ -75,6 +75,10 @@ public:
     // SyncBoolBits and SyncString do, with the same bytes and the same failures. Over a memory
     // buffer or block the record's place is kept in registers from field to field.
     template <class Body> void SyncRecord(Body&& body);
+    // The records of RECORDS (a range) synced one after another in one call: BODY(fields,
+    // record) syncs a record as SyncRecord's body does. The place in the buffer or block stays
+    // in registers from record to record.
+    template <class Range, class Body> void SyncRecords(Range& records, Body&& body);
 
     // Registers OBJECT in this pass: 0 for none, 1 when it was new (it now has the next id, 3 and
     // up), otherwise its id.
@@ -110,6 +114,8 @@ private:
     class RecordReading;
     class RecordByGroups;
     template <class Field> void SyncLongOrFloat(Field& field);
+    // Calls EACH with the fields object that fits the direction and the source or target.
+    template <class Each> void WithRecordFields(Each&& each);
     // A DataSync with no direction must not be asked to sync anything.
     DataWriter& Writer() const;
     void Detach();
@@ -313,32 +319,47 @@ private:
     DataSync& mSync;
 };
 
-template <class Body> inline void DataSync::SyncRecord(Body&& body)
+template <class Each> inline void DataSync::WithRecordFields(Each&& each)
 {
     if (mReader != nullptr)
     {
+        DataReader& reader = *mReader;
         DataReader::Cursor cursor;
-        if (mReader->BeginCursor(cursor))
+        if (reader.BeginCursor(cursor))
         {
-            RecordReading fields(*mReader, cursor);
-            body(fields);
-            mReader->EndCursor(cursor);
+            RecordReading fields(reader, cursor);
+            each(fields);
+            reader.EndCursor(cursor);
             return;
         }
     }
     else
     {
+        DataWriter& writer = Writer();
         DataWriter::Cursor cursor;
-        if (Writer().BeginCursor(cursor))
+        if (writer.BeginCursor(cursor))
         {
-            RecordWriting fields(*mWriter, cursor);
-            body(fields);
-            mWriter->EndCursor(cursor);
+            RecordWriting fields(writer, cursor);
+            each(fields);
+            writer.EndCursor(cursor);
             return;
         }
     }
     RecordByGroups fields(*this);
-    body(fields);
+    each(fields);
+}
+
+template <class Body> inline void DataSync::SyncRecord(Body&& body)
+{
+    WithRecordFields(body);
+}
+
+template <class Range, class Body> inline void DataSync::SyncRecords(Range& records, Body&& body)
+{
+    WithRecordFields([&records, &body](auto& fields) {
+        for (auto& record : records)
+            body(fields, record);
+    });
 }
 
 } // namespace Veze

@@ -206,6 +206,20 @@ inline void DataWriter::CopyToBuffer(RawByte* to, const void* from, size_t n)
 template <class... V> inline DataWriter::RawByte* DataWriter::PutLongs(RawByte* at, const V&... values)
 {
     static_assert(((std::is_same_v<V, int> || std::is_same_v<V, uint32_t> || std::is_same_v<V, float>) && ...));
+    if constexpr (std::endian::native == std::endian::little && sizeof...(V) > 1)
+    {
+        // Values that lie one after another (the members of a record, as the compiler sees them
+        // once it has inlined the record) are copied in one go.
+        const char* const places[] = {reinterpret_cast<const char*>(&values)...};
+        bool adjacent = true;
+        for (size_t i = 1; i < sizeof...(V); ++i)
+            adjacent = adjacent && places[i] == places[0] + 4 * i;
+        if (__builtin_constant_p(adjacent) && adjacent)
+        {
+            std::memcpy(at, places[0], 4 * sizeof...(V));
+            return at + 4 * sizeof...(V);
+        }
+    }
     // Stored as whole words: stored byte by byte, the compiler assembles a group in registers
     // and copies it through the stack, which stalls the store.
     auto put = [&at](uint32_t value) {

@@ -147,15 +147,17 @@ TEST(DataSyncTest, OneRoutineSavesAndRestores)
     EXPECT_THROW(loaded.SyncState(back), DataReaderException);
 }
 
-// The grouped calls and a record synced in one go write and read exactly what the same fields
-// synced one call each do: in a buffer whose end falls anywhere in the group, after a run of bits
-// left open, in a file, and when the stream ends anywhere in the group (the same fields filled,
-// the same failure).
+// The grouped calls, a record synced in one go and a list of records write and read exactly
+// what the same fields synced one call each do: in a buffer whose end falls anywhere in the
+// group, after a run of bits left open, in a file, and when the stream ends anywhere in the group
+// (the same fields filled, the same failure). This file is compiled with optimisation, so that
+// the paths the compiler picks for a record's adjacent members are the ones tested.
 enum class SyncWay
 {
     FieldByField,
     Groups,
     Record,
+    List,
 };
 
 struct Grouped
@@ -168,6 +170,13 @@ struct Grouped
     bool mBits[3] = {true, false, true};
     std::string mName = "peg12";
 
+    template <class Fields> void SyncFields(Fields& fields)
+    {
+        fields.Longs(mLong, mULong, mFloat);
+        fields.Bits(mBits[0], mBits[1], mBits[2]);
+        fields.String(mName);
+    }
+
     void Sync(DataSync& sync, SyncWay way)
     {
         if (!mPrefix.empty())
@@ -176,11 +185,13 @@ struct Grouped
             sync.SyncBoolBit(mOpenBit);
         if (way == SyncWay::Record)
         {
-            sync.SyncRecord([this](auto& fields) {
-                fields.Longs(mLong, mULong, mFloat);
-                fields.Bits(mBits[0], mBits[1], mBits[2]);
-                fields.String(mName);
-            });
+            sync.SyncRecord([this](auto& fields) { SyncFields(fields); });
+            return;
+        }
+        if (way == SyncWay::List)
+        {
+            std::vector<Grouped*> list{this};
+            sync.SyncRecords(list, [](auto& fields, Grouped* record) { record->SyncFields(fields); });
             return;
         }
         if (way == SyncWay::Groups)
@@ -215,7 +226,7 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
             one.StartWriteMemory(0);
             saved.Sync(one, SyncWay::FieldByField);
             const std::string bytes = Written(one);
-            for (SyncWay way : {SyncWay::Groups, SyncWay::Record})
+            for (SyncWay way : {SyncWay::Groups, SyncWay::Record, SyncWay::List})
             {
                 SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way));
                 DataSync group;
@@ -233,9 +244,9 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
 
             for (size_t length = prefix; length <= bytes.size(); ++length)
             {
-                Grouped loaded[3];
-                bool failed[3] = {false, false, false};
-                for (int way = 0; way < 3; ++way)
+                Grouped loaded[4];
+                bool failed[4] = {false, false, false, false};
+                for (int way = 0; way < 4; ++way)
                 {
                     Grouped& into = loaded[way];
                     into.mPrefix.assign(prefix, 0);
@@ -258,7 +269,7 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
                 }
                 SCOPED_TRACE(testing::Message() << "length " << length);
                 EXPECT_EQ(failed[0], length < bytes.size());
-                for (int way = 1; way < 3; ++way)
+                for (int way = 1; way < 4; ++way)
                 {
                     SCOPED_TRACE(testing::Message() << "way " << way);
                     EXPECT_EQ(failed[way], failed[0]);
@@ -269,6 +280,70 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
                         EXPECT_EQ(loaded[way].mBits[i], loaded[0].mBits[i]) << i;
                     EXPECT_EQ(loaded[way].mName, loaded[0].mName);
                 }
+            }
+        }
+}
+
+// A list of records read back over records whose strings have the lengths they are read with
+// (the place after a string then follows from the length it had), and over records whose
+// strings have other lengths, fills the same fields and fails at the same place as reading the
+// records field by field: whole, and cut anywhere.
+TEST(DataSyncTest, ListReadsAsFieldByFieldWhateverTheStringsHeld)
+{
+    std::vector<Grouped> saved(5);
+    const char* names[] = {"", "a", "peg12", "a name of twenty two", "x"};
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        saved[i].mLong = static_cast<int>(i) - 2;
+        saved[i].mName = names[i];
+        saved[i].mBits[1] = i % 2 == 0;
+    }
+    auto syncList = [](DataSync& sync, std::vector<Grouped>& list) {
+        sync.SyncRecords(list, [](auto& fields, Grouped& record) { record.SyncFields(fields); });
+    };
+    DataSync one;
+    one.StartWriteMemory(0);
+    for (Grouped& record : saved)
+        record.Sync(one, SyncWay::FieldByField);
+    const std::string bytes = Written(one);
+    DataSync list;
+    list.StartWriteMemory(0);
+    syncList(list, saved);
+    ASSERT_EQ(Written(list), bytes);
+
+    for (bool sameLengths : {true, false})
+        for (size_t length = 0; length <= bytes.size(); ++length)
+        {
+            SCOPED_TRACE(testing::Message() << "same lengths " << sameLengths << " length " << length);
+            std::vector<Grouped> loaded[2];
+            bool failed[2] = {false, false};
+            for (int way = 0; way < 2; ++way)
+            {
+                loaded[way].resize(saved.size());
+                for (size_t i = 0; i < saved.size(); ++i)
+                    loaded[way][i].mName.assign(sameLengths ? saved[i].mName.size() : 3 + i, '#');
+                DataSync sync;
+                sync.StartReadMemory(bytes.data(), static_cast<uint32_t>(length), false);
+                try
+                {
+                    if (way == 0)
+                        for (Grouped& record : loaded[way])
+                            record.Sync(sync, SyncWay::FieldByField);
+                    else
+                        syncList(sync, loaded[way]);
+                }
+                catch (const DataReaderException&)
+                {
+                    failed[way] = true;
+                }
+            }
+            EXPECT_EQ(failed[0], length < bytes.size());
+            EXPECT_EQ(failed[1], failed[0]);
+            for (size_t i = 0; i < saved.size(); ++i)
+            {
+                EXPECT_EQ(loaded[1][i].mLong, loaded[0][i].mLong) << i;
+                EXPECT_EQ(loaded[1][i].mBits[1], loaded[0][i].mBits[1]) << i;
+                EXPECT_EQ(loaded[1][i].mName, loaded[0][i].mName) << i;
             }
         }
 }

@@ -275,6 +275,41 @@ template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t*
 template <class... B> inline void DataReader::UnpackBits(uint32_t byte, B&... bits)
 {
     static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
+    if constexpr (std::endian::native == std::endian::little && sizeof...(B) > 1 && sizeof...(B) < 8)
+    {
+        // Flags that lie one after another (a record's members, as the compiler sees them once
+        // it has inlined the record) are stored together: each bit is moved to the lowest bit of
+        // its own byte by one multiplication (the copies of the byte it adds do not overlap).
+        bool* const places[] = {&bits...};
+        bool adjacent = true;
+        for (size_t i = 1; i < sizeof...(B); ++i)
+            adjacent = adjacent && places[i] == places[0] + i;
+        if (__builtin_constant_p(adjacent) && adjacent)
+        {
+            constexpr uint64_t kLow = (uint64_t{1} << sizeof...(B)) - 1;
+            uint64_t spread = 0;
+            uint64_t ones = 0;
+            for (size_t i = 0; i < sizeof...(B); ++i)
+            {
+                spread |= uint64_t{1} << (7 * i);
+                ones |= uint64_t{1} << (8 * i);
+            }
+            const uint64_t flags = ((byte & kLow) * spread) & ones;
+            // Stored in as few stores as the count allows (4, 2 and 1 bytes).
+            auto* to = reinterpret_cast<unsigned char*>(places[0]);
+            size_t left = sizeof...(B);
+            uint64_t rest = flags;
+            for (size_t part : {4, 2, 1})
+                if (left >= part)
+                {
+                    std::memcpy(to, &rest, part);
+                    to += part;
+                    rest >>= 8 * part;
+                    left -= part;
+                }
+            return;
+        }
+    }
     uint32_t mask = 1;
     ((bits = (byte & mask) != 0, mask <<= 1), ...);
 }

@@ -150,7 +150,7 @@ TEST(DataSyncTest, OneRoutineSavesAndRestores)
 // The grouped calls, a record synced in one go and a list of records write and read exactly
 // what the same fields synced one call each do: in a buffer whose end falls anywhere in the
 // group, after a run of bits left open, in a file, and when the stream ends anywhere in the group
-// (the same fields filled, the same failure). This file is compiled with optimisation, so that
+// (the same fields filled, the same failure). This file is compiled as a release build is, so that
 // the paths the compiler picks for a record's adjacent members are the ones tested.
 enum class SyncWay
 {
@@ -211,6 +211,16 @@ struct Grouped
         sync.SyncString(mName);
     }
 };
+
+void ExpectSameFields(const Grouped& loaded, const Grouped& expected)
+{
+    EXPECT_EQ(loaded.mLong, expected.mLong);
+    EXPECT_EQ(loaded.mULong, expected.mULong);
+    EXPECT_EQ(loaded.mFloat, expected.mFloat);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.mBits[i], expected.mBits[i]) << i;
+    EXPECT_EQ(loaded.mName, expected.mName);
+}
 
 TEST(DataSyncTest, GroupsSyncAsFieldByField)
 {
@@ -273,12 +283,7 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
                 {
                     SCOPED_TRACE(testing::Message() << "way " << way);
                     EXPECT_EQ(failed[way], failed[0]);
-                    EXPECT_EQ(loaded[way].mLong, loaded[0].mLong);
-                    EXPECT_EQ(loaded[way].mULong, loaded[0].mULong);
-                    EXPECT_EQ(loaded[way].mFloat, loaded[0].mFloat);
-                    for (int i = 0; i < 3; ++i)
-                        EXPECT_EQ(loaded[way].mBits[i], loaded[0].mBits[i]) << i;
-                    EXPECT_EQ(loaded[way].mName, loaded[0].mName);
+                    ExpectSameFields(loaded[way], loaded[0]);
                 }
             }
         }
@@ -295,8 +300,10 @@ TEST(DataSyncTest, ListReadsAsFieldByFieldWhateverTheStringsHeld)
     for (size_t i = 0; i < saved.size(); ++i)
     {
         saved[i].mLong = static_cast<int>(i) - 2;
+        saved[i].mFloat = static_cast<float>(i) * 0.5f;
         saved[i].mName = names[i];
-        saved[i].mBits[1] = i % 2 == 0;
+        for (int bit = 0; bit < 3; ++bit)
+            saved[i].mBits[bit] = (i >> bit) % 2 == 1;
     }
     auto syncList = [](DataSync& sync, std::vector<Grouped>& list) {
         sync.SyncRecords(list, [](auto& fields, Grouped& record) { record.SyncFields(fields); });
@@ -341,9 +348,8 @@ TEST(DataSyncTest, ListReadsAsFieldByFieldWhateverTheStringsHeld)
             EXPECT_EQ(failed[1], failed[0]);
             for (size_t i = 0; i < saved.size(); ++i)
             {
-                EXPECT_EQ(loaded[1][i].mLong, loaded[0][i].mLong) << i;
-                EXPECT_EQ(loaded[1][i].mBits[1], loaded[0][i].mBits[1]) << i;
-                EXPECT_EQ(loaded[1][i].mName, loaded[0][i].mName) << i;
+                SCOPED_TRACE(testing::Message() << "record " << i);
+                ExpectSameFields(loaded[1][i], loaded[0][i]);
             }
         }
 }

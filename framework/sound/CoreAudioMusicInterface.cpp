@@ -202,8 +202,23 @@ void CoreAudioMusicInterface::CreateQueue()
         OutputDebugStringA("AudioQueueNewOutput failed: no audio output");
         return;
     }
+    // Decoding the first buffers of every track takes a millisecond or more a track: the updates
+    // that follow prime them, one track each, and a track asked to play before its turn primes
+    // itself as it starts.
+    mPriming = true;
+}
+
+void CoreAudioMusicInterface::PrimeNextTrack()
+{
     for (auto& [id, track] : mTracks)
-        track->Prime();
+    {
+        if (!track->IsPrimed())
+        {
+            track->Prime();
+            return;
+        }
+    }
+    mPriming = false;
 }
 
 // The callback thread is joined before the buffers it may be refilling go.
@@ -214,6 +229,7 @@ void CoreAudioMusicInterface::DisposeQueue()
     mQueue.reset();
     mCurrent = nullptr;
     mIsRunning = 0;
+    mPriming = false;
     for (auto& [id, track] : mTracks)
         track->DisposeBuffers();
 }
@@ -407,6 +423,8 @@ void CoreAudioMusicInterface::Update()
 {
     if (!mEnabled)
         return;
+    if (mPriming)
+        PrimeNextTrack();
     if (mCurrent.load() != nullptr)
     {
         double volume = mQueueVolume + mVolumeStep;

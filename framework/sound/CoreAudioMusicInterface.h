@@ -1,7 +1,8 @@
 // The streamed music player: one queue on the mixer's music bus for all tracks, one stream per
-// loaded track that reads its file and keeps its first three buffers ready, so that a track starts
-// without touching the disk. Track changes fade the old track out tick by tick, wait until the
-// queue reports that it has stopped, and fade the new one in.
+// loaded track that reads its file and keeps its first three buffers ready (read over the update
+// ticks after the queue is made), so that a track starts without touching the disk. Track changes
+// fade the old track out tick by tick, wait until the queue reports that it has stopped, and fade
+// the new one in.
 #pragma once
 
 #include "framework/sound/AudioOutput.h"
@@ -45,6 +46,7 @@ public:
     bool Open(const std::string& path);
     void DeriveBufferSize(uint32_t maxPacketSize, double seconds);
     void Prime();
+    bool IsPrimed() const { return mPrimedBuffers[0] != nullptr; }
     // Queues the primed buffers; reading goes on from where they end.
     void Start(AudioQueue& queue, bool loop);
     // Refills a played buffer with the next packets and queues it; callback thread.
@@ -101,6 +103,7 @@ public:
 
 private:
     void CreateQueue();
+    void PrimeNextTrack();
     void DisposeQueue();
     void Stop();
     void Start(CoreAudioMusicStream* stream, bool loop);
@@ -115,6 +118,8 @@ private:
     std::unique_ptr<AudioQueue> mQueue;
     std::atomic<uint32_t> mIsRunning{0};
     std::map<int, std::unique_ptr<CoreAudioMusicStream>> mTracks;
+    // Some track still has to read its first buffers (the updates do it, one track each).
+    bool mPriming = false;
     std::atomic<CoreAudioMusicStream*> mCurrent{nullptr};
     CoreAudioMusicStream* mNext = nullptr;
     bool mNextLoop = false;

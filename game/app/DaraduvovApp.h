@@ -199,11 +199,13 @@ public:
     // so that building those pages on a tap reads none of them. The groups are marked loaded and
     // bound only when a page loads them.
     void PrefetchAdventureResources();
-    // Reads the background of the current level ahead in the same way while the story page is
-    // up, so that the board's start finds it loaded.
-    void PrefetchLevelBackground();
+    // Reads the background of the current level and the interface skin of its character ahead
+    // in the same way while the story page is up, so that the board's start finds them loaded.
+    void PrefetchBoardPictures();
     // Releases what a prefetch read when the player turns back before a page loads it.
     void CancelPrefetch();
+    // Releases the skin read ahead unless a board has loaded it.
+    void ReleasePrefetchedSkin();
 
     // The play field the screen flow shows; tests put their own in its place.
     virtual AppBoard* NewBoard();
@@ -300,6 +302,8 @@ public:
     // (its full path; empty when there is none to read).
     std::vector<std::string> mPrefetchGroups;
     std::string mPrefetchBackground;
+    // The interface skin group read ahead for the board; empty when there is none.
+    std::string mPrefetchSkin;
     // The update pass (mProcessCount) of the last prefetch step.
     int mPrefetchPass = 0;
     std::tm mLaunchTime{};

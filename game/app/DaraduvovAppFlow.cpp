@@ -67,6 +67,7 @@ void DaraduvovApp::ShowBoard(bool, bool reset, bool, bool continued)
         board->ResetLevel();
     if (continued)
         board->mState = 1;
+    ReleasePrefetchedSkin();
 }
 
 void DaraduvovApp::ShowLevelScreen(bool, bool fromMainMenu, bool challenge)
@@ -270,7 +271,7 @@ void DaraduvovApp::StartAdventureGame(GameMode mode)
     if (mCurPlayer->GetmNeedShowStory() && mCurLevel == 0)
     {
         ShowStoryScreen(false, false);
-        PrefetchLevelBackground();
+        PrefetchBoardPictures();
     }
     else
         ShowBoard(false, true, false, false);

@@ -12,6 +12,9 @@
 #include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/rules/Board.h"   // layers: the application object owns the game's managers, boards and screens
+#include "game/rules/InterfaceMgr.h" // layers: the application object owns the game's managers, boards and screens
+
+#include <utility>
 
 namespace Veze
 {
@@ -113,10 +116,20 @@ void DaraduvovApp::PrefetchAdventureResources()
     mPrefetchGroups.emplace_back(kGame);
 }
 
-void DaraduvovApp::PrefetchLevelBackground()
+void DaraduvovApp::PrefetchBoardPictures()
 {
+    if (!mLoadResourcesOnDemand)
+        return;
+    // The skin that the board's character wears, unless the board draws the character.
+    const int character = mCurPlayer != nullptr ? Board::AdventureCharacter(*mCurPlayer, 0, mCurStage)
+                                                : Board::kRandomCharacter;
+    if (character != Board::kRandomCharacter)
+    {
+        mPrefetchSkin = InterfaceMgr::SkinGroup(character);
+        mPrefetchGroups.push_back(mPrefetchSkin);
+    }
     const LevelInfo* level = GetCurLevelInfo();
-    if (!mLoadResourcesOnDemand || level == nullptr)
+    if (level == nullptr)
         return;
     const std::string picture = GetLevelBackgroundPicture(GetLevelPath(level->mLevelName));
     if (picture.empty())
@@ -162,6 +175,7 @@ void DaraduvovApp::CancelPrefetch()
     mPrefetchGroups.clear();
     mPrefetchBackground.clear();
     mPictureReadAhead->Clear();
+    ReleasePrefetchedSkin();
     ResourceManager* resources = mResourceManager.get();
     if (resources == nullptr)
         return;
@@ -173,6 +187,19 @@ void DaraduvovApp::CancelPrefetch()
         resources->SetGroupAsLoaded(group);
         resources->DeleteResources(group);
     }
+}
+
+void DaraduvovApp::ReleasePrefetchedSkin()
+{
+    const std::string group = std::exchange(mPrefetchSkin, std::string());
+    ResourceManager* resources = mResourceManager.get();
+    if (group.empty() || resources == nullptr || resources->IsGroupLoaded(group))
+        return;
+    // A board of another character: its pictures still to be decoded or made go too.
+    std::erase(mPrefetchGroups, group);
+    mPictureReadAhead->Clear();
+    resources->SetGroupAsLoaded(group);
+    resources->DeleteResources(group);
 }
 
 void DaraduvovApp::LoadCharSelectResources()

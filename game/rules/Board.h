@@ -262,6 +262,10 @@ public:
     // BoardDialogs.cpp).
     void SyncModeOptions();
     void SyncCharacterOptions(bool redraw);
+    // The character that the player in SLOT takes on an adventure board of STAGE for PLAYER;
+    // kRandomCharacter when one is drawn as the board starts.
+    static int AdventureCharacter(const PlayerInfo& player, int slot, int stage);
+    static constexpr int kRandomCharacter = 11;
     void DoCharacterDialog(bool scroll);
     void DoStageDialog(bool scroll);
     // Opens the lucky-spin wheel over the board for BALL and the power zid ZID.
@@ -416,7 +420,6 @@ public:
     // The texts of the left and right score pods (child widgets; the interface composes them).
     MarqueeWidget* mLeftMarquee = nullptr;
     MarqueeWidget* mRightMarquee = nullptr;
-
 
     // The live game kept aside while a shot of it is replayed (owned), or null.
     DataWriter* mLiveSyncPoint = nullptr;

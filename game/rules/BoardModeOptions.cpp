@@ -163,6 +163,14 @@ void Board::SyncChallengeOptions()
     SyncCharacterOptions(true);
 }
 
+int Board::AdventureCharacter(const PlayerInfo& player, int slot, int stage)
+{
+    // Until the adventure is won, each stage has its own character.
+    if (player.GetmMaxStage() < player.mLastStage)
+        return GetCharacterForStage(stage - player.mFirstStage, DaraduvovApp::mGameLevelPack);
+    return player.mSelCharacters[slot];
+}
+
 void Board::SyncCharacterOptions(bool)
 {
     PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
@@ -185,8 +193,7 @@ void Board::SyncCharacterOptions(bool)
         int c = player->mSelCharacters[slot];
         if (IsAdventure(mGameMode))
         {
-            if (player->GetmMaxStage() < player->mLastStage)
-                c = GetCharacterForStage(mApp->mCurStage - player->mFirstStage, DaraduvovApp::mGameLevelPack);
+            c = AdventureCharacter(*player, slot, mApp->mCurStage);
         }
         else if (mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr)
         {
@@ -218,12 +225,12 @@ void Board::SyncCharacterOptions(bool)
         }
         else if (mGameMode == GAMEMODE_SCREENSAVER)
         {
-            c = kCharCount;
+            c = kRandomCharacter;
             logic.mDuel = false;
             logic.mComputer[0] = true;
             logic.mSkillLevel[0] = 10;
         }
-        if (c == kCharCount)
+        if (c == kRandomCharacter)
             c = PickRandomCharacter(slot, range, pack);
         gLastCharacter[slot] = c;
         chosen[slot] = c;

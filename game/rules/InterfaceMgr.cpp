@@ -447,11 +447,16 @@ void InterfaceMgr::UpdateFeverGlow()
 
 // ---- the skin
 
+std::string InterfaceMgr::SkinGroup(int character)
+{
+    return character < 1 ? std::string("IP") : StrFormat("IP_%d", character);
+}
+
 void InterfaceMgr::UpdateInterfaceColor()
 {
     const int c =
         mApp != nullptr && mApp->mCharacterMgr != nullptr ? mApp->mCharacterMgr->GetCurCharacter() : 0;
-    const std::string group = c < 1 ? std::string("IP") : StrFormat("IP_%d", c);
+    const std::string group = SkinGroup(c);
     ResourceManager* resources = mApp != nullptr ? mApp->mResourceManager.get() : nullptr;
     if (resources == nullptr || resources->IsGroupLoaded(group))
         return;

@@ -56,6 +56,9 @@ public:
     InterfaceMgr(const InterfaceMgr&) = delete;
     InterfaceMgr& operator=(const InterfaceMgr&) = delete;
 
+    // The resource group of the interface skin that CHARACTER's boards wear.
+    static std::string SkinGroup(int character);
+
     // Lifecycle and level set-up.
     void Clear();
     void InitLevel();

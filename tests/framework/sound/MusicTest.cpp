@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -233,6 +234,24 @@ TEST_F(MusicTest, PlayWhileDisabledStartsOnEnableAndStopForgetsIt)
     mMusic->StopMusic();
     mMusic->Enable(true);
     EXPECT_FALSE(mMusic->IsPlaying(2));
+}
+
+TEST_F(MusicTest, TracksPrimedTickByTickPlayFromTheirStartEachTimeTheMusicComesOn)
+{
+    // The last track starts before its turn to be primed comes, the others are primed while it
+    // plays; coming on again primes them all anew.
+    for (const int id : {3, 4, 5})
+        ASSERT_TRUE(mMusic->LoadMusic(id, Track("t" + std::to_string(id) + ".wav", kRate, true)));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        mMusic->Enable(true);
+        mMusic->PlayMusic(5, 0.0f, 0.0f, true);
+        const std::vector<float> out = Tick(5);
+        for (size_t i = 0; i < out.size() / 2; ++i)
+            ASSERT_EQ(out[2 * i], static_cast<float>(i) / kRate) << "frame " << i;
+        mMusic->Enable(false);
+    }
 }
 
 TEST_F(MusicTest, StopWithoutVolumeIsImmediateAndVolumeChangesJumpDuringAFade)

@@ -14,8 +14,10 @@
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/data/PlayerInfo.h"
-#include "game/screens/GameSelectDialog.h"
 #include "game/data/ProfileMgr.h"
+#include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/screens/GameSelectDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "tests/support/GameDriver.h"
@@ -231,6 +233,46 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
     EXPECT_NO_THROW(resources.GetAtlasThrow(picture));
     game.Ticks(3 * members + 6);
     EXPECT_FALSE(Loaded(game, "Game")) << "the board marks its own group";
+}
+
+// The atlas of GROUP's members, by its name.
+std::string AtlasOf(const std::string& group)
+{
+    for (const ResourceGroupInfo& info : gResourceGroups)
+        for (const ResourceGroupMember& member : info.mMembers)
+            if (group == info.mName && member.mKind == ResourceKind::Atlas)
+                return GetStringIdById(member.mId);
+    return {};
+}
+
+TEST_F(ScreenFlowEndToEndTest, TheStoryPageReadsTheBoardSkinAheadForTheBoardToTake)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    PlayerInfo& player = *app.mCurPlayer;
+    // Into the story page from the edition choice, and the pictures read ahead.
+    player.SetmNeedShowStory(true);
+    app.ShowGameSelectDialog(0);
+    app.KillDialog(GameSelectDialog::kDialogId);
+    app.StartAdventureGame(GAMEMODE_ADVENTURE);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        app.mPictureReadAhead->Wait();
+        game.Ticks(3);
+    }
+    ASSERT_NE(app.mStoryScreen, nullptr);
+    const std::string skin = InterfaceMgr::SkinGroup(Board::AdventureCharacter(player, 0, app.mCurStage));
+    const std::string atlas = AtlasOf(skin);
+    ASSERT_FALSE(atlas.empty());
+    const DDImage* read = resources.GetAtlasThrow(atlas);
+    EXPECT_FALSE(Loaded(game, skin.c_str()));
+    app.ShowBoard(false, true, false, false);
+    EXPECT_TRUE(Loaded(game, skin.c_str()));
+    EXPECT_EQ(static_cast<DDImage*>(resources.GetAtlasThrow(atlas)), read)
+        << "the texture read ahead, not a second";
+    game.Ticks(10);
 }
 
 TEST_F(ScreenFlowEndToEndTest, AMissingGroupIsReportedForTheLoadAndTheBinding)

@@ -245,18 +245,14 @@ template <class F> inline F DataReader::ReadLongAs()
 template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t* at, F&... fields)
 {
     static_assert(((std::is_same_v<F, int> || std::is_same_v<F, uint32_t> || std::is_same_v<F, float>) && ...));
+    // Fields that lie one after another take the bytes in one copy: reading a record is bound by
+    // its stores more than by its instructions.
     if constexpr (std::endian::native == std::endian::little && sizeof...(F) > 1)
     {
-        // Fields that lie one after another (the members of a record, as the compiler sees them
-        // once it has inlined the record) take the bytes in one copy: reading a record is bound
-        // by its stores more than by its instructions.
-        char* const places[] = {reinterpret_cast<char*>(&fields)...};
-        bool adjacent = true;
-        for (size_t i = 1; i < sizeof...(F); ++i)
-            adjacent = adjacent && places[i] == places[0] + 4 * i;
-        if (__builtin_constant_p(adjacent) && adjacent)
+        if (KnownToLieInARow<4>(fields...))
         {
-            std::memcpy(places[0], at, 4 * sizeof...(F));
+            void* const first[] = {&fields...};
+            std::memcpy(first[0], at, 4 * sizeof...(F));
             return at + 4 * sizeof...(F);
         }
     }
@@ -275,16 +271,11 @@ template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t*
 template <class... B> inline void DataReader::UnpackBits(uint32_t byte, B&... bits)
 {
     static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
+    // Flags that lie one after another are stored together: each bit is moved to the lowest bit
+    // of its own byte by one multiplication (the copies of the byte it adds do not overlap).
     if constexpr (std::endian::native == std::endian::little && sizeof...(B) > 1 && sizeof...(B) < 8)
     {
-        // Flags that lie one after another (a record's members, as the compiler sees them once
-        // it has inlined the record) are stored together: each bit is moved to the lowest bit of
-        // its own byte by one multiplication (the copies of the byte it adds do not overlap).
-        bool* const places[] = {&bits...};
-        bool adjacent = true;
-        for (size_t i = 1; i < sizeof...(B); ++i)
-            adjacent = adjacent && places[i] == places[0] + i;
-        if (__builtin_constant_p(adjacent) && adjacent)
+        if (KnownToLieInARow<1>(bits...))
         {
             constexpr uint64_t kLow = (uint64_t{1} << sizeof...(B)) - 1;
             uint64_t spread = 0;
@@ -296,7 +287,8 @@ template <class... B> inline void DataReader::UnpackBits(uint32_t byte, B&... bi
             }
             const uint64_t flags = ((byte & kLow) * spread) & ones;
             // Stored in as few stores as the count allows (4, 2 and 1 bytes).
-            auto* to = reinterpret_cast<unsigned char*>(places[0]);
+            bool* const first[] = {&bits...};
+            auto* to = reinterpret_cast<unsigned char*>(first[0]);
             size_t left = sizeof...(B);
             uint64_t rest = flags;
             for (size_t part : {4, 2, 1})

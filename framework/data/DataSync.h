@@ -116,6 +116,8 @@ private:
     template <class Field> void SyncLongOrFloat(Field& field);
     // Calls EACH with the fields object that fits the direction and the source or target.
     template <class Each> void WithRecordFields(Each&& each);
+    // Calls EACH with FIELDS over a cursor of STREAM, when the stream lends one.
+    template <class Fields, class Stream, class Each> static bool WithCursor(Stream& stream, Each& each);
     // A DataSync with no direction must not be asked to sync anything.
     DataWriter& Writer() const;
     void Detach();
@@ -319,32 +321,21 @@ private:
     DataSync& mSync;
 };
 
+template <class Fields, class Stream, class Each> inline bool DataSync::WithCursor(Stream& stream, Each& each)
+{
+    typename Stream::Cursor cursor;
+    if (!stream.BeginCursor(cursor))
+        return false;
+    Fields fields(stream, cursor);
+    each(fields);
+    stream.EndCursor(cursor);
+    return true;
+}
+
 template <class Each> inline void DataSync::WithRecordFields(Each&& each)
 {
-    if (mReader != nullptr)
-    {
-        DataReader& reader = *mReader;
-        DataReader::Cursor cursor;
-        if (reader.BeginCursor(cursor))
-        {
-            RecordReading fields(reader, cursor);
-            each(fields);
-            reader.EndCursor(cursor);
-            return;
-        }
-    }
-    else
-    {
-        DataWriter& writer = Writer();
-        DataWriter::Cursor cursor;
-        if (writer.BeginCursor(cursor))
-        {
-            RecordWriting fields(writer, cursor);
-            each(fields);
-            writer.EndCursor(cursor);
-            return;
-        }
-    }
+    if (mReader != nullptr ? WithCursor<RecordReading>(*mReader, each) : WithCursor<RecordWriting>(Writer(), each))
+        return;
     RecordByGroups fields(*this);
     each(fields);
 }

@@ -2,6 +2,7 @@
 // packed bit runs, sent to a file or to a growable memory buffer.
 #pragma once
 
+#include "framework/data/ShortCopy.h"
 #include "framework/util/AtomicFile.h"
 
 #include <bit>
@@ -206,17 +207,13 @@ inline void DataWriter::CopyToBuffer(RawByte* to, const void* from, size_t n)
 template <class... V> inline DataWriter::RawByte* DataWriter::PutLongs(RawByte* at, const V&... values)
 {
     static_assert(((std::is_same_v<V, int> || std::is_same_v<V, uint32_t> || std::is_same_v<V, float>) && ...));
+    // Values that lie one after another are copied in one go.
     if constexpr (std::endian::native == std::endian::little && sizeof...(V) > 1)
     {
-        // Values that lie one after another (the members of a record, as the compiler sees them
-        // once it has inlined the record) are copied in one go.
-        const char* const places[] = {reinterpret_cast<const char*>(&values)...};
-        bool adjacent = true;
-        for (size_t i = 1; i < sizeof...(V); ++i)
-            adjacent = adjacent && places[i] == places[0] + 4 * i;
-        if (__builtin_constant_p(adjacent) && adjacent)
+        if (KnownToLieInARow<4>(values...))
         {
-            std::memcpy(at, places[0], 4 * sizeof...(V));
+            const void* const first[] = {&values...};
+            CopyToBuffer(at, first[0], 4 * sizeof...(V));
             return at + 4 * sizeof...(V);
         }
     }

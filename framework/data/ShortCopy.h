@@ -1,5 +1,5 @@
 // Copies of a few bytes, as the strings of small records are, made with inline moves instead of
-// a library call.
+// a library call; and the test that lets a record's adjacent members be copied together.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,18 @@ inline void CopyShort(void* to, const void* from, size_t n)
         out[n / 2] = in[n / 2];
         out[n - 1] = in[n - 1];
     }
+}
+
+// Whether VALUES lie one after another, STRIDE bytes apart, as far as the compiler can tell where
+// the call is inlined (the members of a record it has inlined): false whenever it cannot tell, so
+// that a faster way for adjacent members costs nothing elsewhere.
+template <size_t Stride, class... T> [[gnu::always_inline]] inline bool KnownToLieInARow(const T&... values)
+{
+    const char* const places[] = {reinterpret_cast<const char*>(&values)...};
+    bool inARow = true;
+    for (size_t i = 1; i < sizeof...(T); ++i)
+        inARow = inARow && places[i] == places[0] + Stride * i;
+    return __builtin_constant_p(inARow) && inARow;
 }
 
 } // namespace Veze

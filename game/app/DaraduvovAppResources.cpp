@@ -61,6 +61,15 @@ bool DeleteGroup(DaraduvovApp& app, const char* group)
     return true;
 }
 
+// Releases what was read ahead of GROUP when no page has loaded it.
+void ReleaseReadAhead(ResourceManager& resources, const std::string& group)
+{
+    if (resources.IsGroupLoaded(group))
+        return;
+    resources.SetGroupAsLoaded(group);
+    resources.DeleteResources(group);
+}
+
 } // namespace
 
 void DaraduvovApp::LoadMainMenuResources()
@@ -181,12 +190,7 @@ void DaraduvovApp::CancelPrefetch()
         return;
     // Records read ahead of a group that no page loaded are released with the group.
     for (const char* group : {kCharSelect, kCharInGame, kGame})
-    {
-        if (resources->IsGroupLoaded(group))
-            continue;
-        resources->SetGroupAsLoaded(group);
-        resources->DeleteResources(group);
-    }
+        ReleaseReadAhead(*resources, group);
 }
 
 void DaraduvovApp::ReleasePrefetchedSkin()
@@ -198,8 +202,7 @@ void DaraduvovApp::ReleasePrefetchedSkin()
     // A board of another character: its pictures still to be decoded or made go too.
     std::erase(mPrefetchGroups, group);
     mPictureReadAhead->Clear();
-    resources->SetGroupAsLoaded(group);
-    resources->DeleteResources(group);
+    ReleaseReadAhead(*resources, group);
 }
 
 void DaraduvovApp::LoadCharSelectResources()

@@ -125,6 +125,14 @@ int AppController::Run(int maxFrames)
         RunOnce();
         if (maxFrames > 0 && mFrameCount >= maxFrames)
             break;
+        if (mAppBackgroundLoading && !mAppFinishedLoading)
+        {
+            // The start-up thread works and the main thread has nothing to do before its call
+            // comes: a wait in real time, so that a headless run's virtual clock does not race
+            // ahead (firing its timers over and over) while the main thread spins.
+            WaitForMainThreadCall(kIdleWait);
+            continue;
+        }
         const double now = mHost.Uptime();
         double until = now + kIdleWait;
         if (mIsAnimating && mTimer < until)
@@ -193,6 +201,13 @@ void AppController::WaitForMainThreadCall()
 {
     std::unique_lock lock(mQueueLock);
     mQueueChanged.wait(lock, [this] { return !mMainThreadCalls.empty(); });
+}
+
+void AppController::WaitForMainThreadCall(double seconds)
+{
+    std::unique_lock lock(mQueueLock);
+    mQueueChanged.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [this] { return !mMainThreadCalls.empty(); });
 }
 
 void AppController::JoinStartupThread()

@@ -109,8 +109,10 @@ public:
     // One pass of the loop: events, calls queued for the main thread, and a frame when one is
     // due. False once the application has been told to terminate.
     bool RunOnce();
-    // Blocks until a call has been queued for the main thread (the start-up thread's activation).
+    // Blocks until a call has been queued for the main thread (the start-up thread's activation),
+    // or, given a time, at most that many seconds of real time.
     void WaitForMainThreadCall();
+    void WaitForMainThreadCall(double seconds);
     // Waits for the start-up thread to end.
     void JoinStartupThread();
     void DispatchEvent(const HostEvent& event);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -226,6 +227,27 @@ TEST_F(ShellTest, EventsDuringStartupReachNothingAndASecondActivationStartsNothi
     EXPECT_EQ(gShellApp->mFocusGained, 1);
     EXPECT_TRUE(mShell.mIsAnimating);
     EXPECT_NE(mShell.mRotationInterpolator, nullptr);
+}
+
+// The loop's passes while the start-up thread works wait in real time: a free-running clock
+// (a headless run) stays where it was instead of racing ahead, pass after pass, firing timers.
+TEST_F(ShellTest, TheLoopWaitsForTheStartupThreadWithoutMovingAFreeRunningClock)
+{
+    gHoldStartup = true;
+    mHost.SetFreeRunning(true);
+    mHost.PushEvent(HostEvent::BecameActive);
+    const double launched = mHost.Uptime();
+    std::thread release(
+        []
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ReleaseStartup();
+        });
+    mShell.Run(1);
+    release.join();
+    EXPECT_EQ(mShell.mFrameCount, 1);
+    // Launch, activation and one frame of the timer: well under a second of the virtual clock.
+    EXPECT_LT(mHost.Uptime() - launched, 0.5);
 }
 
 TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOneLaunch)

@@ -6,6 +6,8 @@
 #include "framework/graphics/VertexBatch.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 namespace Veze
 {
@@ -42,6 +44,39 @@ Image::Image(Image* owner, int x, int y, int w, int h)
       mLinearFilter(owner->mLinearFilter)
 {
 }
+
+namespace
+{
+
+// Whether every pixel of a picture in the format is fully opaque; stops at the first that is not.
+bool AllOpaque(PixelFormat format, const void* pixels, size_t count)
+{
+    const auto* bytes = static_cast<const uint8_t*>(pixels);
+    switch (format)
+    {
+    case PixelFormat_RGBA8888:
+        for (size_t i = 0; i < count; ++i)
+            if (bytes[i * 4 + 3] != 0xFF)
+                return false;
+        return true;
+    case PixelFormat_RGBA4444:
+    case PixelFormat_RGBA5551:
+    {
+        // Alpha is the low bits of each little-endian 16-bit pixel: 4 bits, or 1.
+        const uint8_t mask = format == PixelFormat_RGBA4444 ? 0x0F : 0x01;
+        for (size_t i = 0; i < count; ++i)
+            if ((bytes[i * 2] & mask) != mask)
+                return false;
+        return true;
+    }
+    case PixelFormat_RGB565:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 Image::Image(PixelFormat format, int w, int h, void* pixels)
     : mWidth(w), mHeight(h), mPixelFormat(format), mFullWidth(w), mFullHeight(h)
@@ -89,6 +124,7 @@ Image::Image(PixelFormat format, int w, int h, void* pixels)
     }
     gl.BindTexture(GL_TEXTURE_2D, unsigned(previousTexture));
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+    mOpaque = hasStorage && pixels != nullptr && w > 0 && h > 0 && AllOpaque(format, pixels, size_t(w) * size_t(h));
 }
 
 Image::~Image()

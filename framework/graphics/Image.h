@@ -62,7 +62,9 @@ public:
                         const VezeMatrix3& m, bool linearFilter, float x, float y, bool centre);
     void TexBltTransformed(const VezeMatrix3& m, const TRect<int>& src, const Color& color, int drawMode,
                            bool linearFilter, const TRect<int>* clip, float x, float y, bool centre);
-    // Six vertices straight into the batch, keeping the texture's recorded filter.
+    // Six vertices straight into the batch, keeping the texture's recorded filter; a draw at whole
+    // pixels samples nearest, and an opaque picture drawn so draws without blending (the same
+    // pixels, less work for a software renderer).
     void FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror);
     // Unclipped and untransformed; count * 3 must fit the batch. Corner u and v are fractions of
     // this image.
@@ -87,6 +89,11 @@ public:
     int mFullHeight = 0;
     bool mOwnsTexture = false;
     bool mLinearFilter = true;
+    // Whether the texture samples nearest although its recorded filter is linear: a draw that
+    // lays the texels one to one on the pixels switches it (either filter gives those pixels).
+    bool mSampledNearest = false;
+    // Every pixel of the picture is fully opaque (known for pictures made from pixels).
+    bool mOpaque = false;
 };
 
 } // namespace Veze

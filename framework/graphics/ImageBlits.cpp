@@ -9,11 +9,16 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/graphics/VertexList.h"
 
+#include <cmath>
+
 namespace Veze
 {
 
 namespace
 {
+
+// The smallest picture (in pixels) that a one-to-one draw samples nearest and draws opaque.
+constexpr int kExactBlitMinPixels = 128 * 128;
 
 // Everything the batch's 16-bit positions (eighths of a unit) can hold.
 const TRect<int> kLargestClip(-4095, -4095, 8189, 8189);
@@ -42,11 +47,18 @@ VezeMatrix3 Translation(float x, float y)
 
 void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror)
 {
-    SetupDraw(this, drawMode, mLinearFilter);
+    const unsigned colour = PremultiplyColor(color);
+    // Whole pixels under a world turned by quarter turns: each texel lands on one pixel centre. Only
+    // large pictures take the cheaper way: switching the sampling ends the batch, which small
+    // pictures drawn among others would pay for more than they gain.
+    const bool exact = src.mWidth * src.mHeight >= kExactBlitMinPixels && x == std::floor(x) && y == std::floor(y) &&
+                       std::fmod(WorldRotation, 90.0f) == 0.0f;
+    const Image* owner = mParentImage != nullptr ? mParentImage : this;
+    const bool opaque = exact && owner->mOpaque && drawMode == 0 && (colour >> 24) == 0xFF;
+    SetupDraw(this, drawMode, mLinearFilter, exact, opaque);
     BeginPrimitive(6, GL_TRIANGLES);
     const float x2 = x + float(src.mWidth);
     const float y2 = y + float(src.mHeight);
-    const unsigned colour = PremultiplyColor(color);
     float u1 = 0;
     float v1 = 0;
     float u2 = 0;

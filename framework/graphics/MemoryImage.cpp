@@ -70,6 +70,7 @@ void MemoryImage::Create(int w, int h, PixelFormat format)
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     mLinearFilter = true;
+    mSampledNearest = false;
     mMaxU = float(w) / float(mTextureWidth);
     mMaxV = float(h) / float(mTextureHeight);
 

@@ -22,6 +22,7 @@ int ColorsCount = 0;
 uint32_t GlobalColor = 0xFFFFFFFF;
 unsigned CurrentPrimitive = kNoPrimitive;
 int CurrentDrawingMode = 0;
+bool BlendingOff = false;
 unsigned CurrentTexture = 0;
 bool NoTextureBound = true;
 bool gGLTextureEnabled = false;
@@ -120,6 +121,7 @@ void InitializeContext()
     gl.Translatef(32768, 32768, 0);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     CurrentDrawingMode = 0;
+    BlendingOff = false;
     NoTextureBound = true;
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.Disable(GL_TEXTURE_2D);
@@ -261,33 +263,55 @@ void FlushGraphics()
     CurrentPrimitive = kNoPrimitive;
 }
 
-void SetupDraw(Image* image, int drawMode, bool linearFilter)
+void SetupDraw(Image* image, int drawMode, bool linearFilter, bool exact, bool opaque)
 {
     Image* owner = nullptr;
-    bool filterChanges = false;
+    bool recordChanges = false;
+    bool samplingChanges = false;
+    bool nearest = !linearFilter;
     if (image == nullptr)
         BindNoTexture();
     else
     {
         BindTexture(image->mTexture);
         owner = image->mParentImage ? image->mParentImage : image;
-        filterChanges = owner->mLinearFilter != linearFilter;
+        recordChanges = owner->mLinearFilter != linearFilter;
+        // Texels laid one to one on the pixels come out the same either way; nearest is cheaper.
+        nearest = exact || !linearFilter;
+        samplingChanges = nearest != (owner->mSampledNearest || !owner->mLinearFilter);
     }
     const bool modeChanges = drawMode != CurrentDrawingMode;
-    if (modeChanges || filterChanges)
+    const bool blendingChanges = opaque != BlendingOff;
+    if (modeChanges || samplingChanges || blendingChanges)
         FlushGraphics();
-    if (filterChanges)
+    if (samplingChanges)
     {
-        const int f = linearFilter ? GL_LINEAR : GL_NEAREST;
+        const int f = nearest ? GL_NEAREST : GL_LINEAR;
         GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-        owner->mLinearFilter = linearFilter;
-        image->mLinearFilter = linearFilter;
+    }
+    if (owner != nullptr)
+    {
+        if (recordChanges)
+        {
+            owner->mLinearFilter = linearFilter;
+            image->mLinearFilter = linearFilter;
+        }
+        owner->mSampledNearest = nearest && linearFilter;
     }
     if (modeChanges)
     {
         GL().BlendFunc(GL_ONE, drawMode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         CurrentDrawingMode = drawMode;
+    }
+    if (blendingChanges)
+    {
+        // An opaque picture drawn whole over the pixels replaces them: blending would too.
+        if (opaque)
+            GL().Disable(GL_BLEND);
+        else
+            GL().Enable(GL_BLEND);
+        BlendingOff = opaque;
     }
 }
 

@@ -37,6 +37,8 @@ extern int ColorsCount; // 0 while every vertex has GlobalColor, else VertexCoun
 extern uint32_t GlobalColor;
 extern unsigned CurrentPrimitive;
 extern int CurrentDrawingMode;
+// Blending is off for the batch (an opaque picture drawn one to one).
+extern bool BlendingOff;
 extern unsigned CurrentTexture;
 extern bool NoTextureBound;
 extern bool gGLTextureEnabled;
@@ -61,7 +63,10 @@ void BeginPrimitive(int vertexCount, unsigned primitive);
 // colour is premultiplied 0xAABBGGRR; no capacity check (BeginPrimitive announced the room).
 void AddVertex(float x, float y, unsigned colour, float u, float v);
 void FlushGraphics();
-void SetupDraw(Image* image, int drawMode, bool linearFilter);
+// exact: the draw lays the image's texels one to one on pixel centres (sampled nearest); opaque:
+// it also covers its pixels fully (an opaque picture, an opaque colour, the normal mode), so it
+// draws without blending.
+void SetupDraw(Image* image, int drawMode, bool linearFilter, bool exact = false, bool opaque = false);
 void SetRenderTarget(unsigned framebuffer, int width, int height);
 void SetRenderTargetToMainFrameBuffer();
 bool IsFullScreenClip(const TRect<int>* clip);

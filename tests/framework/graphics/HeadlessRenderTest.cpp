@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 
 #include <memory>
+#include <vector>
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PremultiplyColor.h"
@@ -185,6 +186,73 @@ TEST_F(HeadlessRenderTest, ImageFileDrawnPlainAndMirrored)
     EXPECT_EQ(ScreenPixel(205, 205), kGreen);
     EXPECT_EQ(ScreenPixel(215, 205), kRed);
     EXPECT_EQ(ScreenPixel(125, 205), kClear);
+}
+
+// A large picture drawn at whole pixels samples nearest, and without blending when it is opaque:
+// the pixels are the ones the linear, blended draw gives, the screen turned as the game turns it.
+TEST_F(HeadlessRenderTest, OneToOneBlitsGiveThePixelsOfTheFilteredBlendedDraw)
+{
+    constexpr int kW = 200;
+    constexpr int kH = 150;
+    struct Case
+    {
+        const char* mName;
+        bool mSeeThrough; // some pixels half transparent
+    };
+    const Case cases[] = {{"opaque", false}, {"see-through", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        std::vector<uint32_t> pixels(size_t(kW) * kH);
+        uint32_t seed = 12345;
+        for (uint32_t& pixel : pixels)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            pixel = (seed >> 8) | 0xFF000000u;
+            if (c.mSeeThrough && (seed & 3) == 0)
+                pixel = (pixel & 0x007F7F7Fu) | 0x80000000u; // premultiplied, alpha 128
+        }
+        const auto frame = [&](bool oneToOne)
+        {
+            ::Veze::Test::ResetRenderer();
+            SetScreenSize(1024, 768);
+            SetWorldRotation(90);
+            InitGraphics();
+            BeginFrame();
+            Image image(PixelFormat_RGBA8888, kW, kH, pixels.data());
+            EXPECT_EQ(image.mOpaque, !c.mSeeThrough);
+            {
+                Graphics screen;
+                AutoCrit lock(GraphicsCritSect);
+                screen.SetupDestContext();
+                SetupDraw(nullptr, 0, true);
+                Quad(0, 0, 400, 300, 0xFF204060u); // something under the picture
+                if (oneToOne)
+                    image.Blt(37, 41, TRect<int>(0, 0, kW, kH), Color::White, 0);
+                else
+                {
+                    SetupDraw(&image, 0, true);
+                    float u1, v1, u2, v2;
+                    image.GetTexCoord(0, 0, &u1, &v1);
+                    image.GetTexCoord(kW, kH, &u2, &v2);
+                    Quad(37, 41, kW, kH, 0xFFFFFFFFu, u1, v1, u2, v2);
+                }
+                EXPECT_EQ(BlendingOff, oneToOne && !c.mSeeThrough);
+                FlushGraphics();
+            }
+            EndFrame();
+            SwitchToMainContext();
+            return mContext.ReadPixels(mContext.MainFrameBuffer(), 0, 0, HeadlessGLContext::kMainWidth,
+                                       HeadlessGLContext::kMainHeight);
+        };
+        const std::vector<uint32_t> filtered = frame(false);
+        const std::vector<uint32_t> oneToOne = frame(true);
+        ASSERT_EQ(filtered.size(), oneToOne.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < filtered.size(); ++i)
+            differing += filtered[i] != oneToOne[i];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace Veze
@@ -194,6 +197,85 @@ TEST_F(ImageBlitTest, StretchingFiltersAsAskedAndEmptySourcesDrawNothing)
     mImg.StretchBlt(TRect<int>(10, 10, 40, 20), TRect<int>(0, 0, 0, 10), mScreen, Color::White, 0, false,
                     false);
     EXPECT_EQ(VertexCount, 0);
+}
+
+// A large picture laid on whole pixels samples nearest, and blends not at all when it and its tint
+// are opaque; at half a pixel, small, or see-through, it draws as recorded. A later draw that is
+// not one to one finds the recorded linear filter again.
+TEST_F(ImageBlitTest, OneToOneBlitsOfLargePicturesSampleNearestAndOpaqueOnesDoNotBlend)
+{
+    struct Case
+    {
+        const char* mName;
+        int mSize;
+        float mX;
+        uint32_t mCorner; // the first pixel; the others are opaque white
+        int mTintAlpha;
+        bool mNearest;
+        bool mBlendingOff;
+    };
+    const Case cases[] = {
+        {"opaque at whole pixels", 128, 10, 0xFFFFFFFF, 255, true, true},
+        {"one see-through pixel", 128, 10, 0x7F7F7F7F, 255, true, false},
+        {"see-through tint", 128, 10, 0xFFFFFFFF, 200, true, false},
+        {"half a pixel over", 128, 10.5f, 0xFFFFFFFF, 255, false, false},
+        {"small", 100, 10, 0xFFFFFFFF, 255, false, false},
+    };
+    const std::string nearest = "TexParameteri(3553, 10240, 9728)";
+    const std::string linear = "TexParameteri(3553, 10240, 9729)";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        std::vector<uint32_t> pixels(size_t(c.mSize) * size_t(c.mSize), 0xFFFFFFFF);
+        pixels[0] = c.mCorner;
+        Image img(PixelFormat_RGBA8888, c.mSize, c.mSize, pixels.data());
+        mGL.ClearRecord();
+        img.BltF(c.mX, 20, TRect<int>(0, 0, c.mSize, c.mSize), Color(255, 255, 255, c.mTintAlpha), 0);
+        FlushGraphics();
+        const auto calls = mGL.Describe();
+        const auto has = [&](const std::string& call) { return std::count(calls.begin(), calls.end(), call) > 0; };
+        EXPECT_EQ(has(nearest), c.mNearest);
+        EXPECT_EQ(has("Disable(3042)"), c.mBlendingOff);
+        EXPECT_EQ(BlendingOff, c.mBlendingOff);
+        EXPECT_TRUE(img.mLinearFilter);
+
+        mGL.ClearRecord();
+        img.BltF(10.5f, 20, TRect<int>(0, 0, c.mSize, c.mSize), Color::White, 0);
+        FlushGraphics();
+        const auto after = mGL.Describe();
+        EXPECT_EQ(std::count(after.begin(), after.end(), linear), c.mNearest ? 1 : 0);
+        EXPECT_EQ(std::count(after.begin(), after.end(), std::string("Enable(3042)")), c.mBlendingOff ? 1 : 0);
+        EXPECT_FALSE(BlendingOff);
+    }
+}
+
+TEST_F(ImageBlitTest, PicturesOfEveryFormatKnowWhetherTheyAreOpaque)
+{
+    struct Case
+    {
+        PixelFormat mFormat;
+        uint32_t mPixel; // the second of two pixels; the first is opaque in every format
+        bool mOpaque;
+    };
+    // 16-bit pixels are little-endian words with alpha in the low bits.
+    const Case cases[] = {
+        {PixelFormat_RGBA8888, 0xFFFFFFFF, true},  {PixelFormat_RGBA8888, 0xFEFFFFFF, false},
+        {PixelFormat_RGBA4444, 0xFFFF, true},      {PixelFormat_RGBA4444, 0xFFFE, false},
+        {PixelFormat_RGBA5551, 0x0001, true},      {PixelFormat_RGBA5551, 0xFFFE, false},
+        {PixelFormat_RGB565, 0x0000, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.mFormat) << " " << std::hex << c.mPixel);
+        uint32_t pixels[2] = {0xFFFFFFFF, c.mPixel};
+        if (c.mFormat != PixelFormat_RGBA8888)
+        {
+            const uint16_t words[2] = {0xFFFF, uint16_t(c.mPixel)};
+            std::memcpy(pixels, words, sizeof(words));
+        }
+        Image img(c.mFormat, 2, 1, pixels);
+        EXPECT_EQ(img.mOpaque, c.mOpaque);
+    }
 }
 
 TEST_F(ImageBlitTest, TriangleCornersTakeTheirOwnColourOrTheTint)

@@ -239,22 +239,26 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         break;
-    case 5: // dialog: a rim around a clear middle, where the game draws its own striped fill
-        RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - 4, r);
+    case 5: // dialog: a title band over the top third, a rim around a clear body where the game
+    {       // draws its own striped fill; the body's edges keep to the grid the box is cut by
+        const double rim = c.w / 4;
+        RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - 4, c.w / 3.0);
         SetRgb(cr, base, 0.94);
         cairo_fill_preserve(cr);
         SetRgb(cr, RgbOf(0xF5B841));
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
-        RoundedRect(cr, c.x + 8, c.y + 8, c.w - 16, c.h - 16, r * 0.7);
+        const double top = c.y + c.h / 3;
+        cairo_rectangle(cr, c.x + rim - 1, top - 1, c.w - 2 * rim + 2, c.h - c.h / 3 - rim + 2);
         SetRgb(cr, Rgb{1, 1, 1}, 0.25);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_rectangle(cr, c.x + c.w / 3, c.y + c.h / 3, c.w / 3, c.h / 3);
+        cairo_rectangle(cr, c.x + rim, top, c.w - 2 * rim, c.h - c.h / 3 - rim);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         break;
+    }
     default:
         Panel(cr, c.x, c.y, c.w, c.h, r, base);
         break;

@@ -233,7 +233,7 @@ void AddDialog(Table& t)
     // Sheet three.
     t.Add("IMAGE_BUTTON_ORANGE", 200, 2 * 56, 2, 1, Paint::Button, 0xFF8A2A);
     t.Add("IMAGE_CATCHERGLOW", 160, 48, 1, 1, Paint::Glow, kGold);
-    t.Add("IMAGE_DLG_DIALOGBOX", 96, 96, 3, 3, Paint::Box, kNight, "", 5);
+    t.Add("IMAGE_DLG_DIALOGBOX", 96, 240, 3, 3, Paint::Box, kNight, "", 5);
     t.Add("IMAGE_FEVERRAINBOW", 256, 64, 1, 1, Paint::Ray, kWhite, "", 2);
     t.Add("IMAGE_FLAMETRAIL", 32, 32, 1, 1, Paint::Glow, 0xFF7A1A);
     t.Add("IMAGE_INT_BALLOTRON_COVER_LEFT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);

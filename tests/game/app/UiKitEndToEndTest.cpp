@@ -361,8 +361,8 @@ TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShado
     EXPECT_EQ(Pixel(600, 420), content);
     EXPECT_EQ(Pixel(600, 500), content);
     EXPECT_LT(Red(Pixel(600, 558)), Red(Pixel(600, 540)));
-    EXPECT_TRUE(Near(Pixel(600, 357), Rgb(0, 67, 0)))
-        << std::hex << Pixel(600, 357) << " nothing above the area";
+    EXPECT_EQ(Pixel(600, 357), Pixel(430, 357))
+        << std::hex << Pixel(600, 357) << " nothing above the area: the title band as beside it";
     EXPECT_TRUE(Near(Pixel(600, 563), Rgb(23, 11, 100))) << std::hex << Pixel(600, 563) << " nor below it";
 
     mApp->mWidgetManager->RemoveWidget(dialog);

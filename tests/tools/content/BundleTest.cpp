@@ -292,10 +292,14 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     for (int y = 0; y < guide->mHeight; ++y)
         EXPECT_GT(PixelOf(Manager(), "IMAGE_GUIDERECT", guide->mWidth / 2, y) >> 24, 0u) << y;
     // A stretch box is one box cut in thirds: the middle of its corner cel lies inside it, the
-    // dialog frame's middle third is clear for the game's own fill, and a scroll shadow reaches
-    // past the 20 rows the scroll area hides.
+    // dialog frame's top third is a title band over the rows the game's own fill leaves out, its
+    // middle third is clear for that fill, and a scroll shadow reaches past the 20 rows the scroll
+    // area hides.
+    const Image* box = ImageOf(IMAGE_DLG_DIALOGBOX_ID);
+    ASSERT_GE(box->mHeight / 3, DIALOG_FILL_MARGIN_TOP);
     EXPECT_GE(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", 16, 16) >> 24, 0xE0u);
-    EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", 48, 48) >> 24, 0u);
+    EXPECT_GE(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, box->mHeight / 3 - 8) >> 24, 0xE0u);
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, box->mHeight / 2) >> 24, 0u);
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 16, 16) >> 24,
               PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 24, 24) >> 24);
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mHeight, 20 + 16);

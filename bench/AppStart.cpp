@@ -11,9 +11,9 @@
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/ZozuvaButton.h"
 #include "game/data/ProfileMgr.h"
 #include "game/screens/LoadingScreen.h"
-#include "game/app/ZozuvaButton.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,10 +144,12 @@ void BM_StartToMainMenu(benchmark::State& state)
         LoadingScreen* loading = nullptr;
         const bool ready = RunShellUntil(
             shell, host,
-            [&] {
+            [&]
+            {
                 DaraduvovApp* app = GetAppObject();
                 loading = app != nullptr ? dynamic_cast<LoadingScreen*>(app->mLoadingScreen) : nullptr;
-                return loading != nullptr && loading->mPlayButton != nullptr && loading->mPlayButton->mVisible;
+                return loading != nullptr && loading->mPlayButton != nullptr &&
+                       loading->mPlayButton->mVisible;
             },
             3000);
         DaraduvovApp* app = GetAppObject();
@@ -250,9 +252,10 @@ void BM_FreshProcessToMainMenu(benchmark::State& state)
                                                            "  if NewUserDialog\n    type Bench\n    return\n"
                                                            "  end\n  if MainMenu\n    report menu\n    quit\n"
                                                            "  end\nend\nquit\n");
-    const std::filesystem::path next = write("next.txt", "until LoadingScreen\nrepeat 100\n  wait 0.1\n"
-                                                         "  if MainMenu\n    report menu\n    quit\n  end\n"
-                                                         "  if LoadingScreen\n    tap 440 596\n  end\nend\nquit\n");
+    const std::filesystem::path next =
+        write("next.txt", "until LoadingScreen\nrepeat 100\n  wait 0.1\n"
+                          "  if MainMenu\n    report menu\n    quit\n  end\n"
+                          "  if LoadingScreen\n    tap 440 596\n  end\nend\nquit\n");
     if (RunProgram(program, first, out) < 0 || !FileHasLine(out, "report menu"))
     {
         state.SkipWithError("the first start did not reach the main menu");

@@ -124,7 +124,8 @@ Image::Image(PixelFormat format, int w, int h, void* pixels)
     }
     gl.BindTexture(GL_TEXTURE_2D, unsigned(previousTexture));
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
-    mOpaque = hasStorage && pixels != nullptr && w > 0 && h > 0 && AllOpaque(format, pixels, size_t(w) * size_t(h));
+    mOpaque =
+        hasStorage && pixels != nullptr && w > 0 && h > 0 && AllOpaque(format, pixels, size_t(w) * size_t(h));
 }
 
 Image::~Image()

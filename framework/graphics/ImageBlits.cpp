@@ -51,8 +51,8 @@ void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color,
     // Whole pixels under a world turned by quarter turns: each texel lands on one pixel centre. Only
     // large pictures take the cheaper way: switching the sampling ends the batch, which small
     // pictures drawn among others would pay for more than they gain.
-    const bool exact = src.mWidth * src.mHeight >= kExactBlitMinPixels && x == std::floor(x) && y == std::floor(y) &&
-                       std::fmod(WorldRotation, 90.0f) == 0.0f;
+    const bool exact = src.mWidth * src.mHeight >= kExactBlitMinPixels && x == std::floor(x) &&
+                       y == std::floor(y) && std::fmod(WorldRotation, 90.0f) == 0.0f;
     const Image* owner = mParentImage != nullptr ? mParentImage : this;
     const bool opaque = exact && owner->mOpaque && drawMode == 0 && (colour >> 24) == 0xFF;
     SetupDraw(this, drawMode, mLinearFilter, exact, opaque);

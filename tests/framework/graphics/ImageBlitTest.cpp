@@ -233,7 +233,8 @@ TEST_F(ImageBlitTest, OneToOneBlitsOfLargePicturesSampleNearestAndOpaqueOnesDoNo
         img.BltF(c.mX, 20, TRect<int>(0, 0, c.mSize, c.mSize), Color(255, 255, 255, c.mTintAlpha), 0);
         FlushGraphics();
         const auto calls = mGL.Describe();
-        const auto has = [&](const std::string& call) { return std::count(calls.begin(), calls.end(), call) > 0; };
+        const auto has = [&](const std::string& call)
+        { return std::count(calls.begin(), calls.end(), call) > 0; };
         EXPECT_EQ(has(nearest), c.mNearest);
         EXPECT_EQ(has("Disable(3042)"), c.mBlendingOff);
         EXPECT_EQ(BlendingOff, c.mBlendingOff);
@@ -244,7 +245,8 @@ TEST_F(ImageBlitTest, OneToOneBlitsOfLargePicturesSampleNearestAndOpaqueOnesDoNo
         FlushGraphics();
         const auto after = mGL.Describe();
         EXPECT_EQ(std::count(after.begin(), after.end(), linear), c.mNearest ? 1 : 0);
-        EXPECT_EQ(std::count(after.begin(), after.end(), std::string("Enable(3042)")), c.mBlendingOff ? 1 : 0);
+        EXPECT_EQ(std::count(after.begin(), after.end(), std::string("Enable(3042)")),
+                  c.mBlendingOff ? 1 : 0);
         EXPECT_FALSE(BlendingOff);
     }
 }
@@ -259,9 +261,9 @@ TEST_F(ImageBlitTest, PicturesOfEveryFormatKnowWhetherTheyAreOpaque)
     };
     // 16-bit pixels are little-endian words with alpha in the low bits.
     const Case cases[] = {
-        {PixelFormat_RGBA8888, 0xFFFFFFFF, true},  {PixelFormat_RGBA8888, 0xFEFFFFFF, false},
-        {PixelFormat_RGBA4444, 0xFFFF, true},      {PixelFormat_RGBA4444, 0xFFFE, false},
-        {PixelFormat_RGBA5551, 0x0001, true},      {PixelFormat_RGBA5551, 0xFFFE, false},
+        {PixelFormat_RGBA8888, 0xFFFFFFFF, true}, {PixelFormat_RGBA8888, 0xFEFFFFFF, false},
+        {PixelFormat_RGBA4444, 0xFFFF, true},     {PixelFormat_RGBA4444, 0xFFFE, false},
+        {PixelFormat_RGBA5551, 0x0001, true},     {PixelFormat_RGBA5551, 0xFFFE, false},
         {PixelFormat_RGB565, 0x0000, true},
     };
     for (const Case& c : cases)

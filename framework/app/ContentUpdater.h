@@ -10,6 +10,11 @@
 namespace Veze
 {
 
+// The notice of the newest content version and its texts, below the documents folder, where the
+// update-available check reads it. Content that an update installs carries it at the same path
+// below the caches folder (in its "net_content" folder), and the install copies it across.
+inline constexpr const char* kLatestVersionNoticePath = "net_content/latestVersion.cfg";
+
 class ContentUpdater
 {
 public:

@@ -1,11 +1,15 @@
 // The update-available check of the loading screen: the version file under the documents folder
 // names the newest content version and a notice text per language; a version newer than the one
-// the player was told about is recorded with the text and offered three times on the main menu.
+// the player was told about, compared number by number as the content update compares its
+// versions, is recorded with the text and offered three times on the main menu.
+#include "framework/app/ContentUpdater.h"
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParser.h"
-#include "framework/platform/host/NativeServices.h"
 #include "framework/util/StringUtil.h"
+#include "framework/util/VersionCompare.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/TextFilter.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/screens/LoadingScreen.h"
 
@@ -40,7 +44,7 @@ std::wstring CleanNoticeText(const std::wstring& text)
     {
         if (clean.size() >= kMaxNoticeLength)
             break;
-        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+        if (!IsControlChar(c))
             clean += c;
     }
     return clean;
@@ -57,7 +61,8 @@ void LoadingScreen::CheckUpdateAvailible()
     ConfigParser parser(true);
     try
     {
-        parser.Open(GetDocumentsDir() + "net_content/latestVersion.cfg", true);
+        // The documents folder as the content update that places the file names it.
+        parser.Open(GetPlayerDocumentsDir() + kLatestVersionNoticePath, true);
         while (parser.ReadNext())
         {
             if (parser.GetType() != kKeyValueItem)
@@ -87,7 +92,8 @@ void LoadingScreen::CheckUpdateAvailible()
     PlayerInfo* player = mApp->mCurPlayer;
     if (player == nullptr)
         return;
-    if (!version.empty() && player->mLatestVersion < version)
+    if (!version.empty() &&
+        CompareVersions(WStringToString(player->mLatestVersion), WStringToString(version)) < 0)
     {
         player->mLatestVersion = version;
         player->mUpdateNoticeCount = kNoticeCount;

@@ -29,10 +29,13 @@ public:
     void connectionDidFinish(CachedConnection& connection, const std::string& contentData) override;
     void connectionDidFail(CachedConnection& connection) override;
 
-private:
     // Queues the URIs of an index; false when one is not an https URL on the index's own host
     // and port, or its last part is no plain file name ([A-Za-z0-9._-]+, not "." or "..").
     bool QueueResources(const std::string& index);
+    // Destination file path to URL, fetched in key order.
+    const std::map<std::string, std::string>& GetQueue() const { return mQueue; }
+
+private:
     bool QueueURI(const std::string& uri);
     bool fetchNextResource();
 

@@ -43,11 +43,16 @@ ContentUpdateDriver::ContentUpdateDriver()
 }
 
 ContentUpdateDriver::ContentUpdateDriver(const std::string& cachesDir, const std::string& stockDir,
-                                         const ContentUpdateSettings& settings)
+                                         const ContentUpdateSettings& settings,
+                                         const std::string& documentsDir)
     : mVersionFile("1.0.0.0", 24), mLiveDirectory(cachesDir + "net_content"),
       mStagingDirectory(PathBuilder(cachesDir) + "tmpcontent"),
       mVersionFilePath((PathBuilder(PathBuilder(cachesDir) + "liveversion")) + "current.txt"),
-      mStagingNetContent(mStagingDirectory + "net_content"), mStockDirectory(stockDir), mSettings(settings)
+      mStagingNetContent(mStagingDirectory + "net_content"), mStockDirectory(stockDir),
+      mNoticeSource(cachesDir + Veze::kLatestVersionNoticePath),
+      mNoticeTarget((documentsDir.empty() ? Veze::GetHostDocumentsDir() : documentsDir) +
+                    Veze::kLatestVersionNoticePath),
+      mSettings(settings)
 {
     mSettings.mCancel = &mStopping;
     // With its parents: the caches folder itself may not exist yet on a first run.
@@ -118,7 +123,15 @@ void ContentUpdateDriver::ManageUpdate()
         Log("Failed to download latest.txt.");
         return;
     }
-    if (HaveLatestVersion())
+    // An answer that is no version line is an error: the installed version record stays.
+    VersionFile latest("", 24);
+    if (!latest.load(StagedFile("latest.txt")))
+    {
+        Log("latest.txt from the server is not a version line.");
+        Veze::DeleteFile(StagedFile("latest.txt").c_str());
+        return;
+    }
+    if (!(latest > mVersionFile))
     {
         Log("Current version is the latest.");
         UpdateCurrentFile();
@@ -176,24 +189,27 @@ bool ContentUpdateDriver::DownloadFile(const std::string& url, const std::string
     return succeeded;
 }
 
-bool ContentUpdateDriver::HaveLatestVersion() const
-{
-    // A missing or unreadable file leaves the empty version, which is never newer.
-    VersionFile latest("", 24);
-    latest.load(StagedFile("latest.txt"));
-    return !(latest > mVersionFile);
-}
-
 void ContentUpdateDriver::UpdateCurrentFile() const
 {
     const std::string source = StagedFile("latest.txt");
     const std::string& destination = mVersionFilePath.ToString();
     Log(Veze::StrFormat("ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n", source.c_str(),
                         destination.c_str()));
+    // Only a version line ever becomes the installed version record.
+    VersionFile check("", 24);
     Veze::Buffer bytes;
-    if (!Veze::VezeAppBase::ReadBufferFromFile(source, &bytes, false) ||
+    if (!check.load(source) || !Veze::VezeAppBase::ReadBufferFromFile(source, &bytes, false) ||
         !Veze::VezeAppBase::WriteBytesToFile(destination, bytes.GetDataPtr(), bytes.GetDataLen()))
         Log("Failed to update current.txt\n");
+}
+
+void ContentUpdateDriver::PlaceLatestVersionNotice() const
+{
+    Veze::Buffer bytes;
+    if (!Veze::VezeAppBase::ReadBufferFromFile(mNoticeSource, &bytes, false))
+        return;
+    if (!Veze::VezeAppBase::WriteBytesToFile(mNoticeTarget, bytes.GetDataPtr(), bytes.GetDataLen()))
+        Log("Failed to place " + mNoticeTarget);
 }
 
 void ContentUpdateDriver::ResetToStock()
@@ -301,6 +317,7 @@ void ContentUpdateDriver::ApplyUpdates()
     if (installed && deleted)
     {
         UpdateCurrentFile();
+        PlaceLatestVersionNotice();
         Veze::DeleteFile(StagedFile("manifest.xml").c_str());
         Veze::DeleteFile(StagedFile("update.vda").c_str());
         Veze::DeleteFile(StagedFile("latest.txt").c_str());

@@ -5,7 +5,10 @@
 // patches that copy. Nothing is installed while the game runs: the next start installs a staged
 // result over the live folder before the game reads any content. When a patch fails the global
 // package builds the content afresh; when that fails too the live folder is reset to the stock
-// copy of the bundle. Failures only go to the log.
+// copy of the bundle. Failures only go to the log. A version file from the server that does not
+// parse is an error: it is never taken for the installed version. When installed content holds
+// the notice of the newest version (Veze::kLatestVersionNoticePath), the install copies it to the
+// documents folder, where the update-available check reads it.
 //
 // Server layout under <site prefix>/<product>/: "latest.txt", "<installed version>/<locale>/
 // manifest.xml" and "global/<locale>/manifest.xml"; each manifest lists its "update.vda".
@@ -29,9 +32,10 @@ class ContentUpdateDriver : public Veze::ContentUpdater
 public:
     // The application's caches folder, the bundle's stock "net_content" and default settings.
     ContentUpdateDriver();
-    // CACHESDIR ends in "/"; an empty STOCKDIR asks the bundle for "net_content" when needed.
+    // CACHESDIR and DOCUMENTSDIR end in "/"; an empty STOCKDIR asks the bundle for "net_content"
+    // when needed; an empty DOCUMENTSDIR is the application's documents folder.
     ContentUpdateDriver(const std::string& cachesDir, const std::string& stockDir,
-                        const ContentUpdateSettings& settings);
+                        const ContentUpdateSettings& settings, const std::string& documentsDir = "");
     // Stops a running worker's transfer and waits for the worker.
     ~ContentUpdateDriver() override;
     ContentUpdateDriver(const ContentUpdateDriver&) = delete;
@@ -49,8 +53,9 @@ private:
     void ManageUpdate();
     bool FileExists(const std::string& path) const;
     bool DownloadFile(const std::string& url, const std::string& fileName, const std::string& folder) const;
-    bool HaveLatestVersion() const;
     void UpdateCurrentFile() const;
+    // Copies the notice of the newest version from the live content to the documents folder.
+    void PlaceLatestVersionNotice() const;
     void ResetToStock();
     bool ApplyContentChanges(const std::string& archivePath, const std::string& folder) const;
     bool DoGlobalUpdate();
@@ -70,6 +75,8 @@ private:
     std::string mLocale;
     std::string mStagingNetContent;
     std::string mStockDirectory;
+    std::string mNoticeSource;
+    std::string mNoticeTarget;
     ContentUpdateSettings mSettings;
     // The one worker of this driver; joined before another starts and on destruction.
     std::thread mWorker;

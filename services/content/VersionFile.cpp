@@ -1,6 +1,8 @@
 // Parsing, comparing and ageing the content version files.
 #include "services/content/VersionFile.h"
 
+#include "framework/util/VersionCompare.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -24,16 +26,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Reads one decimal number at P and steps past it; values beyond 32 bits wrap as unsigned
-// conversion does.
-int32_t ReadNumber(const std::string& text, size_t& p)
-{
-    uint32_t value = 0;
-    while (p < text.size() && IsDigit(text[p]))
-        value = value * 10 + uint32_t(text[p++] - '0');
-    return int32_t(value);
-}
-
 } // namespace
 
 VersionFile::VersionFile(const std::string& version, int32_t updateInterval)
@@ -51,7 +43,7 @@ bool VersionFile::parseVersionInfo(const std::string& line)
         const size_t start = p;
         while (p < end && IsDigit(line[p]))
             ++p;
-        if (p == start)
+        if (p == start || !Veze::DigitsFitInt32(std::string_view(line).substr(start, p - start)))
             return false;
         if (p < end && line[p] == '.')
         {
@@ -74,6 +66,8 @@ bool VersionFile::parseVersionInfo(const std::string& line)
         ++p;
     if (p < end && !IsBlank(line[p]) && line[p] != ',')
         return false;
+    if (!Veze::DigitsFitInt32(std::string_view(line).substr(hoursStart, p - hoursStart)))
+        return false;
 
     mVersion = version;
     mUpdateInterval = std::atoi(line.substr(hoursStart, p - hoursStart).c_str());
@@ -85,51 +79,31 @@ void VersionFile::setVersion(const std::string& version)
     parseVersionInfo(version + "," + std::to_string(mUpdateInterval));
 }
 
-void VersionFile::load(const std::string& path)
+bool VersionFile::load(const std::string& path)
 {
-    load(path, int64_t(std::time(nullptr)));
+    return load(path, int64_t(std::time(nullptr)));
 }
 
-void VersionFile::load(const std::string& path, int64_t now)
+bool VersionFile::load(const std::string& path, int64_t now)
 {
     FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)
-        return;
+        return false;
     char buffer[kMaxLineLength + 1] = {};
-    if (std::fgets(buffer, sizeof buffer, file) != nullptr)
-        parseVersionInfo(buffer);
+    const bool valid = std::fgets(buffer, sizeof buffer, file) != nullptr && parseVersionInfo(buffer);
     struct stat info;
     const bool haveStatus = fstat(fileno(file), &info) == 0;
     std::fclose(file);
     if (!haveStatus)
-        return;
+        return valid;
     // Whole seconds in 64 bits, so neither the interval nor the clock can overflow.
     mUpdateCheckNeeded = now - int64_t(mUpdateInterval) * 3600 > int64_t(info.st_mtime);
+    return valid;
 }
 
 bool VersionFile::operator>(const VersionFile& other) const
 {
-    if (mVersion == other.mVersion)
-        return false;
-    const std::string& a = mVersion;
-    const std::string& b = other.mVersion;
-    size_t pa = 0;
-    size_t pb = 0;
-    for (;;)
-    {
-        if (pa >= a.size())
-            return false;
-        if (pb >= b.size())
-            return true;
-        const int32_t na = ReadNumber(a, pa);
-        const int32_t nb = ReadNumber(b, pb);
-        if (pa < a.size())
-            ++pa;
-        if (pb < b.size())
-            ++pb;
-        if (na != nb)
-            return na > nb;
-    }
+    return Veze::CompareVersions(mVersion, other.mVersion) > 0;
 }
 
 } // namespace DynamicContent

@@ -17,11 +17,12 @@ public:
 
     // Reads the first line (at most 255 characters); a valid line replaces version and interval.
     // When the file exists the check becomes due once it is more than the interval old; a file
-    // that cannot be opened changes nothing.
-    void load(const std::string& path);
+    // that cannot be opened changes nothing. True when the file held a valid line.
+    bool load(const std::string& path);
     // The same with the current time given, in seconds since 1970.
-    void load(const std::string& path, int64_t now);
-    // True for a valid line, which then sets version and interval; false changes nothing.
+    bool load(const std::string& path, int64_t now);
+    // True for a valid line, which then sets version and interval; false changes nothing. A
+    // version number or an interval beyond 2147483647 makes the line invalid.
     bool parseVersionInfo(const std::string& line);
     // A valid version replaces the version and keeps the interval.
     void setVersion(const std::string& version);
@@ -30,8 +31,8 @@ public:
     int32_t getUpdateInterval() const { return mUpdateInterval; }
     bool updateCheckNeeded() const { return mUpdateCheckNeeded; }
 
-    // True when this version is newer: 1.10 > 1.9, 1.0.1 > 1.0; 1.0 and 1.00 are equal; the
-    // empty version is never newer.
+    // True when this version is newer (Veze::CompareVersions): 1.10 > 1.9, 1.0.1 > 1.0; 1.0,
+    // 1.00 and 1.0.0 are equal; the empty version is never newer.
     bool operator>(const VersionFile& other) const;
 
 private:

@@ -1,6 +1,7 @@
-// The update-available check: the version file under the documents folder, compared as text
-// with the version the player was last told about, and the notice text in the device language.
-#include "framework/platform/host/NativeServices.h"
+// The update-available check: the version file under the documents folder, compared number by
+// number with the version the player was last told about, and the notice text in the device
+// language.
+#include "game/data/PlayerFiles.h"
 #include "game/screens/LoadingScreen.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/support/ConfigFile.h"
@@ -26,7 +27,7 @@ protected:
         mApp.mCurPlayer = mPlayer;
     }
 
-    static std::string VersionFile() { return GetDocumentsDir() + "net_content/latestVersion.cfg"; }
+    static std::string VersionFile() { return GetPlayerDocumentsDir() + "net_content/latestVersion.cfg"; }
 
     // Runs the check and returns what it wrote to standard output.
     std::string Check()
@@ -53,7 +54,9 @@ TEST_F(UpdateCheckTest, ANewerVersionIsRecordedWithTheTextOfTheDeviceLanguage)
         {L"version: \"1.1\"\ntext_en: \"New levels!\"\n", "EN", L"1.1", 3, L"New levels!"},
         {L"version: \"1.1\"\ntext_en: \"New levels!\"\n", "en-GB", L"1.1", 3, L""},
         {L"VERSION: \"1.1\"\nText_Fr: \"Du neuf\"\ntext_en: \"News\"\n", "fr", L"1.1", 3, L"Du neuf"},
-        {L"version: \"1.0.10\"\ntext_en: \"News\"\n", "en", L"1.0.9", 2, L"old"},
+        {L"version: \"1.0.10\"\ntext_en: \"News\"\n", "en", L"1.0.10", 3, L"News"},
+        {L"version: \"1.0.8\"\ntext_en: \"News\"\n", "en", L"1.0.9", 2, L"old"},
+        {L"version: \"1.0.09\"\ntext_en: \"News\"\n", "en", L"1.0.9", 2, L"old"},
         {L"version: \"1.0.9\"\n", "en", L"1.0.9", 2, L"old"},
         {L"text_en: \"Bell\u0007\ttext\"\nversion: \"1.2\"\n", "en", L"1.2", 3, L"Belltext"},
     };

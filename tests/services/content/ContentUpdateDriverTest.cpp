@@ -67,11 +67,12 @@ protected:
     std::string Live() const { return Caches() + "net_content"; }
     std::string Staged() const { return Caches() + "tmpcontent/net_content"; }
     std::string Current() const { return Caches() + "liveversion/current.txt"; }
+    std::string Documents() const { return mDir.File("documents/"); }
 
     // One start of the game: installs what is staged.
     void Start()
     {
-        ContentUpdateDriver driver(Caches(), mDir.File("stock"), mSettings);
+        ContentUpdateDriver driver(Caches(), mDir.File("stock"), mSettings, Documents());
         driver.ApplyUpdates();
     }
 
@@ -80,7 +81,7 @@ protected:
     {
         testing::internal::CaptureStdout();
         {
-            ContentUpdateDriver driver(Caches(), mDir.File("stock"), mSettings);
+            ContentUpdateDriver driver(Caches(), mDir.File("stock"), mSettings, Documents());
             driver.CheckForUpdates(mServer.Origin() + "/updates", "Gorvel", "en-us");
             driver.WaitForCheck();
         }
@@ -198,6 +199,47 @@ TEST_F(ContentUpdateDriverTest, FailedGlobalPackageResetsToStock)
     EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Staged()));
     EXPECT_FALSE(fs::exists(Current()));
+}
+
+TEST_F(ContentUpdateDriverTest, AnAnswerThatIsNoVersionLineKeepsTheInstalledVersion)
+{
+    for (const char* answer :
+         {"<html>Not here</html>\n", "", "3000000000.0,24\n", "4294967297,24\n", "1.2,2147483648\n"})
+    {
+        WriteFile(Current(), "1.1,0\n");
+        fs::last_write_time(Current(), fs::last_write_time(Current()) - std::chrono::hours(1));
+        Serve("latest.txt", answer);
+        Check();
+        EXPECT_EQ(ReadFile(Current()), "1.1,0\n") << answer;
+        EXPECT_EQ(Requests().back(), "/updates/Gorvel/latest.txt") << answer;
+        EXPECT_FALSE(fs::exists(Staged())) << answer;
+    }
+    // The next start installs nothing and keeps the record too.
+    Start();
+    EXPECT_EQ(ReadFile(Current()), "1.1,0\n");
+    EXPECT_EQ(ReadTree(Live()), kStock);
+}
+
+TEST_F(ContentUpdateDriverTest, InstalledContentPlacesTheNoticeOfTheNewestVersion)
+{
+    const std::string notice = "the notice's bytes";
+    const std::string placed = Documents() + Veze::kLatestVersionNoticePath;
+    PatchArchiveWriter patch = Patch();
+    patch.AddFinal(2, u"latestVersion.cfg", notice);
+    patch.Add(2, notice);
+    Serve("latest.txt", "1.1,12\n");
+    ServeManifest("1.0.0.0/en-us/manifest.xml", "1.0.0.0/en-us/update.vda", patch.Build());
+    Check();
+    EXPECT_FALSE(fs::exists(placed)) << "placed only when the content is installed";
+
+    Start();
+    EXPECT_EQ(ReadFile(Live() + "/latestVersion.cfg"), notice);
+    EXPECT_EQ(ReadFile(placed), notice);
+
+    // Content without a notice leaves the placed one alone.
+    fs::remove(placed);
+    Start();
+    EXPECT_FALSE(fs::exists(placed));
 }
 
 TEST_F(ContentUpdateDriverTest, MissingManifestStopsTheChain)

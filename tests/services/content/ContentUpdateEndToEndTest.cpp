@@ -1,10 +1,19 @@
 // End to end on the headless host: the game, whose bundle names a loopback update site, checks
 // that site once loading is done and stages the update it offers; after a quit, the next start
 // installs the staged content over the live copy in the caches folder and leaves the bundle's
-// stock copy as it was.
+// stock copy as it was. Content that announces its version brings the update notice to the
+// main menu of that start.
 #include "framework/app/ContentUpdater.h"
+#include "framework/widgets/Widget.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/UpdateAvailibleScreen.h"
 #include "services/content/ContentUpdateDriver.h"
+#include "tests/support/ConfigFile.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/HttpsServer.h"
 #include "tests/support/PatchArchiveWriter.h"
@@ -20,6 +29,7 @@
 namespace
 {
 
+using Veze::Test::Coords;
 using Veze::Test::GameDriver;
 using Veze::Test::PatchArchiveWriter;
 using Veze::Test::ReadFile;
@@ -106,6 +116,15 @@ protected:
         mServer.SetFile("/updates/Gorvel/" + path, bytes);
     }
 
+    // Version 1.1 on the site, reached from the installed 1.0 by PATCH.
+    void ServeUpdate(const PatchArchiveWriter& patch)
+    {
+        Serve("latest.txt", "1.1,24\n");
+        Serve("1.0/en-us/manifest.xml",
+              "<Manifest><URI>" + mServer.Origin() + "/updates/Gorvel/1.0/en-us/update.vda</URI></Manifest>");
+        Serve("1.0/en-us/update.vda", patch.Build());
+    }
+
     Veze::Test::HttpsServer mServer;
     Veze::Test::TempDir mStandIn{"e2e-standin"};
     Veze::Test::TempDir mBundle{"e2e-overlay"};
@@ -128,10 +147,7 @@ TEST_F(ContentUpdateEndToEndTest, UpdateStagedByOneRunIsInstalledByTheNext)
     patch.Change(0, 0, {{static_cast<uint32_t>(end), 0, kNewEntry}});
     patch.AddFinal(1, u"1024x768/news.txt", kNewsText);
     patch.Add(1, kNewsText);
-    Serve("latest.txt", "1.1,24\n");
-    Serve("1.0/en-us/manifest.xml",
-          "<Manifest><URI>" + mServer.Origin() + "/updates/Gorvel/1.0/en-us/update.vda</URI></Manifest>");
-    Serve("1.0/en-us/update.vda", patch.Build());
+    ServeUpdate(patch);
 
     {
         GameDriver game(Options());
@@ -164,6 +180,57 @@ TEST_F(ContentUpdateEndToEndTest, UpdateStagedByOneRunIsInstalledByTheNext)
     EXPECT_EQ(mServer.Requests().size(), 3u);
     EXPECT_EQ(Digests(Stock()), stock);
     EXPECT_EQ(ReadFile(Stock() + "/" + kList), list);
+}
+
+TEST_F(ContentUpdateEndToEndTest, AnInstalledVersionNoticeShowsOnTheMainMenu)
+{
+    // The update brings the notice of its version in the configuration format.
+    const std::string noticeText = "Twelve new boards are waiting.";
+    Veze::Test::WriteConfigFile(mHome.File("notice.cfg"),
+                                L"version: \"1.1\"\ntext_en: \"Twelve new boards are waiting.\"\n");
+    const std::string notice = ReadFile(mHome.File("notice.cfg"));
+    PatchArchiveWriter patch;
+    patch.AddFinal(0, u"latestVersion.cfg", notice);
+    patch.Add(0, notice);
+    ServeUpdate(patch);
+    const std::string placed = mHome.File("documents/") + Veze::kLatestVersionNoticePath;
+    {
+        GameDriver game(Options());
+        ASSERT_TRUE(game.Start()) << "no headless display";
+        ASSERT_TRUE(game.WaitForCheck());
+        EXPECT_FALSE(fs::exists(placed)) << "staged, not installed";
+        game.Quit();
+    }
+
+    GameDriver game(Options());
+    ASSERT_TRUE(game.Start());
+    game.WaitForLoadingThread();
+    EXPECT_EQ(ReadFile(placed), notice) << "installed and placed before the game goes on";
+    Veze::DaraduvovApp& app = game.App();
+    auto* loading = dynamic_cast<Veze::LoadingScreen*>(app.mLoadingScreen);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 300));
+    app.mOSLanguage = "en";
+    Veze::PlayerInfo* player = app.mProfileMgr->AddProfile("Ann");
+    app.mCurPlayer = player;
+    const std::wstring installed = player->mLatestVersion;
+
+    // Going on to the main menu runs the check: a version newer than the installed one.
+    game.Tap(Coords::Landscape, 40, 40);
+    auto* menu = dynamic_cast<Veze::MainMenu*>(app.mMainMenu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(player->mLatestVersion, L"1.1") << "after " << std::string(installed.begin(), installed.end());
+    EXPECT_EQ(player->mUpdateNoticeCount, 3);
+    EXPECT_EQ(player->mUpdateNoticeText, L"Twelve new boards are waiting.");
+
+    // The update character slides in with its bubble, which opens the notice.
+    ASSERT_TRUE(game.RunUntil([&] { return menu->mPelkoX == 0 && menu->mUpdateButton->mVisible; }, 600));
+    game.Ticks(5);
+    game.TapWidget(*menu->mUpdateButton);
+    auto* screen = dynamic_cast<Veze::UpdateAvailibleScreen*>(app.mUpdateAvailibleScreen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mUpdateWidget->mUpdateText, std::wstring(noticeText.begin(), noticeText.end()));
+    game.Ticks(60);
 }
 
 } // namespace

@@ -21,9 +21,14 @@ TEST(VersionFileTest, ParsesVersionLines)
         const char* mVersion;
         int mHours;
     } valid[] = {
-        {"1.0.0.0,24", "1.0.0.0", 24}, {"1.2 , ,7", "1.2", 7},
-        {"1.0,24 extra", "1.0", 24},   {"3,0\n", "3", 0},
-        {"2.5 ,,12\r\n", "2.5", 12},   {"10.20,5,junk", "10.20", 5},
+        {"1.0.0.0,24", "1.0.0.0", 24},
+        {"1.2 , ,7", "1.2", 7},
+        {"1.0,24 extra", "1.0", 24},
+        {"3,0\n", "3", 0},
+        {"2.5 ,,12\r\n", "2.5", 12},
+        {"10.20,5,junk", "10.20", 5},
+        {"2147483647.0,2147483647", "2147483647.0", 2147483647},
+        {"00000000003.1,024", "00000000003.1", 24},
     };
     for (const auto& test : valid)
     {
@@ -32,8 +37,10 @@ TEST(VersionFileTest, ParsesVersionLines)
         EXPECT_EQ(file.getVersion(), test.mVersion);
         EXPECT_EQ(file.getUpdateInterval(), test.mHours);
     }
-    for (const char* line :
-         {"1.0 24", "1..0,24", "1.,24", ".1,24", "1.0,", "1.0,24x", "", "a.0,24", "1.0;24", "1.0,\xB1"})
+    // Numbers beyond 32 bits are refused, not wrapped.
+    for (const char* line : {"1.0 24", "1..0,24", "1.,24", ".1,24", "1.0,", "1.0,24x", "", "a.0,24", "1.0;24",
+                             "1.0,\xB1", "3000000000.0,24", "4294967297,24", "1.2147483648,24",
+                             "1.0,2147483648", "1.0,99999999999999999999"})
     {
         VersionFile file("9", 99);
         EXPECT_FALSE(file.parseVersionInfo(line)) << line;
@@ -50,9 +57,23 @@ TEST(VersionFileTest, ComparesNumberByNumber)
         const char* mB;
         bool mNewer;
     } cases[] = {
-        {"1.10", "1.9", true},  {"1.9", "1.10", false}, {"1.0.1", "1.0", true}, {"1.0", "1.0.1", false},
-        {"1.0", "1.00", false}, {"1.00", "1.0", false}, {"2", "1.9.9", true},   {"", "1.0", false},
-        {"1.0", "", true},      {"1.0", "1.0", false},
+        {"1.10", "1.9", true},
+        {"1.9", "1.10", false},
+        {"1.0.1", "1.0", true},
+        {"1.0", "1.0.1", false},
+        {"1.0", "1.00", false},
+        {"1.00", "1.0", false},
+        {"2", "1.9.9", true},
+        {"", "1.0", false},
+        {"1.0", "", true},
+        {"1.0", "1.0", false},
+        {"1.0.10", "1.0.9", true},
+        {"1.0.0", "1.0", false},
+        {"1.0", "1.0.0", false},
+        // Numbers of any length compare without wrapping.
+        {"4294967297", "1", true},
+        {"1", "4294967297", false},
+        {"99999999999999999999.1", "99999999999999999999.0", true},
     };
     for (const auto& test : cases)
         EXPECT_EQ(VersionFile(test.mA, 24) > VersionFile(test.mB, 24), test.mNewer)

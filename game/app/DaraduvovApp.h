@@ -7,6 +7,7 @@
 
 #include "framework/data/Buffer.h"
 #include "framework/data/RefCount.h"
+#include "game/app/DialogIds.h"
 #include "game/app/VezeApp.h"
 #include "game/app/WidgetMover.h"
 #include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
@@ -50,27 +51,27 @@ public:
     static constexpr int kTrackMenu = 13;
     static constexpr int kTrackVictory = 14;
     // Dialog ids of the player flow.
-    static constexpr int kConfirmDeleteUserDialogId = 2;
-    static constexpr int kCreateUserDialogId = 10;
-    static constexpr int kNameErrorDialogId = 11;
-    static constexpr int kRenameUserDialogId = 20;
-    static constexpr int kRenameErrorDialogId = 21;
-    static constexpr int kUserDialogId = 24;
-    static constexpr int kLockedDialogId = 38;
-    static constexpr int kStageDialogId = 35;
-    static constexpr int kReplayErrorDialogId = 32;
-    static constexpr int kConfirmMainMenuDialogId = 4;
-    static constexpr int kConfirmRestartLevelDialogId = 6;
-    static constexpr int kConfirmNewChallengeDialogId = 7;
-    static constexpr int kConfirmRestartAdventureDialogId = 8;
-    static constexpr int kSaveGameErrorDialogId = 26;
+    static constexpr int kConfirmDeleteUserDialogId = DialogId::kConfirmDeleteUser;
+    static constexpr int kCreateUserDialogId = DialogId::kCreateUser;
+    static constexpr int kNameErrorDialogId = DialogId::kNameError;
+    static constexpr int kRenameUserDialogId = DialogId::kRenameUser;
+    static constexpr int kRenameErrorDialogId = DialogId::kRenameError;
+    static constexpr int kUserDialogId = DialogId::kUserRoster;
+    static constexpr int kLockedDialogId = DialogId::kLocked;
+    static constexpr int kStageDialogId = DialogId::kStage;
+    static constexpr int kReplayErrorDialogId = DialogId::kReplayError;
+    static constexpr int kConfirmMainMenuDialogId = DialogId::kConfirmMainMenu;
+    static constexpr int kConfirmRestartLevelDialogId = DialogId::kConfirmRestartLevel;
+    static constexpr int kConfirmNewChallengeDialogId = DialogId::kConfirmNewChallenge;
+    static constexpr int kConfirmRestartAdventureDialogId = DialogId::kConfirmRestartAdventure;
+    static constexpr int kSaveGameErrorDialogId = DialogId::kSaveGameError;
     // The levels of a stage in the level numbering.
     static constexpr int kLevelsPerStage = 5;
     // Dialog ids of the other answers that come back to the application.
-    static constexpr int kDuelRulesDialogId = 13;
-    static constexpr int kTipDialogId = 14;
-    static constexpr int kHighScoreEntryDialogId = 16;
-    static constexpr int kReplayLoadErrorDialogId = 34;
+    static constexpr int kDuelRulesDialogId = DialogId::kGameTip;
+    static constexpr int kTipDialogId = DialogId::kTip;
+    static constexpr int kHighScoreEntryDialogId = DialogId::kHighScoreEntry;
+    static constexpr int kReplayLoadErrorDialogId = DialogId::kReplayLoadError;
     // The tip shown before the saved replays open.
     static constexpr int kReplaysTip = 9;
 

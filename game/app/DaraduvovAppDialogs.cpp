@@ -19,7 +19,6 @@ namespace Veze
 namespace
 {
 
-constexpr int kOptionsDialogId = 19;
 constexpr int kRateLaunchCount = 5;
 
 } // namespace
@@ -41,7 +40,7 @@ void DaraduvovApp::DoScrollOff(int id)
 
 void DaraduvovApp::FinishOptionsDialog(bool commit, bool slide)
 {
-    Dialog* options = GetDialog(kOptionsDialogId);
+    Dialog* options = GetDialog(DialogId::kOptions);
     if (options == nullptr)
         return;
     if (commit)
@@ -49,7 +48,7 @@ void DaraduvovApp::FinishOptionsDialog(bool commit, bool slide)
     if (auto* game = dynamic_cast<ZozuvaDialog*>(options); slide && game != nullptr)
         game->DoScrollOff(true);
     else
-        KillDialog(kOptionsDialogId);
+        KillDialog(DialogId::kOptions);
     PauseBoard(false);
 }
 

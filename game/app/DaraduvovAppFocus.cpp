@@ -19,10 +19,9 @@ namespace Veze
 namespace
 {
 
-constexpr int kCharacterDialogId = 1;
-constexpr int kOptionsDialogId = 19;
 // Dialogs that belong to the screens and go with them, in the order they are killed.
-constexpr int kScreenDialogIds[] = {1, 35, 45, 28};
+constexpr int kScreenDialogIds[] = {DialogId::kCharacter, DialogId::kStage, DialogId::kGameSelect,
+                                    DialogId::kReplayBrowser};
 
 // The duel keys in the order they are written and read.
 constexpr const char* kDuelKeys[] = {"mTwoPlayerWins0",   "mTwoPlayerWins1",    "mTwoPlayerFevers0",
@@ -60,7 +59,7 @@ void DaraduvovApp::LostFocus()
     WriteRestoreInfo();
     if (mSettingsRead)
         WriteToRegistry();
-    if (GetDialog(kOptionsDialogId) != nullptr)
+    if (GetDialog(DialogId::kOptions) != nullptr)
         CommitSettings();
     if (mCurPlayer != nullptr)
         mCurPlayer->SaveDetails();
@@ -127,7 +126,7 @@ void DaraduvovApp::WriteRestoreInfo()
 {
     if (mBoard != nullptr)
         mBoard->ReleaseSpeedUp();
-    if (Dialog* characters = GetDialog(kCharacterDialogId))
+    if (Dialog* characters = GetDialog(DialogId::kCharacter))
         characters->mIsDown = false;
     if (mSoundManager)
     {

@@ -32,7 +32,6 @@ namespace Veze
 namespace
 {
 
-constexpr int kReplayBrowserDialogId = 28;
 constexpr int kOneButtonMode = 3;
 // The newest saved-game format this program reads, and the first with the bits byte.
 constexpr uint32_t kNewestSaveVersion = 87;
@@ -248,7 +247,7 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
 void DaraduvovApp::Suspend()
 {
     if (mBoard != nullptr && mGameMode == GAMEMODE_REPLAY && mBoard->IsPlayingReplayFile() &&
-        GetDialog(kReplayBrowserDialogId) == nullptr)
+        GetDialog(DialogId::kReplayBrowser) == nullptr)
         DoReplayFileDialog(false);
 }
 

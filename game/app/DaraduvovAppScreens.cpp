@@ -14,12 +14,6 @@
 
 namespace Veze
 {
-namespace
-{
-
-constexpr int kOptionsDialogId = 19;
-
-} // namespace
 
 void DaraduvovApp::PlayMusic(int id, bool loop)
 {
@@ -124,7 +118,7 @@ void DaraduvovApp::ShowMainMenu()
     for (Widget* screen : fromRight)
         CheckScrollOff(screen, SCROLL_RIGHT, true);
     // The options dialog leaves diagonally.
-    if (auto* options = dynamic_cast<ZozuvaDialog*>(GetDialog(kOptionsDialogId)))
+    if (auto* options = dynamic_cast<ZozuvaDialog*>(GetDialog(DialogId::kOptions)))
         options->mScrollDriftX = 40;
     CleanupScreens(true, true);
     FinishOptionsDialog(true, true);

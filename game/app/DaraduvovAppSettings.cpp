@@ -16,8 +16,6 @@ namespace Veze
 namespace
 {
 
-// The options dialog's id.
-constexpr int kOptionsDialogId = 19;
 // Every year counts 365 days of 24 hours.
 constexpr int kHoursPerYear = 8760;
 
@@ -87,7 +85,7 @@ void DaraduvovApp::WriteToRegistry()
 
 void DaraduvovApp::CommitSettings()
 {
-    auto* options = dynamic_cast<OptionsChoices*>(GetDialog(kOptionsDialogId));
+    auto* options = dynamic_cast<OptionsChoices*>(GetDialog(DialogId::kOptions));
     if (options == nullptr)
         return;
     const bool colorblind = options->IsColorblindChecked();

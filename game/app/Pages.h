@@ -3,6 +3,8 @@
 // built and deletes them when it goes.
 #pragma once
 
+#include "game/app/DialogIds.h"
+
 namespace Veze
 {
 
@@ -21,7 +23,7 @@ Widget* NewUpdateAvailibleScreen(DaraduvovApp* app);
 Widget* NewCreditsScreen(DaraduvovApp* app);
 // The replay browser; it registers under kReplayFileDialogId.
 Dialog* NewReplayFileDialog(DaraduvovApp* app);
-constexpr int kReplayFileDialogId = 28;
+constexpr int kReplayFileDialogId = DialogId::kReplayBrowser;
 
 // Where a progress page closes to (4 once it has begun revealing a trophy).
 int GetProgressCloseTo(Widget* progressScreen);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/widgets/Checkbox.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/rules/GameMode.h"
 
@@ -53,7 +54,7 @@ public:
 class CharacterDialog : public ZozuvaDialog, public CheckboxListener
 {
 public:
-    static constexpr int kDialogId = 1;
+    static constexpr int kDialogId = DialogId::kCharacter;
     static constexpr int kPlayFriendId = 0;
     static constexpr int kPlayComputerId = 1;
     static constexpr int kFirstDifficultyId = 2;

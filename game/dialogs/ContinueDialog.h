@@ -3,6 +3,7 @@
 // slides the dialog away and leaves the saved game alone. The application composes the message.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <array>
@@ -16,7 +17,7 @@ class ZozuvaButton;
 class ContinueDialog : public ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 25;
+    static constexpr int kDialogId = DialogId::kContinue;
     static constexpr int kContinueId = 0;
     static constexpr int kAnewId = 1;
 

@@ -9,6 +9,7 @@
 // dialog up only needs the mode (GetSavedMode / RestoreMode) to show the same dialog again.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <list>
@@ -59,7 +60,7 @@ public:
 class EndLevelDialog : public ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 12;
+    static constexpr int kDialogId = DialogId::kEndLevel;
     static constexpr int kNewLevelId = 0;
     static constexpr int kYesId = 1000;
     static constexpr int kNoId = 1001;

@@ -4,6 +4,7 @@
 // in play the game-modes page is skipped.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 namespace Veze
@@ -17,7 +18,7 @@ class ZozuvaScrollWidget;
 class HelpScreen : public ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 42;
+    static constexpr int kDialogId = DialogId::kHelp;
     static constexpr int kPrevButtonId = 1;
     static constexpr int kNextButtonId = 2;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <ctime>
@@ -22,8 +23,8 @@ VezeString FormatCertificateDate(const VezeString& pattern, const std::tm& local
 class NewUserDialog : public ZozuvaDialog, public EditListener
 {
 public:
-    static constexpr int kCreateDialogId = 10;
-    static constexpr int kRenameDialogId = 20;
+    static constexpr int kCreateDialogId = DialogId::kCreateUser;
+    static constexpr int kRenameDialogId = DialogId::kRenameUser;
     static constexpr int kMaxNameChars = 7;
     // Updates from the approval to the closing, the stamp's first included.
     static constexpr int kStampCloseCount = 130;

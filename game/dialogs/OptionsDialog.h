@@ -8,6 +8,7 @@
 
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/Slider.h"
+#include "game/app/DialogIds.h"
 #include "game/app/OptionsChoices.h"
 #include "game/app/ZozuvaDialog.h"
 
@@ -67,7 +68,7 @@ class OptionsDialog : public ZozuvaDialog,
                       public OptionsChoices
 {
 public:
-    static constexpr int kDialogId = 19;
+    static constexpr int kDialogId = DialogId::kOptions;
     static constexpr int kMusicId = 0;
     static constexpr int kSfxId = 1;
     static constexpr int kColorblindId = 5;
@@ -78,7 +79,7 @@ public:
     static constexpr int kNewChallengeId = 10;
     static constexpr int kDemoId = 11;
     static constexpr int kCreditsId = 12;
-    static constexpr int kLockedDialogId = 38;
+    static constexpr int kLockedDialogId = DialogId::kLocked;
     // The values the trophy room and the progress screen take after a finished stage.
     static constexpr int kTrophyRoomAfterStage = 2;
     static constexpr int kProgressAfterStage = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/graphics/TRect.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <array>
@@ -17,7 +18,7 @@ class ZozuvaButton;
 class RateViewController : public Veze::ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 57;
+    static constexpr int kDialogId = Veze::DialogId::kRateView;
     static constexpr int kRateNowId = 0;
     static constexpr int kRateLaterId = 1;
     static constexpr int kNoThanksId = 2;

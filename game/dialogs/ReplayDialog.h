@@ -5,6 +5,7 @@
 // replay under the next free replay number.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <array>
@@ -49,10 +50,10 @@ public:
 class ReplayDialog : public ZozuvaDialog, public DialogListener
 {
 public:
-    static constexpr int kDialogId = 22;
-    static constexpr int kSaveDialogId = 30;
+    static constexpr int kDialogId = DialogId::kReplayBar;
+    static constexpr int kSaveDialogId = DialogId::kSaveReplay;
     // Shown when a replay could not be written.
-    static constexpr int kSaveErrorDialogId = 32;
+    static constexpr int kSaveErrorDialogId = DialogId::kReplayError;
     static constexpr int kPlayId = 0;
     static constexpr int kSaveId = 1;
     static constexpr int kStopId = 2;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/data/RefCount.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <array>
@@ -43,7 +44,7 @@ public:
 class SlotMachineDialog : public ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 23;
+    static constexpr int kDialogId = DialogId::kLuckySpin;
     static constexpr int kNumLights = 40;
     static constexpr int kFullLight = 30;
     static constexpr int kStartDelay = 40;

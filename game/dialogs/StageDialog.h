@@ -6,6 +6,7 @@
 // backdrop behind it.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 namespace Veze
@@ -35,7 +36,7 @@ public:
 class StageDialog : public ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 35;
+    static constexpr int kDialogId = DialogId::kStage;
     static constexpr int kSlideTicks = 25;
     static constexpr int kCharacterOverlayTicks = 20;
 

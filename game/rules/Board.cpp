@@ -207,7 +207,7 @@ void Board::NotifyRemoving()
     TakeDownEndLevelDialog();
     if (mApp != nullptr)
     {
-        mApp->KillDialog(1);
+        mApp->KillDialog(DialogId::kCharacter);
         mApp->KillDialog(StageDialog::kDialogId);
     }
 }
@@ -230,7 +230,7 @@ void Board::SetPadLayout(bool padLayout)
         mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
     if (gVezeAppBase != nullptr)
     {
-        if (Dialog* tip = gVezeAppBase->GetDialog(13))
+        if (Dialog* tip = gVezeAppBase->GetDialog(DialogId::kGameTip))
             tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
         if (Dialog* stage = gVezeAppBase->GetDialog(StageDialog::kDialogId))
             stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
@@ -245,9 +245,9 @@ void Board::Pause(bool on)
         mReplayDialog->SetMouseVisibility(false);
         ++mPauseCount;
         // Behind the name entry, the results and the level list the music plays on.
-        if (gVezeAppBase != nullptr &&
-            (gVezeAppBase->GetDialog(16) != nullptr || gVezeAppBase->GetDialog(12) != nullptr ||
-             gVezeAppBase->GetDialog(15) != nullptr))
+        if (gVezeAppBase != nullptr && (gVezeAppBase->GetDialog(DialogId::kHighScoreEntry) != nullptr ||
+                                        gVezeAppBase->GetDialog(DialogId::kEndLevel) != nullptr ||
+                                        gVezeAppBase->GetDialog(DialogId::kLevelList) != nullptr))
             return;
         // Only the finale's track stops with the game; other music plays on.
         if (mApp != nullptr && mApp->mCurMusicTrack == 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/widgets/ButtonListener.h"
+#include "game/app/DialogIds.h"
 #include "game/dialogs/CharacterDialog.h" // layers: the board opens the level-start dialogs over itself
 
 namespace Veze
@@ -13,9 +14,9 @@ class Board;
 class Dialog;
 
 // The stage dialog of the adventure's level: its text and heading, one "Continue" button.
-constexpr int kStageDialogId = 35;
+constexpr int kStageDialogId = DialogId::kStage;
 // The duel rules notice.
-constexpr int kDuelRulesDialogId = 13;
+constexpr int kDuelRulesDialogId = DialogId::kGameTip;
 
 class BoardDialogs : public CharacterDialogBoard, public DialogListener
 {

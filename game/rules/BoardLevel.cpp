@@ -208,8 +208,8 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
             message = isBase ? GetPlayerLocString(23, L"Invalid _base Level")
                              : GetPlayerLocString(24, L"Invalid Save Game");
         if (mApp != nullptr)
-            mApp->DoDialogScroll(17, true, GetPlayerLocString(25, L"Load Error"), message,
-                                 GetPlayerLocString(26, L"Ok"), 3);
+            mApp->DoDialogScroll(DialogId::kLevelLoadError, true, GetPlayerLocString(25, L"Load Error"),
+                                 message, GetPlayerLocString(26, L"Ok"), 3);
         Clear(true);
         return false;
     }
@@ -289,7 +289,7 @@ void Board::Reset()
     mLevelWasAced = false;
     mTotalStatsSubmitted = false;
     if (mApp != nullptr)
-        mApp->KillDialog(1);
+        mApp->KillDialog(DialogId::kCharacter);
     RemoveFromWidgetTree(mReplayDialog);
     RemoveSlotMachineDialog();
     TakeDownEndLevelDialog();

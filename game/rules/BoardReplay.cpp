@@ -127,7 +127,7 @@ void Board::ShowReplay(int index)
     DeleteReplays(true);
     Pause(true);
     if (mApp != nullptr)
-        mApp->DoDialogScroll(34, true, GetPlayerLocString(20, L"Replay Load Error"),
+        mApp->DoDialogScroll(DialogId::kReplayLoadError, true, GetPlayerLocString(20, L"Replay Load Error"),
                              GetPlayerLocString(21, L"There was an error loading the replay."),
                              GetPlayerLocString(22, L"Ok"), 3);
     if (mReplayMode)

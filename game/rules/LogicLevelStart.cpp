@@ -88,8 +88,9 @@ void LogicMgr::DoDuelRulesDialog()
     mBoard->mDialogUp = true;
     if (gVezeAppBase == nullptr)
         return;
-    Dialog* dialog = gVezeAppBase->DoDialog(13, false, StringToWString(LocText(302, "Duel Rules")),
-                                            VezeString(), StringToWString(LocText(303, "Continue")), 3);
+    Dialog* dialog =
+        gVezeAppBase->DoDialog(DialogId::kGameTip, false, StringToWString(LocText(302, "Duel Rules")),
+                               VezeString(), StringToWString(LocText(303, "Continue")), 3);
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/util/StringUtil.h"
+#include "game/app/DialogIds.h"
 
 namespace Veze
 {
@@ -13,7 +14,7 @@ class Widget;
 class ZozuvaButton;
 
 // The page id of the full-screen text pages.
-constexpr int kFrontEndPageId = 44;
+constexpr int kFrontEndPageId = DialogId::kFrontEndPage;
 
 // A button of IMAGE_BUTTON_ORANGE with LABEL: its upper half normally and highlighted, its lower
 // half while pressed.

@@ -4,6 +4,7 @@
 // application's dialog handler.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 namespace Veze
@@ -23,7 +24,7 @@ enum GameSelectDialogType
 class GameSelectDialog : public ZozuvaDialog
 {
 public:
-    static constexpr int kDialogId = 45;
+    static constexpr int kDialogId = DialogId::kGameSelect;
     static constexpr int kFirstEditionId = 0;
     static constexpr int kSecondEditionId = 1;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/util/StringUtil.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ThumbnailDialog.h"
 #include "game/data/HighScoreMgr.h"
 
@@ -16,7 +17,7 @@ class DaraduvovApp;
 class LevelDetailsDialog : public ThumbnailDialog
 {
 public:
-    static constexpr int kDialogId = 39;
+    static constexpr int kDialogId = DialogId::kLevelDetails;
     static constexpr int kTopFive = 5;
 
     LevelDetailsDialog(DaraduvovApp* app, ThumbnailDialogListener* listener);

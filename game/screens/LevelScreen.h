@@ -6,6 +6,7 @@
 // starts, so that the picker opened after that game shows the same place.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ThumbnailDialog.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/screens/LevelThumbnailsWidget.h"
@@ -21,7 +22,7 @@ class ZozuvaScrollWidget;
 class LevelScreen : public ZozuvaDialog, public ThumbnailDialogListener, public LevelThumbnailsWidgetListener
 {
 public:
-    static constexpr int kDialogId = 15;
+    static constexpr int kDialogId = DialogId::kLevelList;
     static constexpr int kFirstEditionButtonId = 0;
     static constexpr int kSecondEditionButtonId = 1;
     static constexpr int NUM_STAGES_GORVEL = 11;

@@ -8,6 +8,7 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
+#include "game/app/DialogIds.h"
 
 namespace Veze
 {
@@ -36,7 +37,7 @@ class MainMenu : public Widget, public ButtonListener
 {
 public:
     // The dialog id of the locked-mode notice.
-    static constexpr int kLockedDialogId = 38;
+    static constexpr int kLockedDialogId = DialogId::kLocked;
 
     explicit MainMenu(DaraduvovApp* app);
     ~MainMenu() override;

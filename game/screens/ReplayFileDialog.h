@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 #include <functional>
@@ -79,10 +80,10 @@ std::pair<VezeString, VezeString> SplitDetails(const VezeString& details);
 class ReplayFileDialog : public ZozuvaDialog, public EditListener, public DialogListener
 {
 public:
-    static constexpr int kDialogId = 28;
-    static constexpr int kDeleteDialogId = 29;
-    static constexpr int kCaptionDialogId = 31;
-    static constexpr int kOpenErrorDialogId = 32;
+    static constexpr int kDialogId = DialogId::kReplayBrowser;
+    static constexpr int kDeleteDialogId = DialogId::kDeleteReplay;
+    static constexpr int kCaptionDialogId = DialogId::kReplayCaption;
+    static constexpr int kOpenErrorDialogId = DialogId::kReplayError;
     static constexpr int kEditId = 0;
     static constexpr int kDeleteId = 1;
 

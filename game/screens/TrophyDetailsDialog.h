@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/util/StringUtil.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ThumbnailDialog.h"
 
 namespace Veze
@@ -16,7 +17,7 @@ class LevelInfo;
 class TrophyDetailsDialog : public ThumbnailDialog
 {
 public:
-    static constexpr int kDialogId = 40;
+    static constexpr int kDialogId = DialogId::kTrophyDetails;
     // Ticks of the master badge's fade-in.
     static constexpr int kBadgeFadeTicks = 40;
     static constexpr int kMaxLevels = 3;

@@ -25,7 +25,6 @@ namespace
 
 const char kGroup[] = "TrophyRoom";
 constexpr int kStagesTrophy = 10;
-constexpr int kDuelKilledDialogId = 13;
 
 } // namespace
 
@@ -280,7 +279,7 @@ void TrophyRoom::LeaveRoom()
         mApp->ShowAdventureScreen(false);
         break;
     case DEST_MAIN_MENU:
-        mApp->KillDialog(kDuelKilledDialogId);
+        mApp->KillDialog(DialogId::kGameTip);
         mApp->ShowMainMenu();
         break;
     case DEST_STORY_OR_BOARD:

@@ -4,6 +4,7 @@
 // does the exit link appear. Where the link leads is fixed when the room is built.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 
 namespace Veze
@@ -22,7 +23,7 @@ public:
         DEST_MAIN_MENU = 1,
         DEST_STORY_OR_BOARD = 2,
     };
-    static constexpr int kDialogId = 41;
+    static constexpr int kDialogId = DialogId::kTrophyRoom;
     static constexpr int kLinkId = 3000;
     static constexpr int kNumAwards = 14;
     static constexpr int kNumBadges = 10;

@@ -8,6 +8,7 @@
 
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/Widget.h"
+#include "game/app/DialogIds.h"
 #include "game/app/ThumbnailDialog.h"
 #include "game/app/ZozuvaDialog.h"
 
@@ -93,7 +94,7 @@ class TrophyScreen : public ZozuvaDialog,
                      public TrophyThumbnailsWidgetListener
 {
 public:
-    static constexpr int kDialogId = 15;
+    static constexpr int kDialogId = DialogId::kLevelList;
     static constexpr int kBadgeDelay = 50;
 
     TrophyScreen(DaraduvovApp* app, bool fromMainMenu);

@@ -3,6 +3,7 @@
 // delete and create steps, which the application carries out and reports back.
 #pragma once
 
+#include "game/app/DialogIds.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/app/ZozuvaListWidget.h"
 
@@ -18,7 +19,7 @@ class ZozuvaScrollWidget;
 class UserDialog : public ZozuvaDialog, public ListListener
 {
 public:
-    static constexpr int kDialogId = 24;
+    static constexpr int kDialogId = DialogId::kUserRoster;
     static constexpr int kRenameButtonId = 0;
     static constexpr int kDeleteButtonId = 1;
     static constexpr int kCreateButtonId = 2;

@@ -21,7 +21,8 @@ namespace
 
 constexpr const char* kGameCenterMarker = "game_center.dat";
 constexpr const char* kRateCountKey = "ShowedAppRaterCount";
-// Rows of the catalogue the sync reads by their meaning.
+// Rows of the catalogue the sync reads by their meaning: the badges come first.
+constexpr int kBadgeRows = 13;
 constexpr int kFirstRankRow = 10;
 constexpr int kAceRow = 13;
 constexpr int kFirstVovozeStage = 12;
@@ -56,7 +57,7 @@ void DaraduvovApp::SyncGameCenterAchievements()
         return;
     const PlayerInfo& player = *mCurPlayer;
     // The bounds keep damaged records inside the catalogue.
-    for (int row = 0; row < std::min(player.mBadgeCount, kNumAchievementInfos); ++row)
+    for (int row = 0; row < std::min(player.mBadgeCount, kBadgeRows); ++row)
         ReportRow(row);
     for (int row = kFirstRankRow; row < std::min(player.mStoryRank + kFirstRankRow, kAceRow); ++row)
         ReportRow(row);

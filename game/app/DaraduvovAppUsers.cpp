@@ -215,7 +215,7 @@ void DaraduvovApp::DoConfirmDeleteUserDialog(const std::string& name)
         dialog->mYesButton->mLabel = GetPlayerLocString(464, L"Delete");
     if (dialog->mNoButton)
         dialog->mNoButton->mLabel = GetPlayerLocString(465, L"Cancel");
-    PositionDialog(dialog, 0, false, -1);
+    // Keeps the width DoDialog gave it: the sentence with the name needs it.
     ScrollIn(dialog);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/TextFilter.h"
 #include "game/app/ZozuvaCommon.h"
 
 namespace Veze
@@ -74,6 +75,9 @@ void EditDialog::EditWidgetText(int id, const VezeString& text)
 
 bool EditDialog::AllowChar(int id, wchar_t c)
 {
+    // A caption never holds control characters, whatever the mode.
+    if (IsControlChar(c))
+        return false;
     return !mRestricted || c == L' ' || Veze::isalnum(c);
 }
 

@@ -250,7 +250,9 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
         return;
     const int top = mContentY + END_LEVEL_ADV_WIN_DRAW_Y;
     const int left = END_LEVEL_SCROLL_W / 2 - picture->GetWidth() / 2;
-    // Within the clip already in force: the measuring pass keeps drawing nothing.
+    // Within the clip already in force: the measuring pass keeps drawing nothing. The clip holds
+    // for the picture and its bar only: the sections after it are drawn whole.
+    const TRect<int> clip = g->mClipRect;
     g->ClipRect(0, top, mWidth, picture->GetHeight());
     g->DrawImage(picture, left, top);
     int n = std::clamp(mLevel + 1, 1, 5);
@@ -263,6 +265,7 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
         g->DrawImage(bar, left + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X,
                      top + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y, cel);
     }
+    g->mClipRect = clip;
     mContentY = top + picture->GetHeight() + END_LEVEL_GAP_H;
 }
 

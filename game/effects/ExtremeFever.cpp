@@ -225,13 +225,18 @@ void Effect::UpdateExtremeFever()
     float px = 0;
     float py = 0;
     GetExtremeFeverPos(px, py);
-    const TRect<int> square(static_cast<int>(px - kBallSquare / 2), static_cast<int>(py - kBallSquare / 2),
-                            kBallSquare, kBallSquare);
+    // Letters and balls are compared where they show, in board units from the board widget's
+    // corner: the play field is drawn offset by the play rectangle's corner, and the balls (not
+    // the banner) are drawn magnified about the magnification centre, which lies in that frame.
+    const TRect<int> play = board->GetPlayRect();
+    const float ox = static_cast<float>(play.mX);
+    const float oy = static_cast<float>(play.mY);
+    const TRect<int> square(static_cast<int>(px - kBallSquare / 2 + ox),
+                            static_cast<int>(py - kBallSquare / 2 + oy), kBallSquare, kBallSquare);
     const float zoom = board->GetMagnification();
-    float zx = 0;
-    float zy = 0;
-    board->GetMagnificationCentre(zx, zy);
-    const float h = static_cast<float>(gPhysicalDisplayHeight);
+    float cx = 0;
+    float cy = 0;
+    board->GetMagnificationCentre(cx, cy);
     bool hit = false;
     for (int i = 0, n = board->GetNumBalls(); i < n && !hit; ++i)
     {
@@ -239,10 +244,10 @@ void Effect::UpdateExtremeFever()
         float by = 0;
         if (!board->GetBallPos(i, bx, by))
             continue;
+        bx += ox;
+        by += oy;
         if (zoom > 0)
         {
-            const float cx = zx * h / 600.0f;
-            const float cy = zy * h / 600.0f;
             bx = (bx - cx) * (1 + zoom) + cx;
             by = (by - cy) * (1 + zoom) + cy;
         }

@@ -261,6 +261,13 @@ void Board::Pause(bool on)
             mRestoreInputPending = true;
             mSoundMgr->PauseMusic(false);
             mResumeUpdateCnt = mUpdateCnt;
+            // A finger still on the screen aims where it is now.
+            if (mWidgetManager != nullptr && (mWidgetManager->mHeldButtons & 1) != 0)
+            {
+                const TPoint<int> at = GetAbsPos();
+                mLogicMgr->MouseMove(mWidgetManager->mLastMouseX - at.mX,
+                                     mWidgetManager->mLastMouseY - at.mY);
+            }
         }
     }
     MarkDirty();
@@ -320,6 +327,7 @@ void Board::Update()
     // A replay runs four times as fast while the replay bar's fast button is on.
     if (mLogicMgr->mReplayRunning && mReplayDialog->IsFast())
     {
+        SetSlowMo(false, 250);
         subSteps = 4;
         mReplaySkipTicks = 0;
     }

@@ -143,6 +143,9 @@ public:
     void GetBoardSize(float& w, float& h) const override;
     bool IsSlowMoSkipTick() const override { return mSlowMoSkipTick; }
     void GetMagnificationCentre(float& x, float& y) const override;
+    // The effects' and objects' view of the magnification (the replay bar's is the int one below).
+    float GetMagnification() const override { return mZoom; }
+    bool IsMagnificationEnabled() const override { return mZoomEnabled; }
     void ShowSmallRibbon(bool aced) override;
     Effect* AddPairedClearedRibbon() override;
 

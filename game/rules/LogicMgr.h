@@ -448,7 +448,7 @@ private:
     void FlyScoreTexts(FloatingText* t1, FloatingText* t2, FloatingText* t3);
     void AddShotScoreTexts();
     void ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated);
-    void CheckOrangeAttack();
+    void CheckOrangeAttack(Ball* ball);
     void PlayZidHitSound();
     void AddZidPointsText(PhysObj* zid, int points);
     void AddBallTrail(Ball* ball);

@@ -109,6 +109,8 @@ void LogicMgr::ResetStatics()
     mStyleRepeatCount = 0;
     mSpookyCollisions = 0;
     mSpookyIgnoreList.clear();
+    mLastCurPlayer = -1;
+    mLastCurPlayerCount = 0;
     AIMgr::ResetStatics();
 }
 

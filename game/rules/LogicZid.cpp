@@ -483,8 +483,15 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool simulated)
             if (++mShotFlipperTouches == 4)
                 DoStyleShot(STYLESHOT_FLIPPERMANIAC, ball->mX, ball->mY, zid);
         }
-        if (ball->mStreakTicks > 0 && ++ball->mStreakCount == 12)
-            DoStyleShot(STYLESHOT_EXTREMESLIDE, ball->mX, ball->mY, zid);
+        // A long slide makes character 2 comment: sometimes at the 16th zid, always at the 20th.
+        if (ball->mStreakTicks > 0)
+        {
+            const int slides = ++ball->mStreakCount;
+            if (slides == 12)
+                DoStyleShot(STYLESHOT_EXTREMESLIDE, ball->mX, ball->mY, zid);
+            else if ((slides == 16 && mShotRand1 % 100 < 20) || slides == 20)
+                DoPelko(false);
+        }
     }
     if (mShotTicks >= KILLBALL_TIME2)
         mShotTicks = KILLBALL_TIME2;
@@ -513,7 +520,7 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
         if (newMult != mScoreMult && newMult < 100)
             mBoard->mInterfaceMgr->DoFeverMultBlink();
         ++mShotGoalHits;
-        CheckOrangeAttack();
+        CheckOrangeAttack(ball);
         const int intensity = CalcMusicIntensity(static_cast<int>(mGoalPegs.size()));
         if (intensity > mMusicIntensity && mBoard->mApp != nullptr)
             mBoard->mApp->SetMusicIntensityIncreasePending(intensity);
@@ -531,8 +538,12 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
             bool goalRecord = false;
             for (const ZidHitInfo& hit : mZidHits)
                 goalRecord = goalRecord || hit.mType == ZID_GOAL;
-            if (mZidHits.size() >= 2 && goalRecord)
+            const bool coolClear = mZidHits.size() >= 2 && goalRecord;
+            if (coolClear)
                 DoStyleShot(STYLESHOT_COOLCLEAR, ball->mX, ball->mY, zid);
+            // The finale's banner is spelt again, now with its all-clear line.
+            if (mFever)
+                AddExtremeFeverEffect(coolClear ? 30 : 10);
         }
     }
 
@@ -651,7 +662,7 @@ void LogicMgr::PlayZidHitSound()
     sounds.AddSoundPitch(sound, static_cast<float>(pitch), 1);
 }
 
-void LogicMgr::CheckOrangeAttack()
+void LogicMgr::CheckOrangeAttack(Ball* ball)
 {
     const int g = mShotGoalHits;
     const int t = static_cast<int>(mGoalPegs.size()) + g;
@@ -668,8 +679,9 @@ void LogicMgr::CheckOrangeAttack()
         needed = t - 2;
     else if (t >= 5)
         needed = t - 1;
+    // At the ball, as the other style shots of a zid hit.
     if (needed > 0 && g == needed)
-        DoStyleShot(STYLESHOT_ORANGEATTACK, 0, 0, nullptr);
+        DoStyleShot(STYLESHOT_ORANGEATTACK, ball->mX, ball->mY, nullptr);
 }
 
 void LogicMgr::CheckZidHitSkillShot(Ball* ball, PhysObj* zid)

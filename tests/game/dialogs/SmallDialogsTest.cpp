@@ -117,6 +117,16 @@ TEST_F(SmallDialogsTest, TheRestrictedEntryTakesLettersDigitsAccentsAndSpaces)
         EXPECT_EQ(restricted.AllowChar(0, c.mChar), c.mRestricted) << int(c.mChar);
         EXPECT_TRUE(open.AllowChar(0, c.mChar)) << int(c.mChar);
     }
+    // Control characters are refused in both modes: a caption never holds them.
+    for (const wchar_t c : {wchar_t(0), wchar_t(7), L'\t', L'\n', L'\r', wchar_t(27), wchar_t(127),
+                            wchar_t(0x85), wchar_t(0x9F)})
+    {
+        EXPECT_FALSE(restricted.AllowChar(0, c)) << int(c);
+        EXPECT_FALSE(open.AllowChar(0, c)) << int(c);
+    }
+    EXPECT_TRUE(open.AllowChar(0, wchar_t(0xA0)));
+    const wchar_t pasted[] = L"two\nlines";
+    EXPECT_FALSE(open.mEditWidget->ShouldChangeCharacters(0, 0, pasted));
     EXPECT_EQ(restricted.mEditWidget->mMaxChars, 12);
     EXPECT_EQ(open.mEditWidget->mMaxChars, 32);
 

@@ -52,6 +52,12 @@ public:
     Image* GetBackgroundImage() const override { return mBackground; }
     bool IsBackgroundShown() const override { return mBackgroundShown; }
     bool AreGoalPegsGone() const override { return mGoalPegsGone; }
+    float GetMagnification() const override { return mMagnification; }
+    void GetMagnificationCentre(float& x, float& y) const override
+    {
+        x = mCentre.first;
+        y = mCentre.second;
+    }
     void ShowSmallRibbon(bool aced) override { (aced ? mAcedShown : mClearedShown) = true; }
     Effect* AddPairedClearedRibbon() override
     {
@@ -71,6 +77,8 @@ public:
     bool mBackgroundShown = true;
     int mShake = -1;
     bool mGoalPegsGone = false;
+    float mMagnification = 0;
+    std::pair<float, float> mCentre{0, 0};
     bool mAcedShown = false;
     bool mClearedShown = false;
 };

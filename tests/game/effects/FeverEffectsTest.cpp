@@ -200,6 +200,16 @@ protected:
     }
 
     std::vector<const Effect*> Letters() const { return OfType(mMgr.mLists[4], EffectType::ExtremeFever); }
+    // The fourth letter of a two-line banner, old enough to notice balls, and where it is.
+    const Effect* WatchingLetter(float& x, float& y)
+    {
+        mMgr.AddExtremeFever(325, 100, false, 0);
+        const Effect* letter = Letters()[3];
+        for (int i = 0; i < 60; ++i)
+            mMgr.Update(false);
+        letter->GetExtremeFeverPos(x, y);
+        return letter;
+    }
 
     std::vector<int> mSounds;
 };
@@ -308,14 +318,10 @@ TEST_F(ExtremeFeverTest, SoundsAndShakeAtTheirTicks)
 TEST_F(ExtremeFeverTest, BallBehindALetterFadesItAndItComesBack)
 {
     EffectHost board(&mMgr);
-    mMgr.AddExtremeFever(325, 100, false, 0);
-    const Effect* letter = Letters()[3];
-    for (int i = 0; i < 60; ++i)
-        mMgr.Update(false);
-    ASSERT_EQ(letter->mColor, 0);
     float px = 0;
     float py = 0;
-    letter->GetExtremeFeverPos(px, py);
+    const Effect* letter = WatchingLetter(px, py);
+    ASSERT_EQ(letter->mColor, 0);
     board.mBalls = {{px + 10, py - 10}};
     int ticks = 0;
     while (letter->mColor != 100 && ticks < 100)
@@ -370,6 +376,32 @@ TEST_F(ExtremeFeverTest, LettersLeaveTheWayTheyCame)
         EXPECT_FLOAT_EQ(x, c.x) << c.role << " " << c.age;
         EXPECT_FLOAT_EQ(y, c.y) << c.role << " " << c.age;
     }
+}
+
+TEST_F(ExtremeFeverTest, UnderMagnificationTheBallIsLookedForWhereItShows)
+{
+    EffectHost board(&mMgr);
+    float px = 0;
+    float py = 0;
+    const Effect* letter = WatchingLetter(px, py);
+    // Twice the size about (100, 500) of the board widget, where the play field's corner is at
+    // (75, 40): a ball at b shows at ((b + corner) - centre) x 2 + centre - corner. The banner
+    // itself is not magnified.
+    board.mMagnification = 1;
+    board.mCentre = {100, 500};
+    const TRect<int> play = board.GetPlayRect();
+    const auto shownAt = [&](float letterPos, float corner, float centre)
+    { return (letterPos + corner - centre) / 2 + centre - corner; };
+    // A ball at the letter's own place shows far from it.
+    board.mBalls = {{px, py}};
+    for (int i = 0; i < 10; ++i)
+        mMgr.Update(false);
+    EXPECT_EQ(letter->mColor, 0);
+    board.mBalls = {
+        {shownAt(px, static_cast<float>(play.mX), 100), shownAt(py, static_cast<float>(play.mY), 500)}};
+    for (int i = 0; i < 31; ++i)
+        mMgr.Update(false);
+    EXPECT_EQ(letter->mColor, 100);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/game/rules/LevelFixture.h"
 
 #include "framework/util/Touch.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/LayoutConstants.h"
 #include "game/board/Gun.h"
 
@@ -73,6 +74,26 @@ TEST_F(BoardInputTest, ATouchInTheUpdateOfTheResumeIsDroppedAndAPausedTouchOnlyR
     Tick();
     Begin(300, 500);
     EXPECT_EQ(Logic().mAimX, 300 * 600 / 768);
+}
+
+TEST_F(BoardInputTest, AResumeWithTheFingerDownAimsWhereTheFingerIs)
+{
+    Aim();
+    ASSERT_NE(mBoard->mWidgetManager, nullptr);
+    WidgetManager& manager = *mBoard->mWidgetManager;
+    const TPoint<int> corner = mBoard->GetAbsPos();
+    for (const bool down : {false, true})
+    {
+        Logic().MouseMove(400 * 768 / 600, 500);
+        mBoard->Pause(true);
+        manager.mLastMouseX = corner.mX + 300;
+        manager.mLastMouseY = corner.mY + 500;
+        manager.mHeldButtons = down ? 1 : 0;
+        mBoard->Pause(false);
+        EXPECT_EQ(Logic().mAimX, down ? 300 * 600 / 768 : 400) << down;
+        manager.mHeldButtons = 0;
+        Tick();
+    }
 }
 
 TEST_F(BoardInputTest, TheDialTurnsByTheFingersMoveAndCoastsOnlyFromFourUnits)

@@ -426,6 +426,10 @@ TEST_F(FinaleTest, FeverZoomGrowsToFullAndNeverDrawsWhenDisabled)
     EXPECT_TRUE(mBoard->DoZoom(nullptr));
     Graphics::PopTransform();
     EXPECT_TRUE(ZidInfo::mFullSized);
+    // What the board objects and effects see of it (bricks, the banner's letters).
+    const BoardObjectHost& host = *mBoard;
+    EXPECT_FLOAT_EQ(host.GetMagnification(), 1.0f);
+    EXPECT_TRUE(host.IsMagnificationEnabled());
 
     mBoard->ClearZoom();
     mBoard->mZoomEnabled = false;
@@ -435,6 +439,7 @@ TEST_F(FinaleTest, FeverZoomGrowsToFullAndNeverDrawsWhenDisabled)
     EXPECT_EQ(mBoard->mZoomUiTicks, 0);
     EXPECT_FALSE(mBoard->DoZoom(nullptr));
     EXPECT_FALSE(ZidInfo::mFullSized);
+    EXPECT_FALSE(host.IsMagnificationEnabled());
 }
 
 // ---- style shots

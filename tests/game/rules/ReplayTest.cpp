@@ -221,12 +221,15 @@ TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
 {
     const Track live = PlayLiveShot();
     mBoard->ShowReplay(-1);
-    // The bar's fast play: the alternate button held over the board.
+    // The bar's fast play: the alternate button held over the board. It ends the replay's slow
+    // motion, which a touch on the board starts.
+    mBoard->SetSlowMo(true, 250);
     mBoard->mIsOver = true;
     mManager->mHeldButtons |= 2;
     Tick();
     EXPECT_EQ(mBoard->mLastSubSteps, 4);
     EXPECT_EQ(mBoard->mReplaySkipTicks, 0);
+    EXPECT_FALSE(mBoard->mSlowMo);
     mManager->mHeldButtons &= ~2u;
 
     // Presses of the fire button reach neither the shot nor its record.

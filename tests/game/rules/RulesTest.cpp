@@ -7,10 +7,12 @@
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/effects/Effect.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "tests/support/TelemetryRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <tuple>
@@ -245,6 +247,7 @@ TEST_F(RulesTest, OrangeAttackComesWithTheTenthGoalOfTwentyFive)
     StartLevel();
     Logic().SetState(LOGIC_SHOT);
     Ball* ball = new Ball(false);
+    ball->SetPos(240, 310);
     mBoard->AddObj(ball);
     std::vector<SmartPtr<PhysObj>> goals(Logic().mGoalPegs.begin(), Logic().mGoalPegs.end());
     for (int i = 0; i < 10; ++i)
@@ -253,6 +256,91 @@ TEST_F(RulesTest, OrangeAttackComesWithTheTenthGoalOfTwentyFive)
         Logic().ZidHit(ball, goals[static_cast<size_t>(i)].get(), true);
     }
     EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_ORANGEATTACK], 1);
+    // Its title shows at the ball, as the other titles of a zid hit do.
+    const FloatingText* title = nullptr;
+    for (const FloatingText& text : mBoard->mFloatingTextMgr->mTexts)
+        if (text.mSourceLines == std::vector<std::string>{"Orange Attack!"})
+            title = &text;
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->mX, 240);
+    EXPECT_FLOAT_EQ(title->mY, 310);
+}
+
+TEST_F(RulesTest, AnAllClearInTheFinaleSpellsTheBannerAgainWithItsFirstLine)
+{
+    // Real hits of the first ball are recorded, and a goal zid among two records makes the
+    // all-clear a Cool Clear, which holds the banner back longer; powers' hits are not recorded.
+    for (const bool real : {false, true})
+    {
+        StartLevel();
+        Logic().SetState(LOGIC_SHOT);
+        Logic().mStyleShotCounts.assign(NUM_STYLESHOTS, 0);
+        Logic().mFever = true;
+        Ball* ball = new Ball(false);
+        mBoard->AddObj(ball);
+        const std::vector<SmartPtr<PhysObj>> pegs(Logic().mPegs.begin(), Logic().mPegs.end());
+        std::vector<Effect*> letters;
+        for (const SmartPtr<PhysObj>& peg : pegs)
+        {
+            letters.clear();
+            mBoard->mEffectMgr->GetEffectsByType(letters, EffectType::ExtremeFever);
+            EXPECT_TRUE(letters.empty()) << "not before the last zid";
+            Logic().ZidHit(ball, peg.get(), !real);
+        }
+        EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_COOLCLEAR], real ? 1 : 0);
+        letters.clear();
+        mBoard->mEffectMgr->GetEffectsByType(letters, EffectType::ExtremeFever);
+        ASSERT_EQ(letters.size(), 17u) << "ultra, extreme, fever";
+        int start = -1000;
+        for (const Effect* letter : letters)
+            start = std::max(start, letter->mUpdateCnt);
+        EXPECT_EQ(start, real ? -30 : -10);
+    }
+}
+
+TEST_F(RulesTest, ResetStaticsForgetsTheLastDuelsStarterAndTheLastStyleShot)
+{
+    // What one board leaves for the next: a test that starts a duel must not see another's.
+    LogicMgr::mLastCurPlayer = 1;
+    LogicMgr::mLastCurPlayerCount = 2;
+    LogicMgr::mLastStyleX = 100;
+    LogicMgr::mLastStyleY = 200;
+    LogicMgr::mStyleRepeatCount = 3;
+    LogicMgr::ResetStatics();
+    EXPECT_EQ(LogicMgr::mLastCurPlayer, -1);
+    EXPECT_EQ(LogicMgr::mLastCurPlayerCount, 0);
+    EXPECT_EQ(LogicMgr::mLastStyleX, 0);
+    EXPECT_EQ(LogicMgr::mLastStyleY, 0);
+    EXPECT_EQ(LogicMgr::mStyleRepeatCount, 0);
+}
+
+TEST_F(RulesTest, LongSlidesMakeTheCharacterComment)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    std::vector<SmartPtr<PhysObj>> pegs(Logic().mOtherPegs.begin(), Logic().mOtherPegs.end());
+    // The slide count the hit reaches and the shot's random value: a comment at the 16th zid one
+    // time in five, always at the 20th.
+    const struct
+    {
+        int mSlides;
+        int mRand;
+        bool mComment;
+    } cases[] = {{16, 19, true},  {16, 115, true}, {16, 20, false}, {20, 99, true},
+                 {12, 99, false}, {15, 0, false},  {17, 0, false},  {21, 0, false}};
+    size_t next = 0;
+    for (const auto& c : cases)
+    {
+        Logic().mPelkoShown = false;
+        Logic().mShotRand1 = c.mRand;
+        ball->mStreakTicks = 20;
+        ball->mStreakCount = c.mSlides - 1;
+        Logic().ZidHit(ball, pegs.at(next++).get(), false);
+        EXPECT_EQ(ball->mStreakCount, c.mSlides);
+        EXPECT_EQ(Logic().mPelkoShown, c.mComment) << c.mSlides << " " << c.mRand;
+    }
 }
 
 TEST_F(RulesTest, LitPegsClearFiftyTicksAfterTheShotThenInSteps)

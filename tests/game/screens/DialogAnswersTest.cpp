@@ -277,10 +277,11 @@ TEST_F(DialogAnswersTest, AchievementsFollowThePlayersProgress)
         {0, 0, false, 12, {0, 0, 0, 0}, rows(14, 14)},
         {0, 0, false, 23, {0, 0, 0, 0}, rows(14, 25)},
         {0, 0, false, 11, {0, 1, 1, 1}, rows(26, 28)},
-        // Damaged records stay inside the catalogue.
+        // Damaged records stay inside the catalogue, the badges inside their 13 rows.
+        {14, 0, false, 11, {0, 0, 0, 0}, rows(0, 12)},
         {99, 9, false, 99, {1, 1, 1, 1, 1}, [&] {
              std::vector<std::string> all;
-             for (const auto& part : {rows(0, 28), rows(10, 12), rows(14, 25), rows(25, 28)})
+             for (const auto& part : {rows(0, 12), rows(10, 12), rows(14, 25), rows(25, 28)})
                  all.insert(all.end(), part.begin(), part.end());
              std::sort(all.begin(), all.end());
              return all;

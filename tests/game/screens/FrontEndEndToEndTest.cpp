@@ -433,6 +433,7 @@ TEST_F(FrontEndEndToEndTest, TheRosterIsWrittenAfterEachChangeAndNeverOnARefusal
     ZozuvaDialog* confirm = RestingDialog(game, DaraduvovApp::kConfirmDeleteUserDialogId);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->mLines, L"This will permanently remove 'CAL' from the player roster!");
+    EXPECT_EQ(confirm->mWidth, DIALOG_DEFAULT_WIDTH) << "the width of the standard dialog, kept";
     TapWidget(game, confirm->mYesButton.get());
     EXPECT_EQ(Roster(game).find("CAL"), std::string::npos);
     ASSERT_NE(app.mCurPlayer, nullptr);

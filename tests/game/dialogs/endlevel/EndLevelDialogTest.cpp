@@ -434,7 +434,7 @@ TEST_F(EndLevelDialogTest, LastAdventureLevelChimesThenCountsTheEfficiencyBonus)
     EXPECT_EQ(mDialog->mShownTotalScore, mDialog->mTotalScore);
 }
 
-TEST_F(EndLevelDialogTest, MasterStageViewHidesTheSectionsBelowItsBand)
+TEST_F(EndLevelDialogTest, MasterStageViewShowsTheStatisticsBelowItsPicture)
 {
     Image picture;
     MakeTestImage(picture, 600, 400);
@@ -444,7 +444,8 @@ TEST_F(EndLevelDialogTest, MasterStageViewHidesTheSectionsBelowItsBand)
     Logic().mScore[0] = 4000;
     Init(END_MODE_ADVENTURE_WON);
     ASSERT_TRUE(mDialog->mShowMasterStage);
-    EXPECT_FALSE(Drawn("Level Score:"));
+    // The picture's clip ends with the picture: the statistics below it are drawn.
+    EXPECT_TRUE(Drawn("Level Score:"));
     // Below the picture: the gap, the first baseline, the total and level rows, three small rows.
     const int pictureEnd = END_LEVEL_ADV_WIN_DRAW_Y + 400 + END_LEVEL_GAP_H;
     EXPECT_EQ(mDialog->mContentY, pictureEnd + END_LEVEL_GAP_H + (20 - 5) + 2 * (20 + 5) + 3 * 20);

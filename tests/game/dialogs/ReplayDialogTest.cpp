@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ZozuvaButton.h"
+#include "game/data/PlayerFiles.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/rules/ReplayFile.h"
 #include "tests/game/dialogs/DialogFixture.h"
@@ -39,7 +40,7 @@ public:
     {
         if (!mSaveWorks)
             return false;
-        std::filesystem::create_directories(GetDocumentsDir() + "userdata/replays");
+        std::filesystem::create_directories(GetPlayerDocumentsDir() + "userdata/replays");
         std::ofstream(GetReplayFilePath(n)) << "replay";
         mSaved.emplace_back(n, caption);
         return true;
@@ -68,9 +69,18 @@ protected:
     {
         mBoard.mApp = mApp.get();
         mApp->mNextReplayId = 0;
-        RemoveReplayFolder();
+        RemoveReplayFolders();
     }
-    ~ReplayDialogTest() override { RemoveReplayFolder(); }
+    ~ReplayDialogTest() override { RemoveReplayFolders(); }
+
+    // The replays are written where the player's files go, which follows the test's home, while
+    // the documents folder stays where the test program first found it.
+    static void RemoveReplayFolders()
+    {
+        RemoveReplayFolder();
+        std::error_code error;
+        std::filesystem::remove_all(GetPlayerDocumentsDir() + "userdata/replays", error);
+    }
 
     // Presses save, types the caption and answers the caption dialog with BUTTON.
     void Save(ReplayDialog& bar, const VezeString& caption, int button)
@@ -138,7 +148,7 @@ TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
     ReplayDialog bar(&mBoard);
     Save(bar, L"First", Dialog::ID_YES);
     EXPECT_EQ(StoredNextId(), 1);
-    EXPECT_TRUE(std::filesystem::exists(GetDocumentsDir() + "userdata/replays/Replay0.gvr"));
+    EXPECT_TRUE(std::filesystem::exists(GetReplayFilePath(0)));
     Save(bar, L"", Dialog::ID_YES);
     ASSERT_EQ(mBoard.mSaved.size(), 2u);
     EXPECT_EQ(mBoard.mSaved[0], std::make_pair(0, VezeString(L"First")));
@@ -149,7 +159,7 @@ TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
 
 TEST_F(ReplayDialogTest, ASaveNeverOverwritesAReplay)
 {
-    std::filesystem::create_directories(GetDocumentsDir() + "userdata/replays");
+    std::filesystem::create_directories(GetPlayerDocumentsDir() + "userdata/replays");
     std::ofstream(GetReplayFilePath(0)) << "kept";
     std::ofstream(GetReplayFilePath(1)) << "kept";
     ReplayDialog bar(&mBoard);

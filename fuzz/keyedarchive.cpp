@@ -1,8 +1,7 @@
 // Feeds arbitrary bytes to the reader of keyed archives with the predecessor's record classes, as
 // a bare archive and as the predecessor's files. Every fault must end as the reader's own error
 // (or nothing from the loaders); nothing may crash, loop or recurse without bound.
-#include "fuzz/ScratchFolder.h"
-#include "sdk/core/DudezaLog.h"
+#include "fuzz/SdkScratchHome.h"
 #include "sdk/legacy/KRUVDataObjects.h"
 #include "sdk/legacy/KRUVMigration.h"
 
@@ -27,8 +26,7 @@ void WriteInto(const std::string& folder, const char* name, const uint8_t* data,
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("DARADUVOV_HOME", FuzzScratch::Folder().c_str(), 1);
-    static_cast<Dudeza::DudezaLogImpl&>(Dudeza::DudezaLog::getComponent()).connectToCore(nullptr);
+    FuzzScratch::UseForTheSdk();
     return 0;
 }
 

@@ -2,8 +2,7 @@
 // damaged or hostile archive (an impossible size, nesting without end, a sealed content that
 // does not open) must end in nothing, never in an exception, a crash or a deep recursion, and a
 // value that reads must archive and read back to the same bytes.
-#include "fuzz/ScratchFolder.h"
-#include "sdk/core/DudezaLog.h"
+#include "fuzz/SdkScratchHome.h"
 #include "sdk/storage/DudezaEncryptor.h"
 #include "sdk/storage/DudezaPersistence.h"
 
@@ -33,9 +32,8 @@ void RoundTrip(const std::vector<uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The encryptor's key lives in a secrets file of the scratch folder; the log writes at once.
-    setenv("DARADUVOV_HOME", FuzzScratch::Folder().c_str(), 1);
-    static_cast<Dudeza::DudezaLogImpl&>(Dudeza::DudezaLog::getComponent()).connectToCore(nullptr);
+    // The encryptor's key lives in a secrets file of the scratch folder.
+    FuzzScratch::UseForTheSdk();
     return 0;
 }
 

@@ -3,8 +3,7 @@
 // as a stored telemetry batch, through the number and text conversions, and archived and read
 // back as a store keeps it. Nesting past the bound and numbers past any integer's range must be
 // refused or clamped; nothing may crash or overflow.
-#include "fuzz/ScratchFolder.h"
-#include "sdk/core/DudezaLog.h"
+#include "fuzz/SdkScratchHome.h"
 #include "sdk/core/DudezaUtility.h"
 #include "sdk/storage/DudezaPersistence.h"
 #include "sdk/tracking/DudezaTrackingBaseSessionObject.h"
@@ -18,8 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("DARADUVOV_HOME", FuzzScratch::Folder().c_str(), 1);
-    static_cast<Dudeza::DudezaLogImpl&>(Dudeza::DudezaLog::getComponent()).connectToCore(nullptr);
+    FuzzScratch::UseForTheSdk();
     return 0;
 }
 

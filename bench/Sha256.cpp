@@ -1,5 +1,5 @@
 // Throughput of the content update's SHA-256 on one core, fed in the 2048-byte pieces the patch
-// applier uses and in one call (target: 100 MB/s or more).
+// applier uses and in one call (target: 1 GB/s or more on a processor with SHA instructions).
 #include "services/content/Sha256.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,8 @@ namespace Veze
 {
 
 const char* const kRunUsage =
-    "usage: daraduvov [--version] [--frames N] [--script FILE] [--screenshot-dir DIR] [--headless]";
+    "usage: daraduvov [--help] [--version] [--frames N] [--script FILE] [--screenshot-dir DIR] [--headless]\n"
+    "The game's diagnostic lines are off; DARADUVOV_LOG=1 writes them to standard error.";
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options, std::string* error)
 {
@@ -20,6 +21,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options, 
         const bool hasValue = i + 1 < args.size();
         if (arg == "--version")
             options->mVersion = true;
+        else if (arg == "--help" || arg == "-h")
+            options->mHelp = true;
         else if (arg == "--headless")
             options->mHeadless = true;
         else if (arg == "--frames" && hasValue)

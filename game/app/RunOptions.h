@@ -10,6 +10,8 @@ namespace Veze
 struct RunOptions
 {
     bool mVersion = false;
+    // Print the usage and end.
+    bool mHelp = false;
     // Stop after this many frames (0: run until the window closes or the script quits).
     int mFrames = 0;
     // Input of the run, read from this file (see ScriptedRun.h); empty: none.

@@ -1,12 +1,13 @@
-// The program's entry: "--version" prints the version; otherwise the platform shell opens the
-// window (or, with "--headless", the headless host whose clock runs as fast as frames are made)
-// and runs the application until the window closes. "--frames N" stops after N frames,
+// The program's entry: "--help" prints the usage, "--version" the version; otherwise the platform shell opens
+// the window (or, with "--headless", the headless host whose clock runs as fast as frames are made) and runs
+// the application until the window closes. "--frames N" stops after N frames,
 // "--script FILE" feeds scripted input and "--screenshot-dir DIR" writes a picture of each screen
 // the run passes (game/app/ScriptedRun.h).
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
+#include "framework/util/Log.h"
 #include "game/app/AppMain.h"
 #include "game/app/RunOptions.h"
 #include "game/app/ScriptedRun.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "daraduvov: %s\n%s\n", error.c_str(), Veze::kRunUsage);
         return 2;
+    }
+    if (options.mHelp)
+    {
+        std::printf("%s\n", Veze::kRunUsage);
+        return 0;
     }
     if (options.mVersion)
     {
@@ -61,6 +67,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // A normal start prints nothing: its diagnostic lines appear (on standard error) only when
+    // asked for. A scripted run keeps them on standard output beside its reports.
+    if (steps.empty() && options.mScreenshotDir.empty())
+        Veze::RouteStandardOutputToDiagnosticLog();
     DynamicContent::RegisterContentUpdateDriver();
     Veze::RegisterDeviceServices();
     // The version the launch counts and the version display belong to.

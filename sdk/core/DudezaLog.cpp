@@ -1,8 +1,9 @@
 // The services SDK's one log.
 #include "sdk/core/DudezaLog.h"
 
-#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/RunLoop.h"
+#include "framework/platform/host/NativeServices.h"
+#include "framework/util/Log.h"
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaUtility.h"
 
@@ -10,8 +11,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Dudeza
@@ -48,7 +51,7 @@ int64_t IntegerEntry(const nlohmann::json& dictionary, const char* key, int64_t 
 {
     const nlohmann::json* value = Entry(dictionary, key);
     if (value != nullptr && value->is_number())
-        return value->get<int64_t>();
+        return JsonToInt64(*value);
     if (value != nullptr && value->is_string())
     {
         const std::string& text = value->get_ref<const std::string&>();
@@ -137,11 +140,12 @@ void DudezaLogImpl::Console(const std::string& text)
     }
     if (sink)
         sink(text);
-    else
+    // The terminal shows the SDK's lines only when the diagnostic log is asked for: a normal
+    // start, a test or a benchmark prints no banner.
+    else if (Veze::DiagnosticLogEnabled())
     {
-        std::fputs(text.c_str(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        std::fputs(text.c_str(), stderr);
+        std::fputc('\n', stderr);
     }
 }
 
@@ -149,13 +153,20 @@ std::string DudezaLogImpl::convertLevelToString(int level)
 {
     switch (level)
     {
-    case DUDEZA_LOG_VERBOSE: return "DDZ_VERBOSE";
-    case DUDEZA_LOG_DEBUG: return "DDZ_DEBUG";
-    case DUDEZA_LOG_INFO: return "DDZ_INFO";
-    case DUDEZA_LOG_WARN: return "DDZ_WARN";
-    case DUDEZA_LOG_ERROR: return "DDZ_ERROR";
-    case DUDEZA_LOG_FATAL: return "DDZ_FATAL";
-    default: return "DDZ(" + std::to_string(level) + ")";
+    case DUDEZA_LOG_VERBOSE:
+        return "DDZ_VERBOSE";
+    case DUDEZA_LOG_DEBUG:
+        return "DDZ_DEBUG";
+    case DUDEZA_LOG_INFO:
+        return "DDZ_INFO";
+    case DUDEZA_LOG_WARN:
+        return "DDZ_WARN";
+    case DUDEZA_LOG_ERROR:
+        return "DDZ_ERROR";
+    case DUDEZA_LOG_FATAL:
+        return "DDZ_FATAL";
+    default:
+        return "DDZ(" + std::to_string(level) + ")";
     }
 }
 
@@ -302,7 +313,7 @@ int DudezaLogImpl::DefaultLevel() const
 int DudezaLogImpl::parseLevel(const nlohmann::json* value) const
 {
     if (value != nullptr && value->is_number())
-        return value->get<int>();
+        return JsonToInt32(*value);
     if (value != nullptr && value->is_string())
     {
         std::string name = value->get<std::string>();
@@ -377,7 +388,15 @@ void DudezaLogImpl::configure()
             {
                 std::error_code ec;
                 std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-                file = std::fopen(path.c_str(), "a");
+                // Readable by its owner only: the log may name ids.
+                const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+                if (fd >= 0)
+                {
+                    fchmod(fd, 0600);
+                    file = fdopen(fd, "a");
+                    if (file == nullptr)
+                        close(fd);
+                }
             }
             if (file == nullptr)
             {
@@ -400,8 +419,9 @@ void DudezaLogImpl::configure()
         const int64_t sizeLimit = IntegerEntry(*settings, "MaxFileSize", 0);
         {
             std::lock_guard lock(mLock);
-            m_dateFormat = format != nullptr && DudezaUtility::validString(*format) ? format->get<std::string>()
-                                                                                    : kDefaultDateFormat;
+            m_dateFormat = format != nullptr && DudezaUtility::validString(*format)
+                               ? format->get<std::string>()
+                               : kDefaultDateFormat;
             m_interval = interval > 0 ? static_cast<double>(interval) : 3600.0;
             m_sizeLimit = sizeLimit >= 1 ? sizeLimit : 1024;
         }

@@ -95,7 +95,8 @@ public:
     // One size check of the log file.
     void onTimer();
 
-    // Where console lines go (standard output by default); tests capture them here.
+    // Where console lines go (by default standard error, and only when the diagnostic log is
+    // asked for: DARADUVOV_LOG); tests capture them here.
     using ConsoleSink = std::function<void(const std::string&)>;
     void setConsoleSink(ConsoleSink sink);
     // The level's prefix: "DDZ_INFO" and the like, "DDZ(700)" for other levels.

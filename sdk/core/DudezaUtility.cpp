@@ -2,16 +2,24 @@
 #include "sdk/core/DudezaUtility.h"
 
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/StringUtil.h"
 #include "sdk/core/DudezaLog.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <cwctype>
-#include <fstream>
+#include <fcntl.h>
 #include <iterator>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Dudeza
 {
@@ -25,7 +33,11 @@ bool DecodeUTF8(const std::string& text, std::u32string* out)
     for (size_t i = 0; i < text.size();)
     {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
         if (length == 0 || i + length > text.size())
             return false;
         char32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -68,8 +80,7 @@ locale_t UnicodeLocale()
     return locale;
 }
 
-template <typename Test>
-bool AllCharacters(const nlohmann::json& value, Test test)
+template <typename Test> bool AllCharacters(const nlohmann::json& value, Test test)
 {
     if (!DudezaUtility::validString(value))
         return false;
@@ -148,10 +159,44 @@ bool DudezaUtility::isOnlyLetterCharacters(const nlohmann::json& value)
 
 std::optional<nlohmann::json> DudezaUtility::convertJSONStringToObject(const std::string& text)
 {
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded())
+    // The parser itself does not recurse; a text nesting too deep is refused here, before any
+    // recursive walk (a dump, a comparison) could meet it.
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t bound =
+        [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&)
+    {
+        if ((event == nlohmann::json::parse_event_t::object_start ||
+             event == nlohmann::json::parse_event_t::array_start) &&
+            depth >= kDudezaJsonMaxDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json value = nlohmann::json::parse(text, bound, false);
+    if (tooDeep || value.is_discarded())
         return std::nullopt;
     return value;
+}
+
+int64_t JsonToInt64(const nlohmann::json& value)
+{
+    if (value.is_number_unsigned())
+        return static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX));
+    if (value.is_number_integer())
+        return value.get<int64_t>();
+    if (!value.is_number())
+        return 0;
+    const double number = std::trunc(value.get<double>());
+    // 2^63 is the first real past the range; NaN gives 0.
+    if (number >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (number < -9223372036854775808.0)
+        return INT64_MIN;
+    return number == number ? static_cast<int64_t>(number) : 0;
+}
+
+int32_t JsonToInt32(const nlohmann::json& value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(JsonToInt64(value), INT32_MIN, INT32_MAX));
 }
 
 std::optional<std::string> DudezaUtility::convertObjectToJSONString(const nlohmann::json& value)
@@ -186,61 +231,39 @@ std::string DudezaUtility::SHA256HashString(const std::string& text)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    return Veze::BytesToHex(std::vector<uint8_t>(digest, digest + length));
 }
 
 std::vector<uint8_t> DudezaUtility::base64DataFromString(const std::string& text)
 {
-    std::vector<uint8_t> bytes;
-    uint32_t group = 0;
-    int count = 0;
+    // The characters of the alphabet up to the first "="; any other character is skipped.
+    std::string digits;
+    bool padded = false;
     for (char c : text)
     {
-        int value = -1;
-        if (c >= 'A' && c <= 'Z')
-            value = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            value = c - '0' + 52;
-        else if (c == '+')
-            value = 62;
-        else if (c == '/')
-            value = 63;
-        else if (c == '=')
+        if (c == '=')
         {
-            // A pending group of one or two values gives one byte, of three values two.
-            if (count == 1)
-                bytes.push_back(static_cast<uint8_t>(group << 2));
-            else if (count == 2)
-                bytes.push_back(static_cast<uint8_t>(group >> 4));
-            else if (count == 3)
-            {
-                bytes.push_back(static_cast<uint8_t>(group >> 10));
-                bytes.push_back(static_cast<uint8_t>(group >> 2));
-            }
-            return bytes;
+            padded = true;
+            break;
         }
-        if (value < 0)
-            continue;
-        group = (group << 6) | static_cast<uint32_t>(value);
-        if (++count == 4)
-        {
-            bytes.push_back(static_cast<uint8_t>(group >> 16));
-            bytes.push_back(static_cast<uint8_t>(group >> 8));
-            bytes.push_back(static_cast<uint8_t>(group));
-            group = 0;
-            count = 0;
-        }
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+            c == '/')
+            digits += c;
     }
-    // An incomplete group at the end without "=" is dropped.
+    // A last group of one to three digits counts only when "=" follows it: it gives one byte
+    // (of one or two digits) or two (of three), decoded as if filled up with zero digits.
+    const size_t rest = digits.size() % 4;
+    const size_t restBytes = !padded ? 0 : rest == 3 ? 2 : rest == 0 ? 0 : 1;
+    if (!padded)
+        digits.resize(digits.size() - rest);
+    else if (rest != 0)
+        digits.append(4 - rest, 'A');
+    std::vector<uint8_t> bytes(digits.size() / 4 * 3);
+    if (!digits.empty())
+        EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(digits.data()),
+                        static_cast<int>(digits.size()));
+    if (rest != 0 && padded)
+        bytes.resize(bytes.size() - 3 + restBytes);
     return bytes;
 }
 
@@ -256,17 +279,73 @@ std::optional<std::vector<uint8_t>> DudezaUtility::kruvLoadDataWithKey(const std
     if (!dir.empty() && dir.back() == '/')
         dir.pop_back();
     const std::string path = dir + "/" + key;
-    std::ifstream file(path, std::ios::binary);
     DudezaLog& log = DudezaLog::getComponent();
-    if (!file)
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    switch (ReadWholeFile(path, bytes, &reason))
     {
+    case DudezaFileRead::Missing:
         log.write(200, "No KRUV data loaded: \"%s\", from path: %s.", key.c_str(), path.c_str());
         return std::nullopt;
+    case DudezaFileRead::Failed:
+        log.write(DUDEZA_LOG_WARN, "Cannot read KRUV data: \"%s\", from path: %s (%s).", key.c_str(),
+                  path.c_str(), reason.c_str());
+        return std::nullopt;
+    case DudezaFileRead::Read:
+        break;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     log.write(200, "Loaded KRUV data: \"%s\", size: %d, from path: %s.", key.c_str(),
               static_cast<int>(bytes.size()), path.c_str());
     return bytes;
+}
+
+DudezaFileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason,
+                             size_t limit)
+{
+    bytes.clear();
+    const auto fail = [&](int error)
+    {
+        if (reason != nullptr)
+            *reason = std::strerror(error);
+        bytes.clear();
+        return DudezaFileRead::Failed;
+    };
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? DudezaFileRead::Missing : fail(errno);
+    struct stat info
+    {
+    };
+    const int error = fstat(fd, &info) != 0                                   ? errno
+                      : S_ISDIR(info.st_mode)                                 ? EISDIR
+                      : !S_ISREG(info.st_mode)                                ? EINVAL
+                      : static_cast<uint64_t>(info.st_size) > uint64_t(limit) ? EFBIG
+                                                                              : 0;
+    if (error != 0)
+    {
+        close(fd);
+        return fail(error);
+    }
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            const int error = errno;
+            close(fd);
+            return fail(error);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    close(fd);
+    bytes.resize(done);
+    return DudezaFileRead::Read;
 }
 
 std::string FormatDatePattern(const std::string& pattern, const std::tm& time, int milliseconds)
@@ -294,25 +373,43 @@ std::string FormatDatePattern(const std::string& pattern, const std::tm& time, i
         switch (c)
         {
         case 'y':
-        case 'Y': {
+        case 'Y':
+        {
             const int year = c == 'y' ? time.tm_year + 1900 : WeekNumberingYear(time);
             out += run == 2 ? Padded(year % 100, 2) : Padded(year, run);
             break;
         }
-        case 'M': out += Padded(time.tm_mon + 1, run); break;
-        case 'd': out += Padded(time.tm_mday, run); break;
-        case 'H': out += Padded(time.tm_hour, run); break;
-        case 'h': out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run); break;
-        case 'm': out += Padded(time.tm_min, run); break;
-        case 's': out += Padded(time.tm_sec, run); break;
-        case 'S': {
+        case 'M':
+            out += Padded(time.tm_mon + 1, run);
+            break;
+        case 'd':
+            out += Padded(time.tm_mday, run);
+            break;
+        case 'H':
+            out += Padded(time.tm_hour, run);
+            break;
+        case 'h':
+            out += Padded(time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12, run);
+            break;
+        case 'm':
+            out += Padded(time.tm_min, run);
+            break;
+        case 's':
+            out += Padded(time.tm_sec, run);
+            break;
+        case 'S':
+        {
             std::string fraction = Padded(milliseconds, 3);
             fraction.resize(run, '0');
             out += fraction;
             break;
         }
-        case 'a': out += time.tm_hour < 12 ? "AM" : "PM"; break;
-        default: out.append(run, c); break;
+        case 'a':
+            out += time.tm_hour < 12 ? "AM" : "PM";
+            break;
+        default:
+            out.append(run, c);
+            break;
         }
         i += run;
     }

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,33 @@ size_t HeaderThunk(char* data, size_t size, size_t count, void* user)
 size_t BodyThunk(char* data, size_t size, size_t count, void* user)
 {
     return static_cast<DudezaNetworkConnection*>(user)->OnBody(data, size * count);
+}
+
+bool IsLoopbackAddress(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
+    if (address->sa_family == AF_INET6)
+        return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
+    return false;
+}
+
+// Opens the socket of a connection; refuses one to another machine over plain http after a
+// redirect.
+curl_socket_t OpenSocketThunk(void* easy, curlsocktype purpose, curl_sockaddr* address)
+{
+    long redirects = 0;
+    char* url = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_REDIRECT_COUNT, &redirects);
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &url);
+    const bool plain = url != nullptr && Veze::StringToLower(std::string(url).substr(0, 5)) == "http:";
+    if (purpose == CURLSOCKTYPE_IPCXN && redirects > 0 && plain && !IsLoopbackAddress(&address->addr))
+    {
+        DudezaLog::getComponent().writeTitle(DUDEZA_LOG_WARN, "Network",
+                                             "Refused a redirect to plain http off this machine: %s", url);
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 std::once_flag gCurlInit;
@@ -291,6 +320,9 @@ void DudezaNetworkConnection::runOnRunLoop(const std::shared_ptr<Veze::RunLoop>&
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // A redirect may lead to plain http only on this machine.
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, OpenSocketThunk);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, easy);
     // Peers are always verified; a CA of the settings is trusted besides the system's.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -821,7 +853,7 @@ void DudezaNetworkImpl::ReadSettings()
         for (const Json& url : *probes)
             if (url.is_string())
                 mProbeURLs.push_back(url.get<std::string>());
-    // Without endpoints a probe has nowhere to go and fails.
+    // Two addresses, the missing ones empty: an empty one is never probed.
     mProbeURLs.resize(2);
     const std::optional<Json> ca = InfoDictionaryValue(DUDEZA_INFO_KEY_TRUSTED_CA_FILE);
     mTrustedCA = ca && ca->is_string() ? ca->get<std::string>() : std::string();
@@ -1109,8 +1141,15 @@ void DudezaNetworkImpl::detect()
     }
     if (m_status == DUDEZA_NETWORK_UNKNOWN)
         setStatus(reachable != 0 ? DUDEZA_NETWORK_OK : DUDEZA_NETWORK_NONE);
+    // Without a probe address the interfaces alone tell the status: nothing is sent.
+    if (mProbeURLs[0].empty())
+    {
+        setStatus(reachable != 0 ? DUDEZA_NETWORK_OK : DUDEZA_NETWORK_NONE);
+        m_detecting = false;
+        return;
+    }
     m_networkDetectionState = reachable != 0 ? 1 : 2;
-    verifyReachability(mProbeURLs.empty() ? std::string() : mProbeURLs[0], 5.0);
+    verifyReachability(mProbeURLs[0], 5.0);
 }
 
 void DudezaNetworkImpl::verifyReachability(const std::string& url, double timeout)
@@ -1154,7 +1193,14 @@ void DudezaNetworkImpl::onReachabilityVerification(const DudezaConnectionPtr& co
     case 1:
         setStatus(DUDEZA_NETWORK_DEAD);
         m_networkDetectionState = 3;
-        verifyReachability(mProbeURLs.size() > 1 ? mProbeURLs[1] : std::string(), 40.0);
+        if (!mProbeURLs[1].empty())
+        {
+            verifyReachability(mProbeURLs[1], 40.0);
+            break;
+        }
+        // No second address: as if it failed too.
+        startPing();
+        m_detecting = false;
         break;
     case 2:
         setStatus(DUDEZA_NETWORK_NONE);
@@ -1201,7 +1247,7 @@ bool DudezaNetworkImpl::PingScheduled() const
 
 void DudezaNetworkImpl::onTimer()
 {
-    verifyReachability(mProbeURLs.empty() ? std::string() : mProbeURLs[0], 40.0);
+    verifyReachability(mProbeURLs[0], 40.0);
 }
 
 void DudezaNetworkImpl::setStatus(DudezaNetworkStatus status)

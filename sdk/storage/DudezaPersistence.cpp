@@ -7,12 +7,12 @@
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaInfo.h"
 #include "sdk/core/DudezaLog.h"
+#include "sdk/core/DudezaUtility.h"
 #include "sdk/storage/DudezaEncryptor.h"
 #include "sdk/storage/DudezaKeychainWrapper.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace Dudeza
 {
@@ -31,21 +31,80 @@ std::vector<uint8_t> Archive(const Json& value)
     return Json::to_cbor(value);
 }
 
-// Nothing when the bytes are no complete archive of one value.
-std::optional<Json> Unarchive(const std::vector<uint8_t>& bytes)
+// Whether the bytes are one whole archive whose sizes fit in them and whose nesting stays
+// within the bound, walked without recursion: the decoder itself recurses per level and trusts
+// declared sizes. Indefinite lengths and tags, which the stores never write, are refused.
+bool IsBoundedArchive(const std::vector<uint8_t>& bytes)
 {
-    Json value = Json::from_cbor(bytes, true, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    size_t at = 0;
+    // Items still to read at each open level; the bottom level is the one top value.
+    std::vector<uint64_t> pending{1};
+    while (!pending.empty())
+    {
+        if (pending.back() == 0)
+        {
+            pending.pop_back();
+            continue;
+        }
+        --pending.back();
+        if (at >= bytes.size())
+            return false;
+        const unsigned major = bytes[at] >> 5;
+        const unsigned info = bytes[at] & 31u;
+        ++at;
+        uint64_t argument = info;
+        if (info >= 24 && info <= 27)
+        {
+            const size_t width = size_t(1) << (info - 24);
+            if (bytes.size() - at < width)
+                return false;
+            argument = 0;
+            for (size_t i = 0; i < width; ++i)
+                argument = (argument << 8) | bytes[at++];
+        }
+        else if (info > 27)
+            return false;
+        const uint64_t left = bytes.size() - at;
+        switch (major)
+        {
+        case 2: // bytes
+        case 3: // text
+            if (argument > left)
+                return false;
+            at += static_cast<size_t>(argument);
+            break;
+        case 4: // list
+        case 5: // map
+            // Every item takes at least one byte.
+            if (argument > left || pending.size() > kDudezaArchiveMaxDepth)
+                return false;
+            pending.push_back(major == 5 ? argument * 2 : argument);
+            break;
+        case 6: // tag
+            return false;
+        default: // numbers and simple values
+            break;
+        }
+    }
+    return at == bytes.size();
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
+// Nothing when the bytes are no complete, bounded archive of one value; never throws.
+std::optional<Json> Unarchive(const std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!IsBoundedArchive(bytes))
         return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try
+    {
+        Json value = Json::from_cbor(bytes, true, false);
+        if (value.is_discarded())
+            return std::nullopt;
+        return value;
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -132,13 +191,9 @@ std::optional<std::string> DudezaPersistenceImpl::getPersistencePath(const std::
     const std::string folder = base + "/persistence";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    // The store that needs the folder tells of the failure, once.
     if (error)
-    {
-        Log().writeTitle(DUDEZA_LOG_ERROR, "Persistence",
-                         "Cannot create persistence folder for id[%s] in storage %s on path %s for error %s",
-                         identifier.c_str(), storageName.c_str(), folder.c_str(), error.message().c_str());
         return std::nullopt;
-    }
     // The identifier names one file inside the folder, never a path elsewhere.
     std::string fileName = identifier;
     for (char& c : fileName)
@@ -337,6 +392,8 @@ void DudezaPersistenceImpl::savePersistenceData()
     archive["version"] = DUDEZA_PERSISTENCE_VERSION;
     archive["ecryption"] = m_encryption;
     archive["backUp"] = m_backUp;
+    if (m_unreadable)
+        return;
     bool ok = true;
     if (m_encryption)
     {
@@ -355,16 +412,21 @@ void DudezaPersistenceImpl::savePersistenceData()
     else if (ok)
     {
         const std::optional<std::string> path = getPersistencePath(m_identifier, m_storage);
-        const unsigned mode = m_encryption ? Veze::kPrivateFileMode : Veze::kDocumentFileMode;
-        ok = path && Veze::WriteFileAtomically(*path, bytes.data(), bytes.size(), mode);
+        // Stores are the SDK's own: no other user reads them.
+        ok = path && Veze::WriteFileAtomically(*path, bytes.data(), bytes.size(), Veze::kPrivateFileMode);
         // This host keeps no device backup, so the backUp flag only travels in the file.
     }
     if (!ok)
     {
-        Log().writeSource(DUDEZA_LOG_ERROR, this, "Fail to save persistence file for id[%s] in storage %s",
-                          m_identifier.c_str(), StorageName().c_str());
+        // One line per store while its saves keep failing (a folder that cannot be written).
+        if (!m_saveFailed)
+            Log().writeSource(DUDEZA_LOG_ERROR, this,
+                              "Fail to save persistence file for id[%s] in storage %s", m_identifier.c_str(),
+                              StorageName().c_str());
+        m_saveFailed = true;
         return;
     }
+    m_saveFailed = false;
     m_changed = false;
     Log().writeSource(DUDEZA_LOG_DEBUG, this, "Synchronize persistence for id[%s] in storage %s",
                       m_identifier.c_str(), StorageName().c_str());
@@ -376,89 +438,149 @@ void DudezaPersistenceImpl::restore()
     loadPersistenceData();
 }
 
-std::optional<DudezaPersistenceImpl::Content> DudezaPersistenceImpl::DecodeContent(const Json& archive)
+std::optional<Json> DudezaPersistenceImpl::UnarchiveValue(const std::vector<uint8_t>& bytes)
 {
-    Json content;
-    if (m_encryption)
+    return Unarchive(bytes);
+}
+
+DudezaPersistenceImpl::DecodedStore DudezaPersistenceImpl::DecodeStore(const std::vector<uint8_t>& bytes,
+                                                                       DudezaEncryptor* encryptor)
+{
+    DecodedStore decoded;
+    const std::optional<Json> archive = Unarchive(bytes);
+    if (!archive || !archive->is_object())
+        return decoded;
+    const auto version = archive->find("version");
+    if (version == archive->end() || !version->is_number_integer() ||
+        version->get<int64_t>() != DUDEZA_PERSISTENCE_VERSION)
     {
-        const auto sealed = archive.find("*content");
-        if (sealed == archive.end() || !sealed->is_binary() || !m_encryptor)
-            return std::nullopt;
-        const std::optional<std::vector<uint8_t>> plain = m_encryptor->decrypt(sealed->get_binary());
-        if (!plain)
-            return std::nullopt;
-        std::optional<Json> root = Unarchive(*plain);
+        decoded.mVersion = version != archive->end() ? JsonToInt32(*version) : 0;
+        decoded.mResult = DecodedStore::Result::OtherVersion;
+        return decoded;
+    }
+    decoded.mVersion = DUDEZA_PERSISTENCE_VERSION;
+    const auto encrypted = archive->find("ecryption");
+    const auto backUp = archive->find("backUp");
+    decoded.mEncryption = encrypted != archive->end() && encrypted->is_boolean() && encrypted->get<bool>();
+    decoded.mBackUp = backUp != archive->end() && backUp->is_boolean() && backUp->get<bool>();
+    Json content;
+    if (decoded.mEncryption)
+    {
+        const auto sealed = archive->find("*content");
+        if (sealed == archive->end() || !sealed->is_binary() || encryptor == nullptr)
+            return decoded;
+        const std::optional<std::vector<uint8_t>> plain = encryptor->decrypt(sealed->get_binary());
+        std::optional<Json> root = plain ? Unarchive(*plain) : std::nullopt;
         if (!root)
-            return std::nullopt;
+            return decoded;
         content = std::move(*root);
     }
     else
     {
-        const auto found = archive.find("content");
-        if (found == archive.end())
-            return std::nullopt;
+        const auto found = archive->find("content");
+        if (found == archive->end())
+            return decoded;
         content = *found;
     }
     if (!content.is_object())
-        return std::nullopt;
-    Content decoded;
+        return decoded;
     for (const auto& [key, value] : content.items())
     {
         if (key.empty() || !value.is_binary())
-            return std::nullopt;
-        decoded[key] = value.get_binary();
+        {
+            decoded.mContent.clear();
+            return decoded;
+        }
+        decoded.mContent[key] = value.get_binary();
     }
+    decoded.mResult = DecodedStore::Result::Ok;
     return decoded;
 }
 
 void DudezaPersistenceImpl::loadPersistenceData()
 {
-    std::optional<std::vector<uint8_t>> bytes;
-    if (m_storage == DudezaPersistenceStorageKeychain)
-        bytes = DudezaKeychainWrapper::readDataWithIdentifier(m_identifier, m_keychainAccessGroup);
-    else if (const std::optional<std::string> path = getPersistencePath(m_identifier, m_storage))
-        bytes = ReadWholeFile(*path);
     m_content.clear();
-    if (!bytes)
+    std::vector<uint8_t> bytes;
+    std::optional<std::string> path;
+    if (m_storage == DudezaPersistenceStorageKeychain)
     {
-        Log().writeSource(DUDEZA_LOG_DEBUG, this, "No persistence file for id[%s] to restore from storage %s",
-                          m_identifier.c_str(), StorageName().c_str());
-        return;
-    }
-    const std::optional<Json> archive = Unarchive(*bytes);
-    std::optional<Content> content;
-    if (!archive || !archive->is_object())
-        Log().writeSource(DUDEZA_LOG_ERROR, this, "Cannot read persistence data for error %s",
-                          "malformed archive");
-    else
-    {
-        const auto version = archive->find("version");
-        const int found = version != archive->end() && version->is_number_integer() ? version->get<int>() : 0;
-        if (found != DUDEZA_PERSISTENCE_VERSION)
+        std::optional<std::vector<uint8_t>> item =
+            DudezaKeychainWrapper::readDataWithIdentifier(m_identifier, m_keychainAccessGroup);
+        if (!item)
         {
-            Log().writeSource(
-                DUDEZA_LOG_INFO, this,
-                "Incompatible persistence data with version %d found for id[%s] from storage %s, expect "
-                "version %d, skip it",
-                found, m_identifier.c_str(), StorageName().c_str(), DUDEZA_PERSISTENCE_VERSION);
+            Log().writeSource(DUDEZA_LOG_DEBUG, this,
+                              "No persistence file for id[%s] to restore from storage %s",
+                              m_identifier.c_str(), StorageName().c_str());
             return;
         }
-        const auto encrypted = archive->find("ecryption");
-        const auto backUp = archive->find("backUp");
-        m_encryption = encrypted != archive->end() && encrypted->is_boolean() && encrypted->get<bool>();
-        m_backUp = backUp != archive->end() && backUp->is_boolean() && backUp->get<bool>();
-        content = DecodeContent(*archive);
+        bytes = std::move(*item);
     }
-    if (!content)
+    else
     {
-        Log().writeSource(DUDEZA_LOG_ERROR, this,
-                          "Fail to load persistence file for id[%s] in storage %s, invalid content",
-                          m_identifier.c_str(), StorageName().c_str());
+        std::string reason = "no folder";
+        path = getPersistencePath(m_identifier, m_storage);
+        const DudezaFileRead read = path ? ReadWholeFile(*path, bytes, &reason) : DudezaFileRead::Failed;
+        if (read == DudezaFileRead::Missing)
+        {
+            Log().writeSource(DUDEZA_LOG_DEBUG, this,
+                              "No persistence file for id[%s] to restore from storage %s",
+                              m_identifier.c_str(), StorageName().c_str());
+            return;
+        }
+        if (read == DudezaFileRead::Failed)
+        {
+            // Whatever is there is left alone: the store runs empty and is not saved over it.
+            m_unreadable = true;
+            Log().writeSource(DUDEZA_LOG_ERROR, this,
+                              "Cannot read persistence file for id[%s] in storage %s (%s); it is left as it "
+                              "is and the store starts empty",
+                              m_identifier.c_str(), StorageName().c_str(), reason.c_str());
+            return;
+        }
+    }
+    DecodedStore decoded = DecodeStore(bytes, m_encryptor.get());
+    if (decoded.mResult == DecodedStore::Result::OtherVersion)
+    {
+        Log().writeSource(
+            DUDEZA_LOG_INFO, this,
+            "Incompatible persistence data with version %d found for id[%s] from storage %s, expect "
+            "version %d, skip it",
+            decoded.mVersion, m_identifier.c_str(), StorageName().c_str(), DUDEZA_PERSISTENCE_VERSION);
         return;
     }
-    m_content = std::move(*content);
+    if (decoded.mResult == DecodedStore::Result::Damaged)
+    {
+        SetAside(path, bytes);
+        return;
+    }
+    m_encryption = decoded.mEncryption;
+    m_backUp = decoded.mBackUp;
+    m_content = std::move(decoded.mContent);
     Log().writeSource(DUDEZA_LOG_DEBUG, this, "Persistence file for id[%s] restored from storage %s",
                       m_identifier.c_str(), StorageName().c_str());
+}
+
+void DudezaPersistenceImpl::SetAside(const std::optional<std::string>& path,
+                                     const std::vector<uint8_t>& bytes)
+{
+    // The damaged store is kept beside (a file renamed, a secrets item copied) and the store
+    // starts empty.
+    bool kept = false;
+    std::string where;
+    if (path)
+    {
+        where = *path + ".bad";
+        kept = std::rename(path->c_str(), where.c_str()) == 0;
+    }
+    else
+    {
+        where = "secrets item " + m_identifier + ".bad";
+        kept = DudezaKeychainWrapper::writeData(bytes, m_identifier + ".bad", m_keychainAccessGroup);
+    }
+    Log().writeSource(DUDEZA_LOG_ERROR, this,
+                      "Damaged persistence file for id[%s] in storage %s %s; the store starts empty",
+                      m_identifier.c_str(), StorageName().c_str(),
+                      kept ? ("set aside as " + where).c_str() : "could not be set aside");
 }
 
 bool DudezaPersistenceImpl::encryption() const

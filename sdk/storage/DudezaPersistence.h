@@ -49,6 +49,8 @@ enum DudezaPersistenceMergePolicy : int
 inline constexpr const char* DUDEZA_PERSISTENCE_COMPONENT_ID = "com.daraduvov.dudeza.persistence";
 inline constexpr const char* DUDEZA_INFO_KEY_KEYCHAIN_ACCESS_GROUP = "DudezaKeychainAccessGroup";
 inline constexpr int DUDEZA_PERSISTENCE_VERSION = 101;
+// The deepest nesting of lists and maps a store's archive may hold.
+inline constexpr size_t kDudezaArchiveMaxDepth = 64;
 // Seconds from the last change to the save.
 inline constexpr double DUDEZA_PERSISTENCE_SAVE_DELAY = 0.5;
 
@@ -121,15 +123,34 @@ public:
     static std::optional<std::string> persistenceStorageToName(int storage);
     static bool IsArchivable(const nlohmann::json& value);
 
-private:
+    // Key to archived value.
     using Content = std::map<std::string, std::vector<uint8_t>>;
+    // What a store file's bytes hold: its entries and flags, an archive of another version, or
+    // damage (anything that does not decode, an encrypted one the encryptor cannot open).
+    struct DecodedStore
+    {
+        enum class Result
+        {
+            Ok,
+            OtherVersion,
+            Damaged,
+        } mResult = Result::Damaged;
+        int mVersion = 0;
+        bool mEncryption = false;
+        bool mBackUp = false;
+        Content mContent;
+    };
+    static DecodedStore DecodeStore(const std::vector<uint8_t>& bytes, DudezaEncryptor* encryptor);
+    // One value's archive read back: nothing for damaged or too deeply nested bytes; never throws.
+    static std::optional<nlohmann::json> UnarchiveValue(const std::vector<uint8_t>& bytes);
 
+private:
     void putValue(const nlohmann::json& value, const std::string& key);
     void loadPersistenceData();
     void savePersistenceData();
+    void SetAside(const std::optional<std::string>& path, const std::vector<uint8_t>& bytes);
     void clearSynchronizeTimer();
     void flagChange();
-    std::optional<Content> DecodeContent(const nlohmann::json& archive);
     std::string StorageName() const;
 
     mutable std::recursive_mutex mLock;
@@ -141,6 +162,10 @@ private:
     bool m_encryption = false;
     bool m_backUp = false;
     bool m_changed = false;
+    // The file is there but cannot be read: it is never saved over.
+    bool m_unreadable = false;
+    // The last save failed (and said so).
+    bool m_saveFailed = false;
     Veze::RunLoop* mTimerLoop = nullptr;
     uint64_t m_synchronizeTimer = 0;
     std::optional<std::string> m_keychainAccessGroup;

@@ -6,6 +6,7 @@
 #include "sdk/core/DudezaInfo.h"
 #include "sdk/core/DudezaLog.h"
 #include "sdk/core/DudezaUtility.h"
+#include "sdk/legacy/KRUVDataObjects.h"
 #include "sdk/network/DudezaNetwork.h"
 #include "sdk/storage/DudezaPersistence.h"
 #include "sdk/tracking/DudezaTracking.h"
@@ -401,6 +402,8 @@ void DudezaTrackingBase::saveToPersistence()
             DudezaPersistenceService::getPersistenceForDudezaComponent(id, DudezaPersistenceStorageCache))
     {
         Log().writeSource(DUDEZA_LOG_DEBUG, this, "Saving event queue to persistence (cache storage).");
+        // The batches carry the user's ids and token: the store is written encrypted.
+        cache->setEncryption(true);
         cache->setValue(Json(2), "dataVersion" + m_name);
         cache->setValue(m_currentSessionObject->encodeWithCoder(), "currentSessionObject" + m_name);
         std::optional<Json> queue;
@@ -537,6 +540,20 @@ void DudezaTrackingBase::restore()
             Log().writeSource(DUDEZA_LOG_DEBUG, this, "Tracking enable flag restored from persistence: %s",
                               enabled ? "ENABLED" : "DISABLED");
             m_enable = enabled;
+        }
+        else if (const std::shared_ptr<CoreUserInfo> predecessor = KRUVDataObjects::loadMtxUserInfo())
+        {
+            // A user who opted out in the predecessor SDK stays opted out.
+            Log().writeSource(DUDEZA_LOG_DEBUG, this, "Loaded KRUV data, tracking disable is: %s",
+                              predecessor->m_bUserLoggingDisabled ? "true" : "false");
+            m_enable = !predecessor->m_bUserLoggingDisabled;
+            const std::string ageGate = predecessor->m_AgeGateDateOfBirthYearMonth.value_or(std::string());
+            if (!ageGate.empty())
+            {
+                Log().writeSource(DUDEZA_LOG_DEBUG, this, "Setting ageGateDob from KRUV data file, %s",
+                                  ageGate.c_str());
+                addCustomSessionValue(Json(ageGate), "ageGateDob");
+            }
         }
         else
         {

@@ -1,6 +1,8 @@
 // One batch of telemetry records (see the header).
 #include "sdk/tracking/DudezaTrackingBaseSessionObject.h"
 
+#include "sdk/core/DudezaUtility.h"
+
 namespace Dudeza
 {
 
@@ -22,7 +24,7 @@ DudezaTrackingSessionPtr DudezaTrackingBaseSessionObject::initWithCoder(const nl
         batch->m_events = *found;
     if (const auto found = archive.find("m_repostCount");
         found != archive.end() && found->is_number_integer())
-        batch->m_repostCount = found->get<int32_t>();
+        batch->m_repostCount = JsonToInt32(*found);
     return batch;
 }
 

@@ -5,6 +5,7 @@
 #include "sdk/core/DudezaApplicationEnvironment.h"
 #include "sdk/core/DudezaApplicationLifeCycle.h"
 #include "sdk/core/DudezaLog.h"
+#include "sdk/legacy/KRUVDataObjects.h"
 #include "sdk/storage/DudezaPersistence.h"
 #include "sdk/tracking/DudezaTracking.h"
 
@@ -120,8 +121,10 @@ void DudezaTrackingEventWrangler::onApplicationLaunchWithOptions(const InfoMap& 
         logPendingEventWithType(DUDEZA_EVENT_APPSTART_FROMPUSH, std::nullopt);
         return;
     }
-    // The predecessor SDK's user record is not read here: without it a first launch counts as
-    // an install.
+    // The predecessor SDK's user record tells a first launch after an update from it.
+    const std::shared_ptr<CoreUserInfo> predecessor = KRUVDataObjects::loadMtxUserInfo();
+    const std::string predecessorVersion =
+        predecessor ? predecessor->m_AppVersion.value_or(std::string()) : std::string();
     auto store = DudezaPersistenceService::getPersistenceForDudezaComponent(getComponentId(),
                                                                             DudezaPersistenceStorageCache);
     const std::optional<std::string> cached = store ? store->getStringValue(kBundleVersionKey) : std::nullopt;
@@ -136,7 +139,11 @@ void DudezaTrackingEventWrangler::onApplicationLaunchWithOptions(const InfoMap& 
     }
     if (store)
         store->setValue(Json(current), kBundleVersionKey);
-    logPendingEventWithType(cached ? DUDEZA_EVENT_APPSTART_AFTERUPGRADE : DUDEZA_EVENT_APPSTART_AFTERINSTALL,
+    if (!cached && !predecessorVersion.empty())
+        Log().writeSource(DUDEZA_LOG_DEBUG, this, "TRACK::KRUV app version, %s. ",
+                          predecessorVersion.c_str());
+    logPendingEventWithType(cached || !predecessorVersion.empty() ? DUDEZA_EVENT_APPSTART_AFTERUPGRADE
+                                                                  : DUDEZA_EVENT_APPSTART_AFTERINSTALL,
                             std::nullopt);
 }
 

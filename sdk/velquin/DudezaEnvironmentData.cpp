@@ -1,6 +1,7 @@
 #include "sdk/velquin/DudezaEnvironmentData.h"
 
 #include "sdk/core/DudezaLog.h"
+#include "sdk/core/DudezaUtility.h"
 
 #include <chrono>
 #include <cmath>
@@ -73,10 +74,8 @@ std::optional<int64_t> VelquinIntegerValue(const Json& value)
 {
     if (value.is_boolean())
         return value.get<bool>() ? 1 : 0;
-    if (value.is_number_integer())
-        return value.get<int64_t>();
     if (value.is_number())
-        return static_cast<int64_t>(std::trunc(value.get<double>()));
+        return JsonToInt64(value);
     if (value.is_string())
     {
         const std::string& text = value.get_ref<const std::string&>();
@@ -92,6 +91,8 @@ std::optional<std::string> VelquinTextValue(const Json& value)
 {
     if (value.is_string())
         return value.get<std::string>();
+    if (value.is_number_unsigned())
+        return std::to_string(value.get<uint64_t>());
     if (value.is_number_integer())
         return std::to_string(value.get<int64_t>());
     if (value.is_number())
@@ -142,7 +143,7 @@ DudezaEnvironmentDataPtr DudezaEnvironmentDataContainer::initWithCoder(const Jso
     auto data =
         std::shared_ptr<DudezaEnvironmentDataContainer>(new DudezaEnvironmentDataContainer(PlainTag{}));
     const auto version = archive.find("dataVersion");
-    const int dataVersion = version != archive.end() && version->is_number() ? version->get<int>() : 0;
+    const int dataVersion = version != archive.end() && version->is_number() ? JsonToInt32(*version) : 0;
     DudezaLog::getComponent().writeTitle(DUDEZA_LOG_VERBOSE, "VelquinEnv",
                                          "Loaded EnvironmentDataContainer using dataVersion, %d.",
                                          dataVersion);

@@ -251,6 +251,8 @@ void DudezaVelquinIdManagerImpl::saveDataToPersistent()
         {
             log.writeSource(DUDEZA_LOG_DEBUG, this, "Saving anonymous Velquin ID, %s, to persistent.",
                             anonymousId->c_str());
+            // Ids are kept encrypted, readable by the user only.
+            anonymous->setEncryption(true);
             anonymous->setValue(nlohmann::json(kDataVersion), "dataVersion");
             anonymous->setValue(nlohmann::json(*anonymousId), "anonymousId");
             anonymous->setBackUp(true);
@@ -267,6 +269,7 @@ void DudezaVelquinIdManagerImpl::saveDataToPersistent()
         log.writeSource(DUDEZA_LOG_DEBUG, this,
                         "Saving current Velquin ID, %s, and authenticator, %s, to persistent.",
                         Shown(current), Shown(authenticator));
+        main->setEncryption(true);
         main->setValue(nlohmann::json(kDataVersion), "dataVersion");
         main->setValue(current ? PersistenceArgument(*current) : std::nullopt, "currentId");
         main->setValue(authenticator ? PersistenceArgument(*authenticator) : std::nullopt, "authenticator");

@@ -1,7 +1,12 @@
-// SHA-256 after the Secure Hash Standard: initial values, round constants, message schedule and
-// padding as published. The block buffer keeps bytes in message order; they are read as
-// big-endian words only when a block is compressed.
+// SHA-256 after the Secure Hash Standard: the count, the partial block and the padding are kept
+// here; blocks are compressed by the crypto library. The block buffer keeps bytes in message
+// order.
 #include "services/content/Sha256.h"
+
+// The library's one-call digest has no way to lend its block function to this interface; its
+// low-level calls do, and stay available.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 #include <cstring>
 
@@ -11,70 +16,30 @@ namespace
 constexpr uint32_t kInitialHash[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                       0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
-constexpr uint32_t kRoundConstants[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-constexpr uint32_t Rotr(uint32_t x, int n)
-{
-    return (x >> n) | (x << (32 - n));
-}
-
 unsigned char* BlockBytes(sha256_ctx* ctx)
 {
     return reinterpret_cast<unsigned char*>(ctx->wbuf);
 }
 
-uint32_t LoadBigEndian(const unsigned char* p)
+// Compresses whole blocks into the hash with the crypto library's block function, which uses
+// the processor's SHA instructions where it has them. The library's context only lends its
+// chaining value here: the count and the partial block stay in ours.
+void CompressBlocks(sha256_ctx* ctx, const unsigned char* blocks, size_t count)
 {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+    if (count == 0)
+        return;
+    SHA256_CTX state;
+    SHA256_Init(&state);
+    std::memcpy(state.h, ctx->hash, sizeof ctx->hash);
+    SHA256_Update(&state, blocks, count * SHA256_BLOCK_SIZE);
+    std::memcpy(ctx->hash, state.h, sizeof ctx->hash);
 }
 
 } // namespace
 
 void sha256_compile(sha256_ctx* ctx)
 {
-    uint32_t w[64];
-    const unsigned char* block = BlockBytes(ctx);
-    for (int i = 0; i < 16; ++i)
-        w[i] = LoadBigEndian(block + 4 * i);
-    for (int i = 16; i < 64; ++i)
-    {
-        const uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        const uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-
-    uint32_t a = ctx->hash[0], b = ctx->hash[1], c = ctx->hash[2], d = ctx->hash[3];
-    uint32_t e = ctx->hash[4], f = ctx->hash[5], g = ctx->hash[6], h = ctx->hash[7];
-    for (int i = 0; i < 64; ++i)
-    {
-        const uint32_t t1 =
-            h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRoundConstants[i] + w[i];
-        const uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    ctx->hash[0] += a;
-    ctx->hash[1] += b;
-    ctx->hash[2] += c;
-    ctx->hash[3] += d;
-    ctx->hash[4] += e;
-    ctx->hash[5] += f;
-    ctx->hash[6] += g;
-    ctx->hash[7] += h;
+    CompressBlocks(ctx, BlockBytes(ctx), 1);
 }
 
 void sha256_begin(sha256_ctx* ctx)
@@ -94,14 +59,21 @@ void sha256_hash(const unsigned char* data, size_t len, sha256_ctx* ctx)
     ctx->count[0] = uint32_t(total);
     ctx->count[1] = uint32_t(total >> 32);
 
-    while (len >= space)
+    // Fill and compress a partial block first, then whole blocks straight from the input.
+    if (pos > 0 && len >= space)
     {
         std::memcpy(BlockBytes(ctx) + pos, data, space);
         data += space;
         len -= space;
-        space = SHA256_BLOCK_SIZE;
         pos = 0;
         sha256_compile(ctx);
+    }
+    if (pos == 0)
+    {
+        const size_t blocks = len / SHA256_BLOCK_SIZE;
+        CompressBlocks(ctx, data, blocks);
+        data += blocks * SHA256_BLOCK_SIZE;
+        len -= blocks * SHA256_BLOCK_SIZE;
     }
     if (len > 0)
         std::memcpy(BlockBytes(ctx) + pos, data, len);

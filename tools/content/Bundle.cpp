@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -82,6 +83,7 @@ public:
         Save("atlasMap.dat", mAtlases);
         Save("atlasImageMap.dat", mEntries);
         WriteMusic();
+        WriteInfo();
         std::string error;
         if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, &error) ||
             !Levels::WriteLevelContent(mRoot, &error))
@@ -269,6 +271,23 @@ private:
     }
 
     // Every id of the game has exactly one resource.
+    // The application's information list, read by the services SDK: who the application is
+    // and which version of it runs, under the SDK's default (live) configuration.
+    void WriteInfo()
+    {
+        const std::string path = Confined(mRoot, "Info.json");
+        std::ofstream out(path, std::ios::binary);
+        out << "{\n"
+            << "  \"CFBundleIdentifier\": \"org.daraduvov.game\",\n"
+            << "  \"CFBundleDisplayName\": \"Daraduvov\",\n"
+            << "  \"CFBundleShortVersionString\": \"" << DARADUVOV_VERSION << "\",\n"
+            << "  \"CFBundleVersion\": \"" << DARADUVOV_VERSION << "\",\n"
+            << "  \"DudezaConfiguration\": \"live\"\n"
+            << "}\n";
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + path);
+    }
+
     void CheckCoverage()
     {
         for (int n = FIRST_FONT_ID; n <= LAST_SOUND_ID; ++n)

@@ -2,6 +2,9 @@
 #include "framework/platform/host/HostFolders.h"
 
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Veze
 {
@@ -23,7 +26,21 @@ std::string WithSlash(std::string path)
     return path;
 }
 
-// HOMEFOLDER/SUB/ under DARADUVOV_HOME; else $XDG_VAR/daraduvov/, else ~/FALLBACK/daraduvov/.
+// The home folder of the user's entry in the password database; the working folder when there
+// is none.
+std::string PasswordHome()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return ".";
+}
+
+// HOMEFOLDER/SUB/ under DARADUVOV_HOME; else $XDG_VAR/daraduvov/, else ~/FALLBACK/daraduvov/ (~
+// from HOME, else from the password database).
 std::string HostDir(const char* sub, const char* xdgVariable, const char* fallback)
 {
     const std::string home = Env("DARADUVOV_HOME");
@@ -34,8 +51,9 @@ std::string HostDir(const char* sub, const char* xdgVariable, const char* fallba
     if (!xdg.empty() && xdg.front() == '/')
         return WithSlash(xdg) + kAppFolder;
     std::string user = Env("HOME");
+    // Without HOME, the user's entry in the password database; never a folder others share.
     if (user.empty())
-        user = "/tmp";
+        user = PasswordHome();
     return WithSlash(user) + fallback + "/" + kAppFolder;
 }
 

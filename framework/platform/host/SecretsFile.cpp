@@ -4,8 +4,10 @@
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,25 +58,37 @@ bool SecretsFile::Load(std::vector<Item>* items) const
     std::ifstream in(mPath, std::ios::binary);
     if (!in)
         return !std::filesystem::exists(mPath);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader)
+    // A folder in the file's place opens but cannot be read: left alone, like any unreadable file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(mPath, ec))
         return false;
-    while (std::getline(in, line))
+    std::string line;
+    bool damaged = !std::getline(in, line) || line != kHeader;
+    while (!damaged && std::getline(in, line))
     {
         std::istringstream fields(line);
         std::string name;
         std::string group;
         std::string data;
-        if (!std::getline(fields, name, '\t') || !std::getline(fields, group, '\t') ||
-            !std::getline(fields, data))
-            return false;
         Item item;
         std::string bytes;
-        if (!FromHex(name, &item.mName) || !FromHex(group, &item.mGroup) || !FromHex(data, &bytes))
-            return false;
+        damaged = !std::getline(fields, name, '\t') || !std::getline(fields, group, '\t') ||
+                  !std::getline(fields, data) || !FromHex(name, &item.mName) ||
+                  !FromHex(group, &item.mGroup) || !FromHex(data, &bytes);
         item.mData.assign(bytes.begin(), bytes.end());
         items->push_back(std::move(item));
     }
+    if (in.bad())
+        return false;
+    if (!damaged)
+        return true;
+    // A damaged file is set aside and the secrets start anew; its items are not trusted.
+    items->clear();
+    in.close();
+    const std::string aside = mPath + ".bad";
+    if (std::rename(mPath.c_str(), aside.c_str()) != 0)
+        return false;
+    OutputDebugStringA(("Secrets: damaged file set aside as " + aside).c_str());
     return true;
 }
 

@@ -29,7 +29,8 @@ public:
     {
         Ok,
         NotFound,
-        // The file exists but cannot be read as a secrets file, or cannot be written.
+        // The file exists but cannot be read (a damaged one is set aside as ".bad" and the
+        // secrets start empty), or cannot be written.
         Failed,
     };
 

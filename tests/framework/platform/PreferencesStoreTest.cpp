@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace Veze
 {
@@ -97,6 +99,26 @@ TEST(HostFoldersTest, WithoutAHomeTheXdgFoldersAreUsed)
     setenv("DARADUVOV_HOME", home.c_str(), 1);
     EXPECT_EQ(config, "/x/config/daraduvov/");
     EXPECT_EQ(documents, "/home/u/.local/share/daraduvov/");
+}
+
+// Without HOME the folders come from the user's entry in the password database, never from a
+// folder every user shares.
+TEST(HostFoldersTest, WithoutHomeThePasswordDatabaseGivesTheFolders)
+{
+    const std::string home = std::getenv("DARADUVOV_HOME");
+    const char* user = std::getenv("HOME");
+    const std::string saved = user != nullptr ? user : "";
+    unsetenv("DARADUVOV_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    const std::string documents = GetHostDocumentsDir();
+    setenv("DARADUVOV_HOME", home.c_str(), 1);
+    if (user != nullptr)
+        setenv("HOME", saved.c_str(), 1);
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(documents, std::string(entry->pw_dir) + "/.local/share/daraduvov/");
+    EXPECT_NE(documents.rfind("/tmp", 0), 0u);
 }
 
 } // namespace

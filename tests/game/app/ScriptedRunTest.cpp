@@ -45,6 +45,7 @@ TEST(RunOptionsTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)
         {{"--script", ""}, false, 0, "", "", false},
         {{"--screenshot-dir"}, false, 0, "", "", false},
         {{"--fullscreen"}, false, 0, "", "", false},
+        {{"--help"}, true, 0, "", "", false},
     };
     for (const Case& c : cases)
     {
@@ -61,6 +62,7 @@ TEST(RunOptionsTest, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)
         EXPECT_EQ(options.mScript, c.mScript) << args;
         EXPECT_EQ(options.mScreenshotDir, c.mShots) << args;
         EXPECT_EQ(options.mHeadless, c.mHeadless) << args;
+        EXPECT_EQ(options.mHelp, c.mArgs == std::vector<std::string>{"--help"}) << args;
     }
 }
 

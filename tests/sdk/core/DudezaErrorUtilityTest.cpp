@@ -1,9 +1,12 @@
 // The SDK's error record and utility functions.
 #include "sdk/core/DudezaError.h"
 #include "sdk/core/DudezaUtility.h"
+#include "sdk/velquin/DudezaEnvironmentData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <climits>
 
 namespace Dudeza
 {
@@ -21,11 +24,12 @@ TEST(DudezaError, DescriptionHasReasonAndNestedCauses)
     EXPECT_FALSE(bare->hasUserInfo());
 
     const DudezaErrorPtr causeOnly = DudezaError::errorWithErrorCause(timeout, 2002, std::nullopt);
-    EXPECT_EQ(causeOnly->description(), "DudezaError(2002) Cause:(DudezaError(1007): Network request timeout)");
+    EXPECT_EQ(causeOnly->description(),
+              "DudezaError(2002) Cause:(DudezaError(1007): Network request timeout)");
 
     const auto nested = std::make_shared<DudezaError>(causeOnly, "VelquinServerError", -1, "bad");
-    EXPECT_EQ(nested->description(),
-              "VelquinServerError(-1): bad Cause:(DudezaError(2002) Cause:(DudezaError(1007): Network request timeout))");
+    EXPECT_EQ(nested->description(), "VelquinServerError(-1): bad Cause:(DudezaError(2002) "
+                                     "Cause:(DudezaError(1007): Network request timeout))");
 }
 
 TEST(DudezaUtility, TextChecks)
@@ -91,6 +95,35 @@ TEST(DudezaUtility, DigestsAndBase64)
     EXPECT_EQ(DudezaUtility::base64DataFromString("TWE"), Bytes{});
     EXPECT_EQ(DudezaUtility::base64DataFromString("TW\nFu TQ=="), (Bytes{'M', 'a', 'n', 'M'}));
     EXPECT_EQ(DudezaUtility::base64DataFromString(""), Bytes{});
+}
+
+// Server answers are not trusted: nesting past the bound is refused at parse, and numbers past
+// an integer's range are clamped before any cast.
+TEST(DudezaUtility, HostileJsonIsBoundedAndClamped)
+{
+    const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    EXPECT_TRUE(DudezaUtility::convertJSONStringToObject(nested(kDudezaJsonMaxDepth)).has_value());
+    EXPECT_FALSE(DudezaUtility::convertJSONStringToObject(nested(kDudezaJsonMaxDepth + 1)).has_value());
+    EXPECT_FALSE(DudezaUtility::convertJSONStringToObject(nested(200000)).has_value());
+    EXPECT_FALSE(DudezaUtility::convertJSONStringToObject(std::string(200000, '[')).has_value());
+
+    struct Case
+    {
+        const char* text;
+        int64_t wide;
+        int32_t narrow;
+    };
+    for (const Case& c : {Case{"1e300", INT64_MAX, INT32_MAX}, Case{"-1e300", INT64_MIN, INT32_MIN},
+                          Case{"18446744073709551615", INT64_MAX, INT32_MAX},
+                          Case{"9223372036854775807", INT64_MAX, INT32_MAX}, Case{"-12.9", -12, -12},
+                          Case{"4294967297", 4294967297, INT32_MAX}, Case{"\"7\"", 0, 0}})
+    {
+        const nlohmann::json value = *DudezaUtility::convertJSONStringToObject(c.text);
+        EXPECT_EQ(JsonToInt64(value), c.wide) << c.text;
+        EXPECT_EQ(JsonToInt32(value), c.narrow) << c.text;
+    }
+    EXPECT_EQ(VelquinIntegerValue(nlohmann::json(1e300)), INT64_MAX);
+    EXPECT_EQ(VelquinTextValue(nlohmann::json(18446744073709551615u)), "18446744073709551615");
 }
 
 TEST(DudezaUtility, PredecessorFilesStayInsideTheirFolder)

@@ -1,6 +1,7 @@
 // The reader of the predecessor's keyed archives: its records decoded from archives the tests
 // write, the archives it refuses, and the loader of the predecessor's user record.
 #include "framework/platform/host/NativeServices.h"
+#include "sdk/core/DudezaUtility.h"
 #include "sdk/legacy/KRUVDataObjects.h"
 #include "tests/sdk/core/SdkFixture.h"
 #include "tests/support/KeyedArchiveWriter.h"
@@ -24,8 +25,8 @@ KeyedArchiveValuePtr Read(const std::vector<uint8_t>& bytes)
 TEST(KeyedArchiveTest, RecordsDecodeTheirKeyedValues)
 {
     Writer w;
-    const Writer::Ref message = w.Instance(
-        "IAMessage", {{"id", w.Number(7)}, {"title", w.Text("Grüße 🎯")}, {"but1", w.Text("OK")}});
+    const Writer::Ref message =
+        w.Instance("IAMessage", {{"id", w.Number(7)}, {"title", w.Text("Grüße 🎯")}, {"but1", w.Text("OK")}});
     const Writer::Ref events = w.List({w.Text("a"), w.Text("b")});
     // No "dmgId"; "marketOpt" a number; the password present but never read.
     const Writer::Ref info = w.Instance("CoreUserInfo", {{"qvuid", w.Text("4242")},
@@ -41,14 +42,15 @@ TEST(KeyedArchiveTest, RecordsDecodeTheirKeyedValues)
                                                          {"messages", w.List({message})}});
     const Writer::Ref profile =
         w.Instance("IdentityUserProfile", {{"firstname", w.Text("Ann")}, {"gender", int64_t{1}}});
-    const Writer::Ref user = w.Instance("SocialUser", {{"score", 12.9},
-                                                       {"rank", int64_t{3}},
-                                                       {"username", w.Text("ann")},
-                                                       {"profile", profile},
-                                                       {"gamesOwned", w.List({w.Instance("GameInfo", {
-                                                                                  {"m_sellId", int64_t{1234}},
-                                                                                  {"m_isChallengeable", true},
-                                                                              })})}});
+    const Writer::Ref user = w.Instance(
+        "SocialUser", {{"score", 12.9},
+                       {"rank", int64_t{3}},
+                       {"username", w.Text("ann")},
+                       {"profile", profile},
+                       {"gamesOwned", w.List({w.Instance("GameInfo", {
+                                                                         {"m_sellId", int64_t{1234}},
+                                                                         {"m_isChallengeable", true},
+                                                                     })})}});
     const Writer::Ref lower = w.Instance("SocialUser", {{"score", -12.9}});
     const Writer::Ref entry = w.Instance("KRUVCacheEntry", {{"data", user}, {"updateTimeStamp", w.Date(5)}});
     const KeyedArchiveValuePtr root = Read(w.Finish(w.List({info, entry, lower})));
@@ -108,18 +110,21 @@ TEST(KeyedArchiveTest, RefusesArchivesItCannotTrust)
     };
     const std::vector<Case> cases = {
         {"a class that is not one of the named ones",
-         [] {
+         []
+         {
              Writer w;
              return w.Finish(w.List({w.Instance("NSURL", {{"NS.relative", w.Text("https://x")}})}));
          }},
         {"a list that holds itself",
-         [] {
+         []
+         {
              Writer w;
              const Writer::Ref self = w.Next();
              return w.Finish(w.List({self}));
          }},
         {"lists nested beyond the depth bound",
-         [] {
+         []
+         {
              Writer w;
              Writer::Ref inner = w.Text("deep");
              for (int i = 0; i < kKeyedArchiveMaxDepth; ++i)
@@ -127,34 +132,40 @@ TEST(KeyedArchiveTest, RefusesArchivesItCannotTrust)
              return w.Finish(inner);
          }},
         {"a reference past the object table",
-         [] {
+         []
+         {
              Writer w;
              return w.Finish(w.List({Writer::Ref{9999}}));
          }},
         {"a number where an object belongs",
-         [] {
+         []
+         {
              Writer w;
              return w.Finish(w.Instance("CoreUserInfo", {{"qvuid", int64_t{5}}}));
          }},
         {"an object where a number belongs",
-         [] {
+         []
+         {
              Writer w;
              return w.Finish(w.Instance("SocialUser", {{"score", w.Real(1)}}));
          }},
         {"another archiver",
-         [] {
+         []
+         {
              Writer w;
              return w.Finish(w.Text("x"), "NSArchiver");
          }},
         {"a byte missing in the middle",
-         [] {
+         []
+         {
              Writer w;
              std::vector<uint8_t> bytes = w.Finish(w.Text("x"));
              bytes.erase(bytes.begin() + 20);
              return bytes;
          }},
         {"a count larger than the file",
-         [] {
+         []
+         {
              Writer w;
              std::vector<uint8_t> bytes = w.Finish(w.Text(std::string(20, 'a')));
              // After "$null" (6 bytes) the text's marker, its count's marker, then the count:
@@ -164,7 +175,8 @@ TEST(KeyedArchiveTest, RefusesArchivesItCannotTrust)
              return bytes;
          }},
         {"a file over the size bound",
-         [] {
+         []
+         {
              Writer w;
              return w.Finish(w.Text(std::string(kKeyedArchiveMaxBytes, 'a')));
          }},
@@ -195,6 +207,16 @@ protected:
     }
 };
 
+// A folder where a predecessor file belongs reads as no file, with a line saying why.
+TEST_F(LoadUserInfoTest, AFolderInTheRecordsPlaceIsNoRecord)
+{
+    std::filesystem::create_directories(Path());
+    EXPECT_EQ(KRUVDataObjects::loadMtxUserInfo(), nullptr);
+    EXPECT_EQ(DudezaUtility::kruvLoadDataWithKey("mtxprods", 0), std::nullopt);
+    EXPECT_EQ(CountConsole("Cannot read KRUV data: \"mtxprods\""), 2);
+    std::filesystem::remove_all(Path());
+}
+
 TEST_F(LoadUserInfoTest, TakesTheFirstElementWhenItIsTheUserRecord)
 {
     const char* unarchived = "Loaded KRUV mtxprods, but could not unarchive!";
@@ -217,8 +239,8 @@ TEST_F(LoadUserInfoTest, TakesTheFirstElementWhenItIsTheUserRecord)
     EXPECT_EQ(CountConsole(empty), 1);
 
     Writer third;
-    Write(third.Finish(third.List({third.Instance("CoreUserInfo", {{"qvuid", third.Text("77")}}),
-                                   third.Instance("GameInfo", {})})));
+    Write(third.Finish(third.List(
+        {third.Instance("CoreUserInfo", {{"qvuid", third.Text("77")}}), third.Instance("GameInfo", {})})));
     const std::shared_ptr<CoreUserInfo> info = KRUVDataObjects::loadMtxUserInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->m_QVUID, "77");

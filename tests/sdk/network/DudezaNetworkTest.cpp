@@ -185,6 +185,30 @@ TEST_F(DudezaNetworkTest, PeersAreAlwaysVerified)
     EXPECT_EQ(CountPath("GET /ok"), 0);
 }
 
+// An https request is never led to plain http on another machine; on this one it may be.
+TEST_F(DudezaNetworkTest, RedirectsLeaveHttpsOnlyForThisMachine)
+{
+    const char* refused = "Refused a redirect to plain http off this machine";
+    SetReply("/away", SdkHttpReply{302, {{"Location", "http://192.0.2.1:9/x"}}, ""});
+    SetReply("/home", SdkHttpReply{302, {{"Location", "http://127.0.0.1:1/x"}}, ""});
+    SetReply("/secure", SdkHttpReply{302, {{"Location", mServer.Url("/ok")}}, ""});
+    Launch();
+
+    auto away = Fetch(DudezaHttpRequest::requestWithURL(mServer.Url("/away")));
+    ASSERT_NE(away->response().error(), nullptr);
+    EXPECT_EQ(away->response().error()->domain(), "CurlError");
+    EXPECT_EQ(CountConsole(refused), 1);
+
+    // Nothing listens there, but the connection is tried.
+    auto home = Fetch(DudezaHttpRequest::requestWithURL(mServer.Url("/home")));
+    EXPECT_NE(home->response().error(), nullptr);
+    EXPECT_EQ(CountConsole(refused), 1);
+
+    auto secure = Fetch(DudezaHttpRequest::requestWithURL(mServer.Url("/secure")));
+    EXPECT_EQ(secure->response().error(), nullptr);
+    EXPECT_EQ(CountPath("GET /ok"), 1);
+}
+
 TEST(DudezaNetworkConnection, LastModifiedLoggingIdsAndRedaction)
 {
     EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("Tue, 15 Nov 1994 08:12:31 GMT", 7), 784887151);

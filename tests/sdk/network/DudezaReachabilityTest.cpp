@@ -91,6 +91,31 @@ TEST_F(DudezaReachabilityTest, UnreachableReadsNoneAndAFailedProbeStartsNoProbin
     WaitUntil([&] { return network.getNetworkStatus() == DUDEZA_NETWORK_OK; });
 }
 
+// An address that is not configured is never probed: without any, the interfaces alone give the
+// status; with only the first, its failure goes straight to the minute's probing.
+TEST_F(DudezaReachabilityTest, OnlyConfiguredAddressesAreProbed)
+{
+    Veze::Test::WriteFile(mBundle.File("Info.json"), "{}");
+    DudezaNetworkImpl& quiet = Launch();
+    EXPECT_EQ(quiet.getNetworkStatus(), DUDEZA_NETWORK_OK);
+    EXPECT_FALSE(quiet.PingScheduled());
+    mNow += 120.0;
+    Veze::RunLoop::Main().RunDue();
+    EXPECT_EQ(quiet.QueueSize(), 0u);
+    EXPECT_EQ(CountConsole("CurlError"), 0);
+
+    FailProbes();
+    Veze::Test::WriteFile(mBundle.File("Info.json"),
+                          nlohmann::json({{DUDEZA_INFO_KEY_PROBE_URLS, {mServer.Url("/probe1")}},
+                                          {DUDEZA_INFO_KEY_TRUSTED_CA_FILE, mServer.CAFile()}})
+                              .dump());
+    DudezaNetworkImpl& network = Launch();
+    EXPECT_EQ(network.getNetworkStatus(), DUDEZA_NETWORK_DEAD);
+    EXPECT_TRUE(network.PingScheduled());
+    EXPECT_EQ(CountPath("HEAD /probe1"), 1);
+    EXPECT_EQ(CountConsole("CurlError"), 0);
+}
+
 TEST_F(DudezaReachabilityTest, OnlyANewStatusIsPosted)
 {
     DudezaNetworkImpl& network = Launch();

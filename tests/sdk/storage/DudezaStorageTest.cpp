@@ -1,8 +1,8 @@
 // The SDK's stores: files under the configuration's folders read back by a new SDK, saves
 // batched half a second after the last change and forced by the background, old versions
 // skipped, encrypted stores, the encryptor itself and the secrets file.
-#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/NotificationCenter.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/platform/host/SecretsFile.h"
 #include "sdk/core/DudezaApplicationEnvironment.h"
 #include "sdk/storage/DudezaEncryptor.h"
@@ -208,6 +208,114 @@ TEST_F(DudezaStorageTest, MigrationMergesByPolicy)
     service->migratePersistence("none", DudezaPersistenceStorageDocument, "fresh",
                                 DudezaPersistenceMergeReplace);
     EXPECT_FALSE(std::filesystem::exists(DocumentFile("fresh")));
+}
+
+// A store file that is damaged or hostile never stops the SDK: a damaged one is set aside and
+// the store starts empty; one that cannot be read is left where it is and never saved over.
+TEST_F(DudezaStorageTest, DamagedOrUnreadableStoresStartEmpty)
+{
+    const auto deep = [](size_t levels)
+    {
+        std::string bytes(levels, '\x81');
+        return bytes + '\x00';
+    };
+    const auto withValue = [](const std::string& value)
+    {
+        Json content = Json::object();
+        content["k"] = Json::binary(std::vector<uint8_t>(value.begin(), value.end()));
+        const auto bytes = Json::to_cbor(
+            Json{{"version", 101}, {"ecryption", false}, {"backUp", false}, {"content", content}});
+        return std::string(bytes.begin(), bytes.end());
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"an impossible byte count", std::string("\x5b\xff\xff\xff\xff\xff\xff\xff\xf0", 9), true},
+        {"an impossible list length", std::string("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff", 9), true},
+        {"200,000 levels of lists", deep(200000), true},
+        {"truncated", withValue("x").substr(0, 20), true},
+        {"a value nested too deep", withValue(deep(100000)), false},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::create_directories(std::filesystem::path(DocumentFile("s")).parent_path());
+        Veze::Test::WriteFile(DocumentFile("s"), c.bytes);
+        Launch();
+        EXPECT_FALSE(Store("s")->getValue("k").has_value()) << c.what;
+        EXPECT_EQ(std::filesystem::exists(DocumentFile("s") + ".bad"), c.setAside) << c.what;
+        Store("s")->setValue(Json(1), "k");
+        Advance(0.5);
+        Launch();
+        EXPECT_EQ(Store("s")->getValue("k"), Json(1)) << c.what;
+        std::filesystem::remove(DocumentFile("s") + ".bad");
+    }
+
+    // A folder where the store's file belongs.
+    std::filesystem::remove(DocumentFile("s"));
+    std::filesystem::create_directories(DocumentFile("s"));
+    Launch();
+    EXPECT_FALSE(Store("s")->getValue("k").has_value());
+    Store("s")->setValue(Json(2), "k");
+    Advance(0.5);
+    EXPECT_TRUE(std::filesystem::is_directory(DocumentFile("s")));
+    EXPECT_EQ(CountConsole("Cannot read persistence file for id[s]"), 1);
+    std::filesystem::remove_all(DocumentFile("s"));
+}
+
+// When the documents folder cannot be written, each store says so once, however often it tries.
+TEST_F(DudezaStorageTest, AStoreThatCannotBeSavedSaysSoOnce)
+{
+    const std::string folder = std::filesystem::path(DocumentFile("a")).parent_path();
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+    Veze::Test::WriteFile(folder, "a file where the folder belongs");
+    Launch();
+    for (int i = 0; i < 3; ++i)
+    {
+        Store("a")->setValue(Json(i), "k");
+        Store("b")->setValue(Json(i), "k");
+        Advance(0.5);
+        Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+    }
+    EXPECT_EQ(CountConsole("Fail to save persistence file for id[a]"), 1);
+    EXPECT_EQ(CountConsole("Fail to save persistence file for id[b]"), 1);
+    EXPECT_EQ(CountConsole("Cannot create persistence folder"), 0);
+    std::filesystem::remove(folder);
+}
+
+// A damaged secrets file is set aside and a new one made; the store sealed with the lost key is
+// set aside too and saved again under the new one.
+TEST_F(DudezaStorageTest, ADamagedSecretsFileIsSetAsideAndMadeAnew)
+{
+    const std::string secrets = Veze::SecretsFile::Shared().GetPath();
+    Launch();
+    Store("sealed")->setEncryption(true);
+    Store("sealed")->setValue(Json("token"), "k");
+    Advance(0.5);
+
+    Veze::Test::WriteFile(secrets, "daraduvov-secrets 1\nnot hex at all\n");
+    Launch();
+    EXPECT_FALSE(Store("sealed")->getValue("k").has_value());
+    EXPECT_TRUE(std::filesystem::exists(secrets + ".bad"));
+    EXPECT_TRUE(std::filesystem::exists(DocumentFile("sealed") + ".bad"));
+    Store("sealed")->setEncryption(true);
+    Store("sealed")->setValue(Json("again"), "k");
+    Advance(0.5);
+    Launch();
+    EXPECT_EQ(Store("sealed")->getValue("k"), Json("again"));
+    EXPECT_EQ(CountConsole("Unable to create AES key"), 0);
+    std::filesystem::remove(secrets + ".bad");
+
+    // A folder in the secrets file's place is not readable, never replaced.
+    Veze::Test::TempDir home{"secrets"};
+    std::filesystem::create_directories(home.File("secrets"));
+    Veze::SecretsFile file(home.File("secrets"));
+    EXPECT_EQ(file.Find("item", "", nullptr), Veze::SecretsFile::Status::Failed);
+    EXPECT_EQ(file.Add("item", "", {1}), Veze::SecretsFile::Status::Failed);
+    EXPECT_TRUE(std::filesystem::is_directory(home.File("secrets")));
 }
 
 TEST(DudezaEncryptor, MessagesCarryAFreshVectorAndFailSafely)

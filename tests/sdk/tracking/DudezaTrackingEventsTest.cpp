@@ -11,6 +11,7 @@
 #include "sdk/storage/DudezaPersistence.h"
 #include "sdk/tracking/DudezaTargetedCrossPromotion.h"
 #include "sdk/tracking/DudezaTrackingFacts.h"
+#include "tests/support/KeyedArchiveWriter.h"
 
 #include <set>
 
@@ -253,6 +254,55 @@ TEST_F(TrackingEventsTest, LaunchEventsFollowTheStoredVersion)
         // The background saves the stores for the next launch.
         Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
     }
+}
+
+// An update from the predecessor SDK: its user record carries the opt-out, the age gate and the
+// version it ran under, so the first launch counts as an upgrade.
+TEST_F(TrackingEventsTest, ThePredecessorsUserRecordIsCarriedOver)
+{
+    const std::string path = Veze::GetDocumentsDir() + "mtxprods";
+    struct Case
+    {
+        bool optedOut;
+        const char* ageGate;
+        const char* version;
+        const char* expected;
+    };
+    for (const Case& c : {Case{true, "2001-04", "3.2", nullptr}, Case{false, "", "3.2", "10003"},
+                          Case{false, "", "", "10002"}})
+    {
+        Veze::Test::KeyedArchiveWriter w;
+        Veze::Test::WriteFile(path,
+                              [&]
+                              {
+                                  const std::vector<uint8_t> bytes = w.Finish(w.List({w.Instance(
+                                      "CoreUserInfo", {{"userLoggingDisabled", w.Number(c.optedOut ? 1 : 0)},
+                                                       {"ageGateDateOfBirthYearMonth", w.Text(c.ageGate)},
+                                                       {"appVersion", w.Text(c.version)}})}));
+                                  return std::string(bytes.begin(), bytes.end());
+                              }());
+        // Each case is a first start of this SDK.
+        DudezaBaseCore::injectMock(nullptr);
+        for (const std::string& folder : {Veze::GetDocumentsDir(), Veze::GetCachesDir()})
+            std::filesystem::remove_all(folder + "Dudeza");
+        Launch();
+        Advance(0.25);
+        EXPECT_EQ(Velquin()->enable(), !c.optedOut) << c.version;
+        EXPECT_EQ(S2S()->enable(), !c.optedOut) << c.version;
+        if (c.optedOut)
+        {
+            EXPECT_TRUE(AllRecords(*Velquin()).empty());
+            EXPECT_EQ(Velquin()->customSessionData().value("ageGateDob", ""), c.ageGate);
+        }
+        else
+        {
+            const json records = AllRecords(*Velquin());
+            ASSERT_FALSE(records.empty()) << c.version;
+            EXPECT_EQ(records.back()["eventType"], c.expected) << c.version;
+            EXPECT_FALSE(Velquin()->customSessionData().contains("ageGateDob"));
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(TrackingEventsTest, TheStartWindowKeepsTheMoreTellingEvent)

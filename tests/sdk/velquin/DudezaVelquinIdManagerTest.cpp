@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace Dudeza::Test
 {
@@ -150,6 +151,15 @@ TEST_F(IdManagerTest, PredecessorAnonymousIdIsTakenOnce)
     EXPECT_EQ(ids.getVelquinId(), "98765");
     EXPECT_EQ(StoredAnonymousId(), "98765");
     EXPECT_TRUE(mPosted.empty());
+    // The id is kept sealed, in a file only its user reads.
+    const std::string file = Veze::GetDocumentsDir() + "Dudeza/stage/persistence/[COMPONENT]" +
+                             DUDEZA_VELQUIN_ID_MANAGER_ANONYMOUS_STORE + ".dat";
+    EXPECT_EQ(Veze::Test::ReadFile(file).find("98765"), std::string::npos);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 // The predecessor's user record holds the id 4242; its cached session (or its absence) tells

@@ -4,6 +4,7 @@
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/DetachedProcess.h"
 #include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
@@ -12,11 +13,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace Veze
 {
@@ -384,14 +380,8 @@ bool SdlHost::OpenURL(const std::string& url)
     // become an option or a command.
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
         return false;
-    char program[] = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program, address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The opener is never waited for: the frame loop goes on while it starts a browser.
+    return SpawnDetached({"xdg-open", url});
 }
 
 } // namespace

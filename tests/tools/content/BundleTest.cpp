@@ -124,6 +124,18 @@ TEST_F(LoadedBundle, EveryGroupLoadsAndEveryIdIsBound)
     EXPECT_GT(GetFontById(FONT_STAGE_ID)->StringWidth(L"Stage 1"), 0);
 }
 
+// The texts come back as they were written: a line break stays a line break, read by the game's
+// own properties reader.
+TEST_F(LoadedBundle, TextsKeepTheirLineBreaksAndSpecialCharacters)
+{
+    PropertiesParser parser(sApp.get());
+    ASSERT_TRUE(parser.ParsePropertiesFile(kBundle + "properties/default.xml"));
+    const VezeString replayDone = sApp->GetString("717", VezeString());
+    EXPECT_EQ(std::count(replayDone.begin(), replayDone.end(), L'\n'), 2) << WStringToString(replayDone);
+    EXPECT_EQ(replayDone.find(L'&'), VezeString::npos);
+    EXPECT_EQ(sApp->GetString("168", VezeString()).find(L'&'), VezeString::npos);
+}
+
 TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
 {
     LoadAll();

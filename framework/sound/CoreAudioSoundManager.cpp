@@ -458,7 +458,9 @@ SoundInstance* CoreAudioSoundManager::GetSoundInstance(unsigned int id)
     const int channel = FindFreeChannel();
     if (channel < 0)
     {
-        LogLine("Unable to find free channel for sfx %ld", static_cast<long>(id));
+        if (!mNoChannelReported[id])
+            LogLine("Unable to find free channel for sfx %ld", static_cast<long>(id));
+        mNoChannelReported[id] = true;
         return nullptr;
     }
     if (mSounds[id].mData == nullptr)

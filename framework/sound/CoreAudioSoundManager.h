@@ -157,6 +157,8 @@ private:
     std::array<CoreAudioSoundBuffer, kMaxSounds> mSounds;
     std::atomic<double> mVolume{0.8};
     std::array<SpinLock, kMaxChannels> mChannelLocks;
+    // Sounds already reported as finding no free channel: a burst of one sound reports once.
+    std::array<bool, kMaxSounds> mNoChannelReported{};
 };
 
 } // namespace Veze

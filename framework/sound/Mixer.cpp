@@ -17,10 +17,16 @@ constexpr int kChunkFrames = 512;
 constexpr float kMaxRate = 8.0f;
 constexpr float kMinRate = 1.0f / 64.0f;
 constexpr int kInputFrames = static_cast<int>(kChunkFrames * kMaxRate) + 8;
+// The limiter's gain comes back with this time constant after a loud passage.
+constexpr double kReleaseSeconds = 0.15;
 
 } // namespace
 
-Mixer::Mixer(int sampleRate) : mSampleRate(sampleRate), mInput(2 * kInputFrames) {}
+Mixer::Mixer(int sampleRate)
+    : mSampleRate(sampleRate), mInput(2 * kInputFrames),
+      mLimiterRelease(1.0 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1))))
+{
+}
 
 void Mixer::SetBusLock(int bus, SpinLock* lock)
 {
@@ -96,6 +102,35 @@ void Mixer::RenderChunk(float* out, int frames)
     if (master != 1.0f)
         for (int i = 0; i < 2 * frames; ++i)
             out[i] *= master;
+    Limit(out, frames);
+}
+
+// A frame louder than the ceiling lowers the gain at once to what brings it to the ceiling; the
+// gain then rises smoothly back to 1. Both channels share the gain, so the stereo image stays.
+void Mixer::Limit(float* out, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        float* frame = out + 2 * i;
+        const double peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
+        double gain = mLimiterGain;
+        if (gain < 1.0)
+        {
+            gain += (1.0 - gain) * mLimiterRelease;
+            // A thousandth below full gain is inaudible: the limiter lets go there.
+            if (gain > 0.999)
+                gain = 1.0;
+        }
+        if (peak * gain > kCeiling)
+            gain = kCeiling / peak;
+        mLimiterGain = gain;
+        if (gain != 1.0)
+        {
+            const float g = static_cast<float>(gain);
+            frame[0] = std::clamp(frame[0] * g, -kCeiling, kCeiling);
+            frame[1] = std::clamp(frame[1] * g, -kCeiling, kCeiling);
+        }
+    }
 }
 
 // Linear interpolation between source frames: output frame i sits at source position

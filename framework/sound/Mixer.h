@@ -1,7 +1,8 @@
 // The software mixer behind the audio device: 32 sound-effect buses and one music bus, each with
 // gain in decibels, pan from an azimuth and a playback rate applied by resampling, summed into
-// stereo float frames under a master volume. Parameters and connections are atomics, so the game
-// thread changes them while the render thread mixes.
+// stereo float frames under a master volume and a limiter that keeps every sample within full
+// scale (many loud voices at once are turned down together instead of clipping). Parameters and connections
+// are atomics, so the game thread changes them while the render thread mixes.
 #pragma once
 
 #include "framework/platform/host/AudioDevice.h"
@@ -41,6 +42,8 @@ public:
     static constexpr int kBusCount = kChannelCount + 1;
     // Gains at or below this many decibels are silence.
     static constexpr float kSilenceDecibels = -120.0f;
+    // The limiter's ceiling: no output sample goes beyond it.
+    static constexpr float kCeiling = 1.0f;
 
     explicit Mixer(int sampleRate);
 
@@ -90,6 +93,7 @@ private:
     };
 
     void RenderChunk(float* out, int frames);
+    void Limit(float* out, int frames);
     void MixBus(Bus& bus, MixerSource& source, float* out, int frames);
 
     int mSampleRate;
@@ -99,6 +103,10 @@ private:
     // Odd while a render cycle runs.
     std::atomic<uint64_t> mCycle{0};
     std::vector<float> mInput;
+    // Render-thread state of the limiter: the gain it applies (1 when the mix is within the
+    // ceiling) and how far it comes back towards 1 per frame after a loud passage.
+    double mLimiterGain = 1.0;
+    double mLimiterRelease;
 };
 
 } // namespace Veze

@@ -10,9 +10,9 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/app/GameUtil.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
@@ -71,8 +71,8 @@ void Board::PickShakeOffsets()
 
 bool Board::IsLevelStartDialogOpen() const
 {
-    return gVezeAppBase != nullptr &&
-           (gVezeAppBase->GetDialog(kDuelRulesDialogId) != nullptr || gVezeAppBase->GetDialog(kStageDialogId) != nullptr);
+    return gVezeAppBase != nullptr && (gVezeAppBase->GetDialog(kDuelRulesDialogId) != nullptr ||
+                                       gVezeAppBase->GetDialog(kStageDialogId) != nullptr);
 }
 
 // The backdrop of a dialog over the field, the character's panel (with CHARACTER) and the
@@ -124,7 +124,8 @@ void Board::Draw(Graphics* g)
         pegs.ClipRect(play);
         pegs.Translate(play.mX, play.mY);
         for (PhysObj* obj : mMainLayer)
-            if (obj->mKind == KIND_ZID && obj->GetEditVal() == nullptr && obj->mMover != nullptr && obj->IsMoving())
+            if (obj->mKind == KIND_ZID && obj->GetEditVal() == nullptr && obj->mMover != nullptr &&
+                obj->IsMoving())
                 obj->Draw(&pegs);
         DrawBehindDialog(&board, &widget, true);
         return;
@@ -310,7 +311,7 @@ void LogicMgr::Draw(Graphics* g)
     if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
     {
         const TRect<int>& play = mBoard->mPlayRect;
-        const std::wstring text = GetPlayerLocString(309, L"Tap to Flip");
+        const std::wstring text = GetPlayerLocString(309, L"Click to Flip");
         g->SetFont(font);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);

@@ -144,11 +144,14 @@ void Board::PlayReplayFile()
     mReplayDialog->mCurReplayIndex = 0;
 }
 
+// The bar shows in the tube's window (its buttons are drawn there), for an instant replay and a
+// saved one alike.
 void Board::ShowReplayDialog()
 {
     mFastForward = false;
     mReplayHeld = false;
     mLogicMgr->mReplayRunning = true;
+    mReplayButtonState = 2;
     mReplayDialog->StopBlinkingButtons();
     if (!IsReplayBarInTree())
     {

@@ -327,7 +327,6 @@ void InterfaceMgr::DrawDial(Graphics* g)
     clipped.DrawImageCel(IMAGE_INT_WHEELSHADOW, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, 0);
 }
 
-// The replay bar's buttons are drawn by the bar itself.
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
     DrawAt(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
@@ -335,16 +334,17 @@ void InterfaceMgr::DrawReplayCtrls(Graphics* g)
     if (bar == nullptr)
         return;
     // The bar's buttons draw nothing themselves: they are drawn here, where the bar stands, in
-    // the board's own coordinates (the bar is a top-level widget placed by the board's x).
+    // the board's own coordinates (the bar is a top-level widget placed by the board's x), each
+    // from the picture it was made with.
     for (int id = 0; id < 3; ++id)
     {
         const ZozuvaButton* button = bar->mButtons[size_t(id)];
-        if (button == nullptr || button->mButtonImage == nullptr)
+        if (button == nullptr || button->mComponentImage == nullptr)
             continue;
         if (id == ReplayDialog::kSaveId && !button->mVisible)
             continue;
-        g->DrawImageCel(button->mButtonImage, bar->mX - mBoard->mX + button->mX, bar->mY - mBoard->mY + button->mY,
-                        button->mIsDown ? 1 : 0);
+        g->DrawImageCel(button->mComponentImage, bar->mX - mBoard->mX + button->mX,
+                        bar->mY - mBoard->mY + button->mY, button->mIsDown ? 1 : 0);
     }
 }
 

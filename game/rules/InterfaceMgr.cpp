@@ -143,9 +143,14 @@ void InterfaceMgr::Clear()
     mBalls.clear();
 }
 
+// A new level: the pods show its stage and its score (the rules have just set it) from its first
+// frame, not the last level's while the shown score counts down.
 void InterfaceMgr::InitLevel()
 {
     UpdateHighScore(false);
+    mShownScore[0] = Logic().mScore[0];
+    mShownScore[1] = Logic().mScore[1];
+    mMarqueesDirty = true;
     if (mApp == nullptr)
         return;
     mStageNum = mApp->mCurStage + 1;

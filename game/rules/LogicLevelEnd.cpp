@@ -1,5 +1,5 @@
 // The end of a level in the rules: whether it is won, the goal pegs left, the level statistics
-// for the player's records and the end reward (ribbon or badge) with its "Tap to Continue".
+// for the player's records and the end reward (ribbon or badge) with its "Click to Continue".
 #include "game/app/DaraduvovApp.h"
 #include "game/app/DudezaMgr.h"
 #include "game/app/GameUtil.h"
@@ -116,7 +116,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool immediate)
     mEndRewardShowing = true;
     if (!mReplayRunning)
     {
-        FloatingText* t = AddStandardText(LocText(512, "Tap to Continue"), 325,
+        FloatingText* t = AddStandardText(LocText(512, "Click to Continue"), 325,
                                           14400.0f / static_cast<float>(gPhysicalDisplayHeight) + 440.0f, 8);
         t->mLayer = 2;
         t->mFadeInTicks = 30;

@@ -95,8 +95,9 @@ void LogicMgr::DoDuelRulesDialog()
         return;
     dialog->mListener = mBoard->GetDialogListener();
     dialog->mContentInsets.mBottom -= DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
+    // The dialog's heading already names the rules: the text starts with the first rule, not a
+    // second "Duel Rules" under the heading.
     const std::string lines =
-        LocText(304, "Duel Rules\n\n") +
         LocText(305, "Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
         LocText(306, "The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
         LocText(307, "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on "

@@ -32,6 +32,8 @@ namespace
 {
 
 constexpr size_t kMaxBallPositions = 60000;
+// A text of our own: the end of a saved replay played from the replay list.
+constexpr int kSavedReplayDoneTextId = 1101;
 
 std::string Narrow(const std::wstring& text)
 {
@@ -469,10 +471,11 @@ void LogicMgr::AddShotScoreTexts()
     }
     mZidTextId = t1->mId;
     mShotTotalTextId = t2->mId;
-    AddStyleScoreText(static_cast<int>(x), static_cast<int>(static_cast<float>(BOARD_FLOATING_TEXT_POS_Y +
-                                                                              BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
-                                                                              BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y) *
-                                                          600.0f / static_cast<float>(gPhysicalDisplayHeight)));
+    AddStyleScoreText(
+        static_cast<int>(x),
+        static_cast<int>(static_cast<float>(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
+                                            BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y) *
+                         600.0f / static_cast<float>(gPhysicalDisplayHeight)));
 }
 
 bool LogicMgr::IsShotScorePenalty() const
@@ -646,15 +649,22 @@ void LogicMgr::UpdateShotExtender()
         BeginTurn2();
 }
 
-// The replayed shot of an instant replay is over: it says so and blinks the bar's done button.
+// The replayed shot is over: it says so and blinks the bar's done button, in an instant replay
+// and in a saved replay played from the replay list alike (whose done button goes back to the
+// list).
 void LogicMgr::UpdateReplayDone()
 {
     Board& board = *mBoard;
-    if (!board.mReplayMode && mStateTicks == 140)
+    if (mStateTicks == 140)
     {
         FloatingText* text = AddStandardText(
-            LocText(717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
-                         "^4B69EF^Play Button^oldclr^ to Watch Again."),
+            board.mReplayMode
+                ? LocText(kSavedReplayDoneTextId,
+                          "Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
+                          "the Replays.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again.")
+                : LocText(717,
+                          "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
+                          "^4B69EF^Play Button^oldclr^ to Watch Again."),
             325, 160, 6);
         text->mVelY = 0;
         text->mColor = 0xFFFFFF;

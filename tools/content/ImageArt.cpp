@@ -6,6 +6,7 @@
 #include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
 #include "tools/content/ImageRecipes.h"
+#include "tools/content/InterfaceArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1370,6 +1371,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Plate:
         PaintPlate(cr, s, c);
+        break;
+    case Paint::Interface:
+        PaintInterfacePiece(cr, s, c.x, c.y, c.w, c.h, c.index, c.count);
         break;
     }
     cairo_restore(cr);

@@ -5,6 +5,7 @@
 
 #include "game/effects/FinaleAlphabet.h"
 #include "tools/content/Cast.h"
+#include "tools/content/InterfaceArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -136,7 +137,8 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|GOAL", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
-    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Wheel, kGold);
+    // The first level's help page: aiming with the mouse on the desktop.
+    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "CLICK|TO|AIM", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "ZOOM", 1);
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
     t.Add("IMAGE_DLG_QUESTIONMARK", 64, 64, 1, 1, Paint::Badge, kViolet, "?");
@@ -152,17 +154,22 @@ void AddDialog(Table& t)
     t.Add("IMAGE_INT_FBCENTERDISC", 96, 96, 1, 1, Paint::Orb, kNight);
     t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold);
     t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0);
-    t.Add("IMAGE_INT_FEVERBARLITES", 4 * 24, 24, 1, 4, Paint::Orb, 0xFFD040, "", 1);
-    t.Add("IMAGE_INT_FEVERBARS", 4 * 48, 24, 1, 4, Paint::TextGrid, kGold, "x2|x3|x5|x10");
+    // The multiplier tags stand right of the meter's lights in the FEVER tube; each lamp lights
+    // its tag's plate from 16 pixels further right.
+    t.Add("IMAGE_INT_FEVERBARLITES", 4 * 56, 24, 1, 4, Paint::Interface, 0xFFB030, "x2|x3|x5|x10",
+          kFeverLamp);
+    t.Add("IMAGE_INT_FEVERBARS", 4 * 72, 24, 1, 4, Paint::Interface, kGold, "x2|x3|x5|x10", kFeverTag);
     t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
-    // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark.
-    t.Add("IMAGE_INT_FEVERMETER", 32, 22, 1, 1, Paint::Meter, 0xFF8A2A, "", 1);
-    t.Add("IMAGE_INT_FEVERMETERBOTTOM", 32, 16, 1, 1, Paint::Panel, 0x6A5A48);
-    t.Add("IMAGE_INT_FEVERMETERTOP", 32, 16, 1, 1, Paint::Panel, 0x6A5A48);
+    // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark;
+    // narrow, so that the tags beside them keep clear.
+    t.Add("IMAGE_INT_FEVERMETER", 16, 22, 1, 1, Paint::Interface, 0xFF8A2A, "", kFeverLight);
+    t.Add("IMAGE_INT_FEVERMETERBOTTOM", 16, 16, 1, 1, Paint::Interface, 0xFF8A2A, "", kFeverLight);
+    t.Add("IMAGE_INT_FEVERMETERTOP", 16, 16, 1, 1, Paint::Interface, 0xFFB040, "", kFeverLight);
     t.Add("IMAGE_INT_FEVERRAILING", 48, 256, 1, 1, Paint::Meter, 0x8C8C99);
     t.Add("IMAGE_INT_FREEBALLMETERTOP", 3 * 16, 16, 1, 3, Paint::Orb, kLeaf);
-    t.Add("IMAGE_INT_PLUNGER", 32, 96, 1, 1, Paint::Meter, 0xB0B8C8);
-    t.Add("IMAGE_INT_REPLAY_BGD", 80, 280, 1, 1, Paint::Panel, kNight);
+    t.Add("IMAGE_INT_PLUNGER", 32, 96, 1, 1, Paint::Interface, 0xB0B8C8, "", kPlunger);
+    // The replay bar's backdrop and the dial fill the BALLS tube's window.
+    t.Add("IMAGE_INT_REPLAY_BGD", 78, 370, 1, 1, Paint::Panel, kNight);
     t.Add("IMAGE_INT_WHEEL_OVERLAY", 80, 280, 1, 1, Paint::Meter, 0x000000, "", 3);
     t.Add("IMAGE_IP_BALL_METER_BOTTOM", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
     t.Add("IMAGE_IP_BALL_METER_TOP", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
@@ -191,8 +198,10 @@ void AddDialog(Table& t)
     // Frames, bullets and buttons of the dialogs (sheet two).
     t.Add("IMAGE_DLG_BLUEFRAME", 48, 48, 3, 3, Paint::Box, kSky);
     t.Add("IMAGE_DLG_BULLET", 16, 16, 1, 1, Paint::Star, kGold, "", 4);
-    t.Add("IMAGE_DLG_BUTTON1", 40, 4 * 40, 4, 1, Paint::Button, kSky, "check");
-    t.Add("IMAGE_DLG_BUTTON2", 40, 3 * 40, 3, 1, Paint::Button, kTeal, "check");
+    // Check boxes are drawn as boxes of three columns as long as their labels: the tick sits in
+    // the left column, the middle one repeats.
+    t.Add("IMAGE_DLG_BUTTON1", 120, 4 * 40, 4, 1, Paint::Interface, kSky, "", kCheckBox);
+    t.Add("IMAGE_DLG_BUTTON2", 120, 3 * 40, 3, 1, Paint::Interface, kTeal, "", kToggleBox);
     t.Add("IMAGE_DLG_BUTTON3", 200, 3 * 56, 3, 1, Paint::Button, kSky);
     t.Add("IMAGE_DLG_BUTTON_VOVOZE", 160, 2 * 56, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
     // The edition chooser centres its two big buttons only when they are two thirds of its inner
@@ -224,7 +233,8 @@ void AddDialog(Table& t)
     t.Add("IMAGE_FEVERSTAR_BLUE", 32, 32, 1, 1, Paint::Star, kSky, "", 5);
     t.Add("IMAGE_FEVERSTAR_GREEN", 32, 32, 1, 1, Paint::Star, kLeaf, "", 5);
     t.Add("IMAGE_FEVERSTAR_RED", 32, 32, 1, 1, Paint::Star, kCoral, "", 5);
-    t.Add("IMAGE_INT_BALLGLASS", 64, 256, 1, 1, Paint::Meter, 0xBFD8FF, "", 6);
+    // From where the tube draws it down to the bottom of the balls' clip.
+    t.Add("IMAGE_INT_BALLGLASS", 94, 489, 1, 1, Paint::Interface, 0xBFD8FF, "", kBallGlass);
     t.Add("IMAGE_INT_FEVERGLOW1", 96, 96, 1, 1, Paint::Glow, 0xFFB040);
     t.Add("IMAGE_INT_FEVERGLOW2", 128, 128, 1, 1, Paint::Glow, 0xFF8A2A);
     t.Add("IMAGE_INT_FEVERGLOW3", 160, 160, 1, 1, Paint::Glow, 0xFF5A2A);
@@ -236,15 +246,17 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_DIALOGBOX", 96, 240, 3, 3, Paint::Box, kNight, "", 5);
     t.Add("IMAGE_FEVERRAINBOW", 256, 64, 1, 1, Paint::Ray, kWhite, "", 2);
     t.Add("IMAGE_FLAMETRAIL", 32, 32, 1, 1, Paint::Glow, 0xFF7A1A);
-    t.Add("IMAGE_INT_BALLOTRON_COVER_LEFT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
-    t.Add("IMAGE_INT_BALLOTRON_COVER_RIGHT", 40, 256, 1, 1, Paint::Panel, 0x5A6078);
+    t.Add("IMAGE_INT_BALLOTRON_COVER_LEFT", 40, 375, 1, 1, Paint::Panel, 0x5A6078);
+    t.Add("IMAGE_INT_BALLOTRON_COVER_RIGHT", 40, 375, 1, 1, Paint::Panel, 0x5A6078);
     // Shuts the fast-forward and replay spots at the top corners; taller, it would hide the FEVER
     // and BALLS badges from y 77 down.
     t.Add("IMAGE_INT_BUTTONCOVER", 96, 64, 1, 1, Paint::Panel, 0x5A6078);
-    t.Add("IMAGE_INT_FREEBALLMETER", 3 * 12, 256, 1, 3, Paint::Meter, kLeaf, "", 1);
+    t.Add("IMAGE_INT_FREEBALLMETER", 3 * 12, 365, 1, 3, Paint::Meter, kLeaf, "", 1);
     t.Add("IMAGE_INT_SCOREHILIGHT", 200, 40, 1, 1, Paint::Glow, kGold);
-    t.Add("IMAGE_INT_WHEEL", 80, 70, 1, 1, Paint::Meter, 0x8C8C99, "", 7);
-    t.Add("IMAGE_INT_WHEELSHADOW", 80, 280, 1, 1, Paint::Meter, 0x000000, "", 3);
+    // The dial stacks four wheels from where the launcher's angle moves it: tall enough to fill
+    // the window at every angle.
+    t.Add("IMAGE_INT_WHEEL", 78, 370, 1, 1, Paint::Interface, 0x8C8C99, "", kWheelRidges);
+    t.Add("IMAGE_INT_WHEELSHADOW", 78, 370, 1, 1, Paint::Meter, 0x000000, "", 3);
     t.Add("IMAGE_IP_SHOOTERORB", 48, 48, 1, 1, Paint::Orb, kGold, "", 1);
     t.Add("IMAGE_PELKOSPEECH", 160, 80, 1, 1, Paint::Bubble, kWhite);
     t.Add("IMAGE_LIGHTNING_FRONT", 256, 64, 1, 1, Paint::Bolt, 0xDFF7FF, "", 1);
@@ -306,8 +318,10 @@ void AddFever(Table& t)
     // Five segments of 105 pixels, one per level of a stage: the dialog shows the first n.
     t.Add("IMAGE_DLG_MASTERSTAGEPROGBAR", 5 * 105, 24, 1, 1, Paint::Meter, kGold, "", 9);
     t.Add("IMAGE_FEVERCAM", 96, 64, 1, 1, Paint::Label, kCoral, "CAM");
-    t.Add("IMAGE_FEVERSCORE", 320, 64, 1, 1, Paint::Label, kGold, "FEVER SCORE");
-    t.Add("IMAGE_FEVERSCORETOP", 320, 24, 1, 1, Paint::Panel, kGold);
+    // The fever score's plank: a glow added behind, then the plank with its words drawn over it
+    // from the same source rectangle, so both are the same size.
+    t.Add("IMAGE_FEVERSCORE", 320, 64, 1, 1, Paint::Interface, kGold, "", kPlankGlow);
+    t.Add("IMAGE_FEVERSCORETOP", 320, 64, 1, 1, Paint::Label, kGold, "FEVER SCORE");
     t.Add("IMAGE_SPIN_EXTRAON", 160, 80, 1, 1, Paint::Glow, kLeaf);
     t.Add("IMAGE_SPIN_HATON", 160, 80, 1, 1, Paint::Glow, kViolet);
     t.Add("IMAGE_SPIN_TRIPLEON", 160, 80, 1, 1, Paint::Glow, kCoral);
@@ -338,11 +352,14 @@ void AddPanels(Table& t)
     {
         const std::string prefix = k == 0 ? "IMAGE_IP" : "IMAGE_IP_" + std::to_string(k);
         const uint32_t c = kPanel[k];
-        t.Add(prefix + "_B", 112, 768, 1, 1, Paint::Panel, c, "", 1);
-        t.Add(prefix + "_BALLOFRAME", 96, 320, 1, 1, Paint::Panel, c, "", 2);
-        t.Add(prefix + "_FEVERMETER_FRAME", 96, 320, 1, 1, Paint::Panel, c, "", 2);
-        t.Add(prefix + "_LEFT_WINDOW_FRAME", 112, 768, 1, 1, Paint::Panel, c, "", 3);
-        t.Add(prefix + "_RIGHT_WINDOW_FRAME", 112, 768, 1, 1, Paint::Panel, c, "", 3);
+        // The columns and rims frame the play field (x 96 .. 928, down to the bottom) and stay
+        // out of it: the columns are 90 wide, each rim 6 wide outside the field's edge, the
+        // bottom rim (turned a quarter and laid from x 48 to the right edge) 3 high.
+        t.Add(prefix + "_B", 3, 976, 1, 1, Paint::Interface, c, "", kBottomRim);
+        t.Add(prefix + "_BALLOFRAME", 90, 768, 1, 1, Paint::Interface, c, "", kFeverColumn);
+        t.Add(prefix + "_FEVERMETER_FRAME", 90, 768, 1, 1, Paint::Interface, c, "", kBallsColumn);
+        t.Add(prefix + "_LEFT_WINDOW_FRAME", 6, 768, 1, 1, Paint::Interface, c, "left", kFieldRim);
+        t.Add(prefix + "_RIGHT_WINDOW_FRAME", 6, 768, 1, 1, Paint::Interface, c, "right", kFieldRim);
         t.Add(prefix + "_SHOOTERBACK", 160, 96, 1, 1, Paint::Panel, c, "", 4);
     }
 }

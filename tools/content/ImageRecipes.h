@@ -57,6 +57,7 @@ enum class Paint
     Mask,      // speech-bubble piece of the second edition; param selects
     Plate,     // framed dialog plate: heading and words from the label ("|" separated), a star
                // emblem and an empty trough along the bottom where the game draws a bar
+    Interface, // a piece of the board's interface or a check box; param selects (InterfaceArt.h)
 };
 
 struct ImageSpec

@@ -96,7 +96,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {161, "%S x Pegs"},
         {168, "You have ^FF8800^%d ORANGE %S^oldclr^ to go!\nClear all of the ^FF8800^orange pegs^oldclr^ to "
               "win!"},
-        {171, "Touch where you want the ball to go. The Launcher will automatically aim so that the ball "
+        {171, "Click where you want the ball to go. The Launcher will automatically aim so that the ball "
               "heads to that point."},
         {176, "There are four types of pegs in Gorvel."},
         {181, "The number of points you get for a shot is the total value of all of the pegs multiplied by "
@@ -163,7 +163,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {496, "Zoom Disabled"},
         {497, "Player1"},
         {498, "Player2"},
-        {512, "Tap to Continue"},
+        {512, "Click to Continue"},
         {559, "+%s Style Points"},
         {569, "Computer"},
         {570, "Player 2"},
@@ -261,8 +261,10 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {725, "Back"},
         {757, "Cancel"},
         {758, "Cancel"},
-        {759, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the bottom "
-              "right of the screen. You can then view them here or show them to a friend!"},
+        {759,
+         "When you make a good shot you can save it: click ^00FF00^REPLAY^oldclr^ at the top right of the "
+         "screen, then the bar's ^00FF00^SAVE^oldclr^ button. You can then view them here or show them to a "
+         "friend!"},
         {762, "Back"},
         {763, "Update Availible!"},
         {764, "Yes"},

@@ -13,7 +13,8 @@ namespace Veze::Content
 namespace
 {
 
-// XML text: the five special characters and line breaks as character references.
+// XML text: the five special characters as character references and line breaks as the entity
+// the game's reader turns back into a line break ("&cr;"; it does not decode numeric references).
 std::string Escape(const std::string& text)
 {
     std::string out;
@@ -37,7 +38,7 @@ std::string Escape(const std::string& text)
             out += "&apos;";
             break;
         case '\n':
-            out += "&#10;";
+            out += "&cr;";
             break;
         default:
             out += c;

@@ -79,8 +79,8 @@ const StageStory kStories[kStages] = {
 };
 
 const char* const kTips[] = {
-    "Tap anywhere on the board to aim there.",
-    "Drag the dial at the side to fine-tune your aim.",
+    "Click anywhere on the board to aim there.",
+    "Drag on the board or press the arrow keys to fine-tune your aim.",
     "Orange pegs must all be cleared to win the level.",
     "The moving bucket returns your ball for free.",
     "Each green peg wakes your helper's power.",

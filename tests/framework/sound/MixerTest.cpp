@@ -1,9 +1,11 @@
-// The software mixer: interpolation at every rate, gain in decibels, pan, master volume and the
-// bus lock the render thread only tries.
+// The software mixer: interpolation at every rate, gain in decibels, pan, master volume, the
+// limiter and the bus lock the render thread only tries.
 #include "framework/sound/Mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Veze
@@ -127,6 +129,54 @@ TEST(Mixer, MasterVolumeScalesTheSumOfTheBuses)
     EXPECT_EQ(mixer.GetMasterVolume(), 0.5f);
     const std::vector<float> out = Render(mixer, {4});
     EXPECT_FLOAT_EQ(out[1], 0.5f);
+}
+
+// A source at a fixed level on both channels, its sign flipping every PERIOD frames.
+class SquareSource : public MixerSource
+{
+public:
+    SquareSource(float level, int period) : mLevel(level), mPeriod(period) {}
+    int RenderFrames(float* out, int frames) override
+    {
+        for (int i = 0; i < frames; ++i, ++mNext)
+            out[2 * i] = out[2 * i + 1] = (mNext / mPeriod) % 2 == 0 ? mLevel : -mLevel;
+        return frames;
+    }
+    float mLevel;
+    int mPeriod;
+    int mNext = 0;
+};
+
+// Every effect bus and the music at full level in step: the sum is 33 times full scale, yet no
+// sample leaves it, the mix stays loud, and once the voices stop a quiet sound comes through
+// unchanged again.
+TEST(Mixer, ThirtyTwoLoudVoicesNeverClip)
+{
+    Mixer mixer(44100);
+    std::vector<std::unique_ptr<SquareSource>> voices;
+    for (int bus = 0; bus < Mixer::kBusCount; ++bus)
+    {
+        voices.push_back(std::make_unique<SquareSource>(1.0f, 50 + bus % 3));
+        mixer.SetGain(bus, 6.0f);
+        mixer.Connect(bus, voices.back().get());
+    }
+    const std::vector<float> loud = Render(mixer, {512, 512, 300, 1024});
+    float peak = 0.0f;
+    for (const float sample : loud)
+    {
+        ASSERT_LE(std::fabs(sample), Mixer::kCeiling);
+        peak = std::max(peak, std::fabs(sample));
+    }
+    EXPECT_GT(peak, 0.9f);
+
+    for (int bus = 0; bus < Mixer::kBusCount; ++bus)
+        mixer.Disconnect(bus);
+    SquareSource quiet(0.25f, 40);
+    mixer.SetGain(0, 0.0f);
+    mixer.Connect(0, &quiet);
+    const std::vector<float> after = Render(mixer, std::vector<int>(140, 512)); // 1.6 s
+    EXPECT_FLOAT_EQ(std::fabs(after[after.size() - 2]), 0.25f);
+    EXPECT_FLOAT_EQ(std::fabs(after.back()), 0.25f);
 }
 
 TEST(Mixer, BusyBusIsSkippedAndTheListenerHearsEveryCycle)

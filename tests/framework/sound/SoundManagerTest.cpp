@@ -208,14 +208,21 @@ TEST_F(SoundManagerTest, PitchSetsThePlaybackRateWithinHalfToOnePointOne)
     }
 }
 
+// The log names a sound the first time it finds no channel, not at every refusal.
 TEST_F(SoundManagerTest, TheThirtyThirdSoundFindsNoChannelUntilOneFinishes)
 {
     ASSERT_TRUE(mManager->LoadSound(0, mSine));
+    ASSERT_TRUE(mManager->LoadSound(1, mSine));
     for (int i = 0; i < SoundManager::kMaxChannels; ++i)
         ASSERT_NE(PlayOnce(0), nullptr) << i;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(PlayOnce(0), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to find free channel for sfx 0\n");
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(PlayOnce(0), nullptr);
+        EXPECT_EQ(PlayOnce(1), nullptr);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unable to find free channel for sfx 0\nUnable to find free channel for sfx 1\n");
     Render(kSineFrames + 2 * kCycle);
     EXPECT_NE(PlayOnce(0), nullptr);
 }

@@ -90,6 +90,11 @@ bool IsGold(uint32_t pixel)
 {
     return Red(pixel) > 180 && Red(pixel) >= Green(pixel) && Green(pixel) > Blue(pixel) + 40;
 }
+// The tick of a checked box: green on the box's white.
+bool IsTickGreen(uint32_t pixel)
+{
+    return Green(pixel) > Red(pixel) + 60 && Green(pixel) > Blue(pixel) + 60;
+}
 bool IsGrey(uint32_t pixel)
 {
     return std::abs(Red(pixel) - Green(pixel)) < 24 && std::abs(Green(pixel) - Blue(pixel)) < 24 &&
@@ -257,7 +262,8 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     // Left of the caption; the tick of the box's checked faces.
     const uint32_t held = Pixel(150, 527);
     EXPECT_TRUE(IsSkyBlue(held)) << std::hex << held;
-    EXPECT_NE(Pixel(418, 528), kWhite) << "not yet checked";
+    // The box's square at the left end, the tick through it.
+    EXPECT_GT(Brightness(Pixel(418, 523)), 600) << std::hex << Pixel(418, 523) << " not yet checked";
     Touch(110, 510, 2);
     EXPECT_NE(std::find(log.begin(), log.end(), "Depress 21"), log.end());
     Tap(410, 510);
@@ -275,7 +281,10 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     const uint32_t normal = Pixel(150, 527);
     EXPECT_TRUE(IsSkyBlue(normal)) << std::hex << normal;
     EXPECT_GT(Brightness(normal), Brightness(held) + 30) << "the pressed face is the darker one";
-    EXPECT_EQ(Pixel(418, 528), kWhite) << "the tick";
+    EXPECT_TRUE(IsTickGreen(Pixel(418, 523))) << std::hex << Pixel(418, 523) << " the tick";
+    // Along the box, right of its square, only the face: the tick is not repeated.
+    for (int x = 445; x < box->mX + box->mWidth - 40; x += 5)
+        EXPECT_FALSE(IsTickGreen(Pixel(x, 520))) << x;
     const uint32_t backdrop = Pixel(300, 600);
     const uint32_t fill = Pixel(712, 620);
     const uint32_t thumb = Pixel(963, 610);

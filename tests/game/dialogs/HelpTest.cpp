@@ -145,7 +145,7 @@ TEST_F(HelpTest, AnEmptyTextTableShowsTheEnglishTexts)
     EXPECT_EQ(GetHelpPageTitle(13), L"Even More Master-Specific Style Shots");
     EXPECT_EQ(GetHelpPageTitle(0), L"Instructions");
     EXPECT_EQ(GetHelpRowText(1, 3),
-              L"Need more control?  Double-tap the screen to enable Gorvel Zoom for precision aiming.");
+              L"Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming.");
     EXPECT_EQ(GetHelpRowText(7, 1),
               L"You can save replays and view them later!\nPress the Replays button on the "
               L"main menu to view saved replays.");

@@ -8,6 +8,8 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "game/app/LayoutConstants.h"
+#include "game/app/ZozuvaButton.h"
+#include "game/dialogs/ReplayDialog.h"
 #include "game/rules/InterfaceMgr.h"
 
 #include <cmath>
@@ -228,6 +230,43 @@ TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
     ASSERT_EQ(doors.size(), 2u);
     EXPECT_EQ(doors[0].Left(), INTERFACE_MGR_BTN_COVER_X - 2);
     EXPECT_EQ(doors[1].Left(), INTERFACE_MGR_BTN_COVER_X - 2 + 30) << "the right door meets the middle";
+}
+
+// The bar's buttons are touched where the bar has placed them on the screen: each is drawn there,
+// one cel of its own picture; the save button only while shown.
+TEST_F(InterfaceDrawTest, TheReplayBarsButtonsAreDrawnWhereTheyAreTouched)
+{
+    ReplayDialog& bar = *mBoard->mReplayDialog;
+    Image pictures[3];
+    const int widths[3] = {21, 22, 23};
+    for (int id = 0; id < 3; ++id)
+    {
+        MakeTestImage(pictures[id], widths[id], 2 * 17, 1, 2);
+        bar.mButtons[size_t(id)]->mComponentImage = &pictures[id];
+    }
+    mBoard->PositionReplayDialog();
+    Ui().mShownCtrlMode = 2;
+    for (const bool saveShown : {true, false})
+    {
+        bar.mButtons[ReplayDialog::kSaveId]->SetVisible(saveShown);
+        const std::vector<Quad> quads = Draw(false);
+        for (int id = 0; id < 3; ++id)
+        {
+            SCOPED_TRACE(id);
+            const ZozuvaButton& button = *bar.mButtons[size_t(id)];
+            const std::vector<Quad> drawn = OfSize(quads, widths[id], 17);
+            if (id == ReplayDialog::kSaveId && !saveShown)
+            {
+                EXPECT_TRUE(drawn.empty());
+                continue;
+            }
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].Left(), bar.mX + button.mX - mBoard->mX);
+            EXPECT_EQ(drawn[0].Top(), bar.mY + button.mY - mBoard->mY);
+        }
+    }
+    for (ZozuvaButton* button : bar.mButtons)
+        button->mComponentImage = nullptr;
 }
 
 TEST_F(InterfaceDrawTest, TheDuelPodHighlightBlinksForTheFirst80TicksOfATurn)

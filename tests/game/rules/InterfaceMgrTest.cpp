@@ -482,6 +482,22 @@ TEST_F(InterfaceMgrTest, AdventurePodsCountTheStageWithinThePack)
     mApp.mCurPlayer = nullptr;
 }
 
+// The next level of an adventure: its stage and its score from the start, not the last level's
+// score counting down under the old stage.
+TEST_F(InterfaceMgrTest, ANewLevelsPodsShowItsStageAndScoreAtOnce)
+{
+    mBoard->mGameMode = GAMEMODE_ADVENTURE;
+    mBoard->mLevelName = "levels/cave.dat";
+    Ui().mShownScore[0] = 198250;
+    Ui().mMarqueesDirty = false;
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 1;
+    Logic().mScore[0] = 0;
+    Ui().InitLevel();
+    EXPECT_TRUE(Ui().mMarqueesDirty);
+    EXPECT_EQ(Ui().ComposePodTexts().mLeft, L"Stage: 1-2\n0");
+}
+
 TEST_F(InterfaceMgrTest, DuelAndChallengePodsShowProgressAndLives)
 {
     TrophyInfo trophy;

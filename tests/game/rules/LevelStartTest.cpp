@@ -77,6 +77,8 @@ TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixtee
     ASSERT_NE(mApp.GetDialog(kDuelRulesDialogId), nullptr) << "in the first tick without a new peg";
     EXPECT_TRUE(mBoard->mDialogUp);
     EXPECT_NE(mApp.GetDialog(kDuelRulesDialogId)->mLines.find(L"take turns"), VezeString::npos);
+    EXPECT_EQ(mApp.GetDialog(kDuelRulesDialogId)->mLines.find(L"Duel Rules"), VezeString::npos)
+        << "the heading is not repeated in the text";
     Tick(40);
     EXPECT_EQ(Logic().mState, LOGIC_INITLEVEL) << "the level start waits for the rules";
     CloseDialog(kDuelRulesDialogId);

@@ -4,8 +4,11 @@
 #include "tests/game/rules/SaveFixture.h"
 
 #include "game/app/WallClock.h"
+#include "game/app/ZozuvaButton.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextMgr.h"
 #include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
 
@@ -339,14 +342,37 @@ TEST_F(ReplayTest, ReplayFileHoldsTheShotAndLoadsBack)
     EXPECT_EQ(header.mCaption, L"ab");
     EXPECT_EQ(header.mTime, 0x01020304);
 
-    // Another board plays the file.
+    // Another board plays the file, as the replay list does: the bar shows in the tube's window.
     NewBoard();
     ASSERT_TRUE(mBoard->LoadReplayFile(path));
     ASSERT_EQ(mBoard->mSyncPoints.size(), 1u);
-    mBoard->ShowReplay(0);
+    mBoard->mGameMode = GAMEMODE_REPLAY;
+    mBoard->SyncModeOptions();
+    mBoard->PlayReplayFile();
     EXPECT_TRUE(Logic().mReplayRunning);
     EXPECT_EQ(Logic().mState, LOGIC_SHOT);
     EXPECT_EQ(Logic().mClicks.size(), 1u);
+    EXPECT_TRUE(mBoard->IsReplayBarVisible());
+    EXPECT_EQ(mBoard->mReplayButtonState, 2);
+
+    // When the shot is over it says so, with the way back to the list, and the done button
+    // blinks, as at the end of an instant replay.
+    RunShot();
+    const auto finished = [&]
+    {
+        for (const FloatingText& text : mBoard->mFloatingTextMgr->mTexts)
+            if (!text.mLines.empty() && text.mLines.front().find(L"Replay Finished!") != VezeString::npos)
+                return &text;
+        return static_cast<const FloatingText*>(nullptr);
+    };
+    for (int i = 0; i < 400 && finished() == nullptr; ++i)
+        Tick();
+    const FloatingText* text = finished();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->mLines.size(), 3u);
+    EXPECT_NE(text->mLines[1].find(L"Replays"), VezeString::npos);
+    EXPECT_GT(mBoard->mReplayDialog->mButtons[ReplayDialog::kStopId]->mBlinkCount, 0);
+    EXPECT_EQ(mBoard->mReplayButtonState, 2);
 }
 
 TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)

@@ -5,16 +5,18 @@
 // characters in order.
 #include "framework/app/ImageLoading.h"
 #include "framework/data/ConfigParser.h"
+#include "framework/data/PropertiesParser.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/util/StringUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
-#include "tests/framework/app/TestApp.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/content/LoadedBundle.h"
 #include "tools/content/Audio.h"
 #include "tools/content/Cast.h"
 
@@ -27,17 +29,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
 namespace
 {
 
-namespace fs = std::filesystem;
+using Test::kBundle;
+using Test::kPrefix;
+using Test::LoadedBundle;
+using Test::PixelOf;
 
-const std::string kBundle = Veze::Test::BundleDir() + "/";
-const std::string kPrefix = "1024x768/";
+namespace fs = std::filesystem;
 
 std::map<std::string, std::string> ReadTree(const std::string& root)
 {
@@ -70,52 +73,6 @@ TEST(ContentGenerator, WritesTheSameBytesOnEveryRunAndNothingOutsideItsFolder)
         ++entries;
     EXPECT_EQ(entries, 1u);
 }
-
-// One application over the generated bundle with every group loaded and bound.
-class LoadedBundle : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        sSavedBundle = GetHostServices().mBundleDir;
-        sSavedPrefix = VezeAppBase::mResPathPrefix;
-        Veze::Test::ResetHost();
-        GetHostServices().mBundleDir = kBundle;
-        VezeAppBase::mResPathPrefix = kPrefix;
-        sPrefs = std::make_unique<Veze::Test::TempDir>("prefs");
-        sApp = std::make_unique<Veze::Test::TestApp>(sPrefs->File("prefs"));
-        sApp->Init();
-        sApp->mResourceManager->ReadAllMaps();
-    }
-    static void TearDownTestSuite()
-    {
-        sApp.reset();
-        sPrefs.reset();
-        GetHostServices().mBundleDir = sSavedBundle;
-        VezeAppBase::mResPathPrefix = sSavedPrefix;
-    }
-    static ResourceManager& Manager() { return *sApp->mResourceManager; }
-    static void LoadAll()
-    {
-        if (sLoaded)
-            return;
-        sLoaded = true;
-        for (const ResourceGroupInfo& group : gResourceGroups)
-        {
-            EXPECT_TRUE(Manager().LoadResources(group.mName))
-                << group.mName << ": " << Manager().GetErrorText();
-            EXPECT_TRUE(ExtractResourcesByName(&Manager(), group.mName, true)) << group.mName;
-            EXPECT_FALSE(Manager().HadError()) << group.mName << ": " << Manager().GetErrorText();
-        }
-    }
-    static Image* ImageOf(int id) { return GetImageById(id); }
-
-    static inline std::string sSavedBundle;
-    static inline std::string sSavedPrefix;
-    static inline std::unique_ptr<Veze::Test::TempDir> sPrefs;
-    static inline std::unique_ptr<Veze::Test::TestApp> sApp;
-    static inline bool sLoaded = false;
-};
 
 TEST_F(LoadedBundle, EveryGroupLoadsAndEveryIdIsBound)
 {
@@ -167,25 +124,16 @@ TEST_F(LoadedBundle, EveryGroupLoadsAndEveryIdIsBound)
     EXPECT_GT(GetFontById(FONT_STAGE_ID)->StringWidth(L"Stage 1"), 0);
 }
 
-// The pixel (x, y) of a bound image, read from its texture file (premultiplied RGBA bytes).
-uint32_t PixelOf(ResourceManager& manager, const std::string& id, int x, int y)
+// The texts come back as they were written: a line break stays a line break, read by the game's
+// own properties reader.
+TEST_F(LoadedBundle, TextsKeepTheirLineBreaksAndSpecialCharacters)
 {
-    std::string path;
-    int ox = 0, oy = 0;
-    if (auto entry = manager.mAtlasImageMap.find(id); entry != manager.mAtlasImageMap.end())
-    {
-        const auto* sub = static_cast<const AtlasImageRes*>(entry->second.get());
-        path = sub->mAtlas->mPath;
-        ox = sub->mX;
-        oy = sub->mY;
-    }
-    else
-        path = manager.mImageMap.at(id)->mPath;
-    TexturePixels texture;
-    EXPECT_TRUE(LoadTexturePixels((kBundle + path).c_str(), true, &texture)) << path;
-    const size_t at = (size_t(oy + y) * size_t(texture.mWidth) + size_t(ox + x)) * 4;
-    return uint32_t(texture.mPixels[at]) | uint32_t(texture.mPixels[at + 1]) << 8 |
-           uint32_t(texture.mPixels[at + 2]) << 16 | uint32_t(texture.mPixels[at + 3]) << 24;
+    PropertiesParser parser(sApp.get());
+    ASSERT_TRUE(parser.ParsePropertiesFile(kBundle + "properties/default.xml"));
+    const VezeString replayDone = sApp->GetString("717", VezeString());
+    EXPECT_EQ(std::count(replayDone.begin(), replayDone.end(), L'\n'), 2) << WStringToString(replayDone);
+    EXPECT_EQ(replayDone.find(L'&'), VezeString::npos);
+    EXPECT_EQ(sApp->GetString("168", VezeString()).find(L'&'), VezeString::npos);
 }
 
 TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)

@@ -1,0 +1,229 @@
+// The board interface's pictures where the interface draws them: the side columns and rims frame
+// the play field and leave it clear in every skin; the fever meter's lights and its tags stay
+// inside the FEVER tube without covering each other; the ball stack, its glass and the window's
+// other contents fill the BALLS tube; a check box's tick stays in its own square however long the
+// box is drawn.
+#include "game/app/LayoutConstants.h"
+#include "tests/tools/content/LoadedBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+// The play field on the screen: the board's play rectangle (75, 40, 650, 560) in board units of
+// 600 to the screen's height.
+constexpr int kFieldLeft = 75 * 768 / 600;
+constexpr int kFieldTop = 40 * 768 / 600;
+constexpr int kFieldRight = (75 + 650) * 768 / 600;
+constexpr int kFieldBottom = 768;
+// The bottom rim may lie over the field's last rows.
+constexpr int kBottomRimMost = 3;
+
+int BoardUnits(int v)
+{
+    return static_cast<int>(v * 768.0 / 600.0);
+}
+
+// Opaque pixels of a picture placed on the screen.
+class Coverage
+{
+public:
+    Coverage() : mAlpha(static_cast<size_t>(BOARD_W) * SCREEN_HEIGHT, 0) {}
+    void Add(const PicturePixels& pixels, const Image& image, int x, int y, int cel = 0)
+    {
+        const int cw = image.GetCelWidth();
+        const int ch = image.GetCelHeight();
+        const int cx = (cel % image.mNumCols) * cw;
+        const int cy = (cel / image.mNumCols) * ch;
+        for (int j = 0; j < ch; ++j)
+            for (int i = 0; i < cw; ++i)
+                if (pixels.Alpha(cx + i, cy + j) > 0 && Inside(x + i, y + j))
+                    mAlpha[Index(x + i, y + j)] = 1;
+    }
+    bool Covered(int x, int y) const { return Inside(x, y) && mAlpha[Index(x, y)] != 0; }
+    // The first covered pixel in the rectangle, or (-1, -1).
+    std::pair<int, int> FirstIn(int left, int top, int right, int bottom) const
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (Covered(x, y))
+                    return {x, y};
+        return {-1, -1};
+    }
+
+private:
+    static bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < BOARD_W && y < SCREEN_HEIGHT; }
+    static size_t Index(int x, int y) { return static_cast<size_t>(y) * BOARD_W + x; }
+    std::vector<uint8_t> mAlpha;
+};
+
+class InterfacePictures : public LoadedBundle
+{
+protected:
+    void SetUp() override { LoadAll(); }
+    Image* Named(const std::string& id) { return GetImageById(GetIdByStringId(id.c_str())); }
+    void Place(Coverage& coverage, const std::string& id, int x, int y, int cel = 0)
+    {
+        Image* image = Named(id);
+        ASSERT_NE(image, nullptr) << id;
+        coverage.Add(PicturePixels(Manager(), id), *image, x, y, cel);
+    }
+};
+
+// Each skin's frame pieces at the places the interface's back layer draws them (the badges and
+// the launcher's orb are the game's own pieces over the frame).
+TEST_F(InterfacePictures, EverySkinFramesThePlayFieldWithoutCoveringIt)
+{
+    for (int k = 0; k <= 10; ++k)
+    {
+        const std::string skin = k == 0 ? "IMAGE_IP" : "IMAGE_IP_" + std::to_string(k);
+        SCOPED_TRACE(skin);
+        Image* left = Named(skin + "_BALLOFRAME");
+        Image* right = Named(skin + "_FEVERMETER_FRAME");
+        Image* leftRim = Named(skin + "_LEFT_WINDOW_FRAME");
+        Image* rightRim = Named(skin + "_RIGHT_WINDOW_FRAME");
+        Image* bottom = Named(skin + "_B");
+        ASSERT_TRUE(left && right && leftRim && rightRim && bottom);
+        // The columns stand the screen's height beside the field, the rims meet its edges.
+        EXPECT_EQ(left->mHeight, SCREEN_HEIGHT);
+        EXPECT_EQ(right->mHeight, SCREEN_HEIGHT);
+        EXPECT_EQ(left->mWidth + leftRim->mWidth, kFieldLeft);
+        EXPECT_EQ(BOARD_W - right->mWidth - rightRim->mWidth, kFieldRight);
+        // Turned a quarter about its corner at (width of the left column - 42, the screen's
+        // bottom), the bottom piece's width is how far it reaches up into the field.
+        EXPECT_LE(bottom->mWidth, kBottomRimMost);
+        EXPECT_GE(left->mWidth - 42 + bottom->mHeight, BOARD_W);
+
+        Coverage coverage;
+        Place(coverage, skin + "_BALLOFRAME", 0, 0);
+        Place(coverage, skin + "_LEFT_WINDOW_FRAME", left->mWidth, 0);
+        Place(coverage, skin + "_FEVERMETER_FRAME", BOARD_W - right->mWidth, 0);
+        Place(coverage, skin + "_RIGHT_WINDOW_FRAME", BOARD_W - right->mWidth - rightRim->mWidth, 0);
+        const auto [x, y] = coverage.FirstIn(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
+        EXPECT_EQ(x, -1) << "covered at " << x << ", " << y;
+        // The columns are solid: nothing of the screen behind shows beside the field.
+        EXPECT_TRUE(coverage.Covered(2, 2) && coverage.Covered(kFieldLeft - 1, SCREEN_HEIGHT - 1) &&
+                    coverage.Covered(kFieldRight, 2) && coverage.Covered(BOARD_W - 1, SCREEN_HEIGHT - 1));
+    }
+}
+
+// The lights stacked as the meter stacks them, the tags and lamps in their rows: none covers
+// another, and all lie on the left column in the tube's span.
+TEST_F(InterfacePictures, FeverLightsAndTagsShareTheTubeWithoutCoveringEachOther)
+{
+    Coverage lights;
+    int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    int top = y;
+    for (int i = 0; i < 25; ++i)
+    {
+        const std::string id = i == 0    ? "IMAGE_INT_FEVERMETERBOTTOM"
+                               : i == 24 ? "IMAGE_INT_FEVERMETERTOP"
+                                         : "IMAGE_INT_FEVERMETER";
+        y -= Named(id)->mHeight;
+        top = y;
+        Place(lights, id, INTERFACE_MGR_FEVER_LIGHTS_X, y);
+        y += i == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
+    }
+    const int rows[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+                         INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    const int column = Named("IMAGE_IP_BALLOFRAME")->mWidth;
+    for (int k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE(k);
+        Coverage tag;
+        Place(tag, "IMAGE_INT_FEVERBARS", INTERFACE_MGR_FEVER_LIGHTS_MULT_X, rows[k], k);
+        Place(tag, "IMAGE_INT_FEVERBARLITES",
+              INTERFACE_MGR_FEVER_LIGHTS_BAR_X + INTERFACE_MGR_FEVER_LIGHTS_MULT_X,
+              INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + rows[k], k);
+        for (int py = 0; py < SCREEN_HEIGHT; ++py)
+            for (int px = 0; px < BOARD_W; ++px)
+                if (tag.Covered(px, py))
+                {
+                    ASSERT_FALSE(lights.Covered(px, py)) << "tag over a light at " << px << ", " << py;
+                    ASSERT_TRUE(px < column && py >= top && py < INTERFACE_MGR_FEVER_LIGHTS_Y)
+                        << "tag outside the tube at " << px << ", " << py;
+                }
+        // The lamp lights the tag's own plate.
+        const auto [x, y0] = tag.FirstIn(0, rows[k], column, rows[k] + 30);
+        EXPECT_NE(x, -1);
+    }
+    EXPECT_EQ(lights.FirstIn(column, 0, BOARD_W, SCREEN_HEIGHT).first, -1);
+}
+
+// The ball stack, its glass, the plunger, the replay bar's backdrop, the dial and the covers fill
+// the window of the BALLS tube.
+TEST_F(InterfacePictures, BallTubeContentsFillTheBallsWindow)
+{
+    const int windowLeft = BOARD_BALLOTRON_COVER_RECT_X;
+    const int windowRight = windowLeft + BOARD_BALLOTRON_COVER_RECT_W;
+    const int windowBottom = BOARD_BALLOTRON_COVER_RECT_Y + BOARD_BALLOTRON_COVER_RECT_H;
+    const int ballX = BoardUnits(INTERFACE_MGR_GETBALL_X);
+    EXPECT_GE(ballX, windowLeft);
+    EXPECT_LE(ballX + Named("IMAGE_INT_BALL")->mWidth, windowRight);
+    const Image* glass = Named("IMAGE_INT_BALLGLASS");
+    EXPECT_GE(BoardUnits(INTERFACE_MGR_DRAWBALLS_Y) + glass->mHeight,
+              INTERFACE_MGR_BALLS_CLIP_Y + INTERFACE_MGR_BALLS_CLIP_H);
+    EXPECT_LE(INTERFACE_MGR_BALLS_CLIP_Y + INTERFACE_MGR_BALLS_CLIP_H, windowBottom);
+    // The glass is clear where it lies over the field.
+    Coverage coverage;
+    Place(coverage, "IMAGE_INT_BALLGLASS", BoardUnits(INTERFACE_MGR_DRAWBALLS_X),
+          BoardUnits(INTERFACE_MGR_DRAWBALLS_Y));
+    EXPECT_EQ(coverage.FirstIn(0, 0, kFieldRight, SCREEN_HEIGHT).first, -1);
+    for (const char* id : {"IMAGE_INT_REPLAY_BGD", "IMAGE_INT_WHEELSHADOW"})
+    {
+        EXPECT_EQ(Named(id)->mWidth, BOARD_DIAL_RECT_W) << id;
+        EXPECT_EQ(Named(id)->mHeight, BOARD_DIAL_RECT_H) << id;
+    }
+    for (const char* id : {"IMAGE_INT_BALLOTRON_COVER_LEFT", "IMAGE_INT_BALLOTRON_COVER_RIGHT"})
+        EXPECT_EQ(Named(id)->mHeight, BOARD_BALLOTRON_COVER_RECT_H) << id;
+    // The dial stacks four wheels upwards from 330 rows below the window's top plus twice the
+    // launcher's angle in degrees, folded to -300 .. 418: they cover the window at every angle.
+    const int wheel = Named("IMAGE_INT_WHEEL")->mHeight;
+    for (const int offset : {-300, 0, 418})
+    {
+        const int bottom = BOARD_DIAL_RECT_Y + 330 + offset + wheel;
+        EXPECT_LE(bottom - 4 * wheel, BOARD_DIAL_RECT_Y) << offset;
+        EXPECT_GE(bottom, BOARD_DIAL_RECT_Y + BOARD_DIAL_RECT_H) << offset;
+    }
+    EXPECT_GE(INTERFACE_MGR_FREE_BALL_MTR_Y + Named("IMAGE_INT_FREEBALLMETER")->GetCelHeight(),
+              windowBottom - 10);
+}
+
+// A check box is drawn as a three-by-three box as wide as its label needs: the middle column
+// repeats, so it must be the same all along, and the tick must stay in the left column.
+TEST_F(InterfacePictures, TheTickStaysInTheCheckBoxsOwnSquare)
+{
+    for (const char* id : {"IMAGE_DLG_BUTTON1", "IMAGE_DLG_BUTTON2"})
+    {
+        SCOPED_TRACE(id);
+        const Image* image = Named(id);
+        const PicturePixels pixels(Manager(), id);
+        const int w = image->mWidth;
+        const int third = w / 3;
+        const int slices = std::string(id) == "IMAGE_DLG_BUTTON1" ? 4 : 3;
+        const int h = image->mHeight / slices;
+        for (int slice = 0; slice < slices; ++slice)
+            for (int y = slice * h; y < (slice + 1) * h; ++y)
+                for (int x = third + 1; x < w - third; ++x)
+                    ASSERT_EQ(pixels.At(x, y), pixels.At(third, y))
+                        << "slice " << slice << " at " << x << ", " << y;
+        if (slices == 4)
+        {
+            // Unchecked and checked differ in the left column only.
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < third; ++x)
+                    differing += pixels.At(x, y) != pixels.At(x, 2 * h + y) ? 1 : 0;
+            EXPECT_GT(differing, 40);
+        }
+    }
+}
+
+} // namespace
+} // namespace Veze::Test

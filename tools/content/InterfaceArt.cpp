@@ -1,0 +1,353 @@
+// The board interface's pictures, painted to the places the interface draws them at (the layout
+// constants of the 1024 x 768 layout).
+#include "tools/content/InterfaceArt.h"
+
+#include "game/app/LayoutConstants.h"
+#include "tools/content/Canvas.h"
+#include "tools/content/ImageRecipes.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace Veze::Content
+{
+namespace
+{
+
+constexpr int kFeverLights = 25;
+constexpr int kLightHeight = 22;
+constexpr int kLightEndHeight = 16;
+constexpr int kLightWidth = 16;
+
+std::string Word(const std::string& list, int index)
+{
+    std::istringstream in(list);
+    std::string part;
+    for (int i = 0; std::getline(in, part, '|'); ++i)
+        if (i == index)
+            return part;
+    return "";
+}
+
+// A brushed plate in the skin's colour, lit towards the field side.
+void Plate(cairo_t* cr, double x, double y, double w, double h, const Rgb& base, bool fieldOnRight)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    const Rgb outer = Darker(base, 0.45), inner = Darker(base, 0.1);
+    cairo_pattern_add_color_stop_rgb(p, 0, fieldOnRight ? outer.r : inner.r, fieldOnRight ? outer.g : inner.g,
+                                     fieldOnRight ? outer.b : inner.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, fieldOnRight ? inner.r : outer.r, fieldOnRight ? inner.g : outer.g,
+                                     fieldOnRight ? inner.b : outer.b);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    for (int i = 0; i < 12; ++i)
+    {
+        cairo_rectangle(cr, x, y + h * Hash(i, 7), w, 1);
+        SetRgb(cr, Rgb{1, 1, 1}, 0.04);
+        cairo_fill(cr);
+    }
+}
+
+void Rivet(cairo_t* cr, double x, double y, const Rgb& base)
+{
+    Orb(cr, x, y, 3.5, Lighter(base, 0.3));
+}
+
+// A dark glass channel with a light rim: the inside of a tube or window.
+void Glass(cairo_t* cr, double x, double y, double w, double h, double r, const Rgb& base)
+{
+    RoundedRect(cr, x, y, w, h, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.06, 0.10);
+    cairo_pattern_add_color_stop_rgb(p, 0.35, 0.12, 0.14, 0.22);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.04, 0.05, 0.09);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetRgb(cr, Lighter(base, 0.45));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    RoundedRect(cr, x + 3, y + 3, w - 6, h - 6, std::max(1.0, r - 3));
+    SetRgb(cr, Darker(base, 0.7));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void FeverColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
+{
+    Plate(cr, x, y, w, h, base, true);
+    const double top = FeverLightPlace(kFeverLights - 1).mTop - 9;
+    const double bottom = INTERFACE_MGR_FEVER_LIGHTS_Y + 9;
+    const double left = INTERFACE_MGR_FEVER_LIGHTS_X - 7;
+    Glass(cr, x + left, y + top, w - left - 2, bottom - top, 12, base);
+    // The well of the lights and, in it, the empty slot of every light.
+    const double lx = x + INTERFACE_MGR_FEVER_LIGHTS_X;
+    RoundedRect(cr, lx - 2, y + top + 4, kLightWidth + 4, bottom - top - 8, 6);
+    SetRgb(cr, Rgb{0.02, 0.02, 0.04});
+    cairo_fill(cr);
+    for (int i = 0; i < kFeverLights; ++i)
+    {
+        const LightPlace place = FeverLightPlace(i);
+        RoundedRect(cr, lx + 1, y + place.mTop + 2, kLightWidth - 2, place.mHeight - 4, 4);
+        SetRgb(cr, Rgb{0.24, 0.15, 0.10});
+        cairo_fill(cr);
+    }
+    for (const double ry : {24.0, 200.0, 700.0, 744.0})
+        for (const double rx : {10.0, w - 10})
+            if (ry < top - 8 || ry > bottom + 8)
+                Rivet(cr, x + rx, y + ry, base);
+}
+
+void BallsColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
+{
+    Plate(cr, x, y, w, h, base, false);
+    const double columnX = BOARD_W - w;
+    const double wx = BOARD_BALLOTRON_COVER_RECT_X - columnX;
+    Glass(cr, x + wx - 1, y + BOARD_BALLOTRON_COVER_RECT_Y - 3, BOARD_BALLOTRON_COVER_RECT_W + 3,
+          BOARD_BALLOTRON_COVER_RECT_H + 6, 12, base);
+    for (const double ry : {200.0, 640.0, 744.0})
+        for (const double rx : {10.0, w - 10})
+            Rivet(cr, x + rx, y + ry, base);
+}
+
+// Dark on the outer side, a light line on the field's side.
+void Rim(cairo_t* cr, double x, double y, double w, double h, const Rgb& base, bool fieldOnRight)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    const Rgb dark = Darker(base, 0.6), light = Lighter(base, 0.5);
+    cairo_pattern_add_color_stop_rgb(p, fieldOnRight ? 0 : 1, dark.r, dark.g, dark.b);
+    cairo_pattern_add_color_stop_rgb(p, fieldOnRight ? 1 : 0, light.r, light.g, light.b);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void Light(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
+{
+    RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, std::min(w, h) * 0.3);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    const Rgb edge = Darker(base, 0.25), middle = Lighter(base, 0.55);
+    cairo_pattern_add_color_stop_rgb(p, 0, edge.r, edge.g, edge.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.4, middle.r, middle.g, middle.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, edge.r, edge.g, edge.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetRgb(cr, Darker(base, 0.55));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The tag's plate: both the tag and its lamp paint it at the same place on the screen. The tag
+// is drawn at the meter's tag x, the lamp 16 pixels further right and 3 lower.
+constexpr double kTagPlateX = 22;
+constexpr double kTagPlateY = 3;
+constexpr double kTagPlateW = 48;
+constexpr double kTagPlateH = 19;
+
+void TagPlate(cairo_t* cr, double x, double y, const std::string& word, bool lit, const Rgb& base)
+{
+    RoundedRect(cr, x, y, kTagPlateW, kTagPlateH, 6);
+    if (lit)
+    {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + kTagPlateH);
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.95, 0.6);
+        cairo_pattern_add_color_stop_rgb(p, 1, base.r, base.g, base.b);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        SetRgb(cr, Rgb{1, 1, 0.85});
+    }
+    else
+    {
+        SetRgb(cr, Rgb{0.16, 0.15, 0.2});
+        cairo_fill_preserve(cr);
+        SetRgb(cr, Darker(base, 0.2));
+    }
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Text(cr, word, x + kTagPlateW / 2, y + kTagPlateH / 2, 14,
+         lit ? Rgb{0.3, 0.12, 0.02} : Lighter(base, 0.3), true, 0, kTagPlateW - 8);
+}
+
+// Board units (600 to the screen's height) in pixels, as the ball tube places its pictures.
+int BoardUnitsToPixels(int v)
+{
+    return static_cast<int>(v * 768.0 / 600.0);
+}
+
+void BallGlass(cairo_t* cr, double x, double y, double h)
+{
+    // The tube runs between the two shot meters.
+    const int glassX = BoardUnitsToPixels(INTERFACE_MGR_DRAWBALLS_X);
+    const double left = x + INTERFACE_MGR_SHOT_MTR_CLIPL_X + INTERFACE_MGR_SHOT_MTR_CLIP_W - glassX;
+    const double right = x + INTERFACE_MGR_SHOT_MTR_CLIPR_X - glassX;
+    cairo_rectangle(cr, left, y, right - left, h);
+    SetRgb(cr, Rgb{0.75, 0.85, 1}, 0.06);
+    cairo_fill(cr);
+    for (const double edge : {left + 1, right - 1})
+    {
+        cairo_rectangle(cr, edge - 1, y, 2, h);
+        SetRgb(cr, Rgb{0.8, 0.9, 1}, 0.45);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, left + 6, y, 4, h);
+    SetRgb(cr, Rgb{1, 1, 1}, 0.3);
+    cairo_fill(cr);
+}
+
+void Plunger(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
+{
+    RoundedRect(cr, x + 2, y + 1, w - 4, 6, 3);
+    SetRgb(cr, Lighter(base, 0.3));
+    cairo_fill(cr);
+    cairo_move_to(cr, x + w / 2, y + 7);
+    for (int i = 0; i < 8; ++i)
+        cairo_line_to(cr, x + (i % 2 == 0 ? 6 : w - 6), y + 10 + i * (h - 14) / 8);
+    cairo_set_line_width(cr, 2.5);
+    SetRgb(cr, Darker(base, 0.2));
+    cairo_stroke(cr);
+}
+
+// A face of the box: its left square holds the box (ticked or not); the middle third is the same
+// in every column, so the face can be as long as its label needs.
+void BoxFace(cairo_t* cr, double x, double y, double w, double h, const Rgb& base, bool over, bool ticked,
+             bool withBox)
+{
+    const Rgb fill = over ? Lighter(base, 0.2) : base;
+    Panel(cr, x + 2, y + 2, w - 4, h - 4, h * 0.35, ticked && !withBox ? Lighter(base, 0.35) : fill);
+    if (ticked && !withBox)
+    {
+        RoundedRect(cr, x + 3, y + 3, w - 6, h - 6, h * 0.33);
+        SetRgb(cr, Rgb{1, 0.93, 0.6});
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    if (!withBox)
+        return;
+    const double s = h * 0.6;
+    const double bx = x + (h - s) / 2 + 2;
+    const double by = y + (h - s) / 2;
+    RoundedRect(cr, bx, by, s, s, 4);
+    SetRgb(cr, Rgb{0.96, 0.97, 1});
+    cairo_fill_preserve(cr);
+    SetRgb(cr, Darker(base, 0.5));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    if (!ticked)
+        return;
+    cairo_move_to(cr, bx + s * 0.18, by + s * 0.52);
+    cairo_line_to(cr, bx + s * 0.42, by + s * 0.78);
+    cairo_line_to(cr, bx + s * 0.86, by + s * 0.2);
+    cairo_set_line_width(cr, s * 0.17);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetRgb(cr, Rgb{0.15, 0.55, 0.2});
+    cairo_stroke(cr);
+}
+
+void PlankGlow(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, w / h, 1);
+    Glow(cr, 0, 0, h / 2, base, 0.8);
+    cairo_restore(cr);
+}
+
+// Ridges every 10 rows (the height a multiple of 10, so copies stacked on each other join
+// without a seam), shaded across like a turning drum.
+void WheelRidges(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
+{
+    for (double ry = 0; ry < h; ry += 10)
+    {
+        cairo_rectangle(cr, x, y + ry, w, 6);
+        SetRgb(cr, Lighter(base, 0.15));
+        cairo_fill(cr);
+        cairo_rectangle(cr, x, y + ry + 6, w, 4);
+        SetRgb(cr, Darker(base, 0.35));
+        cairo_fill(cr);
+    }
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 0.4, 1, 1, 1, 0.15);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.6);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+} // namespace
+
+LightPlace FeverLightPlace(int i)
+{
+    int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    LightPlace place{y, 0};
+    for (int j = 0; j <= i; ++j)
+    {
+        place.mHeight = j == 0 || j == kFeverLights - 1 ? kLightEndHeight : kLightHeight;
+        y -= place.mHeight;
+        place.mTop = y;
+        y += j == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
+    }
+    return place;
+}
+
+void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, double w, double h, int index,
+                         int count)
+{
+    const Rgb base = RgbOf(s.mColour);
+    switch (s.mParam)
+    {
+    case kFeverColumn:
+        FeverColumn(cr, x, y, w, h, base);
+        break;
+    case kBallsColumn:
+        BallsColumn(cr, x, y, w, h, base);
+        break;
+    case kFieldRim:
+        Rim(cr, x, y, w, h, base, s.mLabel == "left");
+        break;
+    case kBottomRim:
+        // Turned a quarter, the picture's right edge lies along the field.
+        Rim(cr, x, y, w, h, base, true);
+        break;
+    case kFeverLight:
+        Light(cr, x, y, w, h, base);
+        break;
+    case kFeverTag:
+        TagPlate(cr, x + kTagPlateX, y + kTagPlateY, Word(s.mLabel, index), false, base);
+        break;
+    case kFeverLamp:
+        TagPlate(cr, x + kTagPlateX - INTERFACE_MGR_FEVER_LIGHTS_BAR_X,
+                 y + kTagPlateY - INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, Word(s.mLabel, index), true, base);
+        break;
+    case kBallGlass:
+        BallGlass(cr, x, y, h);
+        break;
+    case kPlunger:
+        Plunger(cr, x, y, w, h, base);
+        break;
+    case kCheckBox:
+        BoxFace(cr, x, y, w, h, base, index % 2 == 1, index >= 2, true);
+        break;
+    case kToggleBox:
+        BoxFace(cr, x, y, w, h, base, index == 1, index == count - 1, false);
+        break;
+    case kPlankGlow:
+        PlankGlow(cr, x, y, w, h, base);
+        break;
+    case kWheelRidges:
+        WheelRidges(cr, x, y, w, h, base);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Veze::Content

@@ -1,0 +1,47 @@
+// The pictures of the board's interface that must match where the game draws them: the two side
+// columns with the FEVER and BALLS tubes, the thin rims along the field's edges, the fever
+// meter's lights, tags and lamps, the ball tube's glass and plunger, and the check box faces. The
+// play field between the columns stays clear.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace Veze::Content
+{
+
+struct ImageSpec;
+
+// The pieces, chosen by the spec's param.
+enum InterfacePiece
+{
+    kFeverColumn = 1, // left column: the FEVER tube with the empty light slots and tag places
+    kBallsColumn,     // right column: the BALLS tube's window
+    kFieldRim,        // a thin rim along a side of the field (vertical)
+    kBottomRim,       // the rim along the bottom, painted upright (the game turns it a quarter)
+    kFeverLight,      // one light of the fever meter
+    kFeverTag,        // the multiplier tags, label list in the spec
+    kFeverLamp,       // the lit tags, drawn over the tags
+    kBallGlass,       // the glass over the ball stack
+    kPlunger,         // the spring under the ball stack
+    kCheckBox,        // check box faces: unchecked, unchecked over, checked, checked over
+    kToggleBox,       // button-like box faces: off, off over, on
+    kPlankGlow,       // a long soft glow behind a plank
+    kWheelRidges,     // the dial's ridged wheel, repeating seamlessly from top to bottom
+};
+
+// Paints cel INDEX of COUNT of the spec into the rectangle (x, y, w, h).
+void PaintInterfacePiece(cairo_t* cr, const ImageSpec& spec, double x, double y, double w, double h,
+                         int index, int count);
+
+// Where the fever meter's light I (0 = bottom) is drawn in the left column, as the interface
+// stacks them: its top edge and height.
+struct LightPlace
+{
+    int mTop;
+    int mHeight;
+};
+LightPlace FeverLightPlace(int i);
+
+} // namespace Veze::Content

@@ -1,11 +1,12 @@
 // High-score tables, their default entries and their file.
 #include "game/data/HighScoreMgr.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
+#include "game/app/DaraduvovApp.h" // layers: the catalogues follow the application's current edition
 #include "game/data/PlayerFiles.h"
 
 #include <algorithm>
@@ -139,6 +140,8 @@ void HighScoreMgr::SyncState(DataSync& sync)
     int version = HIGHSCORE_VERSION;
     sync.SyncLong(version);
     sync.SetVersion(version);
+    if (version < 0 || version > HIGHSCORE_VERSION)
+        throw DataReaderException(L"high scores: version out of range");
     if (version >= 2)
         DataSync_SyncSTLMapImplSimple(sync, mScoreMaps[0], DataSyncFunc_SyncString(),
                                       DataSyncFunc_SyncHighScoreList());

@@ -168,6 +168,14 @@ TEST_F(HighScoreMgrTest, DamagedFileKeepsOnlyTheCompleteTables)
     EXPECT_EQ(Scores(&loaded.mScoreMaps[0].at("b")), Scores(&scores.mScoreMaps[0].at("b")));
     EXPECT_TRUE(Exists(UserFile("highscores.dat.bad")));
 
+    for (const std::string& readable :
+         {std::string(whole.size(), '\0'), std::string("\x04\0\0\0", 4), whole + "x"})
+    {
+        WriteFile(UserFile("highscores.dat"), readable);
+        EXPECT_FALSE(HighScoreMgr().Load());
+        EXPECT_EQ(ReadFile(UserFile("highscores.dat.bad")), readable);
+    }
+
     ASSERT_TRUE(loaded.Save());
     HighScoreMgr again;
     EXPECT_TRUE(again.Load());

@@ -64,6 +64,8 @@ public:
     static constexpr int kConfirmNewChallengeDialogId = 7;
     static constexpr int kConfirmRestartAdventureDialogId = 8;
     static constexpr int kSaveGameErrorDialogId = 26;
+    // Told once a run when a player file could not be written (a full disk, a read-only folder).
+    static constexpr int kFilesNotSavedDialogId = 46;
     // The levels of a stage in the level numbering.
     static constexpr int kLevelsPerStage = 5;
     // Dialog ids of the other answers that come back to the application.
@@ -244,6 +246,8 @@ public:
     // up (the continue question is open, or the game continued); continueAtOnce continues
     // without asking.
     void Suspend();
+    // Tells the player, once, that a player file could not be written.
+    void TellFileWriteError();
     bool RestoreGame();
     bool CheckSaveGame(bool askWhenStarted, bool continueAtOnce);
     // True resumes the saved game on a new board, false starts the mode anew; both erase it.
@@ -310,6 +314,13 @@ public:
     bool mVovozeSkin = false;
     bool mShowAllAcedStory = false;
     Buffer mSavedGameData;
+    // The error of the first player file that could not be written in this run (0: none yet),
+    // and whether the player has been told.
+    int mFileWriteError = 0;
+    bool mFileWriteErrorTold = false;
+    // The saved game the board on the screen was restored from (empty when none): kept until
+    // the board writes a newer state, erased when the board leaves without a game to keep.
+    std::string mBoardFromSavedGame;
     WidgetScroll mPendingScrollDir = SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mShowedGameCenterLogin = false;

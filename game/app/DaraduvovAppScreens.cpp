@@ -58,6 +58,7 @@ bool DaraduvovApp::UpdateFrames()
         mPrefetchPass = mProcessCount;
         PrefetchStep();
     }
+    TellFileWriteError();
     return true;
 }
 

@@ -283,9 +283,10 @@ void DaraduvovApp::TellFileWriteError()
         return;
     mFileWriteErrorTold = true;
     // A full disk keeps the last whole save; a folder that cannot be written keeps nothing new.
-    const VezeString text = mFileWriteError == ENOSPC || mFileWriteError == EDQUOT
-                                ? L"The game could not be saved: the disk is full. The last saved game is kept."
-                                : L"Your documents folder cannot be written: progress made now will not be kept.";
+    const VezeString text =
+        mFileWriteError == ENOSPC || mFileWriteError == EDQUOT
+            ? L"The game could not be saved: the disk is full. The last saved game is kept."
+            : L"Your documents folder cannot be written: progress made now will not be kept.";
     DoDialogScroll(kFilesNotSavedDialogId, true, L"Cannot Save", text, DIALOG_OK_STRING, kOneButtonMode);
 }
 

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     }
     // Two copies on one home would write the same files.
     Veze::InstanceLock lock;
-    if (lock.Acquire(Veze::GetHostDocumentsDir() + "daraduvov.lock") == Veze::InstanceLock::Result::HeldElsewhere)
+    if (lock.Acquire(Veze::GetHostDocumentsDir() + "daraduvov.lock") ==
+        Veze::InstanceLock::Result::HeldElsewhere)
     {
         std::fprintf(stderr, "daraduvov: the game is already running\n");
         return 1;

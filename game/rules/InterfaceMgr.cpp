@@ -165,7 +165,8 @@ void InterfaceMgr::UpdateHighScore(bool)
     if (levelName.empty() || mApp == nullptr || mApp->mHighScoreMgr == nullptr)
         return;
     // Made up from the level's ace score when there is no file yet, as the level picker shows them.
-    const HighScoreList* scores = mApp->mHighScoreMgr->GetScores(levelName, false, mBoard->GetLevelAceScore());
+    const HighScoreList* scores =
+        mApp->mHighScoreMgr->GetScores(levelName, false, mBoard->GetLevelAceScore());
     if (scores == nullptr || scores->empty())
         return;
     mHighScore = scores->front().mScore;

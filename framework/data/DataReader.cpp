@@ -140,7 +140,13 @@ const uint8_t* DataReader::ReadBytesFromMem(size_t n)
 {
     if (!mMemoryOpen)
         throw DataReaderException(std::wstring());
-    return TakeFromMemory(n);
+    // Unlike the other reads, these bytes leave an open run of bits open: its next bit still
+    // comes from its byte.
+    const bool runOpen = mBitIndex != 0 && mBitRunPtr == mReadPtr;
+    const uint8_t* at = TakeFromMemory(n);
+    if (runOpen)
+        mBitRunPtr = mReadPtr;
+    return at;
 }
 
 DataReader::Cursor DataReader::CursorStringAlone(const uint8_t* at, std::string& value)

@@ -19,6 +19,7 @@
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
@@ -105,6 +106,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 DaraduvovApp::~DaraduvovApp()
 {
     RemoveQuestionHooks();
+    SetPlayerFileWriteFailedHandler(nullptr);
     // The loading thread reads the managers: it must have ended before they go. Screens queued
     // for deletion go now, while the managers they may use still exist.
     WaitForLoadingThread();

@@ -65,6 +65,8 @@ public:
     static constexpr int kConfirmNewChallengeDialogId = DialogId::kConfirmNewChallenge;
     static constexpr int kConfirmRestartAdventureDialogId = DialogId::kConfirmRestartAdventure;
     static constexpr int kSaveGameErrorDialogId = DialogId::kSaveGameError;
+    // Told once a run when a player file could not be written (a full disk, a read-only folder).
+    static constexpr int kFilesNotSavedDialogId = DialogId::kFilesNotSaved;
     // The levels of a stage in the level numbering.
     static constexpr int kLevelsPerStage = 5;
     // Dialog ids of the other answers that come back to the application.
@@ -245,6 +247,8 @@ public:
     // up (the continue question is open, or the game continued); continueAtOnce continues
     // without asking.
     void Suspend();
+    // Tells the player, once, that a player file could not be written.
+    void TellFileWriteError();
     bool RestoreGame();
     bool CheckSaveGame(bool askWhenStarted, bool continueAtOnce);
     // True resumes the saved game on a new board, false starts the mode anew; both erase it.
@@ -311,6 +315,13 @@ public:
     bool mVovozeSkin = false;
     bool mShowAllAcedStory = false;
     Buffer mSavedGameData;
+    // The error of the first player file that could not be written in this run (0: none yet),
+    // and whether the player has been told.
+    int mFileWriteError = 0;
+    bool mFileWriteErrorTold = false;
+    // The saved game the board on the screen was restored from (empty when none): kept until
+    // the board writes a newer state, erased when the board leaves without a game to keep.
+    std::string mBoardFromSavedGame;
     WidgetScroll mPendingScrollDir = SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mShowedGameCenterLogin = false;

@@ -169,8 +169,11 @@ void DaraduvovApp::CleanupScreens(bool board, bool mainMenu)
         {
             if (mBoard->NeedSaveGame())
                 mBoard->SaveGame();
+            else if (!mBoardFromSavedGame.empty())
+                EraseFile(mBoardFromSavedGame);
             mBoard->NotifyRemoving();
         }
+        mBoardFromSavedGame.clear();
         CleanupScreen(mBoard);
         mBoard = nullptr;
         mStoppedLoops.clear();

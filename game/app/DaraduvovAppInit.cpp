@@ -73,6 +73,8 @@ void DaraduvovApp::InitHook()
 void DaraduvovApp::Init()
 {
     VezeAppBase::Init();
+    // Noted here and told at the next frame: a write can fail while screens are torn down.
+    SetPlayerFileWriteFailedHandler([this](int error) { mFileWriteError = error; });
     LoadProperties();
     DIALOG_YES_STRING = mLocalizedStrings.GetString(8000, L"YES");
     DIALOG_NO_STRING = mLocalizedStrings.GetString(8001, L"NO");

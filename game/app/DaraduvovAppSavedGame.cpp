@@ -16,6 +16,7 @@
 #include "game/app/AppBoard.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ZozuvaCommon.h"
+#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
 #include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
@@ -25,7 +26,10 @@
 #include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <vector>
 
 namespace Veze
 {
@@ -60,9 +64,9 @@ struct SavedGameHeader
     VezeString mPlayerName[2];
 };
 
-// False for a header this program does not take: unreadable, marked invalid, newer than it
-// writes, or cut short.
-bool ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
+// Empty for a header this program takes; otherwise why it does not: marked invalid, newer than
+// it writes, cut short, or naming a level outside the levels folder.
+std::string ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
 {
     try
     {
@@ -70,8 +74,10 @@ bool ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
         reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
         const uint32_t version = reader.ReadLong();
         const bool valid = reader.ReadBool();
-        if (!valid || version > kNewestSaveVersion)
-            return false;
+        if (!valid)
+            return "its header is marked invalid";
+        if (version > kNewestSaveVersion)
+            return "its version " + std::to_string(version) + " is not one this program reads";
         for (int* field : {&header.mChallengeLevel, &header.mShots, &header.mScore[0], &header.mBallsLeft,
                            &header.mChallengeId})
             *field = static_cast<int>(reader.ReadLong());
@@ -90,10 +96,19 @@ bool ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
     }
     catch (const DataReaderException&)
     {
-        return false;
+        return "its header is cut short";
     }
     // The board reloads the level by this name: it must stay a plain name in the levels folder.
-    return !GetLevelPath(header.mLevelName).empty();
+    if (GetLevelPath(header.mLevelName).empty())
+        return "its level name is not a plain name";
+    return std::string();
+}
+
+// Moves a damaged saved game out of the way as NAME.bad, with the reason in the log.
+void SetAsideSavedGame(const std::string& name, const std::string& reason)
+{
+    OutputDebugStringA(("Saved game " + name + " is damaged: " + reason).c_str());
+    SetAsidePlayerFile(name);
 }
 
 // The two players' lines, each " - " and " points\n" through its own text id from FIRSTID on.
@@ -129,13 +144,23 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
     if (name.empty())
         return false;
     mSavedGameData.Clear();
-    if (!ReadBufferFromFile(name, &mSavedGameData, false))
+    // A file that is there but cannot be read is logged and kept: no save replaces it.
+    std::vector<unsigned char> bytes;
+    if (ReadPlayerFile(name, bytes) != PlayerFileRead::Loaded)
         return false;
-    SavedGameHeader header;
-    if (!ReadSavedGameHeader(mSavedGameData, header))
+    if (bytes.size() > static_cast<size_t>(INT32_MAX / 8))
     {
-        // Passed over in silence otherwise: the mode would simply start anew.
-        OutputDebugStringA(("Saved game passed over, its header is damaged or newer: " + name).c_str());
+        SetAsideSavedGame(name, "it is too large");
+        return false;
+    }
+    mSavedGameData.SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
+    SavedGameHeader header;
+    const std::string damage = ReadSavedGameHeader(mSavedGameData, header);
+    if (!damage.empty())
+    {
+        // Set aside rather than passed over: the mode would start anew and its next save would
+        // replace the file.
+        SetAsideSavedGame(name, damage);
         return false;
     }
 
@@ -220,11 +245,14 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
     // A level file gone from the bundle is no fault of the saved game: it is kept for a later
     // start that has the level again.
     SavedGameHeader header;
-    const bool levelMissing = ReadSavedGameHeader(mSavedGameData, header) && !header.mLevelName.empty() &&
-                              !FileExists(GetLevelPath(header.mLevelName));
+    const bool levelMissing = ReadSavedGameHeader(mSavedGameData, header).empty() &&
+                              !header.mLevelName.empty() && !FileExists(GetLevelPath(header.mLevelName));
     bool loaded = false;
     if (!levelMissing)
     {
+        // A board on the screen restored from this same file does not take it away with it.
+        if (mBoardFromSavedGame == name)
+            mBoardFromSavedGame.clear();
         ShowBoard(true, false, false, true);
         if (mBoard != nullptr && mBoard->LoadGame(mSavedGameData))
         {
@@ -232,16 +260,33 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
             mBoard->StartMusic();
         }
     }
-    // The saved game goes once the board holds it, or when it is damaged.
-    if (!name.empty() && !levelMissing)
-        EraseFile(name);
+    // The saved game stays until the board writes a newer state or leaves without a game to
+    // keep: a crash after the restore finds it again. A damaged one is set aside.
     if (loaded)
+    {
+        mBoardFromSavedGame = name;
         return;
+    }
+    if (!name.empty() && !levelMissing)
+        SetAsideSavedGame(name, "the board state does not read");
     if (levelMissing)
         OutputDebugStringA(("Saved game kept, its level is missing: " + header.mLevelName).c_str());
     ShowMainMenu();
     DoDialogScroll(kSaveGameErrorDialogId, true, Localized(419, L"Save Game Error"),
                    Localized(420, L"The save game file was corrupt."), Localized(421, L"OK"), kOneButtonMode);
+}
+
+void DaraduvovApp::TellFileWriteError()
+{
+    if (mFileWriteError == 0 || mFileWriteErrorTold)
+        return;
+    mFileWriteErrorTold = true;
+    // A full disk keeps the last whole save; a folder that cannot be written keeps nothing new.
+    const VezeString text =
+        mFileWriteError == ENOSPC || mFileWriteError == EDQUOT
+            ? L"The game could not be saved: the disk is full. The last saved game is kept."
+            : L"Your documents folder cannot be written: progress made now will not be kept.";
+    DoDialogScroll(kFilesNotSavedDialogId, true, L"Cannot Save", text, DIALOG_OK_STRING, kOneButtonMode);
 }
 
 void DaraduvovApp::Suspend()

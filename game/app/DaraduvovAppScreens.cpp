@@ -52,6 +52,7 @@ bool DaraduvovApp::UpdateFrames()
         mPrefetchPass = mProcessCount;
         PrefetchStep();
     }
+    TellFileWriteError();
     return true;
 }
 

@@ -45,6 +45,8 @@ constexpr int kHelp = 42;
 // Every front-end page registers under this one id.
 constexpr int kFrontEndPage = 44;
 constexpr int kGameSelect = 45;
+// Told once a run when a player file could not be written.
+constexpr int kFilesNotSaved = 46;
 constexpr int kRateView = 57;
 
 } // namespace Veze::DialogId

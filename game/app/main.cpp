@@ -5,7 +5,9 @@
 // the run passes (game/app/ScriptedRun.h).
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/Host.h"
+#include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/InstanceLock.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/util/Log.h"
 #include "game/app/AppMain.h"
@@ -66,6 +68,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "daraduvov: cannot make %s\n", options.mScreenshotDir.c_str());
             return 2;
         }
+    }
+    // Two copies on one home would write the same files.
+    Veze::InstanceLock lock;
+    if (lock.Acquire(Veze::GetHostDocumentsDir() + "daraduvov.lock") ==
+        Veze::InstanceLock::Result::HeldElsewhere)
+    {
+        std::fprintf(stderr, "daraduvov: the game is already running\n");
+        return 1;
     }
     // A normal start prints nothing: its diagnostic lines appear (on standard error) only when
     // asked for. A scripted run keeps them on standard output beside its reports.

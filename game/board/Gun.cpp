@@ -26,12 +26,27 @@ constexpr float kTurnStep = 0.2f;
 const bool gGunRegistered =
     (PhysObj::RegisterClass(CLASS_GUN, [] { return static_cast<PhysObj*>(new Gun(GetBoard())); }), true);
 
+// A finite angle as it is while it lies within a few hundred turns, else brought within a turn
+// (the same direction).
+float NearAngle(float angle)
+{
+    constexpr float kFar = 1000.0f;
+    return std::fabs(angle) > kFar ? std::remainder(angle, kTwoPi) : angle;
+}
+
 } // namespace
 
 PhysObj* Gun::mTryFindCollisionZid = nullptr;
 
 float CalcAngleDiff(float from, float to)
 {
+    // Angles from a damaged saved game may be anything: no difference to infinity or NaN, and
+    // far-off angles brought near first, so that the steps below stay few (a step of 2 pi does
+    // not move a float near 1e30 at all).
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return 0.0f;
+    from = NearAngle(from);
+    to = NearAngle(to);
     while (to > kTwoPi)
         to -= kTwoPi;
     while (from > to)
@@ -313,6 +328,10 @@ void Gun::SyncState(DataSync& sync)
     DataSync_SyncSmartPtr(sync, mBall);
     if (reading)
     {
+        // An angle from a damaged record: none for a value that is no number, and far-off ones
+        // brought within a turn.
+        for (float* angle : {&mAngle, &mShotAngle})
+            *angle = std::isfinite(*angle) ? NearAngle(*angle) : 0.0f;
         CalcPoints();
         mTargetAngle = mAngle;
     }

@@ -1,14 +1,17 @@
 // High-score tables, their default entries and their file.
 #include "game/data/HighScoreMgr.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
+#include "game/app/DaraduvovApp.h" // layers: the catalogues follow the application's current edition
 #include "game/data/PlayerFiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +28,16 @@ const char* const HighScoreMgr::DEFAULT_NAMES[32] = {
 
 namespace
 {
+
+// The first made-up name of a table: drawn from its key (without regard to case, as the tables
+// are looked up), so that every view of a table that has no file yet shows the same names.
+uint32_t FirstDefaultName(const std::string& key)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : key)
+        hash = (hash ^ static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(c)))) * 16777619u;
+    return hash;
+}
 
 // Drops the lists that a damaged record left empty; an empty list means no table at all, since
 // GetScores fills an empty list with defaults.
@@ -70,10 +83,13 @@ void HighScoreMgr::CreateDefHighScores(HighScoreList& list, const std::string& k
     else if (topScore >= 300000)
         firstStep = 75000;
 
+    // Steps through the names by an odd number: ten different names in a row.
+    uint32_t pick = FirstDefaultName(key);
     for (int i = 0; i < MAX_ENTRIES; i++)
     {
         HighScoreEntry entry;
-        entry.mName = DEFAULT_NAMES[random() % 32];
+        entry.mName = DEFAULT_NAMES[pick % 32];
+        pick += 11;
         entry.mScore = score;
         list.push_back(entry);
 
@@ -139,6 +155,8 @@ void HighScoreMgr::SyncState(DataSync& sync)
     int version = HIGHSCORE_VERSION;
     sync.SyncLong(version);
     sync.SetVersion(version);
+    if (version < 0 || version > HIGHSCORE_VERSION)
+        throw DataReaderException(L"high scores: version out of range");
     if (version >= 2)
         DataSync_SyncSTLMapImplSimple(sync, mScoreMaps[0], DataSyncFunc_SyncString(),
                                       DataSyncFunc_SyncHighScoreList());

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace Veze
@@ -23,10 +25,46 @@ namespace Veze
 namespace
 {
 
-void LogFileError(const char* what, const std::string& path)
+void LogFileError(const char* what, const std::string& path, int error)
 {
-    const std::string line = std::string("Player data: ") + what + " " + path + ": " + strerror(errno);
+    const std::string line = std::string("Player data: ") + what + " " + path + ": " + strerror(error);
     OutputDebugStringA(line.c_str());
+}
+
+// The files of this run that could not be read, which no write may replace, and the files whose
+// last write failed (logged once until one succeeds). Player files are written on the main
+// thread, but the lock keeps a stray writer from corrupting the sets.
+struct FileRecords
+{
+    std::mutex mLock;
+    std::set<std::string> mUnreadable;
+    std::set<std::string> mWriteFailed;
+    bool mWriteFailureTold = false;
+    std::function<void(int)> mWriteFailedHandler;
+};
+
+FileRecords& Records()
+{
+    static FileRecords records;
+    return records;
+}
+
+PlayerFileRead Unreadable(const std::string& path, int error)
+{
+    LogFileError("cannot read, the file is kept as it is:", path, error);
+    FileRecords& records = Records();
+    const std::lock_guard<std::mutex> hold(records.mLock);
+    records.mUnreadable.insert(path);
+    return PlayerFileRead::Unreadable;
+}
+
+// A file read or found missing may be written again.
+PlayerFileRead Readable(const std::string& path, PlayerFileRead read)
+{
+    FileRecords& records = Records();
+    const std::lock_guard<std::mutex> hold(records.mLock);
+    records.mUnreadable.erase(path);
+    return read;
 }
 
 } // namespace
@@ -46,29 +84,35 @@ std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
     return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, defaultText) : defaultText;
 }
 
-bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
+PlayerFileRead ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
+    bytes.clear();
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return false;
-    bytes.clear();
+        return errno == ENOENT || errno == ENOTDIR ? Readable(path, PlayerFileRead::Missing)
+                                                   : Unreadable(path, errno);
     unsigned char chunk[8192];
     size_t got;
     while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    // The stream readers address their data with 32-bit sizes.
-    const bool ok = ferror(file) == 0 && bytes.size() <= UINT32_MAX;
+    // A folder opens but does not read (EISDIR).
+    const int error = ferror(file) != 0 ? errno : 0;
     fclose(file);
-    if (!ok)
-        LogFileError("cannot read", path);
-    return ok;
+    // The stream readers address their data with 32-bit sizes.
+    if (error != 0 || bytes.size() > UINT32_MAX)
+    {
+        bytes.clear();
+        return Unreadable(path, error != 0 ? error : EFBIG);
+    }
+    return Readable(path, PlayerFileRead::Loaded);
 }
 
 PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(DataSync&)>& syncState)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadPlayerFile(path, bytes))
-        return PlayerFileRead::Missing;
+    const PlayerFileRead read = ReadPlayerFile(path, bytes);
+    if (read != PlayerFileRead::Loaded)
+        return read;
     try
     {
         DataReader reader;
@@ -76,7 +120,9 @@ PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(
         DataSync sync(reader);
         syncState(sync);
         sync.SyncPointers();
-        return PlayerFileRead::Loaded;
+        // The writers write nothing after the record: bytes left over mean the record is not
+        // what was written (a zero-filled file reads as a short, empty record).
+        return reader.GetBytesLeft() == 0 ? PlayerFileRead::Loaded : PlayerFileRead::Damaged;
     }
     catch (const DataReaderException&)
     {
@@ -86,11 +132,40 @@ PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(
 
 bool WritePlayerFile(const std::string& path, const void* data, size_t length)
 {
+    FileRecords& records = Records();
+    std::unique_lock<std::mutex> hold(records.mLock);
+    if (records.mUnreadable.count(path) != 0)
+        return false;
+    hold.unlock();
     MkDir(GetFileDir(path));
-    if (WriteFileAtomically(path, data, length, kDocumentFileMode))
+    const bool written = WriteFileAtomically(path, data, length, kDocumentFileMode);
+    const int error = errno;
+    hold.lock();
+    if (written)
+    {
+        records.mWriteFailed.erase(path);
         return true;
-    LogFileError("cannot write", path);
+    }
+    if (records.mWriteFailed.insert(path).second)
+        LogFileError("cannot write", path, error);
+    std::function<void(int)> tell;
+    if (!records.mWriteFailureTold)
+    {
+        records.mWriteFailureTold = true;
+        tell = records.mWriteFailedHandler;
+    }
+    hold.unlock();
+    if (tell)
+        tell(error);
     return false;
+}
+
+void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler)
+{
+    FileRecords& records = Records();
+    const std::lock_guard<std::mutex> hold(records.mLock);
+    records.mWriteFailedHandler = std::move(handler);
+    records.mWriteFailureTold = false;
 }
 
 bool SetAsidePlayerFile(const std::string& path)
@@ -98,7 +173,7 @@ bool SetAsidePlayerFile(const std::string& path)
     const std::string aside = path + ".bad";
     if (rename(path.c_str(), aside.c_str()) != 0)
     {
-        LogFileError("cannot set aside the damaged file", path);
+        LogFileError("cannot set aside the damaged file", path, errno);
         return false;
     }
     const std::string line = "Player data: damaged file set aside as " + aside;

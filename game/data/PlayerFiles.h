@@ -23,25 +23,34 @@ std::wstring GetPlayerAppVersion();
 // no application or the table has none.
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText);
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes);
-
-// What came of reading a player file into its owner's state.
+// What came of reading a player file.
 enum class PlayerFileRead
 {
-    Missing, // the file could not be opened or read; nothing was synced
-    Loaded,  // the state was read and its pointers resolved
-    Damaged  // the reader found the bytes damaged part way; the file is left where it is
+    Missing,    // there is no such file; nothing was synced
+    Unreadable, // the file is there but could not be read (permissions, a folder in its place,
+                // an I/O error): logged, and never replaced by WritePlayerFile in this run
+    Loaded,     // the state was read whole and its pointers resolved
+    Damaged     // the bytes are damaged (cut short, a value out of range, bytes left over); the
+                // file is left where it is
 };
 
+// Reads the whole file: Missing, Unreadable or Loaded.
+PlayerFileRead ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes);
+
 // Reads the whole file and runs the state through a reading DataSync over its bytes, then
-// resolves the synced pointers.
+// resolves the synced pointers. A record that leaves bytes unread is damaged; so is one whose
+// syncing throws DataReaderException (a version out of range, say).
 PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(DataSync&)>& syncState);
 
 // Writes the bytes as the whole file: into a temporary file beside it, flushed to the disk and
 // renamed over the old one, so a failed write leaves the old file as it was. Creates the
-// file's folder first. Failures are logged and reported.
+// file's folder first. A file found unreadable in this run is left alone. Failures are
+// reported; each file's failures are logged once until it is written again.
 bool WritePlayerFile(const std::string& path, const void* data, size_t length);
+
+// Called once, with the error number, at the first failed write of a player file in this run
+// (a read-only folder, a full disk); null by default. The application tells the player.
+void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler);
 
 // Renames a damaged file to its name followed by ".bad" (replacing an older one) and logs it.
 bool SetAsidePlayerFile(const std::string& path);

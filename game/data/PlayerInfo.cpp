@@ -8,7 +8,7 @@
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
-#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
+#include "game/app/DaraduvovApp.h" // layers: the catalogues follow the application's current edition
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/data/HighScoreMgr.h"
@@ -146,7 +146,12 @@ void PlayerInfo::SyncDetails(DataSync& sync)
     sync.SyncLong(version);
     sync.SetVersion(version);
     if (version < OLDEST_DETAILS_VERSION || version > DETAILS_VERSION)
+    {
+        // A version no writer made (a zero-filled file, say) is damage, not a fresh record.
+        if (reading)
+            throw DataReaderException(L"player details: version out of range");
         return;
+    }
 
     sync.SyncLong(mMaxStage[0]);
     sync.SyncLong(mMaxLevel[0]);
@@ -261,28 +266,18 @@ std::string PlayerInfo::GetDetailsPath() const
 void PlayerInfo::LoadDetails()
 {
     const std::string path = GetDetailsPath();
-    std::vector<unsigned char> bytes;
-    if (!ReadPlayerFile(path, bytes))
-        return;
-
     // Read into a copy so that a damaged file changes nothing; the copy keeps the identity and
     // the pack bounds, which the details file does not hold.
     PlayerInfo loaded(*this);
-    try
-    {
-        DataReader reader;
-        reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
-        DataSync sync(reader);
-        loaded.SyncDetails(sync);
-    }
-    catch (const DataReaderException&)
+    const PlayerFileRead read = SyncPlayerFile(path, [&loaded](DataSync& sync) { loaded.SyncDetails(sync); });
+    if (read == PlayerFileRead::Damaged)
     {
         const std::string line = "Player data: damaged details file of " + mName;
         OutputDebugStringA(line.c_str());
         SetAsidePlayerFile(path);
-        return;
     }
-    *this = loaded;
+    if (read == PlayerFileRead::Loaded)
+        *this = loaded;
 }
 
 bool PlayerInfo::SaveDetails()

@@ -9,6 +9,9 @@
 #include "framework/util/PathUtil.h"
 #include "game/data/PlayerFiles.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
 #include <vector>
 
 namespace Veze
@@ -31,8 +34,12 @@ void ProfileMgr::SyncState(DataSync& sync)
     int version = ROSTER_VERSION;
     sync.SyncLong(version);
     sync.SetVersion(version);
-    if (version > ROSTER_VERSION)
+    if (version < 0 || version > ROSTER_VERSION)
+    {
+        if (sync.GetReader() != nullptr)
+            throw DataReaderException(L"roster: version out of range");
         return;
+    }
 
     if (sync.GetReader() == nullptr)
     {
@@ -68,31 +75,80 @@ std::string ProfileMgr::GetPath() const
 void ProfileMgr::Load()
 {
     const std::string path = GetPath();
-    std::vector<unsigned char> bytes;
-    if (!ReadPlayerFile(path, bytes))
-        return;
-
     // Read into a second roster so that a damaged file changes nothing here.
     ProfileMgr loaded;
     loaded.mProfileMap = mProfileMap;
     loaded.mNextProfileId = mNextProfileId;
     loaded.mNextUseOrder = mNextUseOrder;
-    try
-    {
-        DataReader reader;
-        reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
-        DataSync sync(reader);
-        loaded.SyncState(sync);
-    }
-    catch (const DataReaderException&)
+    const PlayerFileRead read = SyncPlayerFile(path, [&loaded](DataSync& sync) { loaded.SyncState(sync); });
+    if (read == PlayerFileRead::Damaged)
     {
         OutputDebugStringA("Player data: damaged roster file");
         SetAsidePlayerFile(path);
+        // The entries read whole before the damage lend their names to the players found again.
+        if (Rebuild(loaded.mProfileMap))
+            Save();
         return;
     }
+    if (read != PlayerFileRead::Loaded)
+        return;
     mProfileMap.swap(loaded.mProfileMap);
     mNextProfileId = loaded.mNextProfileId;
     mNextUseOrder = loaded.mNextUseOrder;
+}
+
+bool ProfileMgr::Rebuild(const ProfileMap& known)
+{
+    const std::string folder = GetPlayerDocumentsDir() + "userdata/";
+    std::vector<int> ids;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            int id = 0;
+            int end = 0;
+            if (std::sscanf(entry->d_name, "user%9d.dat%n", &id, &end) == 1 && entry->d_name[end] == '\0' &&
+                id > 0 && "user" + std::to_string(id) + ".dat" == entry->d_name)
+                ids.push_back(id);
+        }
+        closedir(dir);
+    }
+    std::sort(ids.begin(), ids.end());
+    bool added = false;
+    for (const int id : ids)
+    {
+        const bool listed = std::any_of(mProfileMap.begin(), mProfileMap.end(),
+                                        [id](const auto& entry) { return entry.second.mId == id; });
+        // No new player takes the number of a file found here.
+        mNextProfileId = std::max(mNextProfileId, id + 1);
+        if (listed)
+            continue;
+        // Only a player whose own file is whole comes back; a damaged one is set aside.
+        PlayerInfo player;
+        player.mId = id;
+        const PlayerFileRead read =
+            SyncPlayerFile(player.GetDetailsPath(), [&player](DataSync& sync) { player.SyncDetails(sync); });
+        if (read == PlayerFileRead::Damaged)
+            SetAsidePlayerFile(player.GetDetailsPath());
+        if (read != PlayerFileRead::Loaded)
+            continue;
+        const auto name = std::find_if(known.begin(), known.end(),
+                                       [id](const auto& entry) { return entry.second.mId == id; });
+        std::string chosen = name != known.end() ? name->second.mName : "Player " + std::to_string(id);
+        if (mProfileMap.count(chosen) != 0)
+            chosen += " " + std::to_string(id);
+        if (mProfileMap.count(chosen) != 0)
+            continue;
+        PlayerInfo& entry = mProfileMap[chosen];
+        entry.mName = chosen;
+        entry.mId = id;
+        entry.mUseOrder = static_cast<int>(mNextUseOrder++);
+        added = true;
+        const std::string line =
+            "Player data: player " + chosen + " found again in " + player.GetDetailsPath();
+        OutputDebugStringA(line.c_str());
+    }
+    return added;
 }
 
 bool ProfileMgr::Save()

@@ -27,8 +27,9 @@ public:
 
     void Clear();
     void SyncState(DataSync& sync);
-    // A missing file leaves the roster unchanged; a damaged one is set aside with ".bad" and
-    // leaves the roster unchanged.
+    // A missing or unreadable file leaves the roster unchanged; a damaged one is set aside with
+    // ".bad", and the players whose own details files are whole are added back (named as the
+    // damaged file named them where it could still be read) and the roster written anew.
     void Load();
     bool Save();
 
@@ -50,6 +51,8 @@ public:
 
 private:
     PlayerInfo* HandOut(PlayerInfo& player);
+    // Adds the players of the details files that are whole and not listed; true when any was.
+    bool Rebuild(const ProfileMap& known);
 };
 
 } // namespace Veze

@@ -1,6 +1,7 @@
 // The statistics store and its file.
 #include "game/data/StatsMgr.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
@@ -146,6 +147,8 @@ void StatsMgr::SyncState(DataSync& sync)
     int version = STATS_VERSION;
     sync.SyncLong(version);
     sync.SetVersion(version);
+    if (version < 0 || version > STATS_VERSION)
+        throw DataReaderException(L"statistics: version out of range");
 
     sync.SyncLong(mCreateTime);
     sync.SyncString(mName);

@@ -226,6 +226,9 @@ public:
     void DrawShadow(Graphics*) {}
     // The level name: the level path without folder and extension.
     std::string GetLevelName() const;
+    // The level's ace score from the stage catalogue, -1 when the level is not there: the top of
+    // the made-up high scores of a level without a file.
+    int GetLevelAceScore() const;
 
     // The object list.
     void AddObj(PhysObj* obj, ObjectList::iterator before);

@@ -24,6 +24,7 @@
 #include "game/board/Poly.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -69,6 +70,14 @@ std::string GetLevelBackgroundPicture(const std::string& levelPath, const std::s
 std::string Board::GetLevelName() const
 {
     return GetFileName(mLevelName, true);
+}
+
+int Board::GetLevelAceScore() const
+{
+    const LevelInfo* level = mApp != nullptr && mApp->mStageMgr != nullptr
+                                 ? mApp->mStageMgr->GetLevelInfoByName(GetLevelName())
+                                 : nullptr;
+    return level != nullptr ? level->mAceScore : -1;
 }
 
 bool Board::LoadLevel(const std::string& path)

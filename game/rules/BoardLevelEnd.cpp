@@ -188,8 +188,7 @@ void Board::SubmitHighScore()
     }
     if (mApp->mHighScoreMgr == nullptr)
         return;
-    const LevelInfo* level = mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetLevelInfoByName(name) : nullptr;
-    const int aceScore = level != nullptr ? level->mAceScore : -1;
+    const int aceScore = GetLevelAceScore();
     bool reload = true;
     for (int p = 0; p < 2; ++p)
     {
@@ -331,7 +330,7 @@ void Board::InitEndLevelDialog(int mode, bool scroll)
     std::list<HighScoreEntry>* scores = nullptr;
     if ((mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE) && mApp != nullptr &&
         mApp->mHighScoreMgr != nullptr)
-        scores = mApp->mHighScoreMgr->GetScores(GetLevelName(), true, -1);
+        scores = mApp->mHighScoreMgr->GetScores(GetLevelName(), true, GetLevelAceScore());
     mEndLevelMode = mode;
     mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
     ResizeEndLevelDialog();

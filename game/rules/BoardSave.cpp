@@ -418,12 +418,8 @@ bool Board::WriteSavedGame()
     writer.OpenMemory(32);
     DataSync sync(writer);
     SyncState(sync);
-    if (!WritePlayerFile(name, writer.GetDataPtr(), writer.GetDataLen()))
-    {
-        OutputDebugStringA(("Saved game not written: " + name).c_str());
-        return false;
-    }
-    return true;
+    // A failed write is logged there, once a file, and the last whole saved game stays.
+    return WritePlayerFile(name, writer.GetDataPtr(), writer.GetDataLen());
 }
 
 void Board::SaveGame()

@@ -28,6 +28,9 @@ namespace Veze
 namespace
 {
 
+// The shot meter's highest value: far above any shot's score.
+constexpr int kShotMeterMax = 1 << 30;
+
 // The suffixes of the skin's frame images, in the order of mSkinImageIds.
 constexpr const char* kSkinSuffixes[InterfaceMgr::kNumSkinImages] = {
     "_B",           "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME",
@@ -166,7 +169,9 @@ void InterfaceMgr::UpdateHighScore(bool)
     const std::string levelName = mBoard->GetLevelName();
     if (levelName.empty() || mApp == nullptr || mApp->mHighScoreMgr == nullptr)
         return;
-    const HighScoreList* scores = mApp->mHighScoreMgr->GetScores(levelName, false, -1);
+    // Made up from the level's ace score when there is no file yet, as the level picker shows them.
+    const HighScoreList* scores =
+        mApp->mHighScoreMgr->GetScores(levelName, false, mBoard->GetLevelAceScore());
     if (scores == nullptr || scores->empty())
         return;
     mHighScore = scores->front().mScore;
@@ -567,6 +572,10 @@ void InterfaceMgr::SyncState(DataSync& sync)
         sync.SyncLong(mShotMeterPeak);
     else if (reading)
         mShotMeterPeak = mShotMeterShown;
+    // The meter steps by the difference of these: a damaged record must not make it overflow.
+    if (reading)
+        for (int* meter : {&mShotMeterShown, &mShotMeterTarget, &mShotMeterPeak})
+            *meter = std::clamp(*meter, 0, kShotMeterMax);
     mMarqueesDirty = true;
 }
 

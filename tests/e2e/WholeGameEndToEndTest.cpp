@@ -447,7 +447,7 @@ TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitFo
     EXPECT_TRUE(continued == saved) << "the records differ from byte "
                                     << std::distance(continued.begin(), differ.first);
     EXPECT_EQ(board->mLogicMgr->mScore[0], score);
-    EXPECT_FALSE(std::filesystem::exists(savedGame)) << "taken up by the board";
+    EXPECT_TRUE(std::filesystem::exists(savedGame)) << "kept until the board writes a newer state";
     mGame->Ticks(30);
 }
 

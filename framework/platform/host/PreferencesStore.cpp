@@ -5,6 +5,7 @@
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 
 #include <charconv>
@@ -139,20 +140,53 @@ std::string PreferencesStore::DefaultPath()
 
 void PreferencesStore::Load()
 {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(mPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return;
     std::ifstream in(mPath, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line) || line != kHeader)
+    // A file that is there but cannot be read (a folder in its place, no permission) is kept
+    // as it is: the values of this run are not written over it.
+    if (status.type() != std::filesystem::file_type::regular || !in || (!std::getline(in, line) && in.bad()))
+    {
+        mUnreadable = true;
+        OutputDebugStringA(("Preferences: cannot read " + mPath + ", it is kept as it is").c_str());
         return;
-    while (std::getline(in, line))
+    }
+    // A foreign file gives no values; a damaged line is skipped.
+    const bool foreign = line != kHeader;
+    bool damaged = foreign;
+    while (!foreign && std::getline(in, line))
     {
         const size_t tab1 = line.find('\t');
         const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string::npos)
-            continue;
-        auto key = Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1));
-        auto value = ParseValue(line.substr(0, tab1), line.substr(tab2 + 1));
+        auto key =
+            tab2 == std::string::npos ? std::nullopt : Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        auto value = tab2 == std::string::npos ? std::nullopt
+                                               : ParseValue(line.substr(0, tab1), line.substr(tab2 + 1));
         if (key && value)
             mValues[*key] = std::move(*value);
+        else
+            damaged = true;
+    }
+    if (in.bad())
+    {
+        mUnreadable = true;
+        OutputDebugStringA(("Preferences: cannot read " + mPath + ", it is kept as it is").c_str());
+        return;
+    }
+    // Written anew from what could be read, the damaged file would be lost: it is set aside
+    // first. The values read before the damage are kept.
+    if (damaged)
+    {
+        const std::string aside = mPath + ".bad";
+        const bool moved = std::rename(mPath.c_str(), aside.c_str()) == 0;
+        OutputDebugStringA(moved
+                               ? ("Preferences: damaged file set aside as " + aside).c_str()
+                               : ("Preferences: damaged file " + mPath + " could not be set aside").c_str());
+        mUnreadable = !moved;
+        mDirty = moved && !mValues.empty();
     }
 }
 
@@ -208,6 +242,8 @@ bool PreferencesStore::Synchronize()
         // Nothing changed since the file was last written: it already holds the store.
         if (!mDirty)
             return true;
+        if (mUnreadable)
+            return false;
         for (const auto& [key, value] : mValues)
             contents += FormatLine(key, value);
         mDirty = false;

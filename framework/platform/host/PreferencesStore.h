@@ -64,6 +64,9 @@ private:
     mutable std::mutex mMutex;
     std::map<std::string, Value> mValues;
     bool mDirty = false;
+    // Set when the file is there but could not be read (or a damaged one set aside): it is
+    // never replaced in this run.
+    bool mUnreadable = false;
     int mWriteCount = 0;
 };
 

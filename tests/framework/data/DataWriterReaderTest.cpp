@@ -503,6 +503,21 @@ TEST(DataReaderTest, OddByteValues)
     EXPECT_TRUE(r.ReadBit()); // the bit index is 0 after ReadBytesFromMem: a new byte
 }
 
+// Bytes taken from the block between two bit reads leave the run of bits where it was.
+TEST(DataReaderTest, BytesFromTheBlockLeaveTheBitRunAlone)
+{
+    const uint8_t block[] = {0b0000'0101, 0xEE, 0xDD, 0b0000'0010};
+    DataReader r;
+    r.OpenMemory(block, sizeof block, false);
+    EXPECT_TRUE(r.ReadBit());
+    EXPECT_EQ(r.ReadBytesFromMem(2), block + 1);
+    EXPECT_FALSE(r.ReadBit()); // bit 1 of the first byte, not bit 0 of a new one
+    EXPECT_TRUE(r.ReadBit());
+    r.EndBit();
+    EXPECT_FALSE(r.ReadBit()); // a new run begins at the byte after those taken
+    EXPECT_TRUE(r.ReadBit());
+}
+
 TEST(DataReaderTest, DamagedStringCountLeavesTheStringAlone)
 {
     const uint8_t block[] = {0xFF, 0xFF, 'a', 'b'};

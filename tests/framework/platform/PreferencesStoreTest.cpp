@@ -45,6 +45,31 @@ TEST(PreferencesStoreTest, EveryKindSurvivesANewStoreOnTheSameFile)
         << "the temporary file was renamed into place";
 }
 
+// A damaged file is set aside before it is written anew, keeping the values read before the
+// damage; one that cannot be read is never written over.
+TEST(PreferencesStoreTest, DamagedFilesAreSetAsideAndUnreadableOnesKept)
+{
+    Veze::Test::TempDir dir("prefs");
+    const std::string damaged[] = {"daraduvov-preferences 1\ni\tA\t12\ni\tB\t12x\n", "i\tA\t12\n",
+                                   std::string("daraduvov-preferences 1\ni\tA\t12\n\0\0\0", 35)};
+    for (const std::string& text : damaged)
+    {
+        Veze::Test::WriteFile(dir.File("prefs"), text);
+        PreferencesStore store(dir.File("prefs"));
+        EXPECT_EQ(Veze::Test::ReadFile(dir.File("prefs.bad")), text);
+        store.SetInteger("C", 3);
+        EXPECT_TRUE(store.Synchronize());
+        PreferencesStore reread(dir.File("prefs"));
+        EXPECT_EQ(reread.Get("C")->mInteger, 3);
+    }
+
+    std::filesystem::create_directories(dir.File("folder"));
+    PreferencesStore store(dir.File("folder"));
+    store.SetInteger("A", 1);
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+}
+
 TEST(PreferencesStoreTest, DamagedLinesAreSkippedAndAForeignFileIsIgnored)
 {
     Veze::Test::TempDir dir("prefs");

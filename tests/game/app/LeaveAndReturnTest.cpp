@@ -284,6 +284,8 @@ TEST_F(LeaveAndReturnTest, TheQuestionSummarisesTheSavedGameOfTheModeBeingStarte
     EXPECT_EQ(mApp.mCurLevel, 4);
 }
 
+// A header that does not fit the mode or the catalogues leaves the file for a later start; a
+// damaged one is set aside as ".bad", so that the mode's next save does not replace it.
 TEST_F(LeaveAndReturnTest, AHeaderThatDoesNotFitShowsNothingAndKeepsTheFile)
 {
     const auto with = [](auto change)
@@ -297,15 +299,18 @@ TEST_F(LeaveAndReturnTest, AHeaderThatDoesNotFitShowsNothingAndKeepsTheFile)
         const char* mWhat;
         GameMode mMode;
         SavedHead mHead;
+        bool mDamaged = false;
     } cases[] = {
-        {"newer version", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mVersion = 88; })},
-        {"version -1", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mVersion = -1; })},
-        {"marked invalid", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mValid = false; })},
+        {"newer version", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mVersion = 88; }), true},
+        {"version -1", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mVersion = -1; }), true},
+        {"marked invalid", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mValid = false; }), true},
         {"duel without two players", GAMEMODE_DUEL, SavedHead{}},
-        {"cut in the level name", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mCut = 16 + 3; })},
-        {"cut in the second name", GAMEMODE_DUEL, with([](SavedHead& h) { h.mDuel = true, h.mCut = 16 + 2; })},
+        {"cut in the level name", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mCut = 16 + 3; }), true},
+        {"cut in the second name", GAMEMODE_DUEL, with([](SavedHead& h) { h.mDuel = true, h.mCut = 16 + 2; }),
+         true},
         {"unknown level", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mLevel = "nowhere"; })},
-        {"level outside the levels folder", GAMEMODE_QUICKPLAY, with([](SavedHead& h) { h.mLevel = "../s3l2"; })},
+        {"level outside the levels folder", GAMEMODE_QUICKPLAY,
+         with([](SavedHead& h) { h.mLevel = "../s3l2"; }), true},
         {"unknown challenge", GAMEMODE_CHALLENGE, with([](SavedHead& h) { h.mChallengeId = 99; })},
         {"challenge index past its levels", GAMEMODE_CHALLENGE,
          with([](SavedHead& h) { h.mChallengeId = 40, h.mChallengeLevel = 3, h.mLevel = "s1l2"; })},
@@ -325,12 +330,16 @@ TEST_F(LeaveAndReturnTest, AHeaderThatDoesNotFitShowsNothingAndKeepsTheFile)
         if (c.mMode != GAMEMODE_REPLAY)
             WriteSave(c.mMode, 0, c.mHead);
         EXPECT_FALSE(mApp.CheckSaveGame(true, false));
+        if (c.mDamaged)
+            WriteSave(c.mMode, 0, c.mHead);
         EXPECT_FALSE(mApp.CheckSaveGame(true, true));
         EXPECT_EQ(Question(), nullptr);
         EXPECT_EQ(mApp.mBoard, nullptr);
         if (c.mMode != GAMEMODE_REPLAY)
         {
-            EXPECT_TRUE(SaveExists(c.mMode, 0));
+            EXPECT_EQ(SaveExists(c.mMode, 0), !c.mDamaged);
+            EXPECT_EQ(std::filesystem::exists(SavePath(c.mMode, 0) + ".bad"), c.mDamaged);
+            std::filesystem::remove(SavePath(c.mMode, 0) + ".bad");
         }
     }
     mApp.mCurPlayer = nullptr;
@@ -355,7 +364,7 @@ TEST_F(LeaveAndReturnTest, AnAdventureBeforeItsFirstShotOrWithoutAskingContinues
         ASSERT_NE(mApp.mBoard, nullptr);
         EXPECT_EQ(mApp.mBoard->mState, 1) << "a resumed board";
         EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
-        EXPECT_FALSE(SaveExists(GAMEMODE_ADVENTURE, 0)) << "erased once the board holds it";
+        EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE, 0)) << "kept until the board writes a newer state";
     }
 }
 
@@ -379,7 +388,7 @@ TEST_F(LeaveAndReturnTest, TheAnswersDoWhatTheySay)
     EXPECT_NE(mApp.mLevelScreen, nullptr);
     EXPECT_EQ(mApp.mBoard, nullptr);
 
-    // Continue: the board takes the bytes read by the check, the file goes.
+    // Continue: the board takes the bytes read by the check, the file stays for a crash.
     SavedHead head;
     head.mLevel = "s4l1";
     WriteSave(GAMEMODE_QUICKPLAY, 0, head);
@@ -388,11 +397,11 @@ TEST_F(LeaveAndReturnTest, TheAnswersDoWhatTheySay)
     Question()->ButtonDepress(ContinueDialog::kContinueId);
     ASSERT_NE(mApp.mBoard, nullptr);
     EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
-    EXPECT_FALSE(SaveExists(GAMEMODE_QUICKPLAY, 0));
+    EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
     EXPECT_EQ(mApp.mCurStage, 4);
     EXPECT_EQ(mApp.mCurLevel, 1);
 
-    // A body the board cannot read: the main menu and the error, the damaged file gone.
+    // A body the board cannot read: the main menu and the error, the damaged file set aside.
     WriteSave(GAMEMODE_QUICKPLAY, 0, head);
     mApp.mBoardsLoad = false;
     ASSERT_TRUE(mApp.CheckSaveGame(true, true));
@@ -403,6 +412,7 @@ TEST_F(LeaveAndReturnTest, TheAnswersDoWhatTheySay)
     EXPECT_EQ(error->mHeader, L"Save Game Error");
     EXPECT_EQ(error->mLines, L"The save game file was corrupt.");
     EXPECT_FALSE(SaveExists(GAMEMODE_QUICKPLAY, 0));
+    EXPECT_TRUE(std::filesystem::exists(SavePath(GAMEMODE_QUICKPLAY, 0) + ".bad"));
     mApp.DialogButtonDepress(DaraduvovApp::kSaveGameErrorDialogId, Dialog::ID_YES);
     EXPECT_EQ(mApp.GetDialog(DaraduvovApp::kSaveGameErrorDialogId), nullptr);
 
@@ -468,7 +478,27 @@ TEST_F(LeaveAndReturnTest, ASecondEditionAdventureComesBackWhereItWas)
     EXPECT_EQ(mApp.mBoard->mState, 1);
     EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music",
                                                           "character colours"}));
-    EXPECT_FALSE(SaveExists(GAMEMODE_ADVENTURE_VOVOZE, 1));
+    EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE_VOVOZE, 1)) << "a crash now finds it again";
+}
+
+// The saved game a restored board came from stays until the board saves a newer state, and goes
+// when the board leaves without a game to keep (a level finished, a level abandoned).
+TEST_F(LeaveAndReturnTest, ARestoredGameOutlivesACrashUntilTheBoardLeaves)
+{
+    for (const bool keep : {true, false})
+    {
+        SCOPED_TRACE(keep);
+        mApp.mGameMode = GAMEMODE_QUICKPLAY;
+        WriteSave(GAMEMODE_QUICKPLAY, 0, SavedHead{});
+        ASSERT_TRUE(mApp.CheckSaveGame(true, true));
+        ASSERT_NE(mApp.mBoard, nullptr);
+        EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
+        static_cast<FakeBoard*>(mApp.mBoard)->mNeedSave = keep;
+        mApp.mBoardLog->clear();
+        mApp.CleanupScreens(true, false);
+        EXPECT_EQ(SaveExists(GAMEMODE_QUICKPLAY, 0), keep);
+        EXPECT_EQ(*mApp.mBoardLog, keep ? std::vector<std::string>{"save"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(LeaveAndReturnTest, ARestoreWithoutItsSavedGameOnlySetsTheModeAndPack)

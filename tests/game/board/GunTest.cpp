@@ -6,6 +6,7 @@
 #include "game/board/Gun.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Veze::Test
 {
@@ -132,6 +133,24 @@ TEST_F(GunTest, TurningTakesTheShortWayAtMostPointTwoATick)
         EXPECT_EQ(ticks, c.ticks) << c.from << " to " << c.to;
         EXPECT_EQ(mGun->mTargetAngle, c.to);
     }
+}
+
+// Angles from a damaged saved game: the difference comes back at once and stays a half turn at
+// most (the turning loops never ended on these).
+TEST_F(GunTest, DamagedAnglesGiveABoundedDifference)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[][2] = {{1e30f, 0.0f}, {0.0f, 1e30f}, {-1e30f, 1e30f}, {inf, 0.0f},
+                              {0.0f, -inf},  {NAN, 1.0f},   {2.0f, -3e9f}};
+    for (const auto& c : cases)
+    {
+        const float d = CalcAngleDiff(c[0], c[1]);
+        EXPECT_TRUE(std::isfinite(d) && std::fabs(d) <= kPi + 1e-3f) << c[0] << " " << c[1];
+    }
+    EXPECT_NEAR(CalcAngleDiff(350 * kPi / 180, 2 * kPi / 180 + 20 * kPi), 12 * kPi / 180, 1e-4);
+    mGun->SetAngle(1e30f, true);
+    mGun->SetAngle(0.5f, false);
+    mGun->Update();
 }
 
 TEST_F(GunTest, FiringUsesTheSteadyAngleOnlyWithinTenTicks)

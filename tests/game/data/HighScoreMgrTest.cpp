@@ -3,6 +3,8 @@
 #include "game/data/HighScoreMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
+#include <set>
+
 #include <algorithm>
 
 namespace Veze::Test
@@ -54,6 +56,27 @@ TEST_F(HighScoreMgrTest, DefaultTablesStepDownFromTheTopScore)
     }
     EXPECT_EQ(scores.GetScores("", false, -1), nullptr);
     EXPECT_EQ(scores.GetScoreMap().size(), 5u);
+}
+
+// Before any file exists every view of a table (each made afresh, or after a reload) shows the
+// same made-up names, ten different ones.
+TEST_F(HighScoreMgrTest, MadeUpNamesAreTheSameOnEveryView)
+{
+    const auto names = [](const HighScoreList* list)
+    {
+        std::vector<std::string> out;
+        for (const HighScoreEntry& entry : *list)
+            out.push_back(entry.mName);
+        return out;
+    };
+    HighScoreMgr first;
+    const std::vector<std::string> shown = names(first.GetScores("s1l0", false, 250000));
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
+    first.Load();
+    EXPECT_EQ(names(first.GetScores("s1l0", false, 250000)), shown);
+    HighScoreMgr second;
+    EXPECT_EQ(names(second.GetScores("S1L0", false, -1)), shown);
+    EXPECT_NE(names(second.GetScores("s1l1", false, -1)), shown);
 }
 
 TEST_F(HighScoreMgrTest, SubmitInsertsAfterEqualScoresAndRefusesTheRest)
@@ -167,6 +190,14 @@ TEST_F(HighScoreMgrTest, DamagedFileKeepsOnlyTheCompleteTables)
     EXPECT_EQ(loaded.mScoreMaps[0].count("c"), 0u);
     EXPECT_EQ(Scores(&loaded.mScoreMaps[0].at("b")), Scores(&scores.mScoreMaps[0].at("b")));
     EXPECT_TRUE(Exists(UserFile("highscores.dat.bad")));
+
+    for (const std::string& readable :
+         {std::string(whole.size(), '\0'), std::string("\x04\0\0\0", 4), whole + "x"})
+    {
+        WriteFile(UserFile("highscores.dat"), readable);
+        EXPECT_FALSE(HighScoreMgr().Load());
+        EXPECT_EQ(ReadFile(UserFile("highscores.dat.bad")), readable);
+    }
 
     ASSERT_TRUE(loaded.Save());
     HighScoreMgr again;

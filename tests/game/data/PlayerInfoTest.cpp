@@ -5,6 +5,8 @@
 #include "game/data/StageMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
+#include <unistd.h>
+
 namespace Veze::Test
 {
 namespace
@@ -300,22 +302,6 @@ TEST_F(PlayerInfoTest, OlderVersionsFillTheNewerFields)
     }
 }
 
-TEST_F(PlayerInfoTest, UnknownVersionsGiveAFreshRecord)
-{
-    for (const int version : {18, 26})
-    {
-        std::string file = OldDetailsFile(24, 4);
-        file[0] = static_cast<char>(version);
-        WriteFile(UserFile("user6.dat"), file);
-        PlayerInfo player = MakePlayer(6);
-        player.mMaxStage[0] = 3;
-        player.LoadDetails();
-        EXPECT_EQ(player.mMaxStage[0], 0) << version;
-        EXPECT_EQ(player.mName, "Ann");
-        EXPECT_EQ(player.mId, 6);
-    }
-}
-
 TEST_F(PlayerInfoTest, DamagedFileIsSetAsideAndChangesNothing)
 {
     PlayerInfo saved = MakePlayer(8);
@@ -325,7 +311,14 @@ TEST_F(PlayerInfoTest, DamagedFileIsSetAsideAndChangesNothing)
 
     std::string countTooLarge = whole;
     countTooLarge[41] = '\x7f'; // the count of the first edition's trophy set
-    for (const std::string& damaged : {whole.substr(0, whole.size() - 1), whole.substr(0, 10), countTooLarge})
+    // Files that read without running short are damaged too: a version no writer made (older
+    // than the oldest read, newer than this program's), zeros, bytes after the record.
+    std::string tooOld = OldDetailsFile(24, 4);
+    tooOld[0] = 18;
+    std::string tooNew = whole;
+    tooNew[0] = 26;
+    for (const std::string& damaged : {whole.substr(0, whole.size() - 1), whole.substr(0, 10), countTooLarge,
+                                       tooOld, tooNew, std::string(whole.size(), '\0'), whole + "x"})
     {
         WriteFile(UserFile("user8.dat"), damaged);
         PlayerInfo player = MakePlayer(8);
@@ -350,6 +343,34 @@ TEST_F(PlayerInfoTest, TrophyFlagsAreSizedToTheFourTrophies)
     EXPECT_EQ(player.mTrophyWon, (std::vector<int>{1, 0, 0, 0}));
     EXPECT_EQ(player.mTrophyDisplayed, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(player.GetNextTrophyToDisplay(), 0);
+}
+
+// A details file that is there but cannot be read is neither taken for a new player's nor
+// written over by one.
+TEST_F(PlayerInfoTest, UnreadableFileIsNeverReplaced)
+{
+    std::filesystem::create_directories(UserFile("user9.dat"));
+    PlayerInfo player = MakePlayer(9);
+    player.mMaxStage[0] = 2;
+    player.LoadDetails();
+    EXPECT_EQ(player.mMaxStage[0], 2);
+    EXPECT_FALSE(player.SaveDetails());
+    EXPECT_TRUE(std::filesystem::is_directory(UserFile("user9.dat")));
+    EXPECT_FALSE(Exists(UserFile("user9.dat.bad")));
+
+    // Once it reads again it is the player's file as before.
+    std::filesystem::remove(UserFile("user9.dat"));
+    player.LoadDetails();
+    EXPECT_TRUE(player.SaveDetails());
+
+    // A file without read permission (the owner of every file reads it as root).
+    if (geteuid() != 0)
+    {
+        std::filesystem::permissions(UserFile("user9.dat"), std::filesystem::perms::none);
+        player.LoadDetails();
+        EXPECT_FALSE(player.SaveDetails());
+        EXPECT_EQ(std::filesystem::status(UserFile("user9.dat")).permissions(), std::filesystem::perms::none);
+    }
 }
 
 TEST_F(PlayerInfoTest, FailedSaveKeepsTheRecordChanged)

@@ -127,7 +127,7 @@ TEST_F(ProfileMgrTest, LoadingFollowsTheFile)
     const Case cases[] = {
         {"largest id decides the next", RosterFile(1, 2, {{"a", 1, 7}, {"b", 2, 3}}), 2, 8},
         {"version 0 is read", RosterFile(0, 1, {{"a", 1, 2}}), 1, 3},
-        {"a newer version is ignored", RosterFile(2, 1, {{"a", 1, 2}}), 0, 1},
+        {"a newer version is set aside", RosterFile(2, 1, {{"a", 1, 2}}), 0, 1},
         {"an empty roster", RosterFile(1, 0, {}), 0, 1},
         {"a repeated name keeps the later entry", RosterFile(1, 2, {{"Ann", 1, 4}, {"ANN", 2, 5}}), 1, 6},
     };
@@ -164,6 +164,41 @@ TEST_F(ProfileMgrTest, DamagedRosterIsSetAsideAndChangesNothing)
     roster.Load();
     EXPECT_EQ(roster.GetProfileMap().size(), 1u);
     EXPECT_EQ(roster.mNextProfileId, 2);
+
+    for (const std::string& readable :
+         {RosterFile(2, 0, {}), std::string(40, '\0'), RosterFile(1, 0, {}) + "x"})
+    {
+        WriteFile(UserFile("users.dat"), readable);
+        ProfileMgr other;
+        other.Load();
+        EXPECT_FALSE(Exists(UserFile("users.dat")));
+        EXPECT_EQ(ReadFile(UserFile("users.dat.bad")), readable);
+    }
+}
+
+// The players whose own files are whole come back into a damaged roster: under the names the
+// roster still held, else under a made-up one; a damaged details file brings no one back, is set
+// aside and keeps its number from new players.
+TEST_F(ProfileMgrTest, DamagedRosterIsRebuiltFromTheWholePlayerFiles)
+{
+    ProfileMgr saved;
+    for (const char* name : {"Ann", "Bob", "Cid"})
+        ASSERT_TRUE(saved.AddProfile(name)->SaveDetails());
+    WriteFile(UserFile("user3.dat"), "cut");
+    const std::string cut = RosterFile(1, 3, {{"Ann", 1, 1}, {"Bob", 2, 2}});
+    WriteFile(UserFile("users.dat"), cut.substr(0, cut.size() - 2));
+
+    ProfileMgr roster;
+    roster.Load();
+    ASSERT_EQ(roster.GetProfileMap().size(), 2u);
+    EXPECT_EQ(roster.GetProfileMap().at("Ann").mId, 1);
+    EXPECT_EQ(roster.GetProfileMap().at("Player 2").mId, 2);
+    EXPECT_EQ(roster.AddProfile("Dee")->mId, 4);
+    EXPECT_TRUE(Exists(UserFile("user3.dat.bad")));
+
+    ProfileMgr reloaded; // the rebuilt roster was written
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetProfileMap().size(), 2u);
 }
 
 } // namespace

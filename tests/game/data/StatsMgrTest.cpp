@@ -284,6 +284,18 @@ TEST_F(StatsMgrTest, DamagedFileIsSetAsideAndTheStoreStartsAfresh)
     loaded.mName = "Ann";
     ASSERT_TRUE(loaded.Save(nullptr));
     EXPECT_TRUE(Exists(path + ".bad"));
+
+    // Readable to the end but damaged: zeros, a newer version, bytes after the record.
+    std::string newer = whole;
+    newer[0] = 4;
+    for (const std::string& damaged : {std::string(whole.size(), '\0'), newer, whole + "x"})
+    {
+        std::filesystem::remove(path + ".bad");
+        WriteFile(path, damaged);
+        StatsMgr other;
+        EXPECT_FALSE(other.Load(nullptr));
+        EXPECT_EQ(ReadFile(path + ".bad"), damaged);
+    }
 }
 
 TEST_F(StatsMgrTest, CheatStatisticsCreateTheirFolder)

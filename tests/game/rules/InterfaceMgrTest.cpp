@@ -12,6 +12,7 @@
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 
+#include <climits>
 #include <utility>
 
 namespace Veze::Test
@@ -589,6 +590,20 @@ TEST_F(InterfaceMgrTest, ASavedInterfaceResumesItsMotion)
     Ui().mShotMeterPeak = 0;
     EXPECT_EQ(ReadBytes(old, 53, [&](DataSync& sync) { Ui().SyncState(sync); }), 0u);
     EXPECT_EQ(Ui().mShotMeterPeak, 3000);
+}
+
+// A damaged record's meter values are bounded: the meter's steps never overflow.
+TEST_F(InterfaceMgrTest, ADamagedRecordsMeterStaysBounded)
+{
+    Ui().mShotMeterShown = INT_MIN;
+    Ui().mShotMeterTarget = INT_MAX;
+    Ui().mShotMeterPeak = INT_MIN;
+    const std::vector<uint8_t> bytes = WriteBytes(87, [&](DataSync& sync) { Ui().SyncState(sync); });
+    Ui().Clear();
+    EXPECT_EQ(ReadBytes(bytes, 87, [&](DataSync& sync) { Ui().SyncState(sync); }), 0u);
+    for (const int meter : {Ui().mShotMeterShown, Ui().mShotMeterTarget, Ui().mShotMeterPeak})
+        EXPECT_TRUE(meter >= 0 && meter <= 1 << 30) << meter;
+    UiTicks(3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/rules/InterfaceMgr.h"
 
 namespace Veze::Test
 {
@@ -191,6 +192,27 @@ TEST_F(LevelEndTest, OnlyHumanPlayersWithPointsEnterTheHighScores)
     mBoard->SubmitHighScore();
     EXPECT_EQ(mApp.mHighScoreMgr->GetScores("hills", true, -1)->front().mName, "Tess");
     EXPECT_NE(mApp.mHighScoreMgr->GetScores("hills", true, -1)->front().mScore, 9900000);
+}
+
+// An adventure level's score enters its high scores as a quick-play one does, though the score
+// pod looked at the level's table first: the made-up table steps down from the level's ace score
+// wherever it is made.
+TEST_F(LevelEndTest, AnAdventureScoreEntersTheLevelsHighScores)
+{
+    AddCatalogueLevel(2);
+    mApp.mStageMgr->mLevelMap["first"]->mAceScore = 250000;
+    mPlayer.mName = "Tess";
+    Play(GAMEMODE_ADVENTURE);
+    mBoard->mInterfaceMgr->UpdateHighScore(false);
+    EXPECT_EQ(mBoard->mInterfaceMgr->mHighScore, 250000);
+    Logic().mScore[0] = 143310;
+    SetWon(true);
+    mBoard->DoLevelDone();
+    HighScoreMgr stored;
+    ASSERT_TRUE(stored.Load()) << "the high-score file was written";
+    const HighScoreList* list = stored.GetScores("first", false, -1);
+    EXPECT_TRUE(std::any_of(list->begin(), list->end(),
+                            [](const HighScoreEntry& e) { return e.mName == "Tess" && e.mScore == 143310; }));
 }
 
 TEST_F(LevelEndTest, AFullClearJoinsTheClearedSetOutsideChallenges)

@@ -78,7 +78,7 @@ protected:
     static std::vector<uint8_t> FileBytes(const std::string& path)
     {
         std::vector<unsigned char> bytes;
-        EXPECT_TRUE(ReadPlayerFile(path, bytes)) << path;
+        EXPECT_TRUE(ReadPlayerFile(path, bytes) == PlayerFileRead::Loaded) << path;
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
 

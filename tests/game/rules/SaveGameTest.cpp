@@ -337,7 +337,7 @@ TEST_F(SaveGameTest, SaveGoesToThePlayersFileForTheModeAndLoadsBack)
     ASSERT_TRUE(mBoard->WriteSavedGame());
     const std::string path = mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
     std::vector<unsigned char> bytes;
-    ASSERT_TRUE(ReadPlayerFile(path, bytes));
+    ASSERT_TRUE(ReadPlayerFile(path, bytes) == PlayerFileRead::Loaded);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), Record(*mBoard));
 
     // Other modes have no saved game; nothing is written without a player.
@@ -356,7 +356,7 @@ TEST_F(SaveGameTest, FailedSaveIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(mBoard->WriteSavedGame());
     const std::string path = mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
     std::vector<unsigned char> before;
-    ASSERT_TRUE(ReadPlayerFile(path, before));
+    ASSERT_TRUE(ReadPlayerFile(path, before) == PlayerFileRead::Loaded);
     Logic().mScore[0] = 4242;
     if (::geteuid() != 0)
     {
@@ -368,7 +368,7 @@ TEST_F(SaveGameTest, FailedSaveIsReportedAndKeepsTheOldFile)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         EXPECT_FALSE(written);
         std::vector<unsigned char> after;
-        ASSERT_TRUE(ReadPlayerFile(path, after));
+        ASSERT_TRUE(ReadPlayerFile(path, after) == PlayerFileRead::Loaded);
         EXPECT_EQ(after, before);
     }
     // A folder in the file's place cannot be replaced, not even by the super-user.

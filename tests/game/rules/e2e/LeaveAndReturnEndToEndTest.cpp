@@ -133,7 +133,7 @@ TEST_P(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftIsBackAfterTheNextStart)
     EXPECT_EQ(app.mGameMode, GAMEMODE_QUICKPLAY);
     EXPECT_EQ(app.mCurStage, 0);
     EXPECT_EQ(app.mCurLevel, 1);
-    EXPECT_FALSE(std::filesystem::exists(saved)) << "taken up by the board";
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "kept until the board writes a newer state";
     LogicMgr& logic = *board->mLogicMgr;
     EXPECT_EQ(logic.mScore[0], score);
     EXPECT_EQ(logic.mBallsLeft[0], balls);

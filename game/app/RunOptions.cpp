@@ -8,8 +8,8 @@
 namespace Veze
 {
 
-const char* const kRunUsage =
-    "usage: daraduvov [--version] [--frames N] [--script FILE] [--screenshot-dir DIR] [--headless]";
+const char* const kRunUsage = "usage: daraduvov [--version] [--frames N] [--script FILE] [--screenshot-dir "
+                              "DIR] [--checks FILE] [--headless]";
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options, std::string* error)
 {
@@ -39,6 +39,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options, 
             options->mScript = args[++i];
         else if (arg == "--screenshot-dir" && hasValue && !args[i + 1].empty())
             options->mScreenshotDir = args[++i];
+        else if (arg == "--checks" && hasValue && !args[i + 1].empty())
+            options->mChecks = args[++i];
         else
         {
             *error = "not understood: \"" + arg + "\"";

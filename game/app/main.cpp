@@ -1,8 +1,9 @@
 // The program's entry: "--version" prints the version; otherwise the platform shell opens the
 // window (or, with "--headless", the headless host whose clock runs as fast as frames are made)
 // and runs the application until the window closes. "--frames N" stops after N frames,
-// "--script FILE" feeds scripted input and "--screenshot-dir DIR" writes a picture of each screen
-// the run passes (game/app/ScriptedRun.h).
+// "--script FILE" feeds scripted input, "--screenshot-dir DIR" writes a picture of each screen
+// the run passes and "--checks FILE" checks the screens of the script's "check" steps
+// (game/app/ScriptedRun.h, game/app/ScreenChecks.h).
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostServices.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -50,6 +52,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "daraduvov: %s: %s\n", options.mScript.c_str(), error.c_str());
             return 2;
         }
+    }
+    std::unique_ptr<Veze::ScreenChecker> checker;
+    if (!options.mChecks.empty())
+    {
+        std::ifstream in(options.mChecks, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<Veze::ScreenAllowance> allowances;
+        if (!in.good() && !in.eof())
+        {
+            std::fprintf(stderr, "daraduvov: cannot read %s\n", options.mChecks.c_str());
+            return 2;
+        }
+        if (!Veze::ParseScreenAllowances(text, &allowances, &error))
+        {
+            std::fprintf(stderr, "daraduvov: %s: %s\n", options.mChecks.c_str(), error.c_str());
+            return 2;
+        }
+        checker = std::make_unique<Veze::ScreenChecker>(std::move(allowances));
     }
     if (!options.mScreenshotDir.empty())
     {
@@ -84,7 +104,8 @@ int main(int argc, char** argv)
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
     std::optional<Veze::ScriptedRun> run;
     if (!steps.empty() || !options.mScreenshotDir.empty())
-        run.emplace(controller, std::move(steps), options.mScreenshotDir, options.mHeadless);
+        run.emplace(controller, std::move(steps), options.mScreenshotDir, options.mHeadless,
+                    std::move(checker));
     int status = controller.Run(options.mFrames);
     if (status == 0 && run)
         status = run->Status();

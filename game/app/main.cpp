@@ -37,38 +37,34 @@ int main(int argc, char** argv)
         std::printf("daraduvov %s\n", DARADUVOV_VERSION);
         return 0;
     }
-    std::vector<Veze::ScriptStep> steps;
-    if (!options.mScript.empty())
+    // Reads and parses one of the run's files; false (with the fault printed) when it cannot.
+    const auto readAndParse = [&error](const std::string& path, const auto& parse)
     {
-        std::ifstream in(options.mScript, std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
         {
-            std::fprintf(stderr, "daraduvov: cannot read %s\n", options.mScript.c_str());
-            return 2;
+            std::fprintf(stderr, "daraduvov: cannot read %s\n", path.c_str());
+            return false;
         }
-        if (!Veze::ParseRunScript(text, &steps, &error))
+        if (!parse(text))
         {
-            std::fprintf(stderr, "daraduvov: %s: %s\n", options.mScript.c_str(), error.c_str());
-            return 2;
+            std::fprintf(stderr, "daraduvov: %s: %s\n", path.c_str(), error.c_str());
+            return false;
         }
-    }
+        return true;
+    };
+    std::vector<Veze::ScriptStep> steps;
+    if (!options.mScript.empty() && !readAndParse(options.mScript, [&](const std::string& text)
+                                                  { return Veze::ParseRunScript(text, &steps, &error); }))
+        return 2;
     std::unique_ptr<Veze::ScreenChecker> checker;
     if (!options.mChecks.empty())
     {
-        std::ifstream in(options.mChecks, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<Veze::ScreenAllowance> allowances;
-        if (!in.good() && !in.eof())
-        {
-            std::fprintf(stderr, "daraduvov: cannot read %s\n", options.mChecks.c_str());
+        if (!readAndParse(options.mChecks, [&](const std::string& text)
+                          { return Veze::ParseScreenAllowances(text, &allowances, &error); }))
             return 2;
-        }
-        if (!Veze::ParseScreenAllowances(text, &allowances, &error))
-        {
-            std::fprintf(stderr, "daraduvov: %s: %s\n", options.mChecks.c_str(), error.c_str());
-            return 2;
-        }
         checker = std::make_unique<Veze::ScreenChecker>(std::move(allowances));
     }
     if (!options.mScreenshotDir.empty())

@@ -5,6 +5,7 @@
 #include "framework/util/StringUtil.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace Veze
@@ -18,6 +19,12 @@ public:
     // Without `replace`, stores the text only when the id has none yet and answers whether it did;
     // with `replace`, stores it in any case and answers true.
     bool SetString(int32_t id, const VezeString& text, bool replace);
+
+    // Told of every text asked for (from any thread): its number, the text given and the
+    // default the asker wrote; a scripted run compares them. Null stops it.
+    using LookupObserver =
+        std::function<void(int32_t id, const VezeString& text, const VezeString& defaultText)>;
+    static void SetLookupObserver(LookupObserver observer);
 
 private:
     std::map<int32_t, VezeString> mStrings;

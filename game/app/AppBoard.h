@@ -69,6 +69,11 @@ public:
     // last goal peg.
     virtual bool PlayComputerTurn() { return false; }
     virtual bool IsFeverOn() { return false; }
+    // What a scripted run's checks ask: the play area where the balls fly, on the screen; and the
+    // interface around it left undrawn while hidden, so that a frame without it shows what it
+    // covers.
+    virtual TRect<int> PlayAreaOnScreen() { return {}; }
+    virtual void HideInterface(bool hidden) {}
     // The adventure moved on: the next level counts its plays afresh.
     virtual void ClearLevelPlays() { mLevelPlays = 0; }
 

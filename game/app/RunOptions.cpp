@@ -9,7 +9,8 @@ namespace Veze
 {
 
 const char* const kRunUsage =
-    "usage: daraduvov [--help] [--version] [--frames N] [--script FILE] [--screenshot-dir DIR] [--headless]\n"
+    "usage: daraduvov [--help] [--version] [--frames N] [--script FILE] [--screenshot-dir DIR]\n"
+    "                 [--checks FILE] [--headless]\n"
     "The game's diagnostic lines are off; DARADUVOV_LOG=1 writes them to standard error.";
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options, std::string* error)
@@ -42,6 +43,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options, 
             options->mScript = args[++i];
         else if (arg == "--screenshot-dir" && hasValue && !args[i + 1].empty())
             options->mScreenshotDir = args[++i];
+        else if (arg == "--checks" && hasValue && !args[i + 1].empty())
+            options->mChecks = args[++i];
         else
         {
             *error = "not understood: \"" + arg + "\"";

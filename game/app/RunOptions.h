@@ -18,6 +18,9 @@ struct RunOptions
     std::string mScript;
     // Where the pictures of the screens go; empty: none.
     std::string mScreenshotDir;
+    // The script's "check" steps check their screens, allowing what this file lists
+    // (ScreenChecks.h); empty: they only take their pictures.
+    std::string mChecks;
     // No window: the headless host, its clock running as fast as frames are made.
     bool mHeadless = false;
 };

@@ -4,7 +4,10 @@
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/PngWriter.h"
 #include "framework/platform/AppController.h"
+#include "framework/platform/VezeAppBridge.h"
 #include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/headless/HeadlessAudioDevice.h"
+#include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
@@ -18,6 +21,7 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -108,7 +112,9 @@ long ResidentKB()
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-std::string ClassName(const Widget& widget)
+} // namespace
+
+std::string WidgetClassName(const Widget& widget)
 {
     const char* mangled = typeid(widget).name();
     int status = 0;
@@ -118,6 +124,9 @@ std::string ClassName(const Widget& widget)
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
+
+namespace
+{
 
 // Whether SCREEN is one of the names between "|" in NAMES.
 bool ScreenIsOneOf(const std::string& screen, const std::string& names)
@@ -135,7 +144,8 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
     std::istringstream lines(text);
     std::string raw;
     int line = 0;
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](const std::string& why)
+    {
         *error = "line " + std::to_string(line) + ": " + why;
         steps->clear();
         return false;
@@ -174,11 +184,21 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             steps->push_back(EventStep(HostEvent::TouchBegan, x, y, line));
             steps->push_back(EventStep(HostEvent::TouchEnded, x, y, line));
         }
+        else if (verb == "press")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Press;
+            step.mLine = line;
+            if (!(in >> step.mText) || !AtEnd(in))
+                return fail("press takes a button's name");
+            steps->push_back(step);
+        }
         else if (verb == "drag")
         {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             double seconds = 0.5;
-            if (!ReadPoint(in, &x1, &y1) || !ReadPoint(in, &x2, &y2) || !ReadSeconds(in, &seconds) || !AtEnd(in))
+            if (!ReadPoint(in, &x1, &y1) || !ReadPoint(in, &x2, &y2) || !ReadSeconds(in, &seconds) ||
+                !AtEnd(in))
                 return fail("drag takes two points of the 1024 x 768 screen and at most a number of seconds");
             steps->push_back(EventStep(HostEvent::TouchBegan, x1, y1, line));
             const int moves = std::max(1, static_cast<int>(seconds / kDragStepSeconds));
@@ -223,16 +243,16 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
                 return fail("return takes nothing");
             steps->push_back(EventStep(HostEvent::TextReturn, 0, 0, line));
         }
-        else if (verb == "shot")
+        else if (verb == "shot" || verb == "check")
         {
             ScriptStep step;
-            step.mKind = ScriptStep::Shot;
+            step.mKind = verb == "shot" ? ScriptStep::Shot : ScriptStep::Check;
             step.mLine = line;
             // A plain name: the picture stays inside the screenshot folder.
             if (!(in >> step.mText) || !AtEnd(in) ||
-                step.mText.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
-                    std::string::npos)
-                return fail("shot takes a name of letters, digits, '-' and '_'");
+                step.mText.find_first_not_of(
+                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") != std::string::npos)
+                return fail(verb + " takes a name of letters, digits, '-' and '_'");
             steps->push_back(step);
         }
         else if (verb == "autoplay")
@@ -307,7 +327,16 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
     return true;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps) : mSteps(std::move(steps)), mRunsLeft(mSteps.size(), 0) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps)
+    : mSteps(std::move(steps)), mRunsLeft(mSteps.size(), 0)
+{
+}
+
+bool ScriptPlayer::Has(ScriptStep::Kind kind) const
+{
+    return std::any_of(mSteps.begin(), mSteps.end(),
+                       [kind](const ScriptStep& step) { return step.mKind == kind; });
+}
 
 std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& screen)
 {
@@ -324,6 +353,16 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             ScriptAction action;
             action.mEvent = step.mEvent;
             action.mEvent.mTime = now;
+            actions.push_back(action);
+            ++mNext;
+            break;
+        }
+        case ScriptStep::Press:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::PressButton;
+            action.mText = step.mText;
+            action.mSeconds = step.mLine;
             actions.push_back(action);
             ++mNext;
             break;
@@ -362,10 +401,13 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             }
             return actions;
         case ScriptStep::Shot:
+        case ScriptStep::Check:
         case ScriptStep::Report:
         {
             ScriptAction action;
-            action.mKind = step.mKind == ScriptStep::Shot ? ScriptAction::TakeShot : ScriptAction::PrintReport;
+            action.mKind = step.mKind == ScriptStep::Shot    ? ScriptAction::TakeShot
+                           : step.mKind == ScriptStep::Check ? ScriptAction::CheckScreen
+                                                             : ScriptAction::PrintReport;
             action.mText = step.mText;
             actions.push_back(action);
             ++mNext;
@@ -432,10 +474,7 @@ bool ScreenSettle::OnFrame(const std::string& screen)
     return mFrames == mSettleFrames;
 }
 
-namespace
-{
-
-Widget* TopScreen()
+Widget* TopScreenWidget()
 {
     DaraduvovApp* app = GetAppObject();
     if (app == nullptr || !app->mWidgetManager)
@@ -450,17 +489,15 @@ Widget* TopScreen()
     return nullptr;
 }
 
-} // namespace
-
 std::string TopScreenName()
 {
-    Widget* screen = TopScreen();
-    return screen != nullptr ? ClassName(*screen) : std::string();
+    Widget* screen = TopScreenWidget();
+    return screen != nullptr ? WidgetClassName(*screen) : std::string();
 }
 
 bool TopScreenAtRest()
 {
-    Widget* screen = TopScreen();
+    Widget* screen = TopScreenWidget();
     if (screen == nullptr)
         return false;
     DaraduvovApp* app = GetAppObject();
@@ -470,56 +507,79 @@ bool TopScreenAtRest()
     return dialog == nullptr || !dialog->IsScrolling();
 }
 
-bool WriteFramePicture(AppController& shell, const std::string& path)
+std::vector<uint8_t> ReadFramePixels(AppController& shell, int* width, int* height)
 {
+    *width = 0;
+    *height = 0;
     GameView* view = shell.eaglView();
     if (view == nullptr)
-        return false;
+        return {};
     const ViewRect bounds = view->bounds();
-    const int width = static_cast<int>(bounds.width);
-    const int height = static_cast<int>(bounds.height);
-    if (width <= 0 || height <= 0)
-        return false;
-    std::vector<uint32_t> portrait(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const int viewWidth = static_cast<int>(bounds.width);
+    const int viewHeight = static_cast<int>(bounds.height);
+    if (viewWidth <= 0 || viewHeight <= 0)
+        return {};
+    std::vector<uint32_t> portrait(static_cast<size_t>(viewWidth) * static_cast<size_t>(viewHeight));
     GLDispatch& gl = GL();
     int previous = 0;
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
     gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, view->framebuffer());
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, portrait.data());
+    gl.ReadPixels(0, 0, viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE, portrait.data());
     gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<unsigned>(previous));
 
     // The portrait frame turned as the player holds the display: the landscape orientations
     // (3 and 4) show it turned a quarter either way; GL's rows start at the bottom.
     const int orientation = shell.host().GetDisplayOrientation();
     const bool turned = orientation == 3 || orientation == 4;
-    PngSpec png;
-    png.mWidth = turned ? height : width;
-    png.mHeight = turned ? width : height;
-    png.mColorType = 2;
-    png.mPixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (int y = 0; y < png.mHeight; ++y)
-        for (int x = 0; x < png.mWidth; ++x)
+    *width = turned ? viewHeight : viewWidth;
+    *height = turned ? viewWidth : viewHeight;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(viewWidth) * static_cast<size_t>(viewHeight) * 3);
+    for (int y = 0; y < *height; ++y)
+        for (int x = 0; x < *width; ++x)
         {
             int px = x;
             int py = y;
             if (orientation == 3)
             {
-                px = width - 1 - y;
+                px = viewWidth - 1 - y;
                 py = x;
             }
             else if (orientation == 4)
             {
                 px = y;
-                py = height - 1 - x;
+                py = viewHeight - 1 - x;
             }
-            const uint32_t pixel = portrait[static_cast<size_t>(height - 1 - py) * static_cast<size_t>(width) +
-                                            static_cast<size_t>(px)];
+            const uint32_t pixel =
+                portrait[static_cast<size_t>(viewHeight - 1 - py) * static_cast<size_t>(viewWidth) +
+                         static_cast<size_t>(px)];
             // 0xAABBGGRR: red is the low byte; the picture needs no alpha.
-            png.mPixels.push_back(static_cast<uint8_t>(pixel));
-            png.mPixels.push_back(static_cast<uint8_t>(pixel >> 8));
-            png.mPixels.push_back(static_cast<uint8_t>(pixel >> 16));
+            pixels.push_back(static_cast<uint8_t>(pixel));
+            pixels.push_back(static_cast<uint8_t>(pixel >> 8));
+            pixels.push_back(static_cast<uint8_t>(pixel >> 16));
         }
+    return pixels;
+}
+
+void RedrawFrame(AppController& shell)
+{
+    GameView* view = shell.eaglView();
+    if (view == nullptr)
+        return;
+    VezeAppBridge_GraphicsLock();
+    view->setCurrentContext();
+    VezeAppBridge_Draw();
+    VezeAppBridge_GraphicsUnlock();
+}
+
+bool WriteFramePicture(AppController& shell, const std::string& path)
+{
+    PngSpec png;
+    png.mPixels = ReadFramePixels(shell, &png.mWidth, &png.mHeight);
+    if (png.mPixels.empty())
+        return false;
+    png.mColorType = 2;
     try
     {
         WritePNG(path, png);
@@ -531,10 +591,13 @@ bool WriteFramePicture(AppController& shell, const std::string& path)
     return true;
 }
 
-ScriptedRun::ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, std::string shotDir, bool waitForLoading)
+ScriptedRun::ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, std::string shotDir,
+                         bool waitForLoading, std::unique_ptr<ScreenChecker> checker)
     : mShell(shell), mPlayer(std::move(steps)), mHasScript(!mPlayer.Finished()), mShotDir(std::move(shotDir)),
-      mWaitForLoading(waitForLoading)
+      mWaitForLoading(waitForLoading), mChecker(std::move(checker))
 {
+    // A script that names its pictures with checks wants those alone.
+    mPicturesOfScreens = !mPlayer.Has(ScriptStep::Check);
     mShell.mFrameDone = [this] { OnFrame(); };
 }
 
@@ -550,8 +613,8 @@ void ScriptedRun::ToWindow(float x, float y, float* wx, float* wy) const
     mShell.host().GetWindowSize(&width, &height);
     // The landscape picture sits in the window scaled and letterboxed, whichever way the portrait
     // view is turned to show it.
-    const PresentGeometry geometry =
-        ComputePresentGeometry(width, height, kLandscapeHeight, kLandscapeWidth, mShell.host().GetDisplayOrientation());
+    const PresentGeometry geometry = ComputePresentGeometry(width, height, kLandscapeHeight, kLandscapeWidth,
+                                                            mShell.host().GetDisplayOrientation());
     *wx = geometry.mX + x * geometry.mScale;
     *wy = geometry.mY + y * geometry.mScale;
 }
@@ -559,12 +622,13 @@ void ScriptedRun::ToWindow(float x, float y, float* wx, float* wy) const
 void ScriptedRun::Report(const std::string& label)
 {
     const double* phases = mLongestFramePhases;
-    std::printf("report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
-                "%.2f, draw %.2f, present %.2f ms), mean %.2f ms\n",
-                label.c_str(), ResidentKB(), mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
-                mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(), phases[0] * 1000.0,
-                phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0,
-                mFrames > 0 ? mFrameTotal / mFrames * 1000.0 : 0.0);
+    std::printf(
+        "report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
+        "%.2f, draw %.2f, present %.2f ms), mean %.2f ms\n",
+        label.c_str(), ResidentKB(), mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
+        mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(), phases[0] * 1000.0,
+        phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0,
+        mFrames > 0 ? mFrameTotal / mFrames * 1000.0 : 0.0);
     std::fflush(stdout);
     mFrames = 0;
     mFrameTotal = 0.0;
@@ -628,7 +692,7 @@ void ScriptedRun::OnFrame()
         const double& mInput;
         ~Stamp() { mLast = WallSeconds() - mInput; }
     } stamp{mLastFrame, mScriptInput};
-    if (!mShotDir.empty() && mSettle.OnFrame(screen))
+    if (!mShotDir.empty() && mSettle.OnFrame(screen) && mPicturesOfScreens)
     {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%03d-", ++mShots);
@@ -638,6 +702,7 @@ void ScriptedRun::OnFrame()
     }
     if (!mHasScript)
         return;
+    MixSound(mShell.host().Uptime());
     mAwaited.OnFrame(TopScreenAtRest() ? screen : std::string());
     const double now = mShell.host().Uptime();
     if (mAutoplayDue >= 0.0 && !Autoplay(now))
@@ -648,19 +713,27 @@ void ScriptedRun::OnFrame()
         {
         case ScriptAction::SendEvent:
         {
-            if (action.mEvent.mType == HostEvent::TouchBegan || action.mEvent.mType == HostEvent::TouchMoved ||
-                action.mEvent.mType == HostEvent::TouchEnded)
+            if (action.mEvent.mType == HostEvent::TouchBegan ||
+                action.mEvent.mType == HostEvent::TouchMoved || action.mEvent.mType == HostEvent::TouchEnded)
                 ToWindow(action.mEvent.mX, action.mEvent.mY, &action.mEvent.mX, &action.mEvent.mY);
             SendInput(action.mEvent);
             break;
         }
         case ScriptAction::TakeShot:
         {
-            const std::string path = (mShotDir.empty() ? std::string(".") : mShotDir) + "/" + action.mText + ".png";
+            const std::string path =
+                (mShotDir.empty() ? std::string(".") : mShotDir) + "/" + action.mText + ".png";
             if (!WriteFramePicture(mShell, path))
                 std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
             break;
         }
+        case ScriptAction::PressButton:
+            if (!Press(action.mText, "line " + std::to_string(static_cast<int>(action.mSeconds))))
+                return;
+            break;
+        case ScriptAction::CheckScreen:
+            CheckScreen(action.mText);
+            break;
         case ScriptAction::PrintReport:
             Report(action.mText);
             break;
@@ -688,7 +761,7 @@ bool ScriptedRun::Autoplay(double now)
         mAutoplayDue = -1.0;
         return true;
     }
-    const char* failure = board == nullptr        ? "no board is in play"
+    const char* failure = board == nullptr      ? "no board is in play"
                           : now >= mAutoplayDue ? "the finale did not come in time"
                                                 : nullptr;
     if (failure == nullptr)
@@ -715,8 +788,85 @@ void ScriptedRun::SendInput(const HostEvent& event)
     mScriptInput = mShell.mFrameCount == frame ? mScriptInput + (handled - sent) : handled - mLastFrame;
 }
 
+void ScriptedRun::MixSound(double now)
+{
+    auto* host = dynamic_cast<HeadlessHost*>(&mShell.host());
+    HeadlessAudioDevice* device = host != nullptr ? host->GetAudioDevice() : nullptr;
+    if (mChecker == nullptr || device == nullptr)
+        return;
+    if (mMixedUntil < 0.0)
+        mMixedUntil = now;
+    const int frames = static_cast<int>((now - mMixedUntil) * device->SampleRate());
+    if (frames <= 0)
+        return;
+    mMixedUntil += static_cast<double>(frames) / device->SampleRate();
+    mMix.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    if (device->Render(mMix.data(), frames))
+        mChecker->AddSound(mMix.data(), mMix.size());
+}
+
+bool ScriptedRun::Press(const std::string& name, const std::string& line)
+{
+    Widget* button = FindPressable(name);
+    if (button == nullptr)
+    {
+        std::string there;
+        for (Widget* widget : PressableWidgets())
+            there += " " + ScreenWidgetName(*widget);
+        const std::string screen = TopScreenName();
+        std::fprintf(stderr, "daraduvov: script %s: no button %s on %s (there are:%s)\n", line.c_str(),
+                     name.c_str(), screen.empty() ? "nothing" : screen.c_str(),
+                     there.empty() ? " none" : there.c_str());
+        End(3);
+        return false;
+    }
+    const TPoint<int> at = button->GetAbsPos();
+    HostEvent touch;
+    touch.mTapCount = 1;
+    touch.mTime = mShell.host().Uptime();
+    ToWindow(static_cast<float>(at.mX + button->mWidth / 2), static_cast<float>(at.mY + button->mHeight / 2),
+             &touch.mX, &touch.mY);
+    touch.mType = HostEvent::TouchBegan;
+    SendInput(touch);
+    touch.mType = HostEvent::TouchEnded;
+    SendInput(touch);
+    return true;
+}
+
+void ScriptedRun::CheckScreen(const std::string& name)
+{
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02d-", ++mChecks);
+    mLastCheck = name;
+    if (!mShotDir.empty())
+    {
+        const std::string path = mShotDir + "/" + prefix + name + ".png";
+        if (!WriteFramePicture(mShell, path))
+            std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
+    }
+    if (mChecker == nullptr)
+        return;
+    for (const ScreenFault& fault : mChecker->Check(name, mShell))
+        std::fprintf(stderr, "daraduvov: check %s: %s: %s: %s\n", fault.mState.c_str(), fault.mWidget.c_str(),
+                     fault.mCheck.c_str(), fault.mWhat.c_str());
+}
+
 void ScriptedRun::End(int status)
 {
+    if (mChecker != nullptr)
+    {
+        for (const ScreenFault& fault : mChecker->Finish(mLastCheck.empty() ? "-" : mLastCheck))
+            std::fprintf(stderr, "daraduvov: check %s: %s: %s: %s\n", fault.mState.c_str(),
+                         fault.mWidget.c_str(), fault.mCheck.c_str(), fault.mWhat.c_str());
+        for (const ScreenAllowance& unused : mChecker->Unused())
+            std::printf("checks: line %d of the allowances was not needed: %s %s %s\n", unused.mLine,
+                        unused.mState.c_str(), unused.mWidget.c_str(), unused.mCheck.c_str());
+        std::printf("checks: %d states, %zu faults outside the allowances, loudest sample %.2f\n",
+                    mChecker->States(), mChecker->Unexpected().size(), mChecker->SoundPeak());
+        std::fflush(stdout);
+        if (status == 0 && !mChecker->Unexpected().empty())
+            status = 4;
+    }
     mStatus = status;
     HostEvent quit;
     quit.mType = HostEvent::Terminate;

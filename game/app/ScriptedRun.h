@@ -9,11 +9,16 @@
 //                             default; the run fails after that); SCREEN is the top widget's
 //                             class name, or several such names between "|" for any of them
 //     tap X Y                 the left button pressed and released at (X, Y)
+//     press NAME              a tap on the middle of the top layer's pressable button named NAME
+//                             (its caption with "_" for spaces, or "Class@id"; ScreenChecks.h);
+//                             the run fails, naming the buttons there are, when there is none
 //     drag X1 Y1 X2 Y2 [SECONDS]   pressed at the first point, moved to the second, released
 //     key CODE [SECONDS]      a key (32 space, 37 to 40 left, up, right, down) held SECONDS (0.1)
 //     type TEXT               text typed into the text field
 //     return                  the return key of the text field
 //     shot NAME               the frame as NAME.png in the screenshot folder
+//     check NAME              the frame as NN-NAME.png (NN counting the run's checks) and, with
+//                             a checker, the checks of the settled screen (ScreenChecks.h)
 //     autoplay [SECONDS]      the computer opponent plays for the player on the board in play
 //                             (a lost level again from its results) until the finale after the
 //                             last goal peg begins; the run fails after SECONDS (600 by default)
@@ -30,7 +35,10 @@
 #pragma once
 
 #include "framework/platform/host/Host.h"
+#include "game/app/ScreenChecks.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +46,7 @@ namespace Veze
 {
 
 class AppController;
+class Widget;
 
 struct ScriptStep
 {
@@ -45,9 +54,12 @@ struct ScriptStep
     {
         // A host event at the landscape point (mX, mY) for touches.
         Event,
+        // A tap on the pressable button named mText.
+        Press,
         Wait,
         Until,
         Shot,
+        Check,
         Report,
         Autoplay,
         Quit,
@@ -76,7 +88,11 @@ struct ScriptAction
     enum Kind
     {
         SendEvent,
+        // A tap on the button named mText.
+        PressButton,
         TakeShot,
+        // The numbered picture of a checked state, named mText.
+        CheckScreen,
         PrintReport,
         // The computer plays the board until its finale, at most mSeconds; mText names the line.
         Autoplay,
@@ -99,6 +115,7 @@ public:
     // The actions due at time now (seconds) with SCREEN on top; the first call starts the clock.
     std::vector<ScriptAction> Advance(double now, const std::string& screen);
     bool Finished() const { return mNext >= mSteps.size(); }
+    bool Has(ScriptStep::Kind kind) const;
 
 private:
     std::vector<ScriptStep> mSteps;
@@ -131,6 +148,9 @@ private:
 // of the application's screen (a screen or a dialog);
 // empty before the application exists.
 std::string TopScreenName();
+Widget* TopScreenWidget();
+// A widget's class name without its namespace.
+std::string WidgetClassName(const Widget& widget);
 // That widget stands still: no slide moves it, and a dialog has come to rest. A screen still
 // sliding in may not take its input yet (a name typed into the sliding name dialog is lost).
 bool TopScreenAtRest();
@@ -138,22 +158,37 @@ bool TopScreenAtRest();
 // "DIR/NAME.png" from the frame the view has just drawn, in the landscape picture the player
 // sees; false when it could not be written.
 bool WriteFramePicture(AppController& shell, const std::string& path);
+// The frame the view holds as landscape RGB rows from the top; empty when there is none.
+std::vector<uint8_t> ReadFramePixels(AppController& shell, int* width, int* height);
+// Draws the widget tree again into the view's frame, without presenting it or moving the clock.
+void RedrawFrame(AppController& shell);
 
 // Connects a script and a screenshot folder (either may be empty) to the shell's frames. With
 // waitForLoading the run's clock stands still while the loading thread works (headless runs, where
-// the clock would otherwise run far ahead of it). The result tells the run's end: 0 while it goes
-// on or when it ended well, 3 when an awaited screen did not come.
+// the clock would otherwise run far ahead of it). With a checker, the "check" steps check their
+// screens, and a headless run mixes its sound frame by frame for it. The result tells the run's
+// end: 0 while it goes on or when it ended well, 3 when an awaited screen did not come, 4 when
+// the checks found faults that no allowance names.
 class ScriptedRun
 {
 public:
-    ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, std::string shotDir, bool waitForLoading);
+    ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, std::string shotDir, bool waitForLoading,
+                std::unique_ptr<ScreenChecker> checker = nullptr);
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
     // Disconnects from the shell.
     ~ScriptedRun();
     int Status() const { return mStatus; }
+    // Null without one.
+    const ScreenChecker* Checker() const { return mChecker.get(); }
 
 private:
+    // The numbered picture of a state and, with a checker, its checks.
+    void CheckScreen(const std::string& name);
+    // Taps the button; false (the run failed) when there is none of that name.
+    bool Press(const std::string& name, const std::string& line);
+    // The sound the run's clock has moved past, mixed for the checker.
+    void MixSound(double now);
     void OnFrame();
     void Report(const std::string& label);
     // While the computer plays: false until the finale has begun (or the run has failed).
@@ -176,6 +211,13 @@ private:
     // An awaited screen counts once it has stood still on top for a few frames.
     ScreenSettle mAwaited{5};
     int mShots = 0;
+    int mChecks = 0;
+    // The pictures of each screen that settles; not with a script of checks.
+    bool mPicturesOfScreens = true;
+    std::string mLastCheck;
+    std::unique_ptr<ScreenChecker> mChecker;
+    double mMixedUntil = -1.0;
+    std::vector<float> mMix;
     int mStatus = 0;
     // While the computer plays: when it gives up (negative otherwise), and the script's line.
     double mAutoplayDue = -1.0;

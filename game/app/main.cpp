@@ -1,8 +1,9 @@
-// The program's entry: "--help" prints the usage, "--version" the version; otherwise the platform shell opens
-// the window (or, with "--headless", the headless host whose clock runs as fast as frames are made) and runs
-// the application until the window closes. "--frames N" stops after N frames,
-// "--script FILE" feeds scripted input and "--screenshot-dir DIR" writes a picture of each screen
-// the run passes (game/app/ScriptedRun.h).
+// The program's entry: "--help" prints the usage, "--version" the version; otherwise the platform
+// shell opens the window (or, with "--headless", the headless host whose clock runs as fast as
+// frames are made) and runs the application until the window closes. "--frames N" stops after N
+// frames, "--script FILE" feeds scripted input, "--screenshot-dir DIR" writes a picture of each
+// screen the run passes and "--checks FILE" checks the screens of the script's "check" steps
+// (game/app/ScriptedRun.h, game/app/ScreenChecks.h).
 #include "framework/platform/AppController.h"
 #include "framework/platform/host/Host.h"
 #include "framework/platform/host/HostFolders.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -43,21 +45,35 @@ int main(int argc, char** argv)
         std::printf("daraduvov %s\n", DARADUVOV_VERSION);
         return 0;
     }
-    std::vector<Veze::ScriptStep> steps;
-    if (!options.mScript.empty())
+    // Reads and parses one of the run's files; false (with the fault printed) when it cannot.
+    const auto readAndParse = [&error](const std::string& path, const auto& parse)
     {
-        std::ifstream in(options.mScript, std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
         {
-            std::fprintf(stderr, "daraduvov: cannot read %s\n", options.mScript.c_str());
-            return 2;
+            std::fprintf(stderr, "daraduvov: cannot read %s\n", path.c_str());
+            return false;
         }
-        if (!Veze::ParseRunScript(text, &steps, &error))
+        if (!parse(text))
         {
-            std::fprintf(stderr, "daraduvov: %s: %s\n", options.mScript.c_str(), error.c_str());
-            return 2;
+            std::fprintf(stderr, "daraduvov: %s: %s\n", path.c_str(), error.c_str());
+            return false;
         }
+        return true;
+    };
+    std::vector<Veze::ScriptStep> steps;
+    if (!options.mScript.empty() && !readAndParse(options.mScript, [&](const std::string& text)
+                                                  { return Veze::ParseRunScript(text, &steps, &error); }))
+        return 2;
+    std::unique_ptr<Veze::ScreenChecker> checker;
+    if (!options.mChecks.empty())
+    {
+        std::vector<Veze::ScreenAllowance> allowances;
+        if (!readAndParse(options.mChecks, [&](const std::string& text)
+                          { return Veze::ParseScreenAllowances(text, &allowances, &error); }))
+            return 2;
+        checker = std::make_unique<Veze::ScreenChecker>(std::move(allowances));
     }
     if (!options.mScreenshotDir.empty())
     {
@@ -104,7 +120,8 @@ int main(int argc, char** argv)
     Veze::AppController controller(*host, Veze::AppEntryPoints{&Veze::AppMain, &Veze::AppExit});
     std::optional<Veze::ScriptedRun> run;
     if (!steps.empty() || !options.mScreenshotDir.empty())
-        run.emplace(controller, std::move(steps), options.mScreenshotDir, options.mHeadless);
+        run.emplace(controller, std::move(steps), options.mScreenshotDir, options.mHeadless,
+                    std::move(checker));
     int status = controller.Run(options.mFrames);
     if (status == 0 && run)
         status = run->Status();

@@ -453,6 +453,8 @@ public:
     int GetMagnification() override { return static_cast<int>(mZoom); }
     bool IsPointerOverBoard() override { return mIsOver; }
     bool IsFeverOn() override;
+    TRect<int> PlayAreaOnScreen() override;
+    void HideInterface(bool hidden) override;
     void ShowReplay(int index, bool) override { ShowReplay(index); }
     void StopInstantReplay() override;
     void ShowReplayBrowser() override;

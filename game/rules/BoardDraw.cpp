@@ -42,6 +42,18 @@ int ToPixels(int boardUnits)
 
 } // namespace
 
+TRect<int> Board::PlayAreaOnScreen()
+{
+    const TPoint<int> at = GetAbsPos();
+    return TRect<int>(at.mX + ToPixels(mPlayRect.mX), at.mY + ToPixels(mPlayRect.mY),
+                      ToPixels(mPlayRect.mWidth), ToPixels(mPlayRect.mHeight));
+}
+
+void Board::HideInterface(bool hidden)
+{
+    mInterfaceMgr->mHidden = hidden;
+}
+
 // The launcher's guide is drawn before the foreground layers and the interface when its first
 // contact lies at a side wall (x below 20 or above 630), after them otherwise.
 bool Board::IsGuideDrawnEarly() const

@@ -113,6 +113,8 @@ Image* InterfaceMgr::GetShooterBackImage() const
 
 void InterfaceMgr::DrawBack(Graphics* g)
 {
+    if (mHidden)
+        return;
     enum
     {
         kB,
@@ -352,6 +354,8 @@ void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 
 void InterfaceMgr::DrawFront(Graphics* g)
 {
+    if (mHidden)
+        return;
     if (mShownCtrlMode == 0)
         DrawShotMeter(g);
     ResetDrawing(g);

@@ -144,6 +144,8 @@ public:
     int mSkinStage = -1;
     int mFeverMultBlinkTimer = 0;
     int mFeverLightGlow[kNumFeverLights] = {};
+    // Draws nothing (a check compares the board's frame without the interface).
+    bool mHidden = false;
     bool mBallsSettled = true;
     bool mFreeBallLit = false;
     bool mMarqueesDirty = true;

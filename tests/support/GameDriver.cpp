@@ -10,10 +10,11 @@
 #include "framework/widgets/Widget.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/ScriptedRun.h"
 #include "game/app/WallClock.h"
+#include "services/content/ContentUpdateDriver.h"
 #include "services/device/BackgroundRuns.h"
 #include "services/device/DeviceServicesDriver.h"
-#include "services/content/ContentUpdateDriver.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/support/ImageFiles.h"
@@ -101,6 +102,27 @@ bool GameDriver::Start()
     mShell->RunOnce();
     mShell->JoinStartupThread();
     return GetAppObject() != nullptr;
+}
+
+int GameDriver::RunScript(const std::string& script, const std::string& shotDir,
+                          std::unique_ptr<ScreenChecker> checker, std::vector<ScreenFault>* faults)
+{
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!ParseRunScript(script, &steps, &error))
+    {
+        ADD_FAILURE() << "the script: " << error;
+        return 2;
+    }
+    mHost->SetFreeRunning(true);
+    mHost->PushEvent(HostEvent::BecameActive);
+    ScriptedRun run(*mShell, std::move(steps), shotDir, true, std::move(checker));
+    mStarted = true;
+    const int status = mShell->Run(0);
+    mQuit = true;
+    if (run.Checker() != nullptr)
+        *faults = run.Checker()->Unexpected();
+    return status != 0 ? status : run.Status();
 }
 
 void GameDriver::Quit()

@@ -37,6 +37,8 @@ namespace Veze
 class AppController;
 class DaraduvovApp;
 class HeadlessHost;
+class ScreenChecker;
+struct ScreenFault;
 class Widget;
 
 namespace Test
@@ -77,6 +79,12 @@ public:
     // the activation gives it the focus and draws the first frame. False when there is no
     // headless display or no application was made.
     bool Start();
+    // Instead of Start and the driver's own steps: the whole program run as "daraduvov --headless"
+    // runs it, its clock free-running, over the script's steps (game/app/ScriptedRun.h) with the
+    // checker's checks, pictures into shotDir (none when empty), until the script quits. The
+    // run's end status (ScriptedRun::Status); the checker's faults stay readable in *faults.
+    int RunScript(const std::string& script, const std::string& shotDir,
+                  std::unique_ptr<ScreenChecker> checker, std::vector<ScreenFault>* faults);
     // The system ends the program: the application shuts down and is deleted (AppExit).
     void Quit();
     // The window is closed: the host's quit reaches the shell in its next pass, as the desktop's

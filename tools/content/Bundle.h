@@ -29,8 +29,12 @@ struct SheetEntry
 // pictures are also collected there.
 bool WriteBundle(const std::string& root, std::vector<SheetEntry>* sheet, std::string* error);
 
-// Writes a labelled sheet of the pictures as a PNG file.
-bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& path);
+// Writes a labelled sheet of the pictures as a PNG file, in cells of cell pixels, columns a row.
+bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& path, int cell = 168,
+                       int columns = 16);
+
+// A sheet of PNG files (the screen tour's pictures), each labelled with its file's name.
+bool WritePictureSheet(const std::vector<std::string>& pictures, const std::string& path, std::string* error);
 
 // Generates into a fresh folder beside outDir and, only when everything succeeded, puts it in
 // place of outDir. False with the reason in error; outDir is then left as it was.

@@ -9,11 +9,11 @@
 namespace Veze::Content
 {
 
-bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& path)
+bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& path, int cell, int columns)
 {
-    constexpr int kCell = 168;
+    const int kCell = cell;
     constexpr int kLabel = 16;
-    constexpr int kColumns = 16;
+    const int kColumns = columns;
     const int rows = (int(entries.size()) + kColumns - 1) / kColumns;
     Canvas canvas(kColumns * kCell, std::max(1, rows) * (kCell + kLabel));
     cairo_t* cr = canvas.Cr();
@@ -67,6 +67,46 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
         Text(cr, label, x + kCell / 2.0, y + kCell + kLabel / 2.0 - 2, 10, Rgb{1, 1, 1}, false, 0, kCell - 6);
     }
     return canvas.WritePng(path);
+}
+
+bool WritePictureSheet(const std::vector<std::string>& pictures, const std::string& path, std::string* error)
+{
+    std::vector<SheetEntry> entries;
+    for (const std::string& picture : pictures)
+    {
+        cairo_surface_t* surface = cairo_image_surface_create_from_png(picture.c_str());
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_surface_destroy(surface);
+            *error = "cannot read " + picture;
+            return false;
+        }
+        cairo_surface_flush(surface);
+        SheetEntry entry;
+        const size_t slash = picture.find_last_of('/');
+        entry.mId = picture.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (entry.mId.size() > 4 && entry.mId.compare(entry.mId.size() - 4, 4, ".png") == 0)
+            entry.mId.resize(entry.mId.size() - 4);
+        entry.mWidth = cairo_image_surface_get_width(surface);
+        entry.mHeight = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < entry.mHeight; ++y)
+            for (int x = 0; x < entry.mWidth; ++x)
+            {
+                // Cairo's premultiplied 0xAARRGGBB to straight RGBA; the tour's pictures are opaque.
+                const uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                entry.mPixels.push_back(0xFF000000u | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF));
+            }
+        cairo_surface_destroy(surface);
+        entries.push_back(std::move(entry));
+    }
+    if (!WriteContactSheet(entries, path, 264, 8))
+    {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 } // namespace Veze::Content

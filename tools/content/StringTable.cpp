@@ -8,13 +8,13 @@ namespace Veze::Content
 const std::vector<LocalizedText>& AllLocalizedTexts()
 {
     static const std::vector<LocalizedText> texts = {
-        {1, "Main Menu"},
-        {2, "Later"},
+        {1, "%d."},
+        {2, "%d."},
         {10, "Style Shots:"},
-        {11, "Name Conflict"},
+        {11, "Best Shot:"},
         {12, "Best Fever:"},
         {13, "Total Score:"},
-        {14, "Vazododarod"},
+        {14, "Retries:"},
         {15, "Challenges Finished:"},
         {16, "Levels 100% Cleared:"},
         {17, "Trophies"},

@@ -6,6 +6,8 @@
 //   when every resource was made; with --contact-sheet also a labelled sheet of every picture.
 // contentgen --level NAME --png FILE [BUNDLE_DIR]
 //   draws one level of the bundle (build/bundle by default) to a picture on the headless host.
+// contentgen --sheet SHEET.png PICTURE.png...
+//   a sheet of the pictures (the screen tour's), eight a row, each under its file's name.
 // contentgen --check-levels BUNDLE_DIR [LEVEL...]
 //   has the computer opponent play every level of the bundle (or the named ones) and prints
 //   level, shots used and score, then the levels won and the shots per level of each stage;
@@ -27,6 +29,7 @@ void Usage()
     std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n"
                          "       contentgen --level NAME --png FILE [BUNDLE_DIR]\n"
                          "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n"
+                         "       contentgen --sheet SHEET.png PICTURE.png...\n"
                          "\n"
                          "--check-levels has the computer opponent play each level (all catalogue and\n"
                          "hidden levels when none are named) on the game's own board and rules, as\n"
@@ -52,6 +55,17 @@ int main(int argc, char** argv)
     {
         const std::vector<std::string> names(argv + 3, argv + argc);
         return Veze::Levels::CheckLevels(WithSlash(argv[2]), names, std::cout) == 0 ? 0 : 1;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--sheet") == 0)
+    {
+        std::string error;
+        if (!Veze::Content::WritePictureSheet(std::vector<std::string>(argv + 3, argv + argc), argv[2],
+                                              &error))
+        {
+            std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (argc >= 5 && std::strcmp(argv[1], "--level") == 0 && std::strcmp(argv[3], "--png") == 0)
     {

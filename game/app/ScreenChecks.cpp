@@ -1,0 +1,461 @@
+// The checks of a settled screen: its widget tree, its frame drawn with and without each button,
+// and the texts and sound of the run.
+#include "game/app/ScreenChecks.h"
+
+#include "framework/data/DuzuLoc.h"
+#include "framework/graphics/Font.h"
+#include "framework/platform/AppController.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/Checkbox.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/ScrollWidget.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/app/AppBoard.h"
+#include "game/app/AppMain.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/app/ScriptedRun.h"
+#include "game/app/ZozuvaButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+// A pixel counts as changed when its channels move this much together; a button counts as drawn
+// when this share of its rectangle changes with it.
+constexpr int kPixelDifference = 24;
+constexpr double kDrawnShare = 0.01;
+// The interface may touch this share of the play area (its edges meet the field's).
+constexpr double kCoveredShare = 0.002;
+
+std::string Utf8(const VezeString& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        AppendUTF8(out, static_cast<uint32_t>(c));
+    return out;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+struct Rect
+{
+    int mX = 0;
+    int mY = 0;
+    int mW = 0;
+    int mH = 0;
+    int Right() const { return mX + mW; }
+    int Bottom() const { return mY + mH; }
+    bool Inside(const Rect& outer) const
+    {
+        return mX >= outer.mX && mY >= outer.mY && Right() <= outer.Right() && Bottom() <= outer.Bottom();
+    }
+    bool Overlaps(const Rect& other) const
+    {
+        return mX < other.Right() && other.mX < Right() && mY < other.Bottom() && other.mY < Bottom();
+    }
+    std::string Text() const
+    {
+        return "(" + std::to_string(mX) + ", " + std::to_string(mY) + ", " + std::to_string(mW) + " x " +
+               std::to_string(mH) + ")";
+    }
+};
+
+Rect ScreenRect(Widget& widget)
+{
+    const TPoint<int> at = widget.GetAbsPos();
+    return Rect{at.mX, at.mY, widget.mWidth, widget.mHeight};
+}
+
+bool Pressable(Widget& widget)
+{
+    if (widget.mDisabled || !widget.mMouseVisible)
+        return false;
+    if (auto* button = dynamic_cast<ButtonWidget*>(&widget))
+        return button->mListener != nullptr;
+    if (auto* box = dynamic_cast<Checkbox*>(&widget))
+        return box->mListener != nullptr;
+    return false;
+}
+
+struct Shown
+{
+    Widget* mWidget;
+    // The widget that holds it (null for the manager's own); none for the client that a scroll
+    // view moves under its window.
+    Widget* mParent;
+    // Inside a scroll view, which shows only what its window lets through.
+    bool mScrolled;
+};
+
+// The widgets the player sees of the top layer.
+void VisibleWidgets(Widget& widget, Widget* parent, bool scrolled, std::vector<Shown>* out)
+{
+    if (!widget.mVisible)
+        return;
+    const bool scroller = dynamic_cast<ScrollWidget*>(parent) != nullptr;
+    out->push_back({&widget, scroller ? nullptr : parent, scrolled});
+    const bool inside = scrolled || dynamic_cast<ScrollWidget*>(&widget) != nullptr;
+    for (Widget* child : widget.mWidgets)
+        if (child != nullptr)
+            VisibleWidgets(*child, &widget, inside, out);
+}
+
+// The caption of a button that draws its label in its own font: its size against the button's.
+std::string CaptionFault(Widget& widget)
+{
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    if (button == nullptr || button->mLabel.empty() || !button->mFont)
+        return {};
+    Font& font = *button->mFont;
+    int width = font.StringWidth(button->mLabel);
+    if (auto* dialogButton = dynamic_cast<DialogButton*>(button))
+        width += 2 * std::abs(dialogButton->mTextOffsetX);
+    const int height = font.GetAscent() - font.GetAscentPadding();
+    if (width <= button->mWidth && height <= button->mHeight)
+        return {};
+    return "caption " + std::to_string(width) + " x " + std::to_string(height) + " in a button of " +
+           std::to_string(button->mWidth) + " x " + std::to_string(button->mHeight);
+}
+
+// How many pixels of RECT differ between two landscape frames, and the box around them.
+int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, const Rect& rect,
+                  Rect* around = nullptr)
+{
+    int changed = 0;
+    int left = kScreenWidth, top = kScreenHeight, right = 0, bottom = 0;
+    for (int y = std::max(0, rect.mY); y < std::min(kScreenHeight, rect.Bottom()); ++y)
+        for (int x = std::max(0, rect.mX); x < std::min(kScreenWidth, rect.Right()); ++x)
+        {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            if (at + 2 >= a.size() || at + 2 >= b.size())
+                continue;
+            const int difference =
+                std::abs(a[at] - b[at]) + std::abs(a[at + 1] - b[at + 1]) + std::abs(a[at + 2] - b[at + 2]);
+            if (difference >= kPixelDifference)
+            {
+                ++changed;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    if (around != nullptr && changed > 0)
+        *around = Rect{left, top, right - left, bottom - top};
+    return changed;
+}
+
+int VisibleArea(const Rect& rect)
+{
+    const int w = std::min(kScreenWidth, rect.Right()) - std::max(0, rect.mX);
+    const int h = std::min(kScreenHeight, rect.Bottom()) - std::max(0, rect.mY);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool WildOrSame(const std::string& pattern, const std::string& value)
+{
+    return pattern == "*" || pattern == value;
+}
+
+} // namespace
+
+bool ScreenAllowance::Matches(const ScreenFault& fault) const
+{
+    return WildOrSame(mState, fault.mState) && WildOrSame(mWidget, fault.mWidget) && mCheck == fault.mCheck;
+}
+
+bool ParseScreenAllowances(const std::string& text, std::vector<ScreenAllowance>* allowances,
+                           std::string* error)
+{
+    allowances->clear();
+    std::istringstream lines(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(lines, raw))
+    {
+        ++line;
+        const size_t hash = raw.find('#');
+        std::istringstream in(hash == std::string::npos ? raw : raw.substr(0, hash));
+        std::string kind;
+        if (!(in >> kind))
+            continue;
+        ScreenAllowance allowance;
+        allowance.mLine = line;
+        std::string rest;
+        if ((kind != "placed" && kind != "open") ||
+            !(in >> allowance.mState >> allowance.mWidget >> allowance.mCheck) || (in >> rest))
+        {
+            *error = "line " + std::to_string(line) + ": takes placed|open STATE WIDGET CHECK # reason";
+            allowances->clear();
+            return false;
+        }
+        allowance.mOpen = kind == "open";
+        const size_t start =
+            hash == std::string::npos ? std::string::npos : raw.find_first_not_of(" #", hash);
+        if (start == std::string::npos)
+        {
+            *error = "line " + std::to_string(line) + ": gives no reason";
+            allowances->clear();
+            return false;
+        }
+        allowance.mReason = raw.substr(start);
+        allowances->push_back(allowance);
+    }
+    return true;
+}
+
+std::string ScreenWidgetName(Widget& widget)
+{
+    std::string name = WidgetClassName(widget);
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    std::string caption = button != nullptr ? Utf8(button->mLabel) : std::string();
+    if (auto* zozuva = dynamic_cast<ZozuvaButton*>(&widget); caption.empty() && zozuva != nullptr)
+        caption = Utf8(zozuva->mCaption);
+    if (!caption.empty())
+    {
+        std::replace(caption.begin(), caption.end(), ' ', '_');
+        std::replace(caption.begin(), caption.end(), '\n', '_');
+        return name + ":" + caption;
+    }
+    if (button != nullptr)
+        return name + "@" + std::to_string(button->mId);
+    return name;
+}
+
+namespace
+{
+
+// The top screen and what the manager holds in front of it, each visible widget with its holder.
+std::vector<Shown> TopLayer()
+{
+    std::vector<Shown> widgets;
+    DaraduvovApp* app = GetAppObject();
+    Widget* top = TopScreenWidget();
+    if (app == nullptr || top == nullptr || !app->mWidgetManager)
+        return widgets;
+    const auto& layer = app->mWidgetManager->mWidgets;
+    for (auto it = std::find(layer.begin(), layer.end(), top); it != layer.end(); ++it)
+        if (*it != nullptr)
+            VisibleWidgets(**it, nullptr, false, &widgets);
+    return widgets;
+}
+
+} // namespace
+
+std::vector<Widget*> PressableWidgets()
+{
+    std::vector<Widget*> pressable;
+    for (const Shown& entry : TopLayer())
+    {
+        Widget* widget = entry.mWidget;
+        const Rect rect = ScreenRect(*widget);
+        if (rect.mW > 0 && rect.mH > 0 && VisibleArea(rect) > 0 && Pressable(*widget))
+            pressable.push_back(widget);
+    }
+    return pressable;
+}
+
+Widget* FindPressable(const std::string& name)
+{
+    Widget* found = nullptr;
+    for (Widget* widget : PressableWidgets())
+    {
+        const std::string full = ScreenWidgetName(*widget);
+        const size_t colon = full.find(':');
+        if (full == name || (colon != std::string::npos && full.substr(colon + 1) == name))
+            found = widget;
+    }
+    return found;
+}
+
+ScreenChecker::ScreenChecker(std::vector<ScreenAllowance> allowances)
+    : mAllowances(std::move(allowances)), mUsed(mAllowances.size(), false)
+{
+    DuzuLoc::SetLookupObserver(
+        [this](int32_t id, const VezeString& text, const VezeString& asked)
+        {
+            // The table's texts break their lines with "&", which the screens turn into breaks.
+            VezeString shown = text;
+            std::replace(shown.begin(), shown.end(), L'&', L'\n');
+            if (shown == asked)
+                return;
+            std::lock_guard lock(mTextLock);
+            mTexts.emplace(id, std::make_pair(Utf8(text), Utf8(asked)));
+        });
+}
+
+ScreenChecker::~ScreenChecker()
+{
+    DuzuLoc::SetLookupObserver(nullptr);
+}
+
+void ScreenChecker::AddSound(const float* samples, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float level = std::fabs(samples[i]);
+        mSoundPeak = std::max(mSoundPeak, level);
+        if (level > 1.0f)
+        {
+            ++mLoudSamples;
+            mLoudPeak = std::max(mLoudPeak, level);
+        }
+    }
+}
+
+void ScreenChecker::CollectRunFaults(const std::string& state, std::vector<ScreenFault>* faults)
+{
+    {
+        std::lock_guard lock(mTextLock);
+        for (const auto& [id, texts] : mTexts)
+            faults->push_back(
+                {state, "text@" + std::to_string(id), "text",
+                 "shows " + Quoted(texts.first) + " where " + Quoted(texts.second) + " belongs"});
+        mTexts.clear();
+    }
+    if (mLoudSamples > 0)
+    {
+        char what[96];
+        std::snprintf(what, sizeof what, "%ld samples past full scale (peak %.2f)", mLoudSamples, mLoudPeak);
+        faults->push_back({state, "sound", "sound", what});
+        mLoudSamples = 0;
+        mLoudPeak = 0.0f;
+    }
+}
+
+std::vector<ScreenFault> ScreenChecker::Keep(const std::vector<ScreenFault>& faults)
+{
+    std::vector<ScreenFault> unexpected;
+    for (const ScreenFault& fault : faults)
+    {
+        bool allowed = false;
+        for (size_t i = 0; i < mAllowances.size(); ++i)
+            if (mAllowances[i].Matches(fault))
+            {
+                mUsed[i] = true;
+                allowed = true;
+            }
+        if (!allowed)
+            unexpected.push_back(fault);
+    }
+    mUnexpected.insert(mUnexpected.end(), unexpected.begin(), unexpected.end());
+    return unexpected;
+}
+
+std::vector<ScreenFault> ScreenChecker::Finish(const std::string& state)
+{
+    std::vector<ScreenFault> faults;
+    CollectRunFaults(state, &faults);
+    return Keep(faults);
+}
+
+std::vector<ScreenAllowance> ScreenChecker::Unused() const
+{
+    std::vector<ScreenAllowance> unused;
+    for (size_t i = 0; i < mAllowances.size(); ++i)
+        if (!mUsed[i])
+            unused.push_back(mAllowances[i]);
+    return unused;
+}
+
+std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppController& shell)
+{
+    ++mStates;
+    std::vector<ScreenFault> faults;
+    CollectRunFaults(state, &faults);
+    DaraduvovApp* app = GetAppObject();
+    Widget* top = TopScreenWidget();
+    if (app == nullptr || top == nullptr || !app->mWidgetManager)
+    {
+        faults.push_back({state, "-", "no-way-on", "no screen is on top"});
+        return Keep(faults);
+    }
+    const std::string topName = WidgetClassName(*top);
+    const std::vector<Shown> widgets = TopLayer();
+    const Rect screen{0, 0, kScreenWidth, kScreenHeight};
+    std::vector<std::pair<Widget*, Rect>> pressable;
+    for (const auto& [widget, parent, scrolled] : widgets)
+    {
+        const Rect rect = ScreenRect(*widget);
+        if (rect.mW <= 0 || rect.mH <= 0 || VisibleArea(rect) == 0)
+            continue;
+        const std::string name = ScreenWidgetName(*widget);
+        if (!scrolled && !rect.Inside(screen))
+            faults.push_back({state, name, "outside-screen", rect.Text() + " reaches past the screen"});
+        if (parent != nullptr && parent->mWidth > 0 && parent->mHeight > 0 &&
+            !rect.Inside(ScreenRect(*parent)))
+            faults.push_back({state, name, "outside-parent",
+                              rect.Text() + " reaches past " + WidgetClassName(*parent) + " " +
+                                  ScreenRect(*parent).Text()});
+        const std::string caption = CaptionFault(*widget);
+        if (!caption.empty())
+            faults.push_back({state, name, "caption", caption});
+        if (Pressable(*widget))
+            pressable.emplace_back(widget, rect);
+    }
+    for (size_t i = 0; i < pressable.size(); ++i)
+        for (size_t j = i + 1; j < pressable.size(); ++j)
+            if (pressable[i].second.Overlaps(pressable[j].second))
+                faults.push_back({state, ScreenWidgetName(*pressable[i].first), "overlap",
+                                  pressable[i].second.Text() + " overlaps " +
+                                      ScreenWidgetName(*pressable[j].first) + " " +
+                                      pressable[j].second.Text()});
+    // Each pressable button once hidden: what its rectangle shows then is the page behind.
+    int width = 0;
+    int height = 0;
+    RedrawFrame(shell);
+    const std::vector<uint8_t> shown = ReadFramePixels(shell, &width, &height);
+    int drawn = 0;
+    for (const auto& [widget, rect] : pressable)
+    {
+        widget->mVisible = false;
+        RedrawFrame(shell);
+        widget->mVisible = true;
+        const std::vector<uint8_t> hidden = ReadFramePixels(shell, &width, &height);
+        const int area = VisibleArea(rect);
+        const int changed = ChangedPixels(shown, hidden, width, rect);
+        if (changed < std::max(4.0, area * kDrawnShare))
+            faults.push_back({state, ScreenWidgetName(*widget), "not-drawn",
+                              rect.Text() + " shows the page behind it (" + std::to_string(changed) + " of " +
+                                  std::to_string(area) + " pixels differ)"});
+        else
+            ++drawn;
+    }
+    if (app->mBoard != nullptr && top == app->mBoard)
+    {
+        // The interface frames the play area: a frame without it differs there only where it
+        // lies over the field.
+        const TRect<int> play = app->mBoard->PlayAreaOnScreen();
+        app->mBoard->HideInterface(true);
+        RedrawFrame(shell);
+        app->mBoard->HideInterface(false);
+        const std::vector<uint8_t> bare = ReadFramePixels(shell, &width, &height);
+        const Rect field{play.mX, play.mY, play.mWidth, play.mHeight};
+        Rect covered;
+        const int changed = ChangedPixels(shown, bare, width, field, &covered);
+        if (changed > VisibleArea(field) * kCoveredShare)
+            faults.push_back({state, "interface", "field-covered",
+                              "the interface covers " + std::to_string(changed) +
+                                  " pixels of the play area " + field.Text() + " within " + covered.Text()});
+    }
+    RedrawFrame(shell);
+    if (drawn == 0 && topName != "MainMenu")
+        faults.push_back({state, topName, "no-way-on", "no drawn button leads back or on"});
+    return Keep(faults);
+}
+
+} // namespace Veze

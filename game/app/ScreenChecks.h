@@ -1,0 +1,109 @@
+// The checks a scripted run makes of a settled screen ("check NAME" steps with "--checks FILE"):
+// what the player sees of its widgets and frame, the texts it asked for and the sound it mixed.
+//
+// On the top layer (the topmost screen or dialog and whatever lies in front of it):
+//     outside-screen   a visible widget reaches past the 1024 x 768 screen
+//     outside-parent   a visible widget reaches past the widget that holds it
+//     caption          a button's caption is wider or taller than the button in its font
+//     overlap          two pressable buttons overlap
+//     not-drawn        a pressable button's rectangle shows the same pixels with the button hidden
+//     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
+// Over the whole run, reported at the next check:
+//     text             a numbered text shown differs from the wording its asker gives
+//     sound            mixed samples went past full scale
+//
+// The allowances file lists what the checks may find, one entry a line,
+//     KIND STATE WIDGET CHECK  # reason
+// KIND "placed" for what is meant to be so, "open" for a known fault being mended; STATE the
+// check's name or "*"; WIDGET the widget's name as the faults print it ("Class:Caption" with
+// spaces as "_", "Class@id" without a caption, "text@11" for text 11, "sound") or "*".
+#pragma once
+
+#include "framework/platform/host/Host.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class AppController;
+class Widget;
+
+struct ScreenFault
+{
+    std::string mState;
+    std::string mWidget;
+    std::string mCheck;
+    std::string mWhat;
+};
+
+struct ScreenAllowance
+{
+    bool mOpen = false;
+    std::string mState;
+    std::string mWidget;
+    std::string mCheck;
+    std::string mReason;
+    int mLine = 0;
+    bool Matches(const ScreenFault& fault) const;
+};
+
+// Parses an allowances file; false with "line N: ..." in *error.
+bool ParseScreenAllowances(const std::string& text, std::vector<ScreenAllowance>* allowances,
+                           std::string* error);
+
+// The name of a widget in the faults: its class, and its caption or id.
+std::string ScreenWidgetName(Widget& widget);
+// The pressable buttons and check boxes of the top layer that lie on the screen, back to front.
+std::vector<Widget*> PressableWidgets();
+// The last of them whose name (ScreenWidgetName) or caption (with "_" for spaces) is NAME.
+Widget* FindPressable(const std::string& name);
+
+// Collects the texts and sound between checks and checks each settled screen.
+class ScreenChecker
+{
+public:
+    // Starts watching the text lookups.
+    explicit ScreenChecker(std::vector<ScreenAllowance> allowances);
+    ~ScreenChecker();
+    ScreenChecker(const ScreenChecker&) = delete;
+    ScreenChecker& operator=(const ScreenChecker&) = delete;
+
+    // Mixed stereo samples of the run's sound since the last call.
+    void AddSound(const float* samples, size_t count);
+    // Checks the frame just drawn of the top layer and what came since the last check; the faults
+    // that no allowance names are returned and kept.
+    std::vector<ScreenFault> Check(const std::string& state, AppController& shell);
+    // The sound and texts after the last check, as a last check of STATE.
+    std::vector<ScreenFault> Finish(const std::string& state);
+
+    const std::vector<ScreenFault>& Unexpected() const { return mUnexpected; }
+    // The allowances no check has matched so far.
+    std::vector<ScreenAllowance> Unused() const;
+    int States() const { return mStates; }
+    float SoundPeak() const { return mSoundPeak; }
+
+private:
+    void CollectRunFaults(const std::string& state, std::vector<ScreenFault>* faults);
+    std::vector<ScreenFault> Keep(const std::vector<ScreenFault>& faults);
+
+    std::vector<ScreenAllowance> mAllowances;
+    std::vector<bool> mUsed;
+    std::vector<ScreenFault> mUnexpected;
+    int mStates = 0;
+    // Texts asked for since the last check whose table text differs from the asker's: id to
+    // (shown, asked).
+    std::mutex mTextLock;
+    std::map<int32_t, std::pair<std::string, std::string>> mTexts;
+    // Samples past full scale since the last check, and the loudest of them.
+    long mLoudSamples = 0;
+    float mLoudPeak = 0.0f;
+    float mSoundPeak = 0.0f;
+};
+
+} // namespace Veze

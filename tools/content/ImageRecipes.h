@@ -57,6 +57,13 @@ enum class Paint
     Mask,      // speech-bubble piece of the second edition; param selects
     Plate,     // framed dialog plate: heading and words from the label ("|" separated), a star
                // emblem and an empty trough along the bottom where the game draws a bar
+    Diploma,   // the new player's certificate
+    SlideTray, // a volume slider's plate: its label's place and the groove of its bar
+    SlideBar,  // a volume slider's bar, a tube across the middle of its height
+    Edition,   // the edition chooser's picture button, faces stacked; param 1 the second edition
+    Placed,    // a character (param) inside the part of its picture a screen shows
+    Room,      // the first edition's trophy room: walls, nails and shelves for its awards
+    StarBadge, // a stage badge with param stars, the same when mirrored
 };
 
 struct ImageSpec

@@ -13,6 +13,7 @@
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
+#include "game/screens/SunLayout.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/Audio.h"
@@ -311,6 +312,64 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     EXPECT_GE(plate->mWidth, 2 * END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X + bar->GetCelWidth());
     EXPECT_GT(plate->mHeight, END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y + bar->GetCelHeight());
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_BOTTOM_ID)->mHeight, 20 + 16);
+}
+
+TEST_F(LoadedBundle, TheSunsDiscSitsOnThePointItsGlowTurnsAbout)
+{
+    LoadAll();
+    constexpr int kHeight = 768;
+    const int pivotX = SunLayout::Scaled(SunLayout::kGlowPivotX, kHeight);
+    const int pivotY = SunLayout::Scaled(SunLayout::kGlowPivotY, kHeight);
+    const Image* glow = ImageOf(IMAGE_LOAD_SUNGLOW_LOAD_ID);
+    EXPECT_EQ(glow->mWidth, 2 * pivotX);
+    EXPECT_EQ(glow->mHeight, 2 * pivotY);
+    // Brightest where it turns, fading to nothing at its corners.
+    EXPECT_GT(PixelOf(Manager(), "IMAGE_LOAD_SUNGLOW_LOAD", pivotX, pivotY) >> 24,
+              PixelOf(Manager(), "IMAGE_LOAD_SUNGLOW_LOAD", pivotX / 2, pivotY) >> 24);
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_LOAD_SUNGLOW_LOAD", 0, 0) >> 24, 0u);
+    for (const char* disc : {"IMAGE_MM_BLANKSUN", "IMAGE_LOAD_SUNHEAD"})
+    {
+        SCOPED_TRACE(disc);
+        const Image* image = ImageOf(GetIdByStringId(disc));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(SunLayout::Scaled(SunLayout::kDiscOffsetX, kHeight) + image->mWidth / 2, pivotX);
+        EXPECT_EQ(SunLayout::Scaled(SunLayout::kDiscOffsetY, kHeight) + image->mHeight / 2, pivotY);
+        EXPECT_EQ(PixelOf(Manager(), disc, image->mWidth / 2, image->mHeight / 2) >> 24, 0xFFu);
+    }
+}
+
+TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
+{
+    LoadAll();
+    // The certificate, centred on the screen, holds the name field the dialog lays over it with
+    // a line under it, the date and the landed stamp.
+    const Image* certificate = ImageOf(IMAGE_CERTIFICATE_ID);
+    const int left = (SCREEN_WIDTH - certificate->mWidth) / 2;
+    EXPECT_GE(NEWUSER_CERTIFICATE_NAME_EDIT_X, left);
+    EXPECT_LE(NEWUSER_CERTIFICATE_NAME_EDIT_X + NEWUSER_CERTIFICATE_NAME_EDIT_W, left + certificate->mWidth);
+    EXPECT_EQ(NEWUSER_CERTIFICATE_DATE_X, certificate->mWidth / 2);
+    EXPECT_GT(certificate->mHeight, NEWUSER_CERTIFICATE_DATE_Y + 20);
+    EXPECT_LE(certificate->mHeight, SCREEN_HEIGHT);
+    const int stampRadius = ImageOf(IMAGE_MM_VOVOZE_APPROVEDSTAMP_ID)->mHeight / 2;
+    EXPECT_LT(NEWUSER_APPROVED_STAMP_Y + stampRadius, certificate->mHeight);
+    const int lineY = NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + 4;
+    const int lineX = NEWUSER_CERTIFICATE_NAME_EDIT_X - left + NEWUSER_CERTIFICATE_NAME_EDIT_W / 2;
+    const uint32_t onLine = PixelOf(Manager(), "IMAGE_CERTIFICATE", lineX, lineY);
+    const uint32_t paper = PixelOf(Manager(), "IMAGE_CERTIFICATE", lineX, lineY - 20);
+    EXPECT_LT(onLine & 0xFF, paper & 0xFF) << "a darker line to write the name on";
+
+    // The options dialog's DONE takes the orange button's size and cels on the blue picture.
+    EXPECT_EQ(ImageOf(IMAGE_BUTTON_ORANGE_ID)->mWidth, ImageOf(IMAGE_MM_BUTTON_BLUE_ID)->mWidth);
+    EXPECT_EQ(ImageOf(IMAGE_BUTTON_ORANGE_ID)->mHeight, ImageOf(IMAGE_MM_BUTTON_BLUE_ID)->mHeight);
+
+    // A volume slider: the bar runs through the knob's centre, and the backdrop drawn left of and
+    // above the slider covers the slider and the label's place.
+    const Image* bar = ImageOf(IMAGE_DLG_SLIDERHILIGHT_ID);
+    EXPECT_EQ(ZOZUVA_BUTTON_SLIDER_OFFSET_Y + bar->mHeight / 2, OPTIONS_SFX_SLIDER_H / 2);
+    const Image* backdrop = ImageOf(IMAGE_DLG_SLIDER_ID);
+    EXPECT_GE(backdrop->mWidth, -ZOZUVA_BUTTON_SLIDER_X + OPTIONS_SFX_SLIDER_OFFSET_W + bar->mWidth);
+    EXPECT_GE(backdrop->mHeight, -ZOZUVA_BUTTON_SLIDER_Y + OPTIONS_SFX_SLIDER_H);
+    EXPECT_GT(backdrop->mWidth, 2 * ZOZUVA_BUTTON_TEXT_OFFSET_X);
 }
 
 struct Decoded

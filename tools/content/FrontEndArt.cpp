@@ -1,8 +1,14 @@
 #include "tools/content/FrontEndArt.h"
 
 #include "game/app/LayoutConstants.h"
+#include "game/board/Ball.h"
+#include "game/board/Brick.h"
+#include "game/board/Poly.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Creature.h"
+#include "tools/levels/LevelDesigner.h"
+#include "tools/levels/LevelObjects.h"
+#include "tools/levels/LevelPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,13 +45,7 @@ void Tube(cairo_t* cr, double x, double w, double midY, double h, const Rgb& col
 {
     const double tube = h * 0.4;
     RoundedRect(cr, x, midY - tube / 2, w, tube, tube / 2);
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, midY - tube / 2, 0, midY + tube / 2);
-    const Rgb top = Lighter(colour, 0.35), bottom = Darker(colour, 0.25);
-    cairo_pattern_add_color_stop_rgb(shade, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(shade, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
+    FillVertical(cr, midY - tube / 2, midY + tube / 2, Lighter(colour, 0.35), Darker(colour, 0.25));
 }
 
 } // namespace
@@ -94,15 +94,10 @@ void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, boo
     cairo_save(cr);
     RoundedRect(cr, left, top, width, height, radius);
     cairo_clip(cr);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, top + height);
     const Rgb high = night ? RgbOf(0x0E1030) : Lighter(RgbOf(0x3FA9F5), 0.1);
     const Rgb low = night ? Mix(RgbOf(0x2A1F5A), colour, 0.4) : Mix(RgbOf(0xFFE2B0), colour, 0.2);
-    cairo_pattern_add_color_stop_rgb(sky, 0, high.r, high.g, high.b);
-    cairo_pattern_add_color_stop_rgb(sky, 1, low.r, low.g, low.b);
     cairo_rectangle(cr, left, top, width, height);
-    cairo_set_source(cr, sky);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sky);
+    FillVertical(cr, top, top + height, high, low);
     if (night)
     {
         for (int i = 0; i < 40; ++i)
@@ -190,14 +185,8 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
 {
     // Walls: warm panels under a picture rail, a skirting board and a floor.
     const double floorTop = h - 40;
-    cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, floorTop);
-    const Rgb top = RgbOf(0x3A2A4A), bottom = RgbOf(0x5A3E52);
-    cairo_pattern_add_color_stop_rgb(wall, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(wall, 1, bottom.r, bottom.g, bottom.b);
     cairo_rectangle(cr, 0, 0, w, floorTop);
-    cairo_set_source(cr, wall);
-    cairo_fill(cr);
-    cairo_pattern_destroy(wall);
+    FillVertical(cr, 0, floorTop, RgbOf(0x3A2A4A), RgbOf(0x5A3E52));
     for (double x = 64; x < w; x += 128)
     {
         cairo_move_to(cr, x, 0);
@@ -256,6 +245,64 @@ void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int sta
     }
 }
 
+void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
+                         bool secondEdition, int cel, int columns)
+{
+    const int stage = firstStage + cel / columns;
+    const int place = cel % columns;
+    const bool inEdition = secondEdition ? stage >= Levels::kFirstEditionStages && stage < Levels::kStages
+                                         : stage < Levels::kFirstEditionStages;
+    const Levels::LevelPlan* plan = nullptr;
+    if (inEdition)
+        for (const Levels::LevelPlan& candidate : Levels::AllLevelPlans())
+            if (candidate.mStage == stage && candidate.mIndex == place)
+                plan = &candidate;
+    if (plan == nullptr)
+        return;
+    cairo_rectangle(cr, x, y, w, h);
+    FillVertical(cr, y, y + h, RgbOf(plan->mSky), Mix(RgbOf(plan->mSky), RgbOf(plan->mAccent), 0.6));
+
+    // The play area scaled into the cel, centred.
+    const double scale = std::min(w / Levels::kFieldWidth, h / Levels::kFieldHeight);
+    const double left = x + (w - Levels::kFieldWidth * scale) / 2;
+    const double top = y + (h - Levels::kFieldHeight * scale) / 2;
+    for (const SmartPtr<PhysObj>& object : Levels::DesignLevel(*plan))
+    {
+        if (const auto* peg = dynamic_cast<const Ball*>(object.get()))
+        {
+            cairo_arc(cr, left + peg->GetXPos() * scale, top + peg->GetYPos() * scale,
+                      std::max(1.5, peg->GetRadius() * scale), 0, 2 * 3.14159265358979);
+            SetRgb(cr, Rgb{1, 1, 1});
+            cairo_fill(cr);
+        }
+        else if (const auto* shape = dynamic_cast<const Poly*>(object.get()))
+        {
+            const std::vector<VezeVector2>& points = shape->mRotatedPoints.size() == shape->mPoints.size()
+                                                         ? shape->mRotatedPoints
+                                                         : shape->mPoints;
+            if (points.empty())
+                continue;
+            const bool brick = dynamic_cast<const Brick*>(shape) != nullptr;
+            for (size_t k = 0; k < points.size(); ++k)
+            {
+                const double px = left + (shape->GetXPos() + points[k].x) * scale;
+                const double py = top + (shape->GetYPos() + points[k].y) * scale;
+                if (k == 0)
+                    cairo_move_to(cr, px, py);
+                else
+                    cairo_line_to(cr, px, py);
+            }
+            cairo_close_path(cr);
+            SetRgb(cr, brick ? Rgb{1, 1, 1} : Rgb{0.9, 0.9, 0.95}, brick ? 1.0 : 0.6);
+            cairo_fill(cr);
+        }
+    }
+    cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
+    SetRgb(cr, Rgb{1, 1, 1}, 0.4);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 int CertificateWidth()
 {
     // The date is centred on the certificate.
@@ -271,13 +318,8 @@ void PaintCertificate(cairo_t* cr, double w, double h)
 {
     // Paper: one soft gradient from edge to edge, a dark rim.
     RoundedRect(cr, 2, 2, w - 4, h - 4, 24);
-    cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, 0, h);
-    const Rgb light = RgbOf(0xFFF8E6), shade = RgbOf(0xEFE2C4);
-    cairo_pattern_add_color_stop_rgb(paper, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(paper, 1, shade.r, shade.g, shade.b);
-    cairo_set_source(cr, paper);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(paper);
+    FillVertical(cr, 0, h, RgbOf(0xFFF8E6), RgbOf(0xEFE2C4));
+    RoundedRect(cr, 2, 2, w - 4, h - 4, 24);
     SetRgb(cr, RgbOf(0x6B5B45));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);

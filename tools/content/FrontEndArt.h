@@ -44,6 +44,12 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h);
 // A stage badge: a medal with as many stars as its stage, set round it symmetrically so that the
 // room's mirrored copy looks the same.
 void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int stars);
+// One cel of a level picker's thumbnail sheet: the level of that stage and place, drawn small
+// from the objects its level file is made of (pegs, bricks, shapes) over its background colour.
+// Rows are stages from firstStage, columns the levels of a stage; a cel past the edition's last
+// stage stays empty.
+void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
+                         bool secondEdition, int cel, int columns);
 void PaintSliderBackdrop(cairo_t* cr, double w, double h, const Rgb& colour);
 void PaintSliderBar(cairo_t* cr, double w, double h, const Rgb& colour);
 

@@ -1383,6 +1383,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::Placed:
         PaintPlacedCreature(cr, s.mId, c.w, c.h, s.mParam);
         break;
+    case Paint::LevelMap:
+        PaintLevelThumbnail(cr, c.x, c.y, c.w, c.h, s.mParam, s.mLabel == "II", c.index, s.mCols);
+        break;
     case Paint::Room:
         PaintTrophyRoom(cr, c.w, c.h);
         break;

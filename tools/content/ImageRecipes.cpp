@@ -395,10 +395,6 @@ void AddScreens(Table& t)
     t.Add("IMAGE_SCREENFRAMELEFT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_SCREENFRAMERIGHT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_HELP_ICONS", 12 * 64, 4 * 64, 4, 12, Paint::Icons, kSky);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kSky);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kTeal, "", 6);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kViolet, "", 12);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kCoral, "", 18);
     t.Add("IMAGE_LOAD_BACK", 1024, 768, 1, 1, Paint::Scene, kSky, "", 2);
     t.Add("IMAGE_LOAD_BALL", 64, 64, 1, 1, Paint::Orb, 0xD8DCE8);
     t.Add("IMAGE_LOAD_HILL", 1024, 256, 1, 1, Paint::Scene, kLeaf, "", 3);
@@ -460,6 +456,12 @@ void AddFrontEnd(Table& t)
     t.Add("IMAGE_TR_BADGE10_TROPHY_STAGES", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kSky);
     t.Add("IMAGE_TR_BADGE11_TROPHY_CHALLENGES", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kCoral);
     t.Add("IMAGE_TR_BADGE12_TROPHY_GRANDMASTER", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kGold);
+    // The level pickers' thumbnails, a row of five levels per stage, drawn from each level's design:
+    // the first edition's eleven stages on two sheets, the second edition's twelve on two more.
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kSky, "I", 0);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kTeal, "I", 6);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kViolet, "II", 11);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kCoral, "II", 17);
     t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[9].mColour, "", 9);
     t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[7].mColour, "", 7);
     t.Add("IMAGE_CERTIFICATE", CertificateWidth(), CertificateHeight(), 1, 1, Paint::Diploma, 0xFFF4DC);

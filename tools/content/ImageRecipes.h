@@ -64,6 +64,8 @@ enum class Paint
     Placed,    // a character (param) inside the part of its picture a screen shows
     Room,      // the first edition's trophy room: walls, nails and shelves for its awards
     StarBadge, // a stage badge with param stars, the same when mirrored
+    LevelMap,  // level thumbnails from the level designs: rows stages from param, label "II" for
+               // the second edition
 };
 
 struct ImageSpec

@@ -124,7 +124,7 @@ protected:
     }
 
     // Pixels of the approval stamp's coral where it lands on the certificate.
-    static int StampPixels(GameDriver& game, const Widget& certificate)
+    static int StampPixels(GameDriver& game, Widget& certificate)
     {
         const TPoint<int> at = certificate.GetAbsPos();
         int count = 0;

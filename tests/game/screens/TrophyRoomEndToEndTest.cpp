@@ -162,7 +162,7 @@ TEST_F(TrophyRoomEndToEndTest, TheRoomRevealsNewAwardsAndBackReturnsToTheMenu)
 }
 
 // How many pixels of the button's rectangle are the orange of its picture: a page's BACK is drawn.
-int OrangePixels(GameDriver& game, const Widget& button)
+int OrangePixels(GameDriver& game, Widget& button)
 {
     const TPoint<int> at = button.GetAbsPos();
     int count = 0;

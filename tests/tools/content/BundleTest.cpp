@@ -370,6 +370,26 @@ TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
     EXPECT_GE(backdrop->mWidth, -ZOZUVA_BUTTON_SLIDER_X + OPTIONS_SFX_SLIDER_OFFSET_W + bar->mWidth);
     EXPECT_GE(backdrop->mHeight, -ZOZUVA_BUTTON_SLIDER_Y + OPTIONS_SFX_SLIDER_H);
     EXPECT_GT(backdrop->mWidth, 2 * ZOZUVA_BUTTON_TEXT_OFFSET_X);
+
+    // Each thumbnail is its own level's picture; the sheet's row after the edition's last stage
+    // stays empty.
+    const Image* thumbs = ImageOf(IMAGE_LS_THUMBNAILS_GORVEL_ID);
+    const int cw = thumbs->GetCelWidth(), ch = thumbs->GetCelHeight();
+    auto cel = [&](const char* sheet, int col, int row)
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < ch; y += 2)
+            for (int x = 0; x < cw; x += 2)
+                pixels.push_back(PixelOf(Manager(), sheet, col * cw + x, row * ch + y));
+        return pixels;
+    };
+    const std::vector<uint32_t> first = cel("IMAGE_LS_THUMBNAILS_GORVEL", 0, 0);
+    EXPECT_NE(first, cel("IMAGE_LS_THUMBNAILS_GORVEL", 1, 0));
+    EXPECT_NE(first, cel("IMAGE_LS_THUMBNAILS_GORVEL", 0, 1));
+    EXPECT_NE(first, cel("IMAGE_LS_THUMBNAILS_VOVOZE", 0, 0));
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 5 * ch + ch / 2) >> 24, 0u)
+        << "the first edition has eleven stages";
+    EXPECT_GT(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 4 * ch + ch / 2) >> 24, 0u);
 }
 
 struct Decoded

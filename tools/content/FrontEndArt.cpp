@@ -303,6 +303,31 @@ void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, in
     cairo_stroke(cr);
 }
 
+void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour)
+{
+    constexpr double kLine = 3;
+    const double inset = kLine / 2;
+    RoundedRect(cr, inset, inset, w - kLine, h - kLine, kThumbCornerSize);
+    SetRgb(cr, colour);
+    cairo_set_line_width(cr, kLine);
+    cairo_stroke(cr);
+}
+
+void PaintThumbCorner(cairo_t* cr, double size, int corner)
+{
+    // The square less the quarter disc centred on its inner corner.
+    const bool right = corner == 1 || corner == 3;
+    const bool bottom = corner >= 2;
+    const double cx = right ? 0 : size;
+    const double cy = bottom ? 0 : size;
+    cairo_rectangle(cr, 0, 0, size, size);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, size, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetRgb(cr, RgbOf(0xFFFFFF));
+    cairo_fill(cr);
+}
+
 int CertificateWidth()
 {
     // The date is centred on the certificate.

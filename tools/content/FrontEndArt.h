@@ -50,6 +50,13 @@ void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int sta
 // stage stays empty.
 void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
                          bool secondEdition, int cel, int columns);
+// A level thumbnail's cel; the details panel shows one as its picture, rounded off by corner
+// pieces kThumbCornerSize square and framed by a ring as large as the picture.
+constexpr int kThumbWidth = 96;
+constexpr int kThumbHeight = 72;
+constexpr int kThumbCornerSize = 8;
+void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour);
+void PaintThumbCorner(cairo_t* cr, double size, int corner);
 void PaintSliderBackdrop(cairo_t* cr, double w, double h, const Rgb& colour);
 void PaintSliderBar(cairo_t* cr, double w, double h, const Rgb& colour);
 

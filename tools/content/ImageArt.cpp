@@ -1392,6 +1392,12 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::StarBadge:
         PaintStageBadge(cr, c.w, c.h, RgbOf(s.mColour), s.mParam);
         break;
+    case Paint::ThumbRing:
+        PaintThumbRing(cr, c.w, c.h, RgbOf(s.mColour));
+        break;
+    case Paint::ThumbTrim:
+        PaintThumbCorner(cr, c.w, s.mParam);
+        break;
     case Paint::Edition:
         PaintEditionButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1 && c.count > 1, s.mParam == 1,
                            RgbOf(s.mColour), s.mLabel.c_str());

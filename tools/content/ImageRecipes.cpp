@@ -3,6 +3,7 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
+#include "game/app/LayoutConstants.h"
 #include "game/effects/FinaleAlphabet.h"
 #include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
@@ -211,11 +212,6 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_SLIDERORB", 32, 32, 1, 1, Paint::Orb, kGold);
     t.Add("IMAGE_DLG_TEXTBOX", 48, 48, 3, 3, Paint::Box, 0xF0F0F6, "", 4);
     t.Add("IMAGE_DLG_TEXTRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
-    t.Add("IMAGE_DLG_THUMBCORNER_BL", 32, 32, 1, 1, Paint::Frame, kGold, "", 2);
-    t.Add("IMAGE_DLG_THUMBCORNER_BR", 32, 32, 1, 1, Paint::Frame, kGold, "", 3);
-    t.Add("IMAGE_DLG_THUMBCORNER_TL", 32, 32, 1, 1, Paint::Frame, kGold, "", 0);
-    t.Add("IMAGE_DLG_THUMBCORNER_TR", 32, 32, 1, 1, Paint::Frame, kGold, "", 1);
-    t.Add("IMAGE_DLG_THUMBFRAME", 48, 48, 3, 3, Paint::Box, kGold, "", 3);
     for (int i = 0; i < 12; ++i)
         t.Add("IMAGE_FEVERSTAR" + Two(i), 32, 32, 1, 1, Paint::Star, kZid[i % 4], "", 5);
     t.Add("IMAGE_FEVERSTAR_BLUE", 32, 32, 1, 1, Paint::Star, kSky, "", 5);
@@ -458,10 +454,26 @@ void AddFrontEnd(Table& t)
     t.Add("IMAGE_TR_BADGE12_TROPHY_GRANDMASTER", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kGold);
     // The level pickers' thumbnails, a row of five levels per stage, drawn from each level's design:
     // the first edition's eleven stages on two sheets, the second edition's twelve on two more.
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kSky, "I", 0);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kTeal, "I", 6);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kViolet, "II", 11);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * 96, 6 * 72, 6, 5, Paint::LevelMap, kCoral, "II", 17);
+    // The details panel's picture is a thumbnail cel less the panel's trim: its ring and the
+    // corners that round it off (white, tinted with the panel's colour) fit it exactly.
+    t.Add("IMAGE_DLG_THUMBFRAME", kThumbWidth - IPAD_THUMB_FRAME_OFFSET_W,
+          kThumbHeight - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
+    t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 0);
+    t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 1);
+    t.Add("IMAGE_DLG_THUMBCORNER_BL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 2);
+    t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 3);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kSky, "I",
+          0);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kTeal, "I",
+          6);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kViolet,
+          "II", 11);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kCoral,
+          "II", 17);
     t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[9].mColour, "", 9);
     t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[7].mColour, "", 7);
     t.Add("IMAGE_CERTIFICATE", CertificateWidth(), CertificateHeight(), 1, 1, Paint::Diploma, 0xFFF4DC);

@@ -66,6 +66,8 @@ enum class Paint
     StarBadge, // a stage badge with param stars, the same when mirrored
     LevelMap,  // level thumbnails from the level designs: rows stages from param, label "II" for
                // the second edition
+    ThumbRing, // the ring round the details panel's picture, clear inside
+    ThumbTrim, // the outside of one rounded corner of that picture; param 0 to 3: TL, TR, BL, BR
 };
 
 struct ImageSpec

@@ -22,13 +22,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include "tests/support/SourceRoot.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -390,6 +390,39 @@ TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 5 * ch + ch / 2) >> 24, 0u)
         << "the first edition has eleven stages";
     EXPECT_GT(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 4 * ch + ch / 2) >> 24, 0u);
+}
+
+TEST_F(LoadedBundle, TheDetailsPanelsRingAndCornersOnlyEdgeItsPicture)
+{
+    LoadAll();
+    // The panel's picture is a thumbnail cel less its trim; the ring is that size and clear
+    // inside, the corner pieces are small and clear where the picture shows.
+    const Image* thumbs = ImageOf(IMAGE_LS_THUMBNAILS_GORVEL_ID);
+    const Image* ring = ImageOf(IMAGE_DLG_THUMBFRAME_ID);
+    EXPECT_EQ(ring->mWidth, thumbs->GetCelWidth() - IPAD_THUMB_FRAME_OFFSET_W);
+    EXPECT_EQ(ring->mHeight, thumbs->GetCelHeight() - IPAD_THUMB_FRAME_OFFSET_H);
+    EXPECT_GT(PixelOf(Manager(), "IMAGE_DLG_THUMBFRAME", ring->mWidth / 2, 1) >> 24, 0u);
+    for (int x : {8, ring->mWidth / 2, ring->mWidth - 9})
+        for (int y : {8, ring->mHeight / 2, ring->mHeight - 9})
+            EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_THUMBFRAME", x, y) >> 24, 0u) << x << "," << y;
+    struct Corner
+    {
+        const char* mId;
+        int mOuterX, mOuterY;
+    };
+    for (const Corner& c :
+         {Corner{"IMAGE_DLG_THUMBCORNER_TL", 0, 0}, Corner{"IMAGE_DLG_THUMBCORNER_TR", 1, 0},
+          Corner{"IMAGE_DLG_THUMBCORNER_BL", 0, 1}, Corner{"IMAGE_DLG_THUMBCORNER_BR", 1, 1}})
+    {
+        SCOPED_TRACE(c.mId);
+        const Image* corner = ImageOf(GetIdByStringId(c.mId));
+        ASSERT_NE(corner, nullptr);
+        EXPECT_LE(corner->mWidth, ring->mWidth / 8);
+        EXPECT_LE(corner->mHeight, ring->mHeight / 8);
+        const int last = corner->mWidth - 1;
+        EXPECT_GT(PixelOf(Manager(), c.mId, c.mOuterX * last, c.mOuterY * last) >> 24, 0u);
+        EXPECT_EQ(PixelOf(Manager(), c.mId, (1 - c.mOuterX) * last, (1 - c.mOuterY) * last) >> 24, 0u);
+    }
 }
 
 struct Decoded

@@ -220,7 +220,7 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
         {IMAGE_DLG_SELECTORFRAME_ID, 3, 3, 3, 3},
         {IMAGE_DLG_DIALOGBOX_ID, 3, 3, 3, 3},
         {IMAGE_DLG_TEXTBOX_ID, 3, 3, 3, 3},
-        {IMAGE_DLG_THUMBFRAME_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_THUMBFRAME_ID, 1, 1, 1, 1},
         {IMAGE_CHR_CHARACTERS_ID, 2, 2, 7, 7},
         {IMAGE_HELP_ICONS_ID, 4, 64, 12, 64},
         {IMAGE_TIPARROW_ID, 1, 1, 2, 2},

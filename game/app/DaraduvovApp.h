@@ -145,6 +145,8 @@ public:
     // Music.
     void PlayMusic(int id, bool loop);
     void PlayMenuMusic();
+    // The menu music follows the opening once it has ended while the name dialog is up.
+    void FollowOpeningMusic();
     void StopMusic();
 
     // Screen switching.
@@ -387,6 +389,8 @@ public:
     int mFirstLaunchYear = 0;
     bool mFirstLaunchDayPassed = false;
     bool mMenuMusicOn = false;
+    // The opening is the track in play and no one stopped it: the menu music follows its end.
+    bool mOpeningToFollow = false;
     // Where the level picker's grid was when a level started, and the challenge picker's grid's y.
     int mLevelScreenPosX = 0;
     int mLevelScreenPosY = 0;

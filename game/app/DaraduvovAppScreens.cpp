@@ -19,6 +19,7 @@ void DaraduvovApp::PlayMusic(int id, bool loop)
 {
     const int previous = mCurMusicTrack;
     mCurMusicTrack = id;
+    mOpeningToFollow = id == kTrackOpening;
     if (!mMusicInterface)
         return;
     if (previous != id)
@@ -37,13 +38,24 @@ void DaraduvovApp::PlayMenuMusic()
 void DaraduvovApp::StopMusic()
 {
     mMenuMusicOn = false;
+    mOpeningToFollow = false;
     if (mMusicInterface)
         mMusicInterface->StopMusic(0.0f);
+}
+
+void DaraduvovApp::FollowOpeningMusic()
+{
+    // The opening plays once; a first start may still wait for the player's name after it ends.
+    if (!mOpeningToFollow || !mMusicInterface || GetDialog(kCreateUserDialogId) == nullptr)
+        return;
+    if (!mMusicInterface->IsPlaying(kTrackOpening))
+        PlayMenuMusic();
 }
 
 bool DaraduvovApp::UpdateFrames()
 {
     VezeApp::UpdateFrames();
+    FollowOpeningMusic();
     // After the tree's update and the tick's deferred deletions.
     mWidgetMover->Update();
     // Making a large picture's texture takes a good part of a frame: one a frame at most.

@@ -168,9 +168,20 @@ void NewUserDialog::Draw(Graphics* g)
         DeferOverlay(0);
 }
 
+Image* NewUserDialog::StampImage() const
+{
+    // Each edition's main menu brings its own stamp; a first start shows the first edition's.
+    Image* second = IMAGE_MM_VOVOZE_APPROVEDSTAMP;
+    Image* first = IMAGE_MM_APPROVEDSTAMP;
+    if (mApp->mVovozeSkin)
+        return second != nullptr ? second : first;
+    return first != nullptr ? first : second;
+}
+
 void NewUserDialog::DrawOverlay(Graphics* g)
 {
-    if (mStampCount <= 0 || IMAGE_MM_VOVOZE_APPROVEDSTAMP == nullptr)
+    Image* stamp = StampImage();
+    if (mStampCount <= 0 || stamp == nullptr)
         return;
     Transform transform;
     if (mStampCount < kStampGrowCount)
@@ -178,8 +189,7 @@ void NewUserDialog::DrawOverlay(Graphics* g)
         const float scale = 1.0f + 2.0f * (1.0f - static_cast<float>(mStampCount) / kStampGrowCount);
         transform.Scale(scale, scale);
     }
-    g->DrawImageTransform(IMAGE_MM_VOVOZE_APPROVEDSTAMP, transform,
-                          static_cast<float>(NEWUSER_APPROVED_STAMP_X),
+    g->DrawImageTransform(stamp, transform, static_cast<float>(NEWUSER_APPROVED_STAMP_X),
                           static_cast<float>(NEWUSER_APPROVED_STAMP_Y));
 }
 

@@ -15,6 +15,7 @@ namespace Veze
 {
 
 class DaraduvovApp;
+class Image;
 
 // The date of LOCAL written by PATTERN: y, m and d (either case) become the year, month and day
 // without leading zeros; any other character is copied.
@@ -63,6 +64,8 @@ public:
 
 private:
     void CloseAfterStamp();
+    // The approval stamp of the skin in play, or the other when that one is not loaded.
+    Image* StampImage() const;
 };
 
 } // namespace Veze

@@ -1,7 +1,6 @@
 #include "game/screens/FrontEndPage.h"
 
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/Image.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCommon.h"
@@ -11,19 +10,11 @@ namespace Veze
 
 ZozuvaButton* MakeOrangeButton(int id, ButtonListener* listener, const VezeString& label)
 {
+    // The half button brings the label's font: a button with a label and no font draws nothing.
     Image* image = IMAGE_BUTTON_ORANGE;
-    auto* button = new ZozuvaButton(image, id, listener);
-    button->mLabel = label;
+    ZozuvaButton* button = MakeHalfButton(image, nullptr, id, listener, label);
     button->mButtonImage = image;
     button->mComponentImage = image;
-    if (image == nullptr)
-        return button;
-    const int w = image->GetWidth();
-    const int h = image->GetHeight() / 2;
-    button->Resize(button->mX, button->mY, w, h);
-    button->mNormalRect = TRect<int>(0, 0, w, h);
-    button->mOverRect = button->mNormalRect;
-    button->mDownRect = TRect<int>(0, h, w, h);
     return button;
 }
 

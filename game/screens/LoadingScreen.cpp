@@ -15,6 +15,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/data/PlayerFiles.h"
+#include "game/screens/SunLayout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -403,9 +404,11 @@ void LoadingScreen::DrawSky(Graphics* g)
         g->DrawImage(IMAGE_LOAD_SUNGLOW_LOAD, SX(-36), S(sunY));
         return;
     }
-    g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, SX(-36), S(sunY), DegToRad(mGlowAngle), S(394), S(383));
+    g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, SX(-36), S(sunY), DegToRad(mGlowAngle),
+                        S(SunLayout::kGlowPivotX), S(SunLayout::kGlowPivotY));
     if (IMAGE_LOAD_SUNHEAD != nullptr)
-        g->DrawImage(IMAGE_LOAD_SUNHEAD, SX(283), S(sunY + 307));
+        g->DrawImage(IMAGE_LOAD_SUNHEAD, SX(-36 + SunLayout::kDiscOffsetX),
+                     S(sunY + SunLayout::kDiscOffsetY));
 }
 
 void LoadingScreen::DrawLogo(Graphics* g, float y)

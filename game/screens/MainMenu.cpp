@@ -16,6 +16,9 @@
 #include "game/app/ZozuvaDialog.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/screens/SunLayout.h"
+
+#include <algorithm>
 
 namespace Veze
 {
@@ -32,7 +35,7 @@ const Color kWelcomeColor(0x86, 0x06, 0x5D);
 
 int Scene(int v)
 {
-    return static_cast<int>(v * static_cast<double>(gPhysicalDisplayHeight) / 600.0);
+    return SunLayout::Scaled(v, gPhysicalDisplayHeight);
 }
 
 } // namespace
@@ -113,6 +116,13 @@ ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
     return button;
 }
 
+int MainMenu::BottomButtonWidth()
+{
+    // The authored width is wider than the step between the two columns; the buttons are narrowed
+    // so that the columns stand apart instead of overlapping.
+    return std::min(MAINMENU_BUTTON_W, MAINMENU_HORIZONTAL_BUTTONS_GAP - kBottomButtonSpacing);
+}
+
 void MainMenu::Layout()
 {
     const int h = mAdventureButton->mHeight;
@@ -125,10 +135,11 @@ void MainMenu::Layout()
     const int bh = mStatsButton->mHeight;
     const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
     const int y0 = SCREEN_HEIGHT - 2 * bh - 10;
-    mStatsButton->Resize(x0, y0, MAINMENU_BUTTON_W, bh);
-    mTrophiesButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0, MAINMENU_BUTTON_W, bh);
-    mReplaysButton->Resize(x0, y0 + bh, MAINMENU_BUTTON_W, bh);
-    mOptionsButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0 + bh, MAINMENU_BUTTON_W, bh);
+    const int bw = BottomButtonWidth();
+    mStatsButton->Resize(x0, y0, bw, bh);
+    mTrophiesButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0, bw, bh);
+    mReplaysButton->Resize(x0, y0 + bh, bw, bh);
+    mOptionsButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0 + bh, bw, bh);
 
     if (VovozeSkin())
         mMoreGamesButton->Move(MAINMENU_VOVOZE_MOREGAMES_BUTTON_X,
@@ -332,9 +343,11 @@ void MainMenu::Draw(Graphics* g)
     {
         if (IMAGE_LOAD_SUNGLOW_LOAD != nullptr)
             g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scene(MAIN_MENU_SUN_X), Scene(MAIN_MENU_SUN_Y),
-                                DegToRad(0.05f * static_cast<float>(mSunTicks)), Scene(394), Scene(383));
+                                DegToRad(0.05f * static_cast<float>(mSunTicks)),
+                                Scene(SunLayout::kGlowPivotX), Scene(SunLayout::kGlowPivotY));
         if (IMAGE_MM_BLANKSUN != nullptr)
-            g->DrawImage(IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + 319), Scene(MAIN_MENU_SUN_Y + 307));
+            g->DrawImage(IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + SunLayout::kDiscOffsetX),
+                         Scene(MAIN_MENU_SUN_Y + SunLayout::kDiscOffsetY));
         if (IMAGE_MM_DROSK != nullptr)
             g->DrawImage(IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight());
     }

@@ -38,6 +38,10 @@ class MainMenu : public Widget, public ButtonListener
 public:
     // The dialog id of the locked-mode notice.
     static constexpr int kLockedDialogId = DialogId::kLocked;
+    // The space between the two columns of bottom buttons (Stats and Replays, Trophies and Options).
+    static constexpr int kBottomButtonSpacing = 10;
+    // The width of each bottom button.
+    static int BottomButtonWidth();
 
     explicit MainMenu(DaraduvovApp* app);
     ~MainMenu() override;

@@ -263,6 +263,16 @@ void Text(cairo_t* cr, const std::string& text, double x, double y, double size,
     cairo_restore(cr);
 }
 
+void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom)
+{
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
+}
+
 double Hash(int a, int b)
 {
     uint32_t h = uint32_t(a) * 2654435761u ^ uint32_t(b) * 2246822519u;

@@ -5,6 +5,7 @@
 #include "tools/content/Canvas.h"
 #include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
+#include "tools/content/FrontEndArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
 
@@ -423,8 +424,12 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
     }
     else
     {
-        Glow(cr, c.x + c.w * 0.2, c.y + c.h * 0.22, c.Min() * 0.3, RgbOf(0xFFE27A), 0.8);
-        Orb(cr, c.x + c.w * 0.2, c.y + c.h * 0.22, c.Min() * 0.08, RgbOf(0xFFC845));
+        // The loading screen and the main menu draw their own turning sun over their backdrops.
+        if (s.mParam == 4)
+        {
+            Glow(cr, c.x + c.w * 0.2, c.y + c.h * 0.22, c.Min() * 0.3, RgbOf(0xFFE27A), 0.8);
+            Orb(cr, c.x + c.w * 0.2, c.y + c.h * 0.22, c.Min() * 0.08, RgbOf(0xFFC845));
+        }
         for (int i = 0; i < 5; ++i)
         {
             const double cx = c.x + Hash(i, 7) * c.w, cy = c.y + c.h * (0.1 + 0.25 * Hash(i, 8));
@@ -1102,19 +1107,12 @@ void PaintFrame(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_stroke(cr);
         return;
     }
-    // Certificate or framed screen.
+    // A framed screen.
     Panel(cr, c.x, c.y, c.w, c.h, 24, base);
     RoundedRect(cr, c.x + 20, c.y + 20, c.w - 40, c.h - 40, 16);
     SetRgb(cr, RgbOf(0xF5B841));
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    if (s.mParam == 5)
-    {
-        Text(cr, "CERTIFICATE", c.Cx(), c.y + c.h * 0.2, c.h * 0.09, RgbOf(0x3B4FA8), true, 0, c.w * 0.7);
-        Text(cr, "of bouncing excellence", c.Cx(), c.y + c.h * 0.32, c.h * 0.05, RgbOf(0x3B4FA8), false);
-        Orb(cr, c.x + c.w * 0.8, c.y + c.h * 0.76, c.h * 0.09, RgbOf(0xFF6F59));
-        DrawCreature(cr, 0, c.x + c.w * 0.2, c.y + c.h * 0.74, c.h * 0.22, 0.3, true);
-    }
 }
 
 // Pieces of the second edition's speech bubble: corners, edges, centre and pointers.
@@ -1244,7 +1242,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         PaintBrick(cr, s, c);
         break;
     case Paint::Glow:
-        Glow(cr, c.Cx(), c.Cy(), c.Min() * 0.5, RgbOf(s.mColour), s.mColour == 0 ? 0.6 : 1.0);
+        // A param gives the radius where the glow is smaller than its picture.
+        Glow(cr, c.Cx(), c.Cy(), s.mParam > 0 ? s.mParam : c.Min() * 0.5, RgbOf(s.mColour),
+             s.mColour == 0 ? 0.6 : 1.0);
         break;
     case Paint::Pulse:
         PaintPulse(cr, s, c);
@@ -1374,6 +1374,37 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Interface:
         PaintInterfacePiece(cr, s, c.x, c.y, c.w, c.h, c.index, c.count);
+        break;
+    case Paint::Diploma:
+        PaintCertificate(cr, c.w, c.h);
+        break;
+    case Paint::SlideTray:
+        PaintSliderBackdrop(cr, c.w, c.h, RgbOf(s.mColour));
+        break;
+    case Paint::SlideBar:
+        PaintSliderBar(cr, c.w, c.h, RgbOf(s.mColour));
+        break;
+    case Paint::Placed:
+        PaintPlacedCreature(cr, s.mId, c.w, c.h, s.mParam);
+        break;
+    case Paint::LevelMap:
+        PaintLevelThumbnail(cr, c.x, c.y, c.w, c.h, s.mParam, s.mLabel == "II", c.index, s.mCols);
+        break;
+    case Paint::Room:
+        PaintTrophyRoom(cr, c.w, c.h);
+        break;
+    case Paint::StarBadge:
+        PaintStageBadge(cr, c.w, c.h, RgbOf(s.mColour), s.mParam);
+        break;
+    case Paint::ThumbRing:
+        PaintThumbRing(cr, c.w, c.h, RgbOf(s.mColour));
+        break;
+    case Paint::ThumbTrim:
+        PaintThumbCorner(cr, c.w, s.mParam);
+        break;
+    case Paint::Edition:
+        PaintEditionButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1 && c.count > 1, s.mParam == 1,
+                           RgbOf(s.mColour), s.mLabel.c_str());
         break;
     }
     cairo_restore(cr);

@@ -3,9 +3,12 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
+#include "game/app/LayoutConstants.h"
 #include "game/effects/FinaleAlphabet.h"
+#include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
 #include "tools/content/InterfaceArt.h"
+#include "tools/content/FrontEndArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -143,7 +146,6 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
     t.Add("IMAGE_DLG_QUESTIONMARK", 64, 64, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_DLG_REPLAY_LOGO_GORVEL", 96, 48, 1, 1, Paint::Logo, kSky, "I");
-    t.Add("IMAGE_DLG_SLIDERHILIGHT", 256, 16, 1, 1, Paint::Meter, kGold, "", 2);
     t.Add("IMAGE_DLG_STAGEBULLET", 16, 16, 1, 1, Paint::Orb, kGold);
     t.Add("IMAGE_EMBER", 8 * 16, 16, 1, 8, Paint::Particle, 0xFF9A3A);
     t.Add("IMAGE_FEVERGLOWSTAR", 64, 64, 1, 1, Paint::Sparkle, 0xFFF2B0);
@@ -196,7 +198,6 @@ void AddDialog(Table& t)
     t.Add("IMAGE_STORY_TROPHYREVEAL", 256, 256, 1, 1, Paint::Ray, kGold, "", 1);
 
     // Frames, bullets and buttons of the dialogs (sheet two).
-    t.Add("IMAGE_DLG_BLUEFRAME", 48, 48, 3, 3, Paint::Box, kSky);
     t.Add("IMAGE_DLG_BULLET", 16, 16, 1, 1, Paint::Star, kGold, "", 4);
     // Check boxes are drawn as boxes of three columns as long as their labels: the tick sits in
     // the left column, the middle one repeats.
@@ -206,9 +207,7 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_BUTTON_VOVOZE", 160, 2 * 56, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
     // The edition chooser centres its two big buttons only when they are two thirds of its inner
     // width (672 at this layout) wide.
-    t.Add("IMAGE_DLG_BUTTON_VOVOZE_BIG", 448, 2 * 80, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
     t.Add("IMAGE_DLG_BUTTON_GORVEL", 160, 2 * 56, 2, 1, Paint::Button, kSky, "EDITION I", 1);
-    t.Add("IMAGE_DLG_BUTTON_GORVEL_BIG", 448, 2 * 80, 2, 1, Paint::Button, kSky, "EDITION I", 1);
     t.Add("IMAGE_DLG_GROUPRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
     t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, "<");
     t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, ">");
@@ -219,15 +218,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", 64, 56, 1, 1, Paint::Meter, 0x000000, "", 5);
     t.Add("IMAGE_DLG_SCROLL_INDICATOR", 8, 24, 3, 1, Paint::Box, 0xE0E6F0, "", 2);
     t.Add("IMAGE_DLG_SELECTORFRAME", 60, 60, 3, 3, Paint::Box, kGold, "", 3);
-    t.Add("IMAGE_DLG_SLIDER", 256, 24, 1, 1, Paint::Meter, 0x4A5066, "", 2);
     t.Add("IMAGE_DLG_SLIDERORB", 32, 32, 1, 1, Paint::Orb, kGold);
     t.Add("IMAGE_DLG_TEXTBOX", 48, 48, 3, 3, Paint::Box, 0xF0F0F6, "", 4);
     t.Add("IMAGE_DLG_TEXTRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
-    t.Add("IMAGE_DLG_THUMBCORNER_BL", 32, 32, 1, 1, Paint::Frame, kGold, "", 2);
-    t.Add("IMAGE_DLG_THUMBCORNER_BR", 32, 32, 1, 1, Paint::Frame, kGold, "", 3);
-    t.Add("IMAGE_DLG_THUMBCORNER_TL", 32, 32, 1, 1, Paint::Frame, kGold, "", 0);
-    t.Add("IMAGE_DLG_THUMBCORNER_TR", 32, 32, 1, 1, Paint::Frame, kGold, "", 1);
-    t.Add("IMAGE_DLG_THUMBFRAME", 48, 48, 3, 3, Paint::Box, kGold, "", 3);
     for (int i = 0; i < 12; ++i)
         t.Add("IMAGE_FEVERSTAR" + Two(i), 32, 32, 1, 1, Paint::Star, kZid[i % 4], "", 5);
     t.Add("IMAGE_FEVERSTAR_BLUE", 32, 32, 1, 1, Paint::Star, kSky, "", 5);
@@ -241,7 +234,6 @@ void AddDialog(Table& t)
     t.Add("IMAGE_PELKO", 96, 96, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
 
     // Sheet three.
-    t.Add("IMAGE_BUTTON_ORANGE", 200, 2 * 56, 2, 1, Paint::Button, 0xFF8A2A);
     t.Add("IMAGE_CATCHERGLOW", 160, 48, 1, 1, Paint::Glow, kGold);
     t.Add("IMAGE_DLG_DIALOGBOX", 96, 240, 3, 3, Paint::Box, kNight, "", 5);
     t.Add("IMAGE_FEVERRAINBOW", 256, 64, 1, 1, Paint::Ray, kWhite, "", 2);
@@ -395,13 +387,10 @@ void AddCharacters(Table& t)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);
     t.Add("IMAGE_CHR_YINYANGEYE", 24, 24, 1, 1, Paint::YinYang, kWhite);
-    t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Creature, kCast[9].mColour, "", 9);
-    t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Creature, kCast[7].mColour, "", 7);
     t.Add("IMAGE_PELKO_WANTS_YOU", 256, 256, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
     t.Add("IMAGE_UPDATE_PELKO", 192, 192, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
     t.Add("IMAGE_RATE_SPEECH_BUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
     t.Add("IMAGE_UPDATE_TEXT", 320, 64, 1, 1, Paint::Label, kGold, "UPDATE!");
-    t.Add("IMAGE_CERTIFICATE", 640, 480, 1, 1, Paint::Frame, 0xFFF4DC, "", 5);
 }
 
 void AddScreens(Table& t)
@@ -409,7 +398,6 @@ void AddScreens(Table& t)
     t.Add("IMAGE_MM_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kSky);
     t.Add("IMAGE_MM_DROSK", 320, 320, 1, 1, Paint::Creature, kCast[0].mColour, "", 0);
     t.Add("IMAGE_MM_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kCoral, "OK!", 2);
-    t.Add("IMAGE_MM_BLANKSUN", 256, 256, 1, 1, Paint::Glow, 0xFFE27A);
     t.Add("IMAGE_MM_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
     t.Add("IMAGE_MM_VOVOZE_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 1);
     t.Add("IMAGE_MM_VOVOZE_DROSK", 320, 320, 1, 1, Paint::Creature, kCast[0].mColour, "", 0);
@@ -420,17 +408,11 @@ void AddScreens(Table& t)
     t.Add("IMAGE_SCREENFRAMELEFT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_SCREENFRAMERIGHT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_HELP_ICONS", 12 * 64, 4 * 64, 4, 12, Paint::Icons, kSky);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kSky);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kTeal, "", 6);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kViolet, "", 12);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * 96, 6 * 72, 6, 5, Paint::Thumbs, kCoral, "", 18);
     t.Add("IMAGE_LOAD_BACK", 1024, 768, 1, 1, Paint::Scene, kSky, "", 2);
     t.Add("IMAGE_LOAD_BALL", 64, 64, 1, 1, Paint::Orb, 0xD8DCE8);
     t.Add("IMAGE_LOAD_HILL", 1024, 256, 1, 1, Paint::Scene, kLeaf, "", 3);
     t.Add("IMAGE_LOAD_LOGO", 640, 256, 1, 1, Paint::Logo, kGold, "DARADUVOV");
     t.Add("IMAGE_LOAD_SHADOW", 128, 32, 1, 1, Paint::Glow, 0x000000);
-    t.Add("IMAGE_LOAD_SUNGLOW_LOAD", 512, 512, 1, 1, Paint::Glow, 0xFFE27A);
-    t.Add("IMAGE_LOAD_SUNHEAD", 192, 192, 1, 1, Paint::Orb, 0xFFC845, "", 1);
     t.Add("IMAGE_LOAD_LIGHTS", 512, 32, 1, 1, Paint::Meter, kGold, "", 8);
     t.Add("IMAGE_LOAD_OVERLAY", 512, 48, 1, 1, Paint::Meter, kLeaf, "", 2);
     t.Add("IMAGE_LOAD_PLAYNOW", 256, 2 * 72, 2, 1, Paint::Button, kLeaf, "PLAY NOW");
@@ -449,14 +431,8 @@ void AddScreens(Table& t)
     t.Add("IMAGE_STORY_TROPHIES_VOVOZE", 4 * 160, 160, 1, 4, Paint::Trophy, kViolet, "", 2);
     t.Add("IMAGE_STORY_WIN", 1024, 768, 1, 1, Paint::Scene, kGold, "", 4);
     t.Add("IMAGE_STORY_WIN_VOVOZE", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 5);
-    t.Add("IMAGE_TROPHYROOM", 1024, 768, 1, 1, Paint::Scene, kNight, "", 6);
     t.Add("IMAGE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Frame, 0x2A2F5A, "", 6);
     t.Add("IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Scene, 0x2A1F4A, "", 6);
-    for (int i = 0; i < 10; ++i)
-        t.Add("IMAGE_TR_BADGE" + Two(i), 96, 96, 1, 1, Paint::Badge, kZid[i % 4], std::to_string(i + 1));
-    t.Add("IMAGE_TR_BADGE10_TROPHY_STAGES", 128, 128, 1, 1, Paint::Trophy, kSky);
-    t.Add("IMAGE_TR_BADGE11_TROPHY_CHALLENGES", 128, 128, 1, 1, Paint::Trophy, kCoral);
-    t.Add("IMAGE_TR_BADGE12_TROPHY_GRANDMASTER", 128, 128, 1, 1, Paint::Trophy, kGold);
     t.Add("IMAGE_TR_VOVOZE_ADV", 160, 160, 1, 1, Paint::Trophy, kGold);
     t.Add("IMAGE_TR_VOVOZE_HOLE", 256, 96, 1, 1, Paint::Glow, 0x000000);
     t.Add("IMAGE_TR_VOVOZE_MASTER1", 160, 160, 1, 1, Paint::Trophy, kSky);
@@ -474,6 +450,72 @@ void AddScreens(Table& t)
     t.Add("IMAGE_TR_VOVOZE_TABLE_BOTTOM", 256, 64, 1, 1, Paint::Panel, 0x6A4A38);
 }
 
+// Pictures sized from where the front-end screens draw them. The sun of the loading screen and
+// the main menu on the 768-high screen: the glow's centre is the point it turns about, and the
+// disc sits on that point. The certificate holds the name field, the date and the stamp; the
+// volume sliders' pictures hold their labels and knobs.
+void AddFrontEnd(Table& t)
+{
+    constexpr int kEditionButtonHeight = 200;
+    // A frame only: the statistics page, the help pages and the story page draw it around a dark
+    // translucent panel whose rows must stay readable through its middle.
+    t.Add("IMAGE_DLG_BLUEFRAME", 48, 48, 3, 3, Paint::Box, kSky, "", 3);
+    // The trophy room hangs its badges on nails and stands its trophies on shelves; a badge is drawn
+    // once more mirrored, so it carries its stage as stars, not as a digit.
+    t.Add("IMAGE_TROPHYROOM", 1024, 768, 1, 1, Paint::Room, kNight);
+    for (int i = 0; i < 10; ++i)
+        t.Add("IMAGE_TR_BADGE" + Two(i), kBadgeSize, kBadgeSize, 1, 1, Paint::StarBadge, kZid[i % 4], "",
+              i + 1);
+    t.Add("IMAGE_TR_BADGE10_TROPHY_STAGES", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kSky);
+    t.Add("IMAGE_TR_BADGE11_TROPHY_CHALLENGES", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kCoral);
+    t.Add("IMAGE_TR_BADGE12_TROPHY_GRANDMASTER", kTrophySize, kTrophySize, 1, 1, Paint::Trophy, kGold);
+    // The level pickers' thumbnails, a row of five levels per stage, drawn from each level's design:
+    // the first edition's eleven stages on two sheets, the second edition's twelve on two more.
+    // The details panel's picture is a thumbnail cel less the panel's trim: its ring and the
+    // corners that round it off (white, tinted with the panel's colour) fit it exactly.
+    t.Add("IMAGE_DLG_THUMBFRAME", kThumbWidth - IPAD_THUMB_FRAME_OFFSET_W,
+          kThumbHeight - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
+    t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 0);
+    t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 1);
+    t.Add("IMAGE_DLG_THUMBCORNER_BL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 2);
+    t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
+          "", 3);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kSky, "I",
+          0);
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kTeal, "I",
+          6);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kViolet,
+          "II", 11);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kCoral,
+          "II", 17);
+    t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[9].mColour, "", 9);
+    t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[7].mColour, "", 7);
+    t.Add("IMAGE_CERTIFICATE", CertificateWidth(), CertificateHeight(), 1, 1, Paint::Diploma, 0xFFF4DC);
+    // The options dialog's DONE is the blue button's picture cut to the orange button's size.
+    t.Add("IMAGE_BUTTON_ORANGE", 240, 2 * 64, 2, 1, Paint::Button, 0xFF8A2A);
+    // A volume slider: the backdrop reaches left of the slider to hold its label, and the bar is
+    // as high as the slider's knob is centred below the bar's top.
+    t.Add("IMAGE_DLG_SLIDER", SliderBackdropWidth(), SliderBackdropHeight(), 1, 1, Paint::SlideTray,
+          0xDCEBFF);
+    t.Add("IMAGE_DLG_SLIDERHILIGHT", kSliderBarWidth, SliderBarHeight(), 1, 1, Paint::SlideBar, kGold);
+    // The edition chooser stacks its two picture buttons between its header and its Back button.
+    t.Add("IMAGE_DLG_BUTTON_GORVEL_BIG", 448, 2 * kEditionButtonHeight, 2, 1, Paint::Edition, kSky,
+          "EDITION I");
+    t.Add("IMAGE_DLG_BUTTON_VOVOZE_BIG", 448, 2 * kEditionButtonHeight, 2, 1, Paint::Edition, kViolet,
+          "EDITION II", 1);
+    constexpr int kHeight = 768;
+    constexpr int kGlowRadius = 300;
+    t.Add("IMAGE_LOAD_SUNGLOW_LOAD", SunLayout::GlowWidth(kHeight), SunLayout::GlowHeight(kHeight), 1, 1,
+          Paint::Glow, 0xFFE27A, "", kGlowRadius);
+    t.Add("IMAGE_LOAD_SUNHEAD", SunLayout::DiscWidth(kHeight), SunLayout::DiscHeight(kHeight), 1, 1,
+          Paint::Orb, 0xFFC845, "", 1);
+    t.Add("IMAGE_MM_BLANKSUN", SunLayout::DiscWidth(kHeight), SunLayout::DiscHeight(kHeight), 1, 1,
+          Paint::Orb, 0xFFC845);
+}
+
 std::vector<ImageSpec> Build()
 {
     Table t;
@@ -483,6 +525,7 @@ std::vector<ImageSpec> Build()
     AddPanels(t);
     AddCharacters(t);
     AddScreens(t);
+    AddFrontEnd(t);
     return t.mSpecs;
 }
 

@@ -58,6 +58,17 @@ enum class Paint
     Plate,     // framed dialog plate: heading and words from the label ("|" separated), a star
                // emblem and an empty trough along the bottom where the game draws a bar
     Interface, // a piece of the board's interface or a check box; param selects (InterfaceArt.h)
+    Diploma,   // the new player's certificate
+    SlideTray, // a volume slider's plate: its label's place and the groove of its bar
+    SlideBar,  // a volume slider's bar, a tube across the middle of its height
+    Edition,   // the edition chooser's picture button, faces stacked; param 1 the second edition
+    Placed,    // a character (param) inside the part of its picture a screen shows
+    Room,      // the first edition's trophy room: walls, nails and shelves for its awards
+    StarBadge, // a stage badge with param stars, the same when mirrored
+    LevelMap,  // level thumbnails from the level designs: rows stages from param, label "II" for
+               // the second edition
+    ThumbRing, // the ring round the details panel's picture, clear inside
+    ThumbTrim, // the outside of one rounded corner of that picture; param 0 to 3: TL, TR, BL, BR
 };
 
 struct ImageSpec

@@ -93,11 +93,51 @@ const char* const kTips[] = {
     "The finale buckets score the most in the middle.",
 };
 
-const char* const kCredits[] = {
-    "Designed and built by the Daraduvov team",
-    "Levels drawn by our own level designer",
-    "Pictures, sounds and music made by our generators",
-    "Thanks for playing!",
+// The credits page's column: headings (shown brighter) over the lines under them. The page
+// scrolls it, so it may run longer than the page is high.
+struct CreditLine
+{
+    bool mHeading;
+    const char* mText;
+};
+const CreditLine kCredits[] = {
+    {true, "Daraduvov"},
+    {false, "Designed and built by the Daraduvov team"},
+    {false, ""},
+    {true, "Game Design"},
+    {false, "The launcher, the pegs and the fever"},
+    {false, "Eleven characters and their powers"},
+    {false, ""},
+    {true, "Programming"},
+    {false, "The board and its physics"},
+    {false, "The computer opponent"},
+    {false, "Screens, dialogs and menus"},
+    {false, "Replays and saved games"},
+    {false, ""},
+    {true, "Levels"},
+    {false, "Drawn by our own level designer"},
+    {false, "Two editions, twenty-three stages"},
+    {false, ""},
+    {true, "Pictures"},
+    {false, "Painted by our picture generator"},
+    {false, "Characters, boards and trophy rooms"},
+    {false, ""},
+    {true, "Sound and Music"},
+    {false, "Made by our sound generator"},
+    {false, "Every chime, pop and fanfare"},
+    {false, ""},
+    {true, "Texts"},
+    {false, "Stories, tips and help pages"},
+    {false, ""},
+    {true, "Testing"},
+    {false, "Thousands of shots, fired again and again"},
+    {false, "Every screen visited, every button pressed"},
+    {false, ""},
+    {true, "Special Thanks"},
+    {false, "Our families and friends"},
+    {false, "Everyone who played the early builds"},
+    {false, ""},
+    {true, "Thanks for playing!"},
 };
 
 // Challenge templates: each page draws five, with levels from its own edition.
@@ -243,11 +283,28 @@ std::string StageCatalogueText()
                 out << "    Level: " << plan.mName << ", " << Quoted(plan.mDisplayName) << ", "
                     << plan.mAceScore << "\n";
         out << "    Dialog: 1, " << Quoted(story.mLevelTip) << ", " << Quoted(story.mTitle) << "\n";
-        out << "    StageDialog: 1, " << Quoted(story.mStory) << ", " << story.mSpeaker << "\n";
-        out << "    StageDialog: 2, " << Quoted(std::string("You finished ") + story.mTitle + "!") << "\n";
+        // The story page: the title and its speaker, then the story as a player reads it before
+        // winning the adventure and after one, two and three wins (the first edition), or the
+        // story and a second page (the second edition).
+        out << "    StageDialog: 1, " << Quoted(story.mTitle) << ", " << story.mSpeaker << "\n";
+        out << "    StageDialog: 2, " << Quoted(story.mStory) << "\n";
+        if (stage < kFirstEditionStages)
+        {
+            static const char* const kReturns[] = {"Welcome back! ", "Here again? Good! ",
+                                                   "You know the way by now. "};
+            for (int wins = 0; wins < 3; ++wins)
+                out << "    StageDialog: " << wins + 3 << ", "
+                    << Quoted(kReturns[wins] + std::string(story.mStory)) << "\n";
+        }
+        else
+            out << "    StageDialog: 3, " << Quoted(story.mLevelTip) << "\n";
         if (stage == kFirstEditionStages - 1)
-            for (const char* credit : kCredits)
-                out << "    Credit: 2, " << Quoted(credit) << "\n";
+        {
+            // The credits follow the stage's closing text after a record of one space.
+            out << "    Credit: 2, " << Quoted(" ") << "\n";
+            for (const CreditLine& credit : kCredits)
+                out << "    Credit: 2, " << Quoted(credit.mText) << (credit.mHeading ? ", 1" : "") << "\n";
+        }
         out << "}\n";
     }
     out << "\n";

@@ -8,6 +8,7 @@
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/SoundInstance.h"
 #include "framework/util/StringUtil.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppMain.h"
 #include "game/app/GameUtil.h"
@@ -529,6 +530,34 @@ TEST_F(DaraduvovAppTest, MusicStopsOnlyWhenTheTrackChanges)
     app.StopMusic();
     EXPECT_FALSE(app.mMenuMusicOn);
     EXPECT_EQ(music->mLog, (std::vector<std::string>{"stop", "play 13 loop", "stop"}));
+}
+
+TEST_F(DaraduvovAppTest, TheMenuMusicFollowsTheOpeningOnlyOnceItEndsUnderTheNameDialog)
+{
+    DaraduvovApp app;
+    auto* music = new RecordingMusic;
+    app.mMusicInterface.reset(music);
+    app.PlayMusic(DaraduvovApp::kTrackOpening, false);
+    music->mPlayingId = DaraduvovApp::kTrackOpening;
+    music->mLog.clear();
+    app.FollowOpeningMusic();
+    EXPECT_TRUE(music->mLog.empty()) << "no name dialog";
+    app.AddDialog(DaraduvovApp::kCreateUserDialogId,
+                  new Dialog(nullptr, nullptr, DaraduvovApp::kCreateUserDialogId, true, L"", L"", L"", 0));
+    app.FollowOpeningMusic();
+    EXPECT_TRUE(music->mLog.empty()) << "the opening still plays";
+    music->mPlayingId = -1;
+    app.FollowOpeningMusic();
+    app.FollowOpeningMusic();
+    EXPECT_EQ(music->mLog, (std::vector<std::string>{"stop", "play 13 loop"}));
+    EXPECT_TRUE(app.mMenuMusicOn);
+
+    // Music the game stopped on purpose stays stopped.
+    app.PlayMusic(DaraduvovApp::kTrackOpening, false);
+    app.StopMusic();
+    music->mLog.clear();
+    app.FollowOpeningMusic();
+    EXPECT_TRUE(music->mLog.empty());
 }
 
 TEST_F(DaraduvovAppTest, AppExitWithoutAnApplicationDoesNothing)

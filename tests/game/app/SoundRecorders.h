@@ -105,7 +105,10 @@ public:
     void PauseMusic() override { mLog.push_back("pause"); }
     void ResumeMusic() override { mLog.push_back("resume"); }
     void SetVolume(float volume) override { mVolumes.push_back(volume); }
+    bool IsPlaying(int id) override { return id == mPlayingId; }
 
+    // The track the player reports as sounding; none by default.
+    int mPlayingId = -1;
     std::vector<std::pair<int, std::string>> mLoaded;
     std::vector<std::string> mLog;
     std::vector<float> mVolumes;

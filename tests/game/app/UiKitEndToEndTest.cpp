@@ -285,17 +285,19 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     // Along the box, right of its square, only the face: the tick is not repeated.
     for (int x = 445; x < box->mX + box->mWidth - 40; x += 5)
         EXPECT_FALSE(IsTickGreen(Pixel(x, 520))) << x;
-    const uint32_t backdrop = Pixel(300, 600);
-    const uint32_t fill = Pixel(712, 620);
+    // The backdrop's plate for the label, left of the track, and the bar, which runs through the
+    // middle of the options dialog's slider height below the slider's top.
+    const uint32_t backdrop = Pixel(350, 638);
+    const uint32_t fill = Pixel(730, 638);
     const uint32_t thumb = Pixel(963, 610);
-    EXPECT_TRUE(IsGrey(backdrop)) << std::hex << backdrop << " the backdrop left of the track";
+    EXPECT_TRUE(IsGrey(backdrop)) << std::hex << backdrop << " the label's plate left of the track";
     EXPECT_TRUE(IsGold(fill)) << std::hex << fill << " the fill bar";
     EXPECT_TRUE(IsGold(thumb)) << std::hex << thumb << " the thumb at the right end";
 
     slider.SetDisabled(true);
     DrawFrame();
-    EXPECT_TRUE(Near(Pixel(300, 600), Scaled(backdrop, 100))) << std::hex << Pixel(300, 600) << " greyed";
-    EXPECT_TRUE(Near(Pixel(712, 620), Scaled(fill, 100))) << std::hex << Pixel(712, 620) << " greyed";
+    EXPECT_TRUE(Near(Pixel(350, 638), Scaled(backdrop, 100))) << std::hex << Pixel(350, 638) << " greyed";
+    EXPECT_TRUE(Near(Pixel(730, 638), Scaled(fill, 100))) << std::hex << Pixel(730, 638) << " greyed";
     EXPECT_TRUE(Near(Pixel(963, 610), Scaled(thumb, 100))) << std::hex << Pixel(963, 610) << " greyed";
     mPage.RemoveWidget(button.get());
     mPage.RemoveWidget(box.get());

@@ -123,6 +123,23 @@ protected:
         return count;
     }
 
+    // Pixels of the approval stamp's coral where it lands on the certificate.
+    static int StampPixels(GameDriver& game, Widget& certificate)
+    {
+        const TPoint<int> at = certificate.GetAbsPos();
+        int count = 0;
+        for (uint32_t p : game.LandscapePixels(at.mX + NEWUSER_APPROVED_STAMP_X - 60,
+                                               at.mY + NEWUSER_APPROVED_STAMP_Y - 60, 120, 120))
+        {
+            const int r = static_cast<int>(p & 0xFF);
+            const int g = static_cast<int>((p >> 8) & 0xFF);
+            const int b = static_cast<int>((p >> 16) & 0xFF);
+            if (r > 200 && g > 70 && g < 150 && b > 50 && b < 130)
+                ++count;
+        }
+        return count;
+    }
+
     // Pixels in the name field's ink (0x000060, the certificate's text colour) where the field
     // is on the screen.
     static int InkPixels(GameDriver& game, Widget& field)
@@ -185,6 +202,8 @@ TEST_F(FrontEndEndToEndTest, ANewPlayerSignsTheCertificateAndIsWelcomedByTheMenu
         game.Ticks(1);
         EXPECT_EQ(certificate->mStampCount, 2);
         EXPECT_GT(Peak(game.RenderAudio(2048)), 0.01f) << "the stamp is heard";
+        game.Ticks(25);
+        EXPECT_GT(StampPixels(game, *certificate), 400) << "the stamp lands on the certificate";
 
         ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 200));
         game.Ticks(120);

@@ -101,6 +101,22 @@ TEST_F(MainMenuTest, TheRateBubbleAnswersOnlyInsideItsArea)
     EXPECT_FALSE(Menu().mShowRateBubble);
 }
 
+TEST_F(MainMenuTest, TheBottomButtonsStandApartInTwoColumns)
+{
+    const ZozuvaButton* buttons[] = {Menu().mStatsButton, Menu().mTrophiesButton, Menu().mReplaysButton,
+                                     Menu().mOptionsButton};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+        {
+            const TRect<int> first(buttons[a]->mX, buttons[a]->mY, buttons[a]->mWidth, buttons[a]->mHeight);
+            const TRect<int> second(buttons[b]->mX, buttons[b]->mY, buttons[b]->mWidth, buttons[b]->mHeight);
+            EXPECT_FALSE(first.Intersects(second)) << a << " and " << b;
+        }
+    EXPECT_EQ(Menu().mTrophiesButton->mX - (Menu().mStatsButton->mX + Menu().mStatsButton->mWidth),
+              MainMenu::kBottomButtonSpacing);
+    EXPECT_EQ(Menu().mReplaysButton->mY, Menu().mStatsButton->mY + Menu().mStatsButton->mHeight);
+}
+
 TEST_F(MainMenuTest, TheTickCountWrapsBelowTheLargestInt)
 {
     Menu().mTickCount = 2147483646;

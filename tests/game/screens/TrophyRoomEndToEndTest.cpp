@@ -161,6 +161,20 @@ TEST_F(TrophyRoomEndToEndTest, TheRoomRevealsNewAwardsAndBackReturnsToTheMenu)
     game.Ticks(100);
 }
 
+// How many pixels of the button's rectangle are the orange of its picture: a page's BACK is drawn.
+int OrangePixels(GameDriver& game, Widget& button)
+{
+    const TPoint<int> at = button.GetAbsPos();
+    int count = 0;
+    for (uint32_t p : game.LandscapePixels(at.mX, at.mY, button.mWidth, button.mHeight))
+    {
+        const int r = static_cast<int>(p & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                  b = static_cast<int>((p >> 16) & 0xFF);
+        count += r > 180 && g > 80 && g < 200 && b < 120 ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(TrophyRoomEndToEndTest, CreditsScrollAndAMoreGamesRowOpensItsLink)
 {
     GameDriver game({.mBundleDir = mBundle, .mHome = mHome.Path()});
@@ -196,6 +210,8 @@ TEST_F(TrophyRoomEndToEndTest, CreditsScrollAndAMoreGamesRowOpensItsLink)
         game.Ticks(50);
         EXPECT_LT(credits->mCreditsWidget->mY, top) << "the credits scrolled up";
     }
+    const int buttonArea = credits->mBackButton->mWidth * credits->mBackButton->mHeight;
+    EXPECT_GT(OrangePixels(game, *credits->mBackButton), buttonArea / 3) << "the credits' BACK is drawn";
     TapCentre(game, credits->mBackButton);
     EXPECT_EQ(app.mCreditsScreen, nullptr);
     game.Ticks(50);
@@ -205,6 +221,7 @@ TEST_F(TrophyRoomEndToEndTest, CreditsScrollAndAMoreGamesRowOpensItsLink)
     ASSERT_NE(games, nullptr);
     game.Ticks(100);
     ASSERT_FALSE(games->mListWidget->mGames.empty()) << "the bundle's list file names games";
+    EXPECT_GT(OrangePixels(game, *games->mBackButton), buttonArea / 3) << "the more-games BACK is drawn";
     const TPoint<int> row = games->mListWidget->GetAbsPos();
     game.Tap(Coords::Landscape, row.mX + 20, row.mY + 5);
     ASSERT_FALSE(game.Host().GetOpenedURLs().empty());

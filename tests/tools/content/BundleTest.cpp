@@ -15,6 +15,8 @@
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceGroupTable.h"
 #include "game/app/ResourceIds.h"
+#include "game/screens/SunLayout.h"
+#include "tests/framework/app/TestApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/content/LoadedBundle.h"
 #include "tools/content/Audio.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include "tests/support/SourceRoot.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -167,7 +170,7 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
         {IMAGE_DLG_SELECTORFRAME_ID, 3, 3, 3, 3},
         {IMAGE_DLG_DIALOGBOX_ID, 3, 3, 3, 3},
         {IMAGE_DLG_TEXTBOX_ID, 3, 3, 3, 3},
-        {IMAGE_DLG_THUMBFRAME_ID, 3, 3, 3, 3},
+        {IMAGE_DLG_THUMBFRAME_ID, 1, 1, 1, 1},
         {IMAGE_CHR_CHARACTERS_ID, 2, 2, 7, 7},
         {IMAGE_HELP_ICONS_ID, 4, 64, 12, 64},
         {IMAGE_TIPARROW_ID, 1, 1, 2, 2},
@@ -259,6 +262,117 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     EXPECT_GE(plate->mWidth, 2 * END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X + bar->GetCelWidth());
     EXPECT_GT(plate->mHeight, END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y + bar->GetCelHeight());
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_BOTTOM_ID)->mHeight, 20 + 16);
+}
+
+TEST_F(LoadedBundle, TheSunsDiscSitsOnThePointItsGlowTurnsAbout)
+{
+    LoadAll();
+    constexpr int kHeight = 768;
+    const int pivotX = SunLayout::Scaled(SunLayout::kGlowPivotX, kHeight);
+    const int pivotY = SunLayout::Scaled(SunLayout::kGlowPivotY, kHeight);
+    const Image* glow = ImageOf(IMAGE_LOAD_SUNGLOW_LOAD_ID);
+    EXPECT_EQ(glow->mWidth, 2 * pivotX);
+    EXPECT_EQ(glow->mHeight, 2 * pivotY);
+    // Brightest where it turns, fading to nothing at its corners.
+    EXPECT_GT(PixelOf(Manager(), "IMAGE_LOAD_SUNGLOW_LOAD", pivotX, pivotY) >> 24,
+              PixelOf(Manager(), "IMAGE_LOAD_SUNGLOW_LOAD", pivotX / 2, pivotY) >> 24);
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_LOAD_SUNGLOW_LOAD", 0, 0) >> 24, 0u);
+    for (const char* disc : {"IMAGE_MM_BLANKSUN", "IMAGE_LOAD_SUNHEAD"})
+    {
+        SCOPED_TRACE(disc);
+        const Image* image = ImageOf(GetIdByStringId(disc));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(SunLayout::Scaled(SunLayout::kDiscOffsetX, kHeight) + image->mWidth / 2, pivotX);
+        EXPECT_EQ(SunLayout::Scaled(SunLayout::kDiscOffsetY, kHeight) + image->mHeight / 2, pivotY);
+        EXPECT_EQ(PixelOf(Manager(), disc, image->mWidth / 2, image->mHeight / 2) >> 24, 0xFFu);
+    }
+}
+
+TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
+{
+    LoadAll();
+    // The certificate, centred on the screen, holds the name field the dialog lays over it with
+    // a line under it, the date and the landed stamp.
+    const Image* certificate = ImageOf(IMAGE_CERTIFICATE_ID);
+    const int left = (SCREEN_WIDTH - certificate->mWidth) / 2;
+    EXPECT_GE(NEWUSER_CERTIFICATE_NAME_EDIT_X, left);
+    EXPECT_LE(NEWUSER_CERTIFICATE_NAME_EDIT_X + NEWUSER_CERTIFICATE_NAME_EDIT_W, left + certificate->mWidth);
+    EXPECT_EQ(NEWUSER_CERTIFICATE_DATE_X, certificate->mWidth / 2);
+    EXPECT_GT(certificate->mHeight, NEWUSER_CERTIFICATE_DATE_Y + 20);
+    EXPECT_LE(certificate->mHeight, SCREEN_HEIGHT);
+    const int stampRadius = ImageOf(IMAGE_MM_VOVOZE_APPROVEDSTAMP_ID)->mHeight / 2;
+    EXPECT_LT(NEWUSER_APPROVED_STAMP_Y + stampRadius, certificate->mHeight);
+    const int lineY = NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + 4;
+    const int lineX = NEWUSER_CERTIFICATE_NAME_EDIT_X - left + NEWUSER_CERTIFICATE_NAME_EDIT_W / 2;
+    const uint32_t onLine = PixelOf(Manager(), "IMAGE_CERTIFICATE", lineX, lineY);
+    const uint32_t paper = PixelOf(Manager(), "IMAGE_CERTIFICATE", lineX, lineY - 20);
+    EXPECT_LT(onLine & 0xFF, paper & 0xFF) << "a darker line to write the name on";
+
+    // The options dialog's DONE takes the orange button's size and cels on the blue picture.
+    EXPECT_EQ(ImageOf(IMAGE_BUTTON_ORANGE_ID)->mWidth, ImageOf(IMAGE_MM_BUTTON_BLUE_ID)->mWidth);
+    EXPECT_EQ(ImageOf(IMAGE_BUTTON_ORANGE_ID)->mHeight, ImageOf(IMAGE_MM_BUTTON_BLUE_ID)->mHeight);
+
+    // A volume slider: the bar runs through the knob's centre, and the backdrop drawn left of and
+    // above the slider covers the slider and the label's place.
+    const Image* bar = ImageOf(IMAGE_DLG_SLIDERHILIGHT_ID);
+    EXPECT_EQ(ZOZUVA_BUTTON_SLIDER_OFFSET_Y + bar->mHeight / 2, OPTIONS_SFX_SLIDER_H / 2);
+    const Image* backdrop = ImageOf(IMAGE_DLG_SLIDER_ID);
+    EXPECT_GE(backdrop->mWidth, -ZOZUVA_BUTTON_SLIDER_X + OPTIONS_SFX_SLIDER_OFFSET_W + bar->mWidth);
+    EXPECT_GE(backdrop->mHeight, -ZOZUVA_BUTTON_SLIDER_Y + OPTIONS_SFX_SLIDER_H);
+    EXPECT_GT(backdrop->mWidth, 2 * ZOZUVA_BUTTON_TEXT_OFFSET_X);
+
+    // Each thumbnail is its own level's picture; the sheet's row after the edition's last stage
+    // stays empty.
+    const Image* thumbs = ImageOf(IMAGE_LS_THUMBNAILS_GORVEL_ID);
+    const int cw = thumbs->GetCelWidth(), ch = thumbs->GetCelHeight();
+    auto cel = [&](const char* sheet, int col, int row)
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < ch; y += 2)
+            for (int x = 0; x < cw; x += 2)
+                pixels.push_back(PixelOf(Manager(), sheet, col * cw + x, row * ch + y));
+        return pixels;
+    };
+    const std::vector<uint32_t> first = cel("IMAGE_LS_THUMBNAILS_GORVEL", 0, 0);
+    EXPECT_NE(first, cel("IMAGE_LS_THUMBNAILS_GORVEL", 1, 0));
+    EXPECT_NE(first, cel("IMAGE_LS_THUMBNAILS_GORVEL", 0, 1));
+    EXPECT_NE(first, cel("IMAGE_LS_THUMBNAILS_VOVOZE", 0, 0));
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 5 * ch + ch / 2) >> 24, 0u)
+        << "the first edition has eleven stages";
+    EXPECT_GT(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 4 * ch + ch / 2) >> 24, 0u);
+}
+
+TEST_F(LoadedBundle, TheDetailsPanelsRingAndCornersOnlyEdgeItsPicture)
+{
+    LoadAll();
+    // The panel's picture is a thumbnail cel less its trim; the ring is that size and clear
+    // inside, the corner pieces are small and clear where the picture shows.
+    const Image* thumbs = ImageOf(IMAGE_LS_THUMBNAILS_GORVEL_ID);
+    const Image* ring = ImageOf(IMAGE_DLG_THUMBFRAME_ID);
+    EXPECT_EQ(ring->mWidth, thumbs->GetCelWidth() - IPAD_THUMB_FRAME_OFFSET_W);
+    EXPECT_EQ(ring->mHeight, thumbs->GetCelHeight() - IPAD_THUMB_FRAME_OFFSET_H);
+    EXPECT_GT(PixelOf(Manager(), "IMAGE_DLG_THUMBFRAME", ring->mWidth / 2, 1) >> 24, 0u);
+    for (int x : {8, ring->mWidth / 2, ring->mWidth - 9})
+        for (int y : {8, ring->mHeight / 2, ring->mHeight - 9})
+            EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_THUMBFRAME", x, y) >> 24, 0u) << x << "," << y;
+    struct Corner
+    {
+        const char* mId;
+        int mOuterX, mOuterY;
+    };
+    for (const Corner& c :
+         {Corner{"IMAGE_DLG_THUMBCORNER_TL", 0, 0}, Corner{"IMAGE_DLG_THUMBCORNER_TR", 1, 0},
+          Corner{"IMAGE_DLG_THUMBCORNER_BL", 0, 1}, Corner{"IMAGE_DLG_THUMBCORNER_BR", 1, 1}})
+    {
+        SCOPED_TRACE(c.mId);
+        const Image* corner = ImageOf(GetIdByStringId(c.mId));
+        ASSERT_NE(corner, nullptr);
+        EXPECT_LE(corner->mWidth, ring->mWidth / 8);
+        EXPECT_LE(corner->mHeight, ring->mHeight / 8);
+        const int last = corner->mWidth - 1;
+        EXPECT_GT(PixelOf(Manager(), c.mId, c.mOuterX * last, c.mOuterY * last) >> 24, 0u);
+        EXPECT_EQ(PixelOf(Manager(), c.mId, (1 - c.mOuterX) * last, (1 - c.mOuterY) * last) >> 24, 0u);
+    }
 }
 
 struct Decoded

@@ -9,6 +9,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/rules/CharacterMgr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -68,6 +69,16 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
         EXPECT_FALSE(info.mStoryLists[0][0].mText.empty());
         EXPECT_GE(info.mStoryLists[0][0].mNum, 0);
         EXPECT_LT(info.mStoryLists[0][0].mNum, static_cast<int>(mApp.mCharacterMgr->mCharacters.size()));
+        // The story page's texts (lists 1 to 4 by the player's adventure wins in the first edition,
+        // two pages in the second) tell the stage's story before it is played.
+        const size_t pages = stage < 11 ? 4 : 2;
+        for (size_t list = 1; list <= pages; ++list)
+        {
+            ASSERT_FALSE(info.mStoryLists[list].empty()) << stage << " list " << list;
+            const std::wstring& text = info.mStoryLists[list][0].mText;
+            EXPECT_FALSE(text.empty()) << stage << " list " << list;
+            EXPECT_EQ(text.find(L"finished"), std::wstring::npos) << stage << " list " << list;
+        }
         for (const SmartPtr<LevelInfo>& level : info.mLevels)
         {
             names.insert(StringToLower(level->mLevelName));
@@ -79,7 +90,18 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
     }
     EXPECT_EQ(names.size(), 115u) << "level names are unique case-insensitively";
     EXPECT_EQ(mStages.GetNumLevels(), 115);
-    EXPECT_FALSE(mStages.GetStageInfo(10)->mStoryLists[1].empty()) << "the credits";
+    // The credits page shows the records after the one-space marker, headings numbered 1, more
+    // lines than its area holds at once so that they scroll.
+    const std::vector<StoryData>& credits = mStages.GetStageInfo(10)->mStoryLists[1];
+    const auto marker = std::find_if(credits.begin(), credits.end(),
+                                     [](const StoryData& line) { return line.mText == L" "; });
+    ASSERT_NE(marker, credits.end()) << "the credits' marker";
+    const std::vector<StoryData> lines(marker + 1, credits.end());
+    EXPECT_GE(lines.size(), 30u);
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const StoryData& line) { return line.mNum == 1; }));
+    EXPECT_TRUE(
+        std::none_of(lines.begin(), lines.end(), [](const StoryData& line) { return line.mText == L" "; }));
     EXPECT_GE(mStages.mTips.size(), 5u);
 }
 

@@ -1,0 +1,376 @@
+#include "tools/content/FrontEndArt.h"
+
+#include "game/app/LayoutConstants.h"
+#include "game/board/Ball.h"
+#include "game/board/Brick.h"
+#include "game/board/Poly.h"
+#include "tools/content/Canvas.h"
+#include "tools/content/Creature.h"
+#include "tools/levels/LevelDesigner.h"
+#include "tools/levels/LevelObjects.h"
+#include "tools/levels/LevelPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Veze::Content
+{
+namespace
+{
+
+constexpr int kScreenWidth = 1024;
+// Room under the date's baseline for its caption and the frame.
+constexpr int kBelowDate = 85;
+const Rgb kInk = RgbOf(0x3B4FA8);
+
+// A rule to write on, with a small caption under it.
+void Line(cairo_t* cr, double left, double right, double y, const char* caption)
+{
+    cairo_move_to(cr, left, y);
+    cairo_line_to(cr, right, y);
+    SetRgb(cr, kInk, 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    Text(cr, caption, (left + right) / 2, y + 16, 15, kInk, false);
+}
+
+// A volume slider's outline, in its own coordinates.
+int SliderWidth()
+{
+    return OPTIONS_SFX_SLIDER_OFFSET_W + kSliderBarWidth;
+}
+
+// The tube of the bar, across the middle of a band H high.
+void Tube(cairo_t* cr, double x, double w, double midY, double h, const Rgb& colour)
+{
+    const double tube = h * 0.4;
+    RoundedRect(cr, x, midY - tube / 2, w, tube, tube / 2);
+    FillVertical(cr, midY - tube / 2, midY + tube / 2, Lighter(colour, 0.35), Darker(colour, 0.25));
+}
+
+} // namespace
+
+int SliderBarHeight()
+{
+    return 2 * (OPTIONS_SFX_SLIDER_H / 2 - ZOZUVA_BUTTON_SLIDER_OFFSET_Y);
+}
+
+int SliderBackdropWidth()
+{
+    return -ZOZUVA_BUTTON_SLIDER_X + SliderWidth() - ZOZUVA_BUTTON_SLIDER_Y;
+}
+
+int SliderBackdropHeight()
+{
+    return OPTIONS_SFX_SLIDER_H - 2 * ZOZUVA_BUTTON_SLIDER_Y;
+}
+
+void PaintSliderBackdrop(cairo_t* cr, double w, double h, const Rgb& colour)
+{
+    // A dark tray over the dialog's stripes, a light plate for the label centred where the slider
+    // writes it, and a groove where the bar fills.
+    // The tray keeps clear of the next slider's, which stands only a little lower.
+    Panel(cr, 0, 4, w, h - 8, h * 0.3, RgbOf(0x1B1F4A), 0.85);
+    const double labelX = ZOZUVA_BUTTON_TEXT_OFFSET_X;
+    const double barLeft = -ZOZUVA_BUTTON_SLIDER_X + ZOZUVA_BUTTON_SLIDER_OFFSET_X;
+    const double plateHalf = std::min(labelX, barLeft - labelX) - 12;
+    Panel(cr, labelX - plateHalf, 12, 2 * plateHalf, h - 24, (h - 24) / 2, colour);
+    const double mid = -ZOZUVA_BUTTON_SLIDER_Y + OPTIONS_SFX_SLIDER_H / 2;
+    Tube(cr, barLeft, kSliderBarWidth, mid, SliderBarHeight(), RgbOf(0x0A0C24));
+}
+
+void PaintSliderBar(cairo_t* cr, double w, double h, const Rgb& colour)
+{
+    Tube(cr, 0, w, h / 2, h, colour);
+}
+
+void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool night,
+                        const Rgb& colour, const char* name)
+{
+    const double inset = 6;
+    const double shift = pressed ? 3 : 0;
+    const double left = x + inset, top = y + inset + shift, width = w - 2 * inset, height = h - 2 * inset - 3;
+    const double radius = 22;
+    cairo_save(cr);
+    RoundedRect(cr, left, top, width, height, radius);
+    cairo_clip(cr);
+    const Rgb high = night ? RgbOf(0x0E1030) : Lighter(RgbOf(0x3FA9F5), 0.1);
+    const Rgb low = night ? Mix(RgbOf(0x2A1F5A), colour, 0.4) : Mix(RgbOf(0xFFE2B0), colour, 0.2);
+    cairo_rectangle(cr, left, top, width, height);
+    FillVertical(cr, top, top + height, high, low);
+    if (night)
+    {
+        for (int i = 0; i < 40; ++i)
+            Glow(cr, left + Hash(i, 21) * width, top + Hash(i, 22) * height * 0.5, 1.5 + Hash(i, 23) * 2,
+                 Rgb{1, 1, 0.9}, 0.8);
+        Orb(cr, left + width * 0.84, top + height * 0.2, height * 0.1, RgbOf(0xE8E4D0), 0.3);
+    }
+    else
+    {
+        Glow(cr, left + width * 0.84, top + height * 0.2, height * 0.25, RgbOf(0xFFE27A), 0.8);
+        Orb(cr, left + width * 0.84, top + height * 0.2, height * 0.09, RgbOf(0xFFC845));
+    }
+    const double band = height * 0.3;
+    Hills(cr, Mix(colour, RgbOf(0x5FD34B), night ? 0.2 : 0.6), left, top, width, height - band * 0.5, 0.5,
+          height * 0.35);
+    // Three of the edition's characters stand on the hills.
+    const int first = night ? 5 : 0;
+    for (int k = 0; k < 3; ++k)
+        DrawCreature(cr, first + 2 * k, left + width * (0.25 + 0.25 * k), top + (height - band) * 0.62,
+                     (height - band) * 0.42, (k - 1) * 0.3, true);
+    cairo_rectangle(cr, left, top + height - band, width, band);
+    SetRgb(cr, Darker(colour, 0.35), 0.9);
+    cairo_fill(cr);
+    Text(cr, name, left + width / 2, top + height - band / 2, band * 0.55, Rgb{1, 1, 1}, true, 2,
+         width * 0.9);
+    cairo_restore(cr);
+    RoundedRect(cr, left, top, width, height, radius);
+    SetRgb(cr, pressed ? Darker(colour, 0.3) : Lighter(colour, 0.3));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    if (pressed)
+    {
+        RoundedRect(cr, left, top, width, height, radius);
+        SetRgb(cr, Rgb{0, 0, 0}, 0.25);
+        cairo_fill(cr);
+    }
+}
+
+void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h, int character)
+{
+    // Where the screens draw the pictures, and the width of the full-screen dialog frame.
+    constexpr int kHaske = 7;
+    constexpr double kFrame = 28;
+    const bool credits = id == "IMAGE_ZO_LARGE";
+    const double x = credits ? CREDITS_SCR_ZO_IMG_X : CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kHaske];
+    const double y = credits ? CREDITS_SCR_ZO_IMG_Y : CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kHaske];
+    const double left = std::max(0.0, kFrame - x), top = std::max(0.0, kFrame - y);
+    const double size = std::min(w - left, h - top) * 0.92;
+    DrawCreature(cr, character, (left + w) / 2, (top + h) / 2, size, 0, true);
+}
+
+namespace
+{
+
+// Wooden shelf from LEFT to RIGHT with its top at Y.
+void Shelf(cairo_t* cr, double left, double right, double y)
+{
+    Panel(cr, left, y, right - left, 14, 4, RgbOf(0x8A5A3A));
+    for (double x : {left + 14, right - 22})
+    {
+        cairo_move_to(cr, x, y + 14);
+        cairo_line_to(cr, x + 8, y + 14);
+        cairo_line_to(cr, x + 4, y + 30);
+        cairo_close_path(cr);
+        SetRgb(cr, RgbOf(0x5A3A24));
+        cairo_fill(cr);
+    }
+}
+
+// A nail with a cord up to it over the award's top middle.
+void Nail(cairo_t* cr, double x, double y)
+{
+    cairo_move_to(cr, x - 18, y + 14);
+    cairo_line_to(cr, x, y - 6);
+    cairo_line_to(cr, x + 18, y + 14);
+    SetRgb(cr, RgbOf(0xC9A227), 0.9);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    Orb(cr, x, y - 6, 4, RgbOf(0xB0B4C0));
+}
+
+} // namespace
+
+void PaintTrophyRoom(cairo_t* cr, double w, double h)
+{
+    // Walls: warm panels under a picture rail, a skirting board and a floor.
+    const double floorTop = h - 40;
+    cairo_rectangle(cr, 0, 0, w, floorTop);
+    FillVertical(cr, 0, floorTop, RgbOf(0x3A2A4A), RgbOf(0x5A3E52));
+    for (double x = 64; x < w; x += 128)
+    {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, floorTop);
+        SetRgb(cr, Rgb{0, 0, 0}, 0.18);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, 0, floorTop - 10, w, 10);
+    SetRgb(cr, RgbOf(0x6A4A38));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, floorTop, w, h - floorTop);
+    SetRgb(cr, RgbOf(0x3A2618));
+    cairo_fill(cr);
+
+    // Award i stands at (X[i], Y[i]) and, when XFLIP[i] is 0 or more, mirrored at (XFLIP[i], Y[i]);
+    // badges 0 to 9 hang, the trophies from 10 on stand on shelves, as does the cover of a trophy
+    // still to win.
+    constexpr int kAwards = 14;
+    constexpr int kBadges = 10;
+    auto place = [&](double x, double y, int size, bool hangs)
+    {
+        if (hangs)
+            Nail(cr, x + size / 2.0, y);
+        else
+            Shelf(cr, x - 10, x + size + 10, y + size * 0.9);
+    };
+    for (int i = 0; i < kAwards; ++i)
+    {
+        const bool hangs = i < kBadges;
+        const int size = i >= kBadges && i < kAwards - 1 ? kTrophySize : kBadgeSize;
+        place(TROPHY_ROOM_BADGE_LOCATION_X[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
+        if (TROPHY_ROOM_BADGE_LOCATION_XFLIP[i] >= 0)
+            place(TROPHY_ROOM_BADGE_LOCATION_XFLIP[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
+    }
+    place(TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y, kBadgeSize, false);
+}
+
+void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int stars)
+{
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.46;
+    Orb(cr, cx, cy, r * 0.82, colour);
+    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * 3.14159265358979);
+    SetRgb(cr, RgbOf(0xF5B841));
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_stroke(cr);
+    // Stars from the top round the rim, one more each stage: left-right symmetric for any count.
+    for (int k = 0; k < stars; ++k)
+    {
+        const double angle = -3.14159265358979 / 2 + 2 * 3.14159265358979 * k / stars;
+        const double ring = stars == 1 ? 0 : r * 0.5;
+        StarPath(cr, cx + ring * std::cos(angle), cy + ring * std::sin(angle), r * (stars == 1 ? 0.4 : 0.2),
+                 r * (stars == 1 ? 0.17 : 0.085), 5);
+        SetRgb(cr, Rgb{1, 1, 0.85});
+        cairo_fill(cr);
+    }
+}
+
+void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
+                         bool secondEdition, int cel, int columns)
+{
+    const int stage = firstStage + cel / columns;
+    const int place = cel % columns;
+    const bool inEdition = secondEdition ? stage >= Levels::kFirstEditionStages && stage < Levels::kStages
+                                         : stage < Levels::kFirstEditionStages;
+    const Levels::LevelPlan* plan = nullptr;
+    if (inEdition)
+        for (const Levels::LevelPlan& candidate : Levels::AllLevelPlans())
+            if (candidate.mStage == stage && candidate.mIndex == place)
+                plan = &candidate;
+    if (plan == nullptr)
+        return;
+    cairo_rectangle(cr, x, y, w, h);
+    FillVertical(cr, y, y + h, RgbOf(plan->mSky), Mix(RgbOf(plan->mSky), RgbOf(plan->mAccent), 0.6));
+
+    // The play area scaled into the cel, centred.
+    const double scale = std::min(w / Levels::kFieldWidth, h / Levels::kFieldHeight);
+    const double left = x + (w - Levels::kFieldWidth * scale) / 2;
+    const double top = y + (h - Levels::kFieldHeight * scale) / 2;
+    for (const SmartPtr<PhysObj>& object : Levels::DesignLevel(*plan))
+    {
+        if (const auto* peg = dynamic_cast<const Ball*>(object.get()))
+        {
+            cairo_arc(cr, left + peg->GetXPos() * scale, top + peg->GetYPos() * scale,
+                      std::max(1.5, peg->GetRadius() * scale), 0, 2 * 3.14159265358979);
+            SetRgb(cr, Rgb{1, 1, 1});
+            cairo_fill(cr);
+        }
+        else if (const auto* shape = dynamic_cast<const Poly*>(object.get()))
+        {
+            const std::vector<VezeVector2>& points = shape->mRotatedPoints.size() == shape->mPoints.size()
+                                                         ? shape->mRotatedPoints
+                                                         : shape->mPoints;
+            if (points.empty())
+                continue;
+            const bool brick = dynamic_cast<const Brick*>(shape) != nullptr;
+            for (size_t k = 0; k < points.size(); ++k)
+            {
+                const double px = left + (shape->GetXPos() + points[k].x) * scale;
+                const double py = top + (shape->GetYPos() + points[k].y) * scale;
+                if (k == 0)
+                    cairo_move_to(cr, px, py);
+                else
+                    cairo_line_to(cr, px, py);
+            }
+            cairo_close_path(cr);
+            SetRgb(cr, brick ? Rgb{1, 1, 1} : Rgb{0.9, 0.9, 0.95}, brick ? 1.0 : 0.6);
+            cairo_fill(cr);
+        }
+    }
+    cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
+    SetRgb(cr, Rgb{1, 1, 1}, 0.4);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour)
+{
+    constexpr double kLine = 3;
+    const double inset = kLine / 2;
+    RoundedRect(cr, inset, inset, w - kLine, h - kLine, kThumbCornerSize);
+    SetRgb(cr, colour);
+    cairo_set_line_width(cr, kLine);
+    cairo_stroke(cr);
+}
+
+void PaintThumbCorner(cairo_t* cr, double size, int corner)
+{
+    // The square less the quarter disc centred on its inner corner.
+    const bool right = corner == 1 || corner == 3;
+    const bool bottom = corner >= 2;
+    const double cx = right ? 0 : size;
+    const double cy = bottom ? 0 : size;
+    cairo_rectangle(cr, 0, 0, size, size);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, size, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetRgb(cr, RgbOf(0xFFFFFF));
+    cairo_fill(cr);
+}
+
+int CertificateWidth()
+{
+    // The date is centred on the certificate.
+    return 2 * NEWUSER_CERTIFICATE_DATE_X;
+}
+
+int CertificateHeight()
+{
+    return NEWUSER_CERTIFICATE_DATE_Y + kBelowDate;
+}
+
+void PaintCertificate(cairo_t* cr, double w, double h)
+{
+    // Paper: one soft gradient from edge to edge, a dark rim.
+    RoundedRect(cr, 2, 2, w - 4, h - 4, 24);
+    FillVertical(cr, 0, h, RgbOf(0xFFF8E6), RgbOf(0xEFE2C4));
+    RoundedRect(cr, 2, 2, w - 4, h - 4, 24);
+    SetRgb(cr, RgbOf(0x6B5B45));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    RoundedRect(cr, 20, 20, w - 40, h - 40, 16);
+    SetRgb(cr, RgbOf(0xF5B841));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    Text(cr, "CERTIFICATE", w / 2, 95, 56, kInk, true, 0, w * 0.7);
+    Text(cr, "of bouncing excellence", w / 2, 150, 26, kInk, false);
+
+    // The name field is placed on the screen, the certificate centred on it.
+    const double left = NEWUSER_CERTIFICATE_NAME_EDIT_X - (kScreenWidth - w) / 2;
+    const double right = left + NEWUSER_CERTIFICATE_NAME_EDIT_W;
+    const double fieldTop = NEWUSER_CERTIFICATE_NAME_EDIT_Y;
+    const double fieldBottom = fieldTop + NEWUSER_CERTIFICATE_NAME_EDIT_H;
+    Text(cr, "Type your name, then press Return:", w / 2, fieldTop - 40, 24, kInk, false);
+    Line(cr, left, right, fieldBottom + 4, "name");
+
+    // The date is written centred on its line; the stamp lands left of it.
+    const double dateLeft = NEWUSER_CERTIFICATE_DATE_X - 70;
+    const double dateRight = NEWUSER_CERTIFICATE_DATE_X + 70;
+    Line(cr, dateLeft, dateRight, NEWUSER_CERTIFICATE_DATE_Y + 8, "date");
+
+    // The mascot signs it, right of the date, clear of the name line.
+    const double size = h * 0.22;
+    DrawCreature(cr, 0, (dateRight + w - 20) / 2, NEWUSER_CERTIFICATE_DATE_Y - size * 0.3, size, 0.3, true);
+}
+
+} // namespace Veze::Content

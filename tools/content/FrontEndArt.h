@@ -1,0 +1,63 @@
+// Pictures of the front-end screens that are laid out around where the game draws on them: the
+// new player's certificate, its name line, date line and the place its stamp lands.
+#pragma once
+
+#include "tools/content/Canvas.h"
+
+#include <cairo.h>
+
+#include <string>
+
+namespace Veze::Content
+{
+
+// The certificate's size: wide enough for the name field the game lays over it, high enough for
+// the date and the stamp under it.
+int CertificateWidth();
+int CertificateHeight();
+
+// The whole certificate on a W x H surface.
+void PaintCertificate(cairo_t* cr, double w, double h);
+
+// The volume slider's bar: as wide as its picture, the slider being this much wider.
+constexpr int kSliderBarWidth = 256;
+// The bar is drawn from a point above the slider's middle: twice that distance high, its tube
+// runs through the knob's centre.
+int SliderBarHeight();
+// The backdrop is drawn from a point left of and above the slider; it reaches past the slider's
+// right and bottom edges as far.
+int SliderBackdropWidth();
+int SliderBackdropHeight();
+// One face of the edition chooser's picture button (face 1 is the pressed one): the edition's
+// sky and hills with three of its characters over a band with its name.
+void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool night,
+                        const Rgb& colour, const char* name);
+// A character picture that a screen draws at a point off its top left corner (IMAGE_HASKE_LARGE on
+// the more-games page, IMAGE_ZO_LARGE on the credits): the character stands in the part of the
+// picture that falls inside the screen's frame, so no edge cuts it.
+void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h, int character);
+// The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
+// every trophy where the room draws them (and their mirrored copies).
+constexpr int kBadgeSize = 96;
+constexpr int kTrophySize = 128;
+void PaintTrophyRoom(cairo_t* cr, double w, double h);
+// A stage badge: a medal with as many stars as its stage, set round it symmetrically so that the
+// room's mirrored copy looks the same.
+void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int stars);
+// One cel of a level picker's thumbnail sheet: the level of that stage and place, drawn small
+// from the objects its level file is made of (pegs, bricks, shapes) over its background colour.
+// Rows are stages from firstStage, columns the levels of a stage; a cel past the edition's last
+// stage stays empty.
+void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
+                         bool secondEdition, int cel, int columns);
+// A level thumbnail's cel; the details panel shows one as its picture, rounded off by corner
+// pieces kThumbCornerSize square and framed by a ring as large as the picture.
+constexpr int kThumbWidth = 96;
+constexpr int kThumbHeight = 72;
+constexpr int kThumbCornerSize = 8;
+void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour);
+void PaintThumbCorner(cairo_t* cr, double size, int corner);
+void PaintSliderBackdrop(cairo_t* cr, double w, double h, const Rgb& colour);
+void PaintSliderBar(cairo_t* cr, double w, double h, const Rgb& colour);
+
+} // namespace Veze::Content

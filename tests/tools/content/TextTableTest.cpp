@@ -161,7 +161,8 @@ const std::map<int, std::string>& ScreenWordings()
         {496, "Zoom Disabled"},
         {497, "Player1"},
         {498, "Player2"},
-        {512, "Tap to Continue"},
+        // Worded for the desktop, where the mouse clicks.
+        {512, "Click to Continue"},
         {559, "+%s Style Points"},
         {569, "Computer"},
         {570, "Player 2"},

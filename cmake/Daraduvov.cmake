@@ -52,11 +52,17 @@ function(daraduvov_tests)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${target} ${srcs})
     target_link_libraries(${target} PRIVATE daraduvov_test_support)
+    # The whole-game checks play long runs (the screen tour plays a first start to the end of the
+    # first level): their time is the machine's, so they get room for a suite that fills every core.
+    set(timeout 300)
+    if(target STREQUAL "test_e2e")
+      set(timeout 900)
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-                 TIMEOUT 300)
+                 TIMEOUT ${timeout})
   endforeach()
 
   # The program itself in a window on a virtual X server: opens the window, runs a few frames

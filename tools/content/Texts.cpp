@@ -13,13 +13,22 @@ namespace Veze::Content
 namespace
 {
 
-// XML text: the five special characters as character references and line breaks as the entity
-// the game's reader turns back into a line break ("&cr;"; it does not decode numeric references).
+// XML text: the five special characters as character references, line breaks as the entity the
+// game's reader turns back into a line break ("&cr;"; it does not decode numeric references), and
+// spaces at either end as "&nbsp;", which it turns back into a space (it drops blanks there).
 std::string Escape(const std::string& text)
 {
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
     std::string out;
-    for (char c : text)
+    for (size_t i = 0; i < text.size(); ++i)
     {
+        const char c = text[i];
+        if (c == ' ' && (first == std::string::npos || i < first || i > last))
+        {
+            out += "&nbsp;";
+            continue;
+        }
         switch (c)
         {
         case '&':

@@ -137,6 +137,8 @@ TEST_F(LoadedBundle, TextsKeepTheirLineBreaksAndSpecialCharacters)
     EXPECT_EQ(std::count(replayDone.begin(), replayDone.end(), L'\n'), 2) << WStringToString(replayDone);
     EXPECT_EQ(replayDone.find(L'&'), VezeString::npos);
     EXPECT_EQ(sApp->GetString("168", VezeString()).find(L'&'), VezeString::npos);
+    // A space at the text's start stays: the results put this word right after a label.
+    EXPECT_EQ(WStringToString(sApp->GetString("578", VezeString())), " Aced!!");
 }
 
 TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)

@@ -2,6 +2,7 @@
 // its background picture, has the round pegs the rules place their goal, score and power pegs
 // on, keeps every object a ball's width away from the others over all their movements, and
 // stays inside the usable field. The clearance test itself is checked on small cases first.
+// Every peg of every level is drawn whole inside the play area the board shows on the screen.
 #include "tests/tools/levels/LevelFixture.h"
 
 #include "framework/graphics/ImageLib.h"
@@ -131,6 +132,81 @@ TEST_F(EveryLevelTest, LoadsWithTheBaseLevelAndKeepsItsObjectsApartAndInside)
                     << own[i]->GetXPos() << ", " << own[i]->GetYPos() << " and " << own[j]->GetXPos() << ", "
                     << own[j]->GetYPos();
     }
+}
+
+// The levels without their pictures (where the pegs are does not need them).
+class EveryPegTest : public GeneratedLevelFixture
+{
+protected:
+    class NoPictures : public ImageMgr
+    {
+    public:
+        Image* GetImage(const std::string&, bool* wasCached, bool) override
+        {
+            if (wasCached != nullptr)
+                *wasCached = false;
+            return &mPicture;
+        }
+        Image mPicture;
+    };
+    void SetUp() override
+    {
+        GeneratedLevelFixture::SetUp();
+        SetImageMgr(&mPictures);
+    }
+    void TearDown() override
+    {
+        SetImageMgr(nullptr);
+        GeneratedLevelFixture::TearDown();
+    }
+    NoPictures mPictures;
+};
+
+TEST_F(EveryPegTest, LiesInsideThePlayAreaOnTheScreen)
+{
+    // The board as the game places it: the whole screen, the play area framed by the interface.
+    mBoard->Resize(0, 0, 1024, 768);
+    const TRect<int> area = mBoard->PlayAreaOnScreen();
+    ASSERT_GT(area.mWidth, 0);
+    // The board draws its objects from the play area's corner (one pixel lower), board units
+    // scaled as the play area is.
+    const float scale = static_cast<float>(area.mWidth) / static_cast<float>(mBoard->mPlayRect.mWidth);
+    ASSERT_NEAR(static_cast<float>(area.mHeight) / static_cast<float>(mBoard->mPlayRect.mHeight), scale,
+                0.01f);
+    const auto inside = [&](const Box& box)
+    {
+        const float left = static_cast<float>(area.mX) + box.mMin.x * scale;
+        const float right = static_cast<float>(area.mX) + box.mMax.x * scale;
+        const float top = static_cast<float>(area.mY + 1) + box.mMin.y * scale;
+        const float bottom = static_cast<float>(area.mY + 1) + box.mMax.y * scale;
+        return left >= static_cast<float>(area.mX) && right <= static_cast<float>(area.mX + area.mWidth) &&
+               top >= static_cast<float>(area.mY) && bottom <= static_cast<float>(area.mY + area.mHeight);
+    };
+    // The check itself: a peg at the play area's edge is caught on either side.
+    EXPECT_TRUE(inside(SweptBox(*MakePeg(325, 280).get())));
+    for (const auto& [x, y] : {std::pair{2.0f, 280.0f}, {648.0f, 280.0f}, {325.0f, 2.0f}, {325.0f, 558.0f}})
+        EXPECT_FALSE(inside(SweptBox(*MakePeg(x, y).get()))) << x << ", " << y;
+
+    int pegs = 0;
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        ASSERT_TRUE(mBoard->LoadLevel(LevelFile(plan.mName))) << plan.mName;
+        int index = 0;
+        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        {
+            if (obj->mZidInfo == nullptr)
+                continue;
+            ++pegs;
+            const Box box = SweptBox(*obj.get());
+            EXPECT_TRUE(inside(box)) << "level " << plan.mName << ": peg " << index << " at "
+                                     << obj->GetXPos() << ", " << obj->GetYPos() << " reaches " << box.mMin.x
+                                     << ".." << box.mMax.x << " x " << box.mMin.y << ".." << box.mMax.y
+                                     << " of the play area 0.." << mBoard->mPlayRect.mWidth << " x 0.."
+                                     << mBoard->mPlayRect.mHeight;
+            ++index;
+        }
+    }
+    EXPECT_GE(pegs, 119 * 30);
 }
 
 } // namespace

@@ -282,9 +282,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
-    // The results dialog draws the stage's progress bar over this plate at (20, 424): the plate
-    // keeps a trough there, 20 pixels of frame either side of the bar and a margin below it.
-    t.Add("IMAGE_DLG_MASTERSTAGE", 565, 464, 1, 1, Paint::Plate, kGold,
+    // The results dialog draws the stage's progress bar over this plate at (20, 160): the plate
+    // keeps a trough there, 20 pixels of frame either side of the bar and a margin below it. It is
+    // low, so that the level's statistics fit below it in the results.
+    t.Add("IMAGE_DLG_MASTERSTAGE", 565, 210, 1, 1, Paint::Plate, kGold,
           "MASTER STAGE|Beat every level of the stage");
     t.Add("IMAGE_DLG_TIP", 96, 48, 1, 1, Paint::Label, kTeal, "TIP");
     std::string banners;

@@ -9,6 +9,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
+#include "game/app/ZozuvaScrollWidget.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
@@ -20,9 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SourceRoot.h"
 #include <fstream>
 #include <map>
-#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -201,6 +202,69 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     EXPECT_FALSE(mBoard->mEndLevelDialogShown);
     EXPECT_TRUE(mGame->RunUntil([&] { return dialog.mWidgetManager == nullptr; }, 200))
         << "the results slide away";
+}
+
+// With the bundle's fonts and pictures, the results of each kind fit the dialog: its buttons lie
+// inside it on the screen, the content area ends above them, and the master-stage view of a
+// first play-through, which does not scroll, shows all its content (the level's statistics
+// under the stage's plate).
+TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
+{
+    ASSERT_TRUE(StartGame()) << "no headless display";
+    DaraduvovApp& app = mGame->App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    app.mCurStage = 0;
+    app.mCurLevel = 4;
+    mBoard = std::make_unique<Board>(&app);
+    app.mWidgetManager->AddWidget(mBoard.get());
+    ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
+    LogicMgr& logic = *mBoard->mLogicMgr;
+    logic.mScore[0] = 987654;
+    logic.mAdventurePlays = 1;
+    struct Case
+    {
+        const char* mName;
+        GameMode mGameMode;
+        EndLevelMode mMode;
+        bool mBeaten;
+        int mAdventureWins;
+    };
+    const Case cases[] = {
+        {"master stage", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 0},
+        {"adventure won", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 1},
+        {"adventure lost", GAMEMODE_ADVENTURE, END_MODE_TRY_AGAIN, false, 1},
+        {"quick play", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, 1},
+    };
+    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        app.mGameMode = c.mGameMode;
+        mBoard->mGameMode = c.mGameMode;
+        app.mCurPlayer->SetmAdventureWinCount(c.mAdventureWins);
+        app.mCurPlayer->SetmLastStageStage(0);
+        if (c.mBeaten)
+            logic.mGoalPegs.clear();
+        mBoard->InitEndLevelDialog(c.mMode, false);
+        EXPECT_EQ(dialog.mShowMasterStage, c.mAdventureWins == 0);
+        const int content = dialog.GetContentHeight();
+        const ZozuvaScrollWidget& area = *dialog.mScrollWidget;
+        if (dialog.mShowMasterStage)
+        {
+            EXPECT_LE(content, area.mHeight) << "the view does not scroll";
+        }
+        for (const Widget* button :
+             {static_cast<const Widget*>(dialog.YesButton()), static_cast<const Widget*>(dialog.NoButton())})
+        {
+            if (!button->mVisible)
+                continue;
+            EXPECT_GE(button->mY, dialog.mY + area.mY + area.mHeight) << "a button under the content area";
+            EXPECT_LE(button->mY + button->mHeight, SCREEN_HEIGHT);
+            EXPECT_GE(button->mX, dialog.mX);
+            EXPECT_LE(button->mX + button->mWidth, dialog.mX + dialog.mWidth);
+        }
+    }
 }
 
 } // namespace

@@ -229,12 +229,14 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         EndLevelMode mMode;
         bool mBeaten;
         int mAdventureWins;
+        bool mDuel = false;
     };
     const Case cases[] = {
         {"master stage", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 0},
         {"adventure won", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 1},
         {"adventure lost", GAMEMODE_ADVENTURE, END_MODE_TRY_AGAIN, false, 1},
         {"quick play", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, 1},
+        {"duel", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true},
     };
     EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
     for (const Case& c : cases)
@@ -244,6 +246,8 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         mBoard->mGameMode = c.mGameMode;
         app.mCurPlayer->SetmAdventureWinCount(c.mAdventureWins);
         app.mCurPlayer->SetmLastStageStage(0);
+        logic.mDuel = c.mDuel;
+        logic.mScore[1] = c.mDuel ? 123456 : 0;
         if (c.mBeaten)
             logic.mGoalPegs.clear();
         mBoard->InitEndLevelDialog(c.mMode, false);

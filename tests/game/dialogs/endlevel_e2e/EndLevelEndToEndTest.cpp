@@ -2,18 +2,22 @@
 // script, the board opens its results over itself, the tally runs out while the interface's
 // score counts along and the counter sound rises in pitch through the mixer, the frames show the
 // results' text and the next-level button, and a tap on that button loads the next level on the
-// same board and takes the results away.
+// same board and takes the results away. The results of each kind and the dialogs that open over
+// the board fit their frames with the bundle's fonts and pictures.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/DialogButton.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
+#include "game/app/ScreenChecks.h"
 #include "game/app/ZozuvaScrollWidget.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
+#include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SoundFiles.h"
@@ -23,6 +27,7 @@
 
 #include "tests/support/SourceRoot.h"
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace Veze::Test
@@ -268,6 +273,74 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
             EXPECT_GE(button->mX, dialog.mX);
             EXPECT_LE(button->mX + button->mWidth, dialog.mX + dialog.mWidth);
         }
+    }
+}
+
+// The dialogs that open over the board, with the bundle's fonts and pictures, pass the screen
+// tour's layout checks: every widget on the screen and inside what holds it, captions that fit
+// their buttons, no two pressable buttons over each other.
+TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
+{
+    ASSERT_TRUE(StartGame()) << "no headless display";
+    DaraduvovApp& app = mGame->App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    app.mCurStage = 0;
+    app.mCurLevel = 0;
+    app.mGameMode = GAMEMODE_ADVENTURE;
+    mBoard = std::make_unique<Board>(&app);
+    app.mWidgetManager->AddWidget(mBoard.get());
+    ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
+    LogicMgr& logic = *mBoard->mLogicMgr;
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mOpen;
+        int mDialogId;
+    };
+    const Case cases[] = {
+        {"character selection",
+         [&]
+         {
+             logic.mDuel = false;
+             mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+             mBoard->DoCharacterDialog(false);
+         },
+         CharacterDialog::kDialogId},
+        {"select opponent",
+         [&]
+         {
+             logic.mDuel = true;
+             mBoard->mGameMode = GAMEMODE_DUEL;
+             mBoard->DoCharacterDialog(false);
+         },
+         CharacterDialog::kDialogId},
+        {"stage dialog",
+         [&]
+         {
+             logic.mDuel = false;
+             mBoard->mGameMode = GAMEMODE_ADVENTURE;
+             mBoard->DoStageDialog(false);
+         },
+         kStageDialogId},
+    };
+    // The loading screen this start left under the board does not take part.
+    if (app.mLoadingScreen != nullptr)
+        app.mWidgetManager->RemoveWidget(app.mLoadingScreen);
+    ScreenChecker checker({});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        c.mOpen();
+        mGame->Ticks(200);
+        ASSERT_NE(app.GetDialog(c.mDialogId), nullptr);
+        for (const ScreenFault& fault : checker.Check(c.mName, mGame->Shell()))
+            if (fault.mCheck != "not-drawn" && fault.mCheck != "no-way-on" && fault.mCheck != "sound" &&
+                fault.mCheck != "text")
+                ADD_FAILURE() << fault.mWidget << ": " << fault.mCheck << ": " << fault.mWhat;
+        app.KillDialog(c.mDialogId);
+        mBoard->mDialogUp = false;
+        mGame->Ticks(2);
     }
 }
 

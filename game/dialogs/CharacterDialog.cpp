@@ -45,6 +45,9 @@ constexpr LocText kDifficultyLabels[4] = {{55, L"Easy"}, {56, L"Normal"}, {57, L
 constexpr int kTilesInFirstRow = 7;
 constexpr int kTileRowX = 25;
 constexpr int kBlinkPeriods = 1000;
+// Space between the opponent boxes and the dialog's edge (inside its frame), and between them and
+// the skill boxes.
+constexpr int kOpponentMargin = 28;
 
 VezeString OpponentTitle()
 {
@@ -178,10 +181,12 @@ void CharacterDialog::PlaceNextAndMakeRadios()
 
     mPlayFriendRadio = MakeRadioButton(kPlayFriendId, this, Localized(53, L"Play a Friend"), 0);
     mPlayComputerRadio = MakeRadioButton(kPlayComputerId, this, Localized(54, L"Play Computer"), 0);
-    mPlayFriendRadio->Resize(CHAR_DIALOG_OPP_CHECK_X, CHAR_DIALOG_OPP_CHECK1_Y, CHAR_DIALOG_OPP_CHECK_W,
-                             mPlayFriendRadio->mHeight);
-    mPlayComputerRadio->Resize(CHAR_DIALOG_OPP_CHECK_X, CHAR_DIALOG_OPP_CHECK2_Y, CHAR_DIALOG_OPP_CHECK_W,
-                               mPlayComputerRadio->mHeight);
+    // The layout puts the opponent boxes from left of the screen into the skill boxes' column:
+    // they stand on the screen, a margin in, and end a margin before the skill boxes.
+    const int oppX = std::max(CHAR_DIALOG_OPP_CHECK_X, kOpponentMargin);
+    const int oppW = std::min(CHAR_DIALOG_OPP_CHECK_W, CHAR_DIALOG_DIFF_CHECK_X - kOpponentMargin - oppX);
+    mPlayFriendRadio->Resize(oppX, CHAR_DIALOG_OPP_CHECK1_Y, oppW, mPlayFriendRadio->mHeight);
+    mPlayComputerRadio->Resize(oppX, CHAR_DIALOG_OPP_CHECK2_Y, oppW, mPlayComputerRadio->mHeight);
     for (int i = 0; i < 4; ++i)
         mDifficultyRadios[size_t(i)] =
             MakeRadioButton(kFirstDifficultyId + i, this,

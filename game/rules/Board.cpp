@@ -93,9 +93,11 @@ Board::Board(DaraduvovApp* app) : mApp(app)
     mGun = new Gun(this);
     mGun->SetPos(static_cast<float>(400 - mPlayRect.mX), static_cast<float>(70 - mPlayRect.mY));
 
-    // The menu picture holds the button's normal and pressed faces one above the other.
+    // The menu picture holds the button's normal and pressed faces one above the other. The
+    // layout's x may lie left of the screen (a picture with a clear margin); the button stays on
+    // the screen, in the left column, where all of it can be seen and pressed.
     mOptionsButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
-    mOptionsButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+    mOptionsButton->Move(std::max(0, BOARD_MENU_BUTTON_X), BOARD_MENU_BUTTON_Y);
     AddWidget(mOptionsButton);
     mFireButton = MakeBoardButton(2, this, IMAGE_INT_FIRE);
     mFireButton->Move(BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);

@@ -154,8 +154,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_FFWD_BACKING", 96, 48, 1, 1, Paint::Panel, kNight);
     t.Add("IMAGE_INT_BALL", 24, 24, 1, 1, Paint::Orb, 0xD8DCE8);
     t.Add("IMAGE_INT_FBCENTERDISC", 96, 96, 1, 1, Paint::Orb, kNight);
-    t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold);
-    t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0);
+    // The free ball's glows, drawn from 5 and 1 pixels left of the BALLS column: they stay in it.
+    t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold, "", 59);
+    t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0, "", 46);
     // The multiplier tags stand right of the meter's lights in the FEVER tube; each lamp lights
     // its tag's plate from 16 pixels further right.
     t.Add("IMAGE_INT_FEVERBARLITES", 4 * 56, 24, 1, 4, Paint::Interface, 0xFFB030, "x2|x3|x5|x10",
@@ -228,9 +229,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_FEVERSTAR_RED", 32, 32, 1, 1, Paint::Star, kCoral, "", 5);
     // From where the tube draws it down to the bottom of the balls' clip.
     t.Add("IMAGE_INT_BALLGLASS", 94, 489, 1, 1, Paint::Interface, 0xBFD8FF, "", kBallGlass);
-    t.Add("IMAGE_INT_FEVERGLOW1", 96, 96, 1, 1, Paint::Glow, 0xFFB040);
-    t.Add("IMAGE_INT_FEVERGLOW2", 128, 128, 1, 1, Paint::Glow, 0xFF8A2A);
-    t.Add("IMAGE_INT_FEVERGLOW3", 160, 160, 1, 1, Paint::Glow, 0xFF5A2A);
+    // The fever's pulsing glows, centred on the FEVER badge: they stay in the left column.
+    t.Add("IMAGE_INT_FEVERGLOW1", 96, 96, 1, 1, Paint::Glow, 0xFFB040, "", 32);
+    t.Add("IMAGE_INT_FEVERGLOW2", 128, 128, 1, 1, Paint::Glow, 0xFF8A2A, "", 40);
+    t.Add("IMAGE_INT_FEVERGLOW3", 160, 160, 1, 1, Paint::Glow, 0xFF5A2A, "", 48);
     t.Add("IMAGE_PELKO", 96, 96, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
 
     // Sheet three.
@@ -280,9 +282,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
-    // The results dialog draws the stage's progress bar over this plate at (20, 424): the plate
-    // keeps a trough there, 20 pixels of frame either side of the bar and a margin below it.
-    t.Add("IMAGE_DLG_MASTERSTAGE", 565, 464, 1, 1, Paint::Plate, kGold,
+    // The results dialog draws the stage's progress bar over this plate at (20, 160): the plate
+    // keeps a trough there, 20 pixels of frame either side of the bar and a margin below it. It is
+    // low, so that the level's statistics fit below it in the results.
+    t.Add("IMAGE_DLG_MASTERSTAGE", 565, 210, 1, 1, Paint::Plate, kGold,
           "MASTER STAGE|Beat every level of the stage");
     t.Add("IMAGE_DLG_TIP", 96, 48, 1, 1, Paint::Label, kTeal, "TIP");
     std::string banners;

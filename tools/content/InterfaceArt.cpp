@@ -16,6 +16,12 @@ namespace
 {
 
 constexpr int kFeverLights = 25;
+// The play field on the screen (the board's play rectangle, 75 to 725 board units across of 600
+// to the screen's height) and where the turned bottom rim starts: 42 pixels inside the left
+// column's 90.
+constexpr int kFieldLeft = 75 * 768 / 600;
+constexpr int kFieldRight = 725 * 768 / 600;
+constexpr int kBottomRimX = 90 - 42;
 constexpr int kLightHeight = 22;
 constexpr int kLightEndHeight = 16;
 constexpr int kLightWidth = 16;
@@ -314,8 +320,12 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
         Rim(cr, x, y, w, h, base, s.mLabel == "left");
         break;
     case kBottomRim:
-        // Turned a quarter, the picture's right edge lies along the field.
-        Rim(cr, x, y, w, h, base, true);
+        // Turned a quarter, the picture's right edge lies along the screen's bottom and its rows
+        // run from left to right: it is painted only under the two columns, since the field
+        // reaches the screen's last row.
+        Rim(cr, x, y, w, std::min(h, double(kFieldLeft - kBottomRimX)), base, true);
+        if (h > kFieldRight - kBottomRimX)
+            Rim(cr, x, y + kFieldRight - kBottomRimX, w, h - (kFieldRight - kBottomRimX), base, true);
         break;
     case kFeverLight:
         Light(cr, x, y, w, h, base);

@@ -2,6 +2,7 @@
 // object list's slots, hats and lookups.
 #include "tests/game/rules/BoardFixture.h"
 
+#include "framework/widgets/ButtonWidget.h"
 #include "game/app/LayoutConstants.h"
 #include "game/board/Hole.h"
 #include "game/effects/EffectMgr.h"
@@ -36,6 +37,24 @@ TEST_F(PlayFieldTest, FreshBoardIsEmptyWithTheLauncherAtTheTop)
     EXPECT_EQ(Logic().mSlotResult1, -1);
     EXPECT_EQ(Logic().mPowerType[0], POWERUP_GUIDE);
     EXPECT_EQ(Logic().mPlayerName[1], "Player2");
+}
+
+// The menu and fire buttons and the score pods stand wholly on the screen, the menu button too
+// although the layout places it 8 pixels left of the screen's edge.
+TEST_F(PlayFieldTest, TheBoardsButtonsAndPodsStandOnTheScreen)
+{
+    ASSERT_LT(BOARD_MENU_BUTTON_X, 0);
+    ASSERT_FALSE(mBoard->mWidgets.empty());
+    for (const Widget* child : mBoard->mWidgets)
+    {
+        SCOPED_TRACE(testing::Message() << "child at " << child->mX << ", " << child->mY);
+        EXPECT_GE(child->mX, 0);
+        EXPECT_GE(child->mY, 0);
+        EXPECT_LE(child->mX + child->mWidth, SCREEN_WIDTH);
+        EXPECT_LE(child->mY + child->mHeight, SCREEN_HEIGHT);
+    }
+    EXPECT_EQ(mBoard->mOptionsButton->mX, 0);
+    EXPECT_EQ(mBoard->mOptionsButton->mY, BOARD_MENU_BUTTON_Y);
 }
 
 // The board is the application's board view, adds the objects' bubbles to its effects with

@@ -1,8 +1,8 @@
 // The board interface's pictures where the interface draws them: the side columns and rims frame
-// the play field and leave it clear in every skin; the fever meter's lights and its tags stay
-// inside the FEVER tube without covering each other; the ball stack, its glass and the window's
-// other contents fill the BALLS tube; a check box's tick stays in its own square however long the
-// box is drawn.
+// the play field and leave it clear in every skin, and so do the fever's and the free ball's
+// glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
+// other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
+// box's tick stays in its own square however long the box is drawn.
 #include "game/app/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 
@@ -22,7 +22,7 @@ constexpr int kFieldLeft = 75 * 768 / 600;
 constexpr int kFieldTop = 40 * 768 / 600;
 constexpr int kFieldRight = (75 + 650) * 768 / 600;
 constexpr int kFieldBottom = 768;
-// The bottom rim may lie over the field's last rows.
+// The bottom rim lies along the screen's last rows, under the columns only.
 constexpr int kBottomRimMost = 3;
 
 int BoardUnits(int v)
@@ -45,6 +45,15 @@ public:
             for (int i = 0; i < cw; ++i)
                 if (pixels.Alpha(cx + i, cy + j) > 0 && Inside(x + i, y + j))
                     mAlpha[Index(x + i, y + j)] = 1;
+    }
+    // A picture turned a quarter about its top left corner placed at (x, y): its rows run to the
+    // right from x, its columns upwards from y.
+    void AddTurned(const PicturePixels& pixels, const Image& image, int x, int y)
+    {
+        for (int j = 0; j < image.mHeight; ++j)
+            for (int i = 0; i < image.mWidth; ++i)
+                if (pixels.Alpha(i, j) > 0 && Inside(x + j, y - 1 - i))
+                    mAlpha[Index(x + j, y - 1 - i)] = 1;
     }
     bool Covered(int x, int y) const { return Inside(x, y) && mAlpha[Index(x, y)] != 0; }
     // The first covered pixel in the rectangle, or (-1, -1).
@@ -105,11 +114,52 @@ TEST_F(InterfacePictures, EverySkinFramesThePlayFieldWithoutCoveringIt)
         Place(coverage, skin + "_LEFT_WINDOW_FRAME", left->mWidth, 0);
         Place(coverage, skin + "_FEVERMETER_FRAME", BOARD_W - right->mWidth, 0);
         Place(coverage, skin + "_RIGHT_WINDOW_FRAME", BOARD_W - right->mWidth - rightRim->mWidth, 0);
+        coverage.AddTurned(PicturePixels(Manager(), skin + "_B"), *bottom, left->mWidth - 42, SCREEN_HEIGHT);
+        EXPECT_TRUE(coverage.Covered(left->mWidth - 42, SCREEN_HEIGHT - 1));
         const auto [x, y] = coverage.FirstIn(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
         EXPECT_EQ(x, -1) << "covered at " << x << ", " << y;
         // The columns are solid: nothing of the screen behind shows beside the field.
         EXPECT_TRUE(coverage.Covered(2, 2) && coverage.Covered(kFieldLeft - 1, SCREEN_HEIGHT - 1) &&
                     coverage.Covered(kFieldRight, 2) && coverage.Covered(BOARD_W - 1, SCREEN_HEIGHT - 1));
+    }
+}
+
+// The glows of the fever and of a free ball, centred or placed where the interface draws them,
+// light their columns and not the field.
+TEST_F(InterfacePictures, TheFeverAndFreeBallGlowsStayInTheirColumns)
+{
+    struct Glow
+    {
+        const char* mId;
+        int mX; // screen pixels: the picture's middle when mCentred, else its top left corner
+        int mY;
+        bool mCentred;
+        int mCel;
+    };
+    const int feverX = BoardUnits(INTERFACE_MGR_FEVER_GLOW_X);
+    const int feverY = BoardUnits(INTERFACE_MGR_FEVER_GLOW_Y);
+    const Glow glows[] = {
+        {"IMAGE_INT_FEVERGLOW1", feverX, feverY, true, 0},
+        {"IMAGE_INT_FEVERGLOW2", feverX, feverY, true, 0},
+        {"IMAGE_INT_FEVERGLOW3", feverX, feverY, true, 0},
+        {"IMAGE_INT_FEVERGLOW", BoardUnits(INTERFACE_MGR_FEVER_ALPHA_GLOW_X),
+         BoardUnits(INTERFACE_MGR_FEVER_ALPHA_GLOW_Y), false, 0},
+        {"IMAGE_INT_FBGLOW", INTERFACE_MGR_FREEBALL_GLOW_X, INTERFACE_MGR_FREEBALL_GLOW_Y, false, 0},
+        {"IMAGE_INT_FBLIGHTUP", INTERFACE_MGR_FREEBALL_CENTER_X, INTERFACE_MGR_FREEBALL_CENTER_Y, true, 2},
+    };
+    for (const Glow& glow : glows)
+    {
+        SCOPED_TRACE(glow.mId);
+        const Image* image = Named(glow.mId);
+        ASSERT_NE(image, nullptr);
+        const int x = glow.mCentred ? glow.mX - image->GetCelWidth() / 2 : glow.mX;
+        const int y = glow.mCentred ? glow.mY - image->GetCelHeight() / 2 : glow.mY;
+        Coverage coverage;
+        Place(coverage, glow.mId, x, y, glow.mCel);
+        const auto [cx, cy] = coverage.FirstIn(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
+        EXPECT_EQ(cx, -1) << "covers the field at " << cx << ", " << cy;
+        // Some of it is seen.
+        EXPECT_NE(coverage.FirstIn(0, 0, BOARD_W, SCREEN_HEIGHT).first, -1);
     }
 }
 

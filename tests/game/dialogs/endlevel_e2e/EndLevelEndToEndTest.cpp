@@ -2,17 +2,22 @@
 // script, the board opens its results over itself, the tally runs out while the interface's
 // score counts along and the counter sound rises in pitch through the mixer, the frames show the
 // results' text and the next-level button, and a tap on that button loads the next level on the
-// same board and takes the results away.
+// same board and takes the results away. The results of each kind and the dialogs that open over
+// the board fit their frames with the bundle's fonts and pictures.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/DialogButton.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinding.h"
+#include "game/app/ScreenChecks.h"
+#include "game/app/ZozuvaScrollWidget.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
+#include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SoundFiles.h"
@@ -20,9 +25,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include "tests/support/SourceRoot.h"
+#include <fstream>
+#include <functional>
+#include <map>
 
 namespace Veze::Test
 {
@@ -201,6 +207,141 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     EXPECT_FALSE(mBoard->mEndLevelDialogShown);
     EXPECT_TRUE(mGame->RunUntil([&] { return dialog.mWidgetManager == nullptr; }, 200))
         << "the results slide away";
+}
+
+// With the bundle's fonts and pictures, the results of each kind fit the dialog: its buttons lie
+// inside it on the screen, the content area ends above them, and the master-stage view of a
+// first play-through, which does not scroll, shows all its content (the level's statistics
+// under the stage's plate).
+TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
+{
+    ASSERT_TRUE(StartGame()) << "no headless display";
+    DaraduvovApp& app = mGame->App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    app.mCurStage = 0;
+    app.mCurLevel = 4;
+    mBoard = std::make_unique<Board>(&app);
+    app.mWidgetManager->AddWidget(mBoard.get());
+    ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
+    LogicMgr& logic = *mBoard->mLogicMgr;
+    logic.mScore[0] = 987654;
+    logic.mAdventurePlays = 1;
+    struct Case
+    {
+        const char* mName;
+        GameMode mGameMode;
+        EndLevelMode mMode;
+        bool mBeaten;
+        int mAdventureWins;
+        bool mDuel = false;
+    };
+    const Case cases[] = {
+        {"master stage", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 0},
+        {"adventure won", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 1},
+        {"adventure lost", GAMEMODE_ADVENTURE, END_MODE_TRY_AGAIN, false, 1},
+        {"quick play", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, 1},
+        {"duel", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true},
+    };
+    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        app.mGameMode = c.mGameMode;
+        mBoard->mGameMode = c.mGameMode;
+        app.mCurPlayer->SetmAdventureWinCount(c.mAdventureWins);
+        app.mCurPlayer->SetmLastStageStage(0);
+        logic.mDuel = c.mDuel;
+        logic.mScore[1] = c.mDuel ? 123456 : 0;
+        if (c.mBeaten)
+            logic.mGoalPegs.clear();
+        mBoard->InitEndLevelDialog(c.mMode, false);
+        EXPECT_EQ(dialog.mShowMasterStage, c.mAdventureWins == 0);
+        const int content = dialog.GetContentHeight();
+        const ZozuvaScrollWidget& area = *dialog.mScrollWidget;
+        if (dialog.mShowMasterStage)
+        {
+            EXPECT_LE(content, area.mHeight) << "the view does not scroll";
+        }
+        for (const Widget* button :
+             {static_cast<const Widget*>(dialog.YesButton()), static_cast<const Widget*>(dialog.NoButton())})
+        {
+            if (!button->mVisible)
+                continue;
+            EXPECT_GE(button->mY, dialog.mY + area.mY + area.mHeight) << "a button under the content area";
+            EXPECT_LE(button->mY + button->mHeight, SCREEN_HEIGHT);
+            EXPECT_GE(button->mX, dialog.mX);
+            EXPECT_LE(button->mX + button->mWidth, dialog.mX + dialog.mWidth);
+        }
+    }
+}
+
+// The dialogs that open over the board, with the bundle's fonts and pictures, pass the screen
+// tour's layout checks: every widget on the screen and inside what holds it, captions that fit
+// their buttons, no two pressable buttons over each other.
+TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
+{
+    ASSERT_TRUE(StartGame()) << "no headless display";
+    DaraduvovApp& app = mGame->App();
+    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    app.mCurStage = 0;
+    app.mCurLevel = 0;
+    app.mGameMode = GAMEMODE_ADVENTURE;
+    mBoard = std::make_unique<Board>(&app);
+    app.mWidgetManager->AddWidget(mBoard.get());
+    ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
+    LogicMgr& logic = *mBoard->mLogicMgr;
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mOpen;
+        int mDialogId;
+    };
+    const Case cases[] = {
+        {"character selection",
+         [&]
+         {
+             logic.mDuel = false;
+             mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+             mBoard->DoCharacterDialog(false);
+         },
+         CharacterDialog::kDialogId},
+        {"select opponent",
+         [&]
+         {
+             logic.mDuel = true;
+             mBoard->mGameMode = GAMEMODE_DUEL;
+             mBoard->DoCharacterDialog(false);
+         },
+         CharacterDialog::kDialogId},
+        {"stage dialog",
+         [&]
+         {
+             logic.mDuel = false;
+             mBoard->mGameMode = GAMEMODE_ADVENTURE;
+             mBoard->DoStageDialog(false);
+         },
+         kStageDialogId},
+    };
+    // The loading screen this start left under the board does not take part.
+    if (app.mLoadingScreen != nullptr)
+        app.mWidgetManager->RemoveWidget(app.mLoadingScreen);
+    ScreenChecker checker({});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        c.mOpen();
+        mGame->Ticks(200);
+        ASSERT_NE(app.GetDialog(c.mDialogId), nullptr);
+        for (const ScreenFault& fault : checker.Check(c.mName, mGame->Shell()))
+            if (fault.mCheck != "not-drawn" && fault.mCheck != "no-way-on" && fault.mCheck != "sound" &&
+                fault.mCheck != "text")
+                ADD_FAILURE() << fault.mWidget << ": " << fault.mCheck << ": " << fault.mWhat;
+        app.KillDialog(c.mDialogId);
+        mBoard->mDialogUp = false;
+        mGame->Ticks(2);
+    }
 }
 
 } // namespace

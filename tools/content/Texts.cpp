@@ -15,7 +15,8 @@ namespace
 
 // XML text: the five special characters as character references, line breaks as the entity the
 // game's reader turns back into a line break ("&cr;"; it does not decode numeric references), and
-// spaces at either end as "&nbsp;", which it turns back into a space (it drops blanks there).
+// spaces at either end and every space after another as "&nbsp;", which it turns back into a space
+// (it drops blanks at either end and folds a run of blanks into one).
 std::string Escape(const std::string& text)
 {
     const size_t first = text.find_first_not_of(' ');
@@ -24,7 +25,7 @@ std::string Escape(const std::string& text)
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
-        if (c == ' ' && (first == std::string::npos || i < first || i > last))
+        if (c == ' ' && (first == std::string::npos || i < first || i > last || text[i - 1] == ' '))
         {
             out += "&nbsp;";
             continue;

@@ -139,6 +139,9 @@ TEST_F(LoadedBundle, TextsKeepTheirLineBreaksAndSpecialCharacters)
     EXPECT_EQ(sApp->GetString("168", VezeString()).find(L'&'), VezeString::npos);
     // A space at the text's start stays: the results put this word right after a label.
     EXPECT_EQ(WStringToString(sApp->GetString("578", VezeString())), " Aced!!");
+    // So do two spaces between sentences, which the reader would fold into one.
+    EXPECT_EQ(WStringToString(sApp->GetString("423", VezeString())),
+              "Your game session will be saved upon leaving.  Do you want to continue?");
 }
 
 TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)

@@ -36,6 +36,12 @@ void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, boo
 // the more-games page, IMAGE_ZO_LARGE on the credits): the character stands in the part of the
 // picture that falls inside the screen's frame, so no edge cuts it.
 void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h, int character);
+// The character selection portraits (IMAGE_CHARSEL_..._LARGE) are drawn by the story page and
+// the character dialog at offsets left of and above the screen's frame; each picture is that much
+// larger than kPortraitSize, and its character stands in the part inside the frame.
+constexpr int kPortraitSize = 192;
+int PortraitMarginX(int character);
+int PortraitMarginY(int character);
 // The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
 // every trophy where the room draws them (and their mirrored copies).
 constexpr int kBadgeSize = 96;

@@ -7,8 +7,8 @@
 #include "game/effects/FinaleAlphabet.h"
 #include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
-#include "tools/content/InterfaceArt.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/InterfaceArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -363,8 +363,8 @@ void AddCharacters(Table& t)
                                             "09_GLIMMERSTOKE", "10_ZO",       "11_SYLV"};
     for (int i = 0; i < 11; ++i)
     {
-        t.Add(std::string("IMAGE_CHARSEL_") + kSelect[i] + "_LARGE", 192, 192, 1, 1, Paint::Creature,
-              kCast[size_t(i)].mColour, kCast[size_t(i)].mName, i);
+        t.Add(std::string("IMAGE_CHARSEL_") + kSelect[i] + "_LARGE", kPortraitSize + PortraitMarginX(i),
+              kPortraitSize + PortraitMarginY(i), 1, 1, Paint::Placed, kCast[size_t(i)].mColour, "", i);
         t.Add("IMAGE_CHR_VOVOZE_CHARACTER" + Two(i + 1), 128, 128, 1, 1, Paint::Creature,
               kCast[size_t(i)].mColour, "", i);
         if (i < 10)
@@ -475,14 +475,14 @@ void AddFrontEnd(Table& t)
     // corners that round it off (white, tinted with the panel's colour) fit it exactly.
     t.Add("IMAGE_DLG_THUMBFRAME", kThumbWidth - IPAD_THUMB_FRAME_OFFSET_W,
           kThumbHeight - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
-    t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 0);
-    t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 1);
-    t.Add("IMAGE_DLG_THUMBCORNER_BL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 2);
-    t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 3);
+    t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          0);
+    t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          1);
+    t.Add("IMAGE_DLG_THUMBCORNER_BL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          2);
+    t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          3);
     t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kSky, "I",
           0);
     t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kTeal, "I",

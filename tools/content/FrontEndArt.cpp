@@ -136,6 +136,21 @@ void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, boo
     }
 }
 
+void PaintArrowButton(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool right,
+                      const Rgb& colour)
+{
+    const double drop = pressed ? 2 : 0;
+    // The ends round off within the caps; the middle third is the same all across.
+    Panel(cr, x + 1, y + 1 + drop, w - 2, h - 3, h * 0.3, pressed ? Darker(colour, 0.2) : colour);
+    const double cap = w / 3, cx = right ? x + w - cap / 2 - 2 : x + cap / 2 + 2, cy = y + h / 2 + drop;
+    const double reach = h * 0.28 * (right ? 1 : -1);
+    cairo_move_to(cr, cx + reach, cy);
+    cairo_line_to(cr, cx - reach, cy - h * 0.26);
+    cairo_line_to(cr, cx - reach, cy + h * 0.26);
+    cairo_close_path(cr);
+    FillAndOutline(cr, Rgb{1, 1, 1}, Darker(colour, 0.5), 1.5);
+}
+
 namespace
 {
 

@@ -120,7 +120,7 @@ void AddBoard(Table& t)
     t.Add("IMAGE_SPOOKYPOOF2", 2 * 48, 48, 1, 2, Paint::Smoke, 0xC8D0F0);
     t.Add("IMAGE_SPOOKYTRAIL", 32, 32, 1, 1, Paint::Glow, 0xD8E0FF);
     t.Add("IMAGE_STREAK", 64, 16, 1, 1, Paint::Ray, kWhite);
-    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::Arrow, kGold, "", 2);
+    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::ArrowBar, kGold, "", 2);
     t.Add("IMAGE_YINYANG", 48, 48, 1, 1, Paint::YinYang, kWhite);
 }
 
@@ -209,8 +209,10 @@ void AddDialog(Table& t)
     // width (672 at this layout) wide.
     t.Add("IMAGE_DLG_BUTTON_GORVEL", 160, 2 * 56, 2, 1, Paint::Button, kSky, "EDITION I", 1);
     t.Add("IMAGE_DLG_GROUPRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
-    t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, "<");
-    t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, ">");
+    t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", kArrowButtonWidth, 3 * kArrowButtonHeight, 3, 1, Paint::ArrowBar,
+          kGold, "", 0);
+    t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", kArrowButtonWidth, 3 * kArrowButtonHeight, 3, 1, Paint::ArrowBar,
+          kGold, "", 1);
     t.Add("IMAGE_DLG_PLAYBUTTON3", 200, 2 * 56, 2, 1, Paint::Button, kLeaf, "PLAY");
     t.Add("IMAGE_DLG_REPLAY_LOGO_VOVOZE", 96, 48, 1, 1, Paint::Logo, kViolet, "II");
     // The scroll area draws its shadows 20 rows past its edges: the images are taller than that.

@@ -23,7 +23,7 @@ void DrawScrollAreaFrame(Graphics* g, const Widget& area)
     if (IMAGE_DLG_TEXTRECT == nullptr)
         return;
     TRect<int> frame(area.mX, area.mY, area.mWidth, area.mHeight);
-    frame.Inflate(6, 6);
+    frame.Inflate(kScrollAreaFrameReach, kScrollAreaFrameReach);
     g->SetColorizeImages(true);
     g->SetColor(Color(0, 0, 0, 127));
     MyDrawImageBox(g, frame, IMAGE_DLG_TEXTRECT);

@@ -19,7 +19,9 @@ constexpr int kFrontEndPageId = DialogId::kFrontEndPage;
 // A button of IMAGE_BUTTON_ORANGE with LABEL: its upper half normally and highlighted, its lower
 // half while pressed.
 ZozuvaButton* MakeOrangeButton(int id, ButtonListener* listener, const VezeString& label);
-// IMAGE_DLG_TEXTRECT tinted half-transparent black around AREA, 6 points wider on every side.
+// IMAGE_DLG_TEXTRECT tinted half-transparent black around AREA, kScrollAreaFrameReach points wider
+// on every side.
+constexpr int kScrollAreaFrameReach = 6;
 void DrawScrollAreaFrame(Graphics* g, const Widget& area);
 
 } // namespace Veze

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/resources/ResourceManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
@@ -11,6 +12,8 @@
 #include "game/data/PlayerInfo.h"
 #include "game/screens/FrontEndPage.h"
 
+#include <algorithm>
+
 namespace Veze
 {
 namespace
@@ -18,6 +21,7 @@ namespace
 
 constexpr int kHaskePictureId = 115;
 constexpr int kHaskeIndex = 7;
+constexpr const char* kCharacterPictures = "CharSelect";
 
 } // namespace
 
@@ -51,6 +55,11 @@ UpdateAvailibleScreen::UpdateAvailibleScreen(DaraduvovApp* app)
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mUpdateWidget);
+    if (mApp->mResourceManager != nullptr && !mApp->mResourceManager->IsGroupLoaded(kCharacterPictures))
+    {
+        mApp->LoadCharSelectResources();
+        mLoadedCharacterPictures = true;
+    }
     mYesButton = MakeButton(kYesId, this, Localized(764, L"Yes"), nullptr);
     mMainMenuButton = MakeButton(kMainMenuId, this, Localized(767, L"Main Menu"), nullptr);
     mLaterButton = MakeButton(kLaterId, this, Localized(766, L"Later"), nullptr);
@@ -69,13 +78,17 @@ UpdateAvailibleScreen::~UpdateAvailibleScreen()
         RemoveWidget(child);
         delete child;
     }
+    if (mLoadedCharacterPictures)
+        mApp->UnloadCharSelectResources();
 }
 
 void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
     const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
-    const int top = UPDATEAVAILSCREEN_WIN_OFFSET_TOP + mContentInsets.mTop;
+    // The area and its frame stay below the title band.
+    const int top =
+        std::max(UPDATEAVAILSCREEN_WIN_OFFSET_TOP + mContentInsets.mTop, GetTop() + kScrollAreaFrameReach);
     const int areaWidth = width - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT - left;
     mUpdateWidget->Resize(0, 0, areaWidth, mUpdateWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, areaWidth, UPDATEAVAILSCREEN_WIN_OFFSET_BTM - top);

@@ -49,6 +49,9 @@ public:
     ZozuvaButton* mLaterButton;
     UpdateAvailibleWidget* mUpdateWidget; // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget;    // a child
+    // The character's picture belongs to the character pictures' group, which the screen loads
+    // when nothing has (and then releases).
+    bool mLoadedCharacterPictures = false;
 };
 
 } // namespace Veze

@@ -136,11 +136,59 @@ void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, boo
     }
 }
 
+void PaintArrowButton(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool right,
+                      const Rgb& colour)
+{
+    const double drop = pressed ? 2 : 0;
+    // The ends round off within the caps; the middle third is the same all across.
+    Panel(cr, x + 1, y + 1 + drop, w - 2, h - 3, h * 0.3, pressed ? Darker(colour, 0.2) : colour);
+    const double cap = w / 3, cx = right ? x + w - cap / 2 - 2 : x + cap / 2 + 2, cy = y + h / 2 + drop;
+    const double reach = h * 0.28 * (right ? 1 : -1);
+    cairo_move_to(cr, cx + reach, cy);
+    cairo_line_to(cr, cx - reach, cy - h * 0.26);
+    cairo_line_to(cr, cx - reach, cy + h * 0.26);
+    cairo_close_path(cr);
+    FillAndOutline(cr, Rgb{1, 1, 1}, Darker(colour, 0.5), 1.5);
+}
+
+namespace
+{
+
+// The width of the full-screen dialog frame.
+constexpr double kFrame = 28;
+
+// How far the frame reaches into a picture drawn at OFFSET with SCALE.
+int FrameReach(int offset, float scale)
+{
+    return std::max(0, static_cast<int>(std::ceil((kFrame - offset) / scale)));
+}
+
+} // namespace
+
+int PortraitMarginX(int character)
+{
+    return std::max(FrameReach(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[character],
+                               CHARACTER_IMAGE_STORY_SCREEN_SCALE[character]),
+                    FrameReach(CHARACTER_IMAGE_DUEL_OFFSET_X[character], 1.0f));
+}
+
+int PortraitMarginY(int character)
+{
+    return std::max(FrameReach(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[character],
+                               CHARACTER_IMAGE_STORY_SCREEN_SCALE[character]),
+                    FrameReach(CHARACTER_IMAGE_DUEL_OFFSET_Y[character], 1.0f));
+}
+
 void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h, int character)
 {
-    // Where the screens draw the pictures, and the width of the full-screen dialog frame.
+    if (id.rfind("IMAGE_CHARSEL_", 0) == 0)
+    {
+        const double left = PortraitMarginX(character), top = PortraitMarginY(character);
+        DrawCreature(cr, character, (left + w) / 2, (top + h) / 2, kPortraitSize * 0.92, 0, true);
+        return;
+    }
+    // Where the screens draw the pictures.
     constexpr int kHaske = 7;
-    constexpr double kFrame = 28;
     const bool credits = id == "IMAGE_ZO_LARGE";
     const double x = credits ? CREDITS_SCR_ZO_IMG_X : CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kHaske];
     const double y = credits ? CREDITS_SCR_ZO_IMG_Y : CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kHaske];

@@ -32,10 +32,24 @@ int SliderBackdropHeight();
 // sky and hills with three of its characters over a band with its name.
 void PaintEditionButton(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool night,
                         const Rgb& colour, const char* name);
+// The help pages' Next and Previous: the buttons take a third of the picture's height (normal,
+// highlighted and pressed faces stacked) and stretch it across their width, the middle third
+// repeated, so the arrow stands in the end cap. The help page sets them at HELPSCREEN_NEXT_BTN_Y,
+// 30 points above its OK button: no taller, or they would reach over it.
+constexpr int kArrowButtonWidth = 96;
+constexpr int kArrowButtonHeight = 28;
+void PaintArrowButton(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool right,
+                      const Rgb& colour);
 // A character picture that a screen draws at a point off its top left corner (IMAGE_HASKE_LARGE on
 // the more-games page, IMAGE_ZO_LARGE on the credits): the character stands in the part of the
 // picture that falls inside the screen's frame, so no edge cuts it.
 void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h, int character);
+// The character selection portraits (IMAGE_CHARSEL_..._LARGE) are drawn by the story page and
+// the character dialog at offsets left of and above the screen's frame; each picture is that much
+// larger than kPortraitSize, and its character stands in the part inside the frame.
+constexpr int kPortraitSize = 192;
+int PortraitMarginX(int character);
+int PortraitMarginY(int character);
 // The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
 // every trophy where the room draws them (and their mirrored copies).
 constexpr int kBadgeSize = 96;

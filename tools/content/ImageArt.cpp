@@ -1398,6 +1398,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::ThumbTrim:
         PaintThumbCorner(cr, c.w, s.mParam);
         break;
+    case Paint::ArrowBar:
+        PaintArrowButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1, s.mParam == 1, RgbOf(s.mColour));
+        break;
     case Paint::Edition:
         PaintEditionButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1 && c.count > 1, s.mParam == 1,
                            RgbOf(s.mColour), s.mLabel.c_str());

@@ -7,8 +7,8 @@
 #include "game/effects/FinaleAlphabet.h"
 #include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
-#include "tools/content/InterfaceArt.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/InterfaceArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -120,7 +120,7 @@ void AddBoard(Table& t)
     t.Add("IMAGE_SPOOKYPOOF2", 2 * 48, 48, 1, 2, Paint::Smoke, 0xC8D0F0);
     t.Add("IMAGE_SPOOKYTRAIL", 32, 32, 1, 1, Paint::Glow, 0xD8E0FF);
     t.Add("IMAGE_STREAK", 64, 16, 1, 1, Paint::Ray, kWhite);
-    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::Arrow, kGold, "", 2);
+    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::ArrowBar, kGold, "", 2);
     t.Add("IMAGE_YINYANG", 48, 48, 1, 1, Paint::YinYang, kWhite);
 }
 
@@ -210,8 +210,10 @@ void AddDialog(Table& t)
     // width (672 at this layout) wide.
     t.Add("IMAGE_DLG_BUTTON_GORVEL", 160, 2 * 56, 2, 1, Paint::Button, kSky, "EDITION I", 1);
     t.Add("IMAGE_DLG_GROUPRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
-    t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, "<");
-    t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", 56, 2 * 56, 2, 1, Paint::Button, kGold, ">");
+    t.Add("IMAGE_DLG_LEFT_ARROW_BUTTON", kArrowButtonWidth, 3 * kArrowButtonHeight, 3, 1, Paint::ArrowBar,
+          kGold, "", 0);
+    t.Add("IMAGE_DLG_RIGHT_ARROW_BUTTON", kArrowButtonWidth, 3 * kArrowButtonHeight, 3, 1, Paint::ArrowBar,
+          kGold, "", 1);
     t.Add("IMAGE_DLG_PLAYBUTTON3", 200, 2 * 56, 2, 1, Paint::Button, kLeaf, "PLAY");
     t.Add("IMAGE_DLG_REPLAY_LOGO_VOVOZE", 96, 48, 1, 1, Paint::Logo, kViolet, "II");
     // The scroll area draws its shadows 20 rows past its edges: the images are taller than that.
@@ -366,8 +368,8 @@ void AddCharacters(Table& t)
                                             "09_GLIMMERSTOKE", "10_ZO",       "11_SYLV"};
     for (int i = 0; i < 11; ++i)
     {
-        t.Add(std::string("IMAGE_CHARSEL_") + kSelect[i] + "_LARGE", 192, 192, 1, 1, Paint::Creature,
-              kCast[size_t(i)].mColour, kCast[size_t(i)].mName, i);
+        t.Add(std::string("IMAGE_CHARSEL_") + kSelect[i] + "_LARGE", kPortraitSize + PortraitMarginX(i),
+              kPortraitSize + PortraitMarginY(i), 1, 1, Paint::Placed, kCast[size_t(i)].mColour, "", i);
         t.Add("IMAGE_CHR_VOVOZE_CHARACTER" + Two(i + 1), 128, 128, 1, 1, Paint::Creature,
               kCast[size_t(i)].mColour, "", i);
         if (i < 10)
@@ -478,14 +480,14 @@ void AddFrontEnd(Table& t)
     // corners that round it off (white, tinted with the panel's colour) fit it exactly.
     t.Add("IMAGE_DLG_THUMBFRAME", kThumbWidth - IPAD_THUMB_FRAME_OFFSET_W,
           kThumbHeight - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
-    t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 0);
-    t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 1);
-    t.Add("IMAGE_DLG_THUMBCORNER_BL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 2);
-    t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite,
-          "", 3);
+    t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          0);
+    t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          1);
+    t.Add("IMAGE_DLG_THUMBCORNER_BL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          2);
+    t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
+          3);
     t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kSky, "I",
           0);
     t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kTeal, "I",

@@ -69,6 +69,7 @@ enum class Paint
                // the second edition
     ThumbRing, // the ring round the details panel's picture, clear inside
     ThumbTrim, // the outside of one rounded corner of that picture; param 0 to 3: TL, TR, BL, BR
+    ArrowBar,  // a stretchable button, faces stacked, its arrow in the end cap; param 1 points right
 };
 
 struct ImageSpec

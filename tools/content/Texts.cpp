@@ -69,6 +69,7 @@ bool WriteText(const std::string& path, const std::string& text)
 
 struct OtherGame
 {
+    const char* mName;
     const char* mImage;
     const char* mLink;
     int mCreature;
@@ -77,10 +78,23 @@ struct OtherGame
 
 // Make-believe sister games of the same studio, each with a picture of its own.
 constexpr OtherGame kOtherGames[3] = {
-    {"game_marbleglen.png", "https://example.invalid/marbleglen", 4, 0x2EC4B6},
-    {"game_skyhopper.png", "https://example.invalid/skyhopper", 1, 0xFF7FAE},
-    {"game_lanternpond.png", "https://example.invalid/lanternpond", 6, 0xF7D046},
+    {"Marble Glen", "game_marbleglen.png", "https://example.invalid/marbleglen", 4, 0x2EC4B6},
+    {"Sky Hopper", "game_skyhopper.png", "https://example.invalid/skyhopper", 1, 0xFF7FAE},
+    {"Lantern Pond", "game_lanternpond.png", "https://example.invalid/lanternpond", 6, 0xF7D046},
 };
+
+// A tile of the more-games list: the game's creature on the left, its name beside it (the list
+// draws the pictures alone, so the name is part of the picture).
+constexpr int kTileWidth = 480;
+constexpr int kTileHeight = 128;
+
+void PaintGameTile(cairo_t* cr, const OtherGame& game)
+{
+    Panel(cr, 0, 0, kTileWidth, kTileHeight, 18, RgbOf(game.mColour));
+    DrawCreature(cr, game.mCreature, kTileHeight / 2, kTileHeight / 2, 100, 0.3, true);
+    Text(cr, game.mName, (kTileHeight + kTileWidth) / 2.0, kTileHeight / 2.0, 36, RgbOf(0xFFFFFF), true, 3,
+         kTileWidth - kTileHeight - 24);
+}
 
 } // namespace
 
@@ -113,9 +127,8 @@ bool WriteTexts(const std::string& root, const std::string& prefix, std::string*
             "between floating islands or light lanterns on a quiet pond.</lexText>\n";
     for (const OtherGame& game : kOtherGames)
     {
-        Canvas picture(256, 128);
-        Panel(picture.Cr(), 0, 0, 256, 128, 18, RgbOf(game.mColour));
-        DrawCreature(picture.Cr(), game.mCreature, 64, 64, 100, 0.3, true);
+        Canvas picture(kTileWidth, kTileHeight);
+        PaintGameTile(picture.Cr(), game);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (!picture.WritePng(folder + game.mImage))

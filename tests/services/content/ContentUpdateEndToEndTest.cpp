@@ -6,9 +6,12 @@
 #include "framework/app/ContentUpdater.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
+#include "game/app/ZozuvaScrollWidget.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
+#include "game/screens/FrontEndPage.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/UpdateAvailibleScreen.h"
@@ -230,6 +233,10 @@ TEST_F(ContentUpdateEndToEndTest, AnInstalledVersionNoticeShowsOnTheMainMenu)
     auto* screen = dynamic_cast<Veze::UpdateAvailibleScreen*>(app.mUpdateAvailibleScreen);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->mUpdateWidget->mUpdateText, std::wstring(noticeText.begin(), noticeText.end()));
+    // The text's framed area lies below the title band, beside the character, whose picture the
+    // screen has to hand.
+    EXPECT_GE(screen->mScrollWidget->mY - Veze::kScrollAreaFrameReach, screen->GetTop());
+    EXPECT_NE(Veze::GetImageById(Veze::IMAGE_CHARSEL_08_HASKE_LARGE_ID), nullptr);
     game.Ticks(60);
 }
 

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 
 namespace Veze
 {
@@ -347,6 +348,38 @@ TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
     EXPECT_GT(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 4 * ch + ch / 2) >> 24, 0u);
 }
 
+TEST(GeneratedMoreGames, EveryListedTileCarriesItsGamesNameBesideItsPicture)
+{
+    // The list draws the pictures alone, so each tile holds its game's name: white lettering in
+    // the part right of the creature, on a panel that is nowhere near white.
+    const std::string folder = kBundle + "net_content/" + kPrefix;
+    const std::string list = Veze::Test::ReadFile(folder + "more_games.xml");
+    const std::regex entry("<entry image=\"([^\"]+)\" link=\"https://[^\"]+\"");
+    int tiles = 0;
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), entry); it != std::sregex_iterator(); ++it)
+    {
+        SCOPED_TRACE((*it)[1].str());
+        ++tiles;
+        std::unique_ptr<ImageLib::Image> tile(ImageLib::GetImage(folder + (*it)[1].str(), false));
+        ASSERT_NE(tile, nullptr);
+        auto whiteIn = [&](int from, int to)
+        {
+            int white = 0;
+            for (int y = 0; y < tile->mHeight; ++y)
+                for (int x = from; x < to; ++x)
+                {
+                    const uint32_t p = tile->mBits[size_t(y * tile->mWidth + x)];
+                    white += (p & 0xFF) > 235 && (p >> 8 & 0xFF) > 235 && (p >> 16 & 0xFF) > 235 &&
+                             p >> 24 == 0xFF;
+                }
+            return white;
+        };
+        EXPECT_GT(tile->mWidth, 2 * tile->mHeight) << "room for a name beside the creature";
+        EXPECT_GT(whiteIn(tile->mHeight, tile->mWidth), 1000) << "the name's lettering";
+    }
+    EXPECT_EQ(tiles, 3);
+}
+
 TEST_F(LoadedBundle, TheDetailsPanelsRingAndCornersOnlyEdgeItsPicture)
 {
     LoadAll();
@@ -377,6 +410,44 @@ TEST_F(LoadedBundle, TheDetailsPanelsRingAndCornersOnlyEdgeItsPicture)
         const int last = corner->mWidth - 1;
         EXPECT_GT(PixelOf(Manager(), c.mId, c.mOuterX * last, c.mOuterY * last) >> 24, 0u);
         EXPECT_EQ(PixelOf(Manager(), c.mId, (1 - c.mOuterX) * last, (1 - c.mOuterY) * last) >> 24, 0u);
+    }
+}
+
+TEST_F(LoadedBundle, CharacterPortraitsStandInsideTheFrameWhereverTheyAreDrawn)
+{
+    LoadAll();
+    // The story page and the character dialog draw a portrait at an offset (scaled on the story
+    // page, and the update notice with the story page's offsets) that may lie left of or above the
+    // screen's frame: what falls under the frame is clear.
+    constexpr int kFrame = 28;
+    for (int c = 0; c < 11; ++c)
+    {
+        SCOPED_TRACE(c);
+        const std::string id = GetStringIdById(IMAGE_CHARSEL_01_DROSK_LARGE_ID + c);
+        const Image* portrait = ImageOf(IMAGE_CHARSEL_01_DROSK_LARGE_ID + c);
+        ASSERT_NE(portrait, nullptr);
+        const int w = portrait->mWidth, h = portrait->mHeight;
+        const Veze::Test::PicturePixels pixels(Manager(), id);
+        EXPECT_GT(pixels.Alpha(w - w / 3, h - h / 3), 0) << "the character is there";
+        struct Placement
+        {
+            int mX, mY;
+            float mScale;
+        };
+        for (const Placement& p :
+             {Placement{CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[c], CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[c],
+                        CHARACTER_IMAGE_STORY_SCREEN_SCALE[c]},
+              Placement{CHARACTER_IMAGE_DUEL_OFFSET_X[c], CHARACTER_IMAGE_DUEL_OFFSET_Y[c], 1.0f}})
+        {
+            const int hiddenX = static_cast<int>((kFrame - p.mX) / p.mScale);
+            const int hiddenY = static_cast<int>((kFrame - p.mY) / p.mScale);
+            for (int y = 0; y < h; y += 4)
+                for (int x = 0; x < std::min(hiddenX, w); x += 4)
+                    ASSERT_EQ(pixels.Alpha(x, y), 0) << x << "," << y;
+            for (int y = 0; y < std::min(hiddenY, h); y += 4)
+                for (int x = 0; x < w; x += 4)
+                    ASSERT_EQ(pixels.Alpha(x, y), 0) << x << "," << y;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of keyed archives with the predecessor's record classes, as
 // a bare archive and as the predecessor's files. Every fault must end as the reader's own error
 // (or nothing from the loaders); nothing may crash, loop or recurse without bound.
+#include "sdk/legacy/KeyedArchive.h"
 #include "fuzz/SdkScratchHome.h"
 #include "sdk/legacy/KRUVDataObjects.h"
 #include "sdk/legacy/KRUVMigration.h"

@@ -1,7 +1,5 @@
 #include "sdk/legacy/SequentialArchive.h"
 
-#include "framework/data/Utf8.h"
-
 #include <cstring>
 #include <limits>
 #include <map>
@@ -44,30 +42,31 @@ bool IsSignedType(char type)
     return std::strchr("csilq", type) != nullptr && type != '\0';
 }
 
-// Texts of the stream are UTF-8, of at most four bytes a character.
+// Texts of the stream are UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 void CheckUtf8(const std::string& text)
 {
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     for (size_t i = 0; i < text.size();)
     {
         const auto lead = static_cast<uint8_t>(text[i]);
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        uint32_t code = 0;
-        const int length = Veze::Utf8SequenceLength(lead, &code);
-        if (length < 2 || length > 4 || text.size() - i < static_cast<size_t>(length))
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+        if (length == 0 || text.size() - i < length)
             Fault("text is not UTF-8");
-        for (int k = 1; k < length; ++k)
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k)
         {
             const auto next = static_cast<uint8_t>(text[i + k]);
             if ((next & 0xC0) != 0x80)
                 Fault("text is not UTF-8");
             code = (code << 6) | (next & 0x3F);
         }
-        if (code > 0x10FFFF ||
-            !Veze::Utf8SequenceAccepted(length, lead, static_cast<uint8_t>(text[i + 1]), code))
+        if (code < kLeast[length] && length > 1)
+            Fault("text is not UTF-8");
+        if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
             Fault("text is not UTF-8");
         i += length;
     }

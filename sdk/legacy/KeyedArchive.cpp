@@ -21,19 +21,8 @@ namespace
 // (a dictionary its keys first, then its values), so reading the table itself never recurses.
 struct PlistObject
 {
-    enum Kind
-    {
-        Null,
-        Bool,
-        Int,
-        Real,
-        Date,
-        Data,
-        Text,
-        Uid,
-        Array,
-        Dict
-    } mKind = Null;
+    using enum PropertyListKind;
+    PropertyListKind mKind = Null;
     bool mBool = false;
     int64_t mInt = 0;
     double mReal = 0;

@@ -157,6 +157,9 @@ std::vector<uint8_t> PropertyListWriter::Finish(size_t top) const
         offsets.push_back(out.size());
         switch (node.mKind)
         {
+        case Node::Null:
+            out.push_back(0x00);
+            break;
         case Node::Bool:
             out.push_back(node.mInt != 0 ? 0x09 : 0x08);
             break;

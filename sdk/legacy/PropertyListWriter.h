@@ -13,6 +13,21 @@
 namespace Dudeza
 {
 
+// The kinds of objects a binary property list holds.
+enum class PropertyListKind
+{
+    Null,
+    Bool,
+    Int,
+    Real,
+    Date,
+    Data,
+    Text,
+    Uid,
+    Array,
+    Dict
+};
+
 class PropertyListWriter
 {
 public:
@@ -35,18 +50,8 @@ public:
 private:
     struct Node
     {
-        enum Kind
-        {
-            Bool,
-            Int,
-            Real,
-            Date,
-            Data,
-            Text,
-            Uid,
-            Array,
-            Dict
-        } mKind = Int;
+        using enum PropertyListKind;
+        PropertyListKind mKind = Int;
         int64_t mInt = 0;
         double mReal = 0;
         std::string mBytes;

@@ -2,29 +2,30 @@
 
 #include "sdk/core/DudezaLog.h"
 #include "sdk/core/DudezaUtility.h"
+#include "sdk/legacy/KeyedArchive.h"
 
 namespace Dudeza
 {
 namespace
 {
 
-LegacyText Text(KeyedArchiveDecoder& coder, const char* key)
+LegacyText Text(ArchiveDecoder& coder, const char* key)
 {
     return ArchiveText(coder.decodeObjectForKey(key));
 }
 
-LegacyDate Date(KeyedArchiveDecoder& coder, const char* key)
+LegacyDate Date(ArchiveDecoder& coder, const char* key)
 {
     return ArchiveDate(coder.decodeObjectForKey(key));
 }
 
-template <class Record> std::shared_ptr<Record> Of(KeyedArchiveDecoder& coder, const char* key)
+template <class Record> std::shared_ptr<Record> Of(ArchiveDecoder& coder, const char* key)
 {
     const KeyedArchiveValuePtr value = coder.decodeObjectForKey(key);
     return value ? value->As<Record>() : nullptr;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeCacheEntry(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeCacheEntry(ArchiveDecoder& coder)
 {
     auto entry = std::make_shared<KRUVCacheEntry>();
     entry->mUpdateTimeStamp = Date(coder, "updateTimeStamp");
@@ -32,7 +33,7 @@ std::shared_ptr<KeyedArchiveRecord> DecodeCacheEntry(KeyedArchiveDecoder& coder)
     return entry;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeUserProfile(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeUserProfile(ArchiveDecoder& coder)
 {
     auto profile = std::make_shared<IdentityUserProfile>();
     profile->qvmobileUserId = Text(coder, "qvmobileUserId");
@@ -45,9 +46,12 @@ std::shared_ptr<KeyedArchiveRecord> DecodeUserProfile(KeyedArchiveDecoder& coder
     return profile;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeSocialUser(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeSocialUser(ArchiveDecoder& coder)
 {
     auto user = std::make_shared<SocialUser>();
+    // Keyed coding only: from a sequential archive the record reads nothing.
+    if (!coder.allowsKeyedCoding())
+        return user;
     user->displayname = Text(coder, "displayname");
     user->username = Text(coder, "username");
     user->first_name = Text(coder, "first_name");
@@ -75,9 +79,12 @@ std::shared_ptr<KeyedArchiveRecord> DecodeSocialUser(KeyedArchiveDecoder& coder)
     return user;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeGameInfo(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeGameInfo(ArchiveDecoder& coder)
 {
     auto game = std::make_shared<GameInfo>();
+    // Keyed coding only: from a sequential archive the record reads nothing.
+    if (!coder.allowsKeyedCoding())
+        return game;
     game->m_sellId = coder.decodeIntForKey("m_sellId");
     game->m_zuplexDMGId = coder.decodeIntForKey("m_zuplexDMGId");
     game->m_productId = coder.decodeIntForKey("m_productId");
@@ -91,7 +98,7 @@ std::shared_ptr<KeyedArchiveRecord> DecodeGameInfo(KeyedArchiveDecoder& coder)
     return game;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeAvatarGallery(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeAvatarGallery(ArchiveDecoder& coder)
 {
     auto gallery = std::make_shared<IdentityAvatarGallery>();
     gallery->galleryId = coder.decodeIntForKey("galleryId");
@@ -104,7 +111,7 @@ std::shared_ptr<KeyedArchiveRecord> DecodeAvatarGallery(KeyedArchiveDecoder& cod
     return gallery;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeAvatar(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeAvatar(ArchiveDecoder& coder)
 {
     auto avatar = std::make_shared<IdentityAvatar>();
     avatar->avatarId = coder.decodeIntForKey("avatarId");
@@ -122,9 +129,12 @@ std::shared_ptr<KeyedArchiveRecord> DecodeAvatar(KeyedArchiveDecoder& coder)
     return avatar;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeMessage(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeMessage(ArchiveDecoder& coder)
 {
     auto message = std::make_shared<IAMessage>();
+    // Keyed coding only: from a sequential archive the record reads nothing.
+    if (!coder.allowsKeyedCoding())
+        return message;
     message->mID = coder.decodeObjectForKey("id");
     message->mTitle = Text(coder, "title");
     message->mMessage = Text(coder, "message");
@@ -135,9 +145,12 @@ std::shared_ptr<KeyedArchiveRecord> DecodeMessage(KeyedArchiveDecoder& coder)
     return message;
 }
 
-std::shared_ptr<KeyedArchiveRecord> DecodeCoreUserInfo(KeyedArchiveDecoder& coder)
+std::shared_ptr<KeyedArchiveRecord> DecodeCoreUserInfo(ArchiveDecoder& coder)
 {
     auto info = std::make_shared<CoreUserInfo>();
+    // Keyed coding only: from a sequential archive the record reads nothing.
+    if (!coder.allowsKeyedCoding())
+        return info;
     info->m_UserName = Text(coder, "username");
     info->m_Email = Text(coder, "email");
     // "passcode" is skipped: the predecessor's password is neither decoded nor kept.
@@ -172,6 +185,65 @@ std::shared_ptr<KeyedArchiveRecord> DecodeCoreUserInfo(KeyedArchiveDecoder& code
 
 } // namespace
 
+void KRUVCacheEntry::encodeWithCoder(ArchiveEncoder& coder) const
+{
+    coder.encodeObjectForKey(ArchiveDateValue(mUpdateTimeStamp), "updateTimeStamp");
+    coder.encodeObjectForKey(mData, "data");
+}
+
+std::string KRUVCacheEntry::description() const
+{
+    return "TimeStamp(" + ArchiveDescription(ArchiveDateValue(mUpdateTimeStamp)) + ") Data(" +
+           ArchiveDescription(mData) + ")";
+}
+
+void IdentityAvatarGallery::encodeWithCoder(ArchiveEncoder& coder) const
+{
+    coder.encodeIntForKey(galleryId, "galleryId");
+    coder.encodeObjectForKey(ArchiveTextValue(galleryName), "galleryName");
+    coder.encodeObjectForKey(ArchiveTextValue(galleryText), "galleryText");
+    coder.encodeObjectForKey(ArchiveTextValue(statusName), "statusName");
+    coder.encodeIntForKey(statusId, "statusId");
+    coder.encodeObjectForKey(ArchiveDateValue(lastUpdateTime), "lastUpdateTime");
+    coder.encodeObjectForKey(avatars, "avatars");
+}
+
+void GameInfo::encodeWithCoder(ArchiveEncoder& coder) const
+{
+    if (!coder.allowsKeyedCoding())
+        return;
+    coder.encodeIntForKey(m_sellId, "m_sellId");
+    coder.encodeIntForKey(m_zuplexDMGId, "m_zuplexDMGId");
+    coder.encodeIntForKey(m_productId, "m_productId");
+    coder.encodeObjectForKey(ArchiveTextValue(m_bundleId), "m_bundleId");
+    coder.encodeObjectForKey(ArchiveTextValue(m_bundleIdentifier), "m_bundleIdentifier");
+    coder.encodeObjectForKey(ArchiveTextValue(m_title), "m_title");
+    coder.encodeObjectForKey(ArchiveTextValue(m_imageUrl), "m_imageUrl");
+    coder.encodeObjectForKey(ArchiveTextValue(m_gameUrl), "m_gameUrl");
+    coder.encodeObjectForKey(ArchiveTextValue(m_storeUrl), "m_storeUrl");
+    coder.encodeBoolForKey(m_isChallengeable, "m_isChallengeable");
+}
+
+std::string GameInfo::description() const
+{
+    return "GameInfo sellId(" + std::to_string(m_sellId) + ") bundleId(" +
+           ArchiveDescription(ArchiveTextValue(m_bundleId)) + ") title(" +
+           ArchiveDescription(ArchiveTextValue(m_title)) + ")";
+}
+
+void IAMessage::encodeWithCoder(ArchiveEncoder& coder) const
+{
+    if (!coder.allowsKeyedCoding())
+        return;
+    coder.encodeObjectForKey(mID, "id");
+    coder.encodeObjectForKey(ArchiveTextValue(mTitle), "title");
+    coder.encodeObjectForKey(ArchiveTextValue(mMessage), "message");
+    coder.encodeObjectForKey(ArchiveTextValue(mURL), "url");
+    coder.encodeObjectForKey(ArchiveTextValue(mBut1Title), "but1");
+    coder.encodeObjectForKey(ArchiveTextValue(mBut2Title), "but2");
+    coder.encodeObjectForKey(ArchiveTextValue(mBut3Title), "but3");
+}
+
 const KeyedArchiveClasses& KRUVDataObjects::archiveClasses()
 {
     static const KeyedArchiveClasses classes = {
@@ -200,7 +272,8 @@ std::shared_ptr<CoreUserInfo> KRUVDataObjects::loadMtxUserInfo()
     }
     catch (const KeyedArchiveError&)
     {
-        log.writeObject(DUDEZA_LOG_ERROR, "KRUVDataObjects", "Loaded KRUV mtxprods, but could not unarchive!");
+        log.writeObject(DUDEZA_LOG_ERROR, "KRUVDataObjects",
+                        "Loaded KRUV mtxprods, but could not unarchive!");
         return nullptr;
     }
     const KeyedArchiveValue::List* list = root ? root->AsList() : nullptr;

@@ -1,9 +1,12 @@
 // The records the SDK's predecessor archived in its files, under the predecessor's class names,
-// and the loader of its user record. The SDK only reads these files (they are never written),
-// so the records decode and encode nothing; the stored password is skipped, never held.
+// and the loader of its user record. The SDK only reads these files (they are never written).
+// Each record decodes from keyed archives; those the predecessor also kept in sequential ones
+// decode from those too, with the same values in the same order. Four classes encode themselves
+// as they decode (`KRUVCacheEntry`, `GameInfo`, `IdentityAvatarGallery`, `IAMessage`); the others
+// encode nothing. The stored password is skipped, never held.
 #pragma once
 
-#include "sdk/legacy/KeyedArchive.h"
+#include "sdk/legacy/ArchiveCoding.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +22,11 @@ using LegacyDate = std::optional<KeyedArchiveDate>;
 class KRUVCacheEntry : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "KRUVCacheEntry"; }
+    void encodeWithCoder(ArchiveEncoder& coder) const override;
+    // "TimeStamp(<date>) Data(<data>)".
+    std::string description() const override;
+
     LegacyDate mUpdateTimeStamp;
     KeyedArchiveValuePtr mData;
 };
@@ -26,6 +34,8 @@ public:
 class IdentityUserProfile : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "IdentityUserProfile"; }
+
     LegacyText qvmobileUserId;
     LegacyText kastrelId;
     int32_t gender = 2;
@@ -38,6 +48,8 @@ public:
 class IdentityAvatar : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "IdentityAvatar"; }
+
     int32_t avatarId = 0;
     int32_t order = 0;
     LegacyText imageUrl;
@@ -55,6 +67,9 @@ public:
 class IdentityAvatarGallery : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "IdentityAvatarGallery"; }
+    void encodeWithCoder(ArchiveEncoder& coder) const override;
+
     int32_t galleryId = 0;
     LegacyText galleryName;
     LegacyText galleryText;
@@ -67,6 +82,8 @@ public:
 class SocialUser : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "SocialUser"; }
+
     LegacyText displayname;
     LegacyText username;
     LegacyText first_name;
@@ -95,6 +112,11 @@ public:
 class GameInfo : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "GameInfo"; }
+    void encodeWithCoder(ArchiveEncoder& coder) const override;
+    // "GameInfo sellId(<sell id>) bundleId(<bundle id>) title(<title>)".
+    std::string description() const override;
+
     int32_t m_sellId = 0;
     int32_t m_zuplexDMGId = 0;
     int32_t m_productId = 0;
@@ -110,6 +132,9 @@ public:
 class IAMessage : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "IAMessage"; }
+    void encodeWithCoder(ArchiveEncoder& coder) const override;
+
     KeyedArchiveValuePtr mID;
     LegacyText mTitle;
     LegacyText mMessage;
@@ -122,6 +147,8 @@ public:
 class CoreUserInfo : public KeyedArchiveRecord
 {
 public:
+    const char* className() const override { return "CoreUserInfo"; }
+
     int32_t m_iHWID = 0;
     int32_t m_iAppProdId = 0;
     int32_t m_iAppSellId = 0;

@@ -3,6 +3,7 @@
 #include "sdk/core/DudezaLog.h"
 #include "sdk/core/DudezaUtility.h"
 #include "sdk/legacy/KRUVDataObjects.h"
+#include "sdk/legacy/KeyedArchive.h"
 
 namespace Dudeza
 {

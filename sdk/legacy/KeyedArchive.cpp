@@ -1,5 +1,7 @@
 #include "sdk/legacy/KeyedArchive.h"
 
+#include "sdk/legacy/PropertyListWriter.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,19 +21,8 @@ namespace
 // (a dictionary its keys first, then its values), so reading the table itself never recurses.
 struct PlistObject
 {
-    enum Kind
-    {
-        Null,
-        Bool,
-        Int,
-        Real,
-        Date,
-        Data,
-        Text,
-        Uid,
-        Array,
-        Dict
-    } mKind = Null;
+    using enum PropertyListKind;
+    PropertyListKind mKind = Null;
     bool mBool = false;
     int64_t mInt = 0;
     double mReal = 0;
@@ -304,16 +295,10 @@ TextKeyed Keyed(const PropertyList& list, const PlistObject& dict)
     return keyed;
 }
 
-KeyedArchiveValuePtr Make(KeyedArchiveValue value)
-{
-    return std::make_shared<const KeyedArchiveValue>(std::move(value));
-}
-
 class Unarchiver
 {
 public:
-    Unarchiver(const PropertyList& list, const KeyedArchiveClasses& classes)
-        : mList(list), mClasses(classes)
+    Unarchiver(const PropertyList& list, const KeyedArchiveClasses& classes) : mList(list), mClasses(classes)
     {
         const TextKeyed top = Keyed(list, list.Top());
         const PlistObject& archiver = Field(top, "$archiver");
@@ -394,7 +379,7 @@ private:
     int mDepth = 0;
 };
 
-class Decoder final : public KeyedArchiveDecoder
+class Decoder final : public ArchiveDecoder
 {
 public:
     Decoder(Unarchiver& unarchiver, const PropertyList& list, TextKeyed keyed)
@@ -402,7 +387,7 @@ public:
     {
     }
 
-    bool containsValueForKey(const std::string& key) const override { return mKeyed.count(key) != 0; }
+    bool allowsKeyedCoding() const override { return true; }
 
     KeyedArchiveValuePtr decodeObjectForKey(const std::string& key) override
     {
@@ -419,9 +404,7 @@ public:
             return ArchiveTruncate(value->mReal);
         if (value->mKind == PlistObject::Bool)
             return value->mBool ? 1 : 0;
-        return value->mInt < std::numeric_limits<int32_t>::min()   ? std::numeric_limits<int32_t>::min()
-               : value->mInt > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                                    : static_cast<int32_t>(value->mInt);
+        return ArchiveSaturate(value->mInt);
     }
 
     bool decodeBoolForKey(const std::string& key) override
@@ -470,17 +453,17 @@ KeyedArchiveValuePtr Unarchiver::Decode(const PlistObject& object)
     case PlistObject::Text:
         if (object.mText == "$null")
             return nullptr;
-        return Make({object.mText});
+        return ArchiveValue({object.mText});
     case PlistObject::Int:
-        return Make({object.mInt});
+        return ArchiveValue({object.mInt});
     case PlistObject::Real:
-        return Make({object.mReal});
+        return ArchiveValue({object.mReal});
     case PlistObject::Bool:
-        return Make({object.mBool});
+        return ArchiveValue({object.mBool});
     case PlistObject::Data:
-        return Make({object.mData});
+        return ArchiveValue({object.mData});
     case PlistObject::Date:
-        return Make({KeyedArchiveDate{object.mReal}});
+        return ArchiveValue({KeyedArchiveDate{object.mReal}});
     case PlistObject::Dict:
         return DecodeInstance(object);
     default:
@@ -510,7 +493,7 @@ KeyedArchiveValuePtr Unarchiver::DecodeInstance(const PlistObject& object)
         list.reserve(items.mRefs.size());
         for (uint64_t ref : items.mRefs)
             list.push_back(ResolveRef(ref));
-        return Make({std::move(list)});
+        return ArchiveValue({std::move(list)});
     }
     if (className == "NSDictionary" || className == "NSMutableDictionary")
     {
@@ -527,29 +510,29 @@ KeyedArchiveValuePtr Unarchiver::DecodeInstance(const PlistObject& object)
                 Fault("dictionary key is not a text");
             dict[*key] = ResolveRef(values.mRefs[i]);
         }
-        return Make({std::move(dict)});
+        return ArchiveValue({std::move(dict)});
     }
     if (className == "NSString" || className == "NSMutableString")
     {
         const PlistObject& text = Field(keyed, "NS.string");
         if (text.mKind != PlistObject::Text)
             Fault("text expected");
-        return Make({text.mText});
+        return ArchiveValue({text.mText});
     }
     if (className == "NSDate")
     {
         const PlistObject& time = Field(keyed, "NS.time");
         if (time.mKind != PlistObject::Real && time.mKind != PlistObject::Int)
             Fault("date without time");
-        return Make({KeyedArchiveDate{time.mKind == PlistObject::Real ? time.mReal
-                                                                      : static_cast<double>(time.mInt)}});
+        return ArchiveValue({KeyedArchiveDate{
+            time.mKind == PlistObject::Real ? time.mReal : static_cast<double>(time.mInt)}});
     }
     if (className == "NSData" || className == "NSMutableData")
     {
         const PlistObject& data = Field(keyed, "NS.data");
         if (data.mKind != PlistObject::Data)
             Fault("data expected");
-        return Make({data.mData});
+        return ArchiveValue({data.mData});
     }
     const auto decoder = mClasses.find(className);
     if (decoder == mClasses.end())
@@ -558,7 +541,7 @@ KeyedArchiveValuePtr Unarchiver::DecodeInstance(const PlistObject& object)
     std::shared_ptr<KeyedArchiveRecord> record = decoder->second(coder);
     if (record == nullptr)
         return nullptr;
-    return Make({std::move(record)});
+    return ArchiveValue({std::move(record)});
 }
 
 } // namespace
@@ -571,59 +554,153 @@ KeyedArchiveValuePtr UnarchiveKeyedArchive(const std::vector<uint8_t>& bytes,
     return unarchiver.Root();
 }
 
-std::optional<std::string> ArchiveText(const KeyedArchiveValuePtr& value)
+namespace
 {
-    if (value == nullptr || value->Text() == nullptr)
-        return std::nullopt;
-    return *value->Text();
-}
 
-std::optional<KeyedArchiveDate> ArchiveDate(const KeyedArchiveValuePtr& value)
+// Writes the object table of a keyed archive. Every object takes its place in the table before
+// its parts are written, so a container's place is below its items', as the platform's archiver
+// lays them out, and an object met again is referred to by the place it already has.
+class KeyedArchiver final : public ArchiveEncoder
 {
-    if (value == nullptr)
-        return std::nullopt;
-    if (const auto* date = std::get_if<KeyedArchiveDate>(&value->mValue))
-        return *date;
-    return std::nullopt;
-}
+public:
+    KeyedArchiver() { mObjects.push_back(mList.Text("$null")); }
 
-int32_t ArchiveTruncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
-}
+    bool allowsKeyedCoding() const override { return true; }
 
-int32_t ArchiveIntValue(const KeyedArchiveValuePtr& value)
-{
-    if (value == nullptr)
-        return 0;
-    if (const auto* b = std::get_if<bool>(&value->mValue))
-        return *b ? 1 : 0;
-    if (const auto* d = std::get_if<double>(&value->mValue))
-        return ArchiveTruncate(*d);
-    if (const auto* i = std::get_if<int64_t>(&value->mValue))
-        return *i < std::numeric_limits<int32_t>::min()   ? std::numeric_limits<int32_t>::min()
-               : *i > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                          : static_cast<int32_t>(*i);
-    return 0;
-}
+    void encodeObjectForKey(const KeyedArchiveValuePtr& value, const std::string& key) override
+    {
+        const uint64_t uid = Encode(value);
+        mFields->emplace_back(mList.Text(key), mList.Uid(uid));
+    }
+    void encodeIntForKey(int32_t value, const std::string& key) override
+    {
+        mFields->emplace_back(mList.Text(key), mList.Int(value));
+    }
+    void encodeBoolForKey(bool value, const std::string& key) override
+    {
+        mFields->emplace_back(mList.Text(key), mList.Bool(value));
+    }
+    void encodeDoubleForKey(double value, const std::string& key) override
+    {
+        mFields->emplace_back(mList.Text(key), mList.Real(value));
+    }
 
-bool ArchiveBoolValue(const KeyedArchiveValuePtr& value)
+    uint64_t Encode(const KeyedArchiveValuePtr& value)
+    {
+        if (value == nullptr)
+            return 0;
+        const auto* record = std::get_if<std::shared_ptr<KeyedArchiveRecord>>(&value->mValue);
+        // A record is one object however many values hold it.
+        const void* identity = record ? static_cast<const void*>(record->get()) : value.get();
+        const auto known = mUids.find(identity);
+        if (known != mUids.end())
+            return known->second;
+        const uint64_t uid = mObjects.size();
+        mUids[identity] = uid;
+        // Held to the end, so that no later value can take a written one's address.
+        mHeld.push_back(value);
+        mObjects.push_back(0);
+        const size_t node = std::visit([this](const auto& v) { return Object(v); }, value->mValue);
+        mObjects[static_cast<size_t>(uid)] = node;
+        return uid;
+    }
+
+    std::vector<uint8_t> Finish(uint64_t root)
+    {
+        const size_t objects = mList.Array(mObjects);
+        const size_t top =
+            mList.Dict({{mList.Text("$archiver"), mList.Text("NSKeyedArchiver")},
+                        {mList.Text("$version"), mList.Int(100000)},
+                        {mList.Text("$top"), mList.Dict({{mList.Text("root"), mList.Uid(root)}})},
+                        {mList.Text("$objects"), objects}});
+        return mList.Finish(top);
+    }
+
+private:
+    using Fields = std::vector<std::pair<size_t, size_t>>;
+
+    size_t Object(bool value) { return mList.Bool(value); }
+    size_t Object(int64_t value) { return mList.Int(value); }
+    size_t Object(double value) { return mList.Real(value); }
+    size_t Object(const KeyedArchiveValue::Data& value) { return mList.Data(value); }
+    size_t Object(const std::string& value)
+    {
+        // The bare text "$null" stands for nothing in the table, so that text is written whole.
+        if (value == "$null")
+            return Instance("NSString", {{mList.Text("NS.string"), mList.Text(value)}});
+        return mList.Text(value);
+    }
+    size_t Object(const KeyedArchiveDate& value)
+    {
+        return Instance("NSDate", {{mList.Text("NS.time"), mList.Real(value.mSeconds)}});
+    }
+    size_t Object(const KeyedArchiveValue::List& value)
+    {
+        return Instance("NSArray", {{mList.Text("NS.objects"), mList.Array(Uids(value))}});
+    }
+    size_t Object(const KeyedArchiveValue::Dictionary& value)
+    {
+        std::vector<size_t> keys;
+        std::vector<size_t> items;
+        for (const auto& [key, item] : value)
+        {
+            keys.push_back(mList.Uid(Encode(ArchiveValue(KeyedArchiveValue{key}))));
+            items.push_back(mList.Uid(Encode(item)));
+        }
+        return Instance("NSDictionary", {{mList.Text("NS.keys"), mList.Array(keys)},
+                                         {mList.Text("NS.objects"), mList.Array(items)}});
+    }
+    size_t Object(const std::shared_ptr<KeyedArchiveRecord>& record)
+    {
+        Fields fields;
+        Fields* outer = std::exchange(mFields, &fields);
+        record->encodeWithCoder(*this);
+        mFields = outer;
+        return Instance(record->className(), std::move(fields));
+    }
+
+    std::vector<size_t> Uids(const KeyedArchiveValue::List& items)
+    {
+        std::vector<size_t> uids;
+        for (const KeyedArchiveValuePtr& item : items)
+            uids.push_back(mList.Uid(Encode(item)));
+        return uids;
+    }
+
+    size_t Instance(const std::string& className, Fields fields)
+    {
+        fields.emplace_back(mList.Text("$class"), mList.Uid(ClassUid(className)));
+        return mList.Dict(fields);
+    }
+
+    uint64_t ClassUid(const std::string& name)
+    {
+        const auto known = mClasses.find(name);
+        if (known != mClasses.end())
+            return known->second;
+        const uint64_t uid = mObjects.size();
+        mObjects.push_back(
+            mList.Dict({{mList.Text("$classname"), mList.Text(name)},
+                        {mList.Text("$classes"), mList.Array({mList.Text(name), mList.Text("NSObject")})}}));
+        mClasses[name] = uid;
+        return uid;
+    }
+
+    PropertyListWriter mList;
+    std::vector<size_t> mObjects;
+    std::map<const void*, uint64_t> mUids;
+    std::vector<KeyedArchiveValuePtr> mHeld;
+    std::map<std::string, uint64_t> mClasses;
+    Fields* mFields = nullptr;
+};
+
+} // namespace
+
+std::vector<uint8_t> ArchiveKeyedArchive(const KeyedArchiveValuePtr& root)
 {
-    if (value == nullptr)
-        return false;
-    if (const auto* b = std::get_if<bool>(&value->mValue))
-        return *b;
-    if (const auto* d = std::get_if<double>(&value->mValue))
-        return *d != 0;
-    if (const auto* i = std::get_if<int64_t>(&value->mValue))
-        return *i != 0;
-    return false;
+    KeyedArchiver archiver;
+    const uint64_t uid = archiver.Encode(root);
+    return archiver.Finish(uid);
 }
 
 } // namespace Dudeza

@@ -4,6 +4,8 @@
 // that an object can refer to itself.
 #pragma once
 
+#include "sdk/legacy/PropertyListWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -40,32 +42,11 @@ public:
     std::vector<uint8_t> Finish(Ref root, const std::string& archiver = "NSKeyedArchiver");
 
 private:
-    struct Node
-    {
-        enum Kind
-        {
-            Bool,
-            Int,
-            Real,
-            Text,
-            Uid,
-            Array,
-            Dict
-        } mKind = Int;
-        int64_t mInt = 0;
-        double mReal = 0;
-        std::string mText;
-        std::vector<size_t> mRefs;
-    };
-
-    size_t Add(Node node);
-    size_t AddText(const std::string& text);
-    size_t AddUid(uint64_t uid);
     size_t AddDict(const std::vector<std::pair<std::string, size_t>>& entries);
     Ref AddObject(size_t node);
     Ref ClassOf(const std::string& className);
 
-    std::vector<Node> mNodes;
+    Dudeza::PropertyListWriter mList;
     std::vector<size_t> mObjects;
 };
 

@@ -15,7 +15,10 @@ namespace
 class DudezaLogTest : public SdkFixture
 {
 protected:
-    void WriteConfiguration(const std::string& json) { Veze::Test::WriteFile(mBundle.File("DudezaLog.json"), json); }
+    void WriteConfiguration(const std::string& json)
+    {
+        Veze::Test::WriteFile(mBundle.File("DudezaLog.json"), json);
+    }
 };
 
 TEST_F(DudezaLogTest, LinesBeforeTheCoreWaitAndPassOnceWhatEverTheThreshold)
@@ -105,10 +108,14 @@ TEST_F(DudezaLogTest, LevelsFromTheConfiguration)
 TEST_F(DudezaLogTest, TheSizeGuardEmptiesAnOversizedFile)
 {
     WriteConfiguration(R"({"Level": "info", "File": "sdk.log", "MaxFileSize": 1, "FileCheckInterval": 60})");
+    // A log left readable by everyone is made its owner's alone: the log may name ids.
+    const std::string path = Veze::GetDocumentsDir() + "sdk.log";
+    Veze::Test::WriteFile(path, "");
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
     NewCore();
     DudezaLogImpl& log = Log();
-    const std::string path = Veze::GetDocumentsDir() + "sdk.log";
     ASSERT_EQ(log.getLogFilePath(), path);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
     for (int i = 0; i < 20; ++i)
         log.write(DUDEZA_LOG_INFO, "line %d %s", i, std::string(80, 'y').c_str());
     ASSERT_GT(std::filesystem::file_size(path), 1024u);

@@ -1,5 +1,6 @@
 // The reader of the predecessor's keyed archives: its records decoded from archives the tests
 // write, the archives it refuses, and the loader of the predecessor's user record.
+#include "sdk/legacy/KeyedArchive.h"
 #include "framework/platform/host/NativeServices.h"
 #include "sdk/core/DudezaUtility.h"
 #include "sdk/legacy/KRUVDataObjects.h"

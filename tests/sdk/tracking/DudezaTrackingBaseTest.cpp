@@ -180,14 +180,31 @@ TEST_F(TrackingFixture, BatchesThatCannotBePostedAreKeptUpToABound)
     {
         tracking->logEvent(DUDEZA_EVENT_SESSION_START, std::nullopt);
         tracking->logEvent(DUDEZA_VELQUIN_TRACKING_CUSTOM,
-                           json{{"eventType", 2412}, {"keyValue01", std::to_string(session)}});
+                           json{{"eventType", 2412}, {"keyValue01", "kept-" + std::to_string(session)}});
         tracking->logEvent(DUDEZA_EVENT_SESSION_END, std::nullopt);
     }
     const auto queue = Velquin()->sessionsToPost();
     ASSERT_EQ(queue.size(), DUDEZA_TRACKING_MAX_QUEUED_BATCHES);
     // The newest are kept.
-    EXPECT_EQ(queue.back()->events()->at(1)["eventValue01"], "69");
+    EXPECT_EQ(queue.back()->events()->at(1)["eventValue01"], "kept-69");
     EXPECT_TRUE(Requests(kLogEvent).empty());
+
+    // Kept on disk sealed, in files only their user reads: batches carry the user's ids.
+    Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+    int files = 0;
+    for (const std::string& folder : {Veze::GetCachesDir(), Veze::GetDocumentsDir()})
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "Dudeza"))
+        {
+            if (!entry.is_regular_file())
+                continue;
+            ++files;
+            EXPECT_EQ(Veze::Test::ReadFile(entry.path().string()).find("kept-69"), std::string::npos)
+                << entry.path();
+            EXPECT_EQ(entry.status().permissions(), std::filesystem::perms(0600)) << entry.path();
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace

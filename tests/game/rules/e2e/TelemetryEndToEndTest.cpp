@@ -10,6 +10,7 @@
 #include "game/app/DudezaMgr.h"
 #include "game/app/LayoutConstants.h"
 #include "sdk/core/DudezaBase.h"
+#include "sdk/core/DudezaLog.h"
 #include "sdk/network/DudezaNetwork.h"
 #include "sdk/tracking/DudezaTracking.h"
 #include "sdk/tracking/DudezaTrackingBase.h"
@@ -22,12 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SourceRoot.h"
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
-#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -229,7 +230,8 @@ protected:
 
     static bool PostInFlight()
     {
-        for (const char* id : {Dudeza::DUDEZA_TRACKING_VELQUIN_COMPONENT_ID, Dudeza::DUDEZA_TRACKING_S2S_COMPONENT_ID})
+        for (const char* id :
+             {Dudeza::DUDEZA_TRACKING_VELQUIN_COMPONENT_ID, Dudeza::DUDEZA_TRACKING_S2S_COMPONENT_ID})
             if (auto tracking = std::dynamic_pointer_cast<Dudeza::DudezaTrackingBase>(
                     Dudeza::DudezaBase::getComponent(id));
                 tracking && tracking->isRequestInProgress())
@@ -308,8 +310,24 @@ TEST_F(TelemetryEndToEndTest, WithTrackingOffOnlyTheOptOutArrives)
         EXPECT_TRUE(code == "30024" || code.rfind("100", 0) == 0) << code;
 }
 
+// The generated bundle's information list says who the application is, so the SDK starts
+// without a fatal or error line.
 TEST_F(TelemetryEndToEndTest, TheGeneratedBundleNamesNoServerAndSendsNothing)
 {
+    std::vector<std::string> faults;
+    auto& log = static_cast<Dudeza::DudezaLogImpl&>(Dudeza::DudezaLog::getComponent());
+    log.setConsoleSink(
+        [&](const std::string& line)
+        {
+            std::lock_guard lock(mLock);
+            if (line.rfind("DDZ_FATAL", 0) == 0 || line.rfind("DDZ_ERROR", 0) == 0)
+                faults.push_back(line);
+        });
+    struct SinkReset
+    {
+        Dudeza::DudezaLogImpl& mLog;
+        ~SinkReset() { mLog.setConsoleSink({}); }
+    } reset{log};
     Board* board = OpenLevel(Veze::Test::BundleDir());
     ASSERT_NE(board, nullptr);
     ASSERT_NO_FATAL_FAILURE(PlayOut(*board));
@@ -318,6 +336,7 @@ TEST_F(TelemetryEndToEndTest, TheGeneratedBundleNamesNoServerAndSendsNothing)
     std::lock_guard lock(mLock);
     EXPECT_TRUE(mRequests.empty());
     EXPECT_EQ(mServer.RequestCount(), 0);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace FuzzScratch
 {
@@ -48,6 +51,20 @@ inline std::string WriteFile(const std::string& name, const uint8_t* data, size_
     if (std::fclose(file) != 0 || !written)
         return std::string();
     return path;
+}
+
+// The bytes of the file at PATH (none when it cannot be read).
+inline std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Stops the run as a finding when CONDITION does not hold.
+inline void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
 }
 
 } // namespace FuzzScratch

@@ -18,9 +18,13 @@ namespace
 
 std::set<struct Node*> gLiveNodes;
 
+// Nodes are numbered as they are made, so that a set of them keeps the order the stream made them
+// in (as the board's objects keep theirs by their sort ids), whatever their addresses.
+int gNodesMade = 0;
+
 struct Node : RefCount
 {
-    Node() { gLiveNodes.insert(this); }
+    Node() : mSerial(++gNodesMade) { gLiveNodes.insert(this); }
     ~Node() override { gLiveNodes.erase(this); }
     static Node* ClassFactory(int classId);
     virtual int GetClass() { return 1; }
@@ -30,8 +34,18 @@ struct Node : RefCount
         DataSync_SyncSmartPtrFactory(sync, mLink);
     }
     virtual void Unlink() { mLink = static_cast<Node*>(nullptr); }
+    const int mSerial;
     int mTag = 0;
     SmartPtr<Node> mLink;
+};
+
+struct MadeEarlier
+{
+    bool operator()(const SmartPtr<Node>& a, const SmartPtr<Node>& b) const
+    {
+        // The empty pointer first.
+        return (a != nullptr ? a->mSerial : 0) < (b != nullptr ? b->mSerial : 0);
+    }
 };
 
 struct Branch : Node
@@ -105,7 +119,7 @@ struct Everything
 {
     int mVersion = 0;
     std::list<SmartPtr<Node>> mNodes;
-    std::set<SmartPtr<Node>> mNodeSet;
+    std::set<SmartPtr<Node>, MadeEarlier> mNodeSet;
     std::map<std::string, std::list<Entry>> mTables;
     std::multimap<int, Entry> mQueue;
     std::vector<std::string> mWords;
@@ -248,10 +262,7 @@ void ReadTemplates(const uint8_t* data, size_t size)
         const std::vector<uint8_t> written = Write(first);
         if (!Read(written.data(), written.size(), second))
             std::abort();
-        // A set of nodes follows object addresses, which differ from run to run; otherwise the
-        // bytes must repeat exactly.
-        const std::vector<uint8_t> again = Write(second);
-        if (first.mNodeSet.empty() ? again != written : again.size() != written.size())
+        if (Write(second) != written)
             std::abort();
     }
     ReleaseAll(first, second);

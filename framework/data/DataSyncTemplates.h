@@ -13,7 +13,9 @@
 #include "framework/data/RefCount.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <type_traits>
 
 namespace Veze
 {
@@ -66,6 +68,23 @@ template <class E> struct DataSyncFunc_AllocStack
 
 namespace DataSyncDetail
 {
+
+// A set whose order is the addresses of its elements (pointers, or smart pointers, under the
+// plain less-than): its iteration order, and so its record, would change with where the objects
+// happen to lie. Such sets order their objects by a key of their own (a number given as the
+// objects are made, as the board's sort ids are).
+template <class Container> struct OrderedByAddress : std::false_type
+{
+};
+template <class T> struct OrderedByAddress<std::set<T*>> : std::true_type
+{
+};
+template <class T> struct OrderedByAddress<std::set<SmartPtr<T>>> : std::true_type
+{
+};
+template <class T> struct OrderedByAddress<std::set<ConstSmartPtr<T>>> : std::true_type
+{
+};
 
 // Restores the DataSync's can-sync-pointers flag when it goes out of scope.
 class CanSyncPointersScope
@@ -282,6 +301,8 @@ void DataSync_SyncSTLMapImplSimple(DataSync& sync, Container& map, KeyFunc keyFu
 template <class Container, class SyncFunc, class AllocFunc>
 void DataSync_SyncSTLSetImpl(DataSync& sync, Container& set, SyncFunc syncFunc, AllocFunc allocFunc)
 {
+    static_assert(!DataSyncDetail::OrderedByAddress<Container>::value,
+                  "a set ordered by addresses writes its elements in an order that differs from run to run");
     DataSyncDetail::CanSyncPointersScope scope(sync, allocFunc.CanSyncPointers());
     if (sync.GetReader() == nullptr)
     {

@@ -3,6 +3,7 @@
 // class ids.
 #include "game/board/PhysObj.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 
@@ -143,7 +144,12 @@ void SyncRecordValues(PhysObj& o, DataSync& sync, const RecordHas& has)
     if (has.mImageRot)
         sync.SyncFloat(o.mImageRot);
     if (has.mDeactivateCnt)
+    {
         sync.SyncLong(o.mDeactivateCnt);
+        // Counted down to 0 tick by tick: below 0 it would run down past the smallest int.
+        if (sync.GetReader() != nullptr && o.mDeactivateCnt < 0)
+            throw DataReaderException(std::wstring());
+    }
     if (has.mId)
         sync.SyncString(o.mId);
     if (has.mMoveStopCnt)

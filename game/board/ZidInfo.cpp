@@ -6,7 +6,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "game/board/PhysObj.h"
-#include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
+#include "game/effects/LightningSparkEffect.h" // layers: an electrified ball draws the effects' lightning sparks
 
 #include <algorithm>
 #include <cassert>
@@ -152,6 +152,8 @@ void ZidInfo::SyncState(DataSync& sync)
         sync.SyncByte(mFlashKind);
     if (hasCrumbleCount)
         sync.SyncByte(mCrumbleCount);
+    if (reading && (mHitTimer < 0 || mHitTimer > kMaxCount || mFlashCount < 0 || mFlashCount > kMaxCount))
+        throw DataReaderException(std::wstring());
 }
 
 bool ZidInfo::EditGetSetValHook(const std::string& key, bool set)

@@ -67,6 +67,9 @@ public:
 
     static constexpr int kBlinkKind = 10;
     static constexpr int kCrumbleEnd = 100;
+    // The hit timer and the flash count read from a record lie from 0 to this, so that the
+    // ticks' steps from there cannot overflow.
+    static constexpr int kMaxCount = 1 << 30;
 
     ZidType mType = ZID_NORMAL;
     bool mHit = false;

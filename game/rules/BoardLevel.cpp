@@ -32,6 +32,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Veze
@@ -196,6 +197,21 @@ void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
     }
     // Empty entries hold no object.
     objects.remove_if([](const SmartPtr<PhysObj>& obj) { return obj == nullptr; });
+    // A place that is not a finite number would reach the rules' integer arithmetic.
+    const bool placed = std::all_of(objects.begin(), objects.end(),
+                                    [](const SmartPtr<PhysObj>& obj)
+                                    {
+                                        const VezeVector2 center = obj->GetCenter();
+                                        return std::isfinite(center.x) && std::isfinite(center.y) &&
+                                               std::isfinite(obj->mMinX) && std::isfinite(obj->mMinY) &&
+                                               std::isfinite(obj->mMaxX) && std::isfinite(obj->mMaxY);
+                                    });
+    if (!placed)
+    {
+        BreakObjectLinks(objects);
+        objects.clear();
+        throw DataReaderException(std::wstring());
+    }
 }
 
 bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)

@@ -14,7 +14,7 @@
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
-#include <cstdlib>
+#include <cmath>
 
 namespace Veze
 {
@@ -139,8 +139,9 @@ void LogicMgr::DoStyleShot(StyleShot shot, float x, float y, PhysObj*)
         ++mStyleShotCounts[index];
     }
 
-    if (mStateTicks - mLastStyleShotTick < 20 && std::abs(static_cast<int>(mLastStyleX - x)) < 20 &&
-        std::abs(static_cast<int>(mLastStyleY - y)) < 20)
+    // Within 20 units either way (compared as floats: a place that is not a number is near none).
+    if (mStateTicks - mLastStyleShotTick < 20 && std::fabs(mLastStyleX - x) < 20 &&
+        std::fabs(mLastStyleY - y) < 20)
     {
         ++mStyleRepeatCount;
         const float step = 50.0f * static_cast<float>(mStyleRepeatCount);

@@ -42,9 +42,14 @@ uint32_t ReadHeader(DataReader& reader)
 
 } // namespace
 
+std::string GetReplayFolder()
+{
+    return GetPlayerDocumentsDir() + "userdata/replays/";
+}
+
 std::string GetReplayFilePath(int number)
 {
-    return GetPlayerDocumentsDir() + StrFormat("userdata/replays/Replay%d.gvr", number);
+    return GetReplayFolder() + StrFormat("Replay%d.gvr", number);
 }
 
 std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,

@@ -17,7 +17,9 @@ class DataWriter;
 
 constexpr int kReplayFileVersion = 87;
 
-// The path of replay file NUMBER under the documents folder.
+// The folder of the saved replays under the player's documents folder, ending in "/".
+std::string GetReplayFolder();
+// The path of replay file NUMBER in that folder.
 std::string GetReplayFilePath(int number);
 
 // The bytes of a replay file holding one sync point.

@@ -8,7 +8,6 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/platform/host/NativeServices.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/Win32Emulation.h"
@@ -26,6 +25,7 @@
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
 
 #include <sys/stat.h>
@@ -43,7 +43,6 @@ namespace
 // A row's height, from the scaled layout constants; computed by every browser.
 int ROW_HEIGHT = 155;
 
-constexpr const char* kReplayFolder = "userdata/replays/";
 constexpr int kMaxDateChars = 80;
 // The first stage of the second edition, and the last of the first.
 constexpr int kFirstSecondEditionStage = 11;
@@ -109,7 +108,7 @@ ReplayThumbnailsWidget::ReplayThumbnailsWidget(DaraduvovApp* app) : mApp(app) {}
 void ReplayThumbnailsWidget::LoadReplayInfo()
 {
     mFiles.clear();
-    const std::string pattern = GetDocumentsDir() + kReplayFolder + "*.gvr*";
+    const std::string pattern = GetReplayFolder() + "*.gvr*";
     Win32Emulation::_WIN32_FIND_DATAA found = {};
     Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA(pattern.c_str(), &found);
     if (search != Win32Emulation::INVALID_HANDLE_VALUE)
@@ -130,7 +129,7 @@ void ReplayThumbnailsWidget::LoadReplayInfo()
 
 bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& info)
 {
-    info.mPath = GetDocumentsDir() + kReplayFolder + fileName;
+    info.mPath = GetReplayFolder() + fileName;
     Buffer buffer;
     if (!VezeAppBase::ReadBufferFromFile(info.mPath, &buffer, false))
         return false;

@@ -69,16 +69,16 @@ std::string GetResourceDir()
     return dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
+// Looked up at each call, as the host layer and the player files do: one process that changes
+// its home (the tests) finds every file under the same folder.
 std::string GetDocumentsDir()
 {
-    static const std::string dir = GetHostDocumentsDir();
-    return dir;
+    return GetHostDocumentsDir();
 }
 
 std::string GetCachesDir()
 {
-    static const std::string dir = GetHostCachesDir();
-    return dir;
+    return GetHostCachesDir();
 }
 
 std::wstring GetBundleShortVersionString()

@@ -330,6 +330,48 @@ TEST(DataSyncTemplatesTest, RepeatedKeysAndElements)
     EXPECT_EQ(set, (std::set<int>{1, 2}));
 }
 
+// A set of shared objects is ordered by a key of the objects, never by their addresses (a set
+// ordered so is refused when it is built): made again by reading, wherever the objects now lie,
+// it writes the same bytes.
+TEST(DataSyncTemplatesTest, SetsOfObjectsKeepTheOrderOfTheirKey)
+{
+    struct ByTag
+    {
+        bool operator()(const SmartPtr<Shape>& a, const SmartPtr<Shape>& b) const
+        {
+            return a->mTag < b->mTag;
+        }
+    };
+    using Shapes = std::set<SmartPtr<Shape>, ByTag>;
+    static_assert(DataSyncDetail::OrderedByAddress<std::set<SmartPtr<Shape>>>::value);
+    static_assert(DataSyncDetail::OrderedByAddress<std::set<Shape*>>::value);
+    static_assert(!DataSyncDetail::OrderedByAddress<Shapes>::value);
+    static_assert(!DataSyncDetail::OrderedByAddress<std::set<int>>::value);
+
+    Shapes shapes;
+    for (const int tag : {3, 1, 2})
+    {
+        auto* label = new Label;
+        label->mTag = tag;
+        label->mText = std::string(size_t(tag), 'x');
+        shapes.insert(label);
+    }
+    DataSync sync;
+    Bytes b(sync);
+    DataSync_SyncSTLSetImplSimple(sync, shapes, DataSyncFunc_SyncSmartPtrFactory<Shape>());
+    const std::string written = b.Hex();
+    b.ReadBack();
+    Shapes read;
+    DataSync_SyncSTLSetImplSimple(sync, read, DataSyncFunc_SyncSmartPtrFactory<Shape>());
+    std::vector<int> tags;
+    for (const SmartPtr<Shape>& shape : read)
+        tags.push_back(shape->mTag);
+    EXPECT_EQ(tags, (std::vector<int>{1, 2, 3}));
+    Bytes again(sync);
+    DataSync_SyncSTLSetImplSimple(sync, read, DataSyncFunc_SyncSmartPtrFactory<Shape>());
+    EXPECT_EQ(again.Hex(), written);
+}
+
 // The flag tells key and set element routines that they may not register pointers.
 TEST(DataSyncTemplatesTest, KeysAndSetElementsSyncWithPointersOff)
 {

@@ -1,5 +1,6 @@
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/platform/host/HostFolders.h"
+#include "framework/platform/host/NativeServices.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,22 @@ TEST(HostFoldersTest, OneHomeHoldsAllThreeFolders)
     EXPECT_EQ(GetHostCachesDir(), home + "/caches/");
     EXPECT_EQ(GetHostConfigDir(), home + "/config/");
     EXPECT_EQ(PreferencesStore::DefaultPath(), home + "/config/preferences");
+}
+
+// The documents and caches folders follow a home that changes within the process (as the tests'
+// homes do), whichever was asked first.
+TEST(HostFoldersTest, TheFoldersFollowAHomeThatChanges)
+{
+    const std::string home = std::getenv("DARADUVOV_HOME");
+    const std::string first = GetDocumentsDir();
+    setenv("DARADUVOV_HOME", "/elsewhere", 1);
+    const std::string documents = GetDocumentsDir();
+    const std::string caches = GetCachesDir();
+    setenv("DARADUVOV_HOME", home.c_str(), 1);
+    EXPECT_EQ(first, home + "/documents/");
+    EXPECT_EQ(documents, "/elsewhere/documents/");
+    EXPECT_EQ(caches, "/elsewhere/caches/");
+    EXPECT_EQ(GetDocumentsDir(), first);
 }
 
 TEST(HostFoldersTest, WithoutAHomeTheXdgFoldersAreUsed)

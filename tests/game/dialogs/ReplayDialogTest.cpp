@@ -1,11 +1,9 @@
 // The replay bar: its modes, its three buttons and the saving of a replay under a caption.
 #include "game/dialogs/ReplayDialog.h"
 
-#include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ZozuvaButton.h"
-#include "game/data/PlayerFiles.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/rules/ReplayFile.h"
 #include "tests/game/dialogs/DialogFixture.h"
@@ -40,7 +38,7 @@ public:
     {
         if (!mSaveWorks)
             return false;
-        std::filesystem::create_directories(GetPlayerDocumentsDir() + "userdata/replays");
+        std::filesystem::create_directories(GetReplayFolder());
         std::ofstream(GetReplayFilePath(n)) << "replay";
         mSaved.emplace_back(n, caption);
         return true;
@@ -69,18 +67,9 @@ protected:
     {
         mBoard.mApp = mApp.get();
         mApp->mNextReplayId = 0;
-        RemoveReplayFolders();
-    }
-    ~ReplayDialogTest() override { RemoveReplayFolders(); }
-
-    // The replays are written where the player's files go, which follows the test's home, while
-    // the documents folder stays where the test program first found it.
-    static void RemoveReplayFolders()
-    {
         RemoveReplayFolder();
-        std::error_code error;
-        std::filesystem::remove_all(GetPlayerDocumentsDir() + "userdata/replays", error);
     }
+    ~ReplayDialogTest() override { RemoveReplayFolder(); }
 
     // Presses save, types the caption and answers the caption dialog with BUTTON.
     void Save(ReplayDialog& bar, const VezeString& caption, int button)
@@ -159,7 +148,7 @@ TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
 
 TEST_F(ReplayDialogTest, ASaveNeverOverwritesAReplay)
 {
-    std::filesystem::create_directories(GetPlayerDocumentsDir() + "userdata/replays");
+    std::filesystem::create_directories(GetReplayFolder());
     std::ofstream(GetReplayFilePath(0)) << "kept";
     std::ofstream(GetReplayFilePath(1)) << "kept";
     ReplayDialog bar(&mBoard);

@@ -1,8 +1,8 @@
-// The saved-replays folder of the tests. The documents folder is fixed at its first use in a
-// test program, so each test empties the replays folder before and after it runs.
+// The saved-replays folder of the tests: each test empties it before and after it runs.
 #pragma once
 
-#include "framework/platform/host/NativeServices.h"
+#include "game/data/PlayerFiles.h"
+#include "game/rules/ReplayFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,9 +13,9 @@ namespace Veze::Test
 inline void RemoveReplayFolder()
 {
     std::error_code error;
-    std::filesystem::remove_all(GetDocumentsDir() + "userdata/replays", error);
+    std::filesystem::remove_all(GetReplayFolder(), error);
     // The folders above go only when empty.
-    std::filesystem::remove(GetDocumentsDir() + "userdata", error);
+    std::filesystem::remove(GetPlayerDocumentsDir() + "userdata", error);
 }
 
 } // namespace Veze::Test

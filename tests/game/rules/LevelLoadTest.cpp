@@ -5,6 +5,11 @@
 
 #include "framework/graphics/Image.h"
 #include "game/app/ImageMgr.h"
+#include "game/board/ZidInfo.h"
+
+#include <climits>
+#include <functional>
+#include <limits>
 
 namespace Veze::Test
 {
@@ -81,6 +86,62 @@ TEST_F(LevelLoadTest, BadFilesGiveTheLoadErrorAndAnEmptyBoard)
         EXPECT_EQ(mApp.mDialogs[0].mLines, c.mMessage);
         EXPECT_TRUE(mBoard->mObjects.empty());
         EXPECT_TRUE(mBoard->mLevelName.empty());
+    }
+}
+
+// Counters that a tick's step would run past the ends of an int, and places that are not finite
+// numbers, make the level damaged; the largest counters that leave room still load.
+TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
+{
+    const auto peg = [](float x, const std::function<void(PhysObj&)>& change)
+    {
+        PhysObj* obj = NewPeg(x, 100);
+        change(*obj);
+        return obj;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        std::string mName;
+        PhysObj* mObj;
+        bool mLoads;
+    };
+    for (const Case& c :
+         {
+             Case{"deactivate_negative", peg(100, [](PhysObj& o) { o.mDeactivateCnt = INT_MIN; }), false},
+             Case{"hit_timer_max", peg(100, [](PhysObj& o) { o.mZidInfo->mHitTimer = INT_MAX; }), false},
+             Case{"hit_timer_negative", peg(100, [](PhysObj& o) { o.mZidInfo->mHitTimer = -3; }), false},
+             Case{"flash_max", peg(100, [](PhysObj& o) { o.mZidInfo->mFlashCount = INT_MAX; }), false},
+             Case{"blink_negative",
+                  peg(100,
+                      [](PhysObj& o)
+                      {
+                          o.mZidInfo->mFlashCount = INT_MIN;
+                          o.mZidInfo->mFlashKind = ZidInfo::kBlinkKind;
+                      }),
+                  false},
+             Case{"nan", NewPeg(nan, 100), false},
+             Case{"infinite", NewPeg(200, infinity), false},
+             Case{"counters_with_room",
+                  peg(100,
+                      [](PhysObj& o)
+                      {
+                          o.mDeactivateCnt = 4;
+                          o.mZidInfo->mHitTimer = ZidInfo::kMaxCount;
+                          o.mZidInfo->mFlashCount = ZidInfo::kMaxCount;
+                      }),
+                  true},
+         })
+    {
+        mApp.mDialogs.clear();
+        EXPECT_EQ(mBoard->LoadLevel(WriteFile(c.mName, LevelBytes({c.mObj, NewPeg(300, 100)}))), c.mLoads)
+            << c.mName;
+        EXPECT_EQ(mApp.mDialogs.size(), c.mLoads ? 0u : 1u) << c.mName;
+        if (!c.mLoads)
+        {
+            EXPECT_TRUE(mBoard->mObjects.empty()) << c.mName;
+        }
     }
 }
 

@@ -227,8 +227,8 @@ void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
         if (dy > 0.01f)
             reach = std::min(reach, (590 - gun.mCenterY) / dy);
         // Nearer the launcher where the point would fall off the screen (the field's far edge lies
-        // below it on some boards) or, unless the dial corrects the aim afterwards, on the board's
-        // replay, fast-forward or dial corners, whose taps mean something else.
+        // below it on some boards) or on the board's replay, fast-forward or dial corners, whose
+        // taps mean something else (a tap on the replay corner replays the last shot).
         int x = 0;
         int y = 0;
         for (;; reach *= 0.9f)
@@ -236,9 +236,8 @@ void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
             x = play.mX + static_cast<int>(std::lround(BoardToScreen(gun.mCenterX + reach * dx)));
             y = play.mY + static_cast<int>(std::lround(BoardToScreen(gun.mCenterY + reach * dy)));
             const bool onScreen = board.mX + x >= 0 && board.mX + x < 1024 && board.mY + y >= 0 && board.mY + y < 768;
-            if (reach < 60 || (onScreen && (withDial || (!board.mReplayRect.Contains(x, y) &&
-                                                         !board.mFastForwardRect.Contains(x, y) &&
-                                                         !board.mDialObj->mRect.Contains(x, y)))))
+            if (reach < 60 || (onScreen && !board.mReplayRect.Contains(x, y) &&
+                               !board.mFastForwardRect.Contains(x, y) && !board.mDialObj->mRect.Contains(x, y)))
                 break;
         }
         mGame->Tap(Coords::Landscape, board.mX + x, board.mY + y);

@@ -112,7 +112,7 @@ void ReplayThumbnailsWidget::LoadReplayInfo()
     mFiles.clear();
     // The list shows the replays kept so far, the one just saved among them.
     WaitForPlayerFiles();
-    const std::string pattern = GetDocumentsDir() + kReplayFolder + "*.gvr*";
+    const std::string pattern = GetPlayerDocumentsDir() + kReplayFolder + "*.gvr*";
     Win32Emulation::_WIN32_FIND_DATAA found = {};
     Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA(pattern.c_str(), &found);
     if (search != Win32Emulation::INVALID_HANDLE_VALUE)
@@ -133,7 +133,7 @@ void ReplayThumbnailsWidget::LoadReplayInfo()
 
 bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& info)
 {
-    info.mPath = GetDocumentsDir() + kReplayFolder + fileName;
+    info.mPath = GetPlayerDocumentsDir() + kReplayFolder + fileName;
     Buffer buffer;
     if (!VezeAppBase::ReadBufferFromFile(info.mPath, &buffer, false))
         return false;

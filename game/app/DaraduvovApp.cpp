@@ -3,6 +3,7 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/FileWriter.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/DudezaMgr.h"
@@ -106,6 +107,9 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 DaraduvovApp::~DaraduvovApp()
 {
     RemoveQuestionHooks();
+    // The files asked for reach the disk before the application goes; later ones are written at
+    // once.
+    FileWriter::Shared().SetBackground(false);
     SetPlayerFileWriteFailedHandler(nullptr);
     // The loading thread reads the managers: it must have ended before they go. Screens queued
     // for deletion go now, while the managers they may use still exist.

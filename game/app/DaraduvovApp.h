@@ -13,6 +13,7 @@
 #include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/GameStats.h"  // layers: the application object owns the game's managers, boards and screens
 
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -319,7 +320,7 @@ public:
     Buffer mSavedGameData;
     // The error of the first player file that could not be written in this run (0: none yet),
     // and whether the player has been told.
-    int mFileWriteError = 0;
+    std::atomic<int> mFileWriteError = 0;
     bool mFileWriteErrorTold = false;
     // The saved game the board on the screen was restored from (empty when none): kept until
     // the board writes a newer state, erased when the board leaves without a game to keep.

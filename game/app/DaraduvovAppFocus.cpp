@@ -12,6 +12,7 @@
 #include "game/app/AppBoard.h"
 #include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
 
 namespace Veze
@@ -170,7 +171,7 @@ void DaraduvovApp::CleanupScreens(bool board, bool mainMenu)
             if (mBoard->NeedSaveGame())
                 mBoard->SaveGame();
             else if (!mBoardFromSavedGame.empty())
-                EraseFile(mBoardFromSavedGame);
+                ErasePlayerFile(mBoardFromSavedGame);
             mBoard->NotifyRemoving();
         }
         mBoardFromSavedGame.clear();

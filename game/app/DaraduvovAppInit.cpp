@@ -6,6 +6,7 @@
 #include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "framework/util/FileWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Dialog.h"
@@ -75,6 +76,8 @@ void DaraduvovApp::Init()
     VezeAppBase::Init();
     // Noted here and told at the next frame: a write can fail while screens are torn down.
     SetPlayerFileWriteFailedHandler([this](int error) { mFileWriteError = error; });
+    // From here on the files are written on the file writer's thread.
+    FileWriter::Shared().SetBackground(true);
     LoadProperties();
     DIALOG_YES_STRING = mLocalizedStrings.GetString(8000, L"YES");
     DIALOG_NO_STRING = mLocalizedStrings.GetString(8001, L"NO");

@@ -236,7 +236,7 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
     if (!continueGame)
     {
         if (!name.empty())
-            EraseFile(name);
+            ErasePlayerFile(name);
         if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
             menu->StartGame();
         return;

@@ -8,6 +8,7 @@
 #include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/FileWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <unistd.h>
 
 namespace Veze
 {
@@ -32,8 +32,8 @@ void LogFileError(const char* what, const std::string& path, int error)
 }
 
 // The files of this run that could not be read, which no write may replace, and the files whose
-// last write failed (logged once until one succeeds). Player files are written on the main
-// thread, but the lock keeps a stray writer from corrupting the sets.
+// last write failed (logged once until one succeeds). The reads come from the main thread, the
+// writes' outcomes from the file writer's thread.
 struct FileRecords
 {
     std::mutex mLock;
@@ -87,6 +87,19 @@ std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
 PlayerFileRead ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
+    // A file still on its way to the disk reads as it will be.
+    switch (FileWriter::Shared().Find(path, &bytes))
+    {
+    case FileWriter::Pending::Written:
+        if (bytes.size() <= UINT32_MAX)
+            return Readable(path, PlayerFileRead::Loaded);
+        bytes.clear();
+        return Unreadable(path, EFBIG);
+    case FileWriter::Pending::Erased:
+        return Readable(path, PlayerFileRead::Missing);
+    case FileWriter::Pending::None:
+        break;
+    }
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return errno == ENOENT || errno == ENOTDIR ? Readable(path, PlayerFileRead::Missing)
@@ -130,21 +143,19 @@ PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(
     }
 }
 
-bool WritePlayerFile(const std::string& path, const void* data, size_t length)
+namespace
+{
+
+// The outcome of a player file's write, on the writer's thread: a failure is logged once per
+// file until it is written again, and told once in the run.
+void WritePlayerFileDone(const std::string& path, bool written, int error)
 {
     FileRecords& records = Records();
     std::unique_lock<std::mutex> hold(records.mLock);
-    if (records.mUnreadable.count(path) != 0)
-        return false;
-    hold.unlock();
-    MkDir(GetFileDir(path));
-    const bool written = WriteFileAtomically(path, data, length, kDocumentFileMode);
-    const int error = errno;
-    hold.lock();
     if (written)
     {
         records.mWriteFailed.erase(path);
-        return true;
+        return;
     }
     if (records.mWriteFailed.insert(path).second)
         LogFileError("cannot write", path, error);
@@ -157,7 +168,22 @@ bool WritePlayerFile(const std::string& path, const void* data, size_t length)
     hold.unlock();
     if (tell)
         tell(error);
-    return false;
+}
+
+} // namespace
+
+bool WritePlayerFile(const std::string& path, const void* data, size_t length)
+{
+    {
+        FileRecords& records = Records();
+        const std::lock_guard<std::mutex> hold(records.mLock);
+        if (records.mUnreadable.count(path) != 0)
+            return false;
+    }
+    const auto* first = static_cast<const unsigned char*>(data);
+    return FileWriter::Shared().Write(
+        path, std::vector<unsigned char>(first, first + length), kDocumentFileMode,
+        [path](bool written, int error) { WritePlayerFileDone(path, written, error); });
 }
 
 void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler)
@@ -170,6 +196,8 @@ void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler)
 
 bool SetAsidePlayerFile(const std::string& path)
 {
+    // The file as the writes asked for so far left it.
+    FileWriter::Shared().Flush();
     const std::string aside = path + ".bad";
     if (rename(path.c_str(), aside.c_str()) != 0)
     {
@@ -181,9 +209,22 @@ bool SetAsidePlayerFile(const std::string& path)
     return true;
 }
 
-bool ErasePlayerFile(const std::string& path)
+bool ErasePlayerFile(const std::string& path, const std::string& afterWriteOf)
 {
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+    std::function<bool()> unless;
+    if (!afterWriteOf.empty())
+        unless = [afterWriteOf]
+        {
+            FileRecords& records = Records();
+            const std::lock_guard<std::mutex> hold(records.mLock);
+            return records.mWriteFailed.count(afterWriteOf) != 0;
+        };
+    return FileWriter::Shared().Erase(path, std::move(unless));
+}
+
+void WaitForPlayerFiles()
+{
+    FileWriter::Shared().Flush();
 }
 
 } // namespace Veze

@@ -42,20 +42,27 @@ PlayerFileRead ReadPlayerFile(const std::string& path, std::vector<unsigned char
 // syncing throws DataReaderException (a version out of range, say).
 PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(DataSync&)>& syncState);
 
-// Writes the bytes as the whole file: into a temporary file beside it, flushed to the disk and
-// renamed over the old one, so a failed write leaves the old file as it was. Creates the
-// file's folder first. A file found unreadable in this run is left alone. Failures are
-// reported; each file's failures are logged once until it is written again.
+// Writes the bytes as the whole file through the file writer (its thread while the application
+// runs): into a temporary file beside it, flushed to the disk and renamed over the old one, so a
+// failed write leaves the old file as it was. Creates the file's folder first. A file found
+// unreadable in this run is left alone (false). Failures are reported; each file's failures are
+// logged once until it is written again. False also when the write ran at once and failed.
+// Until the write is done, ReadPlayerFile reads the bytes given here.
 bool WritePlayerFile(const std::string& path, const void* data, size_t length);
 
 // Called once, with the error number, at the first failed write of a player file in this run
-// (a read-only folder, a full disk); null by default. The application tells the player.
+// (a read-only folder, a full disk), on the thread that wrote it; null by default. The
+// application tells the player.
 void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler);
 
 // Renames a damaged file to its name followed by ".bad" (replacing an older one) and logs it.
 bool SetAsidePlayerFile(const std::string& path);
 
-// Removes the file; true also when there was none.
-bool ErasePlayerFile(const std::string& path);
+// Removes the file in its turn after the writes asked for before (true also when there was
+// none). With afterWriteOf, the file is kept when that file's last write failed.
+bool ErasePlayerFile(const std::string& path, const std::string& afterWriteOf = std::string());
+
+// Waits until the player files asked for so far are on the disk (before the folder is listed).
+void WaitForPlayerFiles();
 
 } // namespace Veze

@@ -101,6 +101,8 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
 {
     const std::string folder = GetPlayerDocumentsDir() + "userdata/";
     std::vector<int> ids;
+    // The folder as the writes asked for so far leave it.
+    WaitForPlayerFiles();
     if (DIR* dir = opendir(folder.c_str()))
     {
         while (const dirent* entry = readdir(dir))

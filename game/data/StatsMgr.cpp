@@ -37,6 +37,8 @@ std::string UserDataDir()
 std::string FindNewestStatsFile()
 {
     const std::string folder = UserDataDir();
+    // The folder as the writes asked for so far leave it.
+    WaitForPlayerFiles();
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return std::string();
@@ -226,7 +228,7 @@ bool StatsMgr::Save(const char* path)
     if (useDefault)
     {
         if (!mDefaultFile.empty() && mDefaultFile != file)
-            ErasePlayerFile(mDefaultFile);
+            ErasePlayerFile(mDefaultFile, file);
         mDefaultFile = file;
     }
     return true;

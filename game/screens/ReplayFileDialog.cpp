@@ -20,6 +20,7 @@
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/DialogAppOps.h"
@@ -108,6 +109,8 @@ ReplayThumbnailsWidget::ReplayThumbnailsWidget(DaraduvovApp* app) : mApp(app) {}
 void ReplayThumbnailsWidget::LoadReplayInfo()
 {
     mFiles.clear();
+    // The list shows the replays kept so far, the one just saved among them.
+    WaitForPlayerFiles();
     const std::string pattern = GetReplayFolder() + "*.gvr*";
     Win32Emulation::_WIN32_FIND_DATAA found = {};
     Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA(pattern.c_str(), &found);
@@ -460,7 +463,7 @@ bool ReplayFileDialog::FinishRenameFile()
 void ReplayFileDialog::FinishDeleteFile()
 {
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
-    if (row == nullptr || !DeleteFile(row->mPath.c_str()))
+    if (row == nullptr || !ErasePlayerFile(row->mPath))
         return;
     mThumbnails->RemoveSelectedItem();
 }

@@ -4,6 +4,7 @@
 #include "framework/platform/NotificationCenter.h"
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/FileWriter.h"
 #include "framework/util/Log.h"
 #include "services/device/VezeDevice.h"
 #include "services/device/VezeTracker.h"
@@ -148,6 +149,8 @@ void VezeGameCenter::reportAchievementWithIdentifier(const std::string& identifi
 
 void VezeGameCenter::loadAchievements()
 {
+    // The file as the reports asked for so far left it.
+    FileWriter::Shared().Flush();
     const std::map<std::string, Achievement> loaded = ReadAchievements(AchievementsFilePath());
     VezeTracker::appDidLoadGameCenterAchievements();
     const std::lock_guard<std::mutex> lock(mMutex);
@@ -218,12 +221,14 @@ bool VezeGameCenter::WriteAchievements(const std::map<std::string, Achievement>&
         text += identifier + " " + percent + "\n";
     }
     const std::string path = AchievementsFilePath();
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (WriteFileAtomically(path, text.data(), text.size(), kDocumentFileMode))
-        return true;
-    OutputDebugStringA(("VezeGameCenter: the achievements could not be written to " + path).c_str());
-    return false;
+    return FileWriter::Shared().Write(
+        path, std::vector<unsigned char>(text.begin(), text.end()), kDocumentFileMode,
+        [path](bool written, int)
+        {
+            if (!written)
+                OutputDebugStringA(
+                    ("VezeGameCenter: the achievements could not be written to " + path).c_str());
+        });
 }
 
 } // namespace Veze

@@ -2,46 +2,46 @@
 // generated bundle and plays it through its buttons, reading pixels and the player's files back.
 #include "tests/e2e/WholeGame.h"
 
+#include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
+#include "framework/graphics/Image.h"
+#include "framework/util/FileWriter.h"
+#include "framework/util/MTRand.h"
 #include "framework/widgets/DialogButton.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/LayoutConstants.h"
+#include "game/app/Pages.h"
 #include "game/app/ResourceIds.h"
+#include "game/app/WidgetMover.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaDialog.h"
-#include "framework/widgets/WidgetManager.h"
-#include "game/app/WidgetMover.h"
+#include "game/app/ZozuvaScrollWidget.h"
 #include "game/app/ZozuvaSlider.h"
+#include "game/board/Ball.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
+#include "game/dialogs/EditDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/OptionsDialog.h"
-#include "game/rules/Board.h"
-#include "framework/widgets/HyperlinkWidget.h"
-#include "game/app/Pages.h"
-#include "game/board/Ball.h"
-#include "game/dialogs/EditDialog.h"
 #include "game/dialogs/ReplayDialog.h"
-#include "game/screens/ReplayFileDialog.h"
+#include "game/rules/Board.h"
 #include "game/screens/GameSelectDialog.h"
 #include "game/screens/LevelDetailsDialog.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/LevelThumbnailsWidget.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/ReplayFileDialog.h"
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TrophyDetailsDialog.h"
 #include "game/screens/TrophyRoom.h"
 #include "game/screens/TrophyScreen.h"
-#include "game/app/ZozuvaScrollWidget.h"
-#include "framework/app/VezeAppBase.h"
-#include "framework/graphics/Image.h"
-#include "framework/util/MTRand.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +356,35 @@ TEST_F(WholeGameEndToEndTest, TheFirstStartMakesAPlayerThroughTheCertificateAndR
     EXPECT_EQ(App().mCurPlayer->mName, "Ann");
 }
 
+TEST_F(WholeGameEndToEndTest, AFailedWriteOnTheWriterThreadIsToldOnceOnTheScreen)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    DaraduvovApp& app = App();
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    // A folder in the player's file's place cannot be replaced, not even by the super-user.
+    const std::string details = app.mCurPlayer->GetDetailsPath();
+    FileWriter::Shared().Flush();
+    std::filesystem::remove(details);
+    std::filesystem::create_directories(details + "/inside");
+    app.LostFocus();
+    EXPECT_TRUE(app.mCurPlayer->SaveDetails()) << "queued, not yet written";
+    FileWriter::Shared().Flush();
+    app.GotFocus();
+    ZozuvaDialog* told = RestingDialog(DaraduvovApp::kFilesNotSavedDialogId);
+    ASSERT_NE(told, nullptr) << "Cannot Save";
+    EXPECT_NE(told->mLines.find(L"cannot be written"), VezeString::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(details + "/inside"));
+
+    // Told once in the run: a later failure only goes to the log.
+    app.KillDialog(DaraduvovApp::kFilesNotSavedDialogId);
+    app.mCurPlayer->SaveDetails();
+    FileWriter::Shared().Flush();
+    mGame->Ticks(10);
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kFilesNotSavedDialogId), nullptr);
+    std::filesystem::remove_all(details);
+}
+
 TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextOneStarts)
 {
     MainMenu* menu = FirstStart("Ann");
@@ -582,6 +611,8 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     caption->SetString(L"Long drop");
     mGame->TapWidget(*caption->mYesButton);
     const std::filesystem::path replays = std::filesystem::path(mHome.Path()) / "documents/userdata/replays";
+    // The game's writer thread has the file; the folder is looked at once it is written.
+    FileWriter::Shared().Flush();
     ASSERT_TRUE(std::filesystem::exists(replays));
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(replays), std::filesystem::directory_iterator()), 1)
         << "one replay file written";

@@ -7,6 +7,7 @@
 #include "framework/platform/VezeAppBridge.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
+#include "framework/util/FileWriter.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
@@ -395,6 +396,8 @@ std::vector<float> GameDriver::RenderAudio(int frames)
 
 std::string GameDriver::ReadHomeFile(const std::string& relativePath) const
 {
+    // The files the game asked for so far, as its writer thread leaves them.
+    FileWriter::Shared().Flush();
     std::ifstream in(mHome->File(relativePath), std::ios::binary);
     if (!in)
         return {};

@@ -5,6 +5,7 @@
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/util/AtomicFile.h"
+#include "framework/util/FileWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 
@@ -249,18 +250,24 @@ bool PreferencesStore::Synchronize()
         mDirty = false;
     }
 
-    const std::filesystem::path target(mPath);
-    std::error_code ec;
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path(), ec);
-    if (WriteFileAtomically(mPath, contents.data(), contents.size(), kPrivateFileMode))
-    {
-        ++mWriteCount;
-        return true;
-    }
-    std::lock_guard lock(mMutex);
-    mDirty = true;
-    return false;
+    return FileWriter::Shared().Write(mPath, std::vector<unsigned char>(contents.begin(), contents.end()),
+                                      kPrivateFileMode,
+                                      [this](bool written, int)
+                                      {
+                                          if (written)
+                                          {
+                                              ++mWriteCount;
+                                              return;
+                                          }
+                                          std::lock_guard lock(mMutex);
+                                          mDirty = true;
+                                      });
+}
+
+PreferencesStore::~PreferencesStore()
+{
+    // A write of this store still queued reports back to it.
+    FileWriter::Shared().Flush();
 }
 
 } // namespace Veze

@@ -4,6 +4,7 @@
 // written together, once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -37,6 +38,7 @@ public:
     // Reads the store kept at `path`; a missing or unreadable file gives an empty store, and
     // lines that cannot be read are skipped.
     explicit PreferencesStore(std::string path);
+    ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
@@ -48,13 +50,14 @@ public:
     void SetData(const std::string& key, const std::vector<uint8_t>& value);
     std::optional<Value> Get(const std::string& key) const;
 
-    // Writes the whole store out when a value changed since the last write; false when any step
-    // failed (the previous file then stays, and the next synchronisation tries again).
+    // Writes the whole store out through the file writer when a value changed since the last
+    // write; false when the write ran at once and a step failed. A failed write leaves the
+    // previous file, and the next synchronisation tries again.
     bool Synchronize();
 
     const std::string& GetPath() const { return mPath; }
     // How often this store has written its file.
-    int GetWriteCount() const { return mWriteCount; }
+    int GetWriteCount() const { return mWriteCount.load(); }
 
 private:
     void Load();
@@ -67,7 +70,7 @@ private:
     // Set when the file is there but could not be read (or a damaged one set aside): it is
     // never replaced in this run.
     bool mUnreadable = false;
-    int mWriteCount = 0;
+    std::atomic<int> mWriteCount = 0;
 };
 
 } // namespace Veze

@@ -116,6 +116,7 @@ bool Board::SaveReplayFile(int number, const std::wstring& description)
 
 bool Board::LoadReplayFile(const std::string& path)
 {
+    WaitForPlayerFiles();
     Buffer buffer;
     if (!VezeAppBase::ReadBufferFromFile(path, &buffer, false))
         return false;

@@ -4,6 +4,7 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
 #include "framework/util/AtomicFile.h"
+#include "game/data/PlayerFiles.h"
 
 #include <sys/stat.h>
 
@@ -174,6 +175,8 @@ bool ReadReplayFileHeader(const uint8_t* data, size_t size, ReplayFileHeader& he
 
 bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
 {
+    // The replay just saved may still be on its way to the disk; its caption is written over it.
+    WaitForPlayerFiles();
     Buffer buffer;
     if (!VezeAppBase::ReadBufferFromFile(path, &buffer, false) || caption.size() * 4 > 0xFFFF)
         return false;

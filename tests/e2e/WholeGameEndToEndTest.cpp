@@ -22,6 +22,7 @@
 #include "game/app/ZozuvaSlider.h"
 #include "game/board/Ball.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
@@ -89,6 +90,7 @@ std::string BoardRecord(Board& board)
 
 std::string ReadFile(const std::string& path)
 {
+    WaitForPlayerFiles();
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -476,6 +478,7 @@ TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitFo
     EXPECT_TRUE(continued == saved) << "the records differ from byte "
                                     << std::distance(continued.begin(), differ.first);
     EXPECT_EQ(board->mLogicMgr->mScore[0], score);
+    WaitForPlayerFiles();
     EXPECT_TRUE(std::filesystem::exists(savedGame)) << "kept until the board writes a newer state";
     mGame->Ticks(30);
 }

@@ -13,6 +13,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
 #include "game/app/ZozuvaSlider.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
@@ -229,6 +230,7 @@ TEST_F(OverBoardEndToEndTest, ReplaysAreListedRenamedAndDeleted)
     TapCentre(game, edit->mYesButton.get());
     EXPECT_EQ(app.GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
     replay.mCaption = L"Best try";
+    WaitForPlayerFiles();
     std::ifstream in(folder + "Replay0.gvr", std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), replay.Bytes());
     game.Ticks(100);
@@ -251,6 +253,7 @@ TEST_F(OverBoardEndToEndTest, ReplaysAreListedRenamedAndDeleted)
     ASSERT_NE(confirm, nullptr);
     game.Ticks(100);
     TapCentre(game, confirm->mYesButton.get());
+    WaitForPlayerFiles();
     EXPECT_FALSE(std::filesystem::exists(folder + "Replay0.gvr"));
     EXPECT_TRUE(list->mThumbnails->mFiles.empty());
     game.Ticks(100);

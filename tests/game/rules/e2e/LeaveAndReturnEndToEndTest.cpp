@@ -6,6 +6,7 @@
 
 #include "game/app/AppMain.h"
 #include "game/app/ZozuvaButton.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
@@ -133,6 +134,7 @@ TEST_P(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftIsBackAfterTheNextStart)
     EXPECT_EQ(app.mGameMode, GAMEMODE_QUICKPLAY);
     EXPECT_EQ(app.mCurStage, 0);
     EXPECT_EQ(app.mCurLevel, 1);
+    WaitForPlayerFiles();
     EXPECT_TRUE(std::filesystem::exists(saved)) << "kept until the board writes a newer state";
     LogicMgr& logic = *board->mLogicMgr;
     EXPECT_EQ(logic.mScore[0], score);

@@ -12,6 +12,7 @@
 #include "game/app/LayoutConstants.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
@@ -273,6 +274,7 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
     EXPECT_GE(stored.GetmAdventureScore(), score);
     EXPECT_GT(stored.mTotalStats.mNumShots, 0);
     EXPECT_EQ(stored.GetmAcedLevelSet().count("first"), 1u) << "the score reached the ace score";
+    WaitForPlayerFiles();
     EXPECT_TRUE(std::filesystem::exists(app.mStatsMgr->GetDefaultPath()));
     HighScoreMgr scores;
     ASSERT_TRUE(scores.Load());

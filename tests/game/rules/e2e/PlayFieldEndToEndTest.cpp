@@ -20,6 +20,7 @@
 #include "game/app/ResourceBinding.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
+#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
@@ -148,6 +149,7 @@ protected:
     {
         std::map<std::string, std::string> files;
         std::error_code error;
+        WaitForPlayerFiles();
         for (const auto& entry : std::filesystem::recursive_directory_iterator(mHome->Path(), error))
         {
             const std::string name = entry.path().filename().string();
@@ -635,6 +637,7 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     board->SaveGame();
     const std::string saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
     Buffer bytes;
+    WaitForPlayerFiles();
     ASSERT_TRUE(VezeAppBase::ReadBufferFromFile(saved, &bytes, false)) << saved;
     const MTRand generator = gCommonMTRand;
     const auto playOn = [&]

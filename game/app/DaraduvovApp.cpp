@@ -34,8 +34,6 @@
 namespace Veze
 {
 
-int DaraduvovApp::mGameLevelPack = 0;
-
 namespace
 {
 

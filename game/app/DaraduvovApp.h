@@ -8,6 +8,7 @@
 #include "framework/data/Buffer.h"
 #include "framework/data/RefCount.h"
 #include "game/app/DialogIds.h"
+#include "game/app/Edition.h"
 #include "game/app/VezeApp.h"
 #include "game/app/WidgetMover.h"
 #include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
@@ -302,7 +303,8 @@ public:
     bool IsGameCenterAchievementsLoaded() const;
     void ShowRateView();
 
-    static int mGameLevelPack;
+    // The edition in play (Edition.h).
+    static inline int& mGameLevelPack = gGameLevelPack;
 
     bool mLoadResourcesOnDemand = true;
     // The groups that PrefetchStep reads ahead, the first one first, then the level background

@@ -7,7 +7,7 @@
 #include "game/app/DaraduvovApp.h"  // layers: the challenges read the characters the application owns
 #include "game/app/Edition.h"
 #include "game/data/CatalogueBundle.h"
-#include "game/rules/CharacterMgr.h"  // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/rules/CharacterMgr.h"  // layers: the challenge catalogue finds its characters by name in the character table
 #include "game/rules/NameTables.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <algorithm>

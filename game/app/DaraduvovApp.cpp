@@ -35,8 +35,6 @@
 namespace Veze
 {
 
-int DaraduvovApp::mGameLevelPack = 0;
-
 namespace
 {
 

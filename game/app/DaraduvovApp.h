@@ -2,7 +2,8 @@
 // long-lived game managers (players, stages, statistics, challenges, high scores, characters,
 // the widget mover), holds the current game position, the game's settings and the record of
 // where the previous run ended, chooses the screen layout from the display, loads the resources
-// and music at start, and switches the front-end screens with slides.
+// and music at start, and switches the front-end screens with slides. It stands on top of the
+// game's folders and implements GameHost, the view of it that the pages, dialogs and rules hold.
 #pragma once
 
 #include "framework/data/Buffer.h"
@@ -10,6 +11,7 @@
 #include "game/app/DialogIds.h"
 #include "game/app/VezeApp.h"
 #include "game/app/WidgetMover.h"
+#include "game/data/GameHost.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
 #include "game/data/GameStats.h"  // layers: the application object owns the game's managers, boards and screens
 
@@ -40,44 +42,9 @@ class StatsMgr;
 class TrophyMgr;
 class Widget;
 
-class DaraduvovApp : public VezeApp
+class DaraduvovApp : public GameHost
 {
 public:
-    static constexpr int kNumFeverStars = 12;
-    // The resource id of the first fever star image; the others follow it.
-    static constexpr int kFirstFeverStarId = 217;
-    // Music tracks by id.
-    static constexpr int kTrackFever = 0;
-    static constexpr int kTrackOpening = 2;
-    static constexpr int kTrackMenu = 13;
-    static constexpr int kTrackVictory = 14;
-    // Dialog ids of the player flow.
-    static constexpr int kConfirmDeleteUserDialogId = DialogId::kConfirmDeleteUser;
-    static constexpr int kCreateUserDialogId = DialogId::kCreateUser;
-    static constexpr int kNameErrorDialogId = DialogId::kNameError;
-    static constexpr int kRenameUserDialogId = DialogId::kRenameUser;
-    static constexpr int kRenameErrorDialogId = DialogId::kRenameError;
-    static constexpr int kUserDialogId = DialogId::kUserRoster;
-    static constexpr int kLockedDialogId = DialogId::kLocked;
-    static constexpr int kStageDialogId = DialogId::kStage;
-    static constexpr int kReplayErrorDialogId = DialogId::kReplayError;
-    static constexpr int kConfirmMainMenuDialogId = DialogId::kConfirmMainMenu;
-    static constexpr int kConfirmRestartLevelDialogId = DialogId::kConfirmRestartLevel;
-    static constexpr int kConfirmNewChallengeDialogId = DialogId::kConfirmNewChallenge;
-    static constexpr int kConfirmRestartAdventureDialogId = DialogId::kConfirmRestartAdventure;
-    static constexpr int kSaveGameErrorDialogId = DialogId::kSaveGameError;
-    // Told once a run when a player file could not be written (a full disk, a read-only folder).
-    static constexpr int kFilesNotSavedDialogId = DialogId::kFilesNotSaved;
-    // The levels of a stage in the level numbering.
-    static constexpr int kLevelsPerStage = 5;
-    // Dialog ids of the other answers that come back to the application.
-    static constexpr int kDuelRulesDialogId = DialogId::kGameTip;
-    static constexpr int kTipDialogId = DialogId::kTip;
-    static constexpr int kHighScoreEntryDialogId = DialogId::kHighScoreEntry;
-    static constexpr int kReplayLoadErrorDialogId = DialogId::kReplayLoadError;
-    // The tip shown before the saved replays open.
-    static constexpr int kReplaysTip = 9;
-
     DaraduvovApp();
     ~DaraduvovApp() override;
 
@@ -303,9 +270,6 @@ public:
     bool IsGameCenterAchievementsLoaded() const;
     void ShowRateView();
 
-    static int mGameLevelPack;
-
-    bool mLoadResourcesOnDemand = true;
     // The groups that PrefetchStep reads ahead, the first one first, then the level background
     // (its full path; empty when there is none to read).
     std::vector<std::string> mPrefetchGroups;
@@ -315,8 +279,6 @@ public:
     // The update pass (mProcessCount) of the last prefetch step.
     int mPrefetchPass = 0;
     std::tm mLaunchTime{};
-    bool mVovozeSkin = false;
-    bool mShowAllAcedStory = false;
     Buffer mSavedGameData;
     // The error of the first player file that could not be written in this run (0: none yet),
     // and whether the player has been told.
@@ -328,61 +290,12 @@ public:
     WidgetScroll mPendingScrollDir = SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mShowedGameCenterLogin = false;
-    GameMode mGameMode = GAMEMODE_NONE;
-    int mCurStage = 0;
-    int mCurLevel = 0;
-    int mCurTrophyId = 0;
-    int mMaxStage = 1;
-    int mMaxLevel = 5;
-    bool mHelpFromBoard = false;
-    int mCurMusicTrack = -1;
-    double mFeverVolume = 0.85;
-    int mNextReplayId = 1000;
-    int mRestoreLocation = 0;
-    GameMode mRestoreGameMode = GAMEMODE_NONE;
-    int mRestoreLevelPack = 0;
-    std::string mReplayFileName;
-
-    // The screens, each owned while its slot is set.
-    AppBoard* mBoard = nullptr;
-    Widget* mHelpScreen = nullptr;
-    Widget* mLevelScreen = nullptr;
-    Widget* mLoadingScreen = nullptr;
-    Widget* mMainMenu = nullptr;
-    Widget* mTrophyScreen = nullptr;
-    Widget* mStoryScreen = nullptr;
-    Widget* mProgressScreen = nullptr;
-    Widget* mAdventureScreen = nullptr;
-    Widget* mTrophyRoom = nullptr;
-    Widget* mMoreGamesScreen = nullptr;
-    Widget* mUpdateAvailibleScreen = nullptr;
-    Widget* mCreditsScreen = nullptr;
 
     // Not owned: bound by the loading thread.
     Image* mFeverStars[kNumFeverStars] = {};
 
-    // Owned managers.
-    CharacterMgr* mCharacterMgr = nullptr;
-    HighScoreMgr* mHighScoreMgr = nullptr;
-    ImageMgr* mImageMgr = nullptr;
     // The floating texts' number patterns.
     std::unique_ptr<FloatingTextPatMgr> mFloatingTextPatMgr;
-    ProfileMgr* mProfileMgr = nullptr;
-    StageMgr* mStageMgr = nullptr;
-    StatsMgr* mStatsMgr = nullptr;
-    StatsMgr* mCheatStatsMgr = nullptr;
-    TrophyMgr* mTrophyMgr = nullptr;
-    WidgetMover* mWidgetMover = nullptr;
-
-    // The current player, owned by the profile manager.
-    PlayerInfo* mCurPlayer = nullptr;
-
-    int mTwoPlayerWins[2] = {};
-    int mTwoPlayerFevers[2] = {};
-    int mTwoPlayerPoints[2] = {};
-    int mTwoPlayerWinner = 0;
-    int mTwoPlayerWinStreak = 0;
-    GameStats mTwoPlayerStats[2];
 
     int mFirstLaunchHour = 0;
     int mFirstLaunchDay = 0;
@@ -392,10 +305,6 @@ public:
     bool mMenuMusicOn = false;
     // The opening is the track in play and no one stopped it: the menu music follows its end.
     bool mOpeningToFollow = false;
-    // Where the level picker's grid was when a level started, and the challenge picker's grid's y.
-    int mLevelScreenPosX = 0;
-    int mLevelScreenPosY = 0;
-    int mTrophyScreenPosY = 0;
 
 private:
     // The options and game dialogs reach the questions and the continue answer through hooks.

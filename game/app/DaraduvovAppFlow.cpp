@@ -9,6 +9,7 @@
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
+#include "game/app/Edition.h"
 #include "game/app/Pages.h"
 #include "game/app/ResourceBinders.h"
 #include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
@@ -25,9 +26,9 @@ namespace Veze
 namespace
 {
 
-constexpr int kFirstStageVovoze = 11;
-constexpr int kLastStageVovoze = 22;
-constexpr int kLastStageGorvel = 10;
+constexpr int kFirstStageVovoze = kFirstSecondEditionStage;
+constexpr int kLastStageVovoze = kLastSecondEditionStage;
+constexpr int kLastStageGorvel = kFirstEditionStages - 1;
 // The first level bank is played on even stages, the second on odd ones.
 constexpr int kBankATrack = 3;
 constexpr int kBankBTrack = 8;

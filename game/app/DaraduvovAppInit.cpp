@@ -138,14 +138,14 @@ void DaraduvovApp::ChooseCurrentPlayer()
         {
             mCurPlayer = mProfileMgr->GetProfile(name);
             if (mCurPlayer != nullptr)
-                mCurPlayer->UpdateGorvelAcedLevels(this);
+                mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
         }
     }
     if (mCurPlayer == nullptr)
     {
         mCurPlayer = mProfileMgr->GetAnyProfile();
         if (mCurPlayer != nullptr)
-            mCurPlayer->UpdateGorvelAcedLevels(this);
+            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
     }
 }
 

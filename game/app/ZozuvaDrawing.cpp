@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/app/BoardView.h"
+#include "game/app/Edition.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
@@ -17,7 +18,6 @@ namespace
 {
 
 constexpr int kLevelsPerStage = 5;
-constexpr int kFirstSecondEditionStage = 11;
 
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h" // layers: the catalogues follow the application's current edition
+#include "game/app/Edition.h"
 #include "game/data/PlayerFiles.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ void DataSyncFunc_SyncHighScoreList::operator()(DataSync& sync, HighScoreList& l
 
 HighScoreMap& HighScoreMgr::GetScoreMap()
 {
-    return mScoreMaps[DaraduvovApp::mGameLevelPack == 1 ? 1 : 0];
+    return mScoreMaps[gGameLevelPack == 1 ? 1 : 0];
 }
 
 void HighScoreMgr::CreateDefHighScores(HighScoreList& list, const std::string& key, int topScore)

@@ -8,7 +8,7 @@
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
-#include "game/app/DaraduvovApp.h" // layers: the catalogues follow the application's current edition
+#include "game/app/Edition.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaCommon.h"
 #include "game/data/HighScoreMgr.h"
@@ -58,12 +58,12 @@ PlayerInfo::PlayerInfo()
 
 int PlayerInfo::Pack()
 {
-    return DaraduvovApp::mGameLevelPack == 1 ? 1 : 0;
+    return gGameLevelPack == 1 ? 1 : 0;
 }
 
 void PlayerInfo::Reset(bool keepLifetime)
 {
-    static constexpr int kMaxStage[2] = {0, 11};
+    static constexpr int kMaxStage[2] = {0, kFirstSecondEditionStage};
     static constexpr int kLastStageStage[2] = {-1, 10};
     for (int pack = 0; pack < 2; pack++)
     {
@@ -427,16 +427,16 @@ void PlayerInfo::AddTotalStats(GameStats& stats, GameMode mode)
     mDirty = true;
 }
 
-void PlayerInfo::UpdateGorvelAcedLevels(DaraduvovApp* app)
+void PlayerInfo::UpdateGorvelAcedLevels(StageMgr* stages, HighScoreMgr* highScores)
 {
     if (!mNeedsAcedUpdate)
         return;
     mNeedsAcedUpdate = false;
-    if (app == nullptr || app->mStageMgr == nullptr || app->mHighScoreMgr == nullptr)
+    if (stages == nullptr || highScores == nullptr)
         return;
     for (int stage = 0; stage <= 10; stage++)
     {
-        StageInfo* stageInfo = app->mStageMgr->GetStageInfo(stage);
+        StageInfo* stageInfo = stages->GetStageInfo(stage);
         if (stageInfo == nullptr)
             continue;
         for (int level = 0; level < 5; level++)
@@ -445,7 +445,7 @@ void PlayerInfo::UpdateGorvelAcedLevels(DaraduvovApp* app)
             if (levelInfo == nullptr)
                 continue;
             const HighScoreList* scores =
-                app->mHighScoreMgr->GetScores(levelInfo->mLevelName, false, levelInfo->mAceScore);
+                highScores->GetScores(levelInfo->mLevelName, false, levelInfo->mAceScore);
             if (scores == nullptr || scores->empty() || scores->front().mScore <= levelInfo->mAceScore)
                 continue;
             if (mAcedLevelSet[0].insert(levelInfo->mLevelName).second)

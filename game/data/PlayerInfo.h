@@ -17,6 +17,8 @@ namespace Veze
 
 class DaraduvovApp;
 class DataSync;
+class HighScoreMgr;
+class StageMgr;
 
 // The second edition's progress trophies.
 enum ETrophy
@@ -70,7 +72,7 @@ public:
     int GetAdventureEfficiencyBonus() const;
     void SubmitAdventureHighScore(int score);
     void AddTotalStats(GameStats& stats, GameMode mode);
-    void UpdateGorvelAcedLevels(DaraduvovApp* app);
+    void UpdateGorvelAcedLevels(StageMgr* stages, HighScoreMgr* highScores);
 
     void AwardTrophy(int id);
     void CheckTrophyTopScore(int id, int score, bool lowerIsBetter);
@@ -94,7 +96,7 @@ public:
     void SetPlayer2Name(const std::string& name);
     void SetBadgeCount(int count);
 
-    // Per-pack twins, chosen by DaraduvovApp::mGameLevelPack. The setters do not mark the record
+    // Per-pack twins, chosen by the edition in play. The setters do not mark the record
     // changed.
     int GetmMaxStage() const { return mMaxStage[Pack()]; }
     void SetmMaxStage(int value) { mMaxStage[Pack()] = value; }

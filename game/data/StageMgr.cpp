@@ -5,7 +5,7 @@
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
 #include "framework/util/MTRand.h"
-#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
+#include "game/app/Edition.h"
 #include "game/data/CatalogueBundle.h"
 
 namespace Veze
@@ -101,7 +101,7 @@ LevelInfo* StageMgr::GetLevelInfoByName(const std::string& name)
 
 int StageMgr::GetNumLevelsCurGame() const
 {
-    return DaraduvovApp::mGameLevelPack == 1 ? 60 : 55;
+    return gGameLevelPack == 1 ? 60 : 55;
 }
 
 const std::wstring& StageMgr::GetTip(unsigned long n) const
@@ -293,7 +293,7 @@ void StageMgr::GetRandomLevel(int maxStage, int maxLevel, int maxStage2, int max
                               int& level, bool skipExcluded, int minAge, bool retry, bool currentPackOnly)
 {
     std::vector<LevelInfo*> candidates;
-    const int pack = DaraduvovApp::mGameLevelPack;
+    const int pack = gGameLevelPack;
     if (!currentPackOnly || pack == 0)
         AddCandidates(kFirstPackStages[0], kFirstPackStages[1], maxStage, maxLevel, stage, level,
                       skipExcluded, minAge, candidates);

@@ -5,6 +5,7 @@
 
 #include "framework/data/RefCount.h"
 #include "framework/resources/StringLessNoCase.h"
+#include "game/app/Edition.h"
 
 #include <map>
 #include <string>
@@ -55,8 +56,8 @@ class StageMgr
 {
 public:
     // The stages of each pack that the random choice walks.
-    static constexpr int kFirstPackStages[2] = {0, 10};
-    static constexpr int kSecondPackStages[2] = {11, 22};
+    static constexpr int kFirstPackStages[2] = {0, kFirstEditionStages - 1};
+    static constexpr int kSecondPackStages[2] = {kFirstSecondEditionStage, kLastSecondEditionStage};
 
     explicit StageMgr(DaraduvovApp* app) : mApp(app) {}
     virtual ~StageMgr() = default;

@@ -4,9 +4,10 @@
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"  // layers: the catalogues follow the application's current edition
+#include "game/app/DaraduvovApp.h"  // layers: the challenges read the characters the application owns
+#include "game/app/Edition.h"
 #include "game/data/CatalogueBundle.h"
-#include "game/rules/CharacterMgr.h"  // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/rules/CharacterMgr.h"  // layers: the challenge catalogue finds its characters by name in the character table
 #include "game/rules/NameTables.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <algorithm>
@@ -402,12 +403,12 @@ TrophyInfo* TrophyMgr::GetTrophyInfoById(int id)
 
 int TrophyMgr::GetNumPagesCurGame() const
 {
-    return DaraduvovApp::mGameLevelPack == 1 ? 12 : 8;
+    return gGameLevelPack == 1 ? 12 : 8;
 }
 
 int TrophyMgr::GetNumTrophiesCurGame() const
 {
-    return DaraduvovApp::mGameLevelPack == 1 ? 60 : 40;
+    return gGameLevelPack == 1 ? 60 : 40;
 }
 
 int TrophyMgr::GetStyleShotByName(const std::wstring& name)

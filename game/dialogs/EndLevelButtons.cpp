@@ -4,6 +4,7 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/Edition.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/DialogAppOps.h"
@@ -16,7 +17,7 @@ namespace
 {
 
 // The second edition's last stage.
-constexpr int kLastVovozeStage = 22;
+constexpr int kLastVovozeStage = kLastSecondEditionStage;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/app/AppBoard.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/Edition.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
@@ -38,8 +39,7 @@ constexpr int kDemoGap = 5;
 // The music slider's dead point: exactly this volume neither starts nor stops the music.
 constexpr double kMusicOnThreshold = 0.01;
 // The last stages of the editions and the stages after which the demo is open.
-constexpr int kLastFirstEditionStage = 10;
-constexpr int kLastSecondEditionStage = 22;
+constexpr int kLastFirstEditionStage = kFirstEditionStages - 1;
 constexpr int kDemoFirstEditionStage = 1;
 constexpr int kDemoSecondEditionStage = 12;
 

@@ -28,7 +28,6 @@ namespace
 {
 
 constexpr int kOneButtonMode = 3;
-constexpr int kFirstSecondEditionStage = 11;
 
 int PackOfStage(int stage)
 {

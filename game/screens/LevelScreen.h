@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/app/DialogIds.h"
+#include "game/app/Edition.h"
 #include "game/app/ThumbnailDialog.h"
 #include "game/app/ZozuvaDialog.h"
 #include "game/screens/LevelThumbnailsWidget.h"
@@ -25,8 +26,8 @@ public:
     static constexpr int kDialogId = DialogId::kLevelList;
     static constexpr int kFirstEditionButtonId = 0;
     static constexpr int kSecondEditionButtonId = 1;
-    static constexpr int NUM_STAGES_GORVEL = 11;
-    static constexpr int NUM_STAGES_VOVOZE = 12;
+    static constexpr int NUM_STAGES_GORVEL = kFirstEditionStages;
+    static constexpr int NUM_STAGES_VOVOZE = kSecondEditionStages;
 
     LevelScreen(DaraduvovApp* app, bool fromMainMenu, bool pickForChallenge);
     ~LevelScreen() override;

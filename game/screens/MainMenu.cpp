@@ -8,6 +8,7 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/Edition.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
@@ -30,7 +31,7 @@ constexpr int kLockedButtonMode = 3;
 // Badge thresholds of the first edition: won challenges, then cleared levels.
 constexpr size_t kBadgeChallenges = 40;
 constexpr size_t kBadgeClearedLevels = 55;
-constexpr int kFirstVovozeStage = 11;
+constexpr int kFirstVovozeStage = kFirstSecondEditionStage;
 const Color kWelcomeColor(0x86, 0x06, 0x5D);
 
 int Scene(int v)

@@ -8,6 +8,7 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/Edition.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceBinders.h"
 #include "game/app/ResourceBinding.h"
@@ -27,8 +28,8 @@ namespace
 
 const char kGroup[] = "TrophyRoomVovoze";
 constexpr int kButtonId = 0;
-// The second edition's stages are counted from 11.
-constexpr int kFirstPortraitStage = 11;
+// The second edition's stages follow the first's.
+constexpr int kFirstPortraitStage = kFirstSecondEditionStage;
 constexpr int kButtonDelay = 20;
 constexpr int kTapDelay = 5;
 constexpr int kTravelHold = -150;

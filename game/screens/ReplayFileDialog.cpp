@@ -15,6 +15,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppBoard.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/Edition.h"
 #include "game/app/LayoutConstants.h"
 #include "game/app/ResourceIds.h"
 #include "game/app/ZozuvaButton.h"
@@ -46,7 +47,6 @@ int ROW_HEIGHT = 155;
 
 constexpr int kMaxDateChars = 80;
 // The first stage of the second edition, and the last of the first.
-constexpr int kFirstSecondEditionStage = 11;
 constexpr int kLastFirstEditionStage = 10;
 
 int RowStride()

@@ -3,6 +3,7 @@
 
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/app/DaraduvovApp.h"
 #include "game/board/PhysObj.h"
 #include "game/board/PhysicsClasses.h"
 #include "game/rules/AIBall.h"

@@ -447,10 +447,10 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheHighScores)
 
     PlayerInfo player;
     player.mDirty = false;
-    player.UpdateGorvelAcedLevels(&app);
+    player.UpdateGorvelAcedLevels(app.mStageMgr, app.mHighScoreMgr);
     EXPECT_TRUE(player.mAcedLevelSet[0].empty());
     player.mNeedsAcedUpdate = true;
-    player.UpdateGorvelAcedLevels(&app);
+    player.UpdateGorvelAcedLevels(app.mStageMgr, app.mHighScoreMgr);
     EXPECT_EQ(player.mAcedLevelSet[0], (LevelNameSet{"first"}));
     EXPECT_TRUE(player.mDirty);
     EXPECT_FALSE(player.mNeedsAcedUpdate);

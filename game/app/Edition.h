@@ -1,0 +1,19 @@
+// The two editions of the level catalogue: the one in play, and where each edition's stages lie in
+// the stage numbering both share (the first edition's 11 stages, then the second edition's 12).
+#pragma once
+
+namespace Veze
+{
+
+// The edition in play: 1 the second edition, anything else the first. The application sets it
+// when the player chooses an edition; the catalogues and records read it.
+extern int gGameLevelPack;
+
+// The first edition's stages are 0 to 10.
+constexpr int kFirstEditionStages = 11;
+// The second edition's stages follow them: 11 to 22.
+constexpr int kSecondEditionStages = 12;
+constexpr int kFirstSecondEditionStage = kFirstEditionStages;
+constexpr int kLastSecondEditionStage = kFirstEditionStages + kSecondEditionStages - 1;
+
+} // namespace Veze

@@ -11,8 +11,8 @@
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/data/ProfileMgr.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/screens/LoadingScreen.h"
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 
 #include "bench/RecordedDrawing.h"
 

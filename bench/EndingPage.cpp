@@ -8,9 +8,9 @@
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 #include "game/screens/StoryScreen.h"
 
 #include "bench/RecordedDrawing.h"

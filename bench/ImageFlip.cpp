@@ -5,7 +5,7 @@
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
-#include "game/app/ImageFlipper.h"
+#include "game/kit/ImageFlipper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaScrollWidget.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/LevelThumbnailsWidget.h"
 
 #include <benchmark/benchmark.h>

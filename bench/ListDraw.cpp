@@ -6,8 +6,8 @@
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaListWidget.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaListWidget.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,11 +11,11 @@
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
 
 #include "bench/RecordedDrawing.h"
 

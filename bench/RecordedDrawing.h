@@ -8,7 +8,7 @@
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/graphics/ScreenSize.h"
 #include "framework/graphics/VertexBatch.h"
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 
 namespace Veze::Bench
 {

@@ -5,7 +5,7 @@
 
 #include "framework/data/DataWriter.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/DialogIds.h"
+#include "game/kit/DialogIds.h"
 #include "game/rules/ReplayFile.h"
 
 #include <cstdint>

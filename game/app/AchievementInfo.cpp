@@ -1,7 +1,7 @@
 // The achievement catalogue's rows, in the order the score service's sync walks them.
 #include "game/app/AchievementInfo.h"
 
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceIds.h"
 
 namespace Veze
 {

@@ -5,29 +5,29 @@
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/FileWriter.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/DudezaMgr.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ImageMgr.h"
-#include "game/app/LayoutConstants.h"
 #include "game/app/Resolution.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceGroupTable.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/WallClock.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/effects/FloatingTextPatMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/board/Ball.h"
+#include "game/data/CatalogueBundle.h"
+#include "game/data/HighScoreMgr.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
+#include "game/data/StatsMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/effects/FloatingTextPatMgr.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceGroupTable.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/WallClock.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/rules/CharacterMgr.h"
+#include "game/rules/DudezaMgr.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,12 +8,12 @@
 
 #include "framework/data/Buffer.h"
 #include "framework/data/RefCount.h"
-#include "game/app/DialogIds.h"
-#include "game/app/VezeApp.h"
-#include "game/app/WidgetMover.h"
-#include "game/data/GameHost.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/GameMode.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/GameStats.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/kit/DialogIds.h"
+#include "game/kit/VezeApp.h"
+#include "game/kit/WidgetMover.h"
+#include "game/data/GameHost.h"
+#include "game/data/GameMode.h"
+#include "game/data/GameStats.h"
 
 #include <atomic>
 #include <ctime>

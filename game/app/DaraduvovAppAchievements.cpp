@@ -7,10 +7,10 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AchievementInfo.h"
-#include "game/app/LayoutConstants.h"
-#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/RateViewController.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/dialogs/RateViewController.h"
+#include "game/kit/LayoutConstants.h"
 
 #include <algorithm>
 

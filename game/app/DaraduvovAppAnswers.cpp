@@ -7,12 +7,12 @@
 
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/dialogs/EditDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/EditDialog.h"
+#include "game/dialogs/OptionsDialog.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/rules/Board.h"
+#include "game/screens/GameSelectDialog.h"
 
 namespace Veze
 {

@@ -7,15 +7,15 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/widgets/DialogButton.h"
-#include "game/app/AppBoard.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/DialogAppOps.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/OptionsDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/ReplayFileDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"
+#include "game/dialogs/DialogAppOps.h"
+#include "game/dialogs/OptionsDialog.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/ReplayFileDialog.h"
 
 namespace Veze
 {

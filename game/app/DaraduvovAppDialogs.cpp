@@ -5,13 +5,13 @@
 
 #include "framework/platform/DeviceServices.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/OptionsChoices.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/kit/OptionsChoices.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/screens/MainMenu.h"
 
 
 namespace Veze

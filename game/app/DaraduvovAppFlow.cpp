@@ -8,15 +8,15 @@
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/Edition.h"
-#include "game/app/Pages.h"
-#include "game/app/ResourceBinders.h"
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/HelpScreen.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/dialogs/HelpScreen.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/Edition.h"
+#include "game/kit/ResourceBinders.h"
+#include "game/rules/Board.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/Pages.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,11 +9,11 @@
 #include "framework/util/Log.h"
 #include "framework/util/TickCount.h"
 #include "framework/widgets/Dialog.h"
-#include "game/app/AppBoard.h"
-#include "game/app/ResourceIds.h"
-#include "game/board/Ball.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/board/Ball.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/ResourceIds.h"
 
 namespace Veze
 {

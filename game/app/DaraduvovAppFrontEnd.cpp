@@ -1,14 +1,14 @@
 // Opens the edition chooser and makes the pages around the main menu for the screen flow.
 #include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/Pages.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/screens/CreditsScreen.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/GameSelectDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MoreGamesScreen.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/ProgressScreen.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/TrophyRoom.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/UpdateAvailibleScreen.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/GameSelectDialog.h"
+#include "game/screens/MoreGamesScreen.h"
+#include "game/screens/Pages.h"
+#include "game/screens/ProgressScreen.h"
+#include "game/screens/TrophyRoom.h"
+#include "game/screens/UpdateAvailibleScreen.h"
 
 namespace Veze
 {
@@ -24,27 +24,27 @@ void DaraduvovApp::ShowGameSelectDialog(int type)
         PrefetchAdventureResources();
 }
 
-Widget* NewMoreGamesScreen(DaraduvovApp* app)
+Widget* NewMoreGamesScreen(GameHost* app)
 {
     return new MoreGamesScreen(app);
 }
 
-Widget* NewUpdateAvailibleScreen(DaraduvovApp* app)
+Widget* NewUpdateAvailibleScreen(GameHost* app)
 {
     return new UpdateAvailibleScreen(app);
 }
 
-Widget* NewTrophyRoom(DaraduvovApp* app, int destination)
+Widget* NewTrophyRoom(GameHost* app, int destination)
 {
     return new TrophyRoom(app, destination);
 }
 
-Widget* NewCreditsScreen(DaraduvovApp* app)
+Widget* NewCreditsScreen(GameHost* app)
 {
     return new CreditsScreen(app);
 }
 
-Widget* NewProgressScreen(DaraduvovApp* app, int closeTo)
+Widget* NewProgressScreen(GameHost* app, int closeTo)
 {
     return new ProgressScreen(app, static_cast<ProgressScreen::ECloseTo>(closeTo));
 }

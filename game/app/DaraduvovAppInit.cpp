@@ -11,17 +11,17 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/ResourceBinding.h"
-#include "game/data/CatalogueBundle.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/HighScoreMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerFiles.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/ProfileMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StatsMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/TrophyMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/CharacterMgr.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/LoadingScreen.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/data/CatalogueBundle.h"
+#include "game/data/HighScoreMgr.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
+#include "game/data/StatsMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/rules/CharacterMgr.h"
+#include "game/screens/LoadingScreen.h"
 
 namespace Veze
 {

@@ -8,8 +8,8 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceIds.h"
 
 #include <string>
 #include <vector>

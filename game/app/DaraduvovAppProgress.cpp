@@ -3,10 +3,10 @@
 // position, last adventure position, story and win count on.
 #include "game/app/DaraduvovApp.h"
 
-#include "game/app/AppBoard.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {

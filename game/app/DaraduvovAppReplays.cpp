@@ -6,12 +6,12 @@
 #include "framework/util/Log.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/Pages.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/screens/Pages.h"
 
 #include <filesystem>
 #include <system_error>

@@ -7,12 +7,12 @@
 #include "framework/app/PictureReadAhead.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/app/ImageMgr.h"
-#include "game/app/ResourceBinding.h"
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/Board.h"   // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/InterfaceMgr.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
 
 #include <utility>
 

@@ -13,17 +13,17 @@
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StageMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/TrophyMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/ContinueDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/effects/LocalizedFormat.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/rules/Board.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/dialogs/ContinueDialog.h"
+#include "game/effects/LocalizedFormat.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/rules/Board.h"
+#include "game/screens/MainMenu.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,11 +6,11 @@
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/dialogs/RateViewController.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/dialogs/RateViewController.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/screens/MainMenu.h"
 
 namespace Veze
 {

@@ -5,11 +5,11 @@
 
 #include "framework/util/Log.h"
 #include "framework/widgets/Dialog.h"
-#include "game/app/AppBoard.h"
-#include "game/app/OptionsChoices.h"
-#include "game/app/WallClock.h"
-#include "game/board/ZidInfo.h"  // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h"  // layers: the application object owns the game's managers, boards and screens
+#include "game/board/ZidInfo.h"
+#include "game/data/PlayerInfo.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/OptionsChoices.h"
+#include "game/kit/WallClock.h"
 
 namespace Veze
 {

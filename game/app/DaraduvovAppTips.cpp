@@ -4,11 +4,11 @@
 // then it says how to make one.
 #include "game/app/DaraduvovApp.h"
 
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <filesystem>
 #include <system_error>

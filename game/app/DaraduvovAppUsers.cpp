@@ -4,16 +4,16 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/data/PlayerFiles.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/PlayerInfo.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/ProfileMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/data/StatsMgr.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/dialogs/NewUserDialog.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/MainMenu.h" // layers: the application object owns the game's managers, boards and screens
-#include "game/screens/UserDialog.h" // layers: the application object owns the game's managers, boards and screens
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StatsMgr.h"
+#include "game/dialogs/NewUserDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/UserDialog.h"
 
 namespace Veze
 {

@@ -12,11 +12,11 @@
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ScriptedRun.h"
-#include "game/app/ZozuvaButton.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/ZozuvaButton.h"
 
 #include <algorithm>
 #include <cmath>

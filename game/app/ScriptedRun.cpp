@@ -10,11 +10,11 @@
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/WidgetMover.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/WidgetMover.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -10,10 +10,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/sound/SoundInstance.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
-#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
+#include "game/board/BoardObjectHost.h"
+#include "game/board/LightningSparkEffect.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "framework/data/DataSync.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
+#include "game/board/BoardObjectHost.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

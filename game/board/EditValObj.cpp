@@ -1,7 +1,7 @@
 // Named properties: the value conversions, the request state and the field functions.
 #include "game/board/EditValObj.h"
 
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,10 +11,10 @@
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/MTRand.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/EllipseDraw.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ImageMgr.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/EllipseDraw.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

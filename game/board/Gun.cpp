@@ -7,9 +7,9 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
+#include "game/board/BoardObjectHost.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 
 #include <cmath>
 

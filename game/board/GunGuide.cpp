@@ -5,11 +5,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/TriVertex.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
+#include "game/board/BoardObjectHost.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

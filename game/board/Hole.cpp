@@ -7,9 +7,9 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 
 namespace Veze
 {

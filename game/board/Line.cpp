@@ -8,7 +8,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 
 #include <cmath>
 

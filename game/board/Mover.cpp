@@ -6,7 +6,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 
 #include <cassert>
 #include <climits>

@@ -7,10 +7,10 @@
 #include "framework/graphics/Transform.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/PathUtil.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ImageMgr.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/PhysObj.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/ResourceIds.h"
 
 #include <cstring>
 

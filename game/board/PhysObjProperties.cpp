@@ -3,7 +3,7 @@
 // attached on a write and released again when the write leaves them empty.
 #include "game/board/PhysObj.h"
 
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 
 namespace Veze
 {

@@ -9,8 +9,8 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/util/MTRand.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
+#include "game/board/BoardObjectHost.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // rectangle queries and the "poly_" named properties.
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/GameUtil.h"
 #include "game/board/Poly.h"
+#include "game/kit/GameUtil.h"
 
 #include <algorithm>
 #include <cmath>

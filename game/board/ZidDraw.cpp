@@ -7,11 +7,11 @@
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/TriVertex.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Brick.h"
-#include "game/effects/LightningSparkEffect.h"  // layers: an electrified ball draws the effects' lightning sparks
+#include "game/board/LightningSparkEffect.h"
 #include "game/board/ZidInfo.h"
 
 namespace Veze

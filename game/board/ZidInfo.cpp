@@ -5,8 +5,8 @@
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
+#include "game/board/LightningSparkEffect.h"
 #include "game/board/PhysObj.h"
-#include "game/effects/LightningSparkEffect.h" // layers: an electrified ball draws the effects' lightning sparks
 
 #include <algorithm>
 #include <cassert>

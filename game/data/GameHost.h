@@ -5,12 +5,12 @@
 // so that none of them includes the application itself.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/Edition.h"
-#include "game/app/VezeApp.h"
-#include "game/app/WidgetMover.h"
+#include "game/data/GameMode.h"
 #include "game/data/GameStats.h"
-#include "game/rules/GameMode.h" // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/kit/DialogIds.h"
+#include "game/kit/Edition.h"
+#include "game/kit/VezeApp.h"
+#include "game/kit/WidgetMover.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // all plays (LevelStats) and the wins and losses of one challenge (TrophyStats).
 #pragma once
 
-#include "game/rules/StyleShot.h"  // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/data/StyleShot.h"
 
 namespace Veze
 {

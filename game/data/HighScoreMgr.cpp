@@ -6,8 +6,8 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
-#include "game/app/Edition.h"
 #include "game/data/PlayerFiles.h"
+#include "game/kit/Edition.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,12 +8,12 @@
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
-#include "game/app/Edition.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/Edition.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -485,7 +485,7 @@ int PlayerInfo::GetTrophyTopScore(int id) const
     return found == mTrophyTopScores.end() ? 0 : found->second;
 }
 
-int PlayerInfo::RefreshTrophyWins(DaraduvovApp*)
+int PlayerInfo::RefreshTrophyWins(GameHost*)
 {
     struct TrophyRule
     {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/resources/StringLessNoCase.h"
+#include "game/data/GameMode.h"
 #include "game/data/GameStats.h"
-#include "game/rules/GameMode.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <map>
 #include <set>
@@ -15,7 +15,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class DataSync;
 class HighScoreMgr;
 class StageMgr;
@@ -78,7 +78,7 @@ public:
     void CheckTrophyTopScore(int id, int score, bool lowerIsBetter);
     int GetTrophyTopScore(int id) const;
 
-    int RefreshTrophyWins(DaraduvovApp* app);
+    int RefreshTrophyWins(GameHost* app);
     int GetNextTrophyToDisplay() const;
     int GetNumTrophiesWon(bool displayed) const;
     static int TrophyToImage(ETrophy trophy, bool);

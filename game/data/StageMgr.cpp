@@ -5,8 +5,8 @@
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
 #include "framework/util/MTRand.h"
-#include "game/app/Edition.h"
 #include "game/data/CatalogueBundle.h"
+#include "game/kit/Edition.h"
 
 namespace Veze
 {

@@ -5,7 +5,7 @@
 
 #include "framework/data/RefCount.h"
 #include "framework/resources/StringLessNoCase.h"
-#include "game/app/Edition.h"
+#include "game/kit/Edition.h"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ namespace Veze
 {
 
 class ConfigParser;
-class DaraduvovApp;
+class GameHost;
 
 // One text of the story or credits screens; mNum is -1 when not given.
 struct StoryData
@@ -59,7 +59,7 @@ public:
     static constexpr int kFirstPackStages[2] = {0, kFirstEditionStages - 1};
     static constexpr int kSecondPackStages[2] = {kFirstSecondEditionStage, kLastSecondEditionStage};
 
-    explicit StageMgr(DaraduvovApp* app) : mApp(app) {}
+    explicit StageMgr(GameHost* app) : mApp(app) {}
     virtual ~StageMgr() = default;
     StageMgr(const StageMgr&) = delete;
     StageMgr& operator=(const StageMgr&) = delete;
@@ -109,7 +109,7 @@ public:
         return stageInfo != nullptr ? stageInfo->GetLevelInfo(level) : nullptr;
     }
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     int mUseCounter = 0;
     std::vector<SmartPtr<StageInfo>> mStages;
     std::map<std::string, SmartPtr<LevelInfo>, StringLessNoCase> mLevelMap;

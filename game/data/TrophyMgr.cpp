@@ -4,11 +4,11 @@
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
-#include "game/app/DaraduvovApp.h"  // layers: the challenges read the characters the application owns
-#include "game/app/Edition.h"
 #include "game/data/CatalogueBundle.h"
+#include "game/data/GameHost.h"
+#include "game/data/NameTables.h"
+#include "game/kit/Edition.h"
 #include "game/rules/CharacterMgr.h"  // layers: the challenge catalogue finds its characters by name in the character table
-#include "game/rules/NameTables.h"  // layers: the player records keep the rules' modes, powers, style shots and names
 
 #include <algorithm>
 #include <climits>
@@ -89,7 +89,7 @@ OpponentInfo* TrophyInfo::GetOpponentInfo(int levelIndex)
     return &mOpponents[std::min(static_cast<size_t>(levelIndex), mOpponents.size() - 1)];
 }
 
-TrophyMgr::TrophyMgr(DaraduvovApp* app) : mApp(app)
+TrophyMgr::TrophyMgr(GameHost* app) : mApp(app)
 {
     Clear();
 }

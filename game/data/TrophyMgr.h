@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/data/RefCount.h"
-#include "game/rules/PowerupType.h"  // layers: the player records keep the rules' modes, powers, style shots and names
-#include "game/rules/StyleShot.h"  // layers: the player records keep the rules' modes, powers, style shots and names
+#include "game/data/PowerupType.h"
+#include "game/data/StyleShot.h"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ namespace Veze
 {
 
 class ConfigParser;
-class DaraduvovApp;
+class GameHost;
 
 // The computer opponent of one challenge level: a character id, -2 for none, 11 for a random
 // character; and its skill setting.
@@ -92,7 +92,7 @@ struct TrophyPage
 class TrophyMgr
 {
 public:
-    explicit TrophyMgr(DaraduvovApp* app);
+    explicit TrophyMgr(GameHost* app);
     virtual ~TrophyMgr() = default;
     TrophyMgr(const TrophyMgr&) = delete;
     TrophyMgr& operator=(const TrophyMgr&) = delete;
@@ -120,7 +120,7 @@ public:
     static int GetStyleShotByName(const std::wstring& name);
     static int GetPowerupByName(const std::wstring& name);
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     std::vector<TrophyPage> mPages;
     std::map<int, SmartPtr<TrophyInfo>> mTrophyMap;
 

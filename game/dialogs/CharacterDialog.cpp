@@ -6,16 +6,16 @@
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/WidgetMover.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCheckbox.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/WidgetMover.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCheckbox.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "framework/widgets/Checkbox.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/rules/GameMode.h"
+#include "game/data/GameMode.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ namespace Veze
 {
 
 class CharacterMgr;
-class DaraduvovApp;
+class GameHost;
 class PlayerInfo;
 class TrophyInfo;
 class ZozuvaButton;
@@ -36,7 +36,7 @@ class CharacterDialogBoard
 {
 public:
     virtual ~CharacterDialogBoard() = default;
-    virtual DaraduvovApp* GetApp() = 0;
+    virtual GameHost* GetApp() = 0;
     // The rules are in their two-player form.
     virtual bool IsTwoPlayer() = 0;
     virtual GameMode GetGameMode() = 0;
@@ -88,7 +88,7 @@ public:
     void DrawRightCharacter(Graphics* g, int id);
     void DrawCharacterInfo(Graphics* g, int id);
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     CharacterDialogBoard* mBoard;
     CharacterMgr* mCharacterMgr;
     PlayerInfo* mPlayerInfo;

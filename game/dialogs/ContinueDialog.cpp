@@ -5,11 +5,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {
@@ -27,7 +27,7 @@ bool IsAdventureMode(GameMode mode)
 
 } // namespace
 
-ContinueDialog::ContinueDialog(DaraduvovApp* app, const VezeString& message)
+ContinueDialog::ContinueDialog(GameHost* app, const VezeString& message)
     : ZozuvaDialog(kDialogId, true, Localized(64, L"Continue Game?"), message, Localized(65, L"Cancel"), 3),
       mApp(app)
 {

@@ -3,15 +3,15 @@
 // slides the dialog away and leaves the saved game alone. The application composes the message.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <array>
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 
 class ContinueDialog : public ZozuvaDialog
@@ -21,7 +21,7 @@ public:
     static constexpr int kContinueId = 0;
     static constexpr int kAnewId = 1;
 
-    ContinueDialog(DaraduvovApp* app, const VezeString& message);
+    ContinueDialog(GameHost* app, const VezeString& message);
     ~ContinueDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -31,7 +31,7 @@ public:
     int GetPreferredHeight(int width) override;
     void ButtonDepress(int id) override;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     std::array<ZozuvaButton*, 2> mButtons{};
 };
 

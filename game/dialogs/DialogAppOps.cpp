@@ -2,9 +2,9 @@
 #include "game/dialogs/DialogAppOps.h"
 
 #include "framework/resources/ResourceManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceBinders.h"
-#include "game/app/ResourceBinding.h"
+#include "game/data/GameHost.h"
+#include "game/kit/ResourceBinders.h"
+#include "game/kit/ResourceBinding.h"
 
 namespace Veze
 {
@@ -34,18 +34,18 @@ void CheckConditionsToRate()
         GetDialogAppHooks().mCheckConditionsToRate();
 }
 
-void DoConfirmRestartLevelDialog(DaraduvovApp*, int y)
+void DoConfirmRestartLevelDialog(GameHost*, int y)
 {
     if (GetDialogAppHooks().mConfirmRestartLevel)
         GetDialogAppHooks().mConfirmRestartLevel(y);
 }
 
-void DoScrollOff(DaraduvovApp* app, int dialogId)
+void DoScrollOff(GameHost* app, int dialogId)
 {
     app->DoScrollOff(dialogId);
 }
 
-void LoadCharSelectResources(DaraduvovApp* app)
+void LoadCharSelectResources(GameHost* app)
 {
     app->LoadCharSelectResources();
 }
@@ -56,12 +56,12 @@ void ReleaseUnpackedImages(const char* group)
     UnbindResourcesByName(group);
 }
 
-void UnloadCharSelectResources(DaraduvovApp* app)
+void UnloadCharSelectResources(GameHost* app)
 {
     app->UnloadCharSelectResources();
 }
 
-void RestoreCharInGameResources(DaraduvovApp* app)
+void RestoreCharInGameResources(GameHost* app)
 {
     ResourceManager* resources = app->mResourceManager.get();
     if (resources == nullptr || resources->IsGroupLoaded(kCharInGameGroup))
@@ -73,12 +73,12 @@ void RestoreCharInGameResources(DaraduvovApp* app)
         app->ShowResourceError(true);
 }
 
-void ShowHelpScreen(DaraduvovApp* app, bool showBoardAfter, bool inDuel)
+void ShowHelpScreen(GameHost* app, bool showBoardAfter, bool inDuel)
 {
     app->ShowHelpScreen(showBoardAfter, inDuel);
 }
 
-void EndHelpScreen(DaraduvovApp* app)
+void EndHelpScreen(GameHost* app)
 {
     app->EndHelpScreen();
 }

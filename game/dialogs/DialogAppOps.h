@@ -9,7 +9,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 
 struct DialogAppHooks
 {
@@ -26,23 +26,23 @@ DialogAppHooks& GetDialogAppHooks();
 
 void FinishContinueDialog(bool continueGame);
 void CheckConditionsToRate();
-void DoConfirmRestartLevelDialog(DaraduvovApp* app, int y);
+void DoConfirmRestartLevelDialog(GameHost* app, int y);
 
 // Starts the slide-off of the game dialog with that id, deleted when it is off; nothing when
 // no such dialog is open.
-void DoScrollOff(DaraduvovApp* app, int dialogId);
+void DoScrollOff(GameHost* app, int dialogId);
 
 // Loads and binds resource group "CharSelect" unless it is loaded; releases it.
-void LoadCharSelectResources(DaraduvovApp* app);
-void UnloadCharSelectResources(DaraduvovApp* app);
+void LoadCharSelectResources(GameHost* app);
+void UnloadCharSelectResources(GameHost* app);
 // Deletes the pictures unpacked from the group's atlases (their binder owns them) and clears
 // the group's handles.
 void ReleaseUnpackedImages(const char* group);
 // Loads (when needed) and binds the in-game character group, reporting a failure of either.
-void RestoreCharInGameResources(DaraduvovApp* app);
+void RestoreCharInGameResources(GameHost* app);
 
 // Opens the help screen over everything (nothing when one is open); closes it again.
-void ShowHelpScreen(DaraduvovApp* app, bool showBoardAfter, bool inDuel);
-void EndHelpScreen(DaraduvovApp* app);
+void ShowHelpScreen(GameHost* app, bool showBoardAfter, bool inDuel);
+void EndHelpScreen(GameHost* app);
 
 } // namespace Veze

@@ -3,10 +3,10 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/TextFilter.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/TextFilter.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {

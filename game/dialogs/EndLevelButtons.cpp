@@ -3,11 +3,11 @@
 #include "game/dialogs/EndLevelDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/Edition.h"
+#include "game/data/GameHost.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/kit/Edition.h"
 #include "game/rules/Board.h"
 
 namespace Veze

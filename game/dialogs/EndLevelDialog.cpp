@@ -6,17 +6,17 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -195,7 +195,7 @@ void EndLevelDialog::ApplyPlayButtonLook()
 
 void EndLevelDialog::ApplyNoButtonAdventureRule()
 {
-    if (DaraduvovApp::mGameLevelPack == 1 && mTrophyPending)
+    if (GameHost::mGameLevelPack == 1 && mTrophyPending)
     {
         mNoButton->mLabel = Localized(600, L"Grab Trophy!");
         return;
@@ -209,7 +209,7 @@ void EndLevelDialog::ApplyNoButtonAdventureRule()
 
 void EndLevelDialog::ApplyTrophyRule()
 {
-    if (DaraduvovApp::mGameLevelPack == 1 && mTrophyPending)
+    if (GameHost::mGameLevelPack == 1 && mTrophyPending)
         mNoButton->mLabel = Localized(599, L"Grab Trophy!");
     else
         mNoButton->SetVisible(false);

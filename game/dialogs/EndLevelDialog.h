@@ -9,8 +9,8 @@
 // dialog up only needs the mode (GetSavedMode / RestoreMode) to show the same dialog again.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <list>
 #include <string>
@@ -20,7 +20,7 @@ namespace Veze
 
 class Board;
 class DataSync;
-class DaraduvovApp;
+class GameHost;
 class EndLevelDialog;
 class HighScoreEntry;
 class ZozuvaButton;
@@ -125,7 +125,7 @@ public:
     DialogButton* NoButton() const { return mNoButton.get(); }
 
     Board* mBoard;      // not owned
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     EndLevelWidget* mEndLevelWidget = nullptr;
     ZozuvaScrollWidget* mScrollWidget = nullptr;
     ZozuvaButton* mNewLevelButton = nullptr;

@@ -5,11 +5,11 @@
 // once.
 #include "game/dialogs/EndLevelDialog.h"
 
-#include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"

@@ -4,16 +4,16 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/DialogButton.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/HelpTexts.h"
 #include "game/dialogs/HelpWidget.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 
 namespace Veze
 {
@@ -27,7 +27,7 @@ constexpr int kReplayPage = 7;
 
 } // namespace
 
-HelpScreen::HelpScreen(DaraduvovApp* app, bool inDuel)
+HelpScreen::HelpScreen(GameHost* app, bool inDuel)
     : ZozuvaDialog(kDialogId, true, Localized(210, L"How to Play"), L"", Localized(211, L""), 3), mApp(app),
       mInDuel(inDuel)
 {

@@ -4,13 +4,13 @@
 // in play the game-modes page is skipped.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class HelpWidget;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -22,7 +22,7 @@ public:
     static constexpr int kPrevButtonId = 1;
     static constexpr int kNextButtonId = 2;
 
-    HelpScreen(DaraduvovApp* app, bool inDuel);
+    HelpScreen(GameHost* app, bool inDuel);
     ~HelpScreen() override;
 
     void Draw(Graphics* g) override;
@@ -35,7 +35,7 @@ public:
     static int GetScrollHeight(int page);
     int GetCurPage() const;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     bool mInDuel;
     HelpWidget* mHelpWidget;
     ZozuvaScrollWidget* mScrollWidget;

@@ -2,7 +2,7 @@
 // under different ids, so that each page can be translated on its own.
 #include "game/dialogs/HelpTexts.h"
 
-#include "game/app/ZozuvaCommon.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {

@@ -4,9 +4,9 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
 #include "game/dialogs/HelpTexts.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ int IconColumn(int page)
 
 } // namespace
 
-HelpWidget::HelpWidget(DaraduvovApp* app) : mApp(app)
+HelpWidget::HelpWidget(GameHost* app) : mApp(app)
 {
     MakeModeImages();
 }

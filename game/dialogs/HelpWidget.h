@@ -14,13 +14,13 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class MemoryImage;
 
 class HelpWidget : public Widget
 {
 public:
-    explicit HelpWidget(DaraduvovApp* app);
+    explicit HelpWidget(GameHost* app);
     ~HelpWidget() override;
 
     void Draw(Graphics* g) override;
@@ -51,7 +51,7 @@ private:
     void DrawIcons(Graphics* g, int page);
 
     int mCurPage = -1;
-    DaraduvovApp* mApp;
+    GameHost* mApp;
 };
 
 } // namespace Veze

@@ -7,12 +7,12 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/WallClock.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/WallClock.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <cstdio>
 #include <cwctype>
@@ -45,7 +45,7 @@ VezeString FormatCertificateDate(const VezeString& pattern, const std::tm& local
     return text;
 }
 
-NewUserDialog::NewUserDialog(DaraduvovApp* app, bool rename, bool certificate, bool unused)
+NewUserDialog::NewUserDialog(GameHost* app, bool rename, bool certificate, bool unused)
     : ZozuvaDialog(rename ? kRenameDialogId : kCreateDialogId, true,
                    rename ? GetPlayerLocString(324, L"Rename User") : GetPlayerLocString(325, L"New User"),
                    GetPlayerLocString(326, L"Please enter your name."), L"", kNameButtonMode),
@@ -139,7 +139,7 @@ void NewUserDialog::CloseAfterStamp()
 {
     mStampCount = 0;
     mApproved = false;
-    mApp->KillDialog(DaraduvovApp::kUserDialogId);
+    mApp->KillDialog(GameHost::kUserDialogId);
     DoScrollOff(true);
     if (mApp->mMainMenu == nullptr)
         mApp->ShowMainMenu();

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <ctime>
 #include <string>
@@ -14,7 +14,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class Image;
 
 // The date of LOCAL written by PATTERN: y, m and d (either case) become the year, month and day
@@ -30,7 +30,7 @@ public:
     // Updates from the approval to the closing, the stamp's first included.
     static constexpr int kStampCloseCount = 130;
 
-    NewUserDialog(DaraduvovApp* app, bool rename, bool certificate, bool unused);
+    NewUserDialog(GameHost* app, bool rename, bool certificate, bool unused);
     ~NewUserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -53,7 +53,7 @@ public:
     // Starts the approval stamp; the form closes 129 updates later.
     void DoApproved();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     EditWidget* mNameWidget;
     bool mCertificate;
     VezeString mDateText;

@@ -7,17 +7,17 @@
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/app/AppBoard.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/Edition.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCheckbox.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaSlider.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/Edition.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCheckbox.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaSlider.h"
 
 #include <initializer_list>
 #include <string>
@@ -68,7 +68,7 @@ OptionsAppHooks& GetOptionsAppHooks()
     return hooks;
 }
 
-OptionsDialog::OptionsDialog(DaraduvovApp* app, bool inGame)
+OptionsDialog::OptionsDialog(GameHost* app, bool inGame)
     : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"),
                    VezeString(), Localized(329, L""), 0),
       mInGame(inGame), mApp(app)
@@ -365,7 +365,7 @@ void OptionsDialog::PressDemo()
     }
 }
 
-bool OptionsDialog::NextLevelSafteyCheck(DaraduvovApp* app)
+bool OptionsDialog::NextLevelSafteyCheck(GameHost* app)
 {
     const OptionsAppHooks& hooks = GetOptionsAppHooks();
     auto* board = dynamic_cast<OptionsDialogBoard*>(app->mBoard);
@@ -405,7 +405,7 @@ bool OptionsDialog::NextLevelSafteyCheck(DaraduvovApp* app)
     return true;
 }
 
-OptionsDialog* DoOptionsDialog(DaraduvovApp* app)
+OptionsDialog* DoOptionsDialog(GameHost* app)
 {
     app->PauseBoard(true);
     auto* dialog = new OptionsDialog(app, app->mBoard != nullptr);

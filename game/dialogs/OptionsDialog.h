@@ -8,16 +8,16 @@
 
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/Slider.h"
-#include "game/app/DialogIds.h"
-#include "game/app/OptionsChoices.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/OptionsChoices.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <functional>
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class HyperlinkWidget;
 class ZozuvaButton;
 class ZozuvaCheckbox;
@@ -84,7 +84,7 @@ public:
     static constexpr int kTrophyRoomAfterStage = 2;
     static constexpr int kProgressAfterStage = 1;
 
-    OptionsDialog(DaraduvovApp* app, bool inGame);
+    OptionsDialog(GameHost* app, bool inGame);
     ~OptionsDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -106,7 +106,7 @@ public:
     // Before the board moves on to the next level: the story, trophy room or progress screen
     // when the adventure or a stage has just been finished. True when the caller should simply
     // reset the board, false when another screen was opened.
-    static bool NextLevelSafteyCheck(DaraduvovApp* app);
+    static bool NextLevelSafteyCheck(GameHost* app);
 
     ZozuvaSlider* mMusicSlider = nullptr;
     ZozuvaSlider* mSfxSlider = nullptr;
@@ -126,7 +126,7 @@ public:
     VezeString mMusicOffText;
     VezeString mSfxText;
     VezeString mSfxOffText;
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     VezeString mVersionText;
 
 private:
@@ -136,6 +136,6 @@ private:
 };
 
 // Opens the options over the screen as dialog 19, pausing the board when there is one.
-OptionsDialog* DoOptionsDialog(DaraduvovApp* app);
+OptionsDialog* DoOptionsDialog(GameHost* app);
 
 } // namespace Veze

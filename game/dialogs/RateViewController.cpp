@@ -6,12 +6,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/platform/DeviceServices.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 
 using namespace Veze;
 
@@ -31,7 +31,7 @@ constexpr int kBubbleY = 120;
 
 } // namespace
 
-RateViewController::RateViewController(DaraduvovApp* app)
+RateViewController::RateViewController(GameHost* app)
     : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mApp(app),
       // This build has no store of its own to name.
       mMessage(Localized(1019, L"Think Gorvel is awesome? Please let us know! Rate it today!")),

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "framework/graphics/TRect.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <array>
 
 namespace Veze
 {
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 } // namespace Veze
 
@@ -25,7 +25,7 @@ public:
     // Room between two buttons.
     static constexpr int kButtonGap = 10;
 
-    explicit RateViewController(Veze::DaraduvovApp* app);
+    explicit RateViewController(Veze::GameHost* app);
     ~RateViewController() override;
 
     void AddedToManager(Veze::WidgetManager* manager) override;
@@ -36,7 +36,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    Veze::DaraduvovApp* mApp;
+    Veze::GameHost* mApp;
     Veze::VezeString mMessage;
     Veze::TRect<int> mTextRect;
     Veze::TRect<int> mBoxRect;

@@ -4,13 +4,13 @@
 #include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/EditDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/ReplayFile.h"
 
 #include <cstdio>
@@ -181,7 +181,7 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 
 void ReplayDialog::FinishSave()
 {
-    DaraduvovApp* app = mBoard->GetApp();
+    GameHost* app = mBoard->GetApp();
     auto* dialog = dynamic_cast<EditDialog*>(app->GetDialog(kSaveDialogId));
     if (dialog == nullptr)
         return;

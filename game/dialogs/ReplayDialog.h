@@ -5,8 +5,8 @@
 // replay under the next free replay number.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <array>
 #include <string>
@@ -14,7 +14,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 
 // What the replay bar needs of the board that owns it.
@@ -22,7 +22,7 @@ class ReplayBarBoard
 {
 public:
     virtual ~ReplayBarBoard() = default;
-    virtual DaraduvovApp* GetApp() = 0;
+    virtual GameHost* GetApp() = 0;
     // The recorded shots in the board's replay list.
     virtual int GetReplayCount() = 0;
     // A replay file is being played back; one was opened at start-up.

@@ -8,12 +8,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"
 #include "game/board/PhysObj.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <cassert>
 

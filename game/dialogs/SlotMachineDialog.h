@@ -8,8 +8,8 @@
 #pragma once
 
 #include "framework/data/RefCount.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <array>
 

@@ -7,12 +7,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {
@@ -25,11 +25,11 @@ constexpr int kCharMoveX = 60;
 constexpr int kCharMoveY = 110;
 
 // The first stage of the pack in play: the player's, or the pack's own without a player.
-int FirstStageOfPack(DaraduvovApp* app)
+int FirstStageOfPack(GameHost* app)
 {
     if (app->mCurPlayer != nullptr)
         return app->mCurPlayer->mFirstStage;
-    return DaraduvovApp::mGameLevelPack == 1 ? StageMgr::kSecondPackStages[0] : StageMgr::kFirstPackStages[0];
+    return GameHost::mGameLevelPack == 1 ? StageMgr::kSecondPackStages[0] : StageMgr::kFirstPackStages[0];
 }
 
 } // namespace
@@ -81,7 +81,7 @@ bool StageDialog::IsFirstStageLevelBelow(int count) const
 
 Image* StageDialog::GetStoryImage(bool* instructions) const
 {
-    const bool second = DaraduvovApp::mGameLevelPack == 1;
+    const bool second = GameHost::mGameLevelPack == 1;
     const LevelInfo* level = GetLevelInfo();
     *instructions = IsFirstStageLevelBelow(second ? 3 : 4);
     if (*instructions)
@@ -228,7 +228,7 @@ void StageDialog::ButtonDepress(int id)
 
 StageDialog* DoStageDialog(StageDialogBoard* board, bool scrollIn)
 {
-    DaraduvovApp* app = board->GetApp();
+    GameHost* app = board->GetApp();
     StageInfo* stage = app->mStageMgr != nullptr ? app->mStageMgr->GetStageInfo(app->mCurStage) : nullptr;
     LevelInfo* level = stage != nullptr ? stage->GetLevelInfo(app->mCurLevel) : nullptr;
     if (level == nullptr || level->mDialogText.empty())

@@ -6,13 +6,13 @@
 // backdrop behind it.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class LevelInfo;
 
 // What the stage dialog needs of the board that opens it.
@@ -20,7 +20,7 @@ class StageDialogBoard
 {
 public:
     virtual ~StageDialogBoard() = default;
-    virtual DaraduvovApp* GetApp() = 0;
+    virtual GameHost* GetApp() = 0;
     // The board's left edge on the screen.
     virtual int GetBoardX() = 0;
     // The flag that holds the level start while the dialog is open.
@@ -60,7 +60,7 @@ public:
     // The picture of the story page: an instructions picture or the stage character's portrait.
     Image* GetStoryImage(bool* instructions) const;
 
-    DaraduvovApp* mApp;       // not owned
+    GameHost* mApp;       // not owned
     StageDialogBoard* mBoard; // not owned
     int mHelpPagesLeft = 0;
     int mSlideLength = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/graphics/Graphics.h"
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 
 namespace Veze
 {

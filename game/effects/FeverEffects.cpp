@@ -11,13 +11,13 @@
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/TriVertex.h"
 #include "framework/util/MTRand.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
+#include "game/board/BoardObjectHost.h"
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
-#include "game/rules/BoardObjectHost.h" // layers: the effects reach the play field through its seam
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/PhysObj.h"
 #include "game/effects/FloatingTextPatMgr.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The shapes of the composed floating texts and how each is rebuilt in the current language.
 #include "game/effects/FloatingTextPatMgr.h"
 
-#include "game/app/EllipseDraw.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/EllipseDraw.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {

@@ -9,15 +9,15 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/MTRand.h"
-#include "game/app/EllipseDraw.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/board/BoardObjectHost.h"
 #include "game/board/PhysObj.h"
 #include "game/effects/EffectDrawUtil.h"
 #include "game/effects/EffectMgr.h"
-#include "game/effects/VisualRandom.h"
-#include "game/rules/BoardObjectHost.h"  // layers: the board objects and effects reach the play field through its seam
+#include "game/kit/EllipseDraw.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/util/MTRand.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/board/Hole.h"
 #include "game/effects/EffectMgr.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <algorithm>
 #include <cmath>

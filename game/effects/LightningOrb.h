@@ -8,7 +8,7 @@
 // are visual choices from VisualRandom.
 #pragma once
 
-#include "game/effects/LightningSparkEffect.h"
+#include "game/board/LightningSparkEffect.h"
 
 #include <vector>
 

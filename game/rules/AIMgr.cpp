@@ -10,12 +10,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -402,7 +402,7 @@ void AIMgr::MakeCandidates(float angle, float refineAngle)
         if (mMode == kHiddenHelper)
         {
             k = 2;
-            const DaraduvovApp* app = mBoard->mApp;
+            const GameHost* app = mBoard->mApp;
             const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
             if (player != nullptr)
             {

@@ -9,27 +9,27 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/DudezaMgr.h"
-#include "game/app/ImageMgr.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/MarqueeWidget.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
 #include "game/board/Hole.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/MarqueeWidget.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/CharacterMgr.h"
+#include "game/rules/DudezaMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
@@ -66,7 +66,7 @@ MarqueeWidget* MakeScorePod(int x)
 
 } // namespace
 
-Board::Board(DaraduvovApp* app) : mApp(app)
+Board::Board(GameHost* app) : mApp(app)
 {
     // The board's pictures stay loaded while it lives; the menus' and pickers' go.
     if (app != nullptr)

@@ -9,15 +9,15 @@
 #include "framework/data/RefCount.h"
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/ButtonListener.h"
-#include "game/app/AppBoard.h"
-#include "game/app/BoardView.h"
-#include "game/app/TypingCheck.h"
+#include "game/board/BoardObjectHost.h"
+#include "game/data/GameMode.h"
 #include "game/dialogs/OptionsDialog.h"     // layers: the board owns and drives the dialogs that run over it
 #include "game/dialogs/ReplayDialog.h"      // layers: the board owns and drives the dialogs that run over it
 #include "game/dialogs/SlotMachineDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/dialogs/StageDialog.h"       // layers: the board owns and drives the dialogs that run over it
-#include "game/rules/BoardObjectHost.h"
-#include "game/rules/GameMode.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/BoardView.h"
+#include "game/kit/TypingCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +36,7 @@ class BoardDialogs;
 class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
-class DaraduvovApp;
+class GameHost;
 class Buffer;
 class DataSync;
 class DataWriter;
@@ -97,7 +97,7 @@ class Board : public AppBoard,
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
 
-    explicit Board(DaraduvovApp* app);
+    explicit Board(GameHost* app);
     ~Board() override;
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
@@ -317,7 +317,7 @@ public:
     bool IsLevelStartDialogOpen() const;
     void DrawBehindDialog(Graphics* board, Graphics* widget, bool character);
 
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     GameMode mGameMode = GAMEMODE_NONE;
     bool mAdventureAdvanced = false;
     bool mUseCharacterColor = false;
@@ -466,7 +466,7 @@ public:
     void FinishHighScoreEntryDialog(const std::string& name) override;
 
     // What the stage and options dialogs ask of the board.
-    DaraduvovApp* GetApp() override { return mApp; }
+    GameHost* GetApp() override { return mApp; }
     int GetBoardX() override { return mX; }
     void SetStageDialogOpen(bool open) override { mDialogUp = open; }
     void SetCharacterOverlayTicks(int ticks) override { mCharOverlayTicks = ticks; }

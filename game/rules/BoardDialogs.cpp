@@ -3,12 +3,12 @@
 #include "game/rules/BoardDialogs.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -18,7 +18,7 @@
 namespace Veze
 {
 
-DaraduvovApp* BoardDialogs::GetApp()
+GameHost* BoardDialogs::GetApp()
 {
     return mBoard->mApp;
 }
@@ -68,7 +68,7 @@ void BoardDialogs::DialogButtonDepress(int dialogId, int)
     if (dialogId != kDuelRulesDialogId && dialogId != kStageDialogId)
         return;
     mBoard->mDialogUp = false;
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     if (app == nullptr)
         return;
     if (app->mWidgetManager != nullptr)

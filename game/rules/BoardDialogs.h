@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/widgets/ButtonListener.h"
-#include "game/app/DialogIds.h"
 #include "game/dialogs/CharacterDialog.h" // layers: the board opens the level-start dialogs over itself
+#include "game/kit/DialogIds.h"
 
 namespace Veze
 {
@@ -24,7 +24,7 @@ public:
     explicit BoardDialogs(Board* board) : mBoard(board) {}
 
     // The character dialog's board.
-    DaraduvovApp* GetApp() override;
+    GameHost* GetApp() override;
     bool IsTwoPlayer() override;
     GameMode GetGameMode() override;
     TrophyInfo* GetChallenge() override;

@@ -1,7 +1,7 @@
 // What the effects ask of the board: its objects and balls, the rules' goal pegs, the small ribbons and the
 // cleared ribbon that joins an aced one.
-#include "game/app/GameUtil.h"
 #include "game/board/Ball.h"
+#include "game/kit/GameUtil.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 

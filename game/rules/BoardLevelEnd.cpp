@@ -2,14 +2,14 @@
 // results), the challenge's verdict, lives and tally, the high scores, the player's cleared and
 // aced levels, the duel tallies, the statistics totals and the adventure's next level; and the
 // results dialog that shows it all over the board.
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
+#include "game/data/GameHost.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
+#include "game/kit/LayoutConstants.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 
@@ -255,7 +255,7 @@ void Board::UpdateTwoPlayerStats()
     if (mApp == nullptr)
         return;
     LogicMgr& logic = *mLogicMgr;
-    DaraduvovApp& app = *mApp;
+    GameHost& app = *mApp;
     int winner = -1;
     if (logic.mScore[0] > logic.mScore[1])
         winner = 0;

@@ -3,11 +3,11 @@
 // each one uses (the adventure stage's own, a challenge's fixed one, the player's choice or a
 // random pick that avoids the slot's previous pick).
 #include "framework/util/MTRand.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -167,7 +167,7 @@ int Board::AdventureCharacter(const PlayerInfo& player, int slot, int stage)
 {
     // Until the adventure is won, each stage has its own character.
     if (player.GetmMaxStage() < player.mLastStage)
-        return GetCharacterForStage(stage - player.mFirstStage, DaraduvovApp::mGameLevelPack);
+        return GetCharacterForStage(stage - player.mFirstStage, GameHost::mGameLevelPack);
     return player.mSelCharacters[slot];
 }
 

@@ -1,5 +1,5 @@
 // The current board of the board objects.
-#include "game/rules/BoardObjectHost.h"
+#include "game/board/BoardObjectHost.h"
 
 namespace Veze
 {

@@ -14,17 +14,17 @@
 #include "framework/data/DataWriter.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -411,7 +411,7 @@ bool Board::WriteSavedGame()
     PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     if (player == nullptr)
         return false;
-    const std::string name = player->GetSavedGameName(mGameMode, DaraduvovApp::mGameLevelPack);
+    const std::string name = player->GetSavedGameName(mGameMode, GameHost::mGameLevelPack);
     if (name.empty())
         return false;
     DataWriter writer;

@@ -4,8 +4,8 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/SoundMgr.h"
+#include "game/data/GameHost.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 

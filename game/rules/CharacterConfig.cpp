@@ -9,9 +9,9 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/ImageMgr.h"
+#include "game/data/NameTables.h"
+#include "game/kit/ImageMgr.h"
 #include "game/rules/CharacterMgr.h"
-#include "game/rules/NameTables.h"
 
 #include <algorithm>
 #include <cstdio>

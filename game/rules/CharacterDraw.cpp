@@ -2,14 +2,14 @@
 // frame, the pupils behind the face cut-out, and the yin-yang pupils of the zen power.
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/BoardView.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/BoardView.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -100,7 +100,7 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
             bool shown = board->mGameMode == GAMEMODE_SCREENSAVER;
             if (board->mGameMode == GAMEMODE_ADVENTURE || board->mGameMode == GAMEMODE_ADVENTURE_VOVOZE)
             {
-                const DaraduvovApp* app = board->mApp;
+                const GameHost* app = board->mApp;
                 const bool lastStage = app != nullptr && app->mCurPlayer != nullptr &&
                                        app->mCurStage == app->mCurPlayer->GetmLastStageStage();
                 shown = !lastStage && board->mLevelPlays > 1;

@@ -3,9 +3,9 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/board/BoardObjectHost.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/rules/CharacterMgr.h"
 
 #include <algorithm>

@@ -8,14 +8,14 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/MathUtil.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -76,15 +76,15 @@ void CharacterMgr::DrawBack(Graphics* balls, Graphics* g, Board* board)
         const int c = mCurCharacter;
         if (c >= 0 && c <= 10)
         {
-            CreateShooterImage(GetColorForCharacter(c, DaraduvovApp::mGameLevelPack, false));
+            CreateShooterImage(GetColorForCharacter(c, GameHost::mGameLevelPack, false));
         }
         else
         {
-            const DaraduvovApp* app = board->mApp;
+            const GameHost* app = board->mApp;
             const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
             const int first = player != nullptr ? player->mFirstStage : 0;
             const int stage = board->mInterfaceMgr != nullptr ? board->mInterfaceMgr->mSkinStage : first;
-            CreateShooterImage(GetColorForStage(stage - first, DaraduvovApp::mGameLevelPack, false));
+            CreateShooterImage(GetColorForStage(stage - first, GameHost::mGameLevelPack, false));
         }
     }
 

@@ -7,8 +7,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ImageMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ImageMgr.h"
 
 namespace Veze
 {

@@ -8,7 +8,7 @@
 
 #include "framework/graphics/TRect.h"
 #include "framework/graphics/VezeVector.h"
-#include "game/rules/PowerupType.h"
+#include "game/data/PowerupType.h"
 
 #include <memory>
 #include <string>

@@ -5,16 +5,16 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -80,7 +80,7 @@ void RunTimer(int& timer, int limit)
         timer = 0;
 }
 
-PlayerInfo* CurPlayer(DaraduvovApp* app)
+PlayerInfo* CurPlayer(GameHost* app)
 {
     return app != nullptr ? app->mCurPlayer : nullptr;
 }
@@ -507,8 +507,8 @@ void InterfaceMgr::SyncStageNum()
         return;
     const int c = characters->GetCurCharacter();
     const int colour = mBoard->mUseCharacterColor && c >= 0 && c <= 10
-                           ? GetColorForCharacter(c, DaraduvovApp::mGameLevelPack, false)
-                           : GetColorForStage(skin - first, DaraduvovApp::mGameLevelPack, false);
+                           ? GetColorForCharacter(c, GameHost::mGameLevelPack, false)
+                           : GetColorForStage(skin - first, GameHost::mGameLevelPack, false);
     characters->CreateShooterImage(colour);
 }
 

@@ -19,7 +19,7 @@ namespace Veze
 {
 
 class Board;
-class DaraduvovApp;
+class GameHost;
 class DataSync;
 class Graphics;
 class Image;
@@ -108,7 +108,7 @@ public:
     // The launcher's back plate of the skin in use; null before a skin is chosen.
     Image* GetShooterBackImage() const;
 
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     Board* mBoard;      // not owned
     int mFfwdCoverLevel = 10;
     int mShownCtrlMode = 0;

@@ -2,12 +2,12 @@
 // the challenge's progress and the top score, by game mode. They are composed only when something
 // they show has settled (a counted score reached its target, a load, the characters chosen).
 // Every format goes through the bounded filler, so a translation cannot ask for other arguments.
-#include "game/app/DaraduvovApp.h"
-#include "game/app/MarqueeWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/MarqueeWidget.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -24,7 +24,7 @@ VezeString Text(int id, const wchar_t* defaultText, const std::vector<FormatArg>
 }
 
 // The level's ace score from the stage catalogue; null when the level is not in it.
-const LevelInfo* FindLevel(DaraduvovApp* app, const std::string& levelName)
+const LevelInfo* FindLevel(GameHost* app, const std::string& levelName)
 {
     if (app == nullptr || app->mStageMgr == nullptr || levelName.empty())
         return nullptr;
@@ -32,7 +32,7 @@ const LevelInfo* FindLevel(DaraduvovApp* app, const std::string& levelName)
 }
 
 // The player's first stage of the pack in play: stages are counted from 1 within each pack.
-int FirstStage(DaraduvovApp* app)
+int FirstStage(GameHost* app)
 {
     return app != nullptr && app->mCurPlayer != nullptr ? app->mCurPlayer->mFirstStage : 0;
 }

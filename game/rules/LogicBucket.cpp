@@ -4,8 +4,6 @@
 // top along the most promising of a few simulated paths, and switching and resizing the bucket's
 // companions.
 #include "framework/util/MTRand.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Hole.h"
@@ -16,6 +14,8 @@
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"

@@ -2,12 +2,12 @@
 // dropping the level's flipper objects, and the computer player's use of them.
 #include "framework/util/MTRand.h"
 #include "framework/widgets/ButtonWidget.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/Mover.h"
 #include "game/board/Poly.h"
 #include "game/board/ZidInfo.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 

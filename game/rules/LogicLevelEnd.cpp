@@ -1,16 +1,16 @@
 // The end of a level in the rules: whether it is won, the goal pegs left, the level statistics
 // for the player's records and the end reward (ribbon or badge) with its "Click to Continue".
-#include "game/app/DaraduvovApp.h"
-#include "game/app/DudezaMgr.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
+#include "game/rules/DudezaMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
@@ -66,7 +66,7 @@ void LogicMgr::DoLevelDone()
     const std::string name = mBoard->GetLevelName();
     if (name.empty())
         return;
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     LevelInfo* level =
         app != nullptr && app->mStageMgr != nullptr ? app->mStageMgr->GetLevelInfoByName(name) : nullptr;
     const bool aced = !mDuel && level != nullptr && BeatLevel() && mScore[0] >= level->mAceScore;
@@ -152,7 +152,7 @@ void LogicMgr::RecordStats()
         return;
     }
     const std::string name = mBoard->GetLevelName();
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     if (name.empty() || app == nullptr || app->mStatsMgr == nullptr)
         return;
     StatsMgr& stats = *app->mStatsMgr;

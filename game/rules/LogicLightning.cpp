@@ -1,14 +1,14 @@
 // Chain lightning: the first zid an electrified ball lights sends bolts along a corridor toward
 // the lightning rod on the bucket, lighting the pegs in it nearest first, and the last bolt strikes
 // the rod. The same corridor tells the board which pegs a chain would reach.
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/Brick.h"
 #include "game/board/Line.h"
 #include "game/board/PhysObj.h"
 #include "game/board/ZidInfo.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/HitZidInfo.h"
 #include "game/rules/LogicMgr.h"

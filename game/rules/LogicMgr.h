@@ -10,9 +10,9 @@
 #include "framework/data/RefCount.h"
 #include "framework/graphics/VezeVector.h"
 #include "game/data/GameStats.h"
+#include "game/data/PowerupType.h"
+#include "game/data/StyleShot.h"
 #include "game/effects/LightningOrb.h"
-#include "game/rules/PowerupType.h"
-#include "game/rules/StyleShot.h"
 
 #include <list>
 #include <memory>

@@ -1,11 +1,11 @@
 // The lucky spin: the wheel opened by the LuckySpin power, the power it offers, and the prize it
 // books and pays. The outcome is stored per shot so that a replayed shot pays it without a wheel.
-#include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/ZidInfo.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"

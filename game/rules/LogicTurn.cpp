@@ -3,18 +3,18 @@
 // the next turn and the level-done state.
 #include "framework/util/MTRand.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -155,7 +155,7 @@ void LogicMgr::BeginTurn2()
 
 void LogicMgr::UpdatePreShot()
 {
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     const int m = app != nullptr ? app->GetMaxLevel() : 0;
     const int s = mStats[0].mNumShots;
     if ((mStateTicks == 50 && s == 0) || (mStateTicks == 140 && s >= 1))

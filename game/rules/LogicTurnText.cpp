@@ -4,13 +4,13 @@
 //
 // Player names are filled into the localized texts by plain substitution, never handed to a
 // printf format, so a name holding '%' shows as it is.
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
@@ -171,7 +171,7 @@ int LogicMgr::ChooseTurnTip()
 
 void LogicMgr::DoBeginTurnTip(int tip)
 {
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     if (app == nullptr || app->mCurPlayer == nullptr || mDuel || mComputer[0])
         return;
     int delay = 0;

@@ -1,13 +1,13 @@
 // The Zen shot (the search fires the best shot near the player's aim, announced) and the hidden
 // helper (a small unseen search nudges a struggling player's shot).
 #include "framework/util/StringUtil.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Gun.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingText.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
@@ -151,7 +151,7 @@ bool LogicMgr::CheckDoStealthHelperShot()
     const GameMode mode = mBoard->mGameMode;
     if (mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_VOVOZE)
         return false;
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     if (app == nullptr || app->mCurPlayer == nullptr || app->mCurPlayer->GetmAdventureWinCount() > 0)
         return false;
     const int attempts = app->mCurStage == 0 ? mAdventurePlays : mAdventurePlays - 1;

@@ -3,20 +3,20 @@
 // clearing the lit pegs after the shot.
 #include "framework/util/MTRand.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
 #include "game/board/Hole.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -45,13 +45,13 @@ float ToBoardUnits(int screen)
 
 // The progress gate of the score and power pegs: a player in the pack's first stage sees them
 // only from a given level on.
-bool PassesProgressGate(const DaraduvovApp* app, int minLevelFirstPack, int minLevelSecondPack)
+bool PassesProgressGate(const GameHost* app, int minLevelFirstPack, int minLevelSecondPack)
 {
     const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
     if (player == nullptr)
         return true;
     const int stagesPassed = player->GetmMaxStage() - player->mFirstStage;
-    const int minLevel = DaraduvovApp::mGameLevelPack != 1 ? minLevelFirstPack : minLevelSecondPack;
+    const int minLevel = GameHost::mGameLevelPack != 1 ? minLevelFirstPack : minLevelSecondPack;
     return !(stagesPassed <= 0 && player->GetmMaxLevel() < minLevel);
 }
 
@@ -90,7 +90,7 @@ void LogicMgr::InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored)
     const int rememberedPlayer = mCurPlayer == 1 ? 1 : 0;
     mBoard->mAIMgr->Clear();
     Clear(false, restored);
-    DaraduvovApp* app = mBoard->mApp;
+    GameHost* app = mBoard->mApp;
     if (app != nullptr && app->mCurPlayer != nullptr)
     {
         mMaxStageAtStart = app->mCurPlayer->GetmMaxStage();

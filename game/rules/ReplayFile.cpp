@@ -9,8 +9,8 @@
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataWriter.h"
 #include "framework/util/StringUtil.h"
-#include "game/app/WallClock.h"
 #include "game/data/PlayerFiles.h"
+#include "game/kit/WallClock.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 

@@ -4,17 +4,17 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ScrollWidget.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/Pages.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/WidgetMover.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/GameStats.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/WidgetMover.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/RulesText.h"
+#include "game/screens/Pages.h"
 
 #include <cstdlib>
 #include <vector>
@@ -56,7 +56,7 @@ int TextWidth(Font* font, const VezeString& text)
 
 } // namespace
 
-AdventureStatsWidget::AdventureStatsWidget(DaraduvovApp* app, bool)
+AdventureStatsWidget::AdventureStatsWidget(GameHost* app, bool)
     : mApp(app), mPlayer(app->mCurPlayer),
       mHighScores(app->mHighScoreMgr != nullptr ? app->mHighScoreMgr->GetScores("_adventure", false, -1)
                                                 : nullptr),
@@ -248,7 +248,7 @@ void AdventureStatsWidget::DoDrawStat(Graphics* g, const VezeString& label, cons
     g->DrawString(valueText, rightX - TextWidth(g->GetFont(), valueText), y);
 }
 
-AdventureScreen::AdventureScreen(DaraduvovApp* app, bool secondEdition) : mApp(app)
+AdventureScreen::AdventureScreen(GameHost* app, bool secondEdition) : mApp(app)
 {
     const int width = app->mWidth;
     mBackButton = MakeButton(kBackId, this, GetPlayerLocString(595, L"Back"), nullptr);
@@ -332,7 +332,7 @@ void AdventureScreen::ButtonDepress(int id)
     mApp->ShowGameSelectDialog(2);
 }
 
-Widget* NewAdventureScreen(DaraduvovApp* app, bool secondEdition)
+Widget* NewAdventureScreen(GameHost* app, bool secondEdition)
 {
     return new AdventureScreen(app, secondEdition);
 }

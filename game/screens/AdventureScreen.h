@@ -10,7 +10,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class PlayerInfo;
 class ScrollWidget;
 class ZozuvaButton;
@@ -20,7 +20,7 @@ class AdventureStatsWidget : public Widget
 public:
     static constexpr int kPages = 4;
 
-    AdventureStatsWidget(DaraduvovApp* app, bool secondEdition);
+    AdventureStatsWidget(GameHost* app, bool secondEdition);
     ~AdventureStatsWidget() override = default;
 
     void Draw(Graphics* g) override;
@@ -36,7 +36,7 @@ public:
     // The colour of a score row's rank (1 to 10) as 0xRRGGBB.
     static int RankColor(int rank);
 
-    DaraduvovApp* mApp;         // not owned
+    GameHost* mApp;         // not owned
     PlayerInfo* mPlayer;        // not owned; may be null
     HighScoreList* mHighScores; // owned by the high-score manager; may be null
     int mTitleHeight = 0;
@@ -56,7 +56,7 @@ class AdventureScreen : public Widget, public ButtonListener
 public:
     static constexpr int kBackId = 1;
 
-    AdventureScreen(DaraduvovApp* app, bool secondEdition);
+    AdventureScreen(GameHost* app, bool secondEdition);
     ~AdventureScreen() override;
 
     void Draw(Graphics* g) override;
@@ -66,7 +66,7 @@ public:
     // The page nearest the view.
     int CurrentPage() const;
 
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     AdventureStatsWidget* mStatsWidget = nullptr;
     ScrollWidget* mScrollWidget = nullptr;
     ZozuvaButton* mBackButton = nullptr;

@@ -2,13 +2,13 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/FrontEndPage.h"
 
 #include <vector>
@@ -42,7 +42,7 @@ std::vector<const StoryData*> CreditsLines(StageInfo* stage)
 
 } // namespace
 
-CreditsWidget::CreditsWidget(DaraduvovApp* app)
+CreditsWidget::CreditsWidget(GameHost* app)
     : mApp(app), mStageInfo(app->mStageMgr != nullptr ? app->mStageMgr->GetStageInfo(kCreditsStage) : nullptr)
 {
 }
@@ -69,7 +69,7 @@ void CreditsWidget::Draw(Graphics* g)
     }
 }
 
-CreditsScreen::CreditsScreen(DaraduvovApp* app)
+CreditsScreen::CreditsScreen(GameHost* app)
     : ZozuvaDialog(kFrontEndPageId, true, L"", L"", L"", 0), mApp(app), mBackButton(nullptr),
       mCreditsWidget(new CreditsWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
 {

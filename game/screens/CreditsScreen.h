@@ -4,12 +4,12 @@
 #pragma once
 
 #include "framework/widgets/Widget.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class StageInfo;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -20,13 +20,13 @@ public:
     static constexpr int kCreditsStage = 10;
     static constexpr int kCreditsList = 2;
 
-    explicit CreditsWidget(DaraduvovApp* app);
+    explicit CreditsWidget(GameHost* app);
 
     void Draw(Graphics* g) override;
     // One font height plus a line step (the height less 2) per credits line.
     int GetPreferredHeight();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     // Not owned; null when the catalogue has no stage 10 (no lines then).
     StageInfo* mStageInfo;
 };
@@ -34,7 +34,7 @@ public:
 class CreditsScreen : public ZozuvaDialog
 {
 public:
-    CreditsScreen(DaraduvovApp* app);
+    CreditsScreen(GameHost* app);
     ~CreditsScreen() override;
 
     void Draw(Graphics* g) override;
@@ -42,7 +42,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     ZozuvaButton* mBackButton;         // a child
     CreditsWidget* mCreditsWidget;     // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget; // a child

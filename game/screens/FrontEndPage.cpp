@@ -1,9 +1,9 @@
 #include "game/screens/FrontEndPage.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/util/StringUtil.h"
-#include "game/app/DialogIds.h"
+#include "game/kit/DialogIds.h"
 
 namespace Veze
 {

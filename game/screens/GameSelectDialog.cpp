@@ -3,17 +3,17 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/MainMenu.h"
 
 namespace Veze
 {
 
-GameSelectDialog::GameSelectDialog(DaraduvovApp* app, const VezeString& title, int type)
+GameSelectDialog::GameSelectDialog(GameHost* app, const VezeString& title, int type)
     : ZozuvaDialog(kDialogId, true, Localized(580, L"Select Game"), title, Localized(621, L"Back"), 3),
       mApp(app), mType(type),
       mFirstEditionButton(MakeEmbeddedButton(kFirstEditionId, this, IMAGE_DLG_BUTTON_GORVEL_BIG, false)),
@@ -85,7 +85,7 @@ void GameSelectDialog::Back()
 void GameSelectDialog::ChooseEdition(int pack)
 {
     // Closing deletes the dialog after the update pass, so the members stay readable here.
-    DaraduvovApp* app = mApp;
+    GameHost* app = mApp;
     switch (mType)
     {
     case GAMESELECT_ADVENTURE:

@@ -4,13 +4,13 @@
 // application's dialog handler.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 
 enum GameSelectDialogType
@@ -28,7 +28,7 @@ public:
     static constexpr int kFirstEditionId = 0;
     static constexpr int kSecondEditionId = 1;
 
-    GameSelectDialog(DaraduvovApp* app, const VezeString& title, int type);
+    GameSelectDialog(GameHost* app, const VezeString& title, int type);
     ~GameSelectDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -38,7 +38,7 @@ public:
     int GetPreferredHeight(int width) override;
     void ButtonDepress(int id) override;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     int mType;
     // Beside the dialog in the widget manager, not children; owned.
     ZozuvaButton* mFirstEditionButton;

@@ -2,9 +2,9 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
 
 #include <algorithm>
 #include <cmath>

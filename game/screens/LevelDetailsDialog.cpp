@@ -5,10 +5,10 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/LevelThumbnailsWidget.h"
 
 namespace Veze
@@ -30,7 +30,7 @@ Color TopFiveColour(int rank)
     return Color(static_cast<int>(VezeAppBase::HSLToRGB(hue, 255, 128) & 0xFFFFFF), 255);
 }
 
-LevelDetailsDialog::LevelDetailsDialog(DaraduvovApp* app, ThumbnailDialogListener* listener)
+LevelDetailsDialog::LevelDetailsDialog(GameHost* app, ThumbnailDialogListener* listener)
     : ThumbnailDialog(kDialogId, listener), mApp(app)
 {
 }

@@ -5,14 +5,14 @@
 #pragma once
 
 #include "framework/util/StringUtil.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ThumbnailDialog.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ThumbnailDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 
 class LevelDetailsDialog : public ThumbnailDialog
 {
@@ -20,7 +20,7 @@ public:
     static constexpr int kDialogId = DialogId::kLevelDetails;
     static constexpr int kTopFive = 5;
 
-    LevelDetailsDialog(DaraduvovApp* app, ThumbnailDialogListener* listener);
+    LevelDetailsDialog(GameHost* app, ThumbnailDialogListener* listener);
     ~LevelDetailsDialog() override;
 
     void DrawContent(Graphics* g) override;
@@ -31,7 +31,7 @@ public:
     bool mAced = false;
     VezeString mAceValue;
     VezeString mAceLabel;
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     int mStage = 0;
     int mLevel = 0;
 

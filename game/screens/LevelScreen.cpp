@@ -6,17 +6,17 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameButton.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/GameButton.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/LevelDetailsDialog.h"
 #include "game/screens/PickerCommon.h"
 
@@ -42,7 +42,7 @@ void SizeToFace(GameButton* button, int x, int y)
 
 } // namespace
 
-LevelScreen::LevelScreen(DaraduvovApp* app, bool fromMainMenu, bool pickForChallenge)
+LevelScreen::LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge)
     : ZozuvaDialog(kDialogId, true, Localized(263, L"SELECT LEVEL"), VezeString(), Localized(264, L""),
                    kOneButtonMode),
       mApp(app), mPickForChallenge(pickForChallenge)
@@ -66,7 +66,7 @@ LevelScreen::LevelScreen(DaraduvovApp* app, bool fromMainMenu, bool pickForChall
     if (mPickForChallenge)
     {
         const float x =
-            DaraduvovApp::mGameLevelPack == 1 ? -static_cast<float>(LevelGrid::THUMB_STAGE_WIDTH) : 0.0f;
+            GameHost::mGameLevelPack == 1 ? -static_cast<float>(LevelGrid::THUMB_STAGE_WIDTH) : 0.0f;
         mScrollWidget->SetScrollOffset(CGPointMake(x, 0.0f), false);
         mVovozeButton->SetVisible(false);
     }
@@ -130,7 +130,7 @@ void LevelScreen::Resize(int x, int y, int width, int height)
     const int bottom = footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y;
     int rows = std::max(NUM_STAGES_VOVOZE, NUM_STAGES_GORVEL) + 1;
     // The first edition's column has no twelfth stage.
-    if (mPickForChallenge && DaraduvovApp::mGameLevelPack == 0)
+    if (mPickForChallenge && GameHost::mGameLevelPack == 0)
         --rows;
     // At the scroll area's offset, where its next update would put it.
     mThumbnails->Resize(static_cast<int>(mScrollWidget->mScrollOffset.x),

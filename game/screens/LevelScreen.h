@@ -6,16 +6,16 @@
 // starts, so that the picker opened after that game shows the same place.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/Edition.h"
-#include "game/app/ThumbnailDialog.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/Edition.h"
+#include "game/kit/ThumbnailDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/screens/LevelThumbnailsWidget.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class GameButton;
 class LevelDetailsDialog;
 class ZozuvaScrollWidget;
@@ -29,7 +29,7 @@ public:
     static constexpr int NUM_STAGES_GORVEL = kFirstEditionStages;
     static constexpr int NUM_STAGES_VOVOZE = kSecondEditionStages;
 
-    LevelScreen(DaraduvovApp* app, bool fromMainMenu, bool pickForChallenge);
+    LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge);
     ~LevelScreen() override;
 
     void Draw(Graphics* g) override;
@@ -47,7 +47,7 @@ public:
     // Whether the details panel is in the widget manager.
     bool IsPanelShown() const;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     LevelDetailsDialog* mDetailsDialog; // owned
     GameButton* mGorvelButton;          // a child
     GameButton* mVovozeButton;          // a child

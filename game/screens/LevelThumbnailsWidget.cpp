@@ -7,12 +7,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ScrollWidget.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/PickerCommon.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ void DrawLevelRibbons(Graphics* g, const TRect<int>& rect, bool cleared, bool ac
     }
 }
 
-LevelThumbnailsWidget::LevelThumbnailsWidget(DaraduvovApp* app, LevelThumbnailsWidgetListener* listener)
+LevelThumbnailsWidget::LevelThumbnailsWidget(GameHost* app, LevelThumbnailsWidgetListener* listener)
     : mApp(app), mListener(listener), mRandomName(Localized(262, L"Random Level"))
 {
     LoadDisplayInfo();
@@ -184,7 +184,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
             continue;
         const int stage = r - 1;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(stage, DaraduvovApp::mGameLevelPack, true), kRowAlpha));
+        g->SetColor(Color(GetColorForStage(stage, GameHost::mGameLevelPack, true), kRowAlpha));
         MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         DrawThumbnailRow(g, r, stage, LEVEL_SCREEN_STAGE_THUMB_INSET, kLeftOutline);
@@ -200,7 +200,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         if (r == kRightRows)
         {
             g->SetColorizeImages(true);
-            g->SetColor(Color(GetColorForStage(11, DaraduvovApp::mGameLevelPack, true), kRowAlpha));
+            g->SetColor(Color(GetColorForStage(11, GameHost::mGameLevelPack, true), kRowAlpha));
             MyDrawImageBox(g,
                            TRect<int>(LevelGrid::THUMB_STAGE_WIDTH, rowY, viewWidth, LevelGrid::ROW_HEIGHT),
                            IMAGE_DLG_GROUPRECT);

@@ -18,7 +18,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class LevelInfo;
 class MemoryImage;
 class ScrollWidget;
@@ -64,7 +64,7 @@ public:
         LevelInfo* mLevel = nullptr;
     };
 
-    LevelThumbnailsWidget(DaraduvovApp* app, LevelThumbnailsWidgetListener* listener);
+    LevelThumbnailsWidget(GameHost* app, LevelThumbnailsWidgetListener* listener);
     ~LevelThumbnailsWidget() override;
 
     void LoadDisplayInfo();
@@ -85,7 +85,7 @@ public:
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex = -1;
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     LevelThumbnailsWidgetListener* mListener;
     std::vector<LevelDisplayInfo> mDisplayInfo;
     bool mPictureStale = true;

@@ -1,10 +1,10 @@
 // The ball that closes the loading screen's intro: it drops onto the resting logo, bounces once
 // with a zid-hit sound and flies out to the right, trailing sparks that drift toward its path.
 #include "framework/graphics/Graphics.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
+#include "game/data/GameHost.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/screens/LoadingScreen.h"
 
 #include <cmath>

@@ -8,13 +8,13 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/util/MathUtil.h"
 #include "framework/util/TickCount.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinders.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinders.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/screens/SunLayout.h"
 
 #include <cstdio>
@@ -172,7 +172,7 @@ void LoadingScreen::ResetTickStart()
     aTickStart = 0;
 }
 
-LoadingScreen::LoadingScreen(DaraduvovApp* app) : mApp(app)
+LoadingScreen::LoadingScreen(GameHost* app) : mApp(app)
 {
     mPlayButton = new ZozuvaButton(IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mButtonImage = IMAGE_LOAD_PLAYNOW;
@@ -253,7 +253,7 @@ void LoadingScreen::Update()
     if (n == 1)
     {
         std::printf("playing music...\n");
-        mApp->PlayMusic(DaraduvovApp::kTrackOpening, false);
+        mApp->PlayMusic(GameHost::kTrackOpening, false);
     }
     UpdateBall();
     UpdateParticles();

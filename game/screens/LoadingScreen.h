@@ -15,7 +15,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 
 // One spark of the ball's trail, in scene units (600 for the display height).
@@ -52,7 +52,7 @@ public:
     static constexpr int kBallBounced = 2;
     static constexpr int kBallGone = 3;
 
-    explicit LoadingScreen(DaraduvovApp* app);
+    explicit LoadingScreen(GameHost* app);
     ~LoadingScreen() override;
 
     void Update() override;
@@ -82,7 +82,7 @@ public:
     // The process-wide start of the bar's clock; 0 lets the next update start it again.
     static void ResetTickStart();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     ZozuvaButton* mPlayButton = nullptr;
     float mProgress = 0.0f;
     float mGlowAngle = 0.0f;

@@ -7,16 +7,16 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/Edition.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/Edition.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/screens/SunLayout.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ int Scene(int v)
 
 } // namespace
 
-MainMenu::MainMenu(DaraduvovApp* app) : mApp(app)
+MainMenu::MainMenu(GameHost* app) : mApp(app)
 {
     mApp->UnloadGameResources();
     mApp->UnloadQuickplayResources();
@@ -239,7 +239,7 @@ void MainMenu::ButtonDepress(int id)
 void MainMenu::StartGame()
 {
     PlayerInfo* player = mApp->mCurPlayer;
-    const int pack = DaraduvovApp::mGameLevelPack == 1 ? 1 : 0;
+    const int pack = GameHost::mGameLevelPack == 1 ? 1 : 0;
     switch (mApp->mGameMode)
     {
     case GAMEMODE_ADVENTURE:

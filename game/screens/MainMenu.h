@@ -8,12 +8,12 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/DialogIds.h"
+#include "game/kit/DialogIds.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class HyperlinkWidget;
 class SimpleButton;
 class ZozuvaButton;
@@ -43,7 +43,7 @@ public:
     // The width of each bottom button.
     static int BottomButtonWidth();
 
-    explicit MainMenu(DaraduvovApp* app);
+    explicit MainMenu(GameHost* app);
     ~MainMenu() override;
 
     void Update() override;
@@ -63,7 +63,7 @@ public:
     void DrawPelko(Graphics* g);
     void UpdatePelko();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     int mPelkoX = -1;
     int mPelkoY = 0;
     int mTickCount = 0;

@@ -6,12 +6,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/NativeServices.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/FrontEndPage.h"
 
 namespace Veze
@@ -40,7 +40,7 @@ std::string Attribute(const XMLElement& element, const wchar_t* name)
 
 } // namespace
 
-MoreGamesListWidget::MoreGamesListWidget(DaraduvovApp* app) : mApp(app) {}
+MoreGamesListWidget::MoreGamesListWidget(GameHost* app) : mApp(app) {}
 
 MoreGamesListWidget::~MoreGamesListWidget()
 {
@@ -90,7 +90,7 @@ void MoreGamesListWidget::MouseUp(int x, int y, int clickCount)
     }
 }
 
-MoreGamesScreen::MoreGamesScreen(DaraduvovApp* app)
+MoreGamesScreen::MoreGamesScreen(GameHost* app)
     : ZozuvaDialog(kFrontEndPageId, true, Localized(323, L"More Games!"), L"", L"", 0), mApp(app),
       mBackButton(nullptr), mListWidget(new MoreGamesListWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/widgets/Widget.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class Image;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -29,7 +29,7 @@ public:
         std::string mLink;
     };
 
-    explicit MoreGamesListWidget(DaraduvovApp* app);
+    explicit MoreGamesListWidget(GameHost* app);
     ~MoreGamesListWidget() override;
 
     void Draw(Graphics* g) override;
@@ -39,14 +39,14 @@ public:
     void AddRow(Image* image, const std::string& link);
     int GetPreferredHeight();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     std::vector<GameInfo> mGames;
 };
 
 class MoreGamesScreen : public ZozuvaDialog
 {
 public:
-    explicit MoreGamesScreen(DaraduvovApp* app);
+    explicit MoreGamesScreen(GameHost* app);
     ~MoreGamesScreen() override;
 
     void Draw(Graphics* g) override;
@@ -56,7 +56,7 @@ public:
     // Reads the list file into the rows and the description.
     void LoadGames();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     ZozuvaButton* mBackButton;         // a child
     MoreGamesListWidget* mListWidget;  // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget; // a child

@@ -5,10 +5,10 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ThumbnailDialog.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ThumbnailDialog.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {

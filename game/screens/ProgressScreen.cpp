@@ -7,15 +7,15 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/Edition.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinders.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/Edition.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinders.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
 
 #include <algorithm>
@@ -67,7 +67,7 @@ const int* TrophyTable(int trophy)
 
 } // namespace
 
-ProgressScreen::ProgressScreen(DaraduvovApp* app, ECloseTo closeTo) : mApp(app), mCloseTo(closeTo)
+ProgressScreen::ProgressScreen(GameHost* app, ECloseTo closeTo) : mApp(app), mCloseTo(closeTo)
 {
     if (ResourceManager* resources = app->mResourceManager.get())
     {
@@ -327,7 +327,7 @@ void ProgressScreen::RunStateRule()
         if (player->mProgressStageShown < EarnedPortraits())
         {
             const int slot = player->mProgressStageShown;
-            const int character = GetCharacterForStage(slot, DaraduvovApp::mGameLevelPack);
+            const int character = GetCharacterForStage(slot, GameHost::mGameLevelPack);
             CharacterInfo* info =
                 mApp->mCharacterMgr != nullptr ? mApp->mCharacterMgr->GetCharacterInfo(character) : nullptr;
             if (info != nullptr && slot >= 0 && slot < kSlots)

@@ -9,9 +9,9 @@
 #include "framework/graphics/VezeVector.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/SpeechBubble.h"
 #include "game/curves/CurvedVal.h"
 #include "game/effects/AreaParticleEffect.h"
+#include "game/kit/SpeechBubble.h"
 #include "game/screens/HelixEffect.h"
 #include "game/screens/SpotlightEffect.h"
 
@@ -22,7 +22,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class HyperlinkWidget;
 class PlayerInfo;
 
@@ -59,7 +59,7 @@ public:
     static constexpr int kSparkleLife = 60;
     static constexpr int kSparklePoints = 13;
 
-    ProgressScreen(DaraduvovApp* app, ECloseTo closeTo);
+    ProgressScreen(GameHost* app, ECloseTo closeTo);
     ~ProgressScreen() override;
     ProgressScreen(const ProgressScreen&) = delete;
     ProgressScreen& operator=(const ProgressScreen&) = delete;
@@ -81,7 +81,7 @@ public:
     // Speech.
     SpeechBubble* ShowSpeech(int slot, const VezeString& text, int expireTicks, int delayTicks);
     // The lines of every character about trophy T, in character order.
-    static void getTrophyWinDialogue(DaraduvovApp* app, int trophy,
+    static void getTrophyWinDialogue(GameHost* app, int trophy,
                                      std::vector<std::pair<int, VezeString>>& out);
     bool TryAddIdleSpeech();
     void SayTrophyWinDialogue(int trophy);
@@ -122,7 +122,7 @@ public:
         int mAge = 0;
     };
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     HyperlinkWidget* mButton = nullptr; // a child
     bool mShake = false;
     std::vector<int> mIdleSpeakerDeck;

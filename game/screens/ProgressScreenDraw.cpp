@@ -3,13 +3,13 @@
 // a shaking screen), particles, helix, spotlight, sparkles and bubbles; and the sparkles' life.
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/ProgressScreen.h"
 
 #include <algorithm>
@@ -173,7 +173,7 @@ void ProgressScreen::Draw(Graphics* g)
 
 void ProgressScreen::DrawPortraitPost(Graphics* g, int slot, float alpha)
 {
-    const int c = GetCharacterForStage(slot, DaraduvovApp::mGameLevelPack);
+    const int c = GetCharacterForStage(slot, GameHost::mGameLevelPack);
     // Only the eleven characters of the page have portraits.
     if (c < 0 || c >= kSlots)
         return;

@@ -1,12 +1,12 @@
 // The progress page's speech bubbles: placing a character's bubble beside its portrait, idle
 // chatter, talk about a trophy under the finger, the praise after a trophy's reveal, retiring
 // bubbles once hidden, and dismissing one with a tap.
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/screens/ProgressScreen.h"
 
@@ -68,7 +68,7 @@ const std::wstring* TrophyLine(const CharacterInfo& info, int trophy)
     }
 }
 
-CharacterInfo* CharacterOf(DaraduvovApp* app, int character)
+CharacterInfo* CharacterOf(GameHost* app, int character)
 {
     return app->mCharacterMgr != nullptr ? app->mCharacterMgr->GetCharacterInfo(character) : nullptr;
 }
@@ -124,7 +124,7 @@ SpeechBubble* ProgressScreen::ShowSpeech(int slot, const VezeString& text, int e
     return bubble;
 }
 
-void ProgressScreen::getTrophyWinDialogue(DaraduvovApp* app, int trophy,
+void ProgressScreen::getTrophyWinDialogue(GameHost* app, int trophy,
                                           std::vector<std::pair<int, VezeString>>& out)
 {
     out.clear();

@@ -13,20 +13,20 @@
 #include "framework/util/Win32Emulation.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/AppBoard.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/Edition.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/Edition.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
 
@@ -104,7 +104,7 @@ std::pair<VezeString, VezeString> SplitDetails(const VezeString& details)
 
 // ---- the list
 
-ReplayThumbnailsWidget::ReplayThumbnailsWidget(DaraduvovApp* app) : mApp(app) {}
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(GameHost* app) : mApp(app) {}
 
 void ReplayThumbnailsWidget::LoadReplayInfo()
 {
@@ -294,7 +294,7 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
 
 // ---- the dialog
 
-ReplayFileDialog::ReplayFileDialog(DaraduvovApp* app)
+ReplayFileDialog::ReplayFileDialog(GameHost* app)
     : ZozuvaDialog(kDialogId, true, Localized(353, L"Show Replay"), VezeString(), VezeString(), 2), mApp(app),
       mBoard(app->mBoard)
 {
@@ -516,7 +516,7 @@ void ReplayFileDialog::RepositionDialog(Dialog* dialog)
         game->DoScroll(1);
 }
 
-ReplayFileDialog* DoReplayFileDialog(DaraduvovApp* app)
+ReplayFileDialog* DoReplayFileDialog(GameHost* app)
 {
     app->DoReplayFileDialog(false);
     return dynamic_cast<ReplayFileDialog*>(app->GetDialog(ReplayFileDialog::kDialogId));

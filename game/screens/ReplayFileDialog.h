@@ -5,8 +5,8 @@
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +17,7 @@ namespace Veze
 {
 
 class AppBoard;
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
 
@@ -47,7 +47,7 @@ public:
         bool operator<(const FileInfo& other) const { return other.mTime < mTime; }
     };
 
-    explicit ReplayThumbnailsWidget(DaraduvovApp* app);
+    explicit ReplayThumbnailsWidget(GameHost* app);
 
     void LoadReplayInfo();
     // Reads one file's head into the record; false when not all of it could be read.
@@ -61,7 +61,7 @@ public:
     using Widget::MouseUp;
     void MouseUp(int x, int y, int clickCount) override;
 
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     std::vector<FileInfo> mFiles;
     int mSelIndex = -1;
     ZozuvaScrollWidget* mScroller = nullptr; // not owned: the list's scroll area
@@ -87,7 +87,7 @@ public:
     static constexpr int kEditId = 0;
     static constexpr int kDeleteId = 1;
 
-    explicit ReplayFileDialog(DaraduvovApp* app);
+    explicit ReplayFileDialog(GameHost* app);
     ~ReplayFileDialog() override;
 
     void Draw(Graphics* g) override;
@@ -107,7 +107,7 @@ public:
     bool LoadFile(const std::string& path);
     void RepositionDialog(Dialog* dialog);
 
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     AppBoard* mBoard;   // not owned
     ZozuvaButton* mEditButton = nullptr;
     ZozuvaButton* mDeleteButton = nullptr;
@@ -121,6 +121,6 @@ private:
 };
 
 // Opens the list of saved replays over the screen as dialog 28 (the menu music playing).
-ReplayFileDialog* DoReplayFileDialog(DaraduvovApp* app);
+ReplayFileDialog* DoReplayFileDialog(GameHost* app);
 
 } // namespace Veze

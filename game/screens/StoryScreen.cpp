@@ -7,17 +7,17 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/effects/MiscEffectUtil.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/TypingTextWidget.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ const wchar_t* const kNumberWords[12] = {L"One",   L"Two",   L"Three", L"Four", 
                                          L"Seven", L"Eight", L"Nine",  L"Ten",  L"Eleven", L"Twelve"};
 
 // Loads and binds GROUP unless it is loaded; failures are reported and the page is built anyway.
-void LoadGroup(DaraduvovApp* app, const char* group, bool unpack, bool always)
+void LoadGroup(GameHost* app, const char* group, bool unpack, bool always)
 {
     ResourceManager* resources = app->mResourceManager.get();
     if (resources == nullptr || (!always && resources->IsGroupLoaded(group)))
@@ -54,7 +54,7 @@ void LoadGroup(DaraduvovApp* app, const char* group, bool unpack, bool always)
         app->ShowResourceError(false);
 }
 
-void DeleteGroup(DaraduvovApp* app, const char* group)
+void DeleteGroup(GameHost* app, const char* group)
 {
     ResourceManager* resources = app->mResourceManager.get();
     if (resources == nullptr || !resources->IsGroupLoaded(group))
@@ -85,7 +85,7 @@ void DrawBlueFrame(Graphics* g, Image* picture, int x, int y)
 
 bool SecondEdition()
 {
-    return DaraduvovApp::mGameLevelPack == 1;
+    return GameHost::mGameLevelPack == 1;
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void Particle::Update()
     mVelY += 0.01f;
 }
 
-StoryScreen::StoryScreen(DaraduvovApp* app, bool ending, bool) : mApp(app), mRandom(VisualRandom)
+StoryScreen::StoryScreen(GameHost* app, bool ending, bool) : mApp(app), mRandom(VisualRandom)
 {
     app->UnloadMainMenuResources();
     app->UnloadGameResources();
@@ -283,7 +283,7 @@ void StoryScreen::InitText()
 
     if (!mEnding)
     {
-        const int pack = DaraduvovApp::mGameLevelPack;
+        const int pack = GameHost::mGameLevelPack;
         int c = GetCharacterForStage(mStage - first, pack);
         if (mStageInfo != nullptr && !mStageInfo->mStoryLists[0].empty() &&
             mStageInfo->mStoryLists[0].front().mNum >= 0)
@@ -612,7 +612,7 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int p, int x, int y)
     if (p < 0 || p > 10)
         p = 11;
     const int base = p == 10 ? kSecondPortraitId : kFirstPortraitId;
-    Image* picture = GetImageById(GetCharacterForStage(p, DaraduvovApp::mGameLevelPack) + base);
+    Image* picture = GetImageById(GetCharacterForStage(p, GameHost::mGameLevelPack) + base);
     if (picture == nullptr)
         return;
     g->DrawImage(picture, x, y);
@@ -623,7 +623,7 @@ void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int p, int x, int y, bo
 {
     if (p < 0 || p > 10)
         p = 10;
-    Image* picture = GetImageById(GetCharacterForStage(p, DaraduvovApp::mGameLevelPack) + kSecondPortraitId);
+    Image* picture = GetImageById(GetCharacterForStage(p, GameHost::mGameLevelPack) + kSecondPortraitId);
     if (picture == nullptr)
         return;
     if (wave)

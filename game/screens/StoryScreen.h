@@ -18,7 +18,7 @@
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class HyperlinkWidget;
 class MemoryImage;
 class ScrollWidget;
@@ -51,7 +51,7 @@ struct Particle
 class StoryScreen : public Widget, public ButtonListener
 {
 public:
-    StoryScreen(DaraduvovApp* app, bool ending, bool second);
+    StoryScreen(GameHost* app, bool ending, bool second);
     ~StoryScreen() override;
 
     void Update() override;
@@ -81,7 +81,7 @@ public:
     // The header text of the stage position and its baseline drop below the word form.
     static VezeString GetHeaderText(int stagePos);
 
-    DaraduvovApp* mApp; // not owned
+    GameHost* mApp; // not owned
     ZozuvaButton* mNextButton = nullptr;
     HyperlinkWidget* mContinueLink = nullptr;
     TypingTextWidget* mTypingText = nullptr;

@@ -5,13 +5,13 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/MTRand.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/screens/StoryScreen.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ int StoryScreen::GetCreditsList()
 {
     PlayerInfo* player = mApp->mCurPlayer;
     int k = 0;
-    if (DaraduvovApp::mGameLevelPack == 1)
+    if (GameHost::mGameLevelPack == 1)
     {
         if (player != nullptr)
             k = std::max(player->GetNumTrophiesWon(false) - 1, 0);
@@ -66,7 +66,7 @@ int StoryScreen::GetCreditsList()
 
 void StoryScreen::DrawWin(Graphics* g)
 {
-    const bool second = DaraduvovApp::mGameLevelPack == 1;
+    const bool second = GameHost::mGameLevelPack == 1;
     Image* picture = second ? IMAGE_STORY_WIN_VOVOZE : IMAGE_STORY_WIN;
     if (picture != nullptr)
         g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, 0);

@@ -6,10 +6,10 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
 {
@@ -28,7 +28,7 @@ void DrawStretched(Graphics* g, Image* image, const TRect<int>& dest)
 
 } // namespace
 
-TrophyDetailsDialog::TrophyDetailsDialog(DaraduvovApp* app, ThumbnailDialogListener* listener)
+TrophyDetailsDialog::TrophyDetailsDialog(GameHost* app, ThumbnailDialogListener* listener)
     : ThumbnailDialog(kDialogId, listener), mApp(app)
 {
 }

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "framework/util/StringUtil.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ThumbnailDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ThumbnailDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class LevelInfo;
 
 class TrophyDetailsDialog : public ThumbnailDialog
@@ -22,13 +22,13 @@ public:
     static constexpr int kBadgeFadeTicks = 40;
     static constexpr int kMaxLevels = 3;
 
-    TrophyDetailsDialog(DaraduvovApp* app, ThumbnailDialogListener* listener);
+    TrophyDetailsDialog(GameHost* app, ThumbnailDialogListener* listener);
     ~TrophyDetailsDialog() override;
 
     void Update() override;
     void DrawContent(Graphics* g) override;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     VezeString mDescription;
     // Not owned; null where the challenge names fewer levels or a level the catalogue lacks.
     LevelInfo* mLevels[kMaxLevels] = {};

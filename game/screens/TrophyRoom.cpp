@@ -6,15 +6,15 @@
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinders.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinders.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ constexpr int kStagesTrophy = 10;
 
 } // namespace
 
-TrophyRoom::TrophyRoom(DaraduvovApp* app, int destination)
+TrophyRoom::TrophyRoom(GameHost* app, int destination)
     : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mLink(new HyperlinkWidget(kLinkId, this)),
       mDestination(destination)
 {
@@ -93,7 +93,7 @@ TrophyRoom::~TrophyRoom()
     }
 }
 
-int TrophyRoom::CountEarned(DaraduvovApp* app)
+int TrophyRoom::CountEarned(GameHost* app)
 {
     PlayerInfo* player = app->mCurPlayer;
     if (player == nullptr)

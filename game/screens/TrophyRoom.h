@@ -4,13 +4,13 @@
 // does the exit link appear. Where the link leads is fixed when the room is built.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class HyperlinkWidget;
 class Image;
 
@@ -33,7 +33,7 @@ public:
     // Ticks of the wait before each reveal.
     static constexpr int kRevealDelay = 100;
 
-    TrophyRoom(DaraduvovApp* app, int destination);
+    TrophyRoom(GameHost* app, int destination);
     ~TrophyRoom() override;
 
     void Update() override;
@@ -46,11 +46,11 @@ public:
     void DrawTrophyEffect(Graphics* g);
     void DrawBadgeEffect(Graphics* g);
     // The numbered awards the current player has earned in the first edition (0..13).
-    static int CountEarned(DaraduvovApp* app);
+    static int CountEarned(GameHost* app);
     // The badge's alpha at badge-effect tick B.
     static int BadgeAlpha(int b);
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     HyperlinkWidget* mLink; // a child
     int mTrophyEffectTick = 0;
     int mTrophyEffectDuration = 0;

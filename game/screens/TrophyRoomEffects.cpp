@@ -5,8 +5,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/screens/TrophyRoom.h"
 
 #include <algorithm>

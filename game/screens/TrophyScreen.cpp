@@ -9,14 +9,14 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/PickerCommon.h"
 #include "game/screens/TrophyDetailsDialog.h"
 
@@ -66,7 +66,7 @@ bool IsPickChallenge(const TrophyInfo& trophy)
 
 // The grid.
 
-TrophyThumbnailsWidget::TrophyThumbnailsWidget(DaraduvovApp* app, TrophyThumbnailsWidgetListener* listener)
+TrophyThumbnailsWidget::TrophyThumbnailsWidget(GameHost* app, TrophyThumbnailsWidgetListener* listener)
     : mApp(app), mListener(listener)
 {
     TrophyMgr& trophies = *mApp->mTrophyMgr;
@@ -106,7 +106,7 @@ int TrophyThumbnailsWidget::RowPitch() const
 
 int TrophyThumbnailsWidget::FirstPage() const
 {
-    return DaraduvovApp::mGameLevelPack == 1 ? kFirstEditionPages : 0;
+    return GameHost::mGameLevelPack == 1 ? kFirstEditionPages : 0;
 }
 
 void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& entry, const TRect<int>& rect)
@@ -135,7 +135,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         if (!band.Intersects(rowRect))
             continue;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(p, DaraduvovApp::mGameLevelPack, true), kRowAlpha));
+        g->SetColor(Color(GetColorForStage(p, GameHost::mGameLevelPack, true), kRowAlpha));
         MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
 
@@ -235,7 +235,7 @@ void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect) const
 
 // The screen.
 
-TrophyScreen::TrophyScreen(DaraduvovApp* app, bool fromMainMenu)
+TrophyScreen::TrophyScreen(GameHost* app, bool fromMainMenu)
     : ZozuvaDialog(kDialogId, true, Localized(484, L"MASTER CHALLENGES"), VezeString(), Localized(485, L""),
                    kOneButtonMode),
       mApp(app)

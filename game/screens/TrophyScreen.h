@@ -8,16 +8,16 @@
 
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/DialogIds.h"
-#include "game/app/ThumbnailDialog.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ThumbnailDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 
 #include <vector>
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class MemoryImage;
 class TrophyDetailsDialog;
 class TrophyInfo;
@@ -62,7 +62,7 @@ public:
         bool mRandom = false;
     };
 
-    TrophyThumbnailsWidget(DaraduvovApp* app, TrophyThumbnailsWidgetListener* listener);
+    TrophyThumbnailsWidget(GameHost* app, TrophyThumbnailsWidgetListener* listener);
     ~TrophyThumbnailsWidget() override;
 
     int GetPreferredWidth() const;
@@ -74,7 +74,7 @@ public:
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex = -1;
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     TrophyThumbnailsWidgetListener* mListener;
     std::vector<TrophyDisplayInfo> mDisplayInfo;
     MemoryImage* mSelectedPicture = nullptr; // owned
@@ -97,7 +97,7 @@ public:
     static constexpr int kDialogId = DialogId::kLevelList;
     static constexpr int kBadgeDelay = 50;
 
-    TrophyScreen(DaraduvovApp* app, bool fromMainMenu);
+    TrophyScreen(GameHost* app, bool fromMainMenu);
     ~TrophyScreen() override;
 
     void Draw(Graphics* g) override;
@@ -114,7 +114,7 @@ public:
     void DoPlay();
     bool IsPanelShown() const;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     TrophyDetailsDialog* mDetailsDialog; // owned
     TrophyThumbnailsWidget* mThumbnails; // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget;   // a child

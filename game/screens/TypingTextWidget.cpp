@@ -2,8 +2,8 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceIds.h"
+#include "game/data/GameHost.h"
+#include "game/kit/ResourceIds.h"
 #include "game/screens/StoryScreen.h"
 
 namespace Veze
@@ -61,7 +61,7 @@ void TypingTextWidget::Update()
         --mDelay;
         return;
     }
-    if (DaraduvovApp::mGameLevelPack != 1)
+    if (GameHost::mGameLevelPack != 1)
     {
         if (IsDone())
             return;
@@ -102,7 +102,7 @@ void TypingTextWidget::Draw(Graphics* g)
         mLineCount = 0;
         return;
     }
-    if ((DaraduvovApp::mGameLevelPack == 1 && mStoryScreen->mDreamMode) || mFont == nullptr)
+    if ((GameHost::mGameLevelPack == 1 && mStoryScreen->mDreamMode) || mFont == nullptr)
         return;
     g->SetFont(mFont);
     g->SetColor(mColor);

@@ -3,13 +3,13 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/FrontEndPage.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ constexpr const char* kCharacterPictures = "CharSelect";
 
 } // namespace
 
-UpdateAvailibleWidget::UpdateAvailibleWidget(DaraduvovApp* app)
+UpdateAvailibleWidget::UpdateAvailibleWidget(GameHost* app)
     : mApp(app), mUpdateText(app->mCurPlayer != nullptr ? app->mCurPlayer->mUpdateNoticeText : VezeString())
 {
 }
@@ -49,7 +49,7 @@ void UpdateAvailibleWidget::Draw(Graphics* g)
     WriteWordWrapped(g, TRect<int>(0, (v - h) / 2, w, v), mUpdateText, -1, 0);
 }
 
-UpdateAvailibleScreen::UpdateAvailibleScreen(DaraduvovApp* app)
+UpdateAvailibleScreen::UpdateAvailibleScreen(GameHost* app)
     : ZozuvaDialog(kFrontEndPageId, true, Localized(763, L"Update Availible!"), L"", L"", 0), mApp(app),
       mUpdateWidget(new UpdateAvailibleWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
 {

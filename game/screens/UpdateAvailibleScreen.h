@@ -4,25 +4,25 @@
 #pragma once
 
 #include "framework/widgets/Widget.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
 
 class UpdateAvailibleWidget : public Widget
 {
 public:
-    explicit UpdateAvailibleWidget(DaraduvovApp* app);
+    explicit UpdateAvailibleWidget(GameHost* app);
 
     void Draw(Graphics* g) override;
     // The fixed height of the text area, whatever the text.
     int GetPreferredHeight();
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     // Copied from the current player when the notice is built.
     VezeString mUpdateText;
 };
@@ -34,7 +34,7 @@ public:
     static constexpr int kMainMenuId = 1;
     static constexpr int kLaterId = 2;
 
-    explicit UpdateAvailibleScreen(DaraduvovApp* app);
+    explicit UpdateAvailibleScreen(GameHost* app);
     ~UpdateAvailibleScreen() override;
 
     void Draw(Graphics* g) override;
@@ -42,7 +42,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     // "Yes" and "Later" are made hidden and never shown.
     ZozuvaButton* mYesButton;
     ZozuvaButton* mMainMenuButton;

@@ -7,10 +7,10 @@
 #include "framework/data/StringParser.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/VersionCompare.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/TextFilter.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/TextFilter.h"
 #include "game/screens/LoadingScreen.h"
 
 #include <cstdio>

@@ -6,15 +6,15 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/DaraduvovApp.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/app/ZozuvaScrollWidget.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 
 namespace Veze
 {
@@ -27,7 +27,7 @@ constexpr int kBackdropMargin = 6;
 
 } // namespace
 
-UserDialog::UserDialog(DaraduvovApp* app)
+UserDialog::UserDialog(GameHost* app)
     : ZozuvaDialog(kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode), mApp(app)
 {
     mListWidget = MakeListWidget(0, this);

@@ -3,16 +3,16 @@
 // delete and create steps, which the application carries out and reports back.
 #pragma once
 
-#include "game/app/DialogIds.h"
-#include "game/app/ZozuvaDialog.h"
-#include "game/app/ZozuvaListWidget.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/kit/ZozuvaListWidget.h"
 
 #include <string>
 
 namespace Veze
 {
 
-class DaraduvovApp;
+class GameHost;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
 
@@ -24,7 +24,7 @@ public:
     static constexpr int kDeleteButtonId = 1;
     static constexpr int kCreateButtonId = 2;
 
-    explicit UserDialog(DaraduvovApp* app);
+    explicit UserDialog(GameHost* app);
     ~UserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -43,7 +43,7 @@ public:
     void FinishRenameUser(const std::string& name);
     int GetMinListIndex() const { return 0; }
 
-    DaraduvovApp* mApp;
+    GameHost* mApp;
     ZozuvaListWidget* mListWidget;
     ZozuvaButton* mRenameButton;
     ZozuvaButton* mDeleteButton;

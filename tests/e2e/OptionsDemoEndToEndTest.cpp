@@ -3,9 +3,9 @@
 #include "tests/e2e/WholeGame.h"
 
 #include "game/app/DaraduvovApp.h"
-#include "game/rules/GameMode.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/data/GameMode.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/rules/Board.h"

@@ -4,9 +4,9 @@
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/app/ResourceBinding.h"
-#include "game/app/ResourceGroupTable.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceBinding.h"
+#include "game/kit/ResourceGroupTable.h"
+#include "game/kit/ResourceIds.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include "game/app/AppMain.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ScriptedRun.h"
-#include "game/app/WallClock.h"
+#include "game/kit/WallClock.h"
 #include "services/content/ContentUpdateDriver.h"
 #include "services/device/BackgroundRuns.h"
 #include "services/device/DeviceServicesDriver.h"

@@ -1,8 +1,8 @@
 // The stand-in resource bundle.
 #include "tests/support/StandInBundle.h"
 
-#include "game/app/ResourceGroupTable.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceGroupTable.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"

@@ -13,8 +13,8 @@
 #include "tools/content/Texts.h"
 #include "tools/levels/LevelContent.h"
 
-#include "game/app/ResourceGroupTable.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceGroupTable.h"
+#include "game/kit/ResourceIds.h"
 #include "tools/resources/ResourceMapWriter.h"
 #include "tools/resources/TextureFileWriter.h"
 

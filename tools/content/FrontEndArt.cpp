@@ -1,9 +1,9 @@
 #include "tools/content/FrontEndArt.h"
 
-#include "game/app/LayoutConstants.h"
 #include "game/board/Ball.h"
 #include "game/board/Brick.h"
 #include "game/board/Poly.h"
+#include "game/kit/LayoutConstants.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Creature.h"
 #include "tools/levels/LevelDesigner.h"

@@ -2,7 +2,7 @@
 // painter which step of its animation to draw.
 #include "tools/content/ImageArt.h"
 
-#include "game/app/LayoutConstants.h"
+#include "game/kit/LayoutConstants.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Cast.h"
 #include "tools/content/Creature.h"

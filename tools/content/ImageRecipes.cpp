@@ -3,8 +3,8 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
-#include "game/app/LayoutConstants.h"
 #include "game/effects/FinaleAlphabet.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
 #include "tools/content/FrontEndArt.h"

@@ -2,7 +2,7 @@
 // constants of the 1024 x 768 layout).
 #include "tools/content/InterfaceArt.h"
 
-#include "game/app/LayoutConstants.h"
+#include "game/kit/LayoutConstants.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/ImageRecipes.h"
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the game's generated C++ tables from the table sources beside this script:
 
-    resource_ids.txt       -> game/app/ResourceIds.h, game/app/ResourceIdTable.cpp
-    resource_groups.txt    -> game/app/ResourceGroupTable.h, game/app/ResourceGroupTable.cpp
+    resource_ids.txt       -> game/kit/ResourceIds.h, game/kit/ResourceIdTable.cpp
+    resource_groups.txt    -> game/kit/ResourceGroupTable.h, game/kit/ResourceGroupTable.cpp
     atlas_images.txt          (groups, their members and the atlases with their sub-images)
-                           -> game/app/ResourceBinders.h, game/app/ResourceBinders.cpp
+                           -> game/kit/ResourceBinders.h, game/kit/ResourceBinders.cpp
                               (one binder per group, one unpacker per atlas)
-    layout_constants.txt   -> game/app/LayoutConstants.h, game/app/LayoutConstantTable.cpp
+    layout_constants.txt   -> game/kit/LayoutConstants.h, game/kit/LayoutConstantTable.cpp
 
 Run it after editing a table and commit the table with the sources it writes. It refuses tables
 that break the rules the game relies on (number ranges per kind, each id bound exactly once)."""
@@ -104,7 +104,7 @@ def resource_id_table(ids):
     by_number = dict(ids)
     out = [banner("The game's resource handles, the table of their addresses and their string ids.",
                   "resource_ids.txt"),
-           '#include "game/app/ResourceIds.h"\n\nnamespace Veze\n{\n\n']
+           '#include "game/kit/ResourceIds.h"\n\nnamespace Veze\n{\n\n']
     for n, name in ids:
         handle = kind_of(name)[3]
         out.append(f"{handle} {name} = {'0' if handle == 'int' else 'nullptr'};\n")
@@ -129,7 +129,7 @@ KIND_ENUM = {"font": "Font", "image": "Image", "atlas": "Atlas", "sound": "Sound
 def group_header(groups, atlases):
     out = [banner("The game's resource groups and texture atlases as data: members and sub-images.",
                   "resource_groups.txt and atlas_images.txt"),
-           '#pragma once\n\n#include "game/app/ResourceIds.h"\n\n#include <span>\n\nnamespace Veze\n{\n\n',
+           '#pragma once\n\n#include "game/kit/ResourceIds.h"\n\n#include <span>\n\nnamespace Veze\n{\n\n',
            "// How a binder asks the resource manager for a member.\n"
            "enum class ResourceKind\n{\n    Font,\n    Image,\n    Atlas,\n    Sound,\n};\n\n",
            "struct ResourceGroupMember\n{\n    ResourceKind mKind;\n    ResourceId mId;\n};\n\n",
@@ -153,7 +153,7 @@ def group_table(groups, atlases):
     atlas_index = {a["unpacker"]: i for i, a in enumerate(atlases)}
     out = [banner("The game's resource groups and texture atlases as data: members and sub-images.",
                   "resource_groups.txt and atlas_images.txt"),
-           '#include "game/app/ResourceGroupTable.h"\n\nnamespace Veze\n{\n\nnamespace\n{\n\n']
+           '#include "game/kit/ResourceGroupTable.h"\n\nnamespace Veze\n{\n\nnamespace\n{\n\n']
     for a in atlases:
         out.append(f"const ResourceId k{a['unpacker']}[] = {{\n")
         out += [f"    {image}_ID,\n" for image in a["images"]]
@@ -194,8 +194,8 @@ def binders_header(groups, atlases):
 def binders_source(groups, atlases):
     out = [banner("The binder of each resource group and the unpacker of each texture atlas.",
                   "resource_groups.txt and atlas_images.txt"),
-           '#include "game/app/ResourceBinders.h"\n#include "game/app/ResourceBinding.h"\n'
-           '#include "game/app/ResourceGroupTable.h"\n\nnamespace Veze\n{\n']
+           '#include "game/kit/ResourceBinders.h"\n#include "game/kit/ResourceBinding.h"\n'
+           '#include "game/kit/ResourceGroupTable.h"\n\nnamespace Veze\n{\n']
     for i, g in enumerate(groups):
         out.append(f"\nbool {g['binder']}(ResourceManager* resourceManager, bool unpack)\n{{\n"
                    f"    return BindResourceGroup(resourceManager, gResourceGroups[{i}], unpack);\n}}\n")
@@ -241,7 +241,7 @@ SCALING_ENUM = {"scaled": "Scaled", "unscaled": "AsStored", "kept": "AsStored", 
 def layout_table(entries):
     out = [banner("The layout constants with their stored values, and the table that scaling walks.",
                   "layout_constants.txt"),
-           '#include "game/app/LayoutConstantTable.h"\n#include "game/app/LayoutConstants.h"\n\n'
+           '#include "game/kit/LayoutConstantTable.h"\n#include "game/kit/LayoutConstants.h"\n\n'
            "namespace Veze\n{\n"]
     section = None
     for e in entries:
@@ -290,7 +290,7 @@ def outputs():
     atlases = tables.read_atlases()
     layout = tables.read_layout()
     validate(ids, groups, atlases)
-    app = os.path.join(ROOT, "game", "app")
+    app = os.path.join(ROOT, "game", "kit")
     return {
         os.path.join(app, "ResourceIds.h"): resource_ids_header(ids),
         os.path.join(app, "ResourceIdTable.cpp"): resource_id_table(ids),

@@ -3,7 +3,7 @@
 
 #include "framework/platform/host/HostServices.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
+#include "game/kit/GameUtil.h"
 #include "tools/levels/LevelPlan.h"
 #include "tools/levels/LevelPlay.h"
 

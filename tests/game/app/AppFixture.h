@@ -3,14 +3,14 @@
 // play field and the options dialog that record what the application asks of them.
 #pragma once
 
-#include "tests/game/app/SoundRecorders.h"
+#include "tests/game/kit/SoundRecorders.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
-#include "game/app/AppBoard.h"
-#include "game/app/OptionsChoices.h"
-#include "game/app/WallClock.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/OptionsChoices.h"
+#include "game/kit/WallClock.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"

@@ -11,9 +11,9 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppMain.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
@@ -21,7 +21,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "tests/game/app/AppFixture.h"
-#include "tests/game/app/LayoutSnapshot.h"
+#include "tests/game/kit/LayoutSnapshot.h"
 #include "tests/support/SoundFiles.h"
 
 #include <sndfile.h>

@@ -3,15 +3,15 @@
 // game is thrown away, and the adventure's step from level to level.
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/screens/MainMenu.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/screens/ScreensFixture.h"
 

@@ -3,7 +3,7 @@
 // properties.
 #include "framework/resources/ResourceManager.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/StandInBundle.h"

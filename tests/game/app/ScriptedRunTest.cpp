@@ -4,7 +4,7 @@
 #include "game/app/ScriptedRun.h"
 
 #include "framework/graphics/ImageLib.h"
-#include "game/app/ZozuvaButton.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/PlayerInfo.h"
 #include "game/screens/LoadingScreen.h"

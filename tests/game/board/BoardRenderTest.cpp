@@ -5,9 +5,9 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PixelFormat.h"
-#include "game/app/GameUtil.h"
 #include "game/board/Brick.h"
 #include "game/board/Gun.h"
+#include "game/kit/GameUtil.h"
 
 #include <cstdlib>
 #include <memory>

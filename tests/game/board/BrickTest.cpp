@@ -4,8 +4,8 @@
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/PhysicsTestSupport.h"
 
-#include "game/app/GameUtil.h"
 #include "game/board/Brick.h"
+#include "game/kit/GameUtil.h"
 
 #include <cmath>
 

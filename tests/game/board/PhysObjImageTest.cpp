@@ -7,9 +7,9 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/HostServices.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ImageMgr.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "framework/sound/SoundInstance.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
+#include "game/board/BoardObjectHost.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Hole.h"
 #include "game/board/Line.h"
 #include "game/board/PhysicsClasses.h"
 #include "game/board/Poly.h"
-#include "game/rules/BoardObjectHost.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 #include <memory>

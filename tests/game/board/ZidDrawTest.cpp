@@ -5,9 +5,9 @@
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/PhysicsTestSupport.h"
 
-#include "game/app/GameUtil.h"
 #include "game/board/Ball.h"
 #include "game/board/Poly.h"
+#include "game/kit/GameUtil.h"
 
 namespace Veze::Test
 {

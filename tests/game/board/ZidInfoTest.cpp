@@ -1,7 +1,7 @@
 // Zid state: hit, flash, blink and crumble timers, glow and sparks, and its sub-record.
 #include "tests/game/board/BoardTestSupport.h"
 
-#include "game/effects/LightningSparkEffect.h"
+#include "game/board/LightningSparkEffect.h"
 
 namespace Veze::Test
 {

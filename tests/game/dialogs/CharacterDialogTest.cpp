@@ -3,11 +3,11 @@
 #include "game/dialogs/CharacterDialog.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCheckbox.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCheckbox.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>

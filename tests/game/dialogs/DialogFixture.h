@@ -8,10 +8,10 @@
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/widgets/Dialog.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/ResourceIds.h"
 #include "game/dialogs/DialogAppOps.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/graphics/RecordingFixture.h"
-#include "tests/game/app/UiKitFixture.h"
+#include "tests/game/kit/UiKitFixture.h"
 #include "tests/support/ScopedHome.h"
 
 #include <memory>

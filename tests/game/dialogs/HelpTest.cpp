@@ -4,11 +4,11 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/DialogButton.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/dialogs/HelpScreen.h"
 #include "game/dialogs/HelpTexts.h"
 #include "game/dialogs/HelpWidget.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/dialogs/DialogFixture.h"
 

@@ -3,7 +3,7 @@
 #include "game/dialogs/NewUserDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>

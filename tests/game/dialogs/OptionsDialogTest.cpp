@@ -3,13 +3,13 @@
 #include "game/dialogs/OptionsDialog.h"
 
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/app/AppBoard.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCheckbox.h"
-#include "game/app/ZozuvaSlider.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCheckbox.h"
+#include "game/kit/ZozuvaSlider.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>

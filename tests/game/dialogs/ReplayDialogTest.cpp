@@ -2,9 +2,9 @@
 #include "game/dialogs/ReplayDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/dialogs/EditDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/rules/ReplayFile.h"
 #include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/dialogs/ReplayFolder.h"

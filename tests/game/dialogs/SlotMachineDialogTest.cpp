@@ -4,10 +4,10 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/PhysicsClasses.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/dialogs/DialogFixture.h"
 

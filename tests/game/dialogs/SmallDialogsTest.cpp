@@ -2,11 +2,11 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/dialogs/ContinueDialog.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/RateViewController.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
 #include "services/device/DeviceServicesDriver.h"
 #include "tests/game/dialogs/DialogFixture.h"
 

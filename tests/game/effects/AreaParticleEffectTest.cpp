@@ -1,8 +1,8 @@
 // The screens' area particles (births, placement, ageing, guards) and the dream image's strips.
 #include "game/effects/AreaParticleEffect.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceIds.h"
 #include "game/effects/MiscEffectUtil.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/VisualRandom.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/effects/EffectTestSupport.h"

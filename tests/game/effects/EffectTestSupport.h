@@ -7,9 +7,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/RecordingGLDispatch.h"
 #include "framework/util/MTRand.h"
-#include "game/app/GameUtil.h"
 #include "game/effects/Effect.h"
 #include "game/effects/LightningOrb.h"
+#include "game/kit/GameUtil.h"
 #include "tests/framework/graphics/BatchReader.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the hole bursts, the stars' edges, the rainbow's end, and the letter banner's layout, sounds
 // and fading behind balls.
 #include "framework/util/MTRand.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/effects/EffectHostSupport.h"

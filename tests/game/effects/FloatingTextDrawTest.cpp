@@ -2,10 +2,10 @@
 // and the text image of a scaled or rotated text.
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PremultiplyColor.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
 #include "game/effects/FloatingText.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/effects/TextTestSupport.h"

@@ -4,10 +4,10 @@
 // and Pelko's exclamations, his early exit and his two records in step.
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/BoardTestSupport.h"

@@ -4,9 +4,9 @@
 // found it.
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/BoardTestSupport.h"

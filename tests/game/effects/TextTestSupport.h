@@ -5,7 +5,7 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/app/ResourceIds.h"
+#include "game/kit/ResourceIds.h"
 
 #include <string>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 

@@ -3,8 +3,8 @@
 // objects' own records, and ticking.
 #pragma once
 
-#include "tests/game/app/SoundRecorders.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/game/kit/SoundRecorders.h"
 #include "tests/support/BaseLevelFiles.h"
 
 #include "framework/data/DataWriter.h"
@@ -12,13 +12,13 @@
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/app/GameUtil.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/board/Line.h"
 #include "game/board/PhysicsClasses.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 

@@ -4,8 +4,8 @@
 
 #include "framework/util/Touch.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
 #include "game/board/Gun.h"
+#include "game/kit/LayoutConstants.h"
 
 namespace Veze::Test
 {

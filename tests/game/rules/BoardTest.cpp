@@ -3,10 +3,10 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/widgets/ButtonWidget.h"
-#include "game/app/LayoutConstants.h"
 #include "game/board/Hole.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/LightningOrb.h"
+#include "game/kit/LayoutConstants.h"
 
 namespace Veze::Test
 {

@@ -9,8 +9,8 @@
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/GameUtil.h"
-#include "game/app/LayoutConstants.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
 
 #include <gtest/gtest.h>
 

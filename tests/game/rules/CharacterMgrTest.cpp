@@ -13,7 +13,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
-#include "game/app/ImageMgr.h"
+#include "game/kit/ImageMgr.h"
 #include "tests/support/ConfigFile.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TempDir.h"

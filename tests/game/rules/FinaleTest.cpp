@@ -5,7 +5,6 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/app/LayoutConstants.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Hole.h"
 #include "game/board/Mover.h"
@@ -14,6 +13,7 @@
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/rules/InterfaceMgr.h"
 
 #include <cmath>

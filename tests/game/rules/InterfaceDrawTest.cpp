@@ -7,9 +7,9 @@
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/dialogs/ReplayDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/rules/InterfaceMgr.h"
 
 #include <cmath>

@@ -3,12 +3,12 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/data/DataSync.h"
-#include "game/app/SoundMgr.h"
 #include "game/board/Gun.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/SoundMgr.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 

@@ -4,11 +4,11 @@
 #include "tests/game/rules/LevelFixture.h"
 
 #include "framework/widgets/DialogButton.h"
-#include "game/app/LayoutConstants.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/rules/InterfaceMgr.h"
 
 namespace Veze::Test

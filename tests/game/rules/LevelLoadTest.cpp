@@ -4,8 +4,8 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/graphics/Image.h"
-#include "game/app/ImageMgr.h"
 #include "game/board/ZidInfo.h"
+#include "game/kit/ImageMgr.h"
 
 #include <climits>
 #include <functional>

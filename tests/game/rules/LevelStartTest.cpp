@@ -3,8 +3,8 @@
 #include "tests/game/rules/LevelFixture.h"
 
 #include "framework/widgets/Dialog.h"
-#include "game/app/ZozuvaDialog.h"
 #include "game/dialogs/StageDialog.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
 

@@ -3,12 +3,12 @@
 // saving while a replay runs, and replay files written, read and refused.
 #include "tests/game/rules/SaveFixture.h"
 
-#include "game/app/WallClock.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/WallClock.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
 

@@ -2,7 +2,6 @@
 // physics, zid hits and their sounds, scoring, the zid set-up and the end of the level.
 #include "tests/game/rules/BoardFixture.h"
 
-#include "game/app/DudezaMgr.h"
 #include "game/data/GameStats.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
@@ -10,6 +9,7 @@
 #include "game/effects/Effect.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/rules/DudezaMgr.h"
 #include "tests/support/TelemetryRecorder.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Style-shot points: the single-play and duel columns and values outside the table.
-#include "game/rules/StyleShot.h"
+#include "game/data/StyleShot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "game/screens/AdventureScreen.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "game/app/WidgetMover.h"
+#include "game/kit/WidgetMover.h"
 #include "tests/game/screens/PickerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The challenge picker: the rows of each edition, random challenges, level counts and gold stars,
 // the big picture, the details panel and what "PLAY" starts, and the saved scroll position.
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/ZozuvaScrollWidget.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/TrophyDetailsDialog.h"
 #include "game/screens/TrophyScreen.h"
 #include "tests/game/screens/PickerFixture.h"

@@ -4,11 +4,11 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/Pages.h"
-#include "game/app/ZozuvaDialog.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/RateViewController.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/screens/Pages.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>

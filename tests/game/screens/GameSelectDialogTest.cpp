@@ -3,7 +3,7 @@
 #include "game/screens/GameSelectDialog.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/ZozuvaButton.h"
+#include "game/kit/ZozuvaButton.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "game/screens/LoadingScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/dialogs/NewUserDialog.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>

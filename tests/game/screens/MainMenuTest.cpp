@@ -3,9 +3,9 @@
 #include "game/screens/MainMenu.h"
 
 #include "framework/graphics/Image.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
-#include "game/app/ZozuvaButton.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,15 +5,15 @@
 #pragma once
 
 #include "framework/graphics/Image.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceIds.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/screens/LevelThumbnailsWidget.h"
 #include "game/screens/TrophyScreen.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/framework/widgets/FakeFont.h"
-#include "tests/game/app/UiKitFixture.h"
+#include "tests/game/kit/UiKitFixture.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/support/ConfigFile.h"
 

@@ -4,8 +4,8 @@
 #include "game/screens/ProgressScreen.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/ZozuvaCommon.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "game/kit/VisualRandom.h"
 #include "game/rules/CharacterMgr.h"
 #include "tests/game/screens/PickerFixture.h"
 

@@ -4,10 +4,10 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/Pages.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Pages.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>

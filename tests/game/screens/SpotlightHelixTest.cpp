@@ -1,11 +1,11 @@
 // The progress page's searching spotlight (search, slowing, glide, rest, fade-out) and the helix
 // of particles over the trophy hole, on a fixed seed and the recording GL.
-#include "game/app/ResourceIds.h"
-#include "game/effects/VisualRandom.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/VisualRandom.h"
 #include "game/screens/HelixEffect.h"
 #include "game/screens/SpotlightEffect.h"
 #include "tests/framework/graphics/RecordingFixture.h"
-#include "tests/game/app/UiKitFixture.h"
+#include "tests/game/kit/UiKitFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "game/screens/StoryScreen.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/ScrollWidget.h"
-#include "game/app/ZozuvaButton.h"
-#include "game/app/ZozuvaCommon.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/TypingTextWidget.h"
 #include "tests/game/screens/PickerFixture.h"
 

@@ -3,7 +3,7 @@
 // glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn.
-#include "game/app/LayoutConstants.h"
+#include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 
 #include <gtest/gtest.h>

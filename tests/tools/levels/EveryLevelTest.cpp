@@ -6,9 +6,9 @@
 #include "tests/tools/levels/LevelFixture.h"
 
 #include "framework/graphics/ImageLib.h"
-#include "game/app/ImageMgr.h"
 #include "game/board/Ball.h"
 #include "game/board/Poly.h"
+#include "game/kit/ImageMgr.h"
 #include "tools/levels/LevelGeometry.h"
 #include "tools/levels/LevelObjects.h"
 #include "tools/levels/LevelPlan.h"

@@ -4,11 +4,11 @@
 #include "tests/game/rules/BoardFixture.h"
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
-#include "game/app/LayoutConstants.h"
 #include "game/board/Gun.h"
 #include "game/board/ZidInfo.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 

@@ -9,11 +9,11 @@
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ResourceBinding.h"
 #include "game/board/Hole.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceBinding.h"
 #include "game/rules/InterfaceMgr.h"
 #include "tests/game/rules/e2e/GameOnBoard.h"
 #include "tests/support/BaseLevelFiles.h"

@@ -5,11 +5,11 @@
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
 #include "game/app/AppMain.h"
-#include "game/app/ZozuvaButton.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/screens/LoadingScreen.h"
 
 #include <gtest/gtest.h>

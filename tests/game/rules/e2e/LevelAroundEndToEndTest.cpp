@@ -9,8 +9,6 @@
 
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/DialogButton.h"
-#include "game/app/LayoutConstants.h"
-#include "game/app/ZozuvaDialog.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
@@ -21,6 +19,8 @@
 #include "game/dialogs/StageDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
 #include "tests/support/TempDir.h"
 

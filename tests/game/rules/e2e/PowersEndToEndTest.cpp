@@ -6,8 +6,8 @@
 // the wheel's prize reaches the board once it has gone.
 #include "tests/game/rules/BoardFixture.h"
 
-#include "game/app/LayoutConstants.h"
 #include "game/board/ZidInfo.h"
+#include "game/kit/LayoutConstants.h"
 #include "tests/game/rules/e2e/GameOnBoard.h"
 #include "tests/support/BaseLevelFiles.h"
 #include "tests/support/GameDriver.h"

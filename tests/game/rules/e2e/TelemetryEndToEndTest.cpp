@@ -7,8 +7,8 @@
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
 #include "framework/platform/host/NetworkInterfaces.h"
-#include "game/app/DudezaMgr.h"
-#include "game/app/LayoutConstants.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/rules/DudezaMgr.h"
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaLog.h"
 #include "sdk/network/DudezaNetwork.h"

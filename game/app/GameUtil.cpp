@@ -1,9 +1,0 @@
-// The display height that board drawing scales by.
-#include "game/app/GameUtil.h"
-
-namespace Veze
-{
-
-int gPhysicalDisplayHeight = 0;
-
-} // namespace Veze

@@ -1,0 +1,226 @@
+// The game's skinned dialog: construction, the slide animation and drawing.
+#include "game/kit/ZozuvaDialog.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Veze
+{
+
+namespace
+{
+
+// Touch and focus bits that a leaving dialog gives up.
+constexpr int kTouchAndFocusFlags = 0x30;
+constexpr int kMinScrollStep = 10;
+constexpr int kMaxScrollStep = 40;
+constexpr int kFillColor = 0x120952;
+constexpr int kStripeColor = 0x170B64;
+const Color kDimColor(0, 0, 0, 170);
+const Color kHeaderColor(99, 247, 255);
+
+} // namespace
+
+int ticksForSeconds(float seconds)
+{
+    return static_cast<int>(seconds * 100);
+}
+
+DialogButton* MakeButtonCopy(DialogButton* button)
+{
+    if (button == nullptr)
+        return nullptr;
+    ZozuvaButton* copy = MakeButton(button->mId, button->mListener, button->mLabel, nullptr);
+    copy->Resize(button->mX, button->mY, button->mWidth, button->mHeight);
+    delete button;
+    return copy;
+}
+
+ZozuvaDialog::ZozuvaDialog(int id, bool isModal, const VezeString& header, const VezeString& lines,
+                           const VezeString& footer, int buttonMode)
+    : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, isModal, header, lines, footer, buttonMode)
+{
+    mContentInsets =
+        Insets(ZOZUVA_DIALOG_INSET_X, ZOZUVA_DIALOG_INSET_Y, ZOZUVA_DIALOG_INSET_W, ZOZUVA_DIALOG_INSET_H);
+    mClip = false;
+    SetHeaderFont(GetFontById(FONT_OVERLOAD24GRAD1_ID));
+    SetLinesFont(GetFontById(FONT_PLAINOUTLINE_ID));
+    if (IMAGE_DLG_BUTTON3 != nullptr)
+        mButtonHeight = IMAGE_DLG_BUTTON3->GetHeight() / 3;
+    mYesButton.reset(MakeButtonCopy(mYesButton.release()));
+    mNoButton.reset(MakeButtonCopy(mNoButton.release()));
+    SetupButton(mYesButton.get(), false);
+    SetupButton(mNoButton.get(), false);
+    SetColor(3, Color::White);
+    SetColor(4, Color::White);
+    SetColor(1, Color::White);
+    SetColor(0, kHeaderColor);
+    mSpaceAfterHeader = DIALOG_SAPCE_AFTER_HEADER;
+}
+
+ZozuvaDialog::~ZozuvaDialog() = default;
+
+void ZozuvaDialog::SetTouchable(bool touchable)
+{
+    for (Widget* widget : {static_cast<Widget*>(this), static_cast<Widget*>(mYesButton.get()),
+                           static_cast<Widget*>(mNoButton.get())})
+    {
+        if (widget == nullptr)
+            continue;
+        if (touchable)
+            widget->mFlagsMod.mRemoveFlags = 0;
+        else
+            widget->mFlagsMod.mRemoveFlags |= kTouchAndFocusFlags;
+        widget->mMouseVisible = touchable;
+    }
+}
+
+void ZozuvaDialog::DoScroll(int dir)
+{
+    PlayAppSample(SOUND_DIALOG_MOVE);
+    mScrollDir = dir;
+    if (mY < 0)
+        mScrollTargetY = static_cast<int>((gPhysicalDisplayHeight * 100) / 600.0);
+    else
+        mScrollTargetY = mY;
+    const int startY = dir > 0 ? -mHeight : gPhysicalDisplayHeight;
+    mScrollingOff = false;
+    mDeleteWhenOff = false;
+    Resize(mX, startY, mWidth, mHeight);
+    SetTouchable(true);
+}
+
+void ZozuvaDialog::DoScrollOff(bool deleteWhenOff)
+{
+    PlayAppSample(SOUND_DIALOG_MOVE);
+    mScrollDir = -1;
+    mScrollTargetY = -mHeight;
+    mScrollingOff = true;
+    mDeleteWhenOff = deleteWhenOff;
+    // Only this dialog's own registration: a newer dialog may already hold the id.
+    if (gVezeAppBase != nullptr && gVezeAppBase->GetDialog(mId) == this)
+        gVezeAppBase->KillDialog(mId, false, false);
+    SetTouchable(false);
+}
+
+void ZozuvaDialog::FinishScroll()
+{
+    if (IsScrolling())
+        mY = mScrollTargetY;
+}
+
+void ZozuvaDialog::CancelScroll()
+{
+    SetTouchable(true);
+    mScrollDir = -1;
+    mScrollTargetY = NO_SCROLL;
+    mScrollDriftX = 0;
+}
+
+void ZozuvaDialog::Update()
+{
+    Dialog::Update();
+    if (!IsScrolling())
+        return;
+    int step = std::clamp(std::abs(mY - mScrollTargetY) / 5, kMinScrollStep, kMaxScrollStep);
+    if (mScrollingOff && mFastScrollOff)
+        step = kMaxScrollStep;
+    bool arrived = false;
+    int newY = 0;
+    if (mScrollDir < 0)
+    {
+        newY = mY - step;
+        arrived = newY <= mScrollTargetY;
+    }
+    else
+    {
+        newY = mY + step;
+        arrived = newY >= mScrollTargetY;
+    }
+    if (arrived)
+        newY = mScrollTargetY;
+    Resize(mX + mScrollDriftX, newY, mWidth, mHeight);
+    if (!arrived)
+        return;
+    mScrollTargetY = NO_SCROLL;
+    if (!mScrollingOff)
+        return;
+    if (mWidgetManager != nullptr)
+        mWidgetManager->RemoveWidget(this);
+    if (mDeleteWhenOff && gVezeAppBase != nullptr)
+        gVezeAppBase->SafeDeleteWidget(this);
+}
+
+void ZozuvaDialog::Resize(int x, int y, int width, int height)
+{
+    Dialog::Resize(x, y, width, height);
+    if (!mCenterYesButton || mButtonMode != 3 || !mYesButton)
+        return;
+    DialogButton& button = *mYesButton;
+    const int labelWidth = button.mFont ? button.mFont->StringWidth(button.mLabel) : 0;
+    const int buttonWidth = std::max(labelWidth + ZOZUVA_DIALOG_YES_BUTTON_W, ZOZUVA_DIALOG_YES_BUTTON_MIN_W);
+    button.Resize(x + width / 2 - buttonWidth / 2, button.mY, buttonWidth, button.mHeight);
+}
+
+void ZozuvaDialog::Draw(Graphics* g)
+{
+    if (mTextOnly)
+    {
+        DrawTextOnly(g);
+        return;
+    }
+    // The whole screen behind the dialog is dimmed, wherever the dialog is.
+    const float transX = g->mTransX;
+    const float transY = g->mTransY;
+    g->mTransX = 0;
+    g->mTransY = 0;
+    g->SetColor(kDimColor);
+    g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    g->mTransX = transX;
+    g->mTransY = transY;
+    DrawDialogFill(g, TRect<int>(0, 0, mWidth, mHeight), kFillColor, kStripeColor);
+    Dialog::Draw(g);
+}
+
+void ZozuvaDialog::DrawTextOnly(Graphics* g)
+{
+    const Insets& c = mContentInsets;
+    const Insets& b = mBackgroundInsets;
+    g->SetFont(mLinesFont.get());
+    g->SetColor(GetColor(1));
+    const int lineSpacing = (mLinesFont ? mLinesFont->GetLineSpacing() : 0) + mLineSpacingOffset;
+    const TRect<int> body(b.mLeft + c.mLeft + 2, c.mTop + b.mTop,
+                          mWidth - c.mLeft - c.mRight - b.mLeft - b.mRight - 4, 0);
+    WriteWordWrapped(g, body, mLines, lineSpacing, mTextAlign);
+}
+
+int ZozuvaDialog::GetLeft()
+{
+    return mX + mBackgroundInsets.mLeft + mContentInsets.mLeft;
+}
+
+int ZozuvaDialog::GetTop()
+{
+    const int headerHeight = mHeaderFont ? mHeaderFont->GetHeight() : 0;
+    return mY + mContentInsets.mTop + mBackgroundInsets.mTop + headerHeight + mSpaceAfterHeader - 12;
+}
+
+int ZozuvaDialog::GetWidth()
+{
+    return mWidth - mContentInsets.mLeft - mContentInsets.mRight - mBackgroundInsets.mLeft -
+           mBackgroundInsets.mRight;
+}
+
+} // namespace Veze

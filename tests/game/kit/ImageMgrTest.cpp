@@ -1,0 +1,83 @@
+// The image cache: one entry per name whatever its case, loads through the application's
+// loader, retries of failed loads, and deletion of everything it owns.
+#include "game/kit/ImageMgr.h"
+
+#include "tests/framework/app/CountedImage.h"
+#include "tests/framework/app/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+// Loads a counted image for every name but "missing.png", and records the names.
+class LoaderApp : public Veze::Test::TestApp
+{
+public:
+    using TestApp::TestApp;
+
+    DDImage* GetImage(const std::string& path, bool) override
+    {
+        mLoads.push_back(path);
+        return path == "missing.png" ? nullptr : new Veze::Test::CountedImage(&mDeleted);
+    }
+
+    std::vector<std::string> mLoads;
+    int mDeleted = 0;
+};
+
+class ImageMgrTest : public testing::Test
+{
+protected:
+    ImageMgrTest() { Veze::Test::ResetHost(); }
+
+    Veze::Test::TempDir mDir{"imagemgr"};
+    LoaderApp mApp{mDir.File("prefs")};
+    ImageMgr mImages;
+};
+
+TEST_F(ImageMgrTest, NamesDifferingInCaseShareOneLoadedEntry)
+{
+    bool cached = true;
+    Image* first = mImages.GetImage("Pegs/Ball.png", &cached, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(cached) << "the first call loads, even when the load succeeds";
+    EXPECT_EQ(mImages.GetImage("pegs/ball.PNG", &cached, true), first);
+    EXPECT_TRUE(cached);
+    EXPECT_EQ(mImages.GetImage("pegs/ball.png", nullptr, true), first);
+    EXPECT_EQ(mApp.mLoads, (std::vector<std::string>{"Pegs/Ball.png"}));
+}
+
+TEST_F(ImageMgrTest, AFailedLoadIsRetriedOnEveryCall)
+{
+    bool cached = true;
+    EXPECT_EQ(mImages.GetImage("missing.png", &cached, true), nullptr);
+    EXPECT_FALSE(cached);
+    EXPECT_EQ(mImages.GetImage("missing.png", &cached, true), nullptr);
+    EXPECT_FALSE(cached);
+    EXPECT_EQ(mApp.mLoads.size(), 2u);
+}
+
+TEST_F(ImageMgrTest, ClearDeletesCachedAndHandedOverImagesOnceAndLoadsAnew)
+{
+    mImages.Clear();
+    mImages.GetImage("a.png", nullptr, true);
+    auto* handed = new Veze::Test::CountedImage(&mApp.mDeleted);
+    mImages.AddDeleteImage(handed);
+    mImages.AddDeleteImage(handed);
+    mImages.AddDeleteImage(nullptr);
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 2);
+    bool cached = true;
+    EXPECT_NE(mImages.GetImage("a.png", &cached, true), nullptr);
+    EXPECT_FALSE(cached);
+    EXPECT_EQ(mApp.mLoads.size(), 2u);
+}
+
+} // namespace
+} // namespace Veze

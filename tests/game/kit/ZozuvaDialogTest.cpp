@@ -1,0 +1,257 @@
+// The game's skinned dialog: its look and buttons, the slide in and out with its registry, modal
+// and touch effects, the centred single button and the dimmed, striped drawing.
+#include "game/kit/ZozuvaDialog.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/kit/ZozuvaButton.h"
+#include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/game/kit/UiKitFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Veze
+{
+namespace
+{
+
+using Veze::Test::kDialogMove;
+using Veze::Test::Quad;
+
+class ZozuvaDialogTest : public Veze::Test::RecordingFixture
+{
+protected:
+    ZozuvaDialogTest() { Veze::Test::ResetHost(); }
+
+    // Updates until the slide ends and returns the distance of each step.
+    static std::vector<int> SlideSteps(ZozuvaDialog& dialog)
+    {
+        std::vector<int> steps;
+        while (dialog.IsScrolling() && steps.size() < 100)
+        {
+            const int y = dialog.mY;
+            dialog.Update();
+            steps.push_back(std::abs(dialog.mY - y));
+        }
+        return steps;
+    }
+
+    // A widget the size of the screen behind the dialogs.
+    struct Page : Widget
+    {
+    };
+
+    Veze::Test::KitResources mKit;
+    Veze::Test::TempDir mDir{"zozuvadialog"};
+    Veze::Test::KitApp mApp{mDir.File("prefs")};
+};
+
+TEST_F(ZozuvaDialogTest, TakesTheGamesFrameInsetsColoursFontsAndButtons)
+{
+    ZozuvaDialog dialog(5, true, L"Title", L"Body", L"", 1);
+    EXPECT_EQ(dialog.mComponentImage, &mKit.mDialogBox);
+    EXPECT_EQ(dialog.mContentInsets.mLeft, 84);
+    EXPECT_EQ(dialog.mContentInsets.mTop, 14);
+    EXPECT_EQ(dialog.mContentInsets.mRight, 84);
+    EXPECT_EQ(dialog.mContentInsets.mBottom, 56);
+    EXPECT_FALSE(dialog.mClip);
+    EXPECT_EQ(dialog.mButtonHeight, 60) << "a third of the three-state button image";
+    EXPECT_EQ(dialog.mSpaceAfterHeader, 48);
+    EXPECT_EQ(dialog.GetColor(0).ToInt(), Color(99, 247, 255).ToInt());
+    EXPECT_EQ(dialog.GetColor(1).ToInt(), Color::White.ToInt());
+    ASSERT_TRUE(dialog.mHeaderFont);
+    EXPECT_NE(dialog.mHeaderFont.get(), &mKit.mHeaderFont) << "its own copy";
+    for (DialogButton* button : {dialog.mYesButton.get(), dialog.mNoButton.get()})
+    {
+        auto* skinned = dynamic_cast<ZozuvaButton*>(button);
+        ASSERT_NE(skinned, nullptr);
+        EXPECT_EQ(skinned->mListener, &dialog);
+        EXPECT_EQ(skinned->mFontColor, 3);
+        EXPECT_EQ(Veze::Test::Fields(skinned->mDownRect), (std::vector<int>{0, 120, 200, 60}));
+        EXPECT_EQ(skinned->GetColor(0).ToInt(), Color::White.ToInt());
+    }
+    EXPECT_EQ(dialog.mYesButton->mLabel, DIALOG_YES_STRING);
+    EXPECT_EQ(dialog.mNoButton->mId, Dialog::ID_NO);
+}
+
+TEST_F(ZozuvaDialogTest, ASlideInFromAboveDeceleratesToASixthOfTheDisplay)
+{
+    ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+    dialog.Resize(100, -50, 400, 172);
+    dialog.DoScroll(1);
+    EXPECT_EQ(dialog.mY, -172) << "starts just above the screen";
+    EXPECT_EQ(SlideSteps(dialog), (std::vector<int>{40, 40, 40, 36, 28, 23, 18, 15, 12, 10, 10, 10, 10, 8}));
+    EXPECT_EQ(dialog.mY, 128);
+    EXPECT_EQ(dialog.mX, 100);
+    EXPECT_EQ(mApp.mSounds, (std::vector<int>{kDialogMove}));
+}
+
+TEST_F(ZozuvaDialogTest, ScrollZeroShowsADialogWhereItWasPlacedAfterOneUpdate)
+{
+    ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+    dialog.Resize(100, 200, 400, 300);
+    dialog.DoScroll(0);
+    EXPECT_EQ(dialog.mY, 768) << "at the bottom edge";
+    EXPECT_EQ(SlideSteps(dialog).size(), 1u);
+    EXPECT_EQ(dialog.mY, 200);
+
+    dialog.DoScroll(-1);
+    EXPECT_EQ(dialog.mY, 768);
+    dialog.Update();
+    EXPECT_EQ(dialog.mY, 728) << "from below upward";
+    dialog.FinishScroll();
+    EXPECT_EQ(dialog.mY, 200);
+    dialog.Update();
+    EXPECT_FALSE(dialog.IsScrolling());
+}
+
+TEST_F(ZozuvaDialogTest, ASlideOffFreesItsIdAndModalLayerAtOnceAndLetsTouchesThrough)
+{
+    WidgetManager& manager = *mApp.mWidgetManager;
+    manager.Resize(1024, 768);
+    Page page;
+    page.Resize(0, 0, 1024, 768);
+    manager.AddWidget(&page);
+    auto* first = new ZozuvaDialog(5, true, L"", L"", L"OK", 3);
+    first->Resize(100, 100, 400, 300);
+    mApp.AddDialog(5, first);
+    ASSERT_EQ(manager.GetWidgetAt(300, 200), first);
+    ASSERT_EQ(manager.mBaseModalWidget, first);
+
+    first->DoScrollOff(false);
+    EXPECT_EQ(mApp.GetDialog(5), nullptr);
+    EXPECT_EQ(manager.mBaseModalWidget, nullptr);
+    EXPECT_EQ(manager.GetWidgetAt(300, 200), &page);
+    const TRect<int> button = first->mYesButton->GetRect();
+    EXPECT_EQ(manager.GetWidgetAt(button.mX + 5, button.mY + 5), &page) << "nor its button";
+
+    ZozuvaDialog second(5, true, L"", L"", L"", 0);
+    second.Resize(100, 100, 400, 300);
+    mApp.AddDialog(5, &second);
+    EXPECT_EQ(mApp.GetDialog(5), &second) << "the id is free at once";
+
+    const std::vector<int> steps = SlideSteps(*first);
+    EXPECT_EQ(steps.front(), 40) << "slide-offs run at top speed";
+    EXPECT_EQ(first->mY, -300);
+    EXPECT_EQ(first->mWidgetManager, nullptr) << "removed at the end";
+    EXPECT_TRUE(mApp.mSafeDeleteList.empty()) << "but not deleted";
+    EXPECT_EQ(mApp.GetDialog(5), &second) << "the newer dialog keeps the id";
+    delete first;
+
+    mApp.KillDialog(5, true, false);
+    manager.RemoveWidget(&page);
+}
+
+TEST_F(ZozuvaDialogTest, ASlideOffAskedToDeleteQueuesTheDialogAndCanDriftSideways)
+{
+    auto* dialog = new ZozuvaDialog(6, false, L"", L"", L"", 0);
+    dialog->Resize(100, 100, 400, 300);
+    mApp.AddDialog(6, dialog);
+    dialog->DoScrollOff(true);
+    dialog->mScrollDriftX = 40;
+    dialog->Update();
+    EXPECT_EQ(dialog->mX, 140);
+    EXPECT_EQ(dialog->mY, 60);
+    SlideSteps(*dialog);
+    ASSERT_EQ(mApp.mSafeDeleteList.size(), 1u);
+    EXPECT_EQ(mApp.mSafeDeleteList.front().mWidget, dialog);
+    mApp.ProcessSafeDeleteList();
+}
+
+TEST_F(ZozuvaDialogTest, ASlideInDuringASlideOffKeepsTheDialogAndCancelStopsIt)
+{
+    ZozuvaDialog dialog(7, false, L"", L"", L"", 0);
+    dialog.Resize(100, 100, 400, 300);
+    dialog.DoScrollOff(true);
+    dialog.Update();
+    dialog.DoScroll(1);
+    EXPECT_FALSE(dialog.mScrollingOff);
+    EXPECT_EQ(dialog.mFlagsMod.mRemoveFlags, 0);
+    SlideSteps(dialog);
+    EXPECT_EQ(dialog.mY, 60) << "it heads for where it stood";
+    EXPECT_TRUE(dialog.mMouseVisible);
+
+    dialog.DoScrollOff(false);
+    dialog.mScrollDriftX = 5;
+    dialog.CancelScroll();
+    dialog.Update();
+    EXPECT_EQ(dialog.mY, 60);
+    EXPECT_EQ(dialog.mX, 100);
+    EXPECT_TRUE(dialog.mMouseVisible);
+}
+
+TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanTheMinimum)
+{
+    struct Case
+    {
+        const wchar_t* mLabel;
+        int mWidth;
+    };
+    for (const Case& c : {Case{L"OK", 360}, Case{L"A label of thirty characters..", 420}})
+    {
+        ZozuvaDialog dialog(5, true, L"", L"", c.mLabel, 3);
+        dialog.mCenterYesButton = true;
+        dialog.Resize(100, 100, 800, 300);
+        EXPECT_EQ(dialog.mYesButton->mWidth, c.mWidth) << c.mLabel;
+        EXPECT_EQ(dialog.mYesButton->mX, 100 + 400 - c.mWidth / 2) << c.mLabel;
+        EXPECT_EQ(dialog.mYesButton->mY, 100 + 300 - 56 - 60);
+    }
+}
+
+TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDragged)
+{
+    ZozuvaDialog dialog(5, true, L"", L"", L"OK", 3);
+    dialog.Resize(100, 100, 400, 300);
+    dialog.MouseDown(10, 10, 1);
+    EXPECT_FALSE(dialog.mDragging);
+    DialogButton& button = *dialog.mYesButton;
+    button.mIsOver = true;
+    button.MouseDown(5, 5, 1);
+    button.MouseUp(5, 5, 1);
+    EXPECT_TRUE(mApp.mPressed.empty());
+    EXPECT_EQ(mApp.mDialogClicks, (std::vector<std::pair<int, int>>{{5, Dialog::ID_YES}}));
+    EXPECT_EQ(mApp.mSounds, (std::vector<int>{Veze::Test::kButtonClick}));
+}
+
+TEST_F(ZozuvaDialogTest, DrawsTheDimmedScreenThenTheStripedFillThenTheFrame)
+{
+    ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+    dialog.Resize(100, 128, 400, 300);
+    Graphics g;
+    g.Translate(100, 128);
+    dialog.Draw(&g);
+    const std::vector<Quad> quads = Veze::Test::DrawnQuads(mGL);
+    ASSERT_GE(quads.size(), 4u);
+    EXPECT_EQ(quads[0].mLeft, 0);
+    EXPECT_EQ(quads[0].mTop, 0);
+    EXPECT_EQ(quads[0].mRight, 1024);
+    EXPECT_EQ(quads[0].mBottom, 768);
+    EXPECT_EQ(quads[0].mColour, 0xAA000000u) << "black at alpha 170";
+    EXPECT_EQ(quads[1].mLeft, 122);
+    EXPECT_EQ(quads[1].mTop, 203);
+    EXPECT_EQ(quads[1].mColour, 0xFF520912u) << "(18, 9, 82)";
+    EXPECT_EQ(quads[2].mTop, 210);
+    EXPECT_EQ(quads[2].mColour, 0xFF640B17u) << "stripes (23, 11, 100)";
+    EXPECT_EQ(quads.back().mTexture, 5u) << "the frame last";
+    EXPECT_EQ(dialog.GetLeft(), 184);
+    EXPECT_EQ(dialog.GetTop(), 128 + 14 + 24 + 48 - 12);
+    EXPECT_EQ(dialog.GetWidth(), 232);
+}
+
+TEST_F(ZozuvaDialogTest, TextOnlyDrawsJustTheBody)
+{
+    std::vector<std::string> draws;
+    mKit.mLinesFont.mDraws = &draws;
+    ZozuvaDialog dialog(5, true, L"Head", L"Body", L"", 0);
+    dialog.mTextOnly = true;
+    dialog.Resize(0, 0, 400, 300);
+    Graphics g;
+    dialog.Draw(&g);
+    EXPECT_TRUE(Veze::Test::DrawnQuads(mGL).empty());
+    EXPECT_EQ(draws, (std::vector<std::string>{"Body 180,26 #255"})) << "centred in the body";
+    EXPECT_EQ(ticksForSeconds(1.237f), 123);
+}
+
+} // namespace
+} // namespace Veze

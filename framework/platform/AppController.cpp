@@ -490,13 +490,17 @@ void AppController::renderGLScene()
     else
         VezeAppBridge_Update();
     const double updated = PassSeconds();
-    VezeAppBridge_GraphicsLock();
-    mView->setCurrentContext();
-    VezeAppBridge_Draw();
-    const double drawn = PassSeconds();
-    mView->setCurrentContext();
-    mView->swapBuffers();
-    VezeAppBridge_GraphicsUnlock();
+    double drawn = updated;
+    if (mDrawFrames)
+    {
+        VezeAppBridge_GraphicsLock();
+        mView->setCurrentContext();
+        VezeAppBridge_Draw();
+        drawn = PassSeconds();
+        mView->setCurrentContext();
+        mView->swapBuffers();
+        VezeAppBridge_GraphicsUnlock();
+    }
     mPassTimes.mUpdate = updated - start;
     mPassTimes.mDraw = drawn - updated;
     mPassTimes.mPresent = PassSeconds() - drawn;

@@ -210,6 +210,9 @@ public:
     int mOldOrientation = 0;
     // Frames drawn since launch.
     int mFrameCount = 0;
+    // False while a headless scripted run draws only the frames it takes pictures of: the frames
+    // still move the game on, but are neither drawn nor shown.
+    bool mDrawFrames = true;
     // Called on the main thread after each frame has been drawn and shown, with the view's
     // context current and its framebuffer still holding the frame: scripted runs feed their
     // input and take their pictures here.

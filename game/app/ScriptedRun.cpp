@@ -598,12 +598,28 @@ ScriptedRun::ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, st
 {
     // A script that names its pictures with checks wants those alone.
     mPicturesOfScreens = !mPlayer.Has(ScriptStep::Check);
+    mShell.mDrawFrames = !mWaitForLoading || mPlayer.Has(ScriptStep::Report);
     mShell.mFrameDone = [this] { OnFrame(); };
 }
 
 ScriptedRun::~ScriptedRun()
 {
     mShell.mFrameDone = nullptr;
+    mShell.mDrawFrames = true;
+}
+
+void ScriptedRun::WritePicture(const std::string& path)
+{
+    if (!mShell.mDrawFrames && mDrawnFrame != mShell.mFrameCount)
+    {
+        // Drawn twice: some drawing goes on from what the frame before left (a button without
+        // label colours of its own takes the button font as the last button drawn left it).
+        RedrawFrame(mShell);
+        RedrawFrame(mShell);
+        mDrawnFrame = mShell.mFrameCount;
+    }
+    if (!WriteFramePicture(mShell, path))
+        std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
 }
 
 void ScriptedRun::ToWindow(float x, float y, float* wx, float* wy) const
@@ -696,9 +712,7 @@ void ScriptedRun::OnFrame()
     {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%03d-", ++mShots);
-        const std::string path = mShotDir + "/" + prefix + screen + ".png";
-        if (!WriteFramePicture(mShell, path))
-            std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
+        WritePicture(mShotDir + "/" + prefix + screen + ".png");
     }
     if (!mHasScript)
         return;
@@ -721,10 +735,7 @@ void ScriptedRun::OnFrame()
         }
         case ScriptAction::TakeShot:
         {
-            const std::string path =
-                (mShotDir.empty() ? std::string(".") : mShotDir) + "/" + action.mText + ".png";
-            if (!WriteFramePicture(mShell, path))
-                std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
+            WritePicture((mShotDir.empty() ? std::string(".") : mShotDir) + "/" + action.mText + ".png");
             break;
         }
         case ScriptAction::PressButton:
@@ -839,11 +850,7 @@ void ScriptedRun::CheckScreen(const std::string& name)
     std::snprintf(prefix, sizeof prefix, "%02d-", ++mChecks);
     mLastCheck = name;
     if (!mShotDir.empty())
-    {
-        const std::string path = mShotDir + "/" + prefix + name + ".png";
-        if (!WriteFramePicture(mShell, path))
-            std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
-    }
+        WritePicture(mShotDir + "/" + prefix + name + ".png");
     if (mChecker == nullptr)
         return;
     for (const ScreenFault& fault : mChecker->Check(name, mShell))

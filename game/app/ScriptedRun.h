@@ -165,7 +165,9 @@ void RedrawFrame(AppController& shell);
 
 // Connects a script and a screenshot folder (either may be empty) to the shell's frames. With
 // waitForLoading the run's clock stands still while the loading thread works (headless runs, where
-// the clock would otherwise run far ahead of it). With a checker, the "check" steps check their
+// the clock would otherwise run far ahead of it), and its frames are drawn only for its pictures,
+// unless the script times its frames with report steps (drawing a frame changes nothing the game
+// keeps, and the headless run shows no frame otherwise). With a checker, the "check" steps check their
 // screens, and a headless run mixes its sound frame by frame for it. The result tells the run's
 // end: 0 while it goes on or when it ended well, 3 when an awaited screen did not come, 4 when
 // the checks found faults that no allowance names.
@@ -185,6 +187,8 @@ public:
 private:
     // The numbered picture of a state and, with a checker, its checks.
     void CheckScreen(const std::string& name);
+    // Writes the frame as the picture PATH, drawing it first when the run does not draw its frames.
+    void WritePicture(const std::string& path);
     // Taps the button; false (the run failed) when there is none of that name.
     bool Press(const std::string& name, const std::string& line);
     // The sound the run's clock has moved past, mixed for the checker.
@@ -207,6 +211,8 @@ private:
     std::string mShotDir;
     bool mWaitForLoading;
     bool mLoadingWaited = false;
+    // The frame the run last drew for a picture, when the run does not draw its frames.
+    int mDrawnFrame = -1;
     ScreenSettle mSettle{45};
     // An awaited screen counts once it has stood still on top for a few frames.
     ScreenSettle mAwaited{5};

@@ -3,7 +3,9 @@
 // temporary one) over the generated bundle, through the game's own buttons; every state of the
 // tour is pictured and checked (game/app/ScreenChecks.h), and a fault that the allowances do not
 // name fails the test with its segment, state, widget and check.
+#include "framework/app/ContentUpdater.h"
 #include "game/app/ScreenChecks.h"
+#include "services/content/ContentUpdateDriver.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
@@ -73,6 +75,12 @@ TEST(ScreenTourEndToEndTest, EveryStateOfTheTourPassesItsChecks)
     std::filesystem::remove_all(shots, ec);
     std::filesystem::create_directories(shots, ec);
     int states = 0;
+    // As the program does: a content update a home holds is installed as the game starts.
+    DynamicContent::RegisterContentUpdateDriver();
+    struct Unregister
+    {
+        ~Unregister() { SetContentUpdaterFactory(nullptr); }
+    } unregister;
     for (const Segment& segment : segments)
     {
         SCOPED_TRACE(segment.mScript);

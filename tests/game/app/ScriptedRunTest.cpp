@@ -1,12 +1,12 @@
 // The program's scripted runs: the command line, the script's reading and stepping, when a
 // screen's picture is taken, and the pictures of a headless run.
-#include "game/app/RunOptions.h"
 #include "game/app/ScriptedRun.h"
+#include "game/app/RunOptions.h"
 
 #include "framework/graphics/ImageLib.h"
-#include "game/kit/ZozuvaButton.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/screens/LoadingScreen.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SourceRoot.h"
@@ -163,14 +163,14 @@ TEST(RunScriptTest, AScreenThatDoesNotComeFailsTheRunAfterItsTime)
 TEST(RunScriptTest, AnIfRunsItsStepsOnlyWhenItsScreenIsOnTop)
 {
     const std::string script = "if Board|StoryScreen\n"
-                                "  tap 1 1\n"
-                                "end\n"
-                                "repeat 3\n"
-                                "  if MainMenu\n"
-                                "    tap 2 2\n"
-                                "  end\n"
-                                "end\n"
-                                "tap 3 3\n";
+                               "  tap 1 1\n"
+                               "end\n"
+                               "repeat 3\n"
+                               "  if MainMenu\n"
+                               "    tap 2 2\n"
+                               "  end\n"
+                               "end\n"
+                               "tap 3 3\n";
     const struct
     {
         const char* mScreen;
@@ -198,7 +198,8 @@ TEST(RunScriptTest, AutoplayHandsTheRunOverBeforeTheStepsAfterItStart)
     EXPECT_EQ(actions[0].second.mSeconds, 30);
     EXPECT_EQ(actions[0].second.mText, "line 1");
     EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
-    EXPECT_GT(actions[1].first - actions[0].first, 1.0) << "the wait starts once the computer's play has ended";
+    EXPECT_GT(actions[1].first - actions[0].first, 1.0)
+        << "the wait starts once the computer's play has ended";
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)
@@ -246,6 +247,32 @@ TEST(ScriptedRunEndToEndTest, WritesTheSettledScreensAsTheLandscapeFrame)
             << x << "," << y;
 }
 
+// A headless run draws only the frames it takes pictures of; a run that times its frames (a
+// report step) draws them all. The pictures are the same: the main menu's mode buttons take their
+// captions' colours from the button font as the buttons drawn before them left it, and the checks
+// of the name form before leave it otherwise.
+TEST(ScriptedRunEndToEndTest, APictureIsTheSameWhetherEveryFrameIsDrawnOrNot)
+{
+    const std::string script =
+        "until LoadingScreen\nwait 1\npress ZozuvaButton@0\nuntil NewUserDialog 30\n"
+        "wait 1\ncheck name\ntype Ann\nreturn\nuntil MainMenu 30\nwait 2\ncheck menu\nquit\n";
+    std::string pictures[2];
+    for (const bool everyFrame : {false, true})
+    {
+        Veze::Test::TempDir home("e2e-home");
+        Veze::Test::TempDir shots("e2e-shots");
+        Veze::Test::GameDriver game({.mBundleDir = Veze::Test::BundleDir(), .mHome = home.Path()});
+        std::vector<ScreenFault> faults;
+        // The checks redraw the frame as they go (the name form's want of a drawn button is a fault).
+        ASSERT_NE(game.RunScript(everyFrame ? "report start\n" + script : script, shots.Path(),
+                                 std::make_unique<ScreenChecker>(std::vector<ScreenAllowance>{}), &faults),
+                  3);
+        pictures[everyFrame] = Veze::Test::ReadFile(shots.Path() + "/02-menu.png");
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures differ";
+}
+
 // A script waits for the name dialog and types into it: the dialog counts as come once it stands
 // still and its name field has the focus, so the name is not lost while it slides in.
 TEST(ScriptedRunEndToEndTest, TypesIntoTheNameDialogItHasWaitedFor)
@@ -263,7 +290,9 @@ TEST(ScriptedRunEndToEndTest, TypesIntoTheNameDialogItHasWaitedFor)
     ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 300));
     std::vector<ScriptStep> steps;
     std::string error;
-    ASSERT_TRUE(ParseRunScript("until NewUserDialog 10\ntype Ann\nreturn\nuntil MainMenu 10\n", &steps, &error)) << error;
+    ASSERT_TRUE(
+        ParseRunScript("until NewUserDialog 10\ntype Ann\nreturn\nuntil MainMenu 10\n", &steps, &error))
+        << error;
     ScriptedRun run(game.Shell(), steps, "", false);
     game.TapWidget(*loading->mPlayButton);
     // A frame each tick: the script steps on the frames.

@@ -351,6 +351,18 @@ void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, in
     cairo_stroke(cr);
 }
 
+int ThumbWidth()
+{
+    // Two level pictures of a challenge's panel and their 2-pixel margins, plus the trim.
+    return 2 * TROPHY_DETAILS_W + 3 * 2 + IPAD_THUMB_FRAME_OFFSET_W;
+}
+
+int ThumbHeight()
+{
+    // Two rows of a challenge's level pictures, with a 2-pixel margin above and 4 below.
+    return 2 * TROPHY_DETAILS_H + 2 + 4 + IPAD_THUMB_FRAME_OFFSET_H;
+}
+
 void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour)
 {
     constexpr double kLine = 3;

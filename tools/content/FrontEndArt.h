@@ -65,9 +65,11 @@ void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int sta
 void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
                          bool secondEdition, int cel, int columns);
 // A level thumbnail's cel; the details panel shows one as its picture, rounded off by corner
-// pieces kThumbCornerSize square and framed by a ring as large as the picture.
-constexpr int kThumbWidth = 96;
-constexpr int kThumbHeight = 72;
+// pieces kThumbCornerSize square and framed by a ring as large as the picture. The picker's grid
+// draws the cels small; the panel draws one at its own size, less the panel's trim: large enough
+// for a challenge's three level pictures side by side and two rows high without overlapping.
+int ThumbWidth();
+int ThumbHeight();
 constexpr int kThumbCornerSize = 8;
 void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour);
 void PaintThumbCorner(cairo_t* cr, double size, int corner);

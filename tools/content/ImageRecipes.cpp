@@ -478,8 +478,8 @@ void AddFrontEnd(Table& t)
     // the first edition's eleven stages on two sheets, the second edition's twelve on two more.
     // The details panel's picture is a thumbnail cel less the panel's trim: its ring and the
     // corners that round it off (white, tinted with the panel's colour) fit it exactly.
-    t.Add("IMAGE_DLG_THUMBFRAME", kThumbWidth - IPAD_THUMB_FRAME_OFFSET_W,
-          kThumbHeight - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
+    t.Add("IMAGE_DLG_THUMBFRAME", ThumbWidth() - IPAD_THUMB_FRAME_OFFSET_W,
+          ThumbHeight() - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
     t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
           0);
     t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
@@ -488,13 +488,13 @@ void AddFrontEnd(Table& t)
           2);
     t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
           3);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kSky, "I",
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kSky, "I",
           0);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kTeal, "I",
-          6);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kViolet,
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kTeal,
+          "I", 6);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kViolet,
           "II", 11);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kCoral,
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kCoral,
           "II", 17);
     t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[9].mColour, "", 9);
     t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[7].mColour, "", 7);

@@ -55,6 +55,21 @@ int PortraitMarginY(int character);
 constexpr int kBadgeSize = 96;
 constexpr int kTrophySize = 128;
 void PaintTrophyRoom(cairo_t* cr, double w, double h);
+// The second edition's progress room over its night sky: a frame on the wall behind every
+// portrait where the page draws it, a shelf under each master trophy and the table the adventure
+// trophy rises out of, all placed from the page's own position tables.
+void PaintProgressRoom(cairo_t* cr);
+constexpr int kProgressPortraits = 11;
+constexpr int kProgressPortraitWidth = 112;
+constexpr int kProgressPortraitHeight = 144;
+constexpr int kTableFrontWidth = 240;
+constexpr int kTableFrontHeight = 64;
+// The front edge of that table, drawn over the rising trophy: clear above its lower kTableLip rows.
+constexpr int kTableLip = 22;
+void PaintTableFront(cairo_t* cr, double w, double h);
+// The size of the second edition's trophy T (0..3) as the page places it.
+int ProgressTrophyWidth(int trophy);
+int ProgressTrophyHeight(int trophy);
 // A stage badge: a medal with as many stars as its stage, set round it symmetrically so that the
 // room's mirrored copy looks the same.
 void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int stars);

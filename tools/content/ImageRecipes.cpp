@@ -375,8 +375,8 @@ void AddCharacters(Table& t)
         if (i < 10)
             t.Add("IMAGE_CHR_CHARACTER" + Two(i + 1), 128, 128, 1, 1, Paint::Creature,
                   kCast[size_t(i)].mColour, "", i);
-        t.Add("IMAGE_TR_VOVOZE_PORTRAIT_" + Two(i + 1), 112, 144, 1, 1, Paint::Creature,
-              kCast[size_t(i)].mColour, "", i);
+        t.Add("IMAGE_TR_VOVOZE_PORTRAIT_" + Two(i + 1), kProgressPortraitWidth, kProgressPortraitHeight, 1, 1,
+              Paint::Creature, kCast[size_t(i)].mColour, "", i);
     }
     t.Add("IMAGE_CHARSEL_12_QUESTIONMARK", 192, 192, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_CHARSEL_13_YELLOWFRAME", 112, 112, 1, 1, Paint::Frame, kGold, "", 4);
@@ -438,11 +438,14 @@ void AddScreens(Table& t)
     t.Add("IMAGE_STORY_WIN_VOVOZE", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 5);
     t.Add("IMAGE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Frame, 0x2A2F5A, "", 6);
     t.Add("IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Scene, 0x2A1F4A, "", 6);
-    t.Add("IMAGE_TR_VOVOZE_ADV", 160, 160, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_TR_VOVOZE_ADV", ProgressTrophyWidth(0), ProgressTrophyHeight(0), 1, 1, Paint::Trophy, kGold);
     t.Add("IMAGE_TR_VOVOZE_HOLE", 256, 96, 1, 1, Paint::Glow, 0x000000);
-    t.Add("IMAGE_TR_VOVOZE_MASTER1", 160, 160, 1, 1, Paint::Trophy, kSky);
-    t.Add("IMAGE_TR_VOVOZE_MASTER2", 160, 160, 1, 1, Paint::Trophy, kLeaf);
-    t.Add("IMAGE_TR_VOVOZE_MASTER3", 160, 160, 1, 1, Paint::Trophy, kCoral);
+    t.Add("IMAGE_TR_VOVOZE_MASTER1", ProgressTrophyWidth(3), ProgressTrophyHeight(3), 1, 1, Paint::Trophy,
+          kSky);
+    t.Add("IMAGE_TR_VOVOZE_MASTER2", ProgressTrophyWidth(2), ProgressTrophyHeight(2), 1, 1, Paint::Trophy,
+          kLeaf);
+    t.Add("IMAGE_TR_VOVOZE_MASTER3", ProgressTrophyWidth(1), ProgressTrophyHeight(1), 1, 1, Paint::Trophy,
+          kCoral);
     for (int i = 1; i <= 6; ++i)
         t.Add("IMAGE_TR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Sparkle, kZid[i % 4]);
     t.Add("IMAGE_TR_VOVOZE_PARTICLE_WHITE_MED_ROUND", 24, 24, 1, 1, Paint::Glow, kWhite);
@@ -452,7 +455,8 @@ void AddScreens(Table& t)
     for (int i = 0; i < 13; ++i)
         t.Add(std::string("IMAGE_TR_VOVOZE_SPEECH_") + kSpeech[i], 24, 24, 1, 1, Paint::Mask, kWhite,
               kSpeech[i]);
-    t.Add("IMAGE_TR_VOVOZE_TABLE_BOTTOM", 256, 64, 1, 1, Paint::Panel, 0x6A4A38);
+    t.Add("IMAGE_TR_VOVOZE_TABLE_BOTTOM", kTableFrontWidth, kTableFrontHeight, 1, 1, Paint::TableFront,
+          0x6A4A38);
 }
 
 // Pictures sized from where the front-end screens draw them. The sun of the loading screen and

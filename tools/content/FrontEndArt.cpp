@@ -265,12 +265,16 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
     for (int i = 0; i < kAwards; ++i)
     {
         const bool hangs = i < kBadges;
-        const int size = i >= kBadges && i < kAwards - 1 ? kTrophySize : kBadgeSize;
+        const int size = i == kAwards - 1 ? kAcedSize : i >= kBadges ? kTrophySize : kBadgeSize;
         place(TROPHY_ROOM_BADGE_LOCATION_X[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
         if (TROPHY_ROOM_BADGE_LOCATION_XFLIP[i] >= 0)
             place(TROPHY_ROOM_BADGE_LOCATION_XFLIP[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
     }
-    place(TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y, kBadgeSize, false);
+}
+
+void PaintCoverShelf(cairo_t* cr, double w, double h)
+{
+    Panel(cr, 0, h - 12, w, 10, 3, RgbOf(0x8A5A3A));
 }
 
 namespace

@@ -52,8 +52,13 @@ int PortraitMarginX(int character);
 int PortraitMarginY(int character);
 // The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
 // every trophy where the room draws them (and their mirrored copies).
-constexpr int kBadgeSize = 96;
+// Sizes that keep every award clear of the others at the room's places.
+constexpr int kBadgeSize = 64;
 constexpr int kTrophySize = 128;
+constexpr int kAcedSize = 48;
+// The cover of the trophies still to win stands on a shelf of its own, gone with it.
+constexpr int kCoverSize = 96;
+void PaintCoverShelf(cairo_t* cr, double w, double h);
 void PaintTrophyRoom(cairo_t* cr, double w, double h);
 // The second edition's progress room over its night sky: a frame on the wall behind every
 // portrait where the page draws it, a shelf under each master trophy and the table the adventure

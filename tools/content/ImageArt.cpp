@@ -1301,6 +1301,8 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Trophy:
         PaintTrophy(cr, s, c);
+        if (s.mParam == 1)
+            PaintCoverShelf(cr, c.w, c.h);
         break;
     case Paint::Bolt:
         PaintBolt(cr, s, c);

@@ -268,8 +268,8 @@ void AddDialog(Table& t)
     t.Add("IMAGE_16_VS", 96, 64, 1, 1, Paint::Label, kCoral, "VS");
     t.Add("IMAGE_BLUERIBBON", 64, 96, 1, 1, Paint::Badge, kSky, "1", 1);
     t.Add("IMAGE_DLG_ACEDRIBBON", 64, 96, 1, 1, Paint::Badge, kGold, "A", 1);
-    t.Add("IMAGE_DLG_TROPHY_ACED", 96, 96, 1, 1, Paint::Trophy, kGold);
-    t.Add("IMAGE_DLG_TROPHY_COVER", 96, 96, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
+    t.Add("IMAGE_DLG_TROPHY_ACED", kAcedSize, kAcedSize, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_DLG_TROPHY_COVER", kCoverSize, kCoverSize, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
     t.Add("IMAGE_INT_FBFREEBALL", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kLeaf,
           "FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL");
     t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold,

@@ -348,6 +348,20 @@ void PaintProgressRoom(cairo_t* cr)
         Panel(cr, x, front + kTableLip, 20, 110, 4, RgbOf(0x5A3A24));
 }
 
+void PaintSpotlightMask(cairo_t* cr, double w, double h)
+{
+    const double r = std::min(w, h) / 2;
+    cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 0.6, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 0.95, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(light, 1, 1, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, light);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+}
+
 void PaintTableFront(cairo_t* cr, double w, double h)
 {
     Panel(cr, 0, h - kTableLip, w, kTableLip, 4, RgbOf(0x6A4A38));

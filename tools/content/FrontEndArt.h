@@ -72,6 +72,9 @@ constexpr int kTableFrontHeight = 64;
 // The front edge of that table, drawn over the rising trophy: clear above its lower kTableLip rows.
 constexpr int kTableLip = 22;
 void PaintTableFront(cairo_t* cr, double w, double h);
+// The progress page's spotlight: a mask the page tints with its darkness, opaque at its edges so
+// that it joins the darkness round it, clear in a soft circle in the middle where the light falls.
+void PaintSpotlightMask(cairo_t* cr, double w, double h);
 // The size of the second edition's trophy T (0..3) as the page places it.
 int ProgressTrophyWidth(int trophy);
 int ProgressTrophyHeight(int trophy);

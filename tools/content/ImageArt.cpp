@@ -1388,6 +1388,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::LevelMap:
         PaintLevelThumbnail(cr, c.x, c.y, c.w, c.h, s.mParam, s.mLabel == "II", c.index, s.mCols);
         break;
+    case Paint::SpotlightMask:
+        PaintSpotlightMask(cr, c.w, c.h);
+        break;
     case Paint::TableFront:
         PaintTableFront(cr, c.w, c.h);
         break;

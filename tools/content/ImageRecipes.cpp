@@ -262,7 +262,7 @@ void AddDialog(Table& t)
     t.Add("IMAGE_PYRAMIDRAY", 32, 256, 1, 1, Paint::Ray, kLeaf, "", 3);
     t.Add("IMAGE_STORY_BIGSPARKLE", 8 * 64, 64, 1, 8, Paint::Sparkle, 0xFFF6D0);
     t.Add("IMAGE_STORY_ROCKETFIRE", 8 * 32, 4 * 32, 4, 8, Paint::Smoke, 0x8A8A96);
-    t.Add("IMAGE_TR_VOVOZE_SPOTLIGHT", 256, 256, 1, 1, Paint::Ray, 0xFFF6D0, "", 1);
+    t.Add("IMAGE_TR_VOVOZE_SPOTLIGHT", 256, 256, 1, 1, Paint::SpotlightMask, kWhite);
 
     // Localised sheets.
     t.Add("IMAGE_16_VS", 96, 64, 1, 1, Paint::Label, kCoral, "VS");

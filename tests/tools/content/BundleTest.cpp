@@ -413,6 +413,20 @@ TEST_F(LoadedBundle, TheDetailsPanelsRingAndCornersOnlyEdgeItsPicture)
     }
 }
 
+TEST_F(LoadedBundle, TheSpotlightJoinsTheDarknessRoundItAndIsClearInTheMiddle)
+{
+    LoadAll();
+    // The progress page tints the mask with the darkness it fills round it: opaque at the edges,
+    // so no lighter square shows round the light.
+    const Image* light = ImageOf(IMAGE_TR_VOVOZE_SPOTLIGHT_ID);
+    ASSERT_NE(light, nullptr);
+    const int w = light->mWidth, h = light->mHeight;
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{w / 2, 0}, std::pair{w - 1, h / 2}, std::pair{w - 1, h - 1}})
+        EXPECT_EQ(PixelOf(Manager(), "IMAGE_TR_VOVOZE_SPOTLIGHT", x, y) >> 24, 255u) << x << "," << y;
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_TR_VOVOZE_SPOTLIGHT", w / 2, h / 2) >> 24, 0u);
+}
+
 TEST_F(LoadedBundle, CharacterPortraitsStandInsideTheFrameWhereverTheyAreDrawn)
 {
     LoadAll();

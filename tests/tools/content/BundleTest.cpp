@@ -333,10 +333,11 @@ TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
     const int cw = thumbs->GetCelWidth(), ch = thumbs->GetCelHeight();
     auto cel = [&](const char* sheet, int col, int row)
     {
+        const Veze::Test::PicturePixels picture(Manager(), sheet);
         std::vector<uint32_t> pixels;
         for (int y = 0; y < ch; y += 2)
             for (int x = 0; x < cw; x += 2)
-                pixels.push_back(PixelOf(Manager(), sheet, col * cw + x, row * ch + y));
+                pixels.push_back(picture.At(col * cw + x, row * ch + y));
         return pixels;
     };
     const std::vector<uint32_t> first = cel("IMAGE_LS_THUMBNAILS_GORVEL", 0, 0);

@@ -100,7 +100,10 @@ MainMenu::MainMenu(GameHost* app) : mApp(app)
 
 MainMenu::~MainMenu()
 {
-    mApp->UnloadMainMenuResources();
+    // A menu that slid off after a new one came (a board that could not start) leaves the
+    // groups to the new one.
+    if (mApp->mMainMenu == nullptr || mApp->mMainMenu == this)
+        mApp->UnloadMainMenuResources();
     RemoveAllWidgets(true, false);
 }
 

@@ -64,7 +64,7 @@ public:
     int mDelay = 0;
     int mDestination;
 
-private:
+    // Award INDEX's picture and place (XFLIP -1 when it has no mirrored copy).
     struct Award
     {
         Image* mImage;
@@ -73,6 +73,8 @@ private:
         int mXFlip;
     };
     static Award GetAward(int index);
+
+private:
     void DrawAward(Graphics* g, const Award& award);
     bool AcedStillToCome() const;
 };

@@ -265,12 +265,106 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
     for (int i = 0; i < kAwards; ++i)
     {
         const bool hangs = i < kBadges;
-        const int size = i >= kBadges && i < kAwards - 1 ? kTrophySize : kBadgeSize;
+        const int size = i == kAwards - 1 ? kAcedSize : i >= kBadges ? kTrophySize : kBadgeSize;
         place(TROPHY_ROOM_BADGE_LOCATION_X[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
         if (TROPHY_ROOM_BADGE_LOCATION_XFLIP[i] >= 0)
             place(TROPHY_ROOM_BADGE_LOCATION_XFLIP[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
     }
-    place(TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y, kBadgeSize, false);
+}
+
+void PaintCoverShelf(cairo_t* cr, double w, double h)
+{
+    Panel(cr, 0, h - 12, w, 10, 3, RgbOf(0x8A5A3A));
+}
+
+namespace
+{
+
+const int* ProgressTrophyTable(int trophy)
+{
+    const int* tables[] = {
+        PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ADVWIN, PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLCLEAR,
+        PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLTROPHIES, PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLACED};
+    return tables[trophy];
+}
+
+// Top-left corner of each character's portrait on the progress page.
+void PortraitCorner(int character, int& x, int& y)
+{
+    const int* const xs[] = {
+        &PROGRESS_PORTRAIT_DROSK_X,  &PROGRESS_PORTRAIT_PELKO_X,  &PROGRESS_PORTRAIT_SESK_X,
+        &PROGRESS_PORTRAIT_GRUMBO_X, &PROGRESS_PORTRAIT_MORVEN_X, &PROGRESS_PORTRAIT_QUILLARD_X,
+        &PROGRESS_PORTRAIT_VORA_X,   &PROGRESS_PORTRAIT_HASKEL_X, &PROGRESS_PORTRAIT_GLIMR_X,
+        &PROGRESS_PORTRAIT_ZO_X,     &PROGRESS_PORTRAIT_OSKRA_X};
+    const int* const ys[] = {
+        &PROGRESS_PORTRAIT_DROSK_Y,  &PROGRESS_PORTRAIT_PELKO_Y,  &PROGRESS_PORTRAIT_SESK_Y,
+        &PROGRESS_PORTRAIT_GRUMBO_Y, &PROGRESS_PORTRAIT_MORVEN_Y, &PROGRESS_PORTRAIT_QUILLARD_Y,
+        &PROGRESS_PORTRAIT_VORA_Y,   &PROGRESS_PORTRAIT_HASKEL_Y, &PROGRESS_PORTRAIT_GLIMR_Y,
+        &PROGRESS_PORTRAIT_ZO_Y,     &PROGRESS_PORTRAIT_OSKRA_Y};
+    x = *xs[character];
+    y = *ys[character];
+}
+
+} // namespace
+
+int ProgressTrophyWidth(int trophy)
+{
+    return ProgressTrophyTable(trophy)[2];
+}
+
+int ProgressTrophyHeight(int trophy)
+{
+    return ProgressTrophyTable(trophy)[3];
+}
+
+void PaintProgressRoom(cairo_t* cr)
+{
+    // A gilt frame with a dark mount where each portrait hangs.
+    for (int c = 0; c < kProgressPortraits; ++c)
+    {
+        int x = 0;
+        int y = 0;
+        PortraitCorner(c, x, y);
+        Panel(cr, x - 8, y - 8, kProgressPortraitWidth + 16, kProgressPortraitHeight + 16, 6,
+              RgbOf(0xC9A227));
+        Panel(cr, x - 2, y - 2, kProgressPortraitWidth + 4, kProgressPortraitHeight + 4, 3, RgbOf(0x1C1838));
+    }
+    // A shelf under each master trophy, level with its foot: a cup's stand ends at nine tenths
+    // of its picture.
+    for (int t = 1; t < 4; ++t)
+    {
+        const int* d = ProgressTrophyTable(t);
+        Shelf(cr, d[6] - 12, d[6] + d[2] + 12, d[7] + d[3] * 0.9);
+    }
+    // The table: its top from the front edge's picture up, the hole's place on it, legs to the
+    // floor.
+    const double left = PROGRESS_TABLE_BOTTOM_X - 10;
+    const double right = PROGRESS_TABLE_BOTTOM_X + kTableFrontWidth + 10;
+    const double top = PROGRESS_TROPHY_HOLE_Y - 24;
+    const double front = PROGRESS_TABLE_BOTTOM_Y + kTableFrontHeight - kTableLip;
+    Panel(cr, left, top, right - left, front - top, 10, RgbOf(0x8A5A3A));
+    Panel(cr, left, front, right - left, kTableLip, 4, RgbOf(0x6A4A38));
+    for (double x : {left + 14, right - 34})
+        Panel(cr, x, front + kTableLip, 20, 110, 4, RgbOf(0x5A3A24));
+}
+
+void PaintSpotlightMask(cairo_t* cr, double w, double h)
+{
+    const double r = std::min(w, h) / 2;
+    cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 0.6, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 0.95, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(light, 1, 1, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, light);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+}
+
+void PaintTableFront(cairo_t* cr, double w, double h)
+{
+    Panel(cr, 0, h - kTableLip, w, kTableLip, 4, RgbOf(0x6A4A38));
 }
 
 void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int stars)
@@ -349,6 +443,18 @@ void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, in
     SetRgb(cr, Rgb{1, 1, 1}, 0.4);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+}
+
+int ThumbWidth()
+{
+    // Two level pictures of a challenge's panel and their 2-pixel margins, plus the trim.
+    return 2 * TROPHY_DETAILS_W + 3 * 2 + IPAD_THUMB_FRAME_OFFSET_W;
+}
+
+int ThumbHeight()
+{
+    // Two rows of a challenge's level pictures, with a 2-pixel margin above and 4 below.
+    return 2 * TROPHY_DETAILS_H + 2 + 4 + IPAD_THUMB_FRAME_OFFSET_H;
 }
 
 void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour)

@@ -52,9 +52,32 @@ int PortraitMarginX(int character);
 int PortraitMarginY(int character);
 // The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
 // every trophy where the room draws them (and their mirrored copies).
-constexpr int kBadgeSize = 96;
+// Sizes that keep every award clear of the others at the room's places.
+constexpr int kBadgeSize = 64;
 constexpr int kTrophySize = 128;
+constexpr int kAcedSize = 48;
+// The cover of the trophies still to win stands on a shelf of its own, gone with it.
+constexpr int kCoverSize = 96;
+void PaintCoverShelf(cairo_t* cr, double w, double h);
 void PaintTrophyRoom(cairo_t* cr, double w, double h);
+// The second edition's progress room over its night sky: a frame on the wall behind every
+// portrait where the page draws it, a shelf under each master trophy and the table the adventure
+// trophy rises out of, all placed from the page's own position tables.
+void PaintProgressRoom(cairo_t* cr);
+constexpr int kProgressPortraits = 11;
+constexpr int kProgressPortraitWidth = 112;
+constexpr int kProgressPortraitHeight = 144;
+constexpr int kTableFrontWidth = 240;
+constexpr int kTableFrontHeight = 64;
+// The front edge of that table, drawn over the rising trophy: clear above its lower kTableLip rows.
+constexpr int kTableLip = 22;
+void PaintTableFront(cairo_t* cr, double w, double h);
+// The progress page's spotlight: a mask the page tints with its darkness, opaque at its edges so
+// that it joins the darkness round it, clear in a soft circle in the middle where the light falls.
+void PaintSpotlightMask(cairo_t* cr, double w, double h);
+// The size of the second edition's trophy T (0..3) as the page places it.
+int ProgressTrophyWidth(int trophy);
+int ProgressTrophyHeight(int trophy);
 // A stage badge: a medal with as many stars as its stage, set round it symmetrically so that the
 // room's mirrored copy looks the same.
 void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int stars);
@@ -65,9 +88,11 @@ void PaintStageBadge(cairo_t* cr, double w, double h, const Rgb& colour, int sta
 void PaintLevelThumbnail(cairo_t* cr, double x, double y, double w, double h, int firstStage,
                          bool secondEdition, int cel, int columns);
 // A level thumbnail's cel; the details panel shows one as its picture, rounded off by corner
-// pieces kThumbCornerSize square and framed by a ring as large as the picture.
-constexpr int kThumbWidth = 96;
-constexpr int kThumbHeight = 72;
+// pieces kThumbCornerSize square and framed by a ring as large as the picture. The picker's grid
+// draws the cels small; the panel draws one at its own size, less the panel's trim: large enough
+// for a challenge's three level pictures side by side and two rows high without overlapping.
+int ThumbWidth();
+int ThumbHeight();
 constexpr int kThumbCornerSize = 8;
 void PaintThumbRing(cairo_t* cr, double w, double h, const Rgb& colour);
 void PaintThumbCorner(cairo_t* cr, double size, int corner);

@@ -421,7 +421,9 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
             const double sx = c.x + Hash(i, 1) * c.w, sy = c.y + Hash(i, 2) * c.h * 0.6;
             Glow(cr, sx, sy, 1.5 + Hash(i, 3) * 3, Rgb{1, 1, 0.9}, 0.8);
         }
-        Orb(cr, c.x + c.w * 0.78, c.y + c.h * 0.2, c.Min() * 0.09, RgbOf(0xE8E4D0), 0.3);
+        // The progress room's wall has a portrait where the moon would be.
+        if (s.mParam != 6)
+            Orb(cr, c.x + c.w * 0.78, c.y + c.h * 0.2, c.Min() * 0.09, RgbOf(0xE8E4D0), 0.3);
     }
     else
     {
@@ -440,9 +442,7 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
     }
     if (s.mParam == 6)
     {
-        // Trophy room: shelves.
-        for (int k = 0; k < 3; ++k)
-            Panel(cr, c.x + c.w * 0.1, c.y + c.h * (0.35 + k * 0.2), c.w * 0.8, 18, 6, RgbOf(0x6A4A38));
+        PaintProgressRoom(cr);
         return;
     }
     Hills(cr, Mix(base, RgbOf(0x5FD34B), night ? 0.1 : 0.6), c.x, c.y, c.w, c.h, 0.3, c.h * 0.42);
@@ -1301,6 +1301,8 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Trophy:
         PaintTrophy(cr, s, c);
+        if (s.mParam == 1)
+            PaintCoverShelf(cr, c.w, c.h);
         break;
     case Paint::Bolt:
         PaintBolt(cr, s, c);
@@ -1385,6 +1387,12 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::LevelMap:
         PaintLevelThumbnail(cr, c.x, c.y, c.w, c.h, s.mParam, s.mLabel == "II", c.index, s.mCols);
+        break;
+    case Paint::SpotlightMask:
+        PaintSpotlightMask(cr, c.w, c.h);
+        break;
+    case Paint::TableFront:
+        PaintTableFront(cr, c.w, c.h);
         break;
     case Paint::Room:
         PaintTrophyRoom(cr, c.w, c.h);

@@ -262,14 +262,14 @@ void AddDialog(Table& t)
     t.Add("IMAGE_PYRAMIDRAY", 32, 256, 1, 1, Paint::Ray, kLeaf, "", 3);
     t.Add("IMAGE_STORY_BIGSPARKLE", 8 * 64, 64, 1, 8, Paint::Sparkle, 0xFFF6D0);
     t.Add("IMAGE_STORY_ROCKETFIRE", 8 * 32, 4 * 32, 4, 8, Paint::Smoke, 0x8A8A96);
-    t.Add("IMAGE_TR_VOVOZE_SPOTLIGHT", 256, 256, 1, 1, Paint::Ray, 0xFFF6D0, "", 1);
+    t.Add("IMAGE_TR_VOVOZE_SPOTLIGHT", 256, 256, 1, 1, Paint::SpotlightMask, kWhite);
 
     // Localised sheets.
     t.Add("IMAGE_16_VS", 96, 64, 1, 1, Paint::Label, kCoral, "VS");
     t.Add("IMAGE_BLUERIBBON", 64, 96, 1, 1, Paint::Badge, kSky, "1", 1);
     t.Add("IMAGE_DLG_ACEDRIBBON", 64, 96, 1, 1, Paint::Badge, kGold, "A", 1);
-    t.Add("IMAGE_DLG_TROPHY_ACED", 96, 96, 1, 1, Paint::Trophy, kGold);
-    t.Add("IMAGE_DLG_TROPHY_COVER", 96, 96, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
+    t.Add("IMAGE_DLG_TROPHY_ACED", kAcedSize, kAcedSize, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_DLG_TROPHY_COVER", kCoverSize, kCoverSize, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
     t.Add("IMAGE_INT_FBFREEBALL", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kLeaf,
           "FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL");
     t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold,
@@ -375,8 +375,8 @@ void AddCharacters(Table& t)
         if (i < 10)
             t.Add("IMAGE_CHR_CHARACTER" + Two(i + 1), 128, 128, 1, 1, Paint::Creature,
                   kCast[size_t(i)].mColour, "", i);
-        t.Add("IMAGE_TR_VOVOZE_PORTRAIT_" + Two(i + 1), 112, 144, 1, 1, Paint::Creature,
-              kCast[size_t(i)].mColour, "", i);
+        t.Add("IMAGE_TR_VOVOZE_PORTRAIT_" + Two(i + 1), kProgressPortraitWidth, kProgressPortraitHeight, 1, 1,
+              Paint::Creature, kCast[size_t(i)].mColour, "", i);
     }
     t.Add("IMAGE_CHARSEL_12_QUESTIONMARK", 192, 192, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_CHARSEL_13_YELLOWFRAME", 112, 112, 1, 1, Paint::Frame, kGold, "", 4);
@@ -438,11 +438,14 @@ void AddScreens(Table& t)
     t.Add("IMAGE_STORY_WIN_VOVOZE", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 5);
     t.Add("IMAGE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Frame, 0x2A2F5A, "", 6);
     t.Add("IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Scene, 0x2A1F4A, "", 6);
-    t.Add("IMAGE_TR_VOVOZE_ADV", 160, 160, 1, 1, Paint::Trophy, kGold);
+    t.Add("IMAGE_TR_VOVOZE_ADV", ProgressTrophyWidth(0), ProgressTrophyHeight(0), 1, 1, Paint::Trophy, kGold);
     t.Add("IMAGE_TR_VOVOZE_HOLE", 256, 96, 1, 1, Paint::Glow, 0x000000);
-    t.Add("IMAGE_TR_VOVOZE_MASTER1", 160, 160, 1, 1, Paint::Trophy, kSky);
-    t.Add("IMAGE_TR_VOVOZE_MASTER2", 160, 160, 1, 1, Paint::Trophy, kLeaf);
-    t.Add("IMAGE_TR_VOVOZE_MASTER3", 160, 160, 1, 1, Paint::Trophy, kCoral);
+    t.Add("IMAGE_TR_VOVOZE_MASTER1", ProgressTrophyWidth(3), ProgressTrophyHeight(3), 1, 1, Paint::Trophy,
+          kSky);
+    t.Add("IMAGE_TR_VOVOZE_MASTER2", ProgressTrophyWidth(2), ProgressTrophyHeight(2), 1, 1, Paint::Trophy,
+          kLeaf);
+    t.Add("IMAGE_TR_VOVOZE_MASTER3", ProgressTrophyWidth(1), ProgressTrophyHeight(1), 1, 1, Paint::Trophy,
+          kCoral);
     for (int i = 1; i <= 6; ++i)
         t.Add("IMAGE_TR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Sparkle, kZid[i % 4]);
     t.Add("IMAGE_TR_VOVOZE_PARTICLE_WHITE_MED_ROUND", 24, 24, 1, 1, Paint::Glow, kWhite);
@@ -452,7 +455,8 @@ void AddScreens(Table& t)
     for (int i = 0; i < 13; ++i)
         t.Add(std::string("IMAGE_TR_VOVOZE_SPEECH_") + kSpeech[i], 24, 24, 1, 1, Paint::Mask, kWhite,
               kSpeech[i]);
-    t.Add("IMAGE_TR_VOVOZE_TABLE_BOTTOM", 256, 64, 1, 1, Paint::Panel, 0x6A4A38);
+    t.Add("IMAGE_TR_VOVOZE_TABLE_BOTTOM", kTableFrontWidth, kTableFrontHeight, 1, 1, Paint::TableFront,
+          0x6A4A38);
 }
 
 // Pictures sized from where the front-end screens draw them. The sun of the loading screen and
@@ -478,8 +482,8 @@ void AddFrontEnd(Table& t)
     // the first edition's eleven stages on two sheets, the second edition's twelve on two more.
     // The details panel's picture is a thumbnail cel less the panel's trim: its ring and the
     // corners that round it off (white, tinted with the panel's colour) fit it exactly.
-    t.Add("IMAGE_DLG_THUMBFRAME", kThumbWidth - IPAD_THUMB_FRAME_OFFSET_W,
-          kThumbHeight - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
+    t.Add("IMAGE_DLG_THUMBFRAME", ThumbWidth() - IPAD_THUMB_FRAME_OFFSET_W,
+          ThumbHeight() - IPAD_THUMB_FRAME_OFFSET_H, 1, 1, Paint::ThumbRing, kGold);
     t.Add("IMAGE_DLG_THUMBCORNER_TL", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
           0);
     t.Add("IMAGE_DLG_THUMBCORNER_TR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
@@ -488,13 +492,13 @@ void AddFrontEnd(Table& t)
           2);
     t.Add("IMAGE_DLG_THUMBCORNER_BR", kThumbCornerSize, kThumbCornerSize, 1, 1, Paint::ThumbTrim, kWhite, "",
           3);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kSky, "I",
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kSky, "I",
           0);
-    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kTeal, "I",
-          6);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kViolet,
+    t.Add("IMAGE_LS_THUMBNAILS_GORVEL2", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kTeal,
+          "I", 6);
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kViolet,
           "II", 11);
-    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * kThumbWidth, 6 * kThumbHeight, 6, 5, Paint::LevelMap, kCoral,
+    t.Add("IMAGE_LS_THUMBNAILS_VOVOZE2", 5 * ThumbWidth(), 6 * ThumbHeight(), 6, 5, Paint::LevelMap, kCoral,
           "II", 17);
     t.Add("IMAGE_ZO_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[9].mColour, "", 9);
     t.Add("IMAGE_HASKE_LARGE", 256, 256, 1, 1, Paint::Placed, kCast[7].mColour, "", 7);

@@ -12,64 +12,66 @@ namespace Veze::Content
 
 enum class Paint
 {
-    Orb,       // glossy ball; param 1 adds a glow
-    Peg,       // round peg; param: 0 plain, 1 lit, 2 colour-blind plain, 3 colour-blind lit
-    Brick,     // curved-brick texture; param 1 lit; +2 colour-blind mark
-    Glow,      // soft radial glow
-    Pulse,     // expanding ring, one cel per step
-    Star,      // five-pointed star; param points
-    Sparkle,   // four-pointed twinkle, one cel per step
-    Button,    // rounded button with rows faces stacked vertically (the last face pressed)
-    Box,       // 3 x 3 stretch box: rounded frame with a fill
-    Panel,     // interface panel piece in the colour
-    Label,     // words on a ribbon
-    TextGrid,  // words from the label list ("|" separated), one cel each, unlit / lit columns
-    Badge,     // round medal with a letter or number
-    Scene,     // backdrop: sky, hills, sun or moon; param 1 night
-    Creature,  // a character; param = character index, cols = turning poses
-    Particle,  // soft dot fading through its cels
-    Meter,     // tube for a meter
-    Disc,      // plain white disc
-    GuideRect, // aiming line texture, solid down its middle column
-    Arrow,     // arrow head(s), one cel each
-    Bubble,    // speech bubble
-    Trophy,    // cup on a stand
-    Bolt,      // lightning bolt cels
-    Smoke,     // puffs growing and fading, one cel per step
-    Flame,     // flame tongues, one cel per step
-    Thumbs,    // grid of level thumbnails
-    Icons,     // grid of help icons
-    Letters,   // letters of the label, one cel each
-    Ray,       // long soft beam
-    Ghost,     // friendly ghost
-    Hat,       // magician's hat
-    Flower,    // five-petal flower
-    YinYang,   // yin-yang disc
-    Bumper,    // round bumper
-    Catcher,   // bucket
-    Claw,      // claw; param 1 mirrored
-    Rocket,    // rocket
-    Lock,      // padlock
-    Coin,      // coin face; param 1 tails
-    Wheel,     // spinner wheel
-    Logo,      // the game's title on a plaque
-    Frame,     // picture frame corner or edge; param selects
-    Mask,      // speech-bubble piece of the second edition; param selects
-    Plate,     // framed dialog plate: heading and words from the label ("|" separated), a star
-               // emblem and an empty trough along the bottom where the game draws a bar
-    Interface, // a piece of the board's interface or a check box; param selects (InterfaceArt.h)
-    Diploma,   // the new player's certificate
-    SlideTray, // a volume slider's plate: its label's place and the groove of its bar
-    SlideBar,  // a volume slider's bar, a tube across the middle of its height
-    Edition,   // the edition chooser's picture button, faces stacked; param 1 the second edition
-    Placed,    // a character (param) inside the part of its picture a screen shows
-    Room,      // the first edition's trophy room: walls, nails and shelves for its awards
-    StarBadge, // a stage badge with param stars, the same when mirrored
-    LevelMap,  // level thumbnails from the level designs: rows stages from param, label "II" for
-               // the second edition
-    ThumbRing, // the ring round the details panel's picture, clear inside
-    ThumbTrim, // the outside of one rounded corner of that picture; param 0 to 3: TL, TR, BL, BR
-    ArrowBar,  // a stretchable button, faces stacked, its arrow in the end cap; param 1 points right
+    Orb,           // glossy ball; param 1 adds a glow
+    Peg,           // round peg; param: 0 plain, 1 lit, 2 colour-blind plain, 3 colour-blind lit
+    Brick,         // curved-brick texture; param 1 lit; +2 colour-blind mark
+    Glow,          // soft radial glow
+    Pulse,         // expanding ring, one cel per step
+    Star,          // five-pointed star; param points
+    Sparkle,       // four-pointed twinkle, one cel per step
+    Button,        // rounded button with rows faces stacked vertically (the last face pressed)
+    Box,           // 3 x 3 stretch box: rounded frame with a fill
+    Panel,         // interface panel piece in the colour
+    Label,         // words on a ribbon
+    TextGrid,      // words from the label list ("|" separated), one cel each, unlit / lit columns
+    Badge,         // round medal with a letter or number
+    Scene,         // backdrop: sky, hills, sun or moon; param 1 night
+    Creature,      // a character; param = character index, cols = turning poses
+    Particle,      // soft dot fading through its cels
+    Meter,         // tube for a meter
+    Disc,          // plain white disc
+    GuideRect,     // aiming line texture, solid down its middle column
+    Arrow,         // arrow head(s), one cel each
+    Bubble,        // speech bubble
+    Trophy,        // cup on a stand
+    Bolt,          // lightning bolt cels
+    Smoke,         // puffs growing and fading, one cel per step
+    Flame,         // flame tongues, one cel per step
+    Thumbs,        // grid of level thumbnails
+    Icons,         // grid of help icons
+    Letters,       // letters of the label, one cel each
+    Ray,           // long soft beam
+    Ghost,         // friendly ghost
+    Hat,           // magician's hat
+    Flower,        // five-petal flower
+    YinYang,       // yin-yang disc
+    Bumper,        // round bumper
+    Catcher,       // bucket
+    Claw,          // claw; param 1 mirrored
+    Rocket,        // rocket
+    Lock,          // padlock
+    Coin,          // coin face; param 1 tails
+    Wheel,         // spinner wheel
+    Logo,          // the game's title on a plaque
+    Frame,         // picture frame corner or edge; param selects
+    Mask,          // speech-bubble piece of the second edition; param selects
+    Plate,         // framed dialog plate: heading and words from the label ("|" separated), a star
+                   // emblem and an empty trough along the bottom where the game draws a bar
+    Interface,     // a piece of the board's interface or a check box; param selects (InterfaceArt.h)
+    Diploma,       // the new player's certificate
+    SlideTray,     // a volume slider's plate: its label's place and the groove of its bar
+    SlideBar,      // a volume slider's bar, a tube across the middle of its height
+    Edition,       // the edition chooser's picture button, faces stacked; param 1 the second edition
+    Placed,        // a character (param) inside the part of its picture a screen shows
+    Room,          // the first edition's trophy room: walls, nails and shelves for its awards
+    TableFront,    // the front edge of the progress room's table, clear above it
+    SpotlightMask, // the progress page's spotlight: opaque round a clear middle
+    StarBadge,     // a stage badge with param stars, the same when mirrored
+    LevelMap,      // level thumbnails from the level designs: rows stages from param, label "II" for
+                   // the second edition
+    ThumbRing,     // the ring round the details panel's picture, clear inside
+    ThumbTrim,     // the outside of one rounded corner of that picture; param 0 to 3: TL, TR, BL, BR
+    ArrowBar,      // a stretchable button, faces stacked, its arrow in the end cap; param 1 points right
 };
 
 struct ImageSpec

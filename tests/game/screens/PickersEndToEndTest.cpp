@@ -3,20 +3,22 @@
 // level picker, a tapped thumbnail turns over into the details panel (read back in pixels) and
 // "PLAY" asks for a board on that level; the challenge picker does the same for a one-level
 // challenge, and a "pick" challenge leads through the level picker in its challenge mode.
+#include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/kit/GameButton.h"
-#include "game/kit/LayoutConstants.h"
-#include "game/kit/ZozuvaButton.h"
-#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/data/CatalogueBundle.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/GameButton.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/LevelDetailsDialog.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/LoadingScreen.h"
@@ -30,8 +32,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include "tests/support/SourceRoot.h"
+#include <cstdlib>
 
 namespace Veze
 {
@@ -182,6 +184,19 @@ TEST_F(PickersEndToEndTest, QuickPlayFromTheMenuToALevel)
     EXPECT_FALSE(panel.IsAnimating());
     EXPECT_TRUE(PanelShown(game, panel));
     EXPECT_TRUE(panel.mPlayButton->mVisible);
+    // The panel's picture is a thumbnail at full size: room for a challenge's three level
+    // pictures without overlap, the ace score under it above the buttons, the top five beside it
+    // inside the frame.
+    const TRect<int>& shown = panel.mPictureRect;
+    EXPECT_GE(shown.mWidth, 2 * TROPHY_DETAILS_W + 6);
+    EXPECT_GE(shown.mHeight, 2 * TROPHY_DETAILS_H + 6);
+    Font* ace = FONT_OVERLOAD12OUTLINE;
+    ASSERT_NE(ace, nullptr);
+    EXPECT_LT(shown.mY + shown.mHeight + ace->GetLineSpacing() + ace->GetMaxCharHeight() + ace->GetDescent(),
+              panel.mPlayButton->mY);
+    EXPECT_LE(panel.mContentRect.mX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X +
+                  LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X,
+              panel.mFrameRect.mX + panel.mFrameRect.mWidth - 20);
     // The big picture is one render target on Mesa, 16-bit where it can be rendered into.
     MemoryImage* picture = picker->mThumbnails->mSelectedPicture;
     ASSERT_NE(picture, nullptr);

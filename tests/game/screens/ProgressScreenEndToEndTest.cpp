@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include "tests/support/SourceRoot.h"
+#include <cstdlib>
 
 namespace Veze
 {
@@ -106,6 +106,19 @@ TEST_F(ProgressScreenEndToEndTest, TheSecondEditionsTrophiesRevealANewPortraitAn
     const int character = GetCharacterForStage(1, 1);
     Image* portrait = GetImageById(IMAGE_TR_VOVOZE_PORTRAIT_01_ID + character);
     ASSERT_NE(portrait, nullptr) << "the page's pictures are bound";
+    // Each trophy's picture is the size the page gives it (its glow's hit box, its particles).
+    for (int t = 0; t < ProgressScreen::kTrophies; ++t)
+    {
+        Image* image = GetImageById(PlayerInfo::TrophyToImage(static_cast<ETrophy>(t), false));
+        ASSERT_NE(image, nullptr);
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        ProgressScreen::GetTrophyDrawLoc(t, x, y, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(image->GetWidth(), w) << "trophy " << t;
+        EXPECT_EQ(image->GetHeight(), h) << "trophy " << t;
+    }
     const int px = PROGRESS_PORTRAIT_PELKO_X;
     const int py = PROGRESS_PORTRAIT_PELKO_Y;
     ASSERT_EQ(character, 1);

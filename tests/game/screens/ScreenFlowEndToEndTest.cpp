@@ -185,6 +185,20 @@ TEST_F(ScreenFlowEndToEndTest, PagesKeepTheGroupsTheyShareAndLoadThemOnce)
     EXPECT_FALSE(Loaded(game, "Game"));
     app.UnloadGameResources();
     EXPECT_TRUE(Loaded(game, "CharInGame"));
+
+    // A board that cannot start (a damaged saved game) gives way to a new menu at once, while
+    // the old menu is still sliding off: the old one leaves the new one its pictures.
+    app.ShowMainMenu();
+    game.Ticks(10);
+    Widget* oldMenu = app.mMainMenu;
+    app.ShowBoard(true, false, false, true);
+    app.ShowMainMenu();
+    ASSERT_NE(app.mMainMenu, oldMenu);
+    game.Ticks(15);
+    EXPECT_TRUE(Loaded(game, "MainMenuCommon"));
+    EXPECT_TRUE(Loaded(game, app.mVovozeSkin ? "MainMenuVovoze" : "MainMenuGorvel"));
+    EXPECT_NE(IMAGE_MAINMENUCOMMON, nullptr) << "bound";
+    EXPECT_NE(app.mVovozeSkin ? IMAGE_MAINMENUVOVOZE : IMAGE_MAINMENU, nullptr) << "bound";
 }
 
 TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndReleasesThemWhenLeft)
@@ -197,13 +211,15 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
     std::string picture;
     for (const ResourceGroupInfo& group : gResourceGroups)
     {
-        const bool read = std::strcmp(group.mName, "CharSelect") == 0 || std::strcmp(group.mName, "CharInGame") == 0 ||
+        const bool read = std::strcmp(group.mName, "CharSelect") == 0 ||
+                          std::strcmp(group.mName, "CharInGame") == 0 ||
                           std::strcmp(group.mName, "Game") == 0;
         if (!read)
             continue;
         members += static_cast<int>(group.mMembers.size());
         for (const ResourceGroupMember& member : group.mMembers)
-            if (picture.empty() && member.mKind == ResourceKind::Atlas && std::strcmp(group.mName, "Game") != 0)
+            if (picture.empty() && member.mKind == ResourceKind::Atlas &&
+                std::strcmp(group.mName, "Game") != 0)
                 picture = GetStringIdById(member.mId);
     }
     ASSERT_FALSE(picture.empty());

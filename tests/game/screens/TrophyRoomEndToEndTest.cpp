@@ -28,9 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SourceRoot.h"
 #include <cstdlib>
 #include <vector>
-#include "tests/support/SourceRoot.h"
 
 namespace Veze
 {
@@ -129,6 +129,21 @@ TEST_F(TrophyRoomEndToEndTest, TheRoomRevealsNewAwardsAndBackReturnsToTheMenu)
     // Award 1 stands at its place once its fade is through; award 2 is still hidden then.
     Image* badge = GetImageById(IMAGE_TR_BADGE01_ID);
     ASSERT_NE(badge, nullptr) << "the room's pictures are bound";
+    // Every award, and its mirrored copy, hangs clear of every other one.
+    std::vector<std::pair<int, TRect<int>>> places;
+    for (int i = 0; i <= TrophyRoom::kAcedAward; ++i)
+    {
+        const TrophyRoom::Award award = TrophyRoom::GetAward(i);
+        ASSERT_NE(award.mImage, nullptr) << "award " << i;
+        const int w = award.mImage->GetWidth(), h = award.mImage->GetHeight();
+        places.emplace_back(i, TRect<int>(award.mX, award.mY, w, h));
+        if (award.mXFlip >= 0)
+            places.emplace_back(i, TRect<int>(award.mXFlip, award.mY, w, h));
+    }
+    for (size_t a = 0; a < places.size(); ++a)
+        for (size_t b = a + 1; b < places.size(); ++b)
+            EXPECT_FALSE(places[a].second.Intersects(places[b].second))
+                << "awards " << places[a].first << " and " << places[b].first;
     // A grid of points over award 1's place.
     auto sample = [&]
     {

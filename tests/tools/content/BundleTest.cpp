@@ -333,10 +333,11 @@ TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
     const int cw = thumbs->GetCelWidth(), ch = thumbs->GetCelHeight();
     auto cel = [&](const char* sheet, int col, int row)
     {
+        const Veze::Test::PicturePixels picture(Manager(), sheet);
         std::vector<uint32_t> pixels;
         for (int y = 0; y < ch; y += 2)
             for (int x = 0; x < cw; x += 2)
-                pixels.push_back(PixelOf(Manager(), sheet, col * cw + x, row * ch + y));
+                pixels.push_back(picture.At(col * cw + x, row * ch + y));
         return pixels;
     };
     const std::vector<uint32_t> first = cel("IMAGE_LS_THUMBNAILS_GORVEL", 0, 0);
@@ -411,6 +412,20 @@ TEST_F(LoadedBundle, TheDetailsPanelsRingAndCornersOnlyEdgeItsPicture)
         EXPECT_GT(PixelOf(Manager(), c.mId, c.mOuterX * last, c.mOuterY * last) >> 24, 0u);
         EXPECT_EQ(PixelOf(Manager(), c.mId, (1 - c.mOuterX) * last, (1 - c.mOuterY) * last) >> 24, 0u);
     }
+}
+
+TEST_F(LoadedBundle, TheSpotlightJoinsTheDarknessRoundItAndIsClearInTheMiddle)
+{
+    LoadAll();
+    // The progress page tints the mask with the darkness it fills round it: opaque at the edges,
+    // so no lighter square shows round the light.
+    const Image* light = ImageOf(IMAGE_TR_VOVOZE_SPOTLIGHT_ID);
+    ASSERT_NE(light, nullptr);
+    const int w = light->mWidth, h = light->mHeight;
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{w / 2, 0}, std::pair{w - 1, h / 2}, std::pair{w - 1, h - 1}})
+        EXPECT_EQ(PixelOf(Manager(), "IMAGE_TR_VOVOZE_SPOTLIGHT", x, y) >> 24, 255u) << x << "," << y;
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_TR_VOVOZE_SPOTLIGHT", w / 2, h / 2) >> 24, 0u);
 }
 
 TEST_F(LoadedBundle, CharacterPortraitsStandInsideTheFrameWhereverTheyAreDrawn)

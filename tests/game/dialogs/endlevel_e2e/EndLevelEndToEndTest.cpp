@@ -12,6 +12,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
 #include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/SlotMachineDialog.h"
@@ -237,13 +238,31 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         bool mBeaten;
         int mAdventureWins;
         bool mDuel = false;
+        // The second player: the computer's character or a friend at the same screen.
+        const char* mOpponent = "";
+        TrophyInfo* mChallenge = nullptr;
     };
+    // A challenge of three levels and three lives with a score to reach.
+    TrophyInfo challenge;
+    challenge.mLevels = {"first", "first", "first"};
+    challenge.mLives = 3;
+    challenge.mScoreReq = 1500000;
+    challenge.mSmallDesc = L"Score 1,500,000 points";
+    mBoard->mChallengeTriesLeft = 2;
+    mBoard->mChallengeLevel = 1;
     const Case cases[] = {
         {"master stage", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 0},
         {"adventure won", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 1},
         {"adventure lost", GAMEMODE_ADVENTURE, END_MODE_TRY_AGAIN, false, 1},
         {"quick play", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, 1},
-        {"duel", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true},
+        {"duel against the computer", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true, "Pelko"},
+        {"duel against a friend", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true, "Player2"},
+        {"challenge lost", GAMEMODE_CHALLENGE, END_MODE_TRY_AGAIN, false, 1, false, "", &challenge},
+        {"challenge level lost", GAMEMODE_CHALLENGE, END_MODE_CONTINUE_CHALLENGE, false, 1, false, "",
+         &challenge},
+        {"challenge level done", GAMEMODE_CHALLENGE, END_MODE_LEVEL_DONE, true, 1, false, "", &challenge},
+        {"challenge level passed", GAMEMODE_CHALLENGE, END_MODE_LEVEL_PASSED, true, 1, false, "", &challenge},
+        {"challenge won", GAMEMODE_CHALLENGE, END_MODE_CHALLENGE_WON, true, 1, false, "", &challenge},
     };
     EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
     for (const Case& c : cases)
@@ -255,6 +274,9 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         app.mCurPlayer->SetmLastStageStage(0);
         logic.mDuel = c.mDuel;
         logic.mScore[1] = c.mDuel ? 123456 : 0;
+        logic.mPlayerName[0] = "Ann";
+        logic.mPlayerName[1] = c.mOpponent;
+        mBoard->mTrophy = c.mChallenge;
         if (c.mBeaten)
             logic.mGoalPegs.clear();
         mBoard->InitEndLevelDialog(c.mMode, false);
@@ -276,6 +298,7 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
             EXPECT_LE(button->mX + button->mWidth, dialog.mX + dialog.mWidth);
         }
     }
+    mBoard->mTrophy = nullptr;
 }
 
 // The dialogs that open over the board, with the bundle's fonts and pictures, pass the screen

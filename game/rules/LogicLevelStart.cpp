@@ -17,6 +17,8 @@
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
+#include <algorithm>
+
 namespace Veze
 {
 
@@ -94,7 +96,12 @@ void LogicMgr::DoDuelRulesDialog()
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();
-    dialog->mContentInsets.mBottom -= DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
+    // The button goes lower by the tutorial's offset, but stays on the striped fill, a little above
+    // its bottom: the frame drawn round the fill is never crossed.
+    constexpr int kButtonGap = 8;
+    const int lowest = DIALOG_FILL_MARGIN_BOTTOM + kButtonGap - dialog->mBackgroundInsets.mBottom;
+    dialog->mContentInsets.mBottom =
+        std::max(lowest, dialog->mContentInsets.mBottom - DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y);
     // The dialog's heading already names the rules: the text starts with the first rule, not a
     // second "Duel Rules" under the heading.
     const std::string lines =

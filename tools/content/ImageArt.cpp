@@ -830,7 +830,12 @@ void PaintIcons(cairo_t* cr, const ImageSpec& s, const Cel& c)
         Text(cr, line, c.Cx(), c.y + c.h * 0.86, c.h * 0.13, RgbOf(0xF5B841), true, 1.5, c.w * 0.9);
         return;
     }
-    // Help icon sheet: one glyph-like emblem per cel.
+    // Help icon sheet: one glyph-like emblem per cel; the page about pegs shows the pegs.
+    if (s.mCols > 1 && c.index % s.mCols == 1)
+    {
+        PaintPegsHelpIcon(cr, c.index / s.mCols, c.x, c.y, c.w, c.h);
+        return;
+    }
     static const uint32_t kColours[6] = {0x3FA9F5, 0xFF8A2A, 0xB45CE6, 0x5FD34B, 0xF5B841, 0xFF6F59};
     const Rgb base = RgbOf(kColours[c.index % 6]);
     switch (c.index % 4)

@@ -265,7 +265,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_TR_VOVOZE_SPOTLIGHT", 256, 256, 1, 1, Paint::SpotlightMask, kWhite);
 
     // Localised sheets.
-    t.Add("IMAGE_16_VS", 96, 64, 1, 1, Paint::Label, kCoral, "VS");
+    // Drawn at its corner (336, 107) of the character dialog: as large as the place between the
+    // duel's two portraits, with the ribbon in its middle.
+    t.Add("IMAGE_16_VS", 352, 146, 1, 1, Paint::Interface, kCoral, "VS", kVersusBanner);
     t.Add("IMAGE_BLUERIBBON", 64, 96, 1, 1, Paint::Badge, kSky, "1", 1);
     t.Add("IMAGE_DLG_ACEDRIBBON", 64, 96, 1, 1, Paint::Badge, kGold, "A", 1);
     t.Add("IMAGE_DLG_TROPHY_ACED", kAcedSize, kAcedSize, 1, 1, Paint::Trophy, kGold);

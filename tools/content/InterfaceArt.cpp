@@ -288,6 +288,46 @@ void WheelRidges(cairo_t* cr, double x, double y, double w, double h, const Rgb&
     cairo_pattern_destroy(p);
 }
 
+// Fills the current path with a gradient from top at y0 down to bottom at y1, then outlines it.
+void OutlinedFill(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, const Rgb& line,
+                  double lineWidth)
+{
+    cairo_path_t* path = cairo_copy_path(cr);
+    FillVertical(cr, y0, y1, top, bottom);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    SetRgb(cr, line);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+}
+
+// A ribbon with notched ends and its word, centred on (cx, cy).
+void VersusBanner(cairo_t* cr, double cx, double cy, double w, double h, const std::string& word,
+                  const Rgb& base)
+{
+    const double x = cx - w / 2;
+    const double y = cy - h / 2;
+    const double notch = h * 0.3;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + w, y);
+    cairo_line_to(cr, x + w - notch, cy);
+    cairo_line_to(cr, x + w, y + h);
+    cairo_line_to(cr, x, y + h);
+    cairo_line_to(cr, x + notch, cy);
+    cairo_close_path(cr);
+    OutlinedFill(cr, y, y + h, Lighter(base, 0.3), Darker(base, 0.3), Darker(base, 0.6), 2);
+
+    Text(cr, word, cx, cy, h * 0.5, Rgb{1, 1, 1}, true, std::max(1.0, h * 0.05), w * 0.7);
+}
+
+// A rectangular peg: a rounded bar lit from above.
+void Brick(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& base)
+{
+    RoundedRect(cr, cx - w / 2, cy - h / 2, w, h, h * 0.3);
+    OutlinedFill(cr, cy - h / 2, cy + h / 2, Lighter(base, 0.45), Darker(base, 0.35), Darker(base, 0.55),
+                 1.2);
+}
+
 } // namespace
 
 LightPlace FeverLightPlace(int i)
@@ -302,6 +342,22 @@ LightPlace FeverLightPlace(int i)
         y += j == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
     }
     return place;
+}
+
+void PaintPegsHelpIcon(cairo_t* cr, int row, double x, double y, double w, double h)
+{
+    static const uint32_t kColours[4] = {0x3FA9F5, 0xFF8A2A, 0xB45CE6, 0x5FD34B};
+    const Rgb base = RgbOf(kColours[std::clamp(row, 0, 3)]);
+    const double cy = y + h / 2;
+    const double r = std::min(w, h) * 0.17;
+    if (row < 2)
+    {
+        // Both shapes side by side: a round peg on the left, a rectangular one on the right.
+        Orb(cr, x + w * 0.25, cy, r, base);
+        Brick(cr, x + w * 0.72, cy, w * 0.38, h * 0.2, base);
+        return;
+    }
+    Orb(cr, x + w / 2, cy, r * 1.3, base);
 }
 
 void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, double w, double h, int index,
@@ -354,6 +410,9 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
         break;
     case kWheelRidges:
         WheelRidges(cr, x, y, w, h, base);
+        break;
+    case kVersusBanner:
+        VersusBanner(cr, x + w / 2, y + h / 2, 112, 64, s.mLabel, base);
         break;
     default:
         break;

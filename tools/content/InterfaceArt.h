@@ -29,6 +29,8 @@ enum InterfacePiece
     kToggleBox,       // button-like box faces: off, off over, on
     kPlankGlow,       // a long soft glow behind a plank
     kWheelRidges,     // the dial's ridged wheel, repeating seamlessly from top to bottom
+    kVersusBanner,    // the VS ribbon, centred in a picture as large as the place between the
+                      // duel's two portraits (the character dialog draws it at a fixed corner)
 };
 
 // Paints cel INDEX of COUNT of the spec into the rectangle (x, y, w, h).
@@ -43,5 +45,9 @@ struct LightPlace
     int mHeight;
 };
 LightPlace FeverLightPlace(int i);
+
+// Row ROW of the help page about pegs, into the cel (x, y, w, h): round and rectangular blue pegs,
+// the orange pegs in both shapes, the purple zid and the green zid.
+void PaintPegsHelpIcon(cairo_t* cr, int row, double x, double y, double w, double h);
 
 } // namespace Veze::Content

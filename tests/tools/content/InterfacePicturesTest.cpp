@@ -2,7 +2,8 @@
 // the play field and leave it clear in every skin, and so do the fever's and the free ball's
 // glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
-// box's tick stays in its own square however long the box is drawn.
+// box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
+// between the two portraits; the help page about pegs shows both shapes of peg.
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 
@@ -77,6 +78,26 @@ class InterfacePictures : public LoadedBundle
 protected:
     void SetUp() override { LoadAll(); }
     Image* Named(const std::string& id) { return GetImageById(GetIdByStringId(id.c_str())); }
+    // The box round the pixels of the rectangle (x, y, w, h) of a picture more opaque than half.
+    struct Box
+    {
+        int mLeft, mTop, mRight, mBottom, mCount;
+        int Width() const { return mRight - mLeft + 1; }
+        int Height() const { return mBottom - mTop + 1; }
+        double Filled() const { return double(mCount) / (Width() * Height()); }
+    };
+    static Box OpaqueBox(const PicturePixels& pixels, int x, int y, int w, int h)
+    {
+        Box box{x + w, y + h, -1, -1, 0};
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                if (pixels.Alpha(i, j) > 128)
+                {
+                    box = {std::min(box.mLeft, i), std::min(box.mTop, j), std::max(box.mRight, i),
+                           std::max(box.mBottom, j), box.mCount + 1};
+                }
+        return box;
+    }
     void Place(Coverage& coverage, const std::string& id, int x, int y, int cel = 0)
     {
         Image* image = Named(id);
@@ -273,6 +294,48 @@ TEST_F(InterfacePictures, TheTickStaysInTheCheckBoxsOwnSquare)
             EXPECT_GT(differing, 40);
         }
     }
+}
+
+// The character dialog draws the VS picture at a fixed corner in a duel: the ribbon in it stands
+// midway between the two portraits (drawn mirrored about the dialog's middle) and level with them.
+TEST_F(InterfacePictures, TheVersusRibbonStandsBetweenTheDuelPortraits)
+{
+    const Image* vs = Named("IMAGE_16_VS");
+    ASSERT_NE(vs, nullptr);
+    const Box ribbon = OpaqueBox(PicturePixels(Manager(), "IMAGE_16_VS"), 0, 0, vs->mWidth, vs->mHeight);
+    ASSERT_GT(ribbon.mCount, 0);
+    EXPECT_NEAR(CHAR_DIALOG_CHAR_SEL_VS_X + (ribbon.mLeft + ribbon.mRight + 1) / 2.0, SCREEN_WIDTH / 2.0, 2);
+    const double ribbonMiddle = CHAR_DIALOG_CHAR_SEL_VS_Y + (ribbon.mTop + ribbon.mBottom + 1) / 2.0;
+    for (int id = 0; id < 11; ++id)
+    {
+        const std::string name = GetStringIdById(static_cast<int>(IMAGE_CHARSEL_01_DROSK_LARGE_ID) + id);
+        SCOPED_TRACE(name);
+        const Image* portrait = Named(name);
+        ASSERT_NE(portrait, nullptr);
+        const Box body = OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
+        EXPECT_GT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mTop);
+        EXPECT_LT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mBottom);
+    }
+}
+
+// The help page about pegs says that pegs are round and rectangular: its first picture shows a
+// round peg (its box is clear at the corners) beside a rectangular one (its box is filled).
+TEST_F(InterfacePictures, ThePegsHelpPageShowsARoundAndARectangularPeg)
+{
+    const Image* icons = Named("IMAGE_HELP_ICONS");
+    ASSERT_NE(icons, nullptr);
+    const PicturePixels pixels(Manager(), "IMAGE_HELP_ICONS");
+    // The pages' pictures stand in columns, one a page; the pegs are the second page.
+    const int w = icons->GetCelWidth();
+    const int h = icons->GetCelHeight();
+    const Box round = OpaqueBox(pixels, w, 0, w / 2, h);
+    const Box rectangular = OpaqueBox(pixels, w + w / 2, 0, w / 2, h);
+    ASSERT_GT(round.mCount, 0);
+    ASSERT_GT(rectangular.mCount, 0);
+    EXPECT_NEAR(round.Width(), round.Height(), 2);
+    EXPECT_LT(round.Filled(), 0.85);
+    EXPECT_GT(rectangular.Width(), rectangular.Height() * 3 / 2);
+    EXPECT_GT(rectangular.Filled(), 0.9);
 }
 
 } // namespace

@@ -41,6 +41,14 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // The pictures bound here go with this suite's application; the next suite binds its own.
+        if (sLoaded)
+        {
+            for (const ResourceGroupInfo& group : gResourceGroups)
+                UnbindResourcesByName(group.mName);
+            DeleteAtlasSubImages();
+        }
+        sLoaded = false;
         sApp.reset();
         sPrefs.reset();
         GetHostServices().mBundleDir = sSavedBundle;

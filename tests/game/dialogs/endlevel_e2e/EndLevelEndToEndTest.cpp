@@ -12,8 +12,11 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
 #include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/dialogs/SlotMachineDialog.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -79,7 +82,7 @@ protected:
         mGame->Ticks(1);
         RegisterPhysicsClasses();
         DaraduvovApp& app = mGame->App();
-        for (const char* group : {"Game", "Dialog"})
+        for (const char* group : {"Game", "Dialog", "Fever"})
         {
             EXPECT_TRUE(app.mResourceManager->LoadResources(group)) << group;
             const bool unpacked = std::string(group) == "Dialog" && IMAGE_DLG_RIGHT_ARROW_BUTTON != nullptr;
@@ -235,13 +238,31 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         bool mBeaten;
         int mAdventureWins;
         bool mDuel = false;
+        // The second player: the computer's character or a friend at the same screen.
+        const char* mOpponent = "";
+        TrophyInfo* mChallenge = nullptr;
     };
+    // A challenge of three levels and three lives with a score to reach.
+    TrophyInfo challenge;
+    challenge.mLevels = {"first", "first", "first"};
+    challenge.mLives = 3;
+    challenge.mScoreReq = 1500000;
+    challenge.mSmallDesc = L"Score 1,500,000 points";
+    mBoard->mChallengeTriesLeft = 2;
+    mBoard->mChallengeLevel = 1;
     const Case cases[] = {
         {"master stage", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 0},
         {"adventure won", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, true, 1},
         {"adventure lost", GAMEMODE_ADVENTURE, END_MODE_TRY_AGAIN, false, 1},
         {"quick play", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, 1},
-        {"duel", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true},
+        {"duel against the computer", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true, "Pelko"},
+        {"duel against a friend", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true, "Player2"},
+        {"challenge lost", GAMEMODE_CHALLENGE, END_MODE_TRY_AGAIN, false, 1, false, "", &challenge},
+        {"challenge level lost", GAMEMODE_CHALLENGE, END_MODE_CONTINUE_CHALLENGE, false, 1, false, "",
+         &challenge},
+        {"challenge level done", GAMEMODE_CHALLENGE, END_MODE_LEVEL_DONE, true, 1, false, "", &challenge},
+        {"challenge level passed", GAMEMODE_CHALLENGE, END_MODE_LEVEL_PASSED, true, 1, false, "", &challenge},
+        {"challenge won", GAMEMODE_CHALLENGE, END_MODE_CHALLENGE_WON, true, 1, false, "", &challenge},
     };
     EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
     for (const Case& c : cases)
@@ -253,6 +274,9 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         app.mCurPlayer->SetmLastStageStage(0);
         logic.mDuel = c.mDuel;
         logic.mScore[1] = c.mDuel ? 123456 : 0;
+        logic.mPlayerName[0] = "Ann";
+        logic.mPlayerName[1] = c.mOpponent;
+        mBoard->mTrophy = c.mChallenge;
         if (c.mBeaten)
             logic.mGoalPegs.clear();
         mBoard->InitEndLevelDialog(c.mMode, false);
@@ -274,11 +298,13 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
             EXPECT_LE(button->mX + button->mWidth, dialog.mX + dialog.mWidth);
         }
     }
+    mBoard->mTrophy = nullptr;
 }
 
 // The dialogs that open over the board, with the bundle's fonts and pictures, pass the screen
 // tour's layout checks: every widget on the screen and inside what holds it, captions that fit
-// their buttons, no two pressable buttons over each other.
+// their buttons, no two pressable buttons over each other; and a dialog's own buttons stand inside
+// its frame.
 TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
 {
     ASSERT_TRUE(StartGame()) << "no headless display";
@@ -292,37 +318,82 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
     app.mWidgetManager->AddWidget(mBoard.get());
     ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
     LogicMgr& logic = *mBoard->mLogicMgr;
+    auto dialog = [&](int id)
+    {
+        return [&app, id]() -> Widget* { return app.GetDialog(id); };
+    };
+    auto killDialog = [&](int id)
+    {
+        return [&app, id, this]
+        {
+            app.KillDialog(id);
+            mBoard->mDialogUp = false;
+        };
+    };
+    auto duel = [&](bool on)
+    {
+        logic.mDuel = on;
+        mBoard->mGameMode = on ? GAMEMODE_DUEL : GAMEMODE_ADVENTURE;
+    };
     struct Case
     {
         const char* mName;
         std::function<void()> mOpen;
-        int mDialogId;
+        std::function<Widget*()> mShown;
+        std::function<void()> mClose;
+        // Long enough to come to rest; the wheel is pictured before it stops.
+        int mTicks = 200;
     };
     const Case cases[] = {
         {"character selection",
          [&]
          {
-             logic.mDuel = false;
+             duel(false);
              mBoard->mGameMode = GAMEMODE_QUICKPLAY;
              mBoard->DoCharacterDialog(false);
          },
-         CharacterDialog::kDialogId},
+         dialog(CharacterDialog::kDialogId), killDialog(CharacterDialog::kDialogId)},
         {"select opponent",
          [&]
          {
-             logic.mDuel = true;
-             mBoard->mGameMode = GAMEMODE_DUEL;
+             duel(true);
              mBoard->DoCharacterDialog(false);
          },
-         CharacterDialog::kDialogId},
+         dialog(CharacterDialog::kDialogId), killDialog(CharacterDialog::kDialogId)},
         {"stage dialog",
          [&]
          {
-             logic.mDuel = false;
-             mBoard->mGameMode = GAMEMODE_ADVENTURE;
+             duel(false);
              mBoard->DoStageDialog(false);
          },
-         kStageDialogId},
+         dialog(kStageDialogId), killDialog(kStageDialogId)},
+        {"duel rules",
+         [&]
+         {
+             // A new player's first duel: the level starts and the rules come first.
+             app.mGameMode = GAMEMODE_DUEL;
+             app.mCurPlayer->mNeedShowDuelRules = true;
+             mBoard->Reset();
+             ASSERT_TRUE(logic.mDuel);
+             ASSERT_TRUE(mGame->RunUntil([&] { return app.GetDialog(DialogId::kGameTip) != nullptr; }, 3000));
+         },
+         dialog(DialogId::kGameTip), killDialog(DialogId::kGameTip)},
+        {"Lucky Spin",
+         [&]
+         {
+             duel(false);
+             mBoard->DoSlotMachineDialog(nullptr, nullptr);
+         },
+         [&]() -> Widget*
+         { return mBoard->IsSlotMachineDialogShown() ? mBoard->mSlotMachineDialog : nullptr; },
+         [&] { mBoard->RemoveSlotMachineDialog(); }, 60},
+        {"help pages",
+         [&]
+         {
+             duel(false);
+             app.ShowHelpScreen(false, false);
+         },
+         [&] { return app.mHelpScreen; }, [&] { app.EndHelpScreen(); }},
     };
     // The loading screen this start left under the board does not take part.
     if (app.mLoadingScreen != nullptr)
@@ -332,14 +403,27 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
     {
         SCOPED_TRACE(c.mName);
         c.mOpen();
-        mGame->Ticks(200);
-        ASSERT_NE(app.GetDialog(c.mDialogId), nullptr);
+        mGame->Ticks(c.mTicks);
+        Widget* shown = c.mShown();
+        ASSERT_NE(shown, nullptr);
         for (const ScreenFault& fault : checker.Check(c.mName, mGame->Shell()))
             if (fault.mCheck != "not-drawn" && fault.mCheck != "no-way-on" && fault.mCheck != "sound" &&
                 fault.mCheck != "text")
                 ADD_FAILURE() << fault.mWidget << ": " << fault.mCheck << ": " << fault.mWhat;
-        app.KillDialog(c.mDialogId);
-        mBoard->mDialogUp = false;
+        // The frame is drawn round the dialog's striped fill; its buttons stand on that fill.
+        if (auto* box = dynamic_cast<Dialog*>(shown))
+        {
+            for (const DialogButton* button : {box->mYesButton.get(), box->mNoButton.get()})
+            {
+                if (button == nullptr || !button->mVisible || button->mWidgetManager == nullptr)
+                    continue;
+                EXPECT_GE(button->mX, box->mX + DIALOG_FILL_MARGIN_LEFT);
+                EXPECT_LE(button->mX + button->mWidth, box->mX + box->mWidth - DIALOG_FILL_MARGIN_RIGHT);
+                EXPECT_LE(button->mY + button->mHeight, box->mY + box->mHeight - DIALOG_FILL_MARGIN_BOTTOM)
+                    << "a button across the frame's bottom edge";
+            }
+        }
+        c.mClose();
         mGame->Ticks(2);
     }
 }

@@ -608,16 +608,20 @@ ScriptedRun::~ScriptedRun()
     mShell.mDrawFrames = true;
 }
 
+void ScriptedRun::DrawFrameOnce()
+{
+    if (mShell.mDrawFrames || mDrawnFrame == mShell.mFrameCount)
+        return;
+    // Drawn twice: some drawing goes on from what the frame before left (a button without label
+    // colours of its own takes the button font as the last button drawn left it).
+    RedrawFrame(mShell);
+    RedrawFrame(mShell);
+    mDrawnFrame = mShell.mFrameCount;
+}
+
 void ScriptedRun::WritePicture(const std::string& path)
 {
-    if (!mShell.mDrawFrames && mDrawnFrame != mShell.mFrameCount)
-    {
-        // Drawn twice: some drawing goes on from what the frame before left (a button without
-        // label colours of its own takes the button font as the last button drawn left it).
-        RedrawFrame(mShell);
-        RedrawFrame(mShell);
-        mDrawnFrame = mShell.mFrameCount;
-    }
+    DrawFrameOnce();
     if (!WriteFramePicture(mShell, path))
         std::fprintf(stderr, "daraduvov: could not write %s\n", path.c_str());
 }
@@ -853,6 +857,8 @@ void ScriptedRun::CheckScreen(const std::string& name)
         WritePicture(mShotDir + "/" + prefix + name + ".png");
     if (mChecker == nullptr)
         return;
+    // The checks read the frame's pixels: a run without pictures draws it for them.
+    DrawFrameOnce();
     for (const ScreenFault& fault : mChecker->Check(name, mShell))
         std::fprintf(stderr, "daraduvov: check %s: %s: %s: %s\n", fault.mState.c_str(), fault.mWidget.c_str(),
                      fault.mCheck.c_str(), fault.mWhat.c_str());

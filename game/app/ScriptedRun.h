@@ -187,6 +187,8 @@ public:
 private:
     // The numbered picture of a state and, with a checker, its checks.
     void CheckScreen(const std::string& name);
+    // Draws the frame when the run does not draw its frames and has not drawn this one yet.
+    void DrawFrameOnce();
     // Writes the frame as the picture PATH, drawing it first when the run does not draw its frames.
     void WritePicture(const std::string& path);
     // Taps the button; false (the run failed) when there is none of that name.

@@ -3,15 +3,15 @@
 // game is thrown away, and the adventure's step from level to level.
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
 #include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/OptionsDialog.h"
-#include "game/kit/LayoutConstants.h"
-#include "game/kit/ResourceIds.h"
-#include "game/kit/ZozuvaDialog.h"
 #include "game/screens/MainMenu.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Veze
@@ -179,32 +180,7 @@ protected:
 
     static std::vector<Font**> Fonts()
     {
-        return {&FONT_BONK,
-                &FONT_BUTTON,
-                &FONT_CAPTION,
-                &FONT_OVERLOAD10,
-                &FONT_OVERLOAD10OUTLINE,
-                &FONT_OVERLOAD12,
-                &FONT_OVERLOAD12OUTLINE,
-                &FONT_OVERLOAD16,
-                &FONT_OVERLOAD16OUTLINE,
-                &FONT_OVERLOAD16OUTLINE2,
-                &FONT_OVERLOAD24,
-                &FONT_OVERLOAD24GRAD1,
-                &FONT_OVERLOAD24GRAD2,
-                &FONT_OVERLOAD24GRAD_BLUE,
-                &FONT_OVERLOAD24GRAD_ORANGE,
-                &FONT_OVERLOAD24GRAD_PURPLE,
-                &FONT_OVERLOAD24OUTLINE,
-                &FONT_OVERLOADMONO12,
-                &FONT_PLAIN,
-                &FONT_PLAIN2,
-                &FONT_PLAIN2OUTLINE,
-                &FONT_PLAINOUTLINE,
-                &FONT_SCORE_DISP,
-                &FONT_SMALL,
-                &FONT_SMALL_DISP,
-                &FONT_STAGE};
+        return {&FONT_BONK, &FONT_BUTTON, &FONT_CAPTION, &FONT_OVERLOAD10, &FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD12, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16, &FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD16OUTLINE2, &FONT_OVERLOAD24, &FONT_OVERLOAD24GRAD1, &FONT_OVERLOAD24GRAD2, &FONT_OVERLOAD24GRAD_BLUE, &FONT_OVERLOAD24GRAD_ORANGE, &FONT_OVERLOAD24GRAD_PURPLE, &FONT_OVERLOAD24OUTLINE, &FONT_OVERLOADMONO12, &FONT_PLAIN, &FONT_PLAIN2, &FONT_PLAIN2OUTLINE, &FONT_PLAINOUTLINE, &FONT_SCORE_DISP, &FONT_SMALL, &FONT_SMALL_DISP, &FONT_STAGE};
     }
 
     void AddChallenge(int id, const std::wstring& name, std::vector<std::string> levels, int balls)
@@ -230,10 +206,7 @@ protected:
 
     bool SaveExists(GameMode mode, int pack) const { return std::filesystem::exists(SavePath(mode, pack)); }
 
-    ContinueDialog* Question()
-    {
-        return dynamic_cast<ContinueDialog*>(mApp.GetDialog(ContinueDialog::kDialogId));
-    }
+    ContinueDialog* Question() { return dynamic_cast<ContinueDialog*>(mApp.GetDialog(ContinueDialog::kDialogId)); }
 
     // A board on the screen, as the screen flow leaves it.
     LoggingBoard* PutBoard(GameMode mode)
@@ -253,9 +226,8 @@ protected:
 
 TEST_F(LeaveAndReturnTest, TheQuestionSummarisesTheSavedGameOfTheModeBeingStarted)
 {
-    const VezeString gameQuestion =
-        L"Do you want to ^00FF00^continue^oldclr^ the game in progress or start a "
-        L"^00FF00^new game^oldclr^?\n\n";
+    const VezeString gameQuestion = L"Do you want to ^00FF00^continue^oldclr^ the game in progress or start a "
+                                    L"^00FF00^new game^oldclr^?\n\n";
     const VezeString levelQuestion = L"Do you want to ^00FF00^continue^oldclr^ the level in progress or "
                                      L"^00FF00^restart^oldclr^ the level?\n\n";
     SavedHead duel;
@@ -285,8 +257,7 @@ TEST_F(LeaveAndReturnTest, TheQuestionSummarisesTheSavedGameOfTheModeBeingStarte
         {GAMEMODE_ADVENTURE, older, levelQuestion + L"^44DAFB^Score: 12,345\nBalls Left: 7\n\n"},
         {GAMEMODE_CHALLENGE, alpha,
          gameQuestion + L"^44DAFB^Challenge: Alpha\nLevel: 3/3\nBalls Left: 7\nScore: 12,345\n\n"},
-        {GAMEMODE_CHALLENGE, solo,
-         gameQuestion + L"^44DAFB^Challenge: Solo\nBalls Left: 7\nScore: 12,345\n\n"},
+        {GAMEMODE_CHALLENGE, solo, gameQuestion + L"^44DAFB^Challenge: Solo\nBalls Left: 7\nScore: 12,345\n\n"},
         {GAMEMODE_CHALLENGE, few, gameQuestion + L"^44DAFB^Challenge: Few\nLevel: 1/2\nScore: 12,345\n\n"},
     };
     for (const auto& c : cases)
@@ -304,9 +275,8 @@ TEST_F(LeaveAndReturnTest, TheQuestionSummarisesTheSavedGameOfTheModeBeingStarte
         EXPECT_EQ(question->mLines, c.mText);
         EXPECT_EQ(mApp.mBoard, nullptr) << "nothing is resumed before the answer";
         ASSERT_FALSE(mApp.mSkinsAsked.empty()) << "the skin of the board is read while the player answers";
-        EXPECT_EQ(mApp.mSkinsAsked.back(),
-                  std::make_pair(c.mMode == GAMEMODE_CHALLENGE ? c.mHead.mChallengeId : -1,
-                                 c.mHead.mChallengeLevel));
+        EXPECT_EQ(mApp.mSkinsAsked.back(), std::make_pair(c.mMode == GAMEMODE_CHALLENGE ? c.mHead.mChallengeId : -1,
+                                                          c.mHead.mChallengeLevel));
         EXPECT_TRUE(SaveExists(c.mMode, 0));
         if (c.mMode == GAMEMODE_CHALLENGE)
         {
@@ -404,8 +374,7 @@ TEST_F(LeaveAndReturnTest, AnAdventureBeforeItsFirstShotOrWithoutAskingContinues
         EXPECT_EQ(Question(), nullptr);
         ASSERT_NE(mApp.mBoard, nullptr);
         EXPECT_EQ(mApp.mBoard->mState, 1) << "a resumed board";
-        EXPECT_EQ(*mApp.mBoardLog,
-                  (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
+        EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
         EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE, 0)) << "kept until the board writes a newer state";
     }
 }
@@ -438,8 +407,7 @@ TEST_F(LeaveAndReturnTest, TheAnswersDoWhatTheySay)
     mApp.mBoardLog->clear();
     Question()->ButtonDepress(ContinueDialog::kContinueId);
     ASSERT_NE(mApp.mBoard, nullptr);
-    EXPECT_EQ(*mApp.mBoardLog,
-              (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
+    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
     EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
     EXPECT_EQ(mApp.mCurStage, 4);
     EXPECT_EQ(mApp.mCurLevel, 1);
@@ -519,8 +487,8 @@ TEST_F(LeaveAndReturnTest, ASecondEditionAdventureComesBackWhereItWas)
     EXPECT_EQ(mApp.mCurLevel, 3);
     ASSERT_NE(mApp.mBoard, nullptr);
     EXPECT_EQ(mApp.mBoard->mState, 1);
-    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()),
-                                                         "music", "character colours"}));
+    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music",
+                                                          "character colours"}));
     EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE_VOVOZE, 1)) << "a crash now finds it again";
 }
 
@@ -616,8 +584,7 @@ TEST_F(LeaveAndReturnTest, LeavingForTheMenuAsksOnlyWhileAGameWouldBeLost)
         if (question == nullptr)
             continue;
         EXPECT_EQ(question->mHeader, L"Leave Game?");
-        EXPECT_EQ(question->mLines,
-                  L"Your game session will be saved upon leaving.  Do you want to continue?");
+        EXPECT_EQ(question->mLines, L"Your game session will be saved upon leaving.  Do you want to continue?");
         EXPECT_EQ(question->mYesButton->mLabel, L"Leave");
         EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
         mApp.DialogButtonDepress(DaraduvovApp::kConfirmMainMenuDialogId, Dialog::ID_YES);
@@ -729,9 +696,8 @@ TEST_F(LeaveAndReturnTest, ACompletedAdventureStartsAgainOnlyWhenAskedTo)
     Dialog* question = mApp.GetDialog(DaraduvovApp::kConfirmRestartAdventureDialogId);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mHeader, L"Adventure Complete");
-    EXPECT_EQ(question->mLines,
-              L"You've already completed the last level in Adventure. Do you want to start a "
-              L"^00FF00^NEW GAME?^oldclr^");
+    EXPECT_EQ(question->mLines, L"You've already completed the last level in Adventure. Do you want to start a "
+                                L"^00FF00^NEW GAME?^oldclr^");
     EXPECT_EQ(question->mYesButton->mLabel, L"New Game");
     mApp.DialogButtonDepress(DaraduvovApp::kConfirmRestartAdventureDialogId, Dialog::ID_NO);
     EXPECT_EQ(mPlayer->GetmLastStageStage(), 11);
@@ -754,8 +720,8 @@ TEST_F(LeaveAndReturnTest, IncLevelMovesThePositionAndThePlayersProgress)
         bool mStoryDue;
         int mWins;
     } cases[] = {
-        {0, 4, 1, 1, 0, true, 0},  {0, 0, -1, 0, 0, false, 0}, {3, 0, -1, 2, 4, false, 0},
-        {2, 1, 1, 2, 2, false, 0}, {10, 4, 1, 11, 0, true, 1},
+        {0, 4, 1, 1, 0, true, 0},   {0, 0, -1, 0, 0, false, 0}, {3, 0, -1, 2, 4, false, 0},
+        {2, 1, 1, 2, 2, false, 0},  {10, 4, 1, 11, 0, true, 1},
     };
     for (const auto& c : cases)
     {

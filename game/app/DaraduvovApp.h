@@ -8,12 +8,12 @@
 
 #include "framework/data/Buffer.h"
 #include "framework/data/RefCount.h"
-#include "game/kit/DialogIds.h"
-#include "game/kit/VezeApp.h"
-#include "game/kit/WidgetMover.h"
 #include "game/data/GameHost.h"
 #include "game/data/GameMode.h"
 #include "game/data/GameStats.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/VezeApp.h"
+#include "game/kit/WidgetMover.h"
 
 #include <atomic>
 #include <ctime>
@@ -177,7 +177,13 @@ public:
     void PrefetchBoardPictures();
     // Releases what a prefetch read when the player turns back before a page loads it.
     void CancelPrefetch();
-    // Releases the skin read ahead unless a board has loaded it.
+    // Reads the interface skin of CHARACTER ahead in the same way (not a drawn character's), so
+    // that the tap that starts a board finds it read. Each way into a board reads the skin its
+    // board starts with: the edition choice both editions' next boards, the pickers and the
+    // continue question the mode's (ReadBoardSkinAhead).
+    void ReadSkinAhead(int character);
+    void ReadBoardSkinAhead(const TrophyInfo* trophy, int challengeLevel) override;
+    // Releases the skins read ahead unless a board has loaded them.
     void ReleasePrefetchedSkin();
 
     // The play field the screen flow shows; tests put their own in its place.
@@ -274,8 +280,8 @@ public:
     // (its full path; empty when there is none to read).
     std::vector<std::string> mPrefetchGroups;
     std::string mPrefetchBackground;
-    // The interface skin group read ahead for the board; empty when there is none.
-    std::string mPrefetchSkin;
+    // The interface skin groups read ahead for the next board.
+    std::vector<std::string> mPrefetchSkins;
     // The update pass (mProcessCount) of the last prefetch step.
     int mPrefetchPass = 0;
     std::tm mLaunchTime{};

@@ -10,6 +10,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
 #include "game/dialogs/HelpScreen.h"
 #include "game/kit/AppBoard.h"
 #include "game/kit/Edition.h"
@@ -79,6 +80,8 @@ void DaraduvovApp::ShowLevelScreen(bool, bool fromMainMenu, bool challenge)
     CheckScrollOff(mTrophyScreen, SCROLL_LEFT, true);
     CleanupScreens(true, true);
     PlacePage(*this, mLevelScreen, NewLevelScreen(this, fromMainMenu, challenge));
+    ReadBoardSkinAhead(
+        challenge && mTrophyMgr != nullptr ? mTrophyMgr->GetTrophyInfoById(mCurTrophyId) : nullptr, 0);
 }
 
 void DaraduvovApp::ShowStoryScreen(bool flag1, bool flag2)

@@ -9,11 +9,14 @@
 #include "framework/resources/ResourceManager.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/GameUtil.h"
 #include "game/kit/ImageMgr.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Veze
@@ -118,11 +121,38 @@ void DaraduvovApp::PrefetchAdventureResources()
 {
     if (!mLoadResourcesOnDemand)
         return;
+    ReleasePrefetchedSkin();
     mPrefetchGroups.clear();
     if (mCurPlayer != nullptr && mCurPlayer->GetmNeedShowStory())
         mPrefetchGroups.emplace_back(kCharSelect);
     mPrefetchGroups.emplace_back(kCharInGame);
     mPrefetchGroups.emplace_back(kGame);
+    // Either edition's board may follow the choice.
+    if (mCurPlayer != nullptr)
+        for (int pack = 0; pack < 2; ++pack)
+            ReadSkinAhead(Board::EditionCharacter(*mCurPlayer, pack));
+}
+
+void DaraduvovApp::ReadSkinAhead(int character)
+{
+    ResourceManager* resources = mResourceManager.get();
+    if (!mLoadResourcesOnDemand || resources == nullptr || character == Board::kRandomCharacter)
+        return;
+    // The board wears the skin of the character its table takes the number for.
+    if (mCharacterMgr != nullptr && !mCharacterMgr->mCharacters.empty())
+        character = IntMod(character, static_cast<int>(mCharacterMgr->mCharacters.size()));
+    std::string group = InterfaceMgr::SkinGroup(character);
+    if (resources->IsGroupLoaded(group) ||
+        std::find(mPrefetchSkins.begin(), mPrefetchSkins.end(), group) != mPrefetchSkins.end())
+        return;
+    mPrefetchSkins.push_back(group);
+    mPrefetchGroups.push_back(std::move(group));
+}
+
+void DaraduvovApp::ReadBoardSkinAhead(const TrophyInfo* trophy, int challengeLevel)
+{
+    if (mCurPlayer != nullptr)
+        ReadSkinAhead(Board::FirstCharacter(*mCurPlayer, mGameMode, mCurStage, trophy, challengeLevel));
 }
 
 void DaraduvovApp::PrefetchBoardPictures()
@@ -130,13 +160,8 @@ void DaraduvovApp::PrefetchBoardPictures()
     if (!mLoadResourcesOnDemand)
         return;
     // The skin that the board's character wears, unless the board draws the character.
-    const int character = mCurPlayer != nullptr ? Board::AdventureCharacter(*mCurPlayer, 0, mCurStage)
-                                                : Board::kRandomCharacter;
-    if (character != Board::kRandomCharacter)
-    {
-        mPrefetchSkin = InterfaceMgr::SkinGroup(character);
-        mPrefetchGroups.push_back(mPrefetchSkin);
-    }
+    if (mCurPlayer != nullptr)
+        ReadSkinAhead(Board::AdventureCharacter(*mCurPlayer, 0, mCurStage));
     const LevelInfo* level = GetCurLevelInfo();
     if (level == nullptr)
         return;
@@ -195,14 +220,19 @@ void DaraduvovApp::CancelPrefetch()
 
 void DaraduvovApp::ReleasePrefetchedSkin()
 {
-    const std::string group = std::exchange(mPrefetchSkin, std::string());
+    const std::vector<std::string> groups = std::exchange(mPrefetchSkins, {});
     ResourceManager* resources = mResourceManager.get();
-    if (group.empty() || resources == nullptr || resources->IsGroupLoaded(group))
+    if (resources == nullptr)
         return;
-    // A board of another character: its pictures still to be decoded or made go too.
-    std::erase(mPrefetchGroups, group);
-    mPictureReadAhead->Clear();
-    ReleaseReadAhead(*resources, group);
+    for (const std::string& group : groups)
+    {
+        if (resources->IsGroupLoaded(group))
+            continue;
+        // A board of another character: its pictures still to be decoded or made go too.
+        std::erase(mPrefetchGroups, group);
+        mPictureReadAhead->Clear();
+        ReleaseReadAhead(*resources, group);
+    }
 }
 
 void DaraduvovApp::LoadCharSelectResources()

@@ -116,8 +116,8 @@ VezeString DuelLines(const SavedGameHeader& header, int firstId)
 {
     VezeString lines;
     for (int i = 0; i < 2; ++i)
-        lines += header.mPlayerName[i] + Localized(firstId + 2 * i, L" - ") + CommaSeperate(header.mScore[i]) +
-                 Localized(firstId + 2 * i + 1, L" points\n");
+        lines += header.mPlayerName[i] + Localized(firstId + 2 * i, L" - ") +
+                 CommaSeperate(header.mScore[i]) + Localized(firstId + 2 * i + 1, L" points\n");
     return lines;
 }
 
@@ -165,13 +165,15 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
     }
 
     VezeString summary;
+    // The challenge the saved game plays; the skin of its board is read while the player answers.
+    TrophyInfo* trophy = nullptr;
     if (mGameMode == GAMEMODE_CHALLENGE)
     {
-        TrophyInfo* trophy = SavedChallenge(mTrophyMgr, header);
+        trophy = SavedChallenge(mTrophyMgr, header);
         if (trophy == nullptr)
             return false;
-        summary = Localized(398, kGameQuestion) + kSummaryColour + Localized(399, L"Challenge: ") + trophy->mName +
-                  L"\n";
+        summary = Localized(398, kGameQuestion) + kSummaryColour + Localized(399, L"Challenge: ") +
+                  trophy->mName + L"\n";
         const int levels = static_cast<int>(trophy->mLevels.size());
         if (levels > 1)
             summary += FormatLocalized(400, L"Level: %d/%d\n", {header.mChallengeLevel + 1, levels});
@@ -209,8 +211,9 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
         }
         summary = Localized(415, L"Do you want to ^00FF00^continue^oldclr^ the level in progress or "
                                  L"^00FF00^restart^oldclr^ the level?\n\n") +
-                  Localized(416, kSummaryColour) + Localized(417, L"Score: ") + CommaSeperate(header.mScore[0]) +
-                  L"\n" + FormatLocalized(418, L"Balls Left: %d\n", {header.mBallsLeft});
+                  Localized(416, kSummaryColour) + Localized(417, L"Score: ") +
+                  CommaSeperate(header.mScore[0]) + L"\n" +
+                  FormatLocalized(418, L"Balls Left: %d\n", {header.mBallsLeft});
     }
     else
     {
@@ -226,6 +229,7 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
     PositionDialog(dialog, DIALOG_CONTINUE_W, false, -1);
     dialog->DoScroll(1);
     AddDialog(ContinueDialog::kDialogId, dialog);
+    ReadBoardSkinAhead(trophy, header.mChallengeLevel);
     return true;
 }
 

@@ -112,6 +112,8 @@ void DaraduvovApp::ShowMainMenu()
     if (!mMenuMusicOn)
         StopMusic();
     ResetTwoPlayerStats();
+    // Back at the menu, no board read ahead is coming.
+    ReleasePrefetchedSkin();
     if (mMainMenu != nullptr)
     {
         CleanupScreens(true, false);

@@ -644,12 +644,17 @@ void ScriptedRun::Report(const std::string& label)
     const double* phases = mLongestFramePhases;
     std::printf(
         "report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
-        "%.2f, draw %.2f, present %.2f ms), mean %.2f ms\n",
+        "%.2f, draw %.2f, present %.2f ms), next %.2f ms (frame %d, %s) and %.2f ms (frame %d, %s), mean "
+        "%.2f ms\n",
         label.c_str(), ResidentKB(), mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
         mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(), phases[0] * 1000.0,
-        phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0,
+        phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0, mNextLongest[0].mSeconds * 1000.0,
+        mNextLongest[0].mNumber, mNextLongest[0].mScreen.empty() ? "-" : mNextLongest[0].mScreen.c_str(),
+        mNextLongest[1].mSeconds * 1000.0, mNextLongest[1].mNumber,
+        mNextLongest[1].mScreen.empty() ? "-" : mNextLongest[1].mScreen.c_str(),
         mFrames > 0 ? mFrameTotal / mFrames * 1000.0 : 0.0);
     std::fflush(stdout);
+    mNextLongest[0] = mNextLongest[1] = LongFrame();
     mFrames = 0;
     mFrameTotal = 0.0;
     mLongestFrame = 0.0;
@@ -689,6 +694,16 @@ void ScriptedRun::OnFrame()
         const double seconds = wall - mLastFrame;
         ++mFrames;
         mFrameTotal += seconds;
+        // The longest moves down to second, the second to third.
+        LongFrame frame{seconds, mShell.mFrameCount, screen};
+        if (seconds > mLongestFrame)
+            frame = LongFrame{mLongestFrame, mLongestFrameNumber, mLongestFrameScreen};
+        if (frame.mSeconds > mNextLongest[1].mSeconds)
+        {
+            if (frame.mSeconds > mNextLongest[0].mSeconds)
+                std::swap(frame, mNextLongest[0]);
+            mNextLongest[1] = std::move(frame);
+        }
         if (seconds > mLongestFrame)
         {
             const AppController::PassTimes& pass = mShell.mPassTimes;

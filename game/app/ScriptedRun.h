@@ -242,6 +242,14 @@ private:
     int mLongestFrameNumber = 0;
     std::string mLongestFrameScreen;
     double mLongestFramePhases[4] = {};
+    // The second and third longest frames since the last report, longer first.
+    struct LongFrame
+    {
+        double mSeconds = 0.0;
+        int mNumber = 0;
+        std::string mScreen;
+    };
+    LongFrame mNextLongest[2];
     double mFrameTotal = 0.0;
 };
 

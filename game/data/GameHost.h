@@ -28,6 +28,7 @@ class PlayerInfo;
 class ProfileMgr;
 class StageMgr;
 class StatsMgr;
+class TrophyInfo;
 class TrophyMgr;
 class Widget;
 class WidgetMover;
@@ -174,6 +175,9 @@ public:
     virtual void UnloadGameResources() = 0;
     virtual void LoadCharSelectResources() = 0;
     virtual void UnloadCharSelectResources() = 0;
+    // Reads ahead the interface skin that the next board of the mode in play starts with (a
+    // challenge's from TROPHY's level CHALLENGELEVEL), so that the tap that starts it finds it read.
+    virtual void ReadBoardSkinAhead(const TrophyInfo* trophy, int challengeLevel) {}
 
     // The screen flow.
     virtual void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove) = 0;

@@ -272,6 +272,14 @@ public:
     // kRandomCharacter when one is drawn as the board starts.
     static int AdventureCharacter(const PlayerInfo& player, int slot, int stage);
     static constexpr int kRandomCharacter = 11;
+    // The character that the player takes as a board of MODE starts, before any choice over the
+    // board: the adventure's at STAGE, a challenge level's own (TROPHY's level CHALLENGELEVEL) or
+    // the one the player chose; kRandomCharacter when one is drawn.
+    static int FirstCharacter(const PlayerInfo& player, GameMode mode, int stage, const TrophyInfo* trophy,
+                              int challengeLevel);
+    // The character of the next adventure board of edition PACK (0 or 1), at the player's place in
+    // it.
+    static int EditionCharacter(const PlayerInfo& player, int pack);
     void DoCharacterDialog(bool scroll);
     void DoStageDialog(bool scroll);
     // Opens the lucky-spin wheel over the board for BALL and the power zid ZID.

@@ -7,6 +7,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -169,6 +170,27 @@ int Board::AdventureCharacter(const PlayerInfo& player, int slot, int stage)
     if (player.GetmMaxStage() < player.mLastStage)
         return GetCharacterForStage(stage - player.mFirstStage, GameHost::mGameLevelPack);
     return player.mSelCharacters[slot];
+}
+
+int Board::FirstCharacter(const PlayerInfo& player, GameMode mode, int stage, const TrophyInfo* trophy,
+                          int challengeLevel)
+{
+    if (IsAdventure(mode))
+        return AdventureCharacter(player, 0, stage);
+    if (mode == GAMEMODE_CHALLENGE && trophy != nullptr && trophy->GetCharacterId(challengeLevel) > 0)
+        return trophy->GetCharacterId(challengeLevel);
+    if (mode == GAMEMODE_SCREENSAVER)
+        return kRandomCharacter;
+    return player.mSelCharacters[0];
+}
+
+int Board::EditionCharacter(const PlayerInfo& player, int pack)
+{
+    const int first = pack == 1 ? kFirstSecondEditionStage : 0;
+    const int last = pack == 1 ? kLastSecondEditionStage : kFirstEditionStages - 1;
+    if (player.mMaxStage[pack] < last)
+        return GetCharacterForStage(std::clamp(player.mLastStageStage[pack], first, last) - first, pack);
+    return player.mSelCharacters[0];
 }
 
 void Board::SyncCharacterOptions(bool)

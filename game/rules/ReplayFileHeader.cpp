@@ -1,9 +1,6 @@
 // Reading the head of a replay file with every length checked, and the caption change.
 #include "game/rules/ReplayFileHeader.h"
 
-#include "framework/app/VezeAppBase.h"
-#include "framework/data/Buffer.h"
-#include "framework/util/AtomicFile.h"
 #include "game/data/PlayerFiles.h"
 
 #include <sys/stat.h>
@@ -175,12 +172,12 @@ bool ReadReplayFileHeader(const uint8_t* data, size_t size, ReplayFileHeader& he
 
 bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
 {
-    // The replay just saved may still be on its way to the disk; its caption is written over it.
-    WaitForPlayerFiles();
-    Buffer buffer;
-    if (!VezeAppBase::ReadBufferFromFile(path, &buffer, false) || caption.size() * 4 > 0xFFFF)
+    // The replay just saved may still be on its way to the disk: its queued bytes are read, and
+    // the new file takes the writer's queue after it.
+    std::vector<unsigned char> bytes;
+    if (ReadPlayerFile(path, bytes) != PlayerFileRead::Loaded || caption.size() * 4 > 0xFFFF)
         return false;
-    ByteCursor cursor(buffer.GetDataPtr(), size_t(buffer.GetDataLen()));
+    ByteCursor cursor(bytes.data(), bytes.size());
     ReplayFileHeader header;
     // Older files keep their replay without the block table: a length read from them would be
     // garbage, so they are not rewritten.
@@ -205,20 +202,12 @@ bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
         PutLong(out, static_cast<uint32_t>(c));
     PutLong(out, static_cast<uint32_t>(header.mTime));
     PutLong(out, uint32_t(blocks.size()), 2);
-    for (const auto& [bytes, length] : blocks)
+    for (const auto& [block, length] : blocks)
     {
         PutLong(out, static_cast<uint32_t>(length));
-        out.insert(out.end(), bytes, bytes + length);
+        out.insert(out.end(), block, block + length);
     }
-
-    // The temporary name must not look like a replay, or the list would show it.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    AtomicFile file;
-    if (!file.Open(path, kDocumentFileMode, folder + "caption-change.tmp"))
-        return false;
-    file.Write(out.data(), out.size());
-    return file.Commit();
+    return WritePlayerFile(path, out.data(), out.size());
 }
 
 } // namespace Veze

@@ -323,6 +323,8 @@ void TrophyScreen::SelectionChanged()
     }
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_DISABLED);
     ShowDetailsPanel(*this, panel);
+    // Play on the panel starts the challenge's board.
+    mApp->ReadBoardSkinAhead(&trophy, 0);
 }
 
 void TrophyScreen::GetThumbnailInfo(Image** image, TRect<int>* rect)

@@ -3,10 +3,10 @@
 // reported to the one who asked.
 #include "framework/util/FileWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WriterGate.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -22,32 +22,7 @@ std::vector<unsigned char> Bytes(const std::string& text)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-// Holds the writer's thread inside a job until Open is called, so that what is queued behind it
-// stays queued while a test looks.
-class Gate
-{
-public:
-    void Hold(FileWriter& writer)
-    {
-        writer.Run(
-            [this]
-            {
-                std::unique_lock<std::mutex> hold(mMutex);
-                mOpened.wait(hold, [this] { return mOpen; });
-            });
-    }
-    void Open()
-    {
-        const std::lock_guard<std::mutex> hold(mMutex);
-        mOpen = true;
-        mOpened.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mOpened;
-    bool mOpen = false;
-};
+using Gate = Veze::Test::WriterGate;
 
 class FileWriterTest : public testing::Test
 {

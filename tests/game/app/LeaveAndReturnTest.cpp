@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Veze
@@ -69,7 +70,14 @@ public:
         return board;
     }
 
+    // The skins asked to be read ahead: the challenge's id (-1 for none) and level.
+    void ReadBoardSkinAhead(const TrophyInfo* trophy, int challengeLevel) override
+    {
+        mSkinsAsked.emplace_back(trophy != nullptr ? trophy->mId : -1, challengeLevel);
+    }
+
     std::shared_ptr<std::vector<std::string>> mBoardLog = std::make_shared<std::vector<std::string>>();
+    std::vector<std::pair<int, int>> mSkinsAsked;
     bool mBoardsLoad = true;
     LoggingBoard* mLastBoard = nullptr;
 };
@@ -266,6 +274,9 @@ TEST_F(LeaveAndReturnTest, TheQuestionSummarisesTheSavedGameOfTheModeBeingStarte
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->mLines, c.mText);
         EXPECT_EQ(mApp.mBoard, nullptr) << "nothing is resumed before the answer";
+        ASSERT_FALSE(mApp.mSkinsAsked.empty()) << "the skin of the board is read while the player answers";
+        EXPECT_EQ(mApp.mSkinsAsked.back(), std::make_pair(c.mMode == GAMEMODE_CHALLENGE ? c.mHead.mChallengeId : -1,
+                                                          c.mHead.mChallengeLevel));
         EXPECT_TRUE(SaveExists(c.mMode, 0));
         if (c.mMode == GAMEMODE_CHALLENGE)
         {

@@ -1,9 +1,12 @@
 // The head of a replay file: the fields the list reads, every way a damaged file stops the
-// reading, and the caption change with its temporary file.
+// reading, and the caption change with its temporary file and its place in the writer's queue.
 #include "game/rules/ReplayFileHeader.h"
 
+#include "framework/util/FileWriter.h"
+#include "game/data/PlayerFiles.h"
 #include "tests/game/rules/ReplayFileBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WriterGate.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,31 @@ TEST(ReplayFileHeaderTest, CaptionChangeKeepsEveryBlockAndRefusesFilesWithoutThe
     write(replay.Bytes());
     EXPECT_FALSE(ChangeReplayCaption(path, L"Never"));
     EXPECT_EQ(ReadFile(path), replay.Bytes());
+}
+
+TEST(ReplayFileHeaderTest, CaptionChangeOfAQueuedReplayWaitsForNothingAndLandsAfterIt)
+{
+    TempDir dir("replay-queued");
+    const std::string path = dir.Path() + "/Replay5.gvr";
+    FileWriter& writer = FileWriter::Shared();
+    writer.SetBackground(true);
+    WriterGate gate;
+    gate.Hold(writer);
+    ReplayBytes replay;
+    replay.mCaption = L"Saved";
+    const std::vector<uint8_t> saved = replay.Bytes();
+    ASSERT_TRUE(WritePlayerFile(path, saved.data(), saved.size()));
+
+    // The save is still queued: the change reads it from the queue and queues the new file
+    // behind it, writing nothing on this thread.
+    const bool changed = ChangeReplayCaption(path, L"Renamed");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    gate.Open();
+    writer.SetBackground(false);
+    ASSERT_TRUE(changed);
+    replay.mCaption = L"Renamed";
+    EXPECT_EQ(ReadFile(path), replay.Bytes());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 } // namespace

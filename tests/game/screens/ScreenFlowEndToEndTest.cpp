@@ -15,6 +15,7 @@
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/screens/GameSelectDialog.h"
 #include "game/screens/LoadingScreen.h"
@@ -289,6 +290,86 @@ TEST_F(ScreenFlowEndToEndTest, TheStoryPageReadsTheBoardSkinAheadForTheBoardToTa
     EXPECT_EQ(static_cast<DDImage*>(resources.GetAtlasThrow(atlas)), read)
         << "the texture read ahead, not a second";
     game.Ticks(10);
+}
+
+// Every way into a board reads the skin its board starts with while the page before it is up:
+// the tap that makes the board finds the texture read and only marks the group.
+TEST_F(ScreenFlowEndToEndTest, EveryWayIntoABoardReadsItsSkinAhead)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    PlayerInfo& player = *app.mCurPlayer;
+    player.SetmNeedShowStory(false);
+    player.mSelCharacters[0] = 4;
+    const struct
+    {
+        const char* mWay;
+        GameMode mMode;
+        int mCharacter;
+        void (*mOpen)(DaraduvovApp&);
+        void (*mTap)(DaraduvovApp&);
+    } ways[] = {
+        {"edition choice, first edition", GAMEMODE_ADVENTURE, Board::EditionCharacter(player, 0),
+         [](DaraduvovApp& a) { a.ShowGameSelectDialog(0); },
+         [](DaraduvovApp& a)
+         {
+             a.KillDialog(GameSelectDialog::kDialogId);
+             a.StartAdventureGame(GAMEMODE_ADVENTURE);
+         }},
+        {"edition choice, second edition", GAMEMODE_ADVENTURE_VOVOZE, Board::EditionCharacter(player, 1),
+         [](DaraduvovApp& a) { a.ShowGameSelectDialog(0); },
+         [](DaraduvovApp& a)
+         {
+             a.KillDialog(GameSelectDialog::kDialogId);
+             // Past the second edition's story page.
+             a.SetLevelPack(1);
+             a.mCurPlayer->SetmNeedShowStory(false);
+             a.StartAdventureGame(GAMEMODE_ADVENTURE_VOVOZE);
+         }},
+        {"level picker, quick play", GAMEMODE_QUICKPLAY, 4,
+         [](DaraduvovApp& a) { a.ShowLevelScreen(false, true, false); },
+         [](DaraduvovApp& a) { a.ShowBoard(false, true, false, false); }},
+        {"level picker, duel", GAMEMODE_DUEL, 4,
+         [](DaraduvovApp& a) { a.ShowLevelScreen(false, true, false); },
+         [](DaraduvovApp& a) { a.ShowBoard(false, true, false, false); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.mWay);
+        app.ShowMainMenu();
+        game.Ticks(10);
+        app.mGameMode = way.mMode;
+        way.mOpen(app);
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            app.mPictureReadAhead->Wait();
+            game.Ticks(3);
+        }
+        // The board takes the character's number modulo its table's size.
+        const std::string skin =
+            InterfaceMgr::SkinGroup(way.mCharacter % static_cast<int>(app.mCharacterMgr->mCharacters.size()));
+        const std::string atlas = AtlasOf(skin);
+        ASSERT_FALSE(atlas.empty());
+        EXPECT_FALSE(Loaded(game, skin.c_str()));
+        const DDImage* read = nullptr;
+        EXPECT_NO_THROW(read = resources.GetAtlasThrow(atlas)) << "read before the tap";
+        way.mTap(app);
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_TRUE(Loaded(game, skin.c_str()));
+        EXPECT_EQ(static_cast<DDImage*>(resources.GetAtlasThrow(atlas)), read) << "the texture read ahead";
+        game.Ticks(10);
+    }
+    // Back at the menu, nothing read ahead is kept for a board that is not coming.
+    app.mGameMode = GAMEMODE_QUICKPLAY;
+    player.mSelCharacters[0] = 6;
+    app.ShowLevelScreen(false, true, false);
+    game.Ticks(30);
+    app.ShowMainMenu();
+    game.Ticks(10);
+    EXPECT_TRUE(app.mPrefetchSkins.empty());
+    EXPECT_THROW(resources.GetAtlasThrow(AtlasOf(InterfaceMgr::SkinGroup(6))), ResourceManagerException);
 }
 
 TEST_F(ScreenFlowEndToEndTest, AMissingGroupIsReportedForTheLoadAndTheBinding)

@@ -246,6 +246,8 @@ public:
 
     // The options over the menu or the board (DaraduvovAppAnswers.cpp).
     virtual void DoOptionsDialog();
+    // The character table's lookup by name (DaraduvovAppAnswers.cpp).
+    virtual int GetCharacterIdByName(const std::wstring& name);
 
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
     void ShowGameSelectDialog(int type);

@@ -12,6 +12,7 @@
 #include "game/kit/AppBoard.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/screens/GameSelectDialog.h"
 
 namespace Veze
@@ -85,6 +86,11 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
 void DaraduvovApp::DoOptionsDialog()
 {
     Veze::DoOptionsDialog(this);
+}
+
+int DaraduvovApp::GetCharacterIdByName(const std::wstring& name)
+{
+    return mCharacterMgr != nullptr ? mCharacterMgr->GetCharacterIdByName(name) : -1;
 }
 
 void DaraduvovApp::FinishGameSelectDialog()

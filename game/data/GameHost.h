@@ -212,6 +212,10 @@ public:
     virtual void DoReplayFileDialog(bool unused) = 0;
     virtual void ViewReplaysWithTip() = 0;
 
+    // The id of the character of that name in the character table, compared without case; -1
+    // when there is none (or no table).
+    virtual int GetCharacterIdByName(const std::wstring& name) = 0;
+
     // Dialogs whose answers come back to the application.
     virtual void DoOptionsDialog() = 0;
     virtual void FinishOptionsDialog(bool commit, bool slide) = 0;

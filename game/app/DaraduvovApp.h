@@ -246,7 +246,9 @@ public:
 
     // The options over the menu or the board (DaraduvovAppAnswers.cpp).
     virtual void DoOptionsDialog();
-    // The character table's lookup by name (DaraduvovAppAnswers.cpp).
+    // The maker of the dialogs over the board, and the character table's lookup by name
+    // (DaraduvovAppAnswers.cpp).
+    virtual OverBoardDialogMaker& GetOverBoardDialogMaker();
     virtual int GetCharacterIdByName(const std::wstring& name);
 
     // The edition chooser, and back from it to the main menu (nothing when it is not open).

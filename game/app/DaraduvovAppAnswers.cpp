@@ -9,6 +9,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/OptionsDialog.h"
+#include "game/dialogs/OverBoardDialogMaker.h"
 #include "game/kit/AppBoard.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
@@ -86,6 +87,11 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
 void DaraduvovApp::DoOptionsDialog()
 {
     Veze::DoOptionsDialog(this);
+}
+
+OverBoardDialogMaker& DaraduvovApp::GetOverBoardDialogMaker()
+{
+    return Veze::GetOverBoardDialogMaker();
 }
 
 int DaraduvovApp::GetCharacterIdByName(const std::wstring& name)

@@ -14,6 +14,7 @@
 #include "game/data/StageMgr.h"
 #include "game/dialogs/CharacterDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -150,7 +151,7 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     logic.mEndRewardShowing = false;
     mGame->Ticks(1);
     const std::vector<uint32_t> boardOnly = Pixels(mBoard->mX + 120, 150, 700, 500);
-    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    auto& dialog = static_cast<EndLevelDialog&>(*mBoard->mEndLevelDialog);
     EXPECT_EQ(dialog.mWidgetManager, nullptr) << "the results wait for the score to count up";
     ASSERT_TRUE(mGame->RunUntil([&] { return mBoard->mEndLevelDialogShown; }, 3000))
         << "state " << logic.mState << " balls " << logic.mBallsLeft[0] << " ticks " << logic.mStateTicks;
@@ -243,7 +244,7 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         {"quick play", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, 1},
         {"duel", GAMEMODE_DUEL, END_MODE_RESULTS, true, 1, true},
     };
-    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    auto& dialog = static_cast<EndLevelDialog&>(*mBoard->mEndLevelDialog);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
@@ -322,7 +323,7 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
              mBoard->mGameMode = GAMEMODE_ADVENTURE;
              mBoard->DoStageDialog(false);
          },
-         kStageDialogId},
+         DialogId::kStage},
     };
     // The loading screen this start left under the board does not take part.
     if (app.mLoadingScreen != nullptr)

@@ -2,6 +2,7 @@
 // string property whose name is a number is also a localized text.
 #include "framework/app/VezeAppBase.h"
 
+#include "framework/app/AppPropertyTables.h"
 #include "framework/data/Buffer.h"
 #include "framework/data/PropertiesParser.h"
 #include "framework/platform/host/NativeServices.h"
@@ -81,7 +82,8 @@ bool VezeAppBase::LoadProperties(const std::string& fileName, bool required, boo
         Popup("Signature check failed on '" + path + "'");
         return false;
     }
-    PropertiesParser parser(this);
+    AppPropertyTables tables(this);
+    PropertiesParser parser(&tables);
     const bool ok = parser.ParsePropertiesBuffer(buffer);
     if (!ok)
         Popup(WStringToString(parser.GetErrorText()));

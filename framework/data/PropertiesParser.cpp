@@ -1,8 +1,8 @@
 // The properties document reader.
 #include "framework/data/PropertiesParser.h"
 
-#include "framework/app/VezeAppBase.h" // layers: the parser fills the application's property tables
 #include "framework/data/Buffer.h"
+#include "framework/data/PropertyTables.h"
 #include "framework/data/XMLElement.h"
 #include "framework/data/XMLParser.h"
 
@@ -32,7 +32,7 @@ bool ParseBooleanWord(const VezeString& upper, bool* value)
 
 } // namespace
 
-PropertiesParser::PropertiesParser(VezeAppBase* app) : mApp(app) {}
+PropertiesParser::PropertiesParser(PropertyTables* tables) : mTables(tables) {}
 
 PropertiesParser::~PropertiesParser() = default;
 
@@ -96,7 +96,7 @@ bool PropertiesParser::ParseProperties()
                 if (!ParseStringArray(&list))
                     return false;
                 // An id already present keeps its earlier list.
-                mApp->mStringVectorProperties.emplace(ElementId(element), std::move(list));
+                mTables->AddStringList(ElementId(element), std::move(list));
                 continue;
             }
             if (name != L"String" && name != L"Boolean" && name != L"Integer" && name != L"Double")
@@ -110,7 +110,7 @@ bool PropertiesParser::ParseProperties()
             const std::string id = ElementId(element);
             if (name == L"String")
             {
-                mApp->SetString(id, value);
+                mTables->SetString(id, value);
             }
             else if (name == L"Boolean")
             {
@@ -121,7 +121,7 @@ bool PropertiesParser::ParseProperties()
                     Fail(L"Invalid Boolean Value: '" + upper + L"'");
                     return false;
                 }
-                mApp->SetBoolean(id, flag);
+                mTables->SetBoolean(id, flag);
             }
             else if (name == L"Integer")
             {
@@ -131,7 +131,7 @@ bool PropertiesParser::ParseProperties()
                     Fail(L"Invalid Integer Value: '" + value + L"'");
                     return false;
                 }
-                mApp->SetInteger(id, number);
+                mTables->SetInteger(id, number);
             }
             else
             {
@@ -141,7 +141,7 @@ bool PropertiesParser::ParseProperties()
                     Fail(L"Invalid Double Value: '" + value + L"'");
                     return false;
                 }
-                mApp->SetDouble(id, number);
+                mTables->SetDouble(id, number);
             }
         }
         else if (element.mKind == XMLElement::KIND_TEXT)

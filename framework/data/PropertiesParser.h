@@ -1,4 +1,4 @@
-// Reads an XML properties document into the property tables of the application object: texts,
+// Reads an XML properties document into property tables (those of the application object): texts,
 // lists of texts, switches, integers and decimals, each under its "id". A document is applied up
 // to its first error; the error text says what and where.
 #pragma once
@@ -13,13 +13,14 @@ namespace Veze
 {
 
 class Buffer;
-class VezeAppBase;
+class PropertyTables;
 class XMLParser;
 
 class PropertiesParser
 {
 public:
-    explicit PropertiesParser(VezeAppBase* app);
+    // The tables are not owned and must outlive the parser.
+    explicit PropertiesParser(PropertyTables* tables);
     virtual ~PropertiesParser();
     PropertiesParser(const PropertiesParser&) = delete;
     PropertiesParser& operator=(const PropertiesParser&) = delete;
@@ -36,7 +37,7 @@ protected:
     bool ParseStringArray(std::list<std::string>* out);
     void Fail(const VezeString& text);
 
-    VezeAppBase* mApp;
+    PropertyTables* mTables;
     std::unique_ptr<XMLParser> mXMLParser;
     VezeString mErrorText;
     bool mHasFailed = false;

@@ -2,7 +2,7 @@
 // the result protocol.
 #include "framework/widgets/Dialog.h"
 
-#include "framework/app/VezeAppBase.h" // layers: a modal dialog runs the application's frame loop
+#include "framework/app/VezeAppBase.h" // layers: a dialog answers to the application by default, and a modal wait runs its frame loop
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"

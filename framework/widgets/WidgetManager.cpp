@@ -2,7 +2,7 @@
 // deferred overlays.
 #include "framework/widgets/WidgetManager.h"
 
-#include "framework/app/VezeAppBase.h" // layers: the manager holds the application object it draws for
+#include "framework/app/VezeAppBase.h" // layers: the manager asks the application it draws for how it draws (3-D acceleration)
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ModalFlags.h"
 #include "framework/widgets/Widget.h"

@@ -252,6 +252,10 @@ public:
 
     // The options over the menu or the board (DaraduvovAppAnswers.cpp).
     virtual void DoOptionsDialog();
+    // The maker of the dialogs over the board, and the character table's lookup by name
+    // (DaraduvovAppAnswers.cpp).
+    virtual OverBoardDialogMaker& GetOverBoardDialogMaker();
+    virtual int GetCharacterIdByName(const std::wstring& name);
 
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
     void ShowGameSelectDialog(int type);

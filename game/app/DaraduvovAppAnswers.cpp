@@ -9,9 +9,11 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/OptionsDialog.h"
+#include "game/dialogs/OverBoardDialogMaker.h"
 #include "game/kit/AppBoard.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
+#include "game/rules/CharacterMgr.h"
 #include "game/screens/GameSelectDialog.h"
 
 namespace Veze
@@ -85,6 +87,16 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
 void DaraduvovApp::DoOptionsDialog()
 {
     Veze::DoOptionsDialog(this);
+}
+
+OverBoardDialogMaker& DaraduvovApp::GetOverBoardDialogMaker()
+{
+    return Veze::GetOverBoardDialogMaker();
+}
+
+int DaraduvovApp::GetCharacterIdByName(const std::wstring& name)
+{
+    return mCharacterMgr != nullptr ? mCharacterMgr->GetCharacterIdByName(name) : -1;
 }
 
 void DaraduvovApp::FinishGameSelectDialog()

@@ -3,6 +3,7 @@
 // and the step after it on the main thread, which reads the content-update properties.
 #include "game/app/DaraduvovApp.h"
 
+#include "framework/app/AppPropertyTables.h"
 #include "framework/data/PropertiesParser.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
@@ -87,7 +88,8 @@ void DaraduvovApp::MakeFeverStars()
 
 void DaraduvovApp::LoadingThreadCompleted()
 {
-    PropertiesParser parser(this);
+    AppPropertyTables tables(this);
+    PropertiesParser parser(&tables);
     if (!parser.ParsePropertiesFile(GetResourceDir() + "properties/content.xml"))
     {
         OutputDebugStringA(

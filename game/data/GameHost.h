@@ -24,6 +24,7 @@ class HighScoreMgr;
 class Image;
 class ImageMgr;
 class LevelInfo;
+class OverBoardDialogMaker;
 class PlayerInfo;
 class ProfileMgr;
 class StageMgr;
@@ -215,6 +216,12 @@ public:
     // Replays.
     virtual void DoReplayFileDialog(bool unused) = 0;
     virtual void ViewReplaysWithTip() = 0;
+
+    // The maker of the dialogs that run over the board, for every board the application makes.
+    virtual OverBoardDialogMaker& GetOverBoardDialogMaker() = 0;
+    // The id of the character of that name in the character table, compared without case; -1
+    // when there is none (or no table).
+    virtual int GetCharacterIdByName(const std::wstring& name) = 0;
 
     // Dialogs whose answers come back to the application.
     virtual void DoOptionsDialog() = 0;

@@ -4,11 +4,11 @@
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParserLists.h"
 #include "framework/util/Log.h"
+#include "framework/util/StringUtil.h"
 #include "game/data/CatalogueBundle.h"
 #include "game/data/GameHost.h"
 #include "game/data/NameTables.h"
 #include "game/kit/Edition.h"
-#include "game/rules/CharacterMgr.h"  // layers: the challenge catalogue finds its characters by name in the character table
 
 #include <algorithm>
 #include <climits>
@@ -349,8 +349,7 @@ int TrophyMgr::ReadCharacterId(ConfigParser& parser, const std::wstring& name)
         return TrophyInfo::kNoCharacter;
     if (wcsicmp(name.c_str(), L"Rand") == 0)
         return TrophyInfo::kRandomCharacter;
-    const CharacterMgr* characters = mApp != nullptr ? mApp->mCharacterMgr : nullptr;
-    const int id = characters != nullptr ? characters->GetCharacterIdByName(name) : -1;
+    const int id = mApp != nullptr ? mApp->GetCharacterIdByName(name) : -1;
     if (id < 0)
         parser.Error(L"Character not found: " + name, true, true);
     return id;

@@ -10,6 +10,7 @@
 #include "game/data/GameMode.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <array>
 
@@ -30,26 +31,6 @@ constexpr int kCharacterTileCount = 12;
 
 // The power names by character id, refilled in the current language by every character dialog.
 extern VezeString g_powerup_names[kCharacterTileCount];
-
-// What the character dialog needs of the board that opens it.
-class CharacterDialogBoard
-{
-public:
-    virtual ~CharacterDialogBoard() = default;
-    virtual GameHost* GetApp() = 0;
-    // The rules are in their two-player form.
-    virtual bool IsTwoPlayer() = 0;
-    virtual GameMode GetGameMode() = 0;
-    // The challenge in play and the index of its opponent record; null outside a challenge.
-    virtual TrophyInfo* GetChallenge() = 0;
-    virtual int GetChallengeOpponentIndex() = 0;
-    // Applies the player's stored choices to the board (a stored 11 becomes a random character).
-    virtual void SyncCharacterOptions(bool fromDialog) = 0;
-    virtual void SetCharacterDialogOpen(bool open) = 0;
-    // The widget that takes the focus back, and the recolouring of the in-game interface.
-    virtual Widget* GetFocusWidget() = 0;
-    virtual void UpdateInterfaceColor() = 0;
-};
 
 class CharacterDialog : public ZozuvaDialog, public CheckboxListener
 {

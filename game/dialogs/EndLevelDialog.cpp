@@ -48,7 +48,7 @@ void EndLevelWidget::Draw(Graphics* g)
 }
 
 EndLevelDialog::EndLevelDialog(Board* board)
-    : ZozuvaDialog(kDialogId, false, VezeString(), VezeString(), VezeString(), 2), mBoard(board),
+    : OverBoardResults(kDialogId, false, VezeString(), VezeString(), VezeString(), 2), mBoard(board),
       mApp(board != nullptr ? board->mApp : nullptr)
 {
     mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);

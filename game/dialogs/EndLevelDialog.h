@@ -11,6 +11,7 @@
 
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <list>
 #include <string>
@@ -25,17 +26,6 @@ class EndLevelDialog;
 class HighScoreEntry;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
-
-enum EndLevelMode
-{
-    END_MODE_ADVENTURE_WON = 0,
-    END_MODE_RESULTS = 1,
-    END_MODE_TRY_AGAIN = 2,
-    END_MODE_CONTINUE_CHALLENGE = 3,
-    END_MODE_LEVEL_DONE = 4,
-    END_MODE_LEVEL_PASSED = 5,
-    END_MODE_CHALLENGE_WON = 6,
-};
 
 // min(shown + step, target) - shown: the next counting step, never past the target.
 int GetScoreInc(int shown, int target, int step);
@@ -57,7 +47,7 @@ public:
     EndLevelDialog* mDialog; // not owned
 };
 
-class EndLevelDialog : public ZozuvaDialog
+class EndLevelDialog : public OverBoardResults
 {
 public:
     static constexpr int kDialogId = DialogId::kEndLevel;
@@ -80,7 +70,7 @@ public:
     explicit EndLevelDialog(Board* board);
     ~EndLevelDialog() override;
 
-    void Init(EndLevelMode mode, std::list<HighScoreEntry>* scores);
+    void Init(EndLevelMode mode, std::list<HighScoreEntry>* scores) override;
     void InitTip();
     // What a saved game keeps of the dialog, and the rebuild from it.
     int GetSavedMode() const { return mMode; }
@@ -88,7 +78,7 @@ public:
     // The mode in a saved game's record; reading it rebuilds the dialog (without a high-score
     // list: a saved game keeps none).
     void SyncState(DataSync& sync);
-    void FinishHighScoreEntryDialog(const std::string& name);
+    void FinishHighScoreEntryDialog(const std::string& name) override;
 
     // Widget.
     void Update() override;
@@ -141,8 +131,6 @@ public:
     int mAdventureCompleteTicks = 0;
     int mChimeTicks = 0;
     VezeString mMessage;
-    VezeString mTip;
-    int mTipCharacter = -1;
     bool mTrophyPending = false;
     bool mNewTrophies = false;
     bool mShowTwoPlayer = false;

@@ -11,6 +11,7 @@
 #include "game/kit/DialogIds.h"
 #include "game/kit/OptionsChoices.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <functional>
 
@@ -22,24 +23,6 @@ class HyperlinkWidget;
 class ZozuvaButton;
 class ZozuvaCheckbox;
 class ZozuvaSlider;
-
-// What the options dialog reads of the board and asks of it.
-class OptionsDialogBoard
-{
-public:
-    virtual ~OptionsDialogBoard() = default;
-    virtual int GetBoardGameMode() = 0;
-    // A won adventure level has moved the application on to the next level.
-    virtual bool IsLevelWon() = 0;
-    virtual bool IsEndLevelDialogShown() = 0;
-    // 0 for a won adventure level.
-    virtual int GetEndLevelMode() = 0;
-    // The rules are in the level-done state with the level beaten.
-    virtual bool IsLevelDoneAndBeaten() = 0;
-    virtual void ClearChallengeProgress() = 0;
-    // Restarts the board on the application's current level.
-    virtual void ResetLevel() = 0;
-};
 
 // The screens and questions the options dialog opens that other parts of the game own. A hook
 // left empty does nothing.
@@ -135,7 +118,7 @@ private:
     void PressDemo();
 };
 
-// Opens the options over the screen as dialog 19, pausing the board when there is one.
+// Opens the options over the screen under its id, pausing the board when there is one.
 OptionsDialog* DoOptionsDialog(GameHost* app);
 
 } // namespace Veze

@@ -9,6 +9,7 @@
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/TextIds.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/ReplayFile.h"
@@ -35,7 +36,7 @@ int NextFreeReplayNumber(int n)
 } // namespace
 
 ReplayDialog::ReplayDialog(ReplayBarBoard* board)
-    : ZozuvaDialog(kDialogId, true, VezeString(), VezeString(), VezeString(), 0), mBoard(board)
+    : OverBoardReplayBar(kDialogId, true, VezeString(), VezeString(), VezeString(), 0), mBoard(board)
 {
     mPriority = 0;
     Image* const images[3] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
@@ -190,9 +191,10 @@ void ReplayDialog::FinishSave()
     if (n < 0 || !mBoard->SaveReplayFile(n, caption))
     {
         // Neither the counter nor the setting moves: the number stays free for the next try.
-        Dialog* message = app->DoDialog(kSaveErrorDialogId, true, Localized(359, L"File Error"),
-                                        Localized(kSaveErrorTextId, L"Unable to save the replay file."),
-                                        Localized(361, L"Ok"), 3);
+        Dialog* message =
+            app->DoDialog(kSaveErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
+                          Localized(kSaveErrorTextId, L"Unable to save the replay file."),
+                          Localized(TextId::kFileErrorOk, L"Ok"), 3);
         if (auto* game = dynamic_cast<ZozuvaDialog*>(message))
             game->DoScroll(1);
         return;

@@ -7,6 +7,7 @@
 
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <array>
 #include <string>
@@ -17,57 +18,24 @@ namespace Veze
 class GameHost;
 class ZozuvaButton;
 
-// What the replay bar needs of the board that owns it.
-class ReplayBarBoard
-{
-public:
-    virtual ~ReplayBarBoard() = default;
-    virtual GameHost* GetApp() = 0;
-    // The recorded shots in the board's replay list.
-    virtual int GetReplayCount() = 0;
-    // A replay file is being played back; one was opened at start-up.
-    virtual bool IsPlayingReplayFile() = 0;
-    virtual bool IsStartupReplay() = 0;
-    // The close-up view's magnification, 0 when off.
-    virtual int GetMagnification() = 0;
-    // A finger is over the board widget.
-    virtual bool IsPointerOverBoard() = 0;
-    virtual bool IsFeverOn() = 0;
-    virtual void PlayMusic() = 0;
-    virtual void Pause(bool pause) = 0;
-    // Replays shot INDEX (the last one for -1).
-    virtual void ShowReplay(int index, bool hold) = 0;
-    // Ends an instant replay and gives the game back: the live game restored, the bar off the
-    // screen, the aim input recomputed, the score marquees shown, the replay marked over.
-    virtual void StopInstantReplay() = 0;
-    // Writes the board's current replay as replay file number N with the caption; false when
-    // the file could not be written.
-    virtual bool SaveReplayFile(int n, const VezeString& caption) = 0;
-    // Goes back to the list of saved replays.
-    virtual void ShowReplayBrowser() = 0;
-};
-
-class ReplayDialog : public ZozuvaDialog, public DialogListener
+class ReplayDialog : public OverBoardReplayBar, public DialogListener
 {
 public:
     static constexpr int kDialogId = DialogId::kReplayBar;
     static constexpr int kSaveDialogId = DialogId::kSaveReplay;
     // Shown when a replay could not be written.
     static constexpr int kSaveErrorDialogId = DialogId::kReplayError;
-    static constexpr int kPlayId = 0;
-    static constexpr int kSaveId = 1;
-    static constexpr int kStopId = 2;
     // Extra height of the caption dialog.
     static constexpr int kSaveDialogExtraH = 50;
 
     explicit ReplayDialog(ReplayBarBoard* board);
     ~ReplayDialog() override;
 
-    void SetMode(bool playingFile, bool browse, bool reset);
-    void SetMouseVisibility(bool visible);
-    bool IsFast();
-    void BlinkDoneButton();
-    void StopBlinkingButtons();
+    void SetMode(bool playingFile, bool browse, bool reset) override;
+    void SetMouseVisibility(bool visible) override;
+    bool IsFast() override;
+    void BlinkDoneButton() override;
+    void StopBlinkingButtons() override;
 
     void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;
@@ -84,8 +52,6 @@ public:
     void DialogButtonDepress(int dialogId, int buttonId) override;
 
     ReplayBarBoard* mBoard; // not owned
-    std::array<ZozuvaButton*, 3> mButtons{};
-    int mCurReplayIndex = -1;
     bool mBrowse = false;
 
 private:

@@ -41,7 +41,7 @@ bool IsDingLight(int light)
 } // namespace
 
 SlotMachineDialog::SlotMachineDialog(SlotMachineBoard* board)
-    : ZozuvaDialog(kDialogId, false, Localized(368, L"Lucky Spin!"), VezeString(), VezeString(), 0),
+    : OverBoardWheel(kDialogId, false, Localized(368, L"Lucky Spin!"), VezeString(), VezeString(), 0),
       mBoard(board)
 {
 }

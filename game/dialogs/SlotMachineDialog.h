@@ -10,6 +10,7 @@
 #include "framework/data/RefCount.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <array>
 
@@ -20,28 +21,7 @@ class Ball;
 class DataSync;
 class PhysObj;
 
-// What the wheel needs of the board that owns it: its pause state, its speed-up, its sounds and
-// the rules' Lucky Spin operations.
-class SlotMachineBoard
-{
-public:
-    virtual ~SlotMachineBoard() = default;
-    virtual bool IsBoardPaused() = 0;
-    virtual void Pause(bool pause) = 0;
-    // The pause dimming level, 0..10; the wheel is not drawn while it is above 0.
-    virtual int GetPauseDim() = 0;
-    // The board's speed-up flag.
-    virtual bool IsSpeedUp() = 0;
-    virtual void AddSoundPitch(int soundId, float pitch, int minRepeatFrames) = 0;
-    // The power type the random segment offers this turn.
-    virtual int GetSlotMachinePowerup() = 0;
-    virtual void DoSlotMachineResult(int result, Ball* ball) = 0;
-    virtual void FinishSlotMachine(Ball* ball, PhysObj* hitObj) = 0;
-    // Takes the wheel off the screen and resumes the music.
-    virtual void RemoveSlotMachineDialog() = 0;
-};
-
-class SlotMachineDialog : public ZozuvaDialog
+class SlotMachineDialog : public OverBoardWheel
 {
 public:
     static constexpr int kDialogId = DialogId::kLuckySpin;
@@ -61,10 +41,10 @@ public:
     ~SlotMachineDialog() override;
 
     // Prepares a new spin for the ball and the object it hit.
-    void Init(Ball* ball, PhysObj* hitObj);
+    void Init(Ball* ball, PhysObj* hitObj) override;
     void CalcCurLight();
     void UpdatePointer(bool fromUpdate);
-    void SyncState(DataSync& sync);
+    void SyncState(DataSync& sync) override;
 
     void Update() override;
     void Draw(Graphics* g) override;

@@ -8,30 +8,13 @@
 
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/OverBoardDialogs.h"
 
 namespace Veze
 {
 
 class GameHost;
 class LevelInfo;
-
-// What the stage dialog needs of the board that opens it.
-class StageDialogBoard
-{
-public:
-    virtual ~StageDialogBoard() = default;
-    virtual GameHost* GetApp() = 0;
-    // The board's left edge on the screen.
-    virtual int GetBoardX() = 0;
-    // The flag that holds the level start while the dialog is open.
-    virtual void SetStageDialogOpen(bool open) = 0;
-    // Ticks during which the board draws the moving character over the dialog.
-    virtual void SetCharacterOverlayTicks(int ticks) = 0;
-    // The character manager's move hook (it moves nothing here).
-    virtual void DoCharMove(int x, int y) = 0;
-    // The widget that takes the focus back when the dialog closes.
-    virtual Widget* GetFocusWidget() = 0;
-};
 
 class StageDialog : public ZozuvaDialog
 {
@@ -72,7 +55,7 @@ private:
 };
 
 // Opens the stage dialog of the current level over the board: placed on the board, sliding in
-// from above when asked, registered as dialog 35 and given the focus. The board's dialog-open
+// from above when asked, registered under its id and given the focus. The board's dialog-open
 // flag is set. Null, opening nothing, when the current level has no record or no dialog text.
 StageDialog* DoStageDialog(StageDialogBoard* board, bool scrollIn);
 

@@ -16,7 +16,6 @@
 #include "game/board/Hole.h"
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
-#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/ImageMgr.h"
@@ -83,10 +82,11 @@ Board::Board(GameHost* app) : mApp(app)
     mInterfaceMgr = new InterfaceMgr(this);
     mLogicMgr = new LogicMgr(this);
     mSoundMgr = new SoundMgr();
-    mReplayDialog = new ReplayDialog(this);
-    mEndLevelDialog = new EndLevelDialog(this);
+    OverBoardDialogMaker& dialogs = app->GetOverBoardDialogMaker();
+    mReplayDialog = dialogs.MakeReplayBar(this);
+    mEndLevelDialog = dialogs.MakeResults(this);
     mEndLevelDialog->SetVisible(false);
-    mSlotMachineDialog = new SlotMachineDialog(this);
+    mSlotMachineDialog = dialogs.MakeWheel(this);
 
     SetBoard(this);
     SetBoardView(this);
@@ -210,7 +210,7 @@ void Board::NotifyRemoving()
     if (mApp != nullptr)
     {
         mApp->KillDialog(DialogId::kCharacter);
-        mApp->KillDialog(StageDialog::kDialogId);
+        mApp->KillDialog(DialogId::kStage);
     }
 }
 
@@ -234,7 +234,7 @@ void Board::SetPadLayout(bool padLayout)
     {
         if (Dialog* tip = gVezeAppBase->GetDialog(DialogId::kGameTip))
             tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
-        if (Dialog* stage = gVezeAppBase->GetDialog(StageDialog::kDialogId))
+        if (Dialog* stage = gVezeAppBase->GetDialog(DialogId::kStage))
             stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
     }
 }

@@ -11,13 +11,10 @@
 #include "framework/widgets/ButtonListener.h"
 #include "game/board/BoardObjectHost.h"
 #include "game/data/GameMode.h"
-#include "game/dialogs/OptionsDialog.h"     // layers: the board owns and drives the dialogs that run over it
-#include "game/dialogs/ReplayDialog.h"      // layers: the board owns and drives the dialogs that run over it
-#include "game/dialogs/SlotMachineDialog.h" // layers: the board owns and drives the dialogs that run over it
-#include "game/dialogs/StageDialog.h"       // layers: the board owns and drives the dialogs that run over it
 #include "game/kit/AppBoard.h"
 #include "game/kit/BoardView.h"
 #include "game/kit/TypingCheck.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +40,6 @@ class DataWriter;
 class DialogListener;
 class EffectMgr;
 class Emitter;
-class EndLevelDialog;
 class FloatingTextMgr;
 class Gun;
 class Image;
@@ -97,6 +93,7 @@ class Board : public AppBoard,
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
 
+    // APP, the application the board plays for, makes the dialogs over the board.
     explicit Board(GameHost* app);
     ~Board() override;
     Board(const Board&) = delete;
@@ -437,11 +434,11 @@ public:
 
     // The live game kept aside while a shot of it is replayed (owned), or null.
     DataWriter* mLiveSyncPoint = nullptr;
-    // The dialogs over the board, each made by the constructor and owned for the board's life:
-    // the replay bar, the results of a level and the lucky-spin wheel.
-    ReplayDialog* mReplayDialog = nullptr;
-    EndLevelDialog* mEndLevelDialog = nullptr;
-    SlotMachineDialog* mSlotMachineDialog = nullptr;
+    // The dialogs over the board, each made by the constructor (by the application's maker) and
+    // owned for the board's life: the replay bar, the results of a level and the lucky-spin wheel.
+    OverBoardReplayBar* mReplayDialog = nullptr;
+    OverBoardResults* mEndLevelDialog = nullptr;
+    OverBoardWheel* mSlotMachineDialog = nullptr;
 
     // What the lucky-spin wheel asks of the board.
     bool IsBoardPaused() override { return IsPaused(); }

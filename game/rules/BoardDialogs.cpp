@@ -6,7 +6,6 @@
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
-#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/AIMgr.h"
@@ -65,7 +64,7 @@ void BoardDialogs::UpdateInterfaceColor()
 
 void BoardDialogs::DialogButtonDepress(int dialogId, int)
 {
-    if (dialogId != kDuelRulesDialogId && dialogId != kStageDialogId)
+    if (dialogId != DialogId::kGameTip && dialogId != DialogId::kStage)
         return;
     mBoard->mDialogUp = false;
     GameHost* app = mBoard->mApp;
@@ -86,11 +85,11 @@ void Board::DoCharacterDialog(bool)
     if (mApp == nullptr)
         return;
     mDialogUp = true;
-    auto* dialog = new CharacterDialog(Dialogs());
+    ZozuvaDialog* dialog = mApp->GetOverBoardDialogMaker().MakeCharacterDialog(Dialogs());
     const int w = dialog->mWidth;
     dialog->Resize(0, 0, w, dialog->GetPreferredHeight(w));
     dialog->Move((SCREEN_WIDTH - w) / 2, 0);
-    mApp->AddDialog(CharacterDialog::kDialogId, dialog);
+    mApp->AddDialog(DialogId::kCharacter, dialog);
 }
 
 void Board::DoStageDialog(bool scroll)
@@ -104,7 +103,7 @@ void Board::DoStageDialog(bool scroll)
     if (player != nullptr && player->GetmMaxStage() < player->mLastStage &&
         mLogicMgr->mCharacter[0] != mApp->mCurStage)
         SyncCharacterOptions(true);
-    Veze::DoStageDialog(this, scroll);
+    mApp->GetOverBoardDialogMaker().OpenStageDialog(this, scroll);
 }
 
 void Board::DoCharMove(int x, int y)

@@ -4,19 +4,14 @@
 #pragma once
 
 #include "framework/widgets/ButtonListener.h"
-#include "game/dialogs/CharacterDialog.h" // layers: the board opens the level-start dialogs over itself
 #include "game/kit/DialogIds.h"
+#include "game/rules/OverBoardDialogs.h"
 
 namespace Veze
 {
 
 class Board;
 class Dialog;
-
-// The stage dialog of the adventure's level: its text and heading, one "Continue" button.
-constexpr int kStageDialogId = DialogId::kStage;
-// The duel rules notice.
-constexpr int kDuelRulesDialogId = DialogId::kGameTip;
 
 class BoardDialogs : public CharacterDialogBoard, public DialogListener
 {

@@ -12,7 +12,6 @@
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
-#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/GameUtil.h"
@@ -83,8 +82,8 @@ void Board::PickShakeOffsets()
 
 bool Board::IsLevelStartDialogOpen() const
 {
-    return gVezeAppBase != nullptr && (gVezeAppBase->GetDialog(kDuelRulesDialogId) != nullptr ||
-                                       gVezeAppBase->GetDialog(kStageDialogId) != nullptr);
+    return gVezeAppBase != nullptr && (gVezeAppBase->GetDialog(DialogId::kGameTip) != nullptr ||
+                                       gVezeAppBase->GetDialog(DialogId::kStage) != nullptr);
 }
 
 // The backdrop of a dialog over the field, the character's panel (with CHARACTER) and the

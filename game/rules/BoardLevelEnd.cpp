@@ -8,7 +8,6 @@
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
-#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/kit/LayoutConstants.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"

@@ -11,7 +11,6 @@
 #include "game/board/Ball.h"
 #include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
-#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/MarqueeWidget.h"

@@ -21,7 +21,6 @@
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
-#include "game/dialogs/EndLevelDialog.h" // layers: the board owns and drives the dialogs that run over it
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/SoundMgr.h"

@@ -30,7 +30,7 @@ void Board::RemoveFromWidgetTree(Widget* widget)
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
 {
     mSoundMgr->PauseMusic(true);
-    SlotMachineDialog& wheel = *mSlotMachineDialog;
+    OverBoardWheel& wheel = *mSlotMachineDialog;
     wheel.Init(ball, zid);
     wheel.Resize(mX + (mWidth - wheel.mWidth) / 2, (mHeight - wheel.mHeight) / 2, wheel.mWidth, wheel.mHeight);
     wheel.DoScroll(1);

@@ -332,7 +332,7 @@ void InterfaceMgr::DrawDial(Graphics* g)
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
     DrawAt(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
-    const ReplayDialog* bar = mBoard->mReplayDialog;
+    const OverBoardReplayBar* bar = mBoard->mReplayDialog;
     if (bar == nullptr)
         return;
     // The bar's buttons draw nothing themselves: they are drawn here, where the bar stands, in
@@ -343,7 +343,7 @@ void InterfaceMgr::DrawReplayCtrls(Graphics* g)
         const ZozuvaButton* button = bar->mButtons[size_t(id)];
         if (button == nullptr || button->mComponentImage == nullptr)
             continue;
-        if (id == ReplayDialog::kSaveId && !button->mVisible)
+        if (id == OverBoardReplayBar::kSaveId && !button->mVisible)
             continue;
         g->DrawImageCel(button->mComponentImage, bar->mX - mBoard->mX + button->mX,
                         bar->mY - mBoard->mY + button->mY, button->mIsDown ? 1 : 0);

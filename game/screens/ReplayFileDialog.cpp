@@ -24,6 +24,7 @@
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/TextIds.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -481,9 +482,9 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     if (!VezeAppBase::FileExists(row->mPath) || !LoadFile(row->mPath))
     {
-        Dialog* dialog =
-            mApp->DoDialog(kOpenErrorDialogId, true, Localized(359, L"File Error"),
-                           Localized(360, L"Unable to open replay file."), Localized(361, L"Ok"), 3);
+        Dialog* dialog = mApp->DoDialog(
+            kOpenErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
+            Localized(360, L"Unable to open replay file."), Localized(TextId::kFileErrorOk, L"Ok"), 3);
         if (dialog != nullptr)
             RepositionDialog(dialog);
         return false;

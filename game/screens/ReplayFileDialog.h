@@ -120,7 +120,7 @@ private:
     void OpenDeleteDialog();
 };
 
-// Opens the list of saved replays over the screen as dialog 28 (the menu music playing).
+// Opens the list of saved replays over the screen under its id (the menu music playing).
 ReplayFileDialog* DoReplayFileDialog(GameHost* app);
 
 } // namespace Veze

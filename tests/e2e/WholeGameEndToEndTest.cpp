@@ -187,7 +187,7 @@ protected:
         EXPECT_TRUE(shown) << "state " << logic.mState;
         if (!shown)
             return nullptr;
-        EndLevelDialog& results = *board.mEndLevelDialog;
+        auto& results = static_cast<EndLevelDialog&>(*board.mEndLevelDialog);
         EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
         if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
             mGame->TapWidget(*name->mYesButton);
@@ -605,7 +605,7 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     // The replay corner replays the shot; the bar's Save asks for a caption.
     const TRect<int>& corner = board->mReplayRect;
     mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2, board->mY + corner.mY + corner.mHeight / 2);
-    ReplayDialog* bar = board->mReplayDialog;
+    auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
     ASSERT_TRUE(mGame->RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 3000))
         << "the instant replay's bar";
     mGame->TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);

@@ -1,4 +1,5 @@
 #include "framework/data/PropertiesParser.h"
+#include "framework/app/AppPropertyTables.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
 #include "tests/support/TempDir.h"
@@ -19,11 +20,12 @@ protected:
         Buffer buffer;
         buffer.SetData(reinterpret_cast<const unsigned char*>(text.data()),
                        static_cast<int32_t>(text.size()));
-        PropertiesParser parser(&mApp);
+        PropertiesParser parser(&mTables);
         return parser.ParsePropertiesBuffer(buffer) ? std::wstring() : parser.GetErrorText();
     }
 
     VezeAppBase mApp;
+    AppPropertyTables mTables{&mApp};
 };
 
 TEST_F(PropertiesParserTest, EveryValueKindReachesItsTable)
@@ -117,13 +119,13 @@ TEST_F(PropertiesParserTest, FileErrorsCarryTheLineAndTheFile)
     Veze::Test::TempDir dir("properties");
     const std::string path = dir.File("broken.xml");
     Veze::Test::WriteFile(path, "<Properties>\n\n\n\n\n\n<String id=\"a\">x</Strin>\n</Properties>\n");
-    PropertiesParser parser(&mApp);
+    PropertiesParser parser(&mTables);
     EXPECT_FALSE(parser.ParsePropertiesFile(path));
     const std::wstring error = parser.GetErrorText();
     EXPECT_NE(error.find(L" on Line 7 in File '" + StringToWString(path) + L"'"), std::wstring::npos)
         << error;
 
-    PropertiesParser missing(&mApp);
+    PropertiesParser missing(&mTables);
     EXPECT_FALSE(missing.ParsePropertiesFile(dir.File("none.xml")));
     EXPECT_EQ(missing.GetErrorText(), L"Unable to open file " + StringToWString(dir.File("none.xml")));
 }

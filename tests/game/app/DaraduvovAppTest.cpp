@@ -11,15 +11,16 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppMain.h"
-#include "game/kit/GameUtil.h"
-#include "game/kit/LayoutConstants.h"
-#include "game/kit/ResourceIds.h"
 #include "game/board/Ball.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/kit/LayoutSnapshot.h"
 #include "tests/support/SoundFiles.h"
@@ -411,7 +412,7 @@ TEST_F(DaraduvovAppTest, FocusLostWithTheOptionsOpenCommitsThemToThePlayerAndThe
     player.mName = "Bea";
     app.mCurPlayer = &player;
     auto* options = new Veze::Test::FakeOptionsDialog(true, true);
-    app.AddDialog(19, options);
+    app.AddDialog(DialogId::kOptions, options);
     ZidInfo::mColorblind = false;
     app.LostFocus();
     EXPECT_TRUE(player.mColorblind);
@@ -421,7 +422,7 @@ TEST_F(DaraduvovAppTest, FocusLostWithTheOptionsOpenCommitsThemToThePlayerAndThe
               (std::vector<std::string>{"pause", "release speed-up", "colorblind", "pad right", "save"}));
     EXPECT_FALSE(app.SetColorblind(true)) << "already on";
     EXPECT_TRUE(app.SetColorblind(false));
-    app.KillDialog(19);
+    app.KillDialog(DialogId::kOptions);
     app.mBoard = nullptr;
     app.mCurPlayer = nullptr;
 }

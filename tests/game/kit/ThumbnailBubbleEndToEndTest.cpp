@@ -7,6 +7,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
@@ -147,7 +148,7 @@ protected:
         game.Ticks(1);
         // These pages stand alone: the loading screen, and the certificate that a fresh home's
         // missing player brings up, go.
-        game.App().KillDialog(10);
+        game.App().KillDialog(DialogId::kCreateUser);
         game.App().CleanupScreens(true, true);
         game.Ticks(1);
     }

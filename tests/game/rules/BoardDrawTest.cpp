@@ -448,7 +448,7 @@ TEST_F(BoardDrawTest, BehindTheResultsAndTheLevelStartDialogsTheCharacterShows)
     const int ballX = static_cast<int>(gun.mBallX) + play.mX;
     const int ballY = static_cast<int>(gun.mBallY) + play.mY + 4;
 
-    EndLevelDialog& results = *mBoard->mEndLevelDialog;
+    auto& results = static_cast<EndLevelDialog&>(*mBoard->mEndLevelDialog);
     Dialog tip(nullptr, nullptr, 13, true, L"", L"", L"", 0);
     struct Case
     {

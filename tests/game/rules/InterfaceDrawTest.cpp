@@ -236,7 +236,7 @@ TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
 // one cel of its own picture; the save button only while shown.
 TEST_F(InterfaceDrawTest, TheReplayBarsButtonsAreDrawnWhereTheyAreTouched)
 {
-    ReplayDialog& bar = *mBoard->mReplayDialog;
+    auto& bar = static_cast<ReplayDialog&>(*mBoard->mReplayDialog);
     Image pictures[3];
     const int widths[3] = {21, 22, 23};
     for (int id = 0; id < 3; ++id)

@@ -278,7 +278,7 @@ TEST_F(LevelEndTest, TheResultsShowOverTheBoardAndGoWithTheNextPlay)
     Play(GAMEMODE_QUICKPLAY);
     SetWon(true);
     mBoard->DoLevelDone();
-    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    auto& dialog = static_cast<EndLevelDialog&>(*mBoard->mEndLevelDialog);
     EXPECT_EQ(dialog.mMode, END_MODE_RESULTS);
     EXPECT_EQ(dialog.mWidgetManager, nullptr) << "not on the screen before the score has counted up";
     EXPECT_TRUE(dialog.IsScrolling()) << "ready to slide in";

@@ -4,6 +4,7 @@
 
 #include "framework/widgets/Dialog.h"
 #include "game/dialogs/StageDialog.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
@@ -72,16 +73,16 @@ TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixtee
     Play(GAMEMODE_DUEL);
     ASSERT_TRUE(Logic().mDuel);
     Tick(2);
-    EXPECT_EQ(mApp.GetDialog(kDuelRulesDialogId), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::kGameTip), nullptr);
     Tick();
-    ASSERT_NE(mApp.GetDialog(kDuelRulesDialogId), nullptr) << "in the first tick without a new peg";
+    ASSERT_NE(mApp.GetDialog(DialogId::kGameTip), nullptr) << "in the first tick without a new peg";
     EXPECT_TRUE(mBoard->mDialogUp);
-    EXPECT_NE(mApp.GetDialog(kDuelRulesDialogId)->mLines.find(L"take turns"), VezeString::npos);
-    EXPECT_EQ(mApp.GetDialog(kDuelRulesDialogId)->mLines.find(L"Duel Rules"), VezeString::npos)
+    EXPECT_NE(mApp.GetDialog(DialogId::kGameTip)->mLines.find(L"take turns"), VezeString::npos);
+    EXPECT_EQ(mApp.GetDialog(DialogId::kGameTip)->mLines.find(L"Duel Rules"), VezeString::npos)
         << "the heading is not repeated in the text";
     Tick(40);
     EXPECT_EQ(Logic().mState, LOGIC_INITLEVEL) << "the level start waits for the rules";
-    CloseDialog(kDuelRulesDialogId);
+    CloseDialog(DialogId::kGameTip);
     EXPECT_FALSE(mBoard->mDialogUp);
     int ticks = 0;
     while (Logic().mState == LOGIC_INITLEVEL && ticks < 100)
@@ -92,7 +93,7 @@ TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixtee
     EXPECT_EQ(ticks, 16);
     EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG);
     EXPECT_TRUE(mBoard->mDialogUp) << "the character dialog is up";
-    EXPECT_EQ(mApp.GetDialog(kDuelRulesDialogId), nullptr) << "the rules show once";
+    EXPECT_EQ(mApp.GetDialog(DialogId::kGameTip), nullptr) << "the rules show once";
 }
 
 TEST_F(LevelStartTest, TheModeAndTheProgressChooseTheLevelStartDialog)
@@ -103,11 +104,12 @@ TEST_F(LevelStartTest, TheModeAndTheProgressChooseTheLevelStartDialog)
         int mMaxStage;
         int mDialogId;
     };
-    for (const Case& c : {Case{GAMEMODE_ADVENTURE, 3, kStageDialogId}, Case{GAMEMODE_ADVENTURE, 10, 1},
-                          Case{GAMEMODE_QUICKPLAY, 3, 1}})
+    for (const Case& c :
+         {Case{GAMEMODE_ADVENTURE, 3, DialogId::kStage}, Case{GAMEMODE_ADVENTURE, 10, DialogId::kCharacter},
+          Case{GAMEMODE_QUICKPLAY, 3, DialogId::kCharacter}})
     {
-        mApp.KillDialog(1);
-        mApp.KillDialog(kStageDialogId);
+        mApp.KillDialog(DialogId::kCharacter);
+        mApp.KillDialog(DialogId::kStage);
         mBoard->mLevelPlays = 0;
         mPlayer.mMaxStage[0] = c.mMaxStage;
         AddCatalogueLevel(2);
@@ -125,12 +127,12 @@ TEST_F(LevelStartTest, ClosingTheStageDialogStartsTheFirstTurn)
     AddCatalogueLevel(2);
     Play(GAMEMODE_ADVENTURE);
     TicksToShowPegs();
-    auto* dialog = dynamic_cast<StageDialog*>(mApp.GetDialog(kStageDialogId));
+    auto* dialog = dynamic_cast<StageDialog*>(mApp.GetDialog(DialogId::kStage));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsScrolling()) << "the dialog slides in";
     Tick(300);
     EXPECT_EQ(Logic().mState, LOGIC_CHARACTERDIALOG) << "the level start waits for the dialog";
-    CloseDialog(kStageDialogId);
+    CloseDialog(DialogId::kStage);
     Tick(2);
     EXPECT_EQ(Logic().mState, LOGIC_AIMING);
 }
@@ -144,7 +146,7 @@ TEST_F(LevelStartTest, ATapDuringTheRevealShowsThePegsAndTheNextDialogWithoutSli
     for (const SmartPtr<PhysObj>& peg : Logic().mPegs)
         EXPECT_EQ(peg->mVisible, peg->mCollidable);
     Tick();
-    auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(kStageDialogId));
+    auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(DialogId::kStage));
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->IsScrolling());
     EXPECT_FALSE(Logic().mIntroSkipped) << "the skip is used once";
@@ -168,7 +170,7 @@ TEST_F(LevelStartTest, AChallengeCharacterOfZeroFixesNothing)
     };
     for (const Case& c : {Case{0, false, 4, LOGIC_CHARACTERDIALOG}, Case{3, true, 3, LOGIC_AIMING}})
     {
-        mApp.KillDialog(1);
+        mApp.KillDialog(DialogId::kCharacter);
         trophy->mCharacters = {c.mCharacterId};
         mBoard->mCharacterChosen = false;
         mBoard->mLevelAttempts = 0;
@@ -178,7 +180,7 @@ TEST_F(LevelStartTest, AChallengeCharacterOfZeroFixesNothing)
         EXPECT_EQ(Logic().mCharacter[0], c.mCharacter);
         TicksToShowPegs();
         EXPECT_EQ(Logic().mState, c.mAfterPegs) << c.mCharacterId;
-        EXPECT_EQ(mApp.GetDialog(1) != nullptr, !c.mChosen);
+        EXPECT_EQ(mApp.GetDialog(DialogId::kCharacter) != nullptr, !c.mChosen);
     }
 }
 

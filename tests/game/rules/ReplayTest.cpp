@@ -5,6 +5,7 @@
 
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
+#include "game/dialogs/ReplayDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/WallClock.h"
@@ -198,7 +199,7 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
         }
         else
         {
-            ReplayDialog& bar = *mBoard->mReplayDialog;
+            auto& bar = static_cast<ReplayDialog&>(*mBoard->mReplayDialog);
             bar.FinishScroll();
             bar.Update();
             ASSERT_FALSE(bar.IsScrolling());

@@ -10,6 +10,7 @@
 #include "game/board/Poly.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/TrophyMgr.h"
+#include "game/dialogs/SlotMachineDialog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -102,7 +103,7 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
     ASSERT_TRUE(mBoard->IsSlotMachineDialogShown());
     for (int i = 0; i < SlotMachineDialog::kStartDelay + 20; ++i)
         mBoard->mSlotMachineDialog->Update();
-    ASSERT_GT(mBoard->mSlotMachineDialog->mSpeed, 0.0f);
+    ASSERT_GT(static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog).mSpeed, 0.0f);
     const std::vector<uint8_t> saved = Record(*mBoard);
     mBoard->mSlotMachineDialog->MouseDown(0, 0, 1);
     const int result = Logic().GetSlotMachineResult();
@@ -110,7 +111,7 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
 
     NewBoard();
     ASSERT_NO_THROW(Read(saved));
-    SlotMachineDialog& wheel = *mBoard->mSlotMachineDialog;
+    auto& wheel = static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog);
     EXPECT_EQ(wheel.mWidgetManager, mManager.get());
     EXPECT_EQ(Record(*mBoard), saved);
     const float ballX = mBoard->mBalls.front()->mX;

@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/DialogIds.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Pages.h"
 #include "tests/game/screens/ScreensFixture.h"
@@ -455,11 +456,11 @@ protected:
 TEST_F(ReplayFlowTest, OnlyTheReplayBrowserMakesWayForTheReplay)
 {
     Page(mApp.mMainMenu);
-    mApp.AddDialog(14, PlainDialog(14));
+    mApp.AddDialog(DialogId::kTip, PlainDialog(DialogId::kTip));
     mApp.ShowReplay(false);
     EXPECT_EQ(mApp.mBoard, nullptr) << "not under the tip";
     mApp.AddDialog(kReplayFileDialogId, PlainDialog(kReplayFileDialogId));
-    mApp.KillDialog(14);
+    mApp.KillDialog(DialogId::kTip);
 
     mApp.ShowReplay(false);
     EXPECT_EQ(mApp.GetDialog(kReplayFileDialogId), nullptr);

@@ -153,7 +153,7 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     logic.mEndRewardShowing = false;
     mGame->Ticks(1);
     const std::vector<uint32_t> boardOnly = Pixels(mBoard->mX + 120, 150, 700, 500);
-    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    auto& dialog = static_cast<EndLevelDialog&>(*mBoard->mEndLevelDialog);
     EXPECT_EQ(dialog.mWidgetManager, nullptr) << "the results wait for the score to count up";
     ASSERT_TRUE(mGame->RunUntil([&] { return mBoard->mEndLevelDialogShown; }, 3000))
         << "state " << logic.mState << " balls " << logic.mBallsLeft[0] << " ticks " << logic.mStateTicks;
@@ -264,7 +264,7 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         {"challenge level passed", GAMEMODE_CHALLENGE, END_MODE_LEVEL_PASSED, true, 1, false, "", &challenge},
         {"challenge won", GAMEMODE_CHALLENGE, END_MODE_CHALLENGE_WON, true, 1, false, "", &challenge},
     };
-    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    auto& dialog = static_cast<EndLevelDialog&>(*mBoard->mEndLevelDialog);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
@@ -352,21 +352,21 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
              mBoard->mGameMode = GAMEMODE_QUICKPLAY;
              mBoard->DoCharacterDialog(false);
          },
-         dialog(CharacterDialog::kDialogId), killDialog(CharacterDialog::kDialogId)},
+         dialog(DialogId::kCharacter), killDialog(DialogId::kCharacter)},
         {"select opponent",
          [&]
          {
              duel(true);
              mBoard->DoCharacterDialog(false);
          },
-         dialog(CharacterDialog::kDialogId), killDialog(CharacterDialog::kDialogId)},
+         dialog(DialogId::kCharacter), killDialog(DialogId::kCharacter)},
         {"stage dialog",
          [&]
          {
              duel(false);
              mBoard->DoStageDialog(false);
          },
-         dialog(kStageDialogId), killDialog(kStageDialogId)},
+         dialog(DialogId::kStage), killDialog(DialogId::kStage)},
         {"duel rules",
          [&]
          {

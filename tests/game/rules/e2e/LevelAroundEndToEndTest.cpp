@@ -19,6 +19,7 @@
 #include "game/dialogs/StageDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
@@ -203,8 +204,8 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
 
     // The stage dialog opens over the board; the first stage's first level shows its help page
     // first: a tap on "Next" turns to the story page, a tap on "Ok" closes it and the turn begins.
-    ASSERT_TRUE(game.RunUntil([&] { return app.GetDialog(kStageDialogId) != nullptr; }, 10));
-    auto* dialog = dynamic_cast<StageDialog*>(app.GetDialog(kStageDialogId));
+    ASSERT_TRUE(game.RunUntil([&] { return app.GetDialog(DialogId::kStage) != nullptr; }, 10));
+    auto* dialog = dynamic_cast<StageDialog*>(app.GetDialog(DialogId::kStage));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return !dialog->IsScrolling(); }, 300));
     game.Ticks(100);
@@ -215,7 +216,7 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
     ASSERT_TRUE(game.RunUntil([&] { return button.mVisible; }, 100)) << "the story page slides in";
     EXPECT_EQ(dialog->mHelpPagesLeft, 0);
     game.Tap(Coords::Landscape, button.mX + button.mWidth / 2, button.mY + button.mHeight / 2);
-    EXPECT_EQ(app.GetDialog(kStageDialogId), nullptr) << "the tap closes the stage dialog";
+    EXPECT_EQ(app.GetDialog(DialogId::kStage), nullptr) << "the tap closes the stage dialog";
     ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
 
     // Typed words reach the board through the host's text input.
@@ -259,7 +260,7 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
         TapAt(board, *logic.mPegs.back().get());
     ASSERT_TRUE(game.RunUntil([&] { return board.mEndLevelDialogShown; }, 1000));
     EXPECT_EQ(board.mEndLevelMode, 0) << "the results show an adventure level won";
-    EXPECT_EQ(board.mEndLevelDialog->mMode, END_MODE_ADVENTURE_WON);
+    EXPECT_EQ(static_cast<EndLevelDialog&>(*board.mEndLevelDialog).mMode, END_MODE_ADVENTURE_WON);
     EXPECT_EQ(board.mEndLevelDialog->mWidgetManager, app.mWidgetManager.get()) << "over the board";
     EXPECT_TRUE(board.mAdventureAdvanced);
     EXPECT_EQ(app.mCurLevel, 1) << "the adventure has moved on a level";

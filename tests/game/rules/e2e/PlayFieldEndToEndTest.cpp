@@ -20,6 +20,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/dialogs/ReplayDialog.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/LayoutConstants.h"
@@ -604,7 +605,7 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
 
     // The replay bar stands at the board's right edge and the interface draws its buttons in the
     // tube's window; a tap on its done button gives the live game back, which plays on.
-    ReplayDialog& bar = *board->mReplayDialog;
+    auto& bar = static_cast<ReplayDialog&>(*board->mReplayDialog);
     ASSERT_EQ(bar.mWidgetManager, app.mWidgetManager.get());
     ASSERT_TRUE(game.RunUntil([&] { return board->mInterfaceMgr->mShownCtrlMode == 2 && !bar.IsScrolling(); }, 300));
     const ZozuvaButton& done = *bar.mButtons[ReplayDialog::kStopId];

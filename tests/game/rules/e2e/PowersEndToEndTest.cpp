@@ -7,6 +7,7 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "game/board/ZidInfo.h"
+#include "game/dialogs/SlotMachineDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "tests/game/rules/e2e/GameOnBoard.h"
 #include "tests/support/BaseLevelFiles.h"
@@ -117,7 +118,7 @@ TEST_F(PowersEndToEndTest, ALuckySpinPegOpensTheWheelWhosePrizeReachesTheBoard)
     ASSERT_NO_FATAL_FAILURE(board = OpenLevel({}, POWERUP_LUCKYSPIN, 0));
     ASSERT_NE(board, nullptr);
     LogicMgr& logic = *board->mLogicMgr;
-    const SlotMachineDialog& wheel = *board->mSlotMachineDialog;
+    const auto& wheel = static_cast<const SlotMachineDialog&>(*board->mSlotMachineDialog);
     ASSERT_NO_FATAL_FAILURE(Shoot(*board));
     ASSERT_TRUE(mGame->RunUntil([&] { return board->IsSlotMachineDialogShown(); }, 400)) << "the wheel opens";
     ASSERT_GT(wheel.mWidth, 0);

@@ -35,8 +35,10 @@ void Retire(DudezaBaseCore* core)
 {
     delete gRetiredCore;
     gRetiredCore = core;
-    // A retired core hears nothing more of the application, and its transfers end.
+    // A retired core hears nothing more of the application, its components end as at the
+    // application's end, and its transfers end.
     core->applicationLifecycle().useOSNotification(false);
+    core->bringComponentsDown();
     core->applicationLifecycle().detachCore();
     core->stopNetwork();
 }
@@ -203,12 +205,27 @@ void DudezaComponentManager::teardown()
     m_stage = ComponentStage::None;
 }
 
+void DudezaComponentManager::bringDown()
+{
+    if (m_stage == ComponentStage::Running || m_stage == ComponentStage::Suspended)
+        cleanup();
+    if (m_stage != ComponentStage::None)
+        teardown();
+}
+
 // ---- Core ----
 
 void DudezaBaseCore::stopNetwork()
 {
     if (m_network)
         m_network->cleanup();
+}
+
+void DudezaBaseCore::bringComponentsDown()
+{
+    MarkComponentsDown();
+    if (m_componentManager)
+        m_componentManager->bringDown();
 }
 
 DudezaBaseCore::DudezaBaseCore() = default;

@@ -35,10 +35,8 @@ void Retire(DudezaBaseCore* core)
 {
     delete gRetiredCore;
     gRetiredCore = core;
-    // A retired core hears nothing more of the application, its components end as at the
-    // application's end, and its transfers end.
+    // A retired core hears nothing more of the application, and its transfers end.
     core->applicationLifecycle().useOSNotification(false);
-    core->bringComponentsDown();
     core->applicationLifecycle().detachCore();
     core->stopNetwork();
 }
@@ -260,7 +258,11 @@ DudezaBaseCore* DudezaBaseCore::getInstance()
 void DudezaBaseCore::injectMock(std::unique_ptr<DudezaBaseCore> core)
 {
     if (gCore != nullptr)
+    {
+        // Its components end as at the application's end.
+        gCore->bringComponentsDown();
         Retire(gCore);
+    }
     gCore = core.release();
     gDestroyed = false;
 }

@@ -203,12 +203,27 @@ void DudezaComponentManager::teardown()
     m_stage = ComponentStage::None;
 }
 
+void DudezaComponentManager::bringDown()
+{
+    if (m_stage == ComponentStage::Running || m_stage == ComponentStage::Suspended)
+        cleanup();
+    if (m_stage != ComponentStage::None)
+        teardown();
+}
+
 // ---- Core ----
 
 void DudezaBaseCore::stopNetwork()
 {
     if (m_network)
         m_network->cleanup();
+}
+
+void DudezaBaseCore::bringComponentsDown()
+{
+    MarkComponentsDown();
+    if (m_componentManager)
+        m_componentManager->bringDown();
 }
 
 DudezaBaseCore::DudezaBaseCore() = default;
@@ -243,7 +258,11 @@ DudezaBaseCore* DudezaBaseCore::getInstance()
 void DudezaBaseCore::injectMock(std::unique_ptr<DudezaBaseCore> core)
 {
     if (gCore != nullptr)
+    {
+        // Its components end as at the application's end.
+        gCore->bringComponentsDown();
         Retire(gCore);
+    }
     gCore = core.release();
     gDestroyed = false;
 }

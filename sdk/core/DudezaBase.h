@@ -83,6 +83,9 @@ public:
     void resume();
     void cleanup();
     void teardown();
+    // Brings the components down from whatever stage they reached: their data written, their
+    // timers stopped.
+    void bringDown();
 
     ComponentStage stage() const { return m_stage; }
 
@@ -114,7 +117,7 @@ public:
     // `revive`.
     static DudezaBaseCore* getInstance();
     // Makes `core` the process-wide core (null empties it) and clears the destroyed flag; the
-    // core held before is retired.
+    // core held before is brought down and retired.
     static void injectMock(std::unique_ptr<DudezaBaseCore> core);
     static void revive();
     // A core that is not (yet) the process-wide one, for `injectMock`.
@@ -143,6 +146,9 @@ public:
     DudezaPersistenceServiceImpl* persistenceService() { return m_persistenceService.get(); }
     // Ends the network worker and its transfers (a core that is retired or replaced).
     void stopNetwork();
+    // Brings the components of a core that is replaced down, so that nothing of theirs (a post
+    // or a save on a timer) runs on into the next core.
+    void bringComponentsDown();
 
 private:
     DudezaBaseCore();

@@ -207,5 +207,24 @@ TEST_F(TrackingFixture, BatchesThatCannotBePostedAreKeptUpToABound)
     EXPECT_GT(files, 0);
 }
 
+// A core that is replaced (a test's, or one made anew) leaves no post or save on the main run
+// loop that would run into the next core's files and server; its batches are written first.
+TEST_F(TrackingFixture, AReplacedCoreLeavesNothingRunningAndKeepsItsBatches)
+{
+    Launch();
+    auto tracking = DudezaTracking::getComponent();
+    tracking->logEvent(DUDEZA_EVENT_SESSION_START, std::nullopt);
+    tracking->logEvent(DUDEZA_VELQUIN_TRACKING_CUSTOM, json{{"eventType", 2412}, {"keyValue01", "last"}});
+    ASSERT_LT(Veze::RunLoop::Main().NextFireTime(), std::numeric_limits<double>::max());
+
+    DudezaBaseCore::injectMock(nullptr);
+    EXPECT_EQ(Veze::RunLoop::Main().NextFireTime(), std::numeric_limits<double>::max());
+
+    Launch();
+    const auto open = OpenRecords(*Velquin());
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open.back()["eventValue01"], "last");
+}
+
 } // namespace
 } // namespace Dudeza::Test

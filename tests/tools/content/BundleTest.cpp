@@ -3,6 +3,7 @@
 // with no handle left empty; the pictures have the shapes the drawing code relies on; every
 // sound and music track decodes and is not silent; the character catalogue names the eleven
 // characters in order.
+#include "framework/app/AppPropertyTables.h"
 #include "framework/app/ImageLoading.h"
 #include "framework/data/ConfigParser.h"
 #include "framework/data/PropertiesParser.h"
@@ -132,7 +133,8 @@ TEST_F(LoadedBundle, EveryGroupLoadsAndEveryIdIsBound)
 // own properties reader.
 TEST_F(LoadedBundle, TextsKeepTheirLineBreaksAndSpecialCharacters)
 {
-    PropertiesParser parser(sApp.get());
+    AppPropertyTables tables(sApp.get());
+    PropertiesParser parser(&tables);
     ASSERT_TRUE(parser.ParsePropertiesFile(kBundle + "properties/default.xml"));
     const VezeString replayDone = sApp->GetString("717", VezeString());
     EXPECT_EQ(std::count(replayDone.begin(), replayDone.end(), L'\n'), 2) << WStringToString(replayDone);

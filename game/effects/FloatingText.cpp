@@ -14,6 +14,7 @@
 #include "game/kit/ResourceIds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace Veze
@@ -45,10 +46,19 @@ template <class String> std::vector<String> SplitLines(const String& text)
     }
 }
 
-// The string property named NAME of the application, when it has one.
+// True when TEXT reads as a number (digits, with thousands separators): a score, never the name
+// of a text, although the texts are named by their numbers.
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) &&
+           text.find_first_not_of("0123456789,") == std::string::npos;
+}
+
+// The string property named NAME of the application, when it has one. A number shown as a score
+// is shown as it is.
 bool FindStringProperty(const std::string& name, VezeString* value)
 {
-    if (gVezeAppBase == nullptr)
+    if (gVezeAppBase == nullptr || IsNumber(name))
         return false;
     const auto found = gVezeAppBase->mStringProperties.find(name);
     if (found == gVezeAppBase->mStringProperties.end())

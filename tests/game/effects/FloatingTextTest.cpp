@@ -307,6 +307,19 @@ TEST_F(FloatingTextTest, LinesTakeTheApplicationsPropertiesAndTranslations)
     whole.SetText("Two\nLines");
     EXPECT_EQ(whole.mLines, std::vector<VezeString>{L"Deux"});
     EXPECT_EQ(whole.mSourceLines.size(), 2u);
+
+    // A shot's score is shown as it is, though the texts are named by their numbers.
+    app.mStringProperties["220"] = L"Game Modes";
+    app.mStringProperties["1,500"] = L"Help";
+    for (const char* score : {"220", "1,500"})
+    {
+        FloatingText total;
+        Prepare(total);
+        total.SetText(score);
+        EXPECT_EQ(total.mSourceLines, std::vector<std::string>{score});
+        EXPECT_EQ(total.mLines.size(), 1u);
+        EXPECT_EQ(total.mLines[0].size(), std::string(score).size()) << "shown as it is";
+    }
 }
 
 } // namespace

@@ -1045,27 +1045,95 @@ void PaintCoin(cairo_t* cr, const ImageSpec& s, const Cel& c)
         DrawCreature(cr, 0, c.Cx(), c.Cy(), c.Min() * 0.55, 0, true);
 }
 
-void PaintWheel(cairo_t* cr, const ImageSpec& s, const Cel& c)
+// The screen angle (clockwise from the right, as cairo turns) of the middle of a wheel segment:
+// segments run counter-clockwise from the top.
+double SpinSegmentAngle(int segment)
 {
-    const int slices = 12;
-    const double r = c.Min() * 0.46;
-    static const uint32_t kSlices[4] = {0x3FA9F5, 0xF5B841, 0x8E5BD8, 0xFF6F59};
-    for (int i = 0; i < slices; ++i)
+    return -kPi / 2 - segment * kPi / 2;
+}
+
+void SpinWedgePath(cairo_t* cr, double cx, double cy, double r, int segment)
+{
+    const double a = SpinSegmentAngle(segment);
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, r, a - kPi / 4, a + kPi / 4);
+    cairo_close_path(cr);
+}
+
+void PaintWheel(cairo_t* cr, const ImageSpec& s, const Cel&)
+{
+    const SpinWheelLayout wheel = SpinWheel();
+    const double cx = wheel.mCx;
+    const double cy = wheel.mCy;
+    const double outer = std::min(cx, cy) - 1;
+    // The rim that carries the lights, a dark band with gold edges and an unlit socket under each
+    // light.
+    cairo_arc(cr, cx, cy, outer, 0, 2 * kPi);
+    SetRgb(cr, RgbOf(0x1B1F4A));
+    cairo_fill_preserve(cr);
+    SetRgb(cr, RgbOf(s.mColour));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = 0; i < 40; ++i)
     {
-        cairo_move_to(cr, c.Cx(), c.Cy());
-        cairo_arc(cr, c.Cx(), c.Cy(), r, i * 2 * kPi / slices, (i + 1) * 2 * kPi / slices);
-        cairo_close_path(cr);
-        SetRgb(cr, RgbOf(kSlices[i % 4]));
+        const double a = -kPi / 2 - i * kPi / 20;
+        cairo_arc(cr, cx + std::cos(a) * wheel.mRing, cy + std::sin(a) * wheel.mRing, 4, 0, 2 * kPi);
+        SetRgb(cr, RgbOf(0x4A4F80));
+        cairo_fill(cr);
+    }
+    // The four results, each on its quarter.
+    for (int i = 0; i < 4; ++i)
+    {
+        SpinWedgePath(cr, cx, cy, wheel.mFace, i);
+        SetRgb(cr, Darker(RgbOf(SpinSegmentColour(i)), 0.15));
         cairo_fill_preserve(cr);
-        SetRgb(cr, Rgb{1, 1, 1}, 0.6);
-        cairo_set_line_width(cr, 2);
+        SetRgb(cr, Rgb{1, 1, 1}, 0.7);
+        cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     }
-    cairo_arc(cr, c.Cx(), c.Cy(), r, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy, wheel.mFace, 0, 2 * kPi);
     SetRgb(cr, RgbOf(s.mColour));
-    cairo_set_line_width(cr, r * 0.06);
+    cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    Orb(cr, c.Cx(), c.Cy(), r * 0.14, RgbOf(0xF5B841));
+    // The marks: "x3" at the top, a hat on the left, an extra ball on the right; the bottom
+    // holds the name of the random power the game writes there.
+    const double at = wheel.mFace * 0.62;
+    Text(cr, "x3", cx, cy - at, wheel.mFace * 0.28, Rgb{1, 1, 1}, true, 3);
+    const double hat = wheel.mFace * 0.42;
+    PaintHat(cr, ImageSpec{"", 0, 0, 1, 1, Paint::Hat, 0x5A2E9E, "", 0},
+             Cel{cx - at - hat / 2, cy - hat / 2, hat, hat, 0, 1});
+    Orb(cr, cx + at, cy - wheel.mFace * 0.08, wheel.mFace * 0.13, RgbOf(0xE0E6F0));
+    Text(cr, "+1", cx + at, cy + wheel.mFace * 0.2, wheel.mFace * 0.16, Rgb{1, 1, 1}, true, 2);
+    Text(cr, "?", cx, cy + wheel.mFace * 0.34, wheel.mFace * 0.2, Rgb{1, 1, 1}, true, 2);
+}
+
+void PaintSpinPointer(cairo_t* cr, const ImageSpec& s, const Cel&)
+{
+    const Rgb base = RgbOf(s.mColour);
+    const double px = SLOT_MACHINE_ARROW_ROT_X;
+    const double py = SLOT_MACHINE_ARROW_ROT_Y;
+    const double half = px * 0.3;
+    cairo_move_to(cr, px, 2);
+    cairo_line_to(cr, px + half, py);
+    cairo_line_to(cr, px, py + px * 0.45);
+    cairo_line_to(cr, px - half, py);
+    cairo_close_path(cr);
+    FillAndOutline(cr, base, Darker(base, 0.6), 2);
+    Orb(cr, px, py, px * 0.3, RgbOf(0xF5B841));
+}
+
+void PaintSpinSegment(cairo_t* cr, const ImageSpec& s, const Cel&)
+{
+    const SpinWheelLayout wheel = SpinWheel();
+    const SpinSegmentBox box = SpinSegmentPlace(s.mParam);
+    const double cx = wheel.mCx - box.mX;
+    const double cy = wheel.mCy - box.mY;
+    SpinWedgePath(cr, cx, cy, wheel.mFace, s.mParam);
+    SetRgb(cr, Lighter(RgbOf(s.mColour), 0.6), 0.55);
+    cairo_fill_preserve(cr);
+    SetRgb(cr, Rgb{1, 1, 0.85});
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
 }
 
 void PaintLogo(cairo_t* cr, const ImageSpec& s, const Cel& c)
@@ -1362,6 +1430,12 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Wheel:
         PaintWheel(cr, s, c);
+        break;
+    case Paint::SpinPointer:
+        PaintSpinPointer(cr, s, c);
+        break;
+    case Paint::SpinSegment:
+        PaintSpinSegment(cr, s, c);
         break;
     case Paint::Logo:
         PaintLogo(cr, s, c);

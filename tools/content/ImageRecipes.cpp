@@ -52,6 +52,12 @@ public:
     std::vector<ImageSpec> mSpecs;
 };
 
+void AddSpinSegment(Table& t, const std::string& id, int segment)
+{
+    const SpinSegmentBox box = SpinSegmentPlace(segment);
+    t.Add(id, box.mWidth, box.mHeight, 1, 1, Paint::SpinSegment, SpinSegmentColour(segment), "", segment);
+}
+
 void AddBoard(Table& t)
 {
     static const char* const kPulse[4] = {"IMAGE_01_PULSE_NORMAL", "IMAGE_02_PULSE_GOAL",
@@ -110,8 +116,10 @@ void AddBoard(Table& t)
     t.Add("IMAGE_LIGHTNING_ROD_ZAP", 4 * 48, 48, 1, 4, Paint::Bolt, 0xDFF7FF);
     t.Add("IMAGE_SMOKE", 8 * 48, 48, 1, 8, Paint::Smoke, 0xC8C8D0);
     t.Add("IMAGE_SPACEBURST", 128, 128, 1, 1, Paint::Sparkle, 0xBFD8FF);
-    t.Add("IMAGE_SPIN_ARROW", 48, 48, 1, 1, Paint::Arrow, kCoral, "", 1);
-    t.Add("IMAGE_SPIN_RANDOMON", 160, 80, 1, 1, Paint::Glow, kGold);
+    // The pointer turns about its pivot: as wide as twice the pivot's x, its tail below the pivot.
+    t.Add("IMAGE_SPIN_ARROW", 2 * SLOT_MACHINE_ARROW_ROT_X,
+          SLOT_MACHINE_ARROW_ROT_Y + SLOT_MACHINE_ARROW_ROT_X / 2, 1, 1, Paint::SpinPointer, kCoral);
+    AddSpinSegment(t, "IMAGE_SPIN_RANDOMON", 2);
     t.Add("IMAGE_SPIN_RIMLIGHT", 24, 24, 1, 1, Paint::Orb, kGold, "", 1);
     t.Add("IMAGE_SPIN_RIMLIGHT2", 2 * 32, 32, 1, 2, Paint::Orb, 0xFFE27A, "", 1);
     t.Add("IMAGE_SPOOKYEYES", 32, 16, 1, 1, Paint::Ghost, kWhite, "", 1);
@@ -321,16 +329,17 @@ void AddFever(Table& t)
     // from the same source rectangle, so both are the same size.
     t.Add("IMAGE_FEVERSCORE", 320, 64, 1, 1, Paint::Interface, kGold, "", kPlankGlow);
     t.Add("IMAGE_FEVERSCORETOP", 320, 64, 1, 1, Paint::Label, kGold, "FEVER SCORE");
-    t.Add("IMAGE_SPIN_EXTRAON", 160, 80, 1, 1, Paint::Glow, kLeaf);
-    t.Add("IMAGE_SPIN_HATON", 160, 80, 1, 1, Paint::Glow, kViolet);
-    t.Add("IMAGE_SPIN_TRIPLEON", 160, 80, 1, 1, Paint::Glow, kCoral);
+    AddSpinSegment(t, "IMAGE_SPIN_EXTRAON", 3);
+    AddSpinSegment(t, "IMAGE_SPIN_HATON", 1);
+    AddSpinSegment(t, "IMAGE_SPIN_TRIPLEON", 0);
     std::string powers;
     for (size_t i = 0; i < kCast.size(); ++i)
         powers += std::string(i ? "|" : "") + kCast[i].mPowerText;
     powers += "|Extra Ball|Triple";
     t.Add("IMAGE_SPIN_RANDOMTEXT", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xE0E6F0, powers);
     t.Add("IMAGE_SPIN_RANDOMTEXTON", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xFFE27A, powers);
-    t.Add("IMAGE_SPIN_SPINNER", 360, 360, 1, 1, Paint::Wheel, kGold);
+    // The wheel's picture is placed at the dialog's corner with its middle on the ring of lights.
+    t.Add("IMAGE_SPIN_SPINNER", 2 * SpinWheel().mCx, 2 * SpinWheel().mCy, 1, 1, Paint::Wheel, kGold);
     // The finale's banner finds a letter's cel by its place in the game's alphabet; the other
     // letters follow, so the sheet holds all 26.
     std::string banner;
@@ -541,6 +550,48 @@ std::vector<ImageSpec> Build()
 }
 
 } // namespace
+
+SpinWheelLayout SpinWheel()
+{
+    // The lights at the top, left, bottom and right of the ring.
+    SpinWheelLayout wheel;
+    wheel.mCx = (SLOT_MACHINE_LIGHTS_X[10] + SLOT_MACHINE_LIGHTS_X[30]) / 2;
+    wheel.mCy = (SLOT_MACHINE_LIGHTS_Y[0] + SLOT_MACHINE_LIGHTS_Y[20]) / 2;
+    wheel.mRing = (SLOT_MACHINE_LIGHTS_X[30] - SLOT_MACHINE_LIGHTS_X[10]) / 2;
+    // A light is drawn by its centre and reaches half its picture (the plain light's 26 pixels)
+    // round it; the face ends inside the lights.
+    wheel.mFace = wheel.mRing - 13;
+    return wheel;
+}
+
+SpinSegmentBox SpinSegmentPlace(int segment)
+{
+    static const int kDirX[4] = {0, -1, 0, 1};
+    static const int kDirY[4] = {-1, 0, 1, 0};
+    const int xs[4] = {SLOT_MACHINE_SPIN_POS1_X, SLOT_MACHINE_SPIN_POS2_X, SLOT_MACHINE_SPIN_POS3_X,
+                       SLOT_MACHINE_SPIN_POS4_X};
+    const int ys[4] = {SLOT_MACHINE_SPIN_POS1_Y, SLOT_MACHINE_SPIN_POS2_Y, SLOT_MACHINE_SPIN_POS3_Y,
+                       SLOT_MACHINE_SPIN_POS4_Y};
+    const SpinWheelLayout wheel = SpinWheel();
+    // Across the segment the picture is even about the middle; along it, it ends at the middle
+    // (towards the place) or at the face's edge (away from it).
+    auto far = [&](int place, int middle, int dir) {
+        return dir == 0 ? 2 * middle - place : dir < 0 ? middle : middle + wheel.mFace;
+    };
+    const int s = segment & 3;
+    SpinSegmentBox box;
+    box.mX = xs[s];
+    box.mY = ys[s];
+    box.mWidth = far(box.mX, wheel.mCx, kDirX[s]) - box.mX;
+    box.mHeight = far(box.mY, wheel.mCy, kDirY[s]) - box.mY;
+    return box;
+}
+
+uint32_t SpinSegmentColour(int segment)
+{
+    static const uint32_t kColours[4] = {kCoral, kViolet, kGold, kLeaf};
+    return kColours[segment & 3];
+}
 
 const std::vector<ImageSpec>& AllImageSpecs()
 {

@@ -51,7 +51,9 @@ enum class Paint
     Rocket,        // rocket
     Lock,          // padlock
     Coin,          // coin face; param 1 tails
-    Wheel,         // spinner wheel
+    Wheel,         // the Lucky Spin wheel: four result segments inside a rim of light sockets
+    SpinPointer,   // the Lucky Spin pointer, pointing up from its pivot
+    SpinSegment,   // a lit quarter of the Lucky Spin wheel; param the segment
     Logo,          // the game's title on a plaque
     Frame,         // picture frame corner or edge; param selects
     Mask,          // speech-bubble piece of the second edition; param selects
@@ -86,6 +88,31 @@ struct ImageSpec
     std::string mLabel;
     int mParam = 0;
 };
+
+// The Lucky Spin wheel where the dialog draws it: the middle of its ring of lights (the point the
+// pointer turns about), the ring's radius and the radius of the face inside the ring.
+struct SpinWheelLayout
+{
+    int mCx = 0;
+    int mCy = 0;
+    int mRing = 0;
+    int mFace = 0;
+};
+SpinWheelLayout SpinWheel();
+
+// A lit segment's picture where the dialog places it: segments run counter-clockwise from the
+// top (0 top, 1 left, 2 bottom, 3 right) like the pointer; the picture reaches from its place
+// to the wheel's middle or the face's edge.
+struct SpinSegmentBox
+{
+    int mX = 0;
+    int mY = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+SpinSegmentBox SpinSegmentPlace(int segment);
+// The colour of a segment's result: score tripler, magic hat, random power, extra ball.
+uint32_t SpinSegmentColour(int segment);
 
 // The picture of the image id, or null when the id has none (a fault of this table).
 const ImageSpec* FindImageSpec(const std::string& id);

@@ -3,12 +3,15 @@
 // glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
-// between the two portraits; the help page about pegs shows both shapes of peg.
+// between the two portraits; the help page about pegs shows both shapes of peg; the Lucky Spin's
+// wheel, pointer and lit segments turn about and fill the ring of lights the dialog draws.
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -336,6 +339,89 @@ TEST_F(InterfacePictures, ThePegsHelpPageShowsARoundAndARectangularPeg)
     EXPECT_LT(round.Filled(), 0.85);
     EXPECT_GT(rectangular.Width(), rectangular.Height() * 3 / 2);
     EXPECT_GT(rectangular.Filled(), 0.9);
+}
+
+// The Lucky Spin dialog draws its wheel at its corner, its lights on a ring and its pointer turned
+// about a pivot; the wheel's middle, the pointer's pivot and the lit quarters must all meet the
+// ring's middle, and the wheel shows four results, one per quarter.
+TEST_F(InterfacePictures, TheLuckySpinWheelPointerAndSegmentsShareTheRingsMiddle)
+{
+    const double cx = (SLOT_MACHINE_LIGHTS_X[10] + SLOT_MACHINE_LIGHTS_X[30]) / 2.0;
+    const double cy = (SLOT_MACHINE_LIGHTS_Y[0] + SLOT_MACHINE_LIGHTS_Y[20]) / 2.0;
+    const double ring = (SLOT_MACHINE_LIGHTS_X[30] - SLOT_MACHINE_LIGHTS_X[10]) / 2.0;
+    EXPECT_NEAR(SLOT_MACHINE_ARROW_X + SLOT_MACHINE_ARROW_ROT_X, cx, 1.5);
+    EXPECT_NEAR(SLOT_MACHINE_ARROW_Y + SLOT_MACHINE_ARROW_ROT_Y, cy, 1.5);
+
+    const Image* wheel = Named("IMAGE_SPIN_SPINNER");
+    ASSERT_NE(wheel, nullptr);
+    const PicturePixels wheelPixels(Manager(), "IMAGE_SPIN_SPINNER");
+    const Box disc = OpaqueBox(wheelPixels, 0, 0, wheel->mWidth, wheel->mHeight);
+    EXPECT_NEAR((disc.mLeft + disc.mRight + 1) / 2.0, cx, 2);
+    EXPECT_NEAR((disc.mTop + disc.mBottom + 1) / 2.0, cy, 2);
+
+    // Segments run counter-clockwise from the top, like the pointer's angle; two points of a
+    // quarter share its colour and the quarters differ.
+    const double kPi = 3.14159265358979;
+    auto colourAt = [&](double turn)
+    {
+        const double r = ring * 0.45;
+        return wheelPixels.At(static_cast<int>(cx - std::sin(turn) * r),
+                              static_cast<int>(cy - std::cos(turn) * r)) &
+               0xFFFFFF;
+    };
+    uint32_t colours[4];
+    for (int segment = 0; segment < 4; ++segment)
+    {
+        SCOPED_TRACE(segment);
+        colours[segment] = colourAt(segment * kPi / 2 - kPi / 6);
+        EXPECT_EQ(colours[segment], colourAt(segment * kPi / 2 + kPi / 6));
+        for (int other = 0; other < segment; ++other)
+            EXPECT_NE(colours[segment], colours[other]);
+    }
+
+    const Image* pointer = Named("IMAGE_SPIN_ARROW");
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_GT(pointer->mWidth, SLOT_MACHINE_ARROW_ROT_X);
+    ASSERT_GT(pointer->mHeight, SLOT_MACHINE_ARROW_ROT_Y);
+    const PicturePixels pointerPixels(Manager(), "IMAGE_SPIN_ARROW");
+    EXPECT_GT(pointerPixels.Alpha(SLOT_MACHINE_ARROW_ROT_X, SLOT_MACHINE_ARROW_ROT_Y), 128);
+    const Box needle = OpaqueBox(pointerPixels, 0, 0, pointer->mWidth, pointer->mHeight);
+    EXPECT_NEAR((needle.mLeft + needle.mRight + 1) / 2.0, SLOT_MACHINE_ARROW_ROT_X, 2);
+    EXPECT_LT(needle.mTop, SLOT_MACHINE_ARROW_ROT_Y / 4); // it points up from the pivot
+
+    // Each lit segment, where the dialog places it, lies inside the ring on its own quarter.
+    const char* const kLit[4] = {"IMAGE_SPIN_TRIPLEON", "IMAGE_SPIN_HATON", "IMAGE_SPIN_RANDOMON",
+                                 "IMAGE_SPIN_EXTRAON"};
+    const int xs[4] = {SLOT_MACHINE_SPIN_POS1_X, SLOT_MACHINE_SPIN_POS2_X, SLOT_MACHINE_SPIN_POS3_X,
+                       SLOT_MACHINE_SPIN_POS4_X};
+    const int ys[4] = {SLOT_MACHINE_SPIN_POS1_Y, SLOT_MACHINE_SPIN_POS2_Y, SLOT_MACHINE_SPIN_POS3_Y,
+                       SLOT_MACHINE_SPIN_POS4_Y};
+    for (int segment = 0; segment < 4; ++segment)
+    {
+        SCOPED_TRACE(kLit[segment]);
+        const Image* lit = Named(kLit[segment]);
+        ASSERT_NE(lit, nullptr);
+        const PicturePixels pixels(Manager(), kLit[segment]);
+        double sumX = 0, sumY = 0, farthest = 0;
+        int count = 0;
+        for (int j = 0; j < lit->mHeight; ++j)
+            for (int i = 0; i < lit->mWidth; ++i)
+                if (pixels.Alpha(i, j) > 64)
+                {
+                    const double dx = xs[segment] + i + 0.5 - cx;
+                    const double dy = ys[segment] + j + 0.5 - cy;
+                    sumX += dx;
+                    sumY += dy;
+                    farthest = std::max(farthest, std::hypot(dx, dy));
+                    ++count;
+                }
+        ASSERT_GT(count, 0);
+        EXPECT_LT(farthest, ring);
+        // The turn of the lit pixels' middle, counter-clockwise from the top.
+        const double turn = std::atan2(-sumX, -sumY);
+        const double off = std::remainder(turn - segment * kPi / 2, 2 * kPi);
+        EXPECT_LT(std::abs(off), kPi / 12) << off;
+    }
 }
 
 } // namespace

@@ -174,8 +174,8 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
     }
     else if (mCharacterMgr != nullptr && size_t(id) < mCharacterMgr->mCharacters.size())
     {
-        // The characters catalogue holds no descriptions yet.
-        name = mCharacterMgr->mCharacters[size_t(id)].mName;
+        name = mCharacterMgr->GetCharacterName(id);
+        description = mCharacterMgr->GetCharacterDesc(id);
     }
     DrawLeftCharacter(g, id);
     const int x = CHAR_DIALOG_INFO_RECT_X;

@@ -397,8 +397,10 @@ void AddCharacters(Table& t)
     // question mark), each tile one cel. The character dialog lays its tiles out by the cel
     // size: seven of them fill its width, and its NEXT button goes in the room of two tiles
     // right of the second row, clear of the difficulty choices only when the tiles are this wide.
-    t.Add("IMAGE_CHR_CHARACTERS", 7 * 134, 2 * 134, 2, 7, Paint::Creature, kWhite, "", 100);
-    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 134, 2 * 134, 2, 7, Paint::Creature, 0x000000, "", 101);
+    // The second row (first row's top + cel height + row gap) starts where that button's top
+    // is, so a cel taller than this reaches under the button.
+    t.Add("IMAGE_CHR_CHARACTERS", 7 * 134, 2 * 128, 2, 7, Paint::Creature, kWhite, "", 100);
+    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 134, 2 * 128, 2, 7, Paint::Creature, 0x000000, "", 101);
     for (int i = 1; i <= 6; ++i)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);

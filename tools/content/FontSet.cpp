@@ -111,7 +111,9 @@ const std::vector<FontSpec>& AllFontSpecs()
         {"FONT_PLAINOUTLINE", 18, false, false, 2, 0, 0},
         {"FONT_SCORE_DISP", 24, true, true, 0, 0, 0},
         {"FONT_SMALL", 13, false, false, 0, 0, 0},
-        {"FONT_SMALL_DISP", 13, true, false, 0, 0, 0},
+        // The board's score tickers show one line at a time: a line as tall as their pod, so
+        // the next line waits below the pod's band until it scrolls up.
+        {"FONT_SMALL_DISP", 18, true, false, 0, 0, 0, 34},
         {"FONT_STAGE", 44, true, false, 3, 0xFFF6B0, 0xF5A623},
     };
     return specs;
@@ -124,6 +126,7 @@ bool WriteFont(const FontSpec& spec, const std::string& root, std::string* datPa
     options.mPixelSize = spec.mPixelSize;
     options.mChars = FontCharacters();
     options.mPadding = 2 * spec.mOutline + 2;
+    options.mLineHeight = spec.mLineHeight;
     options.mImageWidth = spec.mPixelSize > 30 ? 1024 : 512;
     FontData data;
     GlyphAtlas atlas;

@@ -18,6 +18,7 @@ struct FontSpec
     bool mMono = false;
     int mOutline = 0;               // outline radius in pixels, 0 for none
     unsigned mTop = 0, mBottom = 0; // gradient colours (0xRRGGBB); both 0 for a white layer
+    int mLineHeight = 0;            // 0 for the face's own line height
 };
 
 const std::vector<FontSpec>& AllFontSpecs();

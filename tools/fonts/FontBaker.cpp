@@ -189,6 +189,11 @@ bool BakeFont(const FontBakeOptions& options, FontData* data, GlyphAtlas* atlas,
     data->mLayerMap[layer.mName] = &layer;
     layer.mAscent = CeilPixels(metrics.ascender);
     layer.mHeight = layer.mAscent + CeilPixels(-metrics.descender);
+    if (options.mLineHeight > layer.mHeight)
+    {
+        layer.mAscent += (options.mLineHeight - layer.mHeight) / 2;
+        layer.mHeight = options.mLineHeight;
+    }
     layer.mLineSpacingOffset = std::max(0, CeilPixels(metrics.height) - layer.mHeight);
     for (size_t i = 0; i < glyphs.size(); ++i)
     {

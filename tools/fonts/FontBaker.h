@@ -21,6 +21,9 @@ struct FontBakeOptions
     std::wstring mChars;
     int mImageWidth = 512;
     int mPadding = 1; // empty pixels around every glyph
+    // The height of a line; 0 for the face's own (ascent plus descent). A taller line centres
+    // the glyphs in it.
+    int mLineHeight = 0;
 };
 
 struct GlyphAtlas

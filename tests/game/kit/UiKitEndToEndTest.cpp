@@ -385,37 +385,35 @@ TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShado
 TEST_F(UiKitEndToEndTest, ATickerShowsItsRenderedLinesOnlyInsideTheScorePodBand)
 {
     MarqueeWidget ticker(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
-    ticker.Resize(300, 5, 200, 40);
-    // A wide line, a short one and a wide one, rendered during an update as the board does (the
-    // update ends by going back to the screen's framebuffer).
-    ticker.SetText(L"MMMMMMMMMM\nll\nMMMMMM", -1);
+    ticker.Resize(300, BOARD_SCORE_POD_Y, 200, BOARD_SCORE_POD_HEIGHT);
+    // A wide line and a short one, rendered during an update as the board does (the update ends
+    // by going back to the screen's framebuffer).
+    ticker.SetText(L"MMMMMMMMMM\nll", -1);
     mApp->mClock.Advance(0.0101);
     VezeAppBridge_Update();
     ASSERT_NE(ticker.mTextImage, nullptr);
     const int h = FONT_SMALL_DISP->GetHeight();
-    EXPECT_EQ(ticker.mScrollLength, 3 * h);
+    EXPECT_EQ(ticker.mScrollLength, 2 * h);
     RecordProperty("TickerPixelFormat", int(ticker.mTextImage->mPixelFormat)); // 2, or 1 after a fallback
     mPage.AddWidget(&ticker);
 
-    // The lines stand at y 5, 5 + h and 5 + 2h; the band cuts the first and the third.
-    const int bandTop = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
+    const int top = BOARD_SCORE_POD_Y;
+    const int bandTop = top + BOARD_SCORE_POD_CLIP_OFFSET_Y;
     const int bandBottom = bandTop + BOARD_SCORE_POD_CLIP_HEIGHT;
-    ASSERT_TRUE(bandTop > 5 + h / 3 && bandTop < 5 + h && bandBottom > 5 + 2 * h && bandBottom < 5 + 3 * h)
-        << bandTop << " " << bandBottom << " " << h;
     const int left = 300, shortEnd = 330, wideStart = 340, right = 500;
+    // At rest the first line fills the band; the second waits below it, cut.
     DrawFrame();
-    EXPECT_EQ(Ink(left, 0, right, bandTop), 0) << "the first line's top above the band is cut";
-    EXPECT_GT(Ink(wideStart, bandTop, right, 5 + h), 0) << "its foot shows";
-    EXPECT_GT(Ink(left, 5 + h, shortEnd, 5 + 2 * h), 0) << "the short second line";
-    EXPECT_EQ(Ink(wideStart, 5 + h, right, 5 + 2 * h), 0);
-    EXPECT_GT(Ink(wideStart, 5 + 2 * h, right, bandBottom), 0) << "the third line's top shows";
-    EXPECT_EQ(Ink(left, bandBottom, right, 70), 0) << "its foot below the band is cut";
+    EXPECT_GT(Ink(wideStart, bandTop, right, bandBottom), 0) << "the first line";
+    EXPECT_EQ(Ink(left, bandBottom, right, top + 3 * h), 0) << "the second line below the band";
 
-    ticker.mScrollOffset = h;
+    // Half a line on, the first line's top is above the band and the second's foot below it.
+    ticker.mScrollOffset = h / 2;
     DrawFrame();
-    EXPECT_GT(Ink(left, bandTop, shortEnd, 5 + h), 0) << "the second line is at the top";
-    EXPECT_EQ(Ink(wideStart, 0, right, 5 + h), 0);
-    EXPECT_GT(Ink(wideStart, 5 + h, right, 5 + 2 * h), 0) << "the third line follows whole";
+    const int seam = top + h - h / 2;
+    EXPECT_EQ(Ink(left, 0, right, bandTop), 0) << "the first line's top above the band is cut";
+    EXPECT_GT(Ink(wideStart, bandTop, right, seam), 0) << "its foot shows";
+    EXPECT_GT(Ink(left, seam, shortEnd, bandBottom), 0) << "the second line's top shows";
+    EXPECT_EQ(Ink(left, bandBottom, right, top + 3 * h), 0) << "its foot below the band is cut";
     mPage.RemoveWidget(&ticker);
 }
 

@@ -245,8 +245,9 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case 5: // dialog: a title band over the top third, a rim around a clear body where the game
     {       // draws its own striped fill; the body's edges keep to the grid the box is cut by
         const double rim = c.w / 4;
+        // Opaque: the title band hides what lies behind the dialog (the board's score pods).
         RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - 4, c.w / 3.0);
-        SetRgb(cr, base, 0.94);
+        SetRgb(cr, base);
         cairo_fill_preserve(cr);
         SetRgb(cr, RgbOf(0xF5B841));
         cairo_set_line_width(cr, 5);
@@ -530,11 +531,11 @@ void PaintMeter(cairo_t* cr, const ImageSpec& s, const Cel& c)
         return;
     }
     case 4:
-    case 5: // scroll shadows: dark toward one edge
-    {
+    case 5: // scroll shadows: dark toward one edge, deep enough that a row cut at the edge
+    {       // reads as going on under it
         cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, s.mParam == 5 ? 0.6 : 0);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, s.mParam == 5 ? 0 : 0.6);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, s.mParam == 5 ? 0.9 : 0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, s.mParam == 5 ? 0 : 0.9);
         cairo_rectangle(cr, c.x, c.y, c.w, c.h);
         cairo_set_source(cr, p);
         cairo_fill(cr);

@@ -351,6 +351,25 @@ TEST_F(LoadedBundle, FrontEndPicturesHoldWhatTheScreensDrawOnThem)
     EXPECT_GT(PixelOf(Manager(), "IMAGE_LS_THUMBNAILS_GORVEL2", cw / 2, 4 * ch + ch / 2) >> 24, 0u);
 }
 
+TEST_F(LoadedBundle, StripsLinesAndBandsFitWhatTheirScreensLayOut)
+{
+    LoadAll();
+    // A dialog's title band is opaque: nothing behind the dialog shows through it.
+    const Image* box = ImageOf(IMAGE_DLG_DIALOGBOX_ID);
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, box->GetCelHeight() / 2) >> 24,
+              255u);
+    // The board's tickers scroll by the font's height: one line fills the pod, and the next
+    // starts below the band the pod is clipped to.
+    const Font* ticker = GetFontById(FONT_SMALL_DISP_ID);
+    EXPECT_EQ(ticker->mHeight, BOARD_SCORE_POD_HEIGHT);
+    EXPECT_GE(ticker->mHeight, BOARD_SCORE_POD_CLIP_OFFSET_Y + BOARD_SCORE_POD_CLIP_HEIGHT);
+    // The character dialog's second row of tiles starts where its NEXT and DONE buttons do, so
+    // the first row ends above them.
+    const Image* tiles = ImageOf(IMAGE_CHR_CHARACTERS_ID);
+    EXPECT_EQ(CHAR_DIALOG_CHAR_BUTTON_Y + tiles->GetCelHeight() + CHAR_DIALOG_CHAR_BUTTON_SPACE_Y,
+              CHAR_DIALOG_NEXT_BUTTON_Y);
+}
+
 TEST(GeneratedMoreGames, EveryListedTileCarriesItsGamesNameBesideItsPicture)
 {
     // The list draws the pictures alone, so each tile holds its game's name: white lettering in

@@ -11,6 +11,7 @@
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
@@ -278,6 +279,9 @@ void Board::SyncCharacterOptions(bool)
         if (info != nullptr)
             logic.mPowerType[slot] = info->mPowerupType;
     }
+    // The pods show the names chosen now.
+    if (mInterfaceMgr != nullptr)
+        mInterfaceMgr->mMarqueesDirty = true;
     mMarqueeResetPending = true;
 }
 

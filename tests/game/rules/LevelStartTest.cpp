@@ -261,6 +261,14 @@ TEST_F(LevelStartTest, DuelAgainstTheComputerPlaysAtTheMappedSkill)
     }
     EXPECT_EQ(Logic().mPlayerName[0], "Ada");
     EXPECT_EQ(Logic().mPlayerName[1], "Player2");
+
+    // The pods name the players as soon as they are chosen, not after the first shot.
+    mPlayer.mPlayer2Name = "Computer";
+    mBoard->mInterfaceMgr->mMarqueesDirty = false;
+    mBoard->SyncCharacterOptions(true);
+    EXPECT_TRUE(mBoard->mInterfaceMgr->mMarqueesDirty);
+    Logic().mDuel = true;
+    EXPECT_EQ(mBoard->mInterfaceMgr->ComposePodTexts().mRight.substr(0, 9), L"Computer\n");
 }
 
 } // namespace

@@ -101,6 +101,7 @@ int main(int argc, char** argv)
     Veze::RegisterDeviceServices();
     // The version the launch counts and the version display belong to.
     Veze::GetHostServices().mBundleVersion = DARADUVOV_VERSION;
+    Veze::GetHostServices().mBundleBuild = DARADUVOV_BUILD_NUMBER;
     std::unique_ptr<Veze::Host> host;
     if (options.mHeadless)
     {

@@ -235,7 +235,8 @@ void OptionsDialog::Draw(Graphics* g)
     if (font == nullptr)
         return;
     g->SetFont(font);
-    g->SetColor(Color(0x30307F));
+    // A soft lavender that reads on the dialog's dark striped face without standing out.
+    g->SetColor(Color(0x9C9CDC));
     g->DrawString(mVersionText, mWidth / 2 - font->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
 }
 

@@ -160,6 +160,14 @@ bool UnbindResourcesByName(const char* groupName)
     return true;
 }
 
+bool DeleteBoundImage(ResourceManager* resourceManager, const char* stringId)
+{
+    const int id = GetIdByStringId(stringId);
+    if (id >= FIRST_IMAGE_ID && id <= LAST_IMAGE_ID && gResources[id] != nullptr)
+        ImageHandle(ResourceId(id)) = nullptr;
+    return resourceManager != nullptr && resourceManager->DeleteImage(stringId);
+}
+
 void DeleteAtlasSubImages()
 {
     DeleteUnpacked([](ResourceId) { return true; });

@@ -30,6 +30,10 @@ bool ExtractResourcesByName(ResourceManager* resourceManager, const char* groupN
 // unpackers made for that group; false for a name that is no group.
 bool UnbindResourcesByName(const char* groupName);
 
+// Deletes the manager's image named stringId and clears the image handle of that id, so that no
+// handle is left on the freed picture; false when the manager has no such image.
+bool DeleteBoundImage(ResourceManager* resourceManager, const char* stringId);
+
 // Deletes every atlas sub-image that the resource manager made for the unpackers (the manager
 // hands them over to the caller) and clears their handles. For the application's shut-down.
 void DeleteAtlasSubImages();

@@ -13,6 +13,7 @@
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinders.h"
+#include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/screens/SunLayout.h"
@@ -205,20 +206,20 @@ LoadingScreen::~LoadingScreen()
     {
         for (const char* name : {"IMAGE_LOAD_QUORVI", "IMAGE_LOAD_TM", "IMAGE_LOAD_OVERLAY",
                                  "IMAGE_LOAD_LIGHTS", "IMAGE_LOAD_PLAYNOW"})
-            resources->DeleteImage(name);
+            DeleteBoundImage(resources, name);
         if (VovozeSkin())
         {
             for (const char* name :
                  {"IMAGE_LOAD_VOVOZE_BACK", "IMAGE_LOAD_VOVOZE_HILL", "IMAGE_LOAD_VOVOZE_LOGO",
                   "IMAGE_LOAD_VOVOZE_LOGO_OVERLAY", "IMAGE_LOAD_VOVOZE_MOON", "IMAGE_LOAD_VOVOZE_BALL",
                   "IMAGE_LOAD_VOVOZE_LOADINGBAR"})
-                resources->DeleteImage(name);
+                DeleteBoundImage(resources, name);
         }
         else
         {
             for (const char* name : {"IMAGE_LOAD_BACK", "IMAGE_LOAD_HILL", "IMAGE_LOAD_LOGO",
                                      "IMAGE_LOAD_SHADOW", "IMAGE_LOAD_SUNHEAD", "IMAGE_LOAD_BALL"})
-                resources->DeleteImage(name);
+                DeleteBoundImage(resources, name);
         }
     }
     mApp->CleanSharedImages();

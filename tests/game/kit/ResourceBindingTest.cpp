@@ -1,5 +1,7 @@
 #include "game/kit/ResourceBinding.h"
 
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Image.h"
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
 #include "tests/game/kit/FakeResourceManager.h"
@@ -113,6 +115,20 @@ TEST_F(ResourceBindingTest, TheFirstMissingMemberEndsTheBinding)
     EXPECT_FALSE(ExtractResourcesByName(&manager, "LoadCommon", false));
     EXPECT_EQ(ChangedIds(before), (std::vector<int>{FONT_OVERLOAD16_ID, FONT_OVERLOAD16OUTLINE_ID}));
     EXPECT_EQ(manager.GetErrorText(), "Font resource not found: FONT_OVERLOAD16OUTLINE2");
+}
+
+TEST_F(ResourceBindingTest, ADeletedImageLeavesNoHandleOnIt)
+{
+    Image picture;
+    Font font;
+    IMAGE_LOAD_QUORVI = &picture;
+    FONT_STAGE = &font;
+    DeleteBoundImage(&mManager, "IMAGE_LOAD_QUORVI");
+    EXPECT_EQ(IMAGE_LOAD_QUORVI, nullptr);
+    // Only image ids: a font's handle stays.
+    DeleteBoundImage(&mManager, "FONT_STAGE");
+    EXPECT_EQ(FONT_STAGE, &font);
+    FONT_STAGE = nullptr;
 }
 
 TEST_F(ResourceBindingTest, SoundsBindTheirNumbers)

@@ -8,6 +8,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCheckbox.h"
+#include "game/rules/CharacterMgr.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,47 @@ TEST_F(CharacterDialogTest, AtHalfFadeTheFillStripesAndBandAreSeeThrough)
     EXPECT_TRUE(sawBand);
     EXPECT_TRUE(sawFill);
     EXPECT_TRUE(sawStripe);
+}
+
+TEST_F(CharacterDialogTest, SinglePlayShowsTheChosenCharactersNamePowerAndDescription)
+{
+    // The catalogue's name and description of character 3; the random tile has its own texts.
+    mApp->mCharacterMgr->mCharacters.resize(4);
+    mApp->mCharacterMgr->mCharacters[3].mName = L"Grumbo";
+    mApp->mCharacterMgr->mCharacters[3].mDesc = L"Blasts a hole";
+    std::vector<std::string> draws;
+    mFont.mDraws = &draws;
+    mPlayer.mMaxStage[0] = 10;
+    auto dialog = MakeDialog();
+    const std::string x = std::to_string(CHAR_DIALOG_INFO_RECT_X);
+    const std::string nameY = std::to_string(CHAR_DIALOG_INFO_RECT_Y);
+    const std::string powerY = std::to_string(CHAR_DIALOG_INFO_RECT_Y + 16);
+    // The description's first line: its rectangle's top past the gap, plus the font's ascent.
+    const std::string descY = std::to_string(CHAR_DIALOG_INFO_RECT_Y + 16 + CHAR_DIALOG_INFO_END_GAP_Y + 12);
+    const struct
+    {
+        int mId;
+        std::vector<std::string> mLines;
+    } cases[] = {
+        {3,
+         {"Grumbo " + x + "," + nameY, "Space Blast " + x + "," + powerY,
+          "Blasts a hole " + x + "," + descY}},
+        {kRandomCharacterTile,
+         {"Random " + x + "," + nameY, "Choose a random character. " + x + "," + descY}},
+    };
+    Graphics g;
+    for (const auto& c : cases)
+    {
+        dialog->ButtonPress(c.mId, 1);
+        draws.clear();
+        dialog->DrawCharacterInfo(&g, dialog->mSelCharacter[0]);
+        std::vector<std::string> lines;
+        // Without the colour: the power line is in the character's own.
+        for (const std::string& draw : draws)
+            lines.push_back(draw.substr(0, draw.rfind(" #")));
+        EXPECT_EQ(lines, c.mLines) << c.mId;
+    }
+    mFont.mDraws = nullptr;
 }
 
 // Whether each textured rectangle HEIGHT units tall is drawn mirrored (its leftmost vertex takes

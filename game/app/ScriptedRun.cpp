@@ -255,14 +255,48 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
                 return fail(verb + " takes a name of letters, digits, '-' and '_'");
             steps->push_back(step);
         }
-        else if (verb == "autoplay")
+        else if (verb == "autoplay" || verb == "fire")
         {
+            // autoplay [SECONDS] [pegs N]; fire BALLS [SECONDS]
             ScriptStep step;
-            step.mKind = ScriptStep::Autoplay;
+            step.mKind = verb == "autoplay" ? ScriptStep::Autoplay : ScriptStep::Fire;
             step.mSeconds = kDefaultAutoplaySeconds;
+            step.mCount = -1;
             step.mLine = line;
-            if (!ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
-                return fail("autoplay takes at most a number of seconds");
+            std::vector<std::string> words;
+            for (std::string word; in >> word;)
+                words.push_back(word);
+            auto count = [](const std::string& word, int* value)
+            {
+                char* end = nullptr;
+                const long read = std::strtol(word.c_str(), &end, 10);
+                if (end == word.c_str() || *end != '\0' || read < 0 || read > 1000)
+                    return false;
+                *value = static_cast<int>(read);
+                return true;
+            };
+            auto seconds = [&](size_t at)
+            {
+                if (at >= words.size())
+                    return true;
+                std::istringstream word(words[at]);
+                return ReadSeconds(word, &step.mSeconds);
+            };
+            bool good = false;
+            if (step.mKind == ScriptStep::Fire)
+                good = !words.empty() && words.size() <= 2 && count(words[0], &step.mCount) && seconds(1);
+            else
+            {
+                // The words before "pegs N" (or all of them): at most the seconds.
+                const bool hasPegs = words.size() >= 2 && words[words.size() - 2] == "pegs";
+                const size_t before = hasPegs ? words.size() - 2 : words.size();
+                good = before <= 1 && (before == 0 || seconds(0)) &&
+                       (!hasPegs || count(words.back(), &step.mCount));
+            }
+            if (!good)
+                return fail(verb == "fire" ? "fire takes a number of balls and at most a number of seconds"
+                                           : "autoplay takes at most a number of seconds and \"pegs\" with a "
+                                             "number of goal pegs");
             steps->push_back(step);
         }
         else if (verb == "report")
@@ -414,11 +448,13 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             break;
         }
         case ScriptStep::Autoplay:
+        case ScriptStep::Fire:
         {
-            // The steps after it wait for the computer's play to end.
+            // The steps after it wait for the play to end.
             ScriptAction action;
-            action.mKind = ScriptAction::Autoplay;
+            action.mKind = step.mKind == ScriptStep::Autoplay ? ScriptAction::Autoplay : ScriptAction::Fire;
             action.mSeconds = step.mSeconds;
+            action.mCount = step.mCount;
             action.mText = "line " + std::to_string(step.mLine);
             actions.push_back(action);
             ++mNext;
@@ -768,8 +804,11 @@ void ScriptedRun::OnFrame()
             Report(action.mText);
             break;
         case ScriptAction::Autoplay:
+        case ScriptAction::Fire:
             mAutoplayDue = now + action.mSeconds;
             mAutoplayLine = action.mText;
+            mFiring = action.mKind == ScriptAction::Fire;
+            mAutoplayStop = action.mCount;
             break;
         case ScriptAction::Fail:
             std::fprintf(stderr, "daraduvov: script %s\n", action.mText.c_str());
@@ -786,20 +825,32 @@ bool ScriptedRun::Autoplay(double now)
 {
     DaraduvovApp* app = GetAppObject();
     AppBoard* board = app != nullptr ? app->mBoard : nullptr;
-    if (board != nullptr && board->IsFeverOn())
+    const char* failure = nullptr;
+    if (board == nullptr)
+        failure = "no board is in play";
+    else if (mFiring ? board->LevelDone() || (board->AwaitsPlayerAim() && board->BallsLeft() <= mAutoplayStop)
+                     : board->IsFeverOn() ||
+                           (mAutoplayStop >= 0 && board->AwaitsPlayerAim() && board->GoalPegsLeft() <= mAutoplayStop))
     {
-        mAutoplayDue = -1.0;
-        return true;
+        if (mFiring || mAutoplayStop < 0 || !board->IsFeverOn())
+        {
+            mAutoplayDue = -1.0;
+            return true;
+        }
+        failure = "the finale came before the goal pegs were down to the number";
     }
-    const char* failure = board == nullptr      ? "no board is in play"
-                          : now >= mAutoplayDue ? "the finale did not come in time"
-                                                : nullptr;
-    if (failure == nullptr)
+    else if (now >= mAutoplayDue)
+        failure = mFiring ? "the balls did not run down in time" : "the finale did not come in time";
+    else
     {
-        board->PlayComputerTurn();
+        if (!mFiring)
+            board->PlayComputerTurn();
+        else if (board->AwaitsPlayerAim() && !Press("ButtonWidget@2", mAutoplayLine)) // FIRE
+            mAutoplayDue = -1.0;
         return false;
     }
-    std::fprintf(stderr, "daraduvov: script %s: autoplay: %s\n", mAutoplayLine.c_str(), failure);
+    std::fprintf(stderr, "daraduvov: script %s: %s: %s\n", mAutoplayLine.c_str(), mFiring ? "fire" : "autoplay",
+                 failure);
     mAutoplayDue = -1.0;
     mHasScript = false;
     End(3);

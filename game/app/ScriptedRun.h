@@ -19,9 +19,17 @@
 //     shot NAME               the frame as NAME.png in the screenshot folder
 //     check NAME              the frame as NN-NAME.png (NN counting the run's checks) and, with
 //                             a checker, the checks of the settled screen (ScreenChecks.h)
-//     autoplay [SECONDS]      the computer opponent plays for the player on the board in play
-//                             (a lost level again from its results) until the finale after the
-//                             last goal peg begins; the run fails after SECONDS (600 by default)
+//     autoplay [SECONDS] [pegs N]   the computer opponent plays for the player on the board in
+//                             play (a lost level again from its results) until the finale after
+//                             the last goal peg begins; the run fails after SECONDS (600 by
+//                             default). With "pegs N" it hands back as soon as N goal pegs or
+//                             fewer are left and the next ball waits for the player's aim (the
+//                             run fails when the finale comes first): a saved game then stands a
+//                             shot or two before the level's end
+//     fire BALLS [SECONDS]    the player's FIRE pressed at the launcher's aim, shot after shot,
+//                             until BALLS balls (the loaded one counted) are left with the ball
+//                             waiting for the aim, or until the level ends; the run fails after
+//                             SECONDS (600 by default)
 //     report LABEL            prints a line "report LABEL: resident KB, N frames, longest frame MS
 //                             ms (frame N, SCREEN: input MS, update MS, draw MS, present MS),
 //                             mean MS ms" on the output, about the frames since the last report
@@ -62,6 +70,8 @@ struct ScriptStep
         Check,
         Report,
         Autoplay,
+        // The player fires until mCount balls are left.
+        Fire,
         Quit,
         // Back to the step after the matching Repeat (mTarget) until mCount runs are done.
         Repeat,
@@ -94,8 +104,11 @@ struct ScriptAction
         // The numbered picture of a checked state, named mText.
         CheckScreen,
         PrintReport,
-        // The computer plays the board until its finale, at most mSeconds; mText names the line.
+        // The computer plays the board until its finale (or until mCount goal pegs are left,
+        // when not negative), at most mSeconds; mText names the line.
         Autoplay,
+        // The player fires at the aim until mCount balls are left, at most mSeconds.
+        Fire,
         QuitRun,
         // An awaited screen did not come; mText says which line and what was on top.
         Fail,
@@ -104,6 +117,7 @@ struct ScriptAction
     HostEvent mEvent;
     std::string mText;
     double mSeconds = 0.0;
+    int mCount = -1;
 };
 
 // Steps through a script on the run's clock.
@@ -197,7 +211,8 @@ private:
     void MixSound(double now);
     void OnFrame();
     void Report(const std::string& label);
-    // While the computer plays: false until the finale has begun (or the run has failed).
+    // While the computer plays (or the player fires): false until its play has ended (or the
+    // run has failed).
     bool Autoplay(double now);
     // Ends the run as when the window is closed, with STATUS.
     void End(int status);
@@ -227,9 +242,13 @@ private:
     double mMixedUntil = -1.0;
     std::vector<float> mMix;
     int mStatus = 0;
-    // While the computer plays: when it gives up (negative otherwise), and the script's line.
+    // While the computer plays or the player fires: when it gives up (negative otherwise), the
+    // script's line, which of the two, and the goal pegs (autoplay) or balls (fire) it stops at
+    // (negative: the finale).
     double mAutoplayDue = -1.0;
     std::string mAutoplayLine;
+    bool mFiring = false;
+    int mAutoplayStop = -1;
     // Frame times (wall clock between one frame's end and the next's, less the hook's own work)
     // since the last report.
     double mLastFrame = -1.0;

@@ -246,13 +246,14 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
 {
     PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     Image* picture = IMAGE_DLG_MASTERSTAGE;
-    if (player == nullptr || player->GetmLastStageStage() > mStage || picture == nullptr)
+    // Only after a level of the pack's last stage.
+    if (player == nullptr || player->mLastStage > mStage || picture == nullptr)
         return;
     const int top = mContentY + END_LEVEL_ADV_WIN_DRAW_Y;
     const int left = END_LEVEL_SCROLL_W / 2 - picture->GetWidth() / 2;
-    // Within the clip already in force: the measuring pass keeps drawing nothing. The clip holds
-    // for the picture and its bar only: the sections after it are drawn whole.
-    const TRect<int> clip = g->mClipRect;
+    // Within the clip already in force: the measuring pass keeps drawing nothing. The clip stays
+    // for the rest of the pass: what follows shows only inside the picture's band (the statistics
+    // wait for the adventure-complete block, or for a later play-through).
     g->ClipRect(0, top, mWidth, picture->GetHeight());
     g->DrawImage(picture, left, top);
     int n = std::clamp(mLevel + 1, 1, 5);
@@ -265,7 +266,6 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
         g->DrawImage(bar, left + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X,
                      top + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y, cel);
     }
-    g->mClipRect = clip;
     mContentY = top + picture->GetHeight() + END_LEVEL_GAP_H;
 }
 

@@ -69,6 +69,13 @@ public:
     // last goal peg.
     virtual bool PlayComputerTurn() { return false; }
     virtual bool IsFeverOn() { return false; }
+    // The loaded ball waits for the current player's aim: the board at rest, no dialog up, not
+    // the computer's turn. The goal pegs not yet hit, the current player's balls (the loaded one
+    // counted) and the level's end, for the steps that play a level down to a number of either.
+    virtual bool AwaitsPlayerAim() { return false; }
+    virtual int GoalPegsLeft() { return 0; }
+    virtual int BallsLeft() { return 0; }
+    virtual bool LevelDone() { return false; }
     // What a scripted run's checks ask: the play area where the balls fly, on the screen; and the
     // interface around it left undrawn while hidden, so that a frame without it shows what it
     // covers.

@@ -484,6 +484,10 @@ public:
     bool IsLevelDoneAndBeaten() override;
     // What a scripted run's computer play asks of the board.
     bool PlayComputerTurn() override;
+    bool AwaitsPlayerAim() override;
+    int GoalPegsLeft() override;
+    int BallsLeft() override;
+    bool LevelDone() override;
     void ClearChallengeProgress() override;
     // Ticks during which the moving character is drawn over the stage dialog as it leaves.
     int mCharOverlayTicks = 0;

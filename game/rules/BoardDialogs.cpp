@@ -132,10 +132,7 @@ bool Board::PlayComputerTurn()
     // (it would come up during the computer's quick shots, the finale's among them).
     if (!logic.IsComputerTurn())
         logic.mTurnTipPending = false;
-    // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
-    const int settle = mSyncPoints.empty() ? 100 : 150;
-    if (logic.mState != LOGIC_AIMING || logic.IsComputerTurn() || logic.mReplayRunning || logic.mFiring ||
-        logic.mStateTicks < settle || ai.mThinking || mDialogUp || mEndLevelDialogShown)
+    if (!AwaitsPlayerAim() || ai.mThinking)
         return false;
     ai.mTurnDelay = 100;
     // Its search spread over fewer ticks than the opponent's, which thinks aloud for show.
@@ -143,6 +140,30 @@ bool Board::PlayComputerTurn()
     AIMgr::mSkillLevel = 10;
     ai.BeginThinking(false, 0.0f, AIMgr::kComputer, -1);
     return true;
+}
+
+bool Board::AwaitsPlayerAim()
+{
+    const LogicMgr& logic = *mLogicMgr;
+    // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
+    const int settle = mSyncPoints.empty() ? 100 : 150;
+    return logic.mState == LOGIC_AIMING && !logic.IsComputerTurn() && !logic.mReplayRunning && !logic.mFiring &&
+           logic.mStateTicks >= settle && !mDialogUp && !mEndLevelDialogShown;
+}
+
+int Board::GoalPegsLeft()
+{
+    return mLogicMgr->GetGoalPegsLeft();
+}
+
+int Board::BallsLeft()
+{
+    return mLogicMgr->mBallsLeft[mLogicMgr->mCurPlayer];
+}
+
+bool Board::LevelDone()
+{
+    return mLogicMgr->mState == LOGIC_LEVELDONE;
 }
 
 void Board::ClearChallengeProgress()

@@ -89,6 +89,13 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"if", "line 1: if takes"},
         {"if Board\nrepeat 2\nend", "line 1: if without end"},
         {"autoplay soon", "line 1: autoplay"},
+        {"autoplay 30 pegs", "line 1: autoplay"},
+        {"autoplay pegs -1", "line 1: autoplay"},
+        {"autoplay 30 20 pegs 1", "line 1: autoplay"},
+        {"autoplay 30 goals 1", "line 1: autoplay"},
+        {"fire", "line 1: fire"},
+        {"fire 1.5", "line 1: fire"},
+        {"fire 1 30 2", "line 1: fire"},
     };
     for (const auto& c : cases)
     {
@@ -190,16 +197,33 @@ TEST(RunScriptTest, AnIfRunsItsStepsOnlyWhenItsScreenIsOnTop)
     }
 }
 
-TEST(RunScriptTest, AutoplayHandsTheRunOverBeforeTheStepsAfterItStart)
+TEST(RunScriptTest, AutoplayAndFireHandTheRunOverBeforeTheStepsAfterThemStart)
 {
-    const auto actions = Play("autoplay 30\nwait 1\nshot fever\n", "Board", 5);
-    ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0].second.mKind, ScriptAction::Autoplay);
-    EXPECT_EQ(actions[0].second.mSeconds, 30);
-    EXPECT_EQ(actions[0].second.mText, "line 1");
-    EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
-    EXPECT_GT(actions[1].first - actions[0].first, 1.0)
-        << "the wait starts once the computer's play has ended";
+    const struct
+    {
+        const char* mStep;
+        ScriptAction::Kind mKind;
+        double mSeconds;
+        int mCount;
+    } cases[] = {
+        {"autoplay 30", ScriptAction::Autoplay, 30, -1},
+        {"autoplay", ScriptAction::Autoplay, 600, -1},
+        {"autoplay pegs 2", ScriptAction::Autoplay, 600, 2},
+        {"autoplay 90 pegs 0", ScriptAction::Autoplay, 90, 0},
+        {"fire 1", ScriptAction::Fire, 600, 1},
+        {"fire 0 45", ScriptAction::Fire, 45, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto actions = Play(std::string(c.mStep) + "\nwait 1\nshot fever\n", "Board", 5);
+        ASSERT_EQ(actions.size(), 2u) << c.mStep;
+        EXPECT_EQ(actions[0].second.mKind, c.mKind) << c.mStep;
+        EXPECT_EQ(actions[0].second.mSeconds, c.mSeconds) << c.mStep;
+        EXPECT_EQ(actions[0].second.mCount, c.mCount) << c.mStep;
+        EXPECT_EQ(actions[0].second.mText, "line 1");
+        EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
+        EXPECT_GT(actions[1].first - actions[0].first, 1.0) << c.mStep << ": the wait starts once the play has ended";
+    }
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)

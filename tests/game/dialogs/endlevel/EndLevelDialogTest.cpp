@@ -46,14 +46,17 @@ public:
     int StringWidth(const VezeString& text) override { return 10 * static_cast<int>(text.size()); }
     Font* Duplicate() const override { return new LogFont(*this); }
     void DrawString(Graphics*, int x, int y, const VezeString& text, const Color& color,
-                    const TRect<int>&) override
+                    const TRect<int>& clip) override
     {
-        mDraws.push_back({Narrow(text), x, y, color.mAlpha});
+        const bool shown = y > clip.mY && y - mAscent < clip.mY + clip.mHeight;
+        mDraws.push_back({Narrow(text), x, y, color.mAlpha, shown});
     }
     struct Draw
     {
         std::string mText;
         int mX, mY, mAlpha;
+        // Some of its line lies inside the clip.
+        bool mShown;
     };
     std::vector<Draw> mDraws;
 };
@@ -152,7 +155,7 @@ protected:
     bool Drawn(const std::string& text)
     {
         for (const LogFont::Draw& d : DrawPass())
-            if (d.mText == text)
+            if (d.mText == text && d.mShown)
                 return true;
         return false;
     }
@@ -434,18 +437,19 @@ TEST_F(EndLevelDialogTest, LastAdventureLevelChimesThenCountsTheEfficiencyBonus)
     EXPECT_EQ(mDialog->mShownTotalScore, mDialog->mTotalScore);
 }
 
-TEST_F(EndLevelDialogTest, MasterStageViewShowsTheStatisticsBelowItsPicture)
+TEST_F(EndLevelDialogTest, MasterStageViewShowsItsPictureAfterTheLastStagesLevels)
 {
     Image picture;
     MakeTestImage(picture, 600, 400);
     IMAGE_DLG_MASTERSTAGE = &picture;
     mPlayer.SetmAdventureWinCount(0);
-    mPlayer.SetmLastStageStage(1);
+    mApp.mCurStage = mPlayer.mLastStage; // the last stage's second level just won
+    mPlayer.SetmLastStageStage(mPlayer.mLastStage);
     Logic().mScore[0] = 4000;
     Init(END_MODE_ADVENTURE_WON);
     ASSERT_TRUE(mDialog->mShowMasterStage);
-    // The picture's clip ends with the picture: the statistics below it are drawn.
-    EXPECT_TRUE(Drawn("Level Score:"));
+    // The picture's clip holds for the rest of the pass: the statistics below it do not show.
+    EXPECT_FALSE(Drawn("Level Score:"));
     // Below the picture: the gap, the first baseline, the total and level rows, three small rows.
     const int pictureEnd = END_LEVEL_ADV_WIN_DRAW_Y + 400 + END_LEVEL_GAP_H;
     EXPECT_EQ(mDialog->mContentY, pictureEnd + END_LEVEL_GAP_H + (20 - 5) + 2 * (20 + 5) + 3 * 20);
@@ -456,10 +460,32 @@ TEST_F(EndLevelDialogTest, MasterStageViewShowsTheStatisticsBelowItsPicture)
     TickDialog(1);
     EXPECT_EQ(mDialog->mShownLevelScore, 1500);
 
-    // A player who has not reached the last stage sees the statistics.
-    mPlayer.SetmLastStageStage(5);
-    Init(END_MODE_ADVENTURE_WON);
-    EXPECT_TRUE(Drawn("Level Score:"));
+    // The picture shows after the last stage's levels only, its last one among them (before the
+    // adventure-complete block comes), and not after a level of an earlier stage.
+    const struct
+    {
+        const char* mName;
+        int mCurStage, mCurLevel, mReached, mWins;
+        bool mPicture;
+    } cases[] = {
+        {"an earlier stage", 1, 2, 1, 0, false},
+        {"an earlier stage's last level", 2, 0, 2, 0, false},
+        {"the last stage's fourth level", mPlayer.mLastStage, 4, mPlayer.mLastStage, 0, true},
+        {"the last level", mPlayer.mLastStage + 1, 0, mPlayer.mLastStage + 1, 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mApp.mCurStage = c.mCurStage;
+        mApp.mCurLevel = c.mCurLevel;
+        mPlayer.SetmLastStageStage(c.mReached);
+        mPlayer.SetmLastStageLevel(c.mCurLevel);
+        mPlayer.SetmAdventureWinCount(c.mWins);
+        Init(END_MODE_ADVENTURE_WON);
+        ASSERT_TRUE(mDialog->mShowMasterStage);
+        EXPECT_EQ(Drawn("Level Score:"), !c.mPicture);
+        EXPECT_EQ(mDialog->mContentY > pictureEnd, c.mPicture);
+    }
     IMAGE_DLG_MASTERSTAGE = nullptr;
 }
 

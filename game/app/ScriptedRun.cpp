@@ -44,6 +44,7 @@ constexpr int kLandscapeHeight = 768;
 // A point of the script must lie on the screen; a duration or count must be sane.
 constexpr double kMaxSeconds = 24.0 * 3600.0;
 constexpr int kMaxRepeat = 1000000;
+constexpr int kMaxBalls = 99;
 
 bool ReadPoint(std::istringstream& in, float* x, float* y)
 {
@@ -261,8 +262,20 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             step.mKind = ScriptStep::Autoplay;
             step.mSeconds = kDefaultAutoplaySeconds;
             step.mLine = line;
+            step.mCount = -1;
             if (!ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
                 return fail("autoplay takes at most a number of seconds");
+            steps->push_back(step);
+        }
+        else if (verb == "playdown")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Autoplay;
+            step.mSeconds = kDefaultAutoplaySeconds;
+            step.mLine = line;
+            if (!(in >> step.mCount) || step.mCount < 0 || step.mCount > kMaxBalls ||
+                !ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
+                return fail("playdown takes a number of balls from 0 to 99 and at most a number of seconds");
             steps->push_back(step);
         }
         else if (verb == "report")
@@ -419,6 +432,7 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             ScriptAction action;
             action.mKind = ScriptAction::Autoplay;
             action.mSeconds = step.mSeconds;
+            action.mBalls = step.mCount;
             action.mText = "line " + std::to_string(step.mLine);
             actions.push_back(action);
             ++mNext;
@@ -770,6 +784,7 @@ void ScriptedRun::OnFrame()
         case ScriptAction::Autoplay:
             mAutoplayDue = now + action.mSeconds;
             mAutoplayLine = action.mText;
+            mAutoplayBalls = action.mBalls;
             break;
         case ScriptAction::Fail:
             std::fprintf(stderr, "daraduvov: script %s\n", action.mText.c_str());
@@ -786,20 +801,44 @@ bool ScriptedRun::Autoplay(double now)
 {
     DaraduvovApp* app = GetAppObject();
     AppBoard* board = app != nullptr ? app->mBoard : nullptr;
-    if (board != nullptr && board->IsFeverOn())
+    const bool playdown = mAutoplayBalls >= 0;
+    if (board != nullptr && !playdown && board->IsFeverOn())
     {
         mAutoplayDue = -1.0;
         return true;
     }
-    const char* failure = board == nullptr      ? "no board is in play"
-                          : now >= mAutoplayDue ? "the finale did not come in time"
+    if (board != nullptr && playdown)
+    {
+        const int left = board->BallsLeftToShoot();
+        if (left >= 0 && left <= mAutoplayBalls)
+        {
+            mAutoplayDue = -1.0;
+            return true;
+        }
+    }
+    const char* failure = board == nullptr ? "no board is in play"
+                          : playdown && (board->IsFeverOn() || board->IsLevelOver())
+                              ? "the level ended before its last balls"
+                          : now >= mAutoplayDue ? (playdown ? "the last balls did not come in time"
+                                                            : "the finale did not come in time")
                                                 : nullptr;
     if (failure == nullptr)
     {
+        // A level played again from its results begins, in quick play, a duel or a challenge, with
+        // the choice of characters: the computer keeps them as they are.
+        if (mAwaited.Settled() && TopScreenName() == "CharacterDialog")
+        {
+            const char* onward = FindPressable("DONE") != nullptr ? "DONE" : "NEXT";
+            if (FindPressable(onward) != nullptr)
+                Press(onward, mAutoplayLine);
+            return false;
+        }
         board->PlayComputerTurn();
         return false;
     }
-    std::fprintf(stderr, "daraduvov: script %s: autoplay: %s\n", mAutoplayLine.c_str(), failure);
+    const std::string top = TopScreenName();
+    std::fprintf(stderr, "daraduvov: script %s: autoplay: %s (%s is on top)\n", mAutoplayLine.c_str(), failure,
+                 top.empty() ? "nothing" : top.c_str());
     mAutoplayDue = -1.0;
     mHasScript = false;
     End(3);

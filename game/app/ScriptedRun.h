@@ -20,8 +20,16 @@
 //     check NAME              the frame as NN-NAME.png (NN counting the run's checks) and, with
 //                             a checker, the checks of the settled screen (ScreenChecks.h)
 //     autoplay [SECONDS]      the computer opponent plays for the player on the board in play
-//                             (a lost level again from its results) until the finale after the
-//                             last goal peg begins; the run fails after SECONDS (600 by default)
+//                             (a lost level again from its results, the characters kept as
+//                             they are when the level begins with their choice) until the
+//                             finale after the last goal peg begins; the run fails after SECONDS
+//                             (600 by default), naming the screen on top
+//     playdown BALLS [SECONDS]    as autoplay, but ends as the board waits for a player's shot
+//                             (not the computer opponent's) with at most BALLS balls left, as
+//                             the board's ball counter shows them (a duel's two players
+//                             together): a level played down to its last shots, to be saved and
+//                             left; the run fails when the finale or the level's end comes first,
+//                             or after SECONDS (600 by default)
 //     report LABEL            prints a line "report LABEL: resident KB, N frames, longest frame MS
 //                             ms (frame N, SCREEN: input MS, update MS, draw MS, present MS),
 //                             mean MS ms" on the output, about the frames since the last report
@@ -74,6 +82,7 @@ struct ScriptStep
     HostEvent mEvent;
     double mSeconds = 0.0;
     std::string mText;
+    // Repeat: the runs; Autoplay: the balls left at which it ends (playdown), -1 for none.
     int mCount = 0;
     int mTarget = -1;
     int mLine = 0;
@@ -94,7 +103,9 @@ struct ScriptAction
         // The numbered picture of a checked state, named mText.
         CheckScreen,
         PrintReport,
-        // The computer plays the board until its finale, at most mSeconds; mText names the line.
+        // The computer plays the board until its finale (or, with mBalls of 0 or more, until a
+        // player is to shoot with at most mBalls balls left), at most mSeconds; mText names the
+        // line.
         Autoplay,
         QuitRun,
         // An awaited screen did not come; mText says which line and what was on top.
@@ -104,6 +115,7 @@ struct ScriptAction
     HostEvent mEvent;
     std::string mText;
     double mSeconds = 0.0;
+    int mBalls = -1;
 };
 
 // Steps through a script on the run's clock.
@@ -230,6 +242,8 @@ private:
     // While the computer plays: when it gives up (negative otherwise), and the script's line.
     double mAutoplayDue = -1.0;
     std::string mAutoplayLine;
+    // A playdown's balls left at which the computer's play ends; -1 for the finale.
+    int mAutoplayBalls = -1;
     // Frame times (wall clock between one frame's end and the next's, less the hook's own work)
     // since the last report.
     double mLastFrame = -1.0;

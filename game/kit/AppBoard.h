@@ -69,6 +69,12 @@ public:
     // last goal peg.
     virtual bool PlayComputerTurn() { return false; }
     virtual bool IsFeverOn() { return false; }
+    // While the board waits for a player's shot (not the computer opponent's), the launcher
+    // loaded and at rest: the balls left as the ball counter shows them, both players' in a duel;
+    // -1 at any other time.
+    virtual int BallsLeftToShoot() { return -1; }
+    // The level has ended (its results come or are up).
+    virtual bool IsLevelOver() { return false; }
     // What a scripted run's checks ask: the play area where the balls fly, on the screen; and the
     // interface around it left undrawn while hidden, so that a frame without it shows what it
     // covers.

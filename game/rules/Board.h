@@ -484,12 +484,16 @@ public:
     bool IsLevelDoneAndBeaten() override;
     // What a scripted run's computer play asks of the board.
     bool PlayComputerTurn() override;
+    int BallsLeftToShoot() override;
+    bool IsLevelOver() override;
     void ClearChallengeProgress() override;
     // Ticks during which the moving character is drawn over the stage dialog as it leaves.
     int mCharOverlayTicks = 0;
 
 private:
     PlayerInfo* CurPlayer() const;
+    // The board waits for a player's shot, the loaded ball settled in the launcher, no dialog up.
+    bool WaitsForPlayersShot() const;
     int ChallengeLevelCount() const;
     void AdvanceAdventure(PlayerInfo& player);
     void SubmitChallengeBest(const TrophyInfo& trophy);

@@ -132,10 +132,7 @@ bool Board::PlayComputerTurn()
     // (it would come up during the computer's quick shots, the finale's among them).
     if (!logic.IsComputerTurn())
         logic.mTurnTipPending = false;
-    // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
-    const int settle = mSyncPoints.empty() ? 100 : 150;
-    if (logic.mState != LOGIC_AIMING || logic.IsComputerTurn() || logic.mReplayRunning || logic.mFiring ||
-        logic.mStateTicks < settle || ai.mThinking || mDialogUp || mEndLevelDialogShown)
+    if (!WaitsForPlayersShot())
         return false;
     ai.mTurnDelay = 100;
     // Its search spread over fewer ticks than the opponent's, which thinks aloud for show.
@@ -143,6 +140,28 @@ bool Board::PlayComputerTurn()
     AIMgr::mSkillLevel = 10;
     ai.BeginThinking(false, 0.0f, AIMgr::kComputer, -1);
     return true;
+}
+
+bool Board::WaitsForPlayersShot() const
+{
+    const LogicMgr& logic = *mLogicMgr;
+    // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
+    const int settle = mSyncPoints.empty() ? 100 : 150;
+    return logic.mState == LOGIC_AIMING && !logic.IsComputerTurn() && !logic.mReplayRunning && !logic.mFiring &&
+           logic.mStateTicks >= settle && !mAIMgr->mThinking && !mDialogUp && !mEndLevelDialogShown;
+}
+
+int Board::BallsLeftToShoot()
+{
+    if (!WaitsForPlayersShot())
+        return -1;
+    const LogicMgr& logic = *mLogicMgr;
+    return logic.mBallsLeft[0] + (logic.mDuel ? logic.mBallsLeft[1] : 0);
+}
+
+bool Board::IsLevelOver()
+{
+    return mLogicMgr->mState == LOGIC_LEVELDONE;
 }
 
 void Board::ClearChallengeProgress()

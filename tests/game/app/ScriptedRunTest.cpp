@@ -89,6 +89,12 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"if", "line 1: if takes"},
         {"if Board\nrepeat 2\nend", "line 1: if without end"},
         {"autoplay soon", "line 1: autoplay"},
+        {"playdown", "line 1: playdown"},
+        {"playdown -1", "line 1: playdown"},
+        {"playdown 1.5", "line 1: playdown"},
+        {"playdown 100", "line 1: playdown"},
+        {"playdown 2 soon", "line 1: playdown"},
+        {"playdown 2 30 9", "line 1: playdown"},
     };
     for (const auto& c : cases)
     {
@@ -200,6 +206,28 @@ TEST(RunScriptTest, AutoplayHandsTheRunOverBeforeTheStepsAfterItStart)
     EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
     EXPECT_GT(actions[1].first - actions[0].first, 1.0)
         << "the wait starts once the computer's play has ended";
+}
+
+TEST(RunScriptTest, PlaydownIsAnAutoplayThatEndsAtItsBallsLeft)
+{
+    const struct
+    {
+        const char* mScript;
+        double mSeconds;
+        int mBalls;
+    } cases[] = {
+        {"autoplay 30\n", 30, -1},
+        {"playdown 2\n", 600, 2},
+        {"playdown 0 45\n", 45, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto actions = Play(std::string(c.mScript) + "wait 1\nshot end\n", "Board", 5);
+        ASSERT_EQ(actions.size(), 2u) << c.mScript;
+        EXPECT_EQ(actions[0].second.mKind, ScriptAction::Autoplay) << c.mScript;
+        EXPECT_EQ(actions[0].second.mSeconds, c.mSeconds) << c.mScript;
+        EXPECT_EQ(actions[0].second.mBalls, c.mBalls) << c.mScript;
+    }
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)

@@ -44,7 +44,6 @@ constexpr int kLandscapeHeight = 768;
 // A point of the script must lie on the screen; a duration or count must be sane.
 constexpr double kMaxSeconds = 24.0 * 3600.0;
 constexpr int kMaxRepeat = 1000000;
-constexpr int kMaxBalls = 99;
 
 bool ReadPoint(std::istringstream& in, float* x, float* y)
 {
@@ -273,9 +272,12 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             step.mKind = ScriptStep::Autoplay;
             step.mSeconds = kDefaultAutoplaySeconds;
             step.mLine = line;
-            if (!(in >> step.mCount) || step.mCount < 0 || step.mCount > kMaxBalls ||
+            // A whole count of balls: "1.5" is not one ball and half a second.
+            std::string balls;
+            if (!(in >> balls) || balls.size() > 2 || balls.find_first_not_of("0123456789") != std::string::npos ||
                 !ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
                 return fail("playdown takes a number of balls from 0 to 99 and at most a number of seconds");
+            step.mCount = std::stoi(balls);
             steps->push_back(step);
         }
         else if (verb == "report")

@@ -1,6 +1,7 @@
 // The computer's play for the player in a scripted run (autoplay, game/app/ScriptedRun.h) over the
 // generated bundle, from the screen tour's prepared home "last-balls" (scripts/tour/homes/): a
 // quick play saved at its last ball.
+#include "game/app/ScreenChecks.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"

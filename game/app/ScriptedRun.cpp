@@ -299,6 +299,20 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
                                              "number of goal pegs");
             steps->push_back(step);
         }
+        else if (verb == "playdown")
+        {
+            ScriptStep step;
+            step.mKind = ScriptStep::Playdown;
+            step.mSeconds = kDefaultAutoplaySeconds;
+            step.mLine = line;
+            // A whole count of balls: "1.5" is not one ball and half a second.
+            std::string balls;
+            if (!(in >> balls) || balls.size() > 2 || balls.find_first_not_of("0123456789") != std::string::npos ||
+                !ReadSeconds(in, &step.mSeconds) || !AtEnd(in))
+                return fail("playdown takes a number of balls from 0 to 99 and at most a number of seconds");
+            step.mCount = std::stoi(balls);
+            steps->push_back(step);
+        }
         else if (verb == "report")
         {
             ScriptStep step;
@@ -448,13 +462,14 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             break;
         }
         case ScriptStep::Autoplay:
+        case ScriptStep::Playdown:
         case ScriptStep::Fire:
         {
             // The steps after it wait for the play to end.
             ScriptAction action;
-            action.mKind = step.mKind == ScriptStep::Autoplay ? ScriptAction::Autoplay : ScriptAction::Fire;
+            action.mKind = step.mKind == ScriptStep::Fire ? ScriptAction::Fire : ScriptAction::Autoplay;
             action.mSeconds = step.mSeconds;
-            action.mCount = step.mCount;
+            (step.mKind == ScriptStep::Playdown ? action.mBalls : action.mCount) = step.mCount;
             action.mText = "line " + std::to_string(step.mLine);
             actions.push_back(action);
             ++mNext;
@@ -809,6 +824,7 @@ void ScriptedRun::OnFrame()
             mAutoplayLine = action.mText;
             mFiring = action.mKind == ScriptAction::Fire;
             mAutoplayStop = action.mCount;
+            mAutoplayBalls = action.mBalls;
             break;
         case ScriptAction::Fail:
             std::fprintf(stderr, "daraduvov: script %s\n", action.mText.c_str());
@@ -825,9 +841,21 @@ bool ScriptedRun::Autoplay(double now)
 {
     DaraduvovApp* app = GetAppObject();
     AppBoard* board = app != nullptr ? app->mBoard : nullptr;
+    const bool playdown = mAutoplayBalls >= 0;
     const char* failure = nullptr;
     if (board == nullptr)
         failure = "no board is in play";
+    else if (playdown)
+    {
+        const int left = board->BallsLeftToShoot();
+        if (left >= 0 && left <= mAutoplayBalls)
+        {
+            mAutoplayDue = -1.0;
+            return true;
+        }
+        if (board->IsFeverOn() || board->LevelDone())
+            failure = "the level ended before its last balls";
+    }
     else if (mFiring ? board->LevelDone() || (board->AwaitsPlayerAim() && board->BallsLeft() <= mAutoplayStop)
                      : board->IsFeverOn() ||
                            (mAutoplayStop >= 0 && board->AwaitsPlayerAim() && board->GoalPegsLeft() <= mAutoplayStop))
@@ -839,18 +867,33 @@ bool ScriptedRun::Autoplay(double now)
         }
         failure = "the finale came before the goal pegs were down to the number";
     }
-    else if (now >= mAutoplayDue)
-        failure = mFiring ? "the balls did not run down in time" : "the finale did not come in time";
-    else
+    if (failure == nullptr && now >= mAutoplayDue)
+        failure = mFiring     ? "the balls did not run down in time"
+                  : playdown ? "the last balls did not come in time"
+                             : "the finale did not come in time";
+    if (failure == nullptr)
     {
-        if (!mFiring)
-            board->PlayComputerTurn();
-        else if (board->AwaitsPlayerAim() && !Press("ButtonWidget@2", mAutoplayLine)) // FIRE
-            mAutoplayDue = -1.0;
+        if (mFiring)
+        {
+            if (board->AwaitsPlayerAim() && !Press("ButtonWidget@2", mAutoplayLine)) // FIRE
+                mAutoplayDue = -1.0;
+            return false;
+        }
+        // A level played again from its results begins, in quick play, a duel or a challenge, with
+        // the choice of characters: the computer keeps them as they are.
+        if (mAwaited.Settled() && TopScreenName() == "CharacterDialog")
+        {
+            const char* onward = FindPressable("DONE") != nullptr ? "DONE" : "NEXT";
+            if (FindPressable(onward) != nullptr)
+                Press(onward, mAutoplayLine);
+            return false;
+        }
+        board->PlayComputerTurn();
         return false;
     }
-    std::fprintf(stderr, "daraduvov: script %s: %s: %s\n", mAutoplayLine.c_str(), mFiring ? "fire" : "autoplay",
-                 failure);
+    const std::string top = TopScreenName();
+    std::fprintf(stderr, "daraduvov: script %s: %s: %s (%s is on top)\n", mAutoplayLine.c_str(),
+                 mFiring ? "fire" : "autoplay", failure, top.empty() ? "nothing" : top.c_str());
     mAutoplayDue = -1.0;
     mHasScript = false;
     End(3);

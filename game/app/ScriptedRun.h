@@ -20,12 +20,19 @@
 //     check NAME              the frame as NN-NAME.png (NN counting the run's checks) and, with
 //                             a checker, the checks of the settled screen (ScreenChecks.h)
 //     autoplay [SECONDS] [pegs N]   the computer opponent plays for the player on the board in
-//                             play (a lost level again from its results) until the finale after
-//                             the last goal peg begins; the run fails after SECONDS (600 by
-//                             default). With "pegs N" it hands back as soon as N goal pegs or
-//                             fewer are left and the next ball waits for the player's aim (the
-//                             run fails when the finale comes first): a saved game then stands a
-//                             shot or two before the level's end
+//                             play (a lost level again from its results, the characters kept as
+//                             they are when the level begins with their choice) until the finale
+//                             after the last goal peg begins; the run fails after SECONDS (600 by
+//                             default), naming the screen on top. With "pegs N" it hands back as
+//                             soon as N goal pegs or fewer are left and the next ball waits for
+//                             the player's aim (the run fails when the finale comes first): a
+//                             saved game then stands a shot or two before the level's end
+//     playdown BALLS [SECONDS]    as autoplay, but ends as the board waits for a player's shot
+//                             (not the computer opponent's) with at most BALLS balls left, as
+//                             the board's ball counter shows them (a duel's two players
+//                             together): a level played down to its last shots, to be saved and
+//                             left; the run fails when the finale or the level's end comes first,
+//                             or after SECONDS (600 by default)
 //     fire BALLS [SECONDS]    the player's FIRE pressed at the launcher's aim, shot after shot,
 //                             until BALLS balls (the loaded one counted) are left with the ball
 //                             waiting for the aim, or until the level ends; the run fails after
@@ -69,7 +76,10 @@ struct ScriptStep
         Shot,
         Check,
         Report,
+        // The computer plays until the finale, or until mCount goal pegs are left when not negative.
         Autoplay,
+        // The computer plays until a player is to shoot with at most mCount balls left.
+        Playdown,
         // The player fires until mCount balls are left.
         Fire,
         Quit,
@@ -84,6 +94,7 @@ struct ScriptStep
     HostEvent mEvent;
     double mSeconds = 0.0;
     std::string mText;
+    // Repeat: the runs; Autoplay, Playdown, Fire: where it ends (above).
     int mCount = 0;
     int mTarget = -1;
     int mLine = 0;
@@ -105,7 +116,8 @@ struct ScriptAction
         CheckScreen,
         PrintReport,
         // The computer plays the board until its finale (or until mCount goal pegs are left,
-        // when not negative), at most mSeconds; mText names the line.
+        // when not negative, or, with mBalls of 0 or more, until a player is to shoot with at
+        // most mBalls balls left), at most mSeconds; mText names the line.
         Autoplay,
         // The player fires at the aim until mCount balls are left, at most mSeconds.
         Fire,
@@ -118,6 +130,7 @@ struct ScriptAction
     std::string mText;
     double mSeconds = 0.0;
     int mCount = -1;
+    int mBalls = -1;
 };
 
 // Steps through a script on the run's clock.
@@ -249,6 +262,8 @@ private:
     std::string mAutoplayLine;
     bool mFiring = false;
     int mAutoplayStop = -1;
+    // A playdown's balls left at which the computer's play ends; -1 for the finale.
+    int mAutoplayBalls = -1;
     // Frame times (wall clock between one frame's end and the next's, less the hook's own work)
     // since the last report.
     double mLastFrame = -1.0;

@@ -76,6 +76,9 @@ public:
     virtual int GoalPegsLeft() { return 0; }
     virtual int BallsLeft() { return 0; }
     virtual bool LevelDone() { return false; }
+    // While the board waits for a player's shot, as AwaitsPlayerAim: the balls left as the ball
+    // counter shows them, both players' in a duel; -1 at any other time.
+    virtual int BallsLeftToShoot() { return -1; }
     // What a scripted run's checks ask: the play area where the balls fly, on the screen; and the
     // interface around it left undrawn while hidden, so that a frame without it shows what it
     // covers.

@@ -487,6 +487,7 @@ public:
     bool AwaitsPlayerAim() override;
     int GoalPegsLeft() override;
     int BallsLeft() override;
+    int BallsLeftToShoot() override;
     bool LevelDone() override;
     void ClearChallengeProgress() override;
     // Ticks during which the moving character is drawn over the stage dialog as it leaves.

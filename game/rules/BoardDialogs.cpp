@@ -132,7 +132,7 @@ bool Board::PlayComputerTurn()
     // (it would come up during the computer's quick shots, the finale's among them).
     if (!logic.IsComputerTurn())
         logic.mTurnTipPending = false;
-    if (!AwaitsPlayerAim() || ai.mThinking)
+    if (!AwaitsPlayerAim())
         return false;
     ai.mTurnDelay = 100;
     // Its search spread over fewer ticks than the opponent's, which thinks aloud for show.
@@ -148,7 +148,7 @@ bool Board::AwaitsPlayerAim()
     // As the computer opponent's own turn: once the loaded ball has settled in the launcher.
     const int settle = mSyncPoints.empty() ? 100 : 150;
     return logic.mState == LOGIC_AIMING && !logic.IsComputerTurn() && !logic.mReplayRunning && !logic.mFiring &&
-           logic.mStateTicks >= settle && !mDialogUp && !mEndLevelDialogShown;
+           logic.mStateTicks >= settle && !mAIMgr->mThinking && !mDialogUp && !mEndLevelDialogShown;
 }
 
 int Board::GoalPegsLeft()
@@ -159,6 +159,14 @@ int Board::GoalPegsLeft()
 int Board::BallsLeft()
 {
     return mLogicMgr->mBallsLeft[mLogicMgr->mCurPlayer];
+}
+
+int Board::BallsLeftToShoot()
+{
+    if (!AwaitsPlayerAim())
+        return -1;
+    const LogicMgr& logic = *mLogicMgr;
+    return logic.mBallsLeft[0] + (logic.mDuel ? logic.mBallsLeft[1] : 0);
 }
 
 bool Board::LevelDone()

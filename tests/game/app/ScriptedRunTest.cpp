@@ -96,6 +96,12 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"fire", "line 1: fire"},
         {"fire 1.5", "line 1: fire"},
         {"fire 1 30 2", "line 1: fire"},
+        {"playdown", "line 1: playdown"},
+        {"playdown -1", "line 1: playdown"},
+        {"playdown 1.5", "line 1: playdown"},
+        {"playdown 100", "line 1: playdown"},
+        {"playdown 2 soon", "line 1: playdown"},
+        {"playdown 2 30 9", "line 1: playdown"},
     };
     for (const auto& c : cases)
     {
@@ -223,6 +229,29 @@ TEST(RunScriptTest, AutoplayAndFireHandTheRunOverBeforeTheStepsAfterThemStart)
         EXPECT_EQ(actions[0].second.mText, "line 1");
         EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
         EXPECT_GT(actions[1].first - actions[0].first, 1.0) << c.mStep << ": the wait starts once the play has ended";
+    }
+}
+
+TEST(RunScriptTest, PlaydownIsAnAutoplayThatEndsAtItsBallsLeft)
+{
+    const struct
+    {
+        const char* mScript;
+        double mSeconds;
+        int mBalls;
+    } cases[] = {
+        {"autoplay 30\n", 30, -1},
+        {"autoplay pegs 2\n", 600, -1},
+        {"playdown 2\n", 600, 2},
+        {"playdown 0 45\n", 45, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto actions = Play(std::string(c.mScript) + "wait 1\nshot end\n", "Board", 5);
+        ASSERT_EQ(actions.size(), 2u) << c.mScript;
+        EXPECT_EQ(actions[0].second.mKind, ScriptAction::Autoplay) << c.mScript;
+        EXPECT_EQ(actions[0].second.mSeconds, c.mSeconds) << c.mScript;
+        EXPECT_EQ(actions[0].second.mBalls, c.mBalls) << c.mScript;
     }
 }
 

@@ -1,9 +1,11 @@
-// Pictures decoded on workers, made into textures by the thread that asks.
+// Pictures decoded on workers and made into textures in the workers' own GL contexts, or by the
+// thread that asks when workers have none.
 #include "framework/app/PictureReadAhead.h"
 
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/platform/host/HostServices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,11 +14,15 @@ namespace Veze
 {
 
 // The pixels as the texture takes them: a texture file's as stored, an image file's premultiplied
-// and packed in place, as GetImageFromFile would make them.
+// and packed in place, as GetImageFromFile would make them; or, once the worker has made it, the
+// image alone.
 struct PictureReadAhead::Picture
 {
     TexturePixels mTexture;
     std::unique_ptr<ImageLib::Image> mDecoded;
+    std::unique_ptr<DDImage> mImage;
+
+    void* Pixels() { return mDecoded ? static_cast<void*>(mDecoded->GetBits()) : mTexture.mPixels.data(); }
 };
 
 namespace
@@ -44,6 +50,43 @@ std::unique_ptr<PictureReadAhead::Picture> Decode(const PictureFile& file)
     picture->mTexture.mHeight = decoded.mHeight;
     return picture;
 }
+
+// A worker's GL context sharing the main one's textures, current on the worker while it lives;
+// none when the host gives workers none.
+class WorkerContext
+{
+public:
+    WorkerContext() : mHooks(GetHostServices().mThreadGLContext)
+    {
+        if (mHooks.mCreateShared && mHooks.mFinish)
+            mContext = mHooks.mCreateShared();
+    }
+    ~WorkerContext()
+    {
+        if (mContext != nullptr && mHooks.mFinishAndDestroy)
+            mHooks.mFinishAndDestroy(mContext);
+    }
+    WorkerContext(const WorkerContext&) = delete;
+    WorkerContext& operator=(const WorkerContext&) = delete;
+
+    // Makes the picture's texture and waits until the renderer has filled it, so that the main
+    // context draws it whole; the pixels go.
+    void MakeImage(PictureReadAhead::Picture& picture)
+    {
+        if (mContext == nullptr)
+            return;
+        const TexturePixels& pixels = picture.mTexture;
+        picture.mImage = std::make_unique<DDImage>(pixels.mFormat, pixels.mWidth, pixels.mHeight, picture.Pixels(),
+                                                   TextureContext::WorkersOwn);
+        mHooks.mFinish();
+        picture.mDecoded.reset();
+        picture.mTexture.mPixels = {};
+    }
+
+private:
+    ThreadGLContextHooks mHooks;
+    void* mContext = nullptr;
+};
 
 bool IsReady(const std::future<std::unique_ptr<PictureReadAhead::Picture>>& picture)
 {
@@ -85,8 +128,16 @@ void PictureReadAhead::Start(const std::vector<PictureFile>& files)
         return;
     auto work = [files = std::move(started), promises = std::move(promises)]() mutable
     {
+        WorkerContext context;
         for (size_t i = 0; i < files.size(); ++i)
-            promises[i].set_value(Decode(files[i]));
+        {
+            std::unique_ptr<Picture> picture = Decode(files[i]);
+            if (picture)
+                context.MakeImage(*picture);
+            promises[i].set_value(std::move(picture));
+        }
+        // The images no one waits for any more go while the context that made them is current.
+        promises.clear();
     };
     std::future<void> worker = std::async(std::launch::async, std::move(work));
     std::lock_guard lock(mLock);
@@ -124,10 +175,10 @@ DDImage* PictureReadAhead::Take(const std::string& path, PixelFormat format)
     const std::unique_ptr<Picture> picture = pending.get();
     if (!picture)
         return nullptr;
-    TexturePixels& pixels = picture->mTexture;
-    void* data = picture->mDecoded ? static_cast<void*>(picture->mDecoded->GetBits())
-                                   : static_cast<void*>(pixels.mPixels.data());
-    return new DDImage(pixels.mFormat, pixels.mWidth, pixels.mHeight, data);
+    if (picture->mImage)
+        return picture->mImage.release();
+    const TexturePixels& pixels = picture->mTexture;
+    return new DDImage(pixels.mFormat, pixels.mWidth, pixels.mHeight, picture->Pixels());
 }
 
 void PictureReadAhead::Clear()

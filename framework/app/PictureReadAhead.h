@@ -1,7 +1,10 @@
 // Pictures read ahead: image files decoded on a worker thread, in the order given, so that a later
-// load of the same file in the same pixel format only makes the texture. Reading, inflating and
+// load of the same file in the same pixel format finds its image made. Reading, inflating and
 // converting a large picture, with the first touches of the fresh memory it fills, take most of
-// its load; the texture is still made by the thread that asks, whose GL context it belongs to.
+// its load, and making its texture most of the rest: when the host gives workers GL contexts that
+// share the main one's textures, the worker makes the texture in its own context, outside the
+// graphics lock, and hands it over once the renderer has finished it; else the thread that asks
+// makes it from the decoded pixels.
 #pragma once
 
 #include "framework/graphics/PictureFile.h"
@@ -34,8 +37,8 @@ public:
     // Waits until every picture started has been decoded (or has failed).
     void Wait();
     // The image of the file read ahead in the format and in the calling thread's
-    // ImageLib::gAlphaComposeColor, made from its decoded pixels once they are there (waiting for
-    // them), and the picture forgotten; null when the file was not read ahead so or could not be
+    // ImageLib::gAlphaComposeColor once the worker is done with it (waiting for it), made from its
+    // decoded pixels unless the worker made it, and the picture forgotten; null when the file was not read ahead so or could not be
     // decoded, and the caller loads it as usual. Any thread may ask.
     DDImage* Take(const std::string& path, PixelFormat format);
     // Forgets every picture, waiting for the workers.

@@ -48,6 +48,9 @@ Image::Image(Image* owner, int x, int y, int w, int h)
 namespace
 {
 
+// The bytes of a band of rows that a worker fills at a time.
+constexpr size_t kTextureBandBytes = 256 * 1024;
+
 // Whether every pixel of a picture in the format is fully opaque; stops at the first that is not.
 bool AllOpaque(PixelFormat format, const void* pixels, size_t count)
 {
@@ -78,10 +81,23 @@ bool AllOpaque(PixelFormat format, const void* pixels, size_t count)
 
 } // namespace
 
-Image::Image(PixelFormat format, int w, int h, void* pixels)
+Image::Image(PixelFormat format, int w, int h, void* pixels, TextureContext context)
     : mWidth(w), mHeight(h), mPixelFormat(format), mFullWidth(w), mFullHeight(h)
 {
-    AutoCrit lock(GraphicsCritSect);
+    if (context == TextureContext::Shared)
+    {
+        AutoCrit lock(GraphicsCritSect);
+        MakeTexture(pixels, false);
+    }
+    else
+        MakeTexture(pixels, true);
+}
+
+void Image::MakeTexture(void* pixels, bool inBands)
+{
+    const PixelFormat format = mPixelFormat;
+    const int w = mWidth;
+    const int h = mHeight;
     GLDispatch& gl = GL();
     int texW = w;
     int texH = h;
@@ -106,22 +122,29 @@ Image::Image(PixelFormat format, int w, int h, void* pixels)
     unsigned glFormat = 0;
     unsigned glType = 0;
     const bool hasStorage = GetGLPixelFormat(format, &glFormat, &glType);
-    if (texW == w && texH == h)
+    if (texW == w && texH == h && !inBands)
     {
         if (hasStorage)
             gl.TexImage2D(GL_TEXTURE_2D, 0, int(glFormat), w, h, 0, glFormat, glType, pixels);
-        mMaxU = mMaxV = 1;
     }
-    else
+    else if (hasStorage)
     {
-        if (hasStorage)
-        {
-            gl.TexImage2D(GL_TEXTURE_2D, 0, int(glFormat), texW, texH, 0, glFormat, glType, nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, int(glFormat), texW, texH, 0, glFormat, glType, nullptr);
+        if (!inBands || pixels == nullptr)
             gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, glFormat, glType, pixels);
+        else
+        {
+            // A renderer that fills a texture under a lock that its drawing contexts share holds
+            // it for one band at a time, not for the whole picture.
+            const size_t rowBytes = size_t(std::max(w, 1)) * (format == PixelFormat_RGBA8888 ? 4 : 2);
+            const int rows = std::max(1, int(kTextureBandBytes / rowBytes));
+            for (int y = 0; y < h; y += rows)
+                gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, std::min(rows, h - y), glFormat, glType,
+                                 static_cast<const uint8_t*>(pixels) + size_t(y) * rowBytes);
         }
-        mMaxU = float(w) / float(texW);
-        mMaxV = float(h) / float(texH);
     }
+    mMaxU = float(w) / float(texW);
+    mMaxV = float(h) / float(texH);
     gl.BindTexture(GL_TEXTURE_2D, unsigned(previousTexture));
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     mOpaque =

@@ -12,6 +12,15 @@
 namespace Veze
 {
 
+// Where a new texture is made: in the context that the graphics lock guards (the main one, or one
+// that hands its textures to it under the lock), or in a worker's own context, which shares the
+// main one's textures but no drawing state, without the lock.
+enum class TextureContext
+{
+    Shared,
+    WorkersOwn,
+};
+
 class Image
 {
 public:
@@ -19,7 +28,7 @@ public:
     // A piece of owner's texture at (x, y) of size w x h; owner owns its texture.
     Image(Image* owner, int x, int y, int w, int h);
     // Creates and fills a texture; pixels hold w x h pixels in the format's layout.
-    Image(PixelFormat format, int w, int h, void* pixels);
+    Image(PixelFormat format, int w, int h, void* pixels, TextureContext context = TextureContext::Shared);
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
     // Deletes an owned texture under the graphics lock, drawing first what the batch still holds
@@ -94,6 +103,10 @@ public:
     bool mSampledNearest = false;
     // Every pixel of the picture is fully opaque (known for pictures made from pixels).
     bool mOpaque = false;
+
+private:
+    // Creates and fills the texture of the size and format already set, in bands of rows or whole.
+    void MakeTexture(void* pixels, bool inBands);
 };
 
 } // namespace Veze

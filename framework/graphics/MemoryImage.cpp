@@ -18,7 +18,10 @@ MemoryImage::MemoryImage()
     mTexture = 0;
 }
 
-MemoryImage::MemoryImage(PixelFormat format, int w, int h, void* pixels) : Image(format, w, h, pixels) {}
+MemoryImage::MemoryImage(PixelFormat format, int w, int h, void* pixels, TextureContext context)
+    : Image(format, w, h, pixels, context)
+{
+}
 
 MemoryImage::~MemoryImage()
 {

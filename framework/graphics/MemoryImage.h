@@ -14,7 +14,8 @@ class MemoryImage : public Image
 {
 public:
     MemoryImage();
-    MemoryImage(PixelFormat format, int w, int h, void* pixels);
+    MemoryImage(PixelFormat format, int w, int h, void* pixels,
+                TextureContext context = TextureContext::Shared);
     ~MemoryImage() override;
 
     // Makes the image a render target of w x h pixels; format 0 (or -1) means RGBA 4444.
@@ -34,7 +35,10 @@ class DDImage : public MemoryImage
 {
 public:
     DDImage() = default;
-    DDImage(PixelFormat format, int w, int h, void* pixels) : MemoryImage(format, w, h, pixels) {}
+    DDImage(PixelFormat format, int w, int h, void* pixels, TextureContext context = TextureContext::Shared)
+        : MemoryImage(format, w, h, pixels, context)
+    {
+    }
     ~DDImage() override = default;
 };
 

@@ -428,6 +428,7 @@ void AppController::loadGame()
         host->FinishGL();
         DestroyGLContext(context);
     };
+    GetHostServices().mThreadGLContext.mFinish = [host] { host->FinishGL(); };
     mAllowInputTimestamp = 0.0;
     VezeAppBridge_Init();
     if (mEntry.mAppMain != nullptr)

@@ -5,6 +5,8 @@
 #include "framework/platform/EAGLView.h"
 #include "framework/platform/host/Host.h"
 
+#include <mutex>
+
 namespace Veze
 {
 
@@ -12,6 +14,10 @@ ContextList gFreeContexts;
 
 namespace
 {
+
+// Threads take and give back pooled contexts without the graphics lock (the pictures read ahead
+// make their textures on workers while the main thread draws).
+std::mutex gFreeContextsLock;
 
 Host* CurrentHost()
 {
@@ -58,11 +64,14 @@ void* GetCurrentGLContext()
 
 void* CreateGLContext()
 {
-    if (!gFreeContexts.empty())
     {
-        void* context = gFreeContexts.front();
-        gFreeContexts.pop_front();
-        return context;
+        std::lock_guard lock(gFreeContextsLock);
+        if (!gFreeContexts.empty())
+        {
+            void* context = gFreeContexts.front();
+            gFreeContexts.pop_front();
+            return context;
+        }
     }
     Host* host = CurrentHost();
     return host != nullptr ? host->CreateGLContext(GetMainGLContext()) : nullptr;
@@ -74,6 +83,7 @@ void DestroyGLContext(void* context)
         return;
     if (GetCurrentGLContext() == context)
         SetCurrentGLContext(nullptr);
+    std::lock_guard lock(gFreeContextsLock);
     gFreeContexts.push_back(context);
     if (gFreeContexts.size() >= kMaxFreeContexts)
         gFreeContexts.purge();

@@ -44,6 +44,9 @@ struct ThreadGLContextHooks
     std::function<void*()> mCreateShared;
     // Waits for the context's commands to complete, then releases it.
     std::function<void(void*)> mFinishAndDestroy;
+    // Waits for the commands of the context current on the calling thread to complete, so that
+    // the textures it made are whole for every context that shares them.
+    std::function<void()> mFinish;
 };
 
 struct HostServices

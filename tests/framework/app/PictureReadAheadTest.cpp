@@ -5,12 +5,17 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PngWriter.h"
+#include "framework/graphics/RecordingGLDispatch.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/HostServices.h"
 #include "tests/support/TempDir.h"
 #include "tools/resources/TextureFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Veze
 {
@@ -101,6 +106,82 @@ TEST_F(PictureReadAheadTest, OnlyTheFileInItsFormatIsTakenAndAFailureLeavesTheLo
     readAhead.Clear();
     EXPECT_TRUE(readAhead.Done());
     EXPECT_EQ(readAhead.Take(picture, PixelFormat_RGBA4444), nullptr);
+}
+
+// Records which thread filled each texture and when a thread waited for its renderer.
+class ThreadRecordingGL : public RecordingGLDispatch
+{
+public:
+    void TexImage2D(unsigned target, int level, int internalFormat, int w, int h, int border, unsigned format,
+                    unsigned type, const void* pixels) override
+    {
+        std::lock_guard lock(mLock);
+        mEvents.push_back({"TexImage2D", std::this_thread::get_id()});
+        RecordingGLDispatch::TexImage2D(target, level, internalFormat, w, h, border, format, type, pixels);
+    }
+    void Finish()
+    {
+        std::lock_guard lock(mLock);
+        mEvents.push_back({"Finish", std::this_thread::get_id()});
+    }
+
+    struct Event
+    {
+        std::string mName;
+        std::thread::id mThread;
+        bool operator==(const Event&) const = default;
+    };
+    std::mutex mLock;
+    std::vector<Event> mEvents;
+};
+
+TEST_F(PictureReadAheadTest, AWorkerWithAContextOfItsOwnMakesTheTextureWhileTheMainThreadDraws)
+{
+    const std::string picture = WritePNG("back.png", 8, 4);
+    for (const bool workerContext : {true, false})
+    {
+        SCOPED_TRACE(workerContext ? "the host gives workers contexts" : "no worker contexts");
+        ThreadRecordingGL gl;
+        struct Restore
+        {
+            GLDispatch* mPrevious;
+            ~Restore()
+            {
+                SetGLDispatch(mPrevious);
+                GetHostServices().mThreadGLContext = ThreadGLContextHooks();
+            }
+        } restore{SetGLDispatch(&gl)};
+        int context = 0;
+        std::thread::id worker;
+        int destroyed = 0;
+        if (workerContext)
+        {
+            GetHostServices().mThreadGLContext.mCreateShared = [&]
+            {
+                worker = std::this_thread::get_id();
+                return static_cast<void*>(&context);
+            };
+            GetHostServices().mThreadGLContext.mFinish = [&gl] { gl.Finish(); };
+            GetHostServices().mThreadGLContext.mFinishAndDestroy = [&](void* handle)
+            { destroyed += handle == &context ? 1 : 100; };
+        }
+        PictureReadAhead readAhead;
+        {
+            // The main thread holds the graphics lock through its draw: the worker needs it not.
+            AutoCrit drawing(GraphicsCritSect);
+            readAhead.Start({PictureFile{picture, PixelFormat_RGBA4444}});
+            readAhead.Wait();
+        }
+        const std::unique_ptr<DDImage> image(readAhead.Take(picture, PixelFormat_RGBA4444));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), 8);
+        EXPECT_EQ(image->mPixelFormat, PixelFormat_RGBA4444);
+        using Event = ThreadRecordingGL::Event;
+        const auto filled = workerContext ? std::vector<Event>{{"TexImage2D", worker}, {"Finish", worker}}
+                                          : std::vector<Event>{{"TexImage2D", std::this_thread::get_id()}};
+        EXPECT_EQ(gl.mEvents, filled);
+        EXPECT_EQ(destroyed, workerContext ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -89,6 +89,10 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"if", "line 1: if takes"},
         {"if Board\nrepeat 2\nend", "line 1: if without end"},
         {"autoplay soon", "line 1: autoplay"},
+        {"tap green 0", "line 1: tap green"},
+        {"tap green 2x", "line 1: tap green"},
+        {"tap green 1 2", "line 1: tap green"},
+        {"tap greenest", "line 1: tap green"},
     };
     for (const auto& c : cases)
     {
@@ -200,6 +204,16 @@ TEST(RunScriptTest, AutoplayHandsTheRunOverBeforeTheStepsAfterItStart)
     EXPECT_EQ(actions[1].second.mKind, ScriptAction::TakeShot);
     EXPECT_GT(actions[1].first - actions[0].first, 1.0)
         << "the wait starts once the computer's play has ended";
+}
+
+TEST(RunScriptTest, ATapOnAGreenZidNamesWhichOne)
+{
+    const auto actions = Play("tap green\nwait 1\ntap green 2 # the second\n", "Board", 5);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].second.mKind, ScriptAction::TapGreen);
+    EXPECT_EQ(actions[0].second.mCount, 1);
+    EXPECT_EQ(actions[1].second.mCount, 2);
+    EXPECT_EQ(actions[1].second.mText, "line 3");
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)

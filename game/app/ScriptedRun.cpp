@@ -192,7 +192,8 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             {
                 used = 0;
             }
-            if (word != "green" || used != count.size() || step.mCount < 1 || step.mCount > 1000 || !AtEnd(in))
+            if (word != "green" || used != count.size() || step.mCount < 1 || step.mCount > 1000 ||
+                !AtEnd(in))
                 return fail("tap green takes at most the number of a green zid, from 1");
             steps->push_back(step);
         }
@@ -901,11 +902,12 @@ bool ScriptedRun::TapGreen(int count, const std::string& line)
 {
     DaraduvovApp* app = GetAppObject();
     AppBoard* board = app != nullptr ? app->mBoard : nullptr;
-    const std::vector<TPoint<int>> zids = board != nullptr ? board->PowerZidsOnScreen() : std::vector<TPoint<int>>();
+    const std::vector<TPoint<int>> zids =
+        board != nullptr ? board->PowerZidsOnScreen() : std::vector<TPoint<int>>();
     if (static_cast<int>(zids.size()) < count)
     {
-        std::fprintf(stderr, "daraduvov: script %s: no green zid %d on the board (there are %d)\n", line.c_str(), count,
-                     static_cast<int>(zids.size()));
+        std::fprintf(stderr, "daraduvov: script %s: no green zid %d on the board (there are %d)\n",
+                     line.c_str(), count, static_cast<int>(zids.size()));
         End(3);
         return false;
     }

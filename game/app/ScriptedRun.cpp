@@ -176,6 +176,27 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
                 return fail("until takes a screen name and at most a number of seconds");
             steps->push_back(step);
         }
+        else if (verb == "tap" && content.find("green") != std::string::npos)
+        {
+            std::string word, count = "1";
+            ScriptStep step;
+            step.mKind = ScriptStep::TapGreen;
+            step.mLine = line;
+            in >> word >> count;
+            size_t used = 0;
+            try
+            {
+                step.mCount = std::stoi(count, &used);
+            }
+            catch (const std::exception&)
+            {
+                used = 0;
+            }
+            if (word != "green" || used != count.size() || step.mCount < 1 || step.mCount > 1000 ||
+                !AtEnd(in))
+                return fail("tap green takes at most the number of a green zid, from 1");
+            steps->push_back(step);
+        }
         else if (verb == "tap")
         {
             float x = 0, y = 0;
@@ -411,6 +432,16 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             action.mKind = ScriptAction::PressButton;
             action.mText = step.mText;
             action.mSeconds = step.mLine;
+            actions.push_back(action);
+            ++mNext;
+            break;
+        }
+        case ScriptStep::TapGreen:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::TapGreen;
+            action.mCount = step.mCount;
+            action.mText = "line " + std::to_string(step.mLine);
             actions.push_back(action);
             ++mNext;
             break;
@@ -812,6 +843,10 @@ void ScriptedRun::OnFrame()
             if (!Press(action.mText, "line " + std::to_string(static_cast<int>(action.mSeconds))))
                 return;
             break;
+        case ScriptAction::TapGreen:
+            if (!TapGreen(action.mCount, action.mText))
+                return;
+            break;
         case ScriptAction::CheckScreen:
             CheckScreen(action.mText);
             break;
@@ -950,6 +985,31 @@ bool ScriptedRun::Press(const std::string& name, const std::string& line)
     touch.mTime = mShell.host().Uptime();
     ToWindow(static_cast<float>(at.mX + button->mWidth / 2), static_cast<float>(at.mY + button->mHeight / 2),
              &touch.mX, &touch.mY);
+    touch.mType = HostEvent::TouchBegan;
+    SendInput(touch);
+    touch.mType = HostEvent::TouchEnded;
+    SendInput(touch);
+    return true;
+}
+
+bool ScriptedRun::TapGreen(int count, const std::string& line)
+{
+    DaraduvovApp* app = GetAppObject();
+    AppBoard* board = app != nullptr ? app->mBoard : nullptr;
+    const std::vector<TPoint<int>> zids =
+        board != nullptr ? board->PowerZidsOnScreen() : std::vector<TPoint<int>>();
+    if (static_cast<int>(zids.size()) < count)
+    {
+        std::fprintf(stderr, "daraduvov: script %s: no green zid %d on the board (there are %d)\n",
+                     line.c_str(), count, static_cast<int>(zids.size()));
+        End(3);
+        return false;
+    }
+    const TPoint<int>& at = zids[static_cast<size_t>(count - 1)];
+    HostEvent touch;
+    touch.mTapCount = 1;
+    touch.mTime = mShell.host().Uptime();
+    ToWindow(static_cast<float>(at.mX), static_cast<float>(at.mY), &touch.mX, &touch.mY);
     touch.mType = HostEvent::TouchBegan;
     SendInput(touch);
     touch.mType = HostEvent::TouchEnded;

@@ -9,6 +9,10 @@
 //                             default; the run fails after that); SCREEN is the top widget's
 //                             class name, or several such names between "|" for any of them
 //     tap X Y                 the left button pressed and released at (X, Y)
+//     tap green [N]           a tap on the middle of the N-th (1 by default) green zid of the
+//                             board in play, shown and not yet lit, in the level's order of its
+//                             zids: where a player sees it (a tap on the board aims the launcher
+//                             there); the run fails when there is no such zid
 //     press NAME              a tap on the middle of the top layer's pressable button named NAME
 //                             (its caption with "_" for spaces, or "Class@id"; ScreenChecks.h);
 //                             the run fails, naming the buttons there are, when there is none
@@ -71,6 +75,8 @@ struct ScriptStep
         Event,
         // A tap on the pressable button named mText.
         Press,
+        // A tap on the mCount-th green zid of the board.
+        TapGreen,
         Wait,
         Until,
         Shot,
@@ -111,6 +117,8 @@ struct ScriptAction
         SendEvent,
         // A tap on the button named mText.
         PressButton,
+        // A tap on the mCount-th green zid of the board in play; mText names the line.
+        TapGreen,
         TakeShot,
         // The numbered picture of a checked state, named mText.
         CheckScreen,
@@ -220,6 +228,8 @@ private:
     void WritePicture(const std::string& path);
     // Taps the button; false (the run failed) when there is none of that name.
     bool Press(const std::string& name, const std::string& line);
+    // Taps the board's green zid number COUNT (from 1); false (the run failed) when there is none.
+    bool TapGreen(int count, const std::string& line);
     // The sound the run's clock has moved past, mixed for the checker.
     void MixSound(double now);
     void OnFrame();

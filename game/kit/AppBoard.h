@@ -84,6 +84,9 @@ public:
     // covers.
     virtual TRect<int> PlayAreaOnScreen() { return {}; }
     virtual void HideInterface(bool hidden) {}
+    // What a scripted run's taps on the green zids ask: the middles of the green (power) zids on
+    // the board, shown and not yet lit, on the screen, in the order of the level's zids.
+    virtual std::vector<TPoint<int>> PowerZidsOnScreen() { return {}; }
     // The adventure moved on: the next level counts its plays afresh.
     virtual void ClearLevelPlays() { mLevelPlays = 0; }
 

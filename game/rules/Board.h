@@ -459,6 +459,7 @@ public:
     bool IsPointerOverBoard() override { return mIsOver; }
     bool IsFeverOn() override;
     TRect<int> PlayAreaOnScreen() override;
+    std::vector<TPoint<int>> PowerZidsOnScreen() override;
     void HideInterface(bool hidden) override;
     void ShowReplay(int index, bool) override { ShowReplay(index); }
     void StopInstantReplay() override;

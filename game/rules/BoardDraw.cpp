@@ -11,6 +11,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/board/ZidInfo.h"
 #include "game/data/PlayerFiles.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -46,6 +47,21 @@ TRect<int> Board::PlayAreaOnScreen()
     const TPoint<int> at = GetAbsPos();
     return TRect<int>(at.mX + ToPixels(mPlayRect.mX), at.mY + ToPixels(mPlayRect.mY),
                       ToPixels(mPlayRect.mWidth), ToPixels(mPlayRect.mHeight));
+}
+
+std::vector<TPoint<int>> Board::PowerZidsOnScreen()
+{
+    const TPoint<int> at = GetAbsPos();
+    std::vector<TPoint<int>> middles;
+    for (const SmartPtr<PhysObj>& peg : mLogicMgr->mPegs)
+    {
+        const ZidInfo* zid = peg->mZidInfo.get();
+        if (zid == nullptr || zid->mType != ZID_POWERUP || zid->mHit || !peg->IsVisible())
+            continue;
+        middles.emplace_back(at.mX + ToPixels(mPlayRect.mX + static_cast<int>(peg->GetXPos())),
+                             at.mY + ToPixels(mPlayRect.mY + static_cast<int>(peg->GetYPos())));
+    }
+    return middles;
 }
 
 void Board::HideInterface(bool hidden)
@@ -322,7 +338,7 @@ void LogicMgr::Draw(Graphics* g)
     if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
     {
         const TRect<int>& play = mBoard->mPlayRect;
-        const std::wstring text = GetPlayerLocString(309, L"Click to Flip");
+        const std::wstring text = GetPlayerLocString(309, L"Tap to Flip");
         g->SetFont(font);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);

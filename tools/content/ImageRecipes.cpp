@@ -92,7 +92,7 @@ void AddBoard(Table& t)
     t.Add("IMAGE_GUIDERECT2", 16, 10, 1, 1, Paint::GuideRect, kWhite, "", 1);
     t.Add("IMAGE_HAT", 48, 48, 1, 1, Paint::Hat, kViolet);
     t.Add("IMAGE_MAGICHAT", 64, 64, 1, 1, Paint::Hat, kViolet, "", 1);
-    t.Add("IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", 96, 2 * 32, 2, 1, Paint::TextGrid, kGold, "FIRE|FLIP");
+    t.Add("IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", 96, 48, 1, 1, Paint::Label, kGold, "FLIP");
     t.Add("IMAGE_LEVEL_BONUSBUMPER", 64, 64, 1, 1, Paint::Bumper, kGold);
     t.Add("IMAGE_LEVEL_BONUSHOLE", 64, 64, 1, 1, Paint::Glow, kViolet);
     t.Add("IMAGE_LEVEL_BUMPERA", 48, 48, 1, 1, Paint::Bumper, kCoral);

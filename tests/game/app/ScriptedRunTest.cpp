@@ -102,6 +102,10 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"playdown 100", "line 1: playdown"},
         {"playdown 2 soon", "line 1: playdown"},
         {"playdown 2 30 9", "line 1: playdown"},
+        {"tap green 0", "line 1: tap green"},
+        {"tap green 2x", "line 1: tap green"},
+        {"tap green 1 2", "line 1: tap green"},
+        {"tap greenest", "line 1: tap green"},
     };
     for (const auto& c : cases)
     {
@@ -253,6 +257,16 @@ TEST(RunScriptTest, PlaydownIsAnAutoplayThatEndsAtItsBallsLeft)
         EXPECT_EQ(actions[0].second.mSeconds, c.mSeconds) << c.mScript;
         EXPECT_EQ(actions[0].second.mBalls, c.mBalls) << c.mScript;
     }
+}
+
+TEST(RunScriptTest, ATapOnAGreenZidNamesWhichOne)
+{
+    const auto actions = Play("tap green\nwait 1\ntap green 2 # the second\n", "Board", 5);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].second.mKind, ScriptAction::TapGreen);
+    EXPECT_EQ(actions[0].second.mCount, 1);
+    EXPECT_EQ(actions[1].second.mCount, 2);
+    EXPECT_EQ(actions[1].second.mText, "line 3");
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)

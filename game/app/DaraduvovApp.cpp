@@ -28,6 +28,7 @@
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/DudezaMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +56,10 @@ public:
 
 DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 {
+    // What an earlier game in this process left in the board's and the rules' shared state
+    // (the computer's skill, a pending kiss off a line, the last style shot...) is forgotten: a
+    // game started again plays as the first did.
+    LogicMgr::ResetStatics();
     gPhysicalDisplayHeight = 768;
     InstallQuestionHooks();
     mProductName = "Gorvel";

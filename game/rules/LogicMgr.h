@@ -436,7 +436,8 @@ public:
     static float mLastStyleX;
     static float mLastStyleY;
     static int mStyleRepeatCount;
-    // Back to their start values (the program's start; tests).
+    // Back to their start values, with the computer's and the board pieces' (each start of the
+    // game in a process; tests).
     static void ResetStatics();
 
 private:

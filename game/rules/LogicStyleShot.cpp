@@ -112,6 +112,7 @@ void LogicMgr::ResetStatics()
     mLastCurPlayer = -1;
     mLastCurPlayerCount = 0;
     AIMgr::ResetStatics();
+    PhysObj::ResetStatics();
 }
 
 void LogicMgr::DoStyleShot(Ball* ball, StyleShot shot)

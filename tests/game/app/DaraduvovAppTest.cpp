@@ -12,6 +12,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AppMain.h"
 #include "game/board/Ball.h"
+#include "game/board/Gun.h"
+#include "game/board/Line.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
@@ -21,6 +23,8 @@
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/kit/LayoutSnapshot.h"
 #include "tests/support/SoundFiles.h"
@@ -128,6 +132,36 @@ TEST_F(DaraduvovAppTest, ConstructionKeepsItsDefaultsAndRecordsTheFirstLaunch)
     EXPECT_EQ(app.mMaxLevel, 3);
     EXPECT_EQ(app.mNextReplayId, 77);
     EXPECT_DOUBLE_EQ(app.mFeverVolume, 0.40);
+}
+
+TEST_F(DaraduvovAppTest, AGameStartedAgainInTheProcessForgetsWhatTheLastOneLeftOnTheBoard)
+{
+    // As a game that was played through its finale and left mid-shot leaves the shared board and
+    // rules state: the computer's skill, a kiss off a line still pending, a collision listener of
+    // a board that is gone, the slow motion, the zoom, the last duel starter and style shot. A
+    // game started after it (a second run in one process) must play its shots as a first one.
+    int goneBoard = 0;
+    AIMgr::mSkillLevel = 10;
+    Line::mAllowKissCollision = true;
+    PhysObj::mNotifyCollisionData = &goneBoard;
+    PhysObj::mSlowMoPending = true;
+    PhysObj::mFastLoad = true;
+    PhysObj::mGravity = 0.2f;
+    PhysObj::mCurSortId = 1245;
+    ZidInfo::mFullSized = true;
+    LogicMgr::mLastCurPlayer = 1;
+    LogicMgr::mLastStyleX = 203;
+    DaraduvovApp app;
+    EXPECT_EQ(AIMgr::mSkillLevel, 0);
+    EXPECT_FALSE(Line::mAllowKissCollision);
+    EXPECT_EQ(PhysObj::mNotifyCollisionData, nullptr);
+    EXPECT_FALSE(PhysObj::mSlowMoPending);
+    EXPECT_FALSE(PhysObj::mFastLoad);
+    EXPECT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+    EXPECT_EQ(PhysObj::mCurSortId, 0);
+    EXPECT_FALSE(ZidInfo::mFullSized);
+    EXPECT_EQ(LogicMgr::mLastCurPlayer, -1);
+    EXPECT_EQ(LogicMgr::mLastStyleX, 0);
 }
 
 TEST_F(DaraduvovAppTest, WithNothingStoredTheReadGivesTheDefaults)

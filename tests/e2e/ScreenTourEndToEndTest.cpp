@@ -26,10 +26,15 @@ namespace Veze::Test
 namespace
 {
 
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string ReadSource(const std::string& relativePath)
 {
-    std::ifstream in(SourceRoot() + "/" + relativePath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFile(SourceRoot() + "/" + relativePath);
 }
 
 struct Segment
@@ -115,6 +120,10 @@ TEST(ScreenTourEndToEndTest, EveryStateOfTheTourPassesItsChecks)
         for (const auto& entry : std::filesystem::directory_iterator(pictures, ec))
             taken.push_back(entry.path());
         std::sort(taken.begin(), taken.end());
+        // Two states pictured alike mean a step of the script did not do what it says.
+        for (size_t i = 1; i < taken.size(); ++i)
+            EXPECT_NE(ReadFile(taken[i - 1]), ReadFile(taken[i]))
+                << taken[i].filename() << " is the same picture as " << taken[i - 1].filename();
         for (const std::filesystem::path& picture : taken)
         {
             const std::string name = picture.filename().string();

@@ -201,9 +201,13 @@ namespace
 {
 
 // Wooden shelf from LEFT to RIGHT with its top at Y.
-void Shelf(cairo_t* cr, double left, double right, double y)
+// A shelf's plank from y down, on two brackets; a slim ledge without brackets has a badge
+// hanging close under it.
+void Shelf(cairo_t* cr, double left, double right, double y, bool slim = false)
 {
-    Panel(cr, left, y, right - left, 14, 4, RgbOf(0x8A5A3A));
+    Panel(cr, left, y, right - left, slim ? 8 : 14, slim ? 3 : 4, RgbOf(0x8A5A3A));
+    if (slim)
+        return;
     for (double x : {left + 14, right - 22})
     {
         cairo_move_to(cr, x, y + 14);
@@ -255,10 +259,14 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
     // still to win.
     constexpr int kAwards = 14;
     constexpr int kBadges = 10;
+    // The all-aced trophy stands just above badge 6, which hangs from its ledge: the ledge meets
+    // the trophy's foot and leaves the badge's top clear.
     auto place = [&](double x, double y, int size, bool hangs)
     {
         if (hangs)
             Nail(cr, x + size / 2.0, y);
+        else if (size == kAcedSize)
+            Shelf(cr, x - 6, x + size + 6, y + size - 4, true);
         else
             Shelf(cr, x - 10, x + size + 10, y + size * 0.9);
     };

@@ -431,9 +431,11 @@ void AddScreens(Table& t)
     t.Add("IMAGE_LOAD_HILL", 1024, 256, 1, 1, Paint::Scene, kLeaf, "", 3);
     t.Add("IMAGE_LOAD_LOGO", 640, 256, 1, 1, Paint::Logo, kGold, "DARADUVOV");
     t.Add("IMAGE_LOAD_SHADOW", 128, 32, 1, 1, Paint::Glow, 0x000000);
-    t.Add("IMAGE_LOAD_LIGHTS", 512, 32, 1, 1, Paint::Meter, kGold, "", 8);
-    t.Add("IMAGE_LOAD_OVERLAY", 512, 48, 1, 1, Paint::Meter, kLeaf, "", 2);
-    t.Add("IMAGE_LOAD_PLAYNOW", 256, 2 * 72, 2, 1, Paint::Button, kLeaf, "PLAY NOW");
+    // The loading bar: its frame at (285, 528), the 25 lamps 16 px apart from x 312 and the play
+    // button at (317, 560) that takes their place, both centred in the frame.
+    t.Add("IMAGE_LOAD_LIGHTS", 5 * 16, 48, 1, 5, Paint::Orb, kGold);
+    t.Add("IMAGE_LOAD_OVERLAY", 454, 112, 1, 1, Paint::Meter, kLeaf, "", 2);
+    t.Add("IMAGE_LOAD_PLAYNOW", 390, 2 * 48, 2, 1, Paint::Button, kLeaf, "PLAY NOW");
     t.Add("IMAGE_LOAD_QUORVI", 192, 64, 1, 1, Paint::Logo, kTeal, "QUORVI");
     t.Add("IMAGE_LOAD_TM", 32, 16, 1, 1, Paint::Label, kWhite, "TM", 2);
     t.Add("IMAGE_LOAD_VOVOZE_BACK", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 1);
@@ -441,7 +443,7 @@ void AddScreens(Table& t)
     t.Add("IMAGE_LOAD_VOVOZE_FRONT", 1024, 256, 1, 1, Paint::Scene, 0x4A2E78, "", 3);
     t.Add("IMAGE_LOAD_VOVOZE_FRONT_TOP", 1024, 64, 1, 1, Paint::Meter, 0x4A2E78, "", 5);
     t.Add("IMAGE_LOAD_VOVOZE_HILL", 1024, 256, 1, 1, Paint::Scene, 0x6A4AA8, "", 3);
-    t.Add("IMAGE_LOAD_VOVOZE_LOADINGBAR", 512, 48, 1, 1, Paint::Meter, kViolet, "", 2);
+    t.Add("IMAGE_LOAD_VOVOZE_LOADINGBAR", 454, 112, 1, 1, Paint::Meter, kViolet, "", 2);
     t.Add("IMAGE_LOAD_VOVOZE_LOGO", 640, 256, 1, 1, Paint::Logo, kViolet, "DARADUVOV II");
     t.Add("IMAGE_LOAD_VOVOZE_LOGO_OVERLAY", 640, 256, 1, 1, Paint::Glow, 0xF0E8FF);
     t.Add("IMAGE_LOAD_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0, "", 1);

@@ -4,7 +4,8 @@
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
 // between the two portraits; the help page about pegs shows both shapes of peg; the Lucky Spin's
-// wheel, pointer and lit segments turn about and fill the ring of lights the dialog draws.
+// wheel, pointer and lit segments turn about and fill the ring of lights the dialog draws; the
+// loading bar holds its lamps and the play button, centred.
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 
@@ -422,6 +423,46 @@ TEST_F(InterfacePictures, TheLuckySpinWheelPointerAndSegmentsShareTheRingsMiddle
         const double off = std::remainder(turn - segment * kPi / 2, 2 * kPi);
         EXPECT_LT(std::abs(off), kPi / 12) << off;
     }
+}
+
+// The loading bar: the 25 lamps and the play button that takes their place when loading ends
+// stand inside the bar's frame, centred in it, in both skins.
+TEST_F(InterfacePictures, TheLampsAndThePlayButtonSitCentredInTheLoadingBar)
+{
+    const Image* frame = Named("IMAGE_LOAD_OVERLAY");
+    const Image* body = Named("IMAGE_LOAD_VOVOZE_LOADINGBAR");
+    const Image* lamps = Named("IMAGE_LOAD_LIGHTS");
+    const Image* play = Named("IMAGE_LOAD_PLAYNOW");
+    ASSERT_TRUE(frame != nullptr && body != nullptr && lamps != nullptr && play != nullptr);
+    EXPECT_EQ(body->mWidth, frame->mWidth);
+    EXPECT_EQ(body->mHeight, frame->mHeight);
+    EXPECT_EQ(lamps->mNumCols * lamps->mNumRows, 5);
+    auto lampX = [](int i) {
+        return static_cast<int>(static_cast<int>(224.0f + static_cast<float>(i) * LOAD_BAR_X_END) * 768 / 600.0 +
+                                LOADING_LEFT_OFFSET);
+    };
+    struct Piece
+    {
+        const char* mName;
+        int mLeft, mTop, mRight, mBottom;
+    };
+    const Piece pieces[] = {
+        {"lamps", lampX(0), LOADING_LIGHT_Y, lampX(24) + lamps->GetCelWidth(),
+         LOADING_LIGHT_Y + lamps->GetCelHeight()},
+        {"play button", LOADING_START_BUTTON_X, LOADING_START_BUTTON_Y, LOADING_START_BUTTON_X + play->mWidth,
+         LOADING_START_BUTTON_Y + play->mHeight / 2},
+    };
+    for (const Piece& piece : pieces)
+    {
+        SCOPED_TRACE(piece.mName);
+        EXPECT_GE(piece.mLeft, LOADING_BAR_X);
+        EXPECT_GE(piece.mTop, LOADING_BAR_Y);
+        EXPECT_LE(piece.mRight, LOADING_BAR_X + frame->mWidth);
+        EXPECT_LE(piece.mBottom, LOADING_BAR_Y + frame->mHeight);
+        EXPECT_NEAR((piece.mLeft + piece.mRight) / 2.0, LOADING_BAR_X + frame->mWidth / 2.0, 3);
+    }
+    // The lamps are drawn 16 px apart, one cel each: the cels neither overlap nor leave gaps.
+    EXPECT_EQ(lamps->GetCelWidth(), lampX(1) - lampX(0));
 }
 
 } // namespace

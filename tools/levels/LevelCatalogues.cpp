@@ -140,6 +140,17 @@ const CreditLine kCredits[] = {
     {true, "Thanks for playing!"},
 };
 
+// The ending page's credits lists, one for each award it presents (the first edition: the
+// adventure won, then every challenge, then every level cleared too, then every level aced; the
+// second edition: one to four progress trophies). Each list opens with its own greeting, the
+// player's name ("@") and the trophy's picture ("$"), then the credits as the credits page has them.
+const char* const kEndingGreetings[2][4] = {
+    {"The adventure is won!", "Every challenge is won!", "Every challenge and every level!",
+     "Every level aced!"},
+    {"Your first progress trophy!", "Your second progress trophy!", "Your third progress trophy!",
+     "All four progress trophies!"},
+};
+
 // Challenge templates: each page draws five, with levels from its own edition.
 enum class Kind
 {
@@ -192,6 +203,23 @@ const char* KindTitle(Kind kind)
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+// Writes the ending page's list NUMBER (1 to 5 in the catalogue): the greeting, the name, the
+// trophy and the credits, in the page's styles (0 and 1 large, 2 a gap, none small).
+void WriteEndingCredits(std::ostream& out, int number, const char* greeting)
+{
+    out << "    Credit: " << number << ", " << Quoted(greeting) << ", 0\n";
+    out << "    Credit: " << number << ", " << Quoted("@") << ", 1\n";
+    out << "    Credit: " << number << ", " << Quoted("$") << "\n";
+    for (const CreditLine& credit : kCredits)
+    {
+        if (credit.mText[0] == '\0')
+            out << "    Credit: " << number << ", " << Quoted("") << ", 2\n";
+        else
+            out << "    Credit: " << number << ", " << Quoted(credit.mText) << (credit.mHeading ? ", 1" : "")
+                << "\n";
+    }
 }
 
 // A level of the edition by a running number.
@@ -304,6 +332,20 @@ std::string StageCatalogueText()
             out << "    Credit: 2, " << Quoted(" ") << "\n";
             for (const CreditLine& credit : kCredits)
                 out << "    Credit: 2, " << Quoted(credit.mText) << (credit.mHeading ? ", 1" : "") << "\n";
+        }
+        // The edition's last stage holds its ending page's credits: lists 1, 3 and 4 after their
+        // story texts (list 2 is the credits page's and serves the ending page's second award as it
+        // is); the second edition's list 4 has no story text, so a blank record stands first.
+        if (stage == kFirstEditionStages - 1)
+        {
+            for (int award : {0, 2, 3})
+                WriteEndingCredits(out, award + 1, kEndingGreetings[0][award]);
+        }
+        else if (stage == kStages - 1)
+        {
+            out << "    Credit: 4, " << Quoted(" ") << "\n";
+            for (int award = 0; award < 4; ++award)
+                WriteEndingCredits(out, award + 1, kEndingGreetings[1][award]);
         }
         out << "}\n";
     }

@@ -152,6 +152,9 @@ TEST_F(RulesTest, PressFiresEightTicksLaterAndASecondPressIsDropped)
     EXPECT_EQ(mBoard->mBalls.size(), 1u);
     EXPECT_EQ(Logic().mBallsLeft[0], 9);
     EXPECT_EQ(Logic().mStats[0].mNumShots, 1);
+    // The next level loaded on the same board counts its own shots from none.
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+    EXPECT_EQ(Logic().mStats[0].mNumShots, 0);
 }
 
 TEST_F(RulesTest, NoBallsEndsTheLevelAtTheFirstTurn)

@@ -65,7 +65,7 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
     {
         const StageInfo& info = *mStages.GetStageInfo(stage);
         ASSERT_EQ(info.mLevels.size(), 5u) << stage;
-        ASSERT_EQ(info.mStoryLists[0].size(), 1u) << stage;
+        ASSERT_FALSE(info.mStoryLists[0].empty()) << stage;
         EXPECT_FALSE(info.mStoryLists[0][0].mText.empty());
         EXPECT_GE(info.mStoryLists[0][0].mNum, 0);
         EXPECT_LT(info.mStoryLists[0][0].mNum, static_cast<int>(mApp.mCharacterMgr->mCharacters.size()));
@@ -103,6 +103,40 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
     EXPECT_TRUE(
         std::none_of(lines.begin(), lines.end(), [](const StoryData& line) { return line.mText == L" "; }));
     EXPECT_GE(mStages.mTips.size(), 5u);
+}
+
+TEST_F(LevelCatalogueTest, EachEditionsEndingPageHasCreditsForEveryAward)
+{
+    // The ending page shows list 0 to 3 of the edition's last stage from its second record on:
+    // a greeting, the player's name, the trophy's picture, then the credits.
+    for (const int stage : {10, 22})
+    {
+        const StageInfo& info = *mStages.GetStageInfo(stage);
+        for (int list = 0; list < 4; ++list)
+        {
+            const std::vector<StoryData>& records = info.mStoryLists[list];
+            ASSERT_GE(records.size(), 30u) << stage << " list " << list;
+            const auto has = [&](const wchar_t* text)
+            {
+                return std::any_of(records.begin() + 1, records.end(),
+                                   [&](const StoryData& record) { return record.mText == text; });
+            };
+            EXPECT_TRUE(has(L"Thanks for playing!")) << stage << " list " << list;
+            if (stage != 10 || list != 1) // the credits page's own list has no name or trophy
+            {
+                EXPECT_TRUE(has(L"@")) << stage << " list " << list;
+                EXPECT_TRUE(has(L"$")) << stage << " list " << list;
+            }
+        }
+    }
+    // Every other stage keeps only its title record in list 0.
+    for (int stage = 0; stage < 23; ++stage)
+    {
+        if (stage != 10 && stage != 22)
+        {
+            EXPECT_EQ(mStages.GetStageInfo(stage)->mStoryLists[0].size(), 1u) << stage;
+        }
+    }
 }
 
 TEST_F(LevelCatalogueTest, ChallengesHoldBothEditionsAndNameWhatExists)

@@ -4,6 +4,7 @@
 
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/FileWriter.h"
+#include "framework/util/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/Resolution.h"
 #include "game/board/Ball.h"
@@ -58,8 +59,10 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 {
     // What an earlier game in this process left in the board's and the rules' shared state
     // (the computer's skill, a pending kiss off a line, the last style shot...) is forgotten: a
-    // game started again plays as the first did.
+    // game started again plays as the first did, and so are the random numbers it draws: a
+    // coin flip or a wheel's spin comes out as in a fresh process.
     LogicMgr::ResetStatics();
+    gCommonMTRand.SRand(MTRand::kDefaultSeed);
     gPhysicalDisplayHeight = 768;
     InstallQuestionHooks();
     mProductName = "Gorvel";

@@ -142,6 +142,11 @@ void DaraduvovApp::ShowMainMenu()
     mWidgetManager->AddWidget(mMainMenu);
     mWidgetManager->SetFocus(mMainMenu);
     ScrollOn(mMainMenu);
+    // A question or notice that came up while the last screen was leaving (a player's file that
+    // could not be written as the name was stamped) stays above the menu, where it can be answered.
+    for (Dialog* dialog : mDialogList)
+        if (dialog->IsModal())
+            mWidgetManager->BringToFront(dialog);
     BringDialogsToFront();
     if (mCurPlayer == nullptr)
         DoCreateUserDialog();

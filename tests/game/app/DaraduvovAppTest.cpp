@@ -7,6 +7,7 @@
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/SoundInstance.h"
+#include "framework/util/MTRand.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -151,7 +152,10 @@ TEST_F(DaraduvovAppTest, AGameStartedAgainInTheProcessForgetsWhatTheLastOneLeftO
     ZidInfo::mFullSized = true;
     LogicMgr::mLastCurPlayer = 1;
     LogicMgr::mLastStyleX = 203;
+    const int firstDraw = MTRand().Next();
+    Rand();
     DaraduvovApp app;
+    EXPECT_EQ(Rand(), firstDraw) << "the random numbers start again as in a fresh process";
     EXPECT_EQ(AIMgr::mSkillLevel, 0);
     EXPECT_FALSE(Line::mAllowKissCollision);
     EXPECT_EQ(PhysObj::mNotifyCollisionData, nullptr);

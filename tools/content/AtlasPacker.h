@@ -1,5 +1,6 @@
-// Places rectangles on one texture: shelves of falling height, the narrowest power-of-two
-// sheet that holds them all. Deterministic: ties keep the input order.
+// Places rectangles on one texture: the power-of-two sheet of the smallest area that holds them
+// all, each rectangle put into the free space that fits it best. Deterministic: ties keep the
+// input order.
 #pragma once
 
 #include <vector>

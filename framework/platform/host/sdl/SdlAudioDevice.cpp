@@ -1,9 +1,8 @@
 // The SDL audio output: SDL converts our stereo float frames to whatever the hardware takes.
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
 
+#include "framework/platform/host/sdl/SdlLibrary.h"
 #include "framework/util/Log.h"
-
-#include <SDL.h>
 
 #include <atomic>
 #include <string>
@@ -26,9 +25,12 @@ public:
     {
         if (mDevice != 0)
             return true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        mSdl = Sdl();
+        if (mSdl == nullptr)
+            return false;
+        if (mSdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
-            OutputDebugStringA(("SDL audio unavailable: " + std::string(SDL_GetError())).c_str());
+            OutputDebugStringA(("SDL audio unavailable: " + std::string(mSdl->GetError())).c_str());
             return false;
         }
         SDL_AudioSpec want{};
@@ -40,11 +42,11 @@ public:
         want.userdata = this;
         SDL_AudioSpec have{};
         mCallback = callback;
-        mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        mDevice = mSdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (mDevice == 0)
         {
-            OutputDebugStringA(("SDL_OpenAudioDevice failed: " + std::string(SDL_GetError())).c_str());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            OutputDebugStringA(("SDL_OpenAudioDevice failed: " + std::string(mSdl->GetError())).c_str());
+            mSdl->QuitSubSystem(SDL_INIT_AUDIO);
             mCallback = nullptr;
             return false;
         }
@@ -56,8 +58,8 @@ public:
         if (mDevice == 0)
             return;
         Stop();
-        SDL_CloseAudioDevice(mDevice);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mSdl->CloseAudioDevice(mDevice);
+        mSdl->QuitSubSystem(SDL_INIT_AUDIO);
         mDevice = 0;
         mCallback = nullptr;
     }
@@ -66,7 +68,7 @@ public:
     {
         if (mDevice == 0)
             return;
-        SDL_PauseAudioDevice(mDevice, 0);
+        mSdl->PauseAudioDevice(mDevice, 0);
         mRunning = true;
     }
 
@@ -75,7 +77,7 @@ public:
     {
         if (mDevice == 0)
             return;
-        SDL_PauseAudioDevice(mDevice, 1);
+        mSdl->PauseAudioDevice(mDevice, 1);
         mRunning = false;
     }
 
@@ -90,6 +92,8 @@ private:
                                      len / static_cast<int>(2 * sizeof(float)));
     }
 
+    // Set by the first Open; every other call needs an open device.
+    const SdlLibrary* mSdl = nullptr;
     SDL_AudioDeviceID mDevice = 0;
     AudioRenderCallback* mCallback = nullptr;
     std::atomic<bool> mRunning{false};

@@ -8,10 +8,9 @@
 #include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
+#include "framework/platform/host/sdl/SdlLibrary.h"
 #include "framework/util/FrameClock.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace Veze
@@ -25,7 +24,7 @@ constexpr int kWindowHeight = 768;
 class SdlHost : public Host
 {
 public:
-    explicit SdlHost(int orientation) : mOrientation(orientation) {}
+    SdlHost(const SdlLibrary& sdl, int orientation) : mSdl(sdl), mOrientation(orientation) {}
     ~SdlHost() override;
 
     bool OpenWindow(const std::string& title) override;
@@ -34,8 +33,8 @@ public:
     void WaitForEvent(double untilUptime) override;
     int GetDisplayOrientation() const override { return mOrientation; }
     void SetDisplayOrientation(int orientation) override { mOrientation = orientation; }
-    void StartTextInput() override { SDL_StartTextInput(); }
-    void StopTextInput() override { SDL_StopTextInput(); }
+    void StartTextInput() override { mSdl.StartTextInput(); }
+    void StopTextInput() override { mSdl.StopTextInput(); }
 
     void* CreateGLContext(void* share) override;
     void DestroyGLContext(void* context) override;
@@ -45,7 +44,7 @@ public:
     void* GetGLProcAddress(const char* name) const override { return EglDevice::GetProcAddress(name); }
     bool Present(unsigned colourTexture, int width, int height) override;
 
-    double Uptime() override { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+    double Uptime() override { return static_cast<double>(mSdl.GetTicks64()) / 1000.0; }
     FrameClock& GetFrameClock() override { return mClock; }
 
     std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateSdlAudioDevice(); }
@@ -60,6 +59,7 @@ private:
     static bool TranslateKey(const SDL_Event& e, HostEvent* event);
     void Queue(HostEvent::Type type, double time);
 
+    const SdlLibrary& mSdl;
     int mOrientation;
     SDL_Window* mWindow = nullptr;
     Window mXWindow = 0;
@@ -87,30 +87,30 @@ SdlHost::~SdlHost()
     }
     mDevice.reset();
     if (mWindow != nullptr)
-        SDL_DestroyWindow(mWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        mSdl.DestroyWindow(mWindow);
+    mSdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool SdlHost::OpenWindow(const std::string& title)
 {
     // EGL uses the window's X connection from the start-up and loading threads too.
     XInitThreads();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    mSdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // Fingers and the mouse stay apart: each becomes touches of its own.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    mSdl.SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    mSdl.SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (mSdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
-        SDL_Log("SDL: %s", SDL_GetError());
+        mSdl.Log("SDL: %s", mSdl.GetError());
         return false;
     }
-    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+    mWindow = mSdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (mWindow == nullptr)
         return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(mWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!mSdl.GetWindowWMInfo(mWindow, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
     mXWindow = info.info.x11.window;
     mDevice = EglDevice::OpenX11(info.info.x11.display);
@@ -123,7 +123,7 @@ bool SdlHost::OpenWindow(const std::string& title)
 
 void SdlHost::GetWindowSize(int* width, int* height) const
 {
-    SDL_GetWindowSizeInPixels(mWindow, width, height);
+    mSdl.GetWindowSizeInPixels(mWindow, width, height);
 }
 
 void SdlHost::Queue(HostEvent::Type type, double time)
@@ -152,7 +152,7 @@ bool SdlHost::PollEvent(HostEvent* event)
             return true;
         }
         SDL_Event e;
-        if (SDL_PollEvent(&e) == 0)
+        if (mSdl.PollEvent(&e) == 0)
             return false;
         if (Translate(e, event))
             return true;
@@ -165,7 +165,7 @@ void SdlHost::WaitForEvent(double untilUptime)
         return;
     const double wait = (untilUptime - Uptime()) * 1000.0;
     if (wait >= 1.0)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+        mSdl.WaitEventTimeout(nullptr, static_cast<int>(wait));
 }
 
 bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
@@ -255,7 +255,7 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
     {
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(mWindow, &width, &height);
+        mSdl.GetWindowSize(mWindow, &width, &height);
         event->mType = e.type == SDL_FINGERDOWN ? HostEvent::TouchBegan
                        : e.type == SDL_FINGERUP ? HostEvent::TouchEnded
                                                 : HostEvent::TouchMoved;
@@ -273,7 +273,7 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
     case SDL_KEYUP:
         return TranslateKey(e, event);
     case SDL_KEYDOWN:
-        if (!SDL_IsTextInputActive())
+        if (!mSdl.IsTextInputActive())
             return TranslateKey(e, event);
         if (e.key.keysym.sym == SDLK_BACKSPACE)
             event->mType = HostEvent::TextErase;
@@ -388,7 +388,10 @@ bool SdlHost::OpenURL(const std::string& url)
 
 std::unique_ptr<Host> CreateSdlHost(int orientation)
 {
-    return std::make_unique<SdlHost>(orientation);
+    const SdlLibrary* sdl = Sdl();
+    if (sdl == nullptr)
+        return nullptr;
+    return std::make_unique<SdlHost>(*sdl, orientation);
 }
 
 } // namespace Veze

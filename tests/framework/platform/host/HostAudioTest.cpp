@@ -1,12 +1,12 @@
 // The audio device comes from the host the shell runs on: a headless run plays on the headless
-// device and never opens the desktop's sound system.
+// device and never opens the desktop's sound system, nor loads its library.
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/sound/AudioOutput.h"
 #include "tests/framework/platform/ShellFixture.h"
 
-#include <SDL.h>
-
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace Veze
 {
@@ -50,7 +50,8 @@ TEST_F(HostAudioTest, AHeadlessRunPlaysOnTheHeadlessDevice)
     EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(&output->GetDevice()), nullptr);
     EXPECT_TRUE(output->Acquire());
     output->Release();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // RTLD_NOLOAD finds the library only when something in the process has loaded it.
+    EXPECT_EQ(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST(HostAudio, WithoutAShellTheDeviceIsHeadless)

@@ -560,9 +560,14 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
         const TRect<int> play = board->GetScreenPlayRect();
         std::vector<uint32_t>& pixels = frames[logic->mStateTicks];
         pixels.clear();
-        for (int y = play.mY + 80; y < play.mY + play.mHeight; y += 12)
-            for (int x = play.mX; x < play.mX + play.mWidth; x += 12)
-                pixels.push_back(game.Pixel(Coords::Landscape, board->mX + x, board->mY + y));
+        // One read of the area a frame: a read of one pixel waits for the renderer each time.
+        const int left = board->mX + play.mX;
+        const int top = board->mY + play.mY + 80;
+        const int height = play.mHeight - 80;
+        const std::vector<uint32_t> area = game.LandscapePixels(left, top, play.mWidth, height);
+        for (int y = 0; y < height; y += 12)
+            for (int x = 0; x < play.mWidth; x += 12)
+                pixels.push_back(area[size_t(y) * size_t(play.mWidth) + size_t(x)]);
     };
     TapFire(*board);
     ASSERT_TRUE(game.RunUntil([&] { return logic->mState == LOGIC_SHOT; }, 20));

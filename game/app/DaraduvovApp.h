@@ -185,6 +185,12 @@ public:
     void ReadBoardSkinAhead(const TrophyInfo* trophy, int challengeLevel) override;
     // Releases the skins read ahead unless a board has loaded them.
     void ReleasePrefetchedSkin();
+    // Opens the level picker from the main menu. Its thumbnails are large: unless they are
+    // loaded, a worker reads them and makes their textures while the menu goes on, and the
+    // picker comes in the first frame after (OpenWaitingLevelScreen). A page or dialog that
+    // comes first drops the wait and what was read for it.
+    void OpenLevelScreenFromMenu() override;
+    void OpenWaitingLevelScreen();
 
     // The play field the screen flow shows; tests put their own in its place.
     virtual AppBoard* NewBoard();
@@ -288,6 +294,8 @@ public:
     std::vector<std::string> mPrefetchSkins;
     // The update pass (mProcessCount) of the last prefetch step.
     int mPrefetchPass = 0;
+    // The main menu waits for the level picker's thumbnails (OpenLevelScreenFromMenu).
+    bool mLevelScreenWaiting = false;
     std::tm mLaunchTime{};
     Buffer mSavedGameData;
     // The error of the first player file that could not be written in this run (0: none yet),

@@ -7,14 +7,18 @@
 #include "framework/app/PictureReadAhead.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/Dialog.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/ImageMgr.h"
 #include "game/kit/ResourceBinding.h"
+#include "game/kit/WidgetMover.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/TrophyScreen.h"
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +68,21 @@ bool DeleteGroup(DaraduvovApp& app, const char* group)
     return true;
 }
 
+// A level or challenge picker is sliding off to be deleted: it draws its thumbnails until it has
+// left, and its deletion lets them go.
+bool PickerLeaving(const WidgetMover* mover)
+{
+    if (mover == nullptr)
+        return false;
+    return std::any_of(mover->mMovingWidgets.begin(), mover->mMovingWidgets.end(),
+                       [](const MovingWidget& record)
+                       {
+                           return record.mRemoveWhenDone && record.mStepsLeft > 0 &&
+                                  (dynamic_cast<LevelScreen*>(record.mWidget) != nullptr ||
+                                   dynamic_cast<TrophyScreen*>(record.mWidget) != nullptr);
+                       });
+}
+
 // Releases what was read ahead of GROUP when no page has loaded it.
 void ReleaseReadAhead(ResourceManager& resources, const std::string& group)
 {
@@ -95,8 +114,9 @@ void DaraduvovApp::LoadQuickplayResources()
 
 void DaraduvovApp::UnloadQuickplayResources()
 {
-    // The challenge picker shows the same thumbnails.
-    if (mTrophyScreen != nullptr)
+    // The challenge picker shows the same thumbnails; a picker on its way off still draws them
+    // (deleted now, they would be read again for its next frame).
+    if (mTrophyScreen != nullptr || PickerLeaving(mWidgetMover))
         return;
     if (DeleteGroup(*this, kLevelSelect))
         CleanSharedImages();
@@ -233,6 +253,35 @@ void DaraduvovApp::ReleasePrefetchedSkin()
         mPictureReadAhead->Clear();
         ReleaseReadAhead(*resources, group);
     }
+}
+
+void DaraduvovApp::OpenLevelScreenFromMenu()
+{
+    ResourceManager* resources = mResourceManager.get();
+    if (!mLoadResourcesOnDemand || resources == nullptr || resources->IsGroupLoaded(kLevelSelect))
+    {
+        ShowLevelScreen(false, true, false);
+        return;
+    }
+    // Tapped again while it waits: the pictures already read are passed over.
+    mPictureReadAhead->Start(resources->GetUnloadedImageFiles(kLevelSelect));
+    mLevelScreenWaiting = true;
+}
+
+void DaraduvovApp::OpenWaitingLevelScreen()
+{
+    if (!mLevelScreenWaiting || !mPictureReadAhead->Done())
+        return;
+    mLevelScreenWaiting = false;
+    const bool dialogUp =
+        std::any_of(mDialogList.begin(), mDialogList.end(), [](Dialog* dialog) { return dialog->IsModal(); });
+    // The menu has gone, or a question stands over it: the thumbnails wait for no one.
+    if (mMainMenu == nullptr || mWidgetMover->WillRemove(mMainMenu) || mLevelScreen != nullptr || dialogUp)
+    {
+        mPictureReadAhead->Clear();
+        return;
+    }
+    ShowLevelScreen(false, true, false);
 }
 
 void DaraduvovApp::LoadCharSelectResources()

@@ -64,6 +64,7 @@ bool DaraduvovApp::UpdateFrames()
         mPrefetchPass = mProcessCount;
         PrefetchStep();
     }
+    OpenWaitingLevelScreen();
     TellFileWriteError();
     return true;
 }

@@ -1,6 +1,7 @@
 // Scripted runs: the script's reading and stepping, and the screens' pictures.
 #include "game/app/ScriptedRun.h"
 
+#include "framework/app/PictureReadAhead.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/PngWriter.h"
 #include "framework/platform/AppController.h"
@@ -809,6 +810,10 @@ void ScriptedRun::OnFrame()
         const double& mInput;
         ~Stamp() { mLast = WallSeconds() - mInput; }
     } stamp{mLastFrame, mScriptInput};
+    // Frames that are not drawn race ahead of the worker reading the pictures that a page waits
+    // for: the virtual clock waits for it as for the loading thread. Timed frames go on meanwhile.
+    if (mWaitForLoading && !mShell.mDrawFrames && app != nullptr && app->mLevelScreenWaiting)
+        app->mPictureReadAhead->Wait();
     if (!mShotDir.empty() && mSettle.OnFrame(screen) && mPicturesOfScreens)
     {
         char prefix[16];

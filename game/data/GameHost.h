@@ -196,6 +196,8 @@ public:
     virtual void DoToMenu() = 0;
     virtual void ShowReplay(bool fromBrowser) = 0;
     virtual void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge) = 0;
+    // The main menu's way to the level picker: it comes once its thumbnails are read.
+    virtual void OpenLevelScreenFromMenu() = 0;
     virtual void ShowTrophyScreen(bool fromMainMenu) = 0;
     virtual void ShowMoreGamesScreen() = 0;
     virtual void ShowUpdateAvailibleScreen() = 0;

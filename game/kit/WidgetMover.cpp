@@ -110,8 +110,10 @@ void WidgetMover::Update()
 
 void WidgetMover::Clear()
 {
-    for (const MovingWidget& record : mMovingWidgets)
+    for (MovingWidget& record : mMovingWidgets)
     {
+        // Its slide is over: a widget being deleted finds itself no longer on its way.
+        record.mStepsLeft = 0;
         if (record.mRemoveWhenDone)
             RemoveAndDelete(mApp, record.mWidget);
     }

@@ -262,7 +262,7 @@ void MainMenu::StartGame()
                               L"of Adventure Mode!"),
                      -1);
         else
-            mApp->ShowLevelScreen(false, true, false);
+            mApp->OpenLevelScreenFromMenu();
         break;
     case GAMEMODE_CHALLENGE:
         if (player != nullptr && pack == 1 && player->mAdventureWinCount[1] < 1)

@@ -258,6 +258,9 @@ TrophyScreen::TrophyScreen(GameHost* app, bool fromMainMenu)
 
 TrophyScreen::~TrophyScreen()
 {
+    // The thumbnails go with the last picker (a challenge's level choice shows them too).
+    if (mApp->mLevelScreen == nullptr)
+        mApp->UnloadQuickplayResources();
     RemovePanel();
     RemoveAllWidgets(true, false);
     delete mDetailsDialog;

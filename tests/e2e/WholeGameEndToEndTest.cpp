@@ -2,6 +2,7 @@
 // generated bundle and plays it through its buttons, reading pixels and the player's files back.
 #include "tests/e2e/WholeGame.h"
 
+#include "framework/app/PictureReadAhead.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
@@ -114,6 +115,9 @@ protected:
     {
         DaraduvovApp& app = App();
         mGame->TapWidget(modeButton);
+        // The picker comes in the frame after a worker has read its thumbnails.
+        app.mPictureReadAhead->Wait();
+        mGame->Ticks(1);
         auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
         EXPECT_NE(picker, nullptr);
         if (picker == nullptr)

@@ -1,6 +1,7 @@
 // Leaving and coming back: the background handler's restore record and saves, the restore at
 // start, the saved-game check with its continue question and answers, the questions before a
 // game is thrown away, and the adventure's step from level to level.
+#include "framework/app/PictureReadAhead.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/kit/LayoutConstants.h"
@@ -392,10 +393,13 @@ TEST_F(LeaveAndReturnTest, TheAnswersDoWhatTheySay)
     EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
     EXPECT_EQ(mApp.mBoard, nullptr);
 
-    // New Game: the file goes first, then the mode starts afresh (the level picker).
+    // New Game: the file goes first, then the mode starts afresh (the level picker, once its
+    // thumbnails are read).
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
     Question()->ButtonDepress(ContinueDialog::kAnewId);
     EXPECT_FALSE(SaveExists(GAMEMODE_QUICKPLAY, 0));
+    mApp.mPictureReadAhead->Wait();
+    mApp.OpenWaitingLevelScreen();
     EXPECT_NE(mApp.mLevelScreen, nullptr);
     EXPECT_EQ(mApp.mBoard, nullptr);
 

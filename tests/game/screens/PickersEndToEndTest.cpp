@@ -3,6 +3,7 @@
 // level picker, a tapped thumbnail turns over into the details panel (read back in pixels) and
 // "PLAY" asks for a board on that level; the challenge picker does the same for a one-level
 // challenge, and a "pick" challenge leads through the level picker in its challenge mode.
+#include "framework/app/PictureReadAhead.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/DialogButton.h"
@@ -167,6 +168,9 @@ TEST_F(PickersEndToEndTest, QuickPlayFromTheMenuToALevel)
     ASSERT_NE(menu, nullptr);
     DaraduvovApp& app = game.App();
     TapCentre(game, menu->mQuickPlayButton);
+    // The picker comes in the frame after a worker has read its thumbnails.
+    app.mPictureReadAhead->Wait();
+    game.Ticks(1);
     auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 300));

@@ -4,6 +4,7 @@
 // menu track is heard. Also the resource groups' corner cases, the dialog slides and a replay
 // file opened from the browser.
 #include "framework/app/PictureReadAhead.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/widgets/WidgetManager.h"
@@ -31,6 +32,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace Veze
 {
@@ -127,11 +130,13 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
     EXPECT_GT(Veze::Test::Peak(game.RenderAudio(4410), 0), 0.0f) << "the level track is heard";
     EXPECT_TRUE(Loaded(game, "Game"));
     EXPECT_TRUE(Loaded(game, "CharInGame"));
-    EXPECT_FALSE(Loaded(game, "LevelSelect"));
+    EXPECT_TRUE(Loaded(game, "LevelSelect")) << "the leaving picker still draws its thumbnails";
     game.Ticks(3);
     EXPECT_GT(app.mBoard->mX, 0) << "enters from the right";
+    EXPECT_NE(IMAGE_LS_THUMBNAILS_GORVEL, nullptr);
     game.Ticks(10);
     EXPECT_EQ(app.mBoard->mX, 0);
+    EXPECT_FALSE(Loaded(game, "LevelSelect")) << "gone with the picker";
 
     // Back to the menu, which now comes in from the left; the board's groups go with the board.
     Widget* board = app.mBoard;
@@ -200,6 +205,74 @@ TEST_F(ScreenFlowEndToEndTest, PagesKeepTheGroupsTheyShareAndLoadThemOnce)
     EXPECT_TRUE(Loaded(game, app.mVovozeSkin ? "MainMenuVovoze" : "MainMenuGorvel"));
     EXPECT_NE(IMAGE_MAINMENUCOMMON, nullptr) << "bound";
     EXPECT_NE(app.mVovozeSkin ? IMAGE_MAINMENUVOVOZE : IMAGE_MAINMENU, nullptr) << "bound";
+
+    // Either picker keeps its thumbnails while it slides off to the menu, without reading them
+    // again for its last frames (a handle cleared here stays cleared until the group goes), and
+    // lets them go when it has left.
+    for (bool challenge : {false, true})
+    {
+        SCOPED_TRACE(challenge ? "challenge picker" : "level picker");
+        if (challenge)
+            app.ShowTrophyScreen(true);
+        else
+            app.ShowLevelScreen(false, true, false);
+        game.Ticks(10);
+        ASSERT_TRUE(Loaded(game, "LevelSelect"));
+        IMAGE_LS_THUMBNAILS_GORVEL = nullptr;
+        app.ShowMainMenu();
+        game.Ticks(3);
+        EXPECT_TRUE(Loaded(game, "LevelSelect"));
+        EXPECT_EQ(IMAGE_LS_THUMBNAILS_GORVEL, nullptr) << "read again";
+        EXPECT_NE(IMAGE_LS_THUMBNAILS_VOVOZE, nullptr);
+        game.Ticks(10);
+        EXPECT_FALSE(Loaded(game, "LevelSelect"));
+        EXPECT_EQ(IMAGE_LS_THUMBNAILS_VOVOZE, nullptr);
+    }
+}
+
+TEST_F(ScreenFlowEndToEndTest, TheMenuOpensTheLevelPickerWhenAWorkerHasReadItsThumbnails)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    app.mGameMode = GAMEMODE_QUICKPLAY;
+    app.ShowMainMenu();
+    game.Ticks(10);
+    ASSERT_FALSE(Loaded(game, "LevelSelect"));
+    const std::vector<PictureFile> thumbnails = app.mResourceManager->GetUnloadedImageFiles("LevelSelect");
+    ASSERT_FALSE(thumbnails.empty());
+    // A picture still held read ahead: not taken by the picker, or not released.
+    auto heldAhead = [&app](const PictureFile& file)
+    { return std::unique_ptr<DDImage>(app.mPictureReadAhead->Take(file.mPath, file.mFormat)) != nullptr; };
+
+    // The tap leaves the menu up while the worker reads; the picker then takes what it read.
+    app.OpenLevelScreenFromMenu();
+    EXPECT_EQ(app.mLevelScreen, nullptr);
+    EXPECT_FALSE(Loaded(game, "LevelSelect"));
+    app.OpenLevelScreenFromMenu();
+    app.mPictureReadAhead->Wait();
+    game.Ticks(1);
+    ASSERT_NE(app.mLevelScreen, nullptr);
+    EXPECT_EQ(app.mMainMenu, nullptr);
+    EXPECT_TRUE(Loaded(game, "LevelSelect"));
+    EXPECT_NE(IMAGE_LS_THUMBNAILS_GORVEL, nullptr);
+    for (const PictureFile& file : thumbnails)
+        EXPECT_FALSE(heldAhead(file)) << file.mPath;
+    game.Ticks(10);
+    app.ShowMainMenu();
+    game.Ticks(15);
+    ASSERT_FALSE(Loaded(game, "LevelSelect"));
+
+    // A question that comes up over the menu first: no picker behind it, nothing kept.
+    app.OpenLevelScreenFromMenu();
+    app.DoDialog(MainMenu::kLockedDialogId, true, VezeString(L"Locked"), VezeString(L"Not yet."),
+                 VezeString(), 1);
+    app.mPictureReadAhead->Wait();
+    game.Ticks(3);
+    EXPECT_EQ(app.mLevelScreen, nullptr);
+    EXPECT_FALSE(Loaded(game, "LevelSelect"));
+    for (const PictureFile& file : thumbnails)
+        EXPECT_FALSE(heldAhead(file)) << file.mPath;
 }
 
 TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndReleasesThemWhenLeft)

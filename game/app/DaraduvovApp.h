@@ -185,6 +185,16 @@ public:
     void ReadBoardSkinAhead(const TrophyInfo* trophy, int challengeLevel) override;
     // Releases the skins read ahead unless a board has loaded them.
     void ReleasePrefetchedSkin();
+    // Reads the main menu's groups ahead in the same way while a page that leaves them unloaded
+    // (a picker, the replay browser) is up, so that the menu coming back reads none of them; a
+    // board that comes instead releases them (DropMainMenuAhead).
+    void ReadMainMenuAhead();
+    void DropMainMenuAhead();
+    // Reads the groups of the trophy room and of the progress page ahead in the same way while the
+    // edition choice that leads to one of them is up; the page that comes, or the way back,
+    // releases the other (DropTrophyPagesAhead, CancelPrefetch).
+    void ReadTrophyPagesAhead();
+    void DropTrophyPagesAhead();
     // Opens the level picker from the main menu. Its thumbnails are large: unless they are
     // loaded, a worker reads them and makes their textures while the menu goes on, and the
     // picker comes in the first frame after (OpenWaitingLevelScreen). A page or dialog that

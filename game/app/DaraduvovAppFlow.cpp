@@ -58,6 +58,7 @@ void DaraduvovApp::ShowBoard(bool, bool reset, bool, bool continued)
                            mAdventureScreen, mTrophyRoom})
         CheckScrollOff(screen, SCROLL_LEFT, true);
     CleanupScreens(true, true);
+    DropMainMenuAhead();
     if (mCurPlayer != nullptr)
         SetColorblind(mCurPlayer->mColorblind);
     AppBoard* board = NewBoard();
@@ -82,6 +83,7 @@ void DaraduvovApp::ShowLevelScreen(bool, bool fromMainMenu, bool challenge)
     PlacePage(*this, mLevelScreen, NewLevelScreen(this, fromMainMenu, challenge));
     ReadBoardSkinAhead(
         challenge && mTrophyMgr != nullptr ? mTrophyMgr->GetTrophyInfoById(mCurTrophyId) : nullptr, 0);
+    ReadMainMenuAhead();
 }
 
 void DaraduvovApp::ShowStoryScreen(bool flag1, bool flag2)
@@ -106,6 +108,7 @@ Widget* DaraduvovApp::ShowProgressScreen(int closeTo)
         return mProgressScreen;
     CleanupScreens(true, false);
     PlacePage(*this, mProgressScreen, NewProgressScreen(this, closeTo));
+    DropTrophyPagesAhead();
     return mProgressScreen;
 }
 
@@ -168,6 +171,7 @@ void DaraduvovApp::ShowTrophyScreen(bool fromMainMenu)
     CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
     CleanupScreens(true, true);
     PlacePage(*this, mTrophyScreen, NewTrophyScreen(this, fromMainMenu));
+    ReadMainMenuAhead();
 }
 
 void DaraduvovApp::ShowCreditsScreen()
@@ -203,6 +207,7 @@ void DaraduvovApp::ShowTrophyRoom(int destination)
     CheckScrollOff(mStoryScreen, SCROLL_LEFT, true);
     CleanupScreens(true, false);
     PlacePage(*this, mTrophyRoom, NewTrophyRoom(this, destination));
+    DropTrophyPagesAhead();
 }
 
 void DaraduvovApp::DoToMenu()

@@ -20,8 +20,10 @@ void DaraduvovApp::ShowGameSelectDialog(int type)
     PositionDialog(dialog, DIALOG_DEFAULT_WIDTH);
     dialog->DoScroll(1);
     AddDialog(GameSelectDialog::kDialogId, dialog);
-    if (type == 0)
+    if (type == GAMESELECT_ADVENTURE)
         PrefetchAdventureResources();
+    else if (type == GAMESELECT_TROPHIES)
+        ReadTrophyPagesAhead();
 }
 
 Widget* NewMoreGamesScreen(GameHost* app)

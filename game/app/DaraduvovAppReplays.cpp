@@ -61,6 +61,7 @@ void DaraduvovApp::DoReplayFileDialog(bool)
     Dialog* browser = NewReplayFileDialog(this);
     PositionDialog(browser, SCREEN_WIDTH, false, -1);
     AddDialog(kReplayFileDialogId, browser);
+    ReadMainMenuAhead();
 }
 
 void DaraduvovApp::ShowReplay(bool)

@@ -21,6 +21,7 @@
 #include "game/screens/TrophyScreen.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace Veze
@@ -33,6 +34,9 @@ constexpr const char* kLevelSelect = "LevelSelect";
 constexpr const char* kGame = "Game";
 constexpr const char* kCharInGame = "CharInGame";
 constexpr const char* kCharSelect = "CharSelect";
+// The groups of the first edition's trophy room and the second's progress page.
+constexpr const char* kTrophyRoom = "TrophyRoom";
+constexpr const char* kTrophyRoomVovoze = "TrophyRoomVovoze";
 
 // The group of the main menu's look.
 const char* MenuLookGroup(bool vovoze)
@@ -90,6 +94,33 @@ void ReleaseReadAhead(ResourceManager& resources, const std::string& group)
         return;
     resources.SetGroupAsLoaded(group);
     resources.DeleteResources(group);
+}
+
+// Queues GROUPS for PrefetchStep, unless loaded or queued already.
+void ReadGroupsAhead(DaraduvovApp& app, std::initializer_list<const char*> groups)
+{
+    ResourceManager* resources = app.mResourceManager.get();
+    if (!app.mLoadResourcesOnDemand || resources == nullptr)
+        return;
+    for (const char* group : groups)
+        if (!resources->IsGroupLoaded(group) &&
+            std::find(app.mPrefetchGroups.begin(), app.mPrefetchGroups.end(), group) ==
+                app.mPrefetchGroups.end())
+            app.mPrefetchGroups.emplace_back(group);
+}
+
+// Stops reading GROUPS ahead and releases what was read of those that no page loaded. A group
+// still queued may have pictures on the worker: they go too (the next group's are read again).
+void DropGroupsAhead(DaraduvovApp& app, std::initializer_list<const char*> groups)
+{
+    ResourceManager* resources = app.mResourceManager.get();
+    for (const char* group : groups)
+    {
+        if (std::erase(app.mPrefetchGroups, group) > 0)
+            app.mPictureReadAhead->Clear();
+        if (resources != nullptr)
+            ReleaseReadAhead(*resources, group);
+    }
 }
 
 } // namespace
@@ -234,7 +265,7 @@ void DaraduvovApp::CancelPrefetch()
     if (resources == nullptr)
         return;
     // Records read ahead of a group that no page loaded are released with the group.
-    for (const char* group : {kCharSelect, kCharInGame, kGame})
+    for (const char* group : {kCharSelect, kCharInGame, kGame, kTrophyRoom, kTrophyRoomVovoze})
         ReleaseReadAhead(*resources, group);
 }
 
@@ -253,6 +284,26 @@ void DaraduvovApp::ReleasePrefetchedSkin()
         mPictureReadAhead->Clear();
         ReleaseReadAhead(*resources, group);
     }
+}
+
+void DaraduvovApp::ReadMainMenuAhead()
+{
+    ReadGroupsAhead(*this, {kMainMenuCommon, MenuLookGroup(mVovozeSkin)});
+}
+
+void DaraduvovApp::DropMainMenuAhead()
+{
+    DropGroupsAhead(*this, {kMainMenuCommon, MenuLookGroup(mVovozeSkin)});
+}
+
+void DaraduvovApp::ReadTrophyPagesAhead()
+{
+    ReadGroupsAhead(*this, {kTrophyRoom, kTrophyRoomVovoze});
+}
+
+void DaraduvovApp::DropTrophyPagesAhead()
+{
+    DropGroupsAhead(*this, {kTrophyRoom, kTrophyRoomVovoze});
 }
 
 void DaraduvovApp::OpenLevelScreenFromMenu()

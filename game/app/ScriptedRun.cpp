@@ -683,6 +683,8 @@ ScriptedRun::ScriptedRun(AppController& shell, std::vector<ScriptStep> steps, st
     mPicturesOfScreens = !mPlayer.Has(ScriptStep::Check);
     mShell.mDrawFrames = !mWaitForLoading || mPlayer.Has(ScriptStep::Report);
     mShell.mFrameDone = [this] { OnFrame(); };
+    if (const char* log = std::getenv("DARADUVOV_FRAME_LOG"))
+        mFrameLogSeconds = std::atof(log) / 1000.0;
 }
 
 ScriptedRun::~ScriptedRun()
@@ -787,19 +789,25 @@ void ScriptedRun::OnFrame()
                 std::swap(frame, mNextLongest[0]);
             mNextLongest[1] = std::move(frame);
         }
+        const AppController::PassTimes& pass = mShell.mPassTimes;
+        // A nested frame's time before its update went to the input that drew it.
+        const double input =
+            nested ? seconds - pass.mUpdate - pass.mDraw - pass.mPresent : mScriptInput + pass.mInput;
         if (seconds > mLongestFrame)
         {
-            const AppController::PassTimes& pass = mShell.mPassTimes;
             mLongestFrame = seconds;
             mLongestFrameNumber = mShell.mFrameCount;
             mLongestFrameScreen = screen;
-            // A nested frame's time before its update went to the input that drew it.
-            mLongestFramePhases[0] =
-                nested ? seconds - pass.mUpdate - pass.mDraw - pass.mPresent : mScriptInput + pass.mInput;
+            mLongestFramePhases[0] = input;
             mLongestFramePhases[1] = pass.mUpdate;
             mLongestFramePhases[2] = pass.mDraw;
             mLongestFramePhases[3] = pass.mPresent;
         }
+        if (mFrameLogSeconds >= 0.0 && seconds > mFrameLogSeconds)
+            std::fprintf(stderr,
+                         "frame %d, %s: %.2f ms (input %.2f, update %.2f, draw %.2f, present %.2f ms)\n",
+                         mShell.mFrameCount, screen.empty() ? "-" : screen.c_str(), seconds * 1000.0,
+                         input * 1000.0, pass.mUpdate * 1000.0, pass.mDraw * 1000.0, pass.mPresent * 1000.0);
     }
     // The hook's own work (pictures, reading the screen) is not the game's, but the input it sends
     // is: the game handles it as it would the host's, so the next frame counts it.

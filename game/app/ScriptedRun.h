@@ -47,6 +47,8 @@
 //                             (or since the loading ended), and starts counting afresh; a frame
 //                             counts the script's own input that it handles, not the run's
 //                             pictures
+//                             (with DARADUVOV_FRAME_LOG=MS in the environment, each timed
+//                             frame longer than MS ms is listed on the error output as it ends)
 //     repeat COUNT ... end    the steps between, COUNT times
 //     if SCREEN ... end       the steps between only when SCREEN (or one of several between "|")
 //                             is on top as the step comes
@@ -295,6 +297,9 @@ private:
     };
     LongFrame mNextLongest[2];
     double mFrameTotal = 0.0;
+    // Frames longer than this are listed on the error output with their screen and phases
+    // (DARADUVOV_FRAME_LOG, in ms); negative: none.
+    double mFrameLogSeconds = -1.0;
 };
 
 } // namespace Veze

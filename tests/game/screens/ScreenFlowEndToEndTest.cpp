@@ -445,6 +445,130 @@ TEST_F(ScreenFlowEndToEndTest, EveryWayIntoABoardReadsItsSkinAhead)
     EXPECT_THROW(resources.GetAtlasThrow(AtlasOf(InterfaceMgr::SkinGroup(6))), ResourceManagerException);
 }
 
+// Frames with the worker's reading waited for, enough for a page's groups to be read ahead.
+void ReadAheadFrames(GameDriver& game)
+{
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        game.App().mPictureReadAhead->Wait();
+        game.Ticks(3);
+    }
+}
+
+// The pages that unload the main menu's groups read them ahead while they are up: the menu coming
+// back finds their textures read and only marks and binds the groups. A board that comes instead
+// releases them.
+TEST_F(ScreenFlowEndToEndTest, PagesThatLeaveTheMenuReadItsGroupsAheadForItsReturn)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    const char* const groups[] = {"MainMenuCommon", app.mVovozeSkin ? "MainMenuVovoze" : "MainMenuGorvel"};
+    const std::string atlases[] = {AtlasOf(groups[0]), AtlasOf(groups[1])};
+    ASSERT_FALSE(atlases[0].empty());
+    ASSERT_FALSE(atlases[1].empty());
+    const struct
+    {
+        const char* mWay;
+        void (*mOpen)(DaraduvovApp&);
+    } ways[] = {
+        {"level picker", [](DaraduvovApp& a) { a.ShowLevelScreen(false, true, false); }},
+        {"challenge picker", [](DaraduvovApp& a) { a.ShowTrophyScreen(true); }},
+        {"replay browser", [](DaraduvovApp& a) { a.ViewReplays(); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.mWay);
+        app.mGameMode = GAMEMODE_QUICKPLAY;
+        app.ShowMainMenu();
+        game.Ticks(15);
+        ASSERT_TRUE(Loaded(game, groups[0]));
+        way.mOpen(app);
+        // The menu slides off and is deleted meanwhile.
+        ReadAheadFrames(game);
+        const DDImage* read[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_FALSE(Loaded(game, groups[i]));
+            EXPECT_NO_THROW(read[i] = resources.GetAtlasThrow(atlases[i])) << atlases[i] << " read ahead";
+        }
+        EXPECT_EQ(IMAGE_MAINMENUCOMMON, nullptr) << "not bound before the menu comes";
+        app.ShowMainMenu();
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_TRUE(Loaded(game, groups[i]));
+            EXPECT_EQ(static_cast<DDImage*>(resources.GetAtlasThrow(atlases[i])), read[i])
+                << atlases[i] << ": the texture read ahead, not a second";
+        }
+        EXPECT_NE(IMAGE_MAINMENUCOMMON, nullptr) << "bound";
+        game.Ticks(15);
+    }
+
+    // A board from the picker: the menu's pictures read ahead go with the picker.
+    app.ShowLevelScreen(false, true, false);
+    ReadAheadFrames(game);
+    ASSERT_NO_THROW(resources.GetAtlasThrow(atlases[0]));
+    app.ShowBoard(false, true, false, false);
+    for (const std::string& atlas : atlases)
+        EXPECT_THROW(resources.GetAtlasThrow(atlas), ResourceManagerException) << atlas;
+    EXPECT_FALSE(Loaded(game, groups[0]));
+    game.Ticks(10);
+}
+
+// The trophies' edition choice reads both editions' pages ahead: the page chosen finds its
+// pictures read, the other's are released, and turning back releases both.
+TEST_F(ScreenFlowEndToEndTest, TheTrophiesChoiceReadsBothPagesAheadAndKeepsTheChosenOne)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    const char* const groups[] = {"TrophyRoom", "TrophyRoomVovoze"};
+    const std::string atlases[] = {AtlasOf(groups[0]), AtlasOf(groups[1])};
+    ASSERT_FALSE(atlases[0].empty());
+    ASSERT_FALSE(atlases[1].empty());
+    auto choice = [&app, &game]
+    {
+        // The page before has gone with its group.
+        app.ShowMainMenu();
+        game.Ticks(15);
+        app.ShowGameSelectDialog(GAMESELECT_TROPHIES);
+        return dynamic_cast<GameSelectDialog*>(app.GetDialog(GameSelectDialog::kDialogId));
+    };
+    // The first edition's trophy room, the second's progress page.
+    for (int pack : {0, 1})
+    {
+        SCOPED_TRACE(groups[pack]);
+        GameSelectDialog* dialog = choice();
+        ASSERT_NE(dialog, nullptr);
+        ReadAheadFrames(game);
+        const DDImage* read = nullptr;
+        EXPECT_NO_THROW(read = resources.GetAtlasThrow(atlases[pack])) << "read ahead";
+        EXPECT_NO_THROW(resources.GetAtlasThrow(atlases[1 - pack])) << "read ahead";
+        EXPECT_FALSE(Loaded(game, groups[pack]));
+        dialog->ButtonDepress(pack == 0 ? GameSelectDialog::kFirstEditionId
+                                        : GameSelectDialog::kSecondEditionId);
+        EXPECT_NE(pack == 0 ? app.mTrophyRoom : app.mProgressScreen, nullptr);
+        EXPECT_TRUE(Loaded(game, groups[pack]));
+        EXPECT_EQ(static_cast<DDImage*>(resources.GetAtlasThrow(atlases[pack])), read)
+            << "the texture read ahead";
+        EXPECT_THROW(resources.GetAtlasThrow(atlases[1 - pack]), ResourceManagerException)
+            << "the other released";
+        game.Ticks(10);
+    }
+
+    // Back to the menu from the choice.
+    GameSelectDialog* dialog = choice();
+    ASSERT_NE(dialog, nullptr);
+    ReadAheadFrames(game);
+    ASSERT_NO_THROW(resources.GetAtlasThrow(atlases[0]));
+    dialog->ButtonDepress(Dialog::ID_YES);
+    for (const std::string& atlas : atlases)
+        EXPECT_THROW(resources.GetAtlasThrow(atlas), ResourceManagerException) << atlas;
+    game.Ticks(10);
+}
+
 TEST_F(ScreenFlowEndToEndTest, AMissingGroupIsReportedForTheLoadAndTheBinding)
 {
     Veze::Test::StandInBundleOptions bundle;

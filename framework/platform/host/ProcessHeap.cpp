@@ -1,6 +1,7 @@
 // Sets glibc's allocator up with mallopt and advises the kernel with madvise (see ProcessHeap.h).
 #include "framework/platform/host/ProcessHeap.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,8 @@ constexpr size_t kHeapReserve = size_t(256) << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
 // Asked for beyond what the heap holds free above its top, so that the heap has to grow.
 constexpr size_t kGrowthProbe = size_t(1) << 20;
+
+std::atomic<bool> gHeapAdvised{false};
 
 } // namespace
 
@@ -55,9 +58,18 @@ bool PrepareProcessHeap()
         advised = madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE) == 0;
     }
     std::free(probe);
+    gHeapAdvised = advised;
     return advised;
 #else
     return false;
+#endif
+}
+
+void ReturnFreeHeapPages()
+{
+#if defined(__GLIBC__)
+    if (gHeapAdvised)
+        malloc_trim(kHeapReserve);
 #endif
 }
 

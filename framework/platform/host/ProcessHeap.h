@@ -17,4 +17,10 @@ namespace Veze
 // grow, and the process runs on as before.
 bool PrepareProcessHeap();
 
+// Hands the free pages inside the heap back to the system, keeping the reserve above its top; for
+// after pictures have gone, since a heap shared by every thread keeps holes that a texture left
+// where a thread of its own or a mapping of its own would have given them back. Does nothing
+// unless PrepareProcessHeap advised the heap.
+void ReturnFreeHeapPages();
+
 } // namespace Veze

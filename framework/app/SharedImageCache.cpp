@@ -4,6 +4,7 @@
 
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/ProcessHeap.h"
 #include "framework/util/CritSect.h"
 #include "framework/util/StringUtil.h"
 
@@ -88,22 +89,30 @@ SharedImageRef SharedImageCache::SetSharedImage(const std::string& name, const s
 
 void SharedImageCache::CleanSharedImages()
 {
-    AutoCrit lock(GraphicsCritSect);
-    if (!mSharedImagesDirty)
-        return;
-    for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();)
+    bool texturesGone = false;
     {
-        if (it->second.mRefCount > 0)
+        AutoCrit lock(GraphicsCritSect);
+        if (!mSharedImagesDirty)
+            return;
+        for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();)
         {
-            ++it;
-            continue;
+            if (it->second.mRefCount > 0)
+            {
+                ++it;
+                continue;
+            }
+            DDImage* image = it->second.mImage;
+            if (image != nullptr && !image->mIsSubImage)
+            {
+                delete image;
+                texturesGone = true;
+            }
+            it = mSharedImageMap.erase(it);
         }
-        DDImage* image = it->second.mImage;
-        if (image != nullptr && !image->mIsSubImage)
-            delete image;
-        it = mSharedImageMap.erase(it);
+        mSharedImagesDirty = false;
     }
-    mSharedImagesDirty = false;
+    if (texturesGone)
+        ReturnFreeHeapPages();
 }
 
 } // namespace Veze

@@ -9,6 +9,7 @@
 #include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/InstanceLock.h"
+#include "framework/platform/host/ProcessHeap.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/util/Log.h"
 #include "game/app/AppMain.h"
@@ -28,6 +29,8 @@
 
 int main(int argc, char** argv)
 {
+    // First, before any thread: the start's textures land in memory that faults in 2 MB at a time.
+    Veze::PrepareProcessHeap();
     Veze::RunOptions options;
     std::string error;
     if (!Veze::ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error))

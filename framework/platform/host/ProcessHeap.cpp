@@ -1,0 +1,76 @@
+// Sets glibc's allocator up with mallopt and advises the kernel with madvise (see ProcessHeap.h).
+#include "framework/platform/host/ProcessHeap.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Veze
+{
+namespace
+{
+
+// The reserve above the heap's top: more than the start-up's textures and the buffers they are
+// read through. Untouched, it is address space only.
+constexpr size_t kHeapReserve = size_t(256) << 20;
+// The largest block glibc serves from a heap; larger ones still get mappings of their own.
+constexpr int kLargestHeapBlock = 32 << 20;
+// Asked for beyond what the heap holds free above its top, so that the heap has to grow.
+constexpr size_t kGrowthProbe = size_t(1) << 20;
+
+std::atomic<bool> gHeapAdvised{false};
+
+} // namespace
+
+bool PrepareProcessHeap()
+{
+#if defined(__GLIBC__)
+    // A second arena would be a mapping of its own, without the advice.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    // The heap grows by the reserve at once, and a trim leaves it in place.
+    mallopt(M_TOP_PAD, int(kHeapReserve));
+    const auto address = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+    const size_t probeSize = mallinfo2().keepcost + kGrowthProbe;
+    if (probeSize >= size_t(kLargestHeapBlock))
+        return false;
+    const uintptr_t before = address(sbrk(0));
+    void* const probe = std::malloc(probeSize);
+    const uintptr_t after = address(sbrk(0));
+    bool advised = false;
+    // The probe ends in the span the heap grew by, unless the allocator is another (a sanitizer's
+    // maps memory of its own).
+    const uintptr_t probeEnd = address(probe) + probeSize;
+    if (probe != nullptr && after > before && probeEnd > before && probeEnd <= after)
+    {
+        // From the old top on, where the probe starts: all that was free there and all the growth.
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t start = address(probe) & ~(page - 1);
+        // The advice stays with this span of the heap; growth past it gets ordinary pages.
+        advised = madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE) == 0;
+    }
+    std::free(probe);
+    gHeapAdvised = advised;
+    return advised;
+#else
+    return false;
+#endif
+}
+
+void ReturnFreeHeapPages()
+{
+#if defined(__GLIBC__)
+    if (gHeapAdvised)
+        malloc_trim(kHeapReserve);
+#endif
+}
+
+} // namespace Veze

@@ -1,0 +1,26 @@
+// The C allocator's set-up for the program's own process, made once at the top of main before any
+// thread starts. A fresh process pays for the first touch of each page it uses, and in a virtual
+// machine a fault per 4 KB page is dear; most of what a start touches is texture storage that the
+// GL driver allocates and clears, on the start-up thread, the loading thread and the picture
+// worker alike. So every thread allocates from the one main heap, blocks up to 32 MB come from
+// that heap rather than from mappings of their own, the heap keeps a large reserve above its top,
+// and the kernel is asked to back it with 2 MB pages where it can: first touch then costs one
+// fault per 2 MB. Code that runs inside another process (tests, benchmarks) leaves the allocator
+// as it finds it.
+#pragma once
+
+namespace Veze
+{
+
+// True when the heap has grown by its reserve and that reserve carries the large-page advice;
+// false where the allocator is not glibc's own (a sanitizer's, another libc) or the heap could not
+// grow, and the process runs on as before.
+bool PrepareProcessHeap();
+
+// Hands the free pages inside the heap back to the system, keeping the reserve above its top; for
+// after pictures have gone, since a heap shared by every thread keeps holes that a texture left
+// where a thread of its own or a mapping of its own would have given them back. Does nothing
+// unless PrepareProcessHeap advised the heap.
+void ReturnFreeHeapPages();
+
+} // namespace Veze

@@ -5,6 +5,7 @@
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/HostServices.h"
 
 #include <algorithm>
@@ -15,12 +16,24 @@ namespace Veze
 
 // The pixels as the texture takes them: a texture file's as stored, an image file's premultiplied
 // and packed in place, as GetImageFromFile would make them; or, once the worker has made it, the
-// image alone.
+// image alone, with the storage of its texture when a staging context made it.
 struct PictureReadAhead::Picture
 {
     TexturePixels mTexture;
     std::unique_ptr<ImageLib::Image> mDecoded;
     std::unique_ptr<DDImage> mImage;
+    void* mStorage = nullptr;
+
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture()
+    {
+        // Hooks gone with their shell leave nothing to hand the storage back to.
+        const auto& release = GetHostServices().mThreadGLContext.mReleaseTextureStorage;
+        if (mStorage != nullptr && release)
+            release(mStorage);
+    }
 
     void* Pixels() { return mDecoded ? static_cast<void*>(mDecoded->GetBits()) : mTexture.mPixels.data(); }
 };
@@ -51,18 +64,24 @@ std::unique_ptr<PictureReadAhead::Picture> Decode(const PictureFile& file)
     return picture;
 }
 
-// A worker's GL context sharing the main one's textures, current on the worker while it lives;
-// none when the host gives workers none.
+// A worker's GL context, current on the worker while it lives: a staging context, which shares
+// nothing, where the host can hand textures over, else one sharing the main one's textures; none
+// when the host gives workers none.
 class WorkerContext
 {
 public:
     WorkerContext() : mHooks(GetHostServices().mThreadGLContext)
     {
-        if (mHooks.mCreateShared && mHooks.mFinish)
+        if (mHooks.mCreateStaging && mHooks.mFinishAndDestroyStaging && mHooks.mExportTexture &&
+            mHooks.mFinish)
+            mStaging = mHooks.mCreateStaging();
+        if (mStaging == nullptr && mHooks.mCreateShared && mHooks.mFinish)
             mContext = mHooks.mCreateShared();
     }
     ~WorkerContext()
     {
+        if (mStaging != nullptr)
+            mHooks.mFinishAndDestroyStaging(mStaging);
         if (mContext != nullptr && mHooks.mFinishAndDestroy)
             mHooks.mFinishAndDestroy(mContext);
     }
@@ -70,15 +89,26 @@ public:
     WorkerContext& operator=(const WorkerContext&) = delete;
 
     // Makes the picture's texture and waits until the renderer has filled it, so that the main
-    // context draws it whole; the pixels go.
+    // context draws it whole; the pixels go. A staging context's texture goes too, its storage
+    // kept for the thread that takes the picture; failing that, the pixels stay for it.
     void MakeImage(PictureReadAhead::Picture& picture)
     {
-        if (mContext == nullptr)
+        if (mContext == nullptr && mStaging == nullptr)
             return;
         const TexturePixels& pixels = picture.mTexture;
         picture.mImage = std::make_unique<DDImage>(pixels.mFormat, pixels.mWidth, pixels.mHeight, picture.Pixels(),
                                                    TextureContext::WorkersOwn);
         mHooks.mFinish();
+        if (mStaging != nullptr)
+        {
+            picture.mStorage = mHooks.mExportTexture(picture.mImage->mTexture);
+            picture.mImage->DropTexture();
+            if (picture.mStorage == nullptr)
+            {
+                picture.mImage.reset();
+                return;
+            }
+        }
         picture.mDecoded.reset();
         picture.mTexture.mPixels = {};
     }
@@ -86,7 +116,15 @@ public:
 private:
     ThreadGLContextHooks mHooks;
     void* mContext = nullptr;
+    void* mStaging = nullptr;
 };
+
+// The texture bound in the current context takes the storage through the shell's hook.
+bool ImportTexture(void* storage)
+{
+    const auto& import = GetHostServices().mThreadGLContext.mImportTexture;
+    return import && import(storage);
+}
 
 bool IsReady(const std::future<std::unique_ptr<PictureReadAhead::Picture>>& picture)
 {
@@ -175,6 +213,13 @@ DDImage* PictureReadAhead::Take(const std::string& path, PixelFormat format)
     const std::unique_ptr<Picture> picture = pending.get();
     if (!picture)
         return nullptr;
+    if (picture->mImage && picture->mStorage != nullptr)
+    {
+        AutoCrit lock(GraphicsCritSect);
+        // Without its storage the image has no pixels left: the caller reads the file.
+        if (!picture->mImage->AttachTexture(&ImportTexture, picture->mStorage))
+            return nullptr;
+    }
     if (picture->mImage)
         return picture->mImage.release();
     const TexturePixels& pixels = picture->mTexture;

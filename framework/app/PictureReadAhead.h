@@ -1,10 +1,13 @@
 // Pictures read ahead: image files decoded on a worker thread, in the order given, so that a later
 // load of the same file in the same pixel format finds its image made. Reading, inflating and
 // converting a large picture, with the first touches of the fresh memory it fills, take most of
-// its load, and making its texture most of the rest: when the host gives workers GL contexts that
-// share the main one's textures, the worker makes the texture in its own context, outside the
-// graphics lock, and hands it over once the renderer has finished it; else the thread that asks
-// makes it from the decoded pixels.
+// its load, and making its texture most of the rest. Where the host can hand textures over, the
+// worker makes the texture in a staging context that shares nothing with the drawing contexts (a
+// renderer holds the texture lock of a share group while it gives a new texture its memory, and a
+// drawing context of the group waits on it), and the thread that takes the picture gives a texture
+// of its own the finished storage; where the host gives workers only contexts that share the main
+// one's textures, the worker makes it in one, outside the graphics lock, and hands it over once
+// the renderer has finished it; else the thread that asks makes it from the decoded pixels.
 #pragma once
 
 #include "framework/graphics/PictureFile.h"
@@ -38,8 +41,10 @@ public:
     void Wait();
     // The image of the file read ahead in the format and in the calling thread's
     // ImageLib::gAlphaComposeColor once the worker is done with it (waiting for it), made from its
-    // decoded pixels unless the worker made it, and the picture forgotten; null when the file was not read ahead so or could not be
-    // decoded, and the caller loads it as usual. Any thread may ask.
+    // decoded pixels unless the worker made it, and the picture forgotten; null when the file was
+    // not read ahead so, could not be decoded or its texture's storage could not be taken, and
+    // the caller loads it as usual. Any thread with a context that shares the main one's textures
+    // may ask.
     DDImage* Take(const std::string& path, PixelFormat format);
     // Forgets every picture, waiting for the workers.
     void Clear();

@@ -79,6 +79,19 @@ bool AllOpaque(PixelFormat format, const void* pixels, size_t count)
     }
 }
 
+// A new texture, bound, filtered linearly and clamped at the edges.
+unsigned NewTexture(GLDispatch& gl)
+{
+    unsigned texture = 0;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 } // namespace
 
 Image::Image(PixelFormat format, int w, int h, void* pixels, TextureContext context)
@@ -111,13 +124,8 @@ void Image::MakeTexture(void* pixels, bool inBands)
     gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     gl.GetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.GenTextures(1, &mTexture);
-    gl.BindTexture(GL_TEXTURE_2D, mTexture);
+    mTexture = NewTexture(gl);
     mOwnsTexture = true;
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     mLinearFilter = true;
     unsigned glFormat = 0;
     unsigned glType = 0;
@@ -149,6 +157,33 @@ void Image::MakeTexture(void* pixels, bool inBands)
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     mOpaque =
         hasStorage && pixels != nullptr && w > 0 && h > 0 && AllOpaque(format, pixels, size_t(w) * size_t(h));
+}
+
+void Image::DropTexture()
+{
+    if (mOwnsTexture)
+        GL().DeleteTextures(1, &mTexture);
+    mOwnsTexture = false;
+    mTexture = 0;
+}
+
+bool Image::AttachTexture(bool (*attach)(void* storage), void* storage)
+{
+    GLDispatch& gl = GL();
+    int previousTexture = 0;
+    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    unsigned texture = NewTexture(gl);
+    const bool attached = attach(storage);
+    if (!attached)
+    {
+        gl.DeleteTextures(1, &texture);
+        texture = 0;
+    }
+    gl.BindTexture(GL_TEXTURE_2D, unsigned(previousTexture));
+    mTexture = texture;
+    mOwnsTexture = attached;
+    mLinearFilter = true;
+    return attached;
 }
 
 Image::~Image()

@@ -80,6 +80,15 @@ public:
     void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip,
                          const Color& color, int drawMode, float tx, float ty, bool blend);
 
+    // A texture filled in a staging context, which shares nothing, reaches the shared contexts by
+    // its storage. DropTexture deletes the texture in the staging context, which is current, and
+    // leaves the image without one (no batch of that context can hold it: no lock is taken).
+    void DropTexture();
+    // The image takes a new texture of the current context, sampled as made ones are, whose
+    // storage `attach` sets while it is bound; false, and no texture, when attach fails. The
+    // caller holds the graphics lock.
+    bool AttachTexture(bool (*attach)(void* storage), void* storage);
+
     int mWidth = 0;
     int mHeight = 0;
     int mNumRows = 1;

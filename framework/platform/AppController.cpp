@@ -79,6 +79,7 @@ AppController::~AppController()
     if (gAppController == this)
     {
         gFreeContexts.purge();
+        gFreeStagingContexts.purge();
         if (mView != nullptr)
             mView->setCurrentContext();
         mViewController.reset();
@@ -429,6 +430,24 @@ void AppController::loadGame()
         DestroyGLContext(context);
     };
     GetHostServices().mThreadGLContext.mFinish = [host] { host->FinishGL(); };
+    GetHostServices().mThreadGLContext.mCreateStaging = []
+    {
+        void* context = CreateStagingGLContext();
+        if (context != nullptr)
+            SetCurrentGLContext(context);
+        return context;
+    };
+    GetHostServices().mThreadGLContext.mFinishAndDestroyStaging = [host](void* context)
+    {
+        host->FinishGL();
+        DestroyStagingGLContext(context);
+    };
+    GetHostServices().mThreadGLContext.mExportTexture = [host](unsigned texture)
+    { return host->ExportTexture(texture); };
+    GetHostServices().mThreadGLContext.mImportTexture = [host](void* storage)
+    { return host->ImportTexture(storage); };
+    GetHostServices().mThreadGLContext.mReleaseTextureStorage = [host](void* storage)
+    { host->ReleaseTextureStorage(storage); };
     mAllowInputTimestamp = 0.0;
     VezeAppBridge_Init();
     if (mEntry.mAppMain != nullptr)

@@ -11,6 +11,7 @@ namespace Veze
 {
 
 ContextList gFreeContexts;
+ContextList gFreeStagingContexts;
 
 namespace
 {
@@ -22,6 +23,26 @@ std::mutex gFreeContextsLock;
 Host* CurrentHost()
 {
     return gAppController != nullptr ? &gAppController->host() : nullptr;
+}
+
+void* TakePooled(ContextList& pool)
+{
+    std::lock_guard lock(gFreeContextsLock);
+    if (pool.empty())
+        return nullptr;
+    void* context = pool.front();
+    pool.pop_front();
+    return context;
+}
+
+void GiveBack(ContextList& pool, void* context)
+{
+    if (GetCurrentGLContext() == context)
+        SetCurrentGLContext(nullptr);
+    std::lock_guard lock(gFreeContextsLock);
+    pool.push_back(context);
+    if (pool.size() >= kMaxFreeContexts)
+        pool.purge();
 }
 
 } // namespace
@@ -64,15 +85,8 @@ void* GetCurrentGLContext()
 
 void* CreateGLContext()
 {
-    {
-        std::lock_guard lock(gFreeContextsLock);
-        if (!gFreeContexts.empty())
-        {
-            void* context = gFreeContexts.front();
-            gFreeContexts.pop_front();
-            return context;
-        }
-    }
+    if (void* context = TakePooled(gFreeContexts))
+        return context;
     Host* host = CurrentHost();
     return host != nullptr ? host->CreateGLContext(GetMainGLContext()) : nullptr;
 }
@@ -81,12 +95,23 @@ void DestroyGLContext(void* context)
 {
     if (context == nullptr || context == GetMainGLContext())
         return;
-    if (GetCurrentGLContext() == context)
-        SetCurrentGLContext(nullptr);
-    std::lock_guard lock(gFreeContextsLock);
-    gFreeContexts.push_back(context);
-    if (gFreeContexts.size() >= kMaxFreeContexts)
-        gFreeContexts.purge();
+    GiveBack(gFreeContexts, context);
+}
+
+void* CreateStagingGLContext()
+{
+    Host* host = CurrentHost();
+    if (host == nullptr || !host->CanHandOverTextures())
+        return nullptr;
+    if (void* context = TakePooled(gFreeStagingContexts))
+        return context;
+    return host->CreateGLContext(nullptr);
+}
+
+void DestroyStagingGLContext(void* context)
+{
+    if (context != nullptr)
+        GiveBack(gFreeStagingContexts, context);
 }
 
 } // namespace Veze

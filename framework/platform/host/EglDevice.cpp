@@ -4,7 +4,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
+#include <GLES/glext.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace Veze
@@ -14,6 +16,10 @@ struct EglDevice::Egl
 {
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
     EGLConfig mConfig = nullptr;
+    // Null unless the display makes images of GL textures and GL ES takes them.
+    PFNEGLCREATEIMAGEKHRPROC mCreateImage = nullptr;
+    PFNEGLDESTROYIMAGEKHRPROC mDestroyImage = nullptr;
+    PFNGLEGLIMAGETARGETTEXTURE2DOESPROC mImageTargetTexture = nullptr;
 };
 
 namespace
@@ -32,6 +38,18 @@ bool HasExtension(const char* list, const char* name)
             return true;
     }
     return false;
+}
+
+void FindTextureImages(EglDevice::Egl* egl)
+{
+    const char* extensions = eglQueryString(egl->mDisplay, EGL_EXTENSIONS);
+    if (!HasExtension(extensions, "EGL_KHR_image_base") ||
+        !HasExtension(extensions, "EGL_KHR_gl_texture_2D_image"))
+        return;
+    egl->mCreateImage = reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR"));
+    egl->mDestroyImage = reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR"));
+    egl->mImageTargetTexture = reinterpret_cast<PFNGLEGLIMAGETARGETTEXTURE2DOESPROC>(
+        eglGetProcAddress("glEGLImageTargetTexture2DOES"));
 }
 
 // Opens the display of a platform and chooses one OpenGL ES 1.1 configuration for all its
@@ -66,6 +84,7 @@ bool OpenDisplay(EglDevice::Egl* egl, EGLenum platform, void* native, EGLint sur
     if (!eglChooseConfig(display, attribs, &egl->mConfig, 1, &count) || count < 1)
         return false;
     egl->mDisplay = display;
+    FindTextureImages(egl);
     return true;
 }
 
@@ -164,6 +183,42 @@ void* EglDevice::GetProcAddress(const char* name)
 void EglDevice::Finish()
 {
     glFinish();
+}
+
+bool EglDevice::CanHandOverTextures() const
+{
+    return mEgl->mCreateImage != nullptr && mEgl->mDestroyImage != nullptr &&
+           mEgl->mImageTargetTexture != nullptr;
+}
+
+void* EglDevice::ExportTexture(unsigned texture)
+{
+    const EGLContext context = eglGetCurrentContext();
+    if (!CanHandOverTextures() || context == EGL_NO_CONTEXT || texture == 0)
+        return nullptr;
+    const EGLint attribs[] = {EGL_GL_TEXTURE_LEVEL_KHR, 0, EGL_IMAGE_PRESERVED_KHR, EGL_TRUE, EGL_NONE};
+    const EGLImageKHR image =
+        mEgl->mCreateImage(mEgl->mDisplay, context, EGL_GL_TEXTURE_2D_KHR,
+                           reinterpret_cast<EGLClientBuffer>(uintptr_t(texture)), attribs);
+    return image != EGL_NO_IMAGE_KHR ? image : nullptr;
+}
+
+bool EglDevice::ImportTexture(void* storage)
+{
+    if (!CanHandOverTextures() || storage == nullptr)
+        return false;
+    // Errors left from earlier calls of the context are not this call's.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+    mEgl->mImageTargetTexture(GL_TEXTURE_2D, storage);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void EglDevice::ReleaseTextureStorage(void* storage)
+{
+    if (storage != nullptr && mEgl->mDestroyImage != nullptr)
+        mEgl->mDestroyImage(mEgl->mDisplay, storage);
 }
 
 } // namespace Veze

@@ -45,6 +45,16 @@ public:
     // glFinish of the current context.
     static void Finish();
 
+    // Texture storage handed between contexts that share nothing (EGL images). Whether the
+    // display and its contexts can.
+    bool CanHandOverTextures() const;
+    // A handle on the storage of a texture of the current context, which outlives the texture;
+    // null on failure.
+    void* ExportTexture(unsigned texture);
+    // The texture bound to GL_TEXTURE_2D in the current context takes the storage.
+    bool ImportTexture(void* storage);
+    void ReleaseTextureStorage(void* storage);
+
     // The display and its configuration.
     struct Egl;
 

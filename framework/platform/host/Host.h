@@ -98,6 +98,16 @@ public:
     virtual void FinishGL() = 0;
     // The GL function lookup of the contexts, for the GL dispatch.
     virtual void* GetGLProcAddress(const char* name) const = 0;
+    // Texture storage handed between contexts that share nothing: a worker fills a texture in a
+    // context of its own, holding no lock that the drawing contexts take, and the shared contexts
+    // take its storage. Whether the host can; the three below fail when it cannot.
+    virtual bool CanHandOverTextures() const { return false; }
+    // A handle on the storage of a texture of the current context, which outlives the texture.
+    virtual void* ExportTexture(unsigned texture) { return nullptr; }
+    // The texture bound to GL_TEXTURE_2D in the current context takes the storage.
+    virtual bool ImportTexture(void* storage) { return false; }
+    // Lets the handle go: the textures that took the storage keep it.
+    virtual void ReleaseTextureStorage(void* storage) {}
     // Draws the portrait colour buffer (a texture of width by height) into the window, turned by
     // the display orientation and letterboxed, and shows it. The calling thread's current
     // context is current again on return.

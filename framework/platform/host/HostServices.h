@@ -47,6 +47,21 @@ struct ThreadGLContextHooks
     // Waits for the commands of the context current on the calling thread to complete, so that
     // the textures it made are whole for every context that shares them.
     std::function<void()> mFinish;
+
+    // A staging context, which shares nothing, made current on the calling thread: a texture
+    // filled there takes no lock that the drawing contexts wait on, and the shared contexts take
+    // it by its storage. Null when the host cannot hand textures over.
+    std::function<void*()> mCreateStaging;
+    // Waits for the staging context's commands to complete, then releases it.
+    std::function<void(void*)> mFinishAndDestroyStaging;
+    // A handle on the storage of a texture of the current context, which outlives the texture;
+    // null on failure.
+    std::function<void*(unsigned texture)> mExportTexture;
+    // The texture bound to GL_TEXTURE_2D in the current context takes the storage; false on
+    // failure.
+    std::function<bool(void* storage)> mImportTexture;
+    // Lets the handle go, on any thread: the textures that took the storage keep it.
+    std::function<void(void* storage)> mReleaseTextureStorage;
 };
 
 struct HostServices

@@ -1,13 +1,17 @@
 // The shell on the headless host: start-up on its own thread, frames drawn and presented into the
 // window, touches mapped to logical points, keys, the life cycle, rotations and the input gate.
+#include "framework/app/PictureReadAhead.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PngWriter.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/AppController.h"
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/EditManager.h"
+#include "framework/platform/GLContexts.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -16,6 +20,7 @@
 #include "tests/framework/app/TestApp.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/framework/platform/ShellFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +450,44 @@ TEST_F(ShellTest, TextIsReturnedWholeUpToTheLimitAndCutBeyondIt)
     }
     manager.SetText(L"a\U0001F600");
     EXPECT_EQ(manager.GetTextLength(), 3);
+}
+
+TEST_F(ShellTest, APictureReadAheadIsFilledInAStagingContextAndHoldsThePixelsOfItsFile)
+{
+    Start();
+    Veze::Test::TempDir dir;
+    const std::string path = dir.File("plain.png");
+    PngSpec png;
+    png.mWidth = 6;
+    png.mHeight = 5;
+    for (int i = 0; i < png.mWidth * png.mHeight; ++i)
+        png.mPixels.insert(png.mPixels.end(), {0x12, 0x34, 0x56, 0xFF});
+    WritePNG(path, png);
+
+    PictureReadAhead readAhead;
+    readAhead.Start({PictureFile{path, PixelFormat_RGBA8888}});
+    readAhead.Wait();
+    // The worker gave its staging context back: the host handed the texture over.
+    EXPECT_EQ(gFreeStagingContexts.size(), 1u);
+    const std::unique_ptr<DDImage> image(readAhead.Take(path, PixelFormat_RGBA8888));
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->mOwnsTexture);
+
+    // The main context reads the texture it took through a framebuffer of its own.
+    GLDispatch& gl = GL();
+    int previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
+    unsigned framebuffer = 0;
+    gl.GenFramebuffersOES(1, &framebuffer);
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+    gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, image->mTexture,
+                               0);
+    std::vector<uint32_t> pixels(size_t(png.mWidth) * png.mHeight);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, png.mWidth, png.mHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, unsigned(previous));
+    gl.DeleteFramebuffersOES(1, &framebuffer);
+    EXPECT_EQ(pixels, std::vector<uint32_t>(pixels.size(), 0xFF563412u));
 }
 
 TEST_F(ShellTest, TheMoviePlayerAndThePhotoPickerAnswerNotAvailable)

@@ -169,6 +169,27 @@ void* HeadlessHost::GetGLProcAddress(const char* name) const
     return EglDevice::GetProcAddress(name);
 }
 
+bool HeadlessHost::CanHandOverTextures() const
+{
+    return mDevice != nullptr && mDevice->CanHandOverTextures();
+}
+
+void* HeadlessHost::ExportTexture(unsigned texture)
+{
+    return mDevice != nullptr ? mDevice->ExportTexture(texture) : nullptr;
+}
+
+bool HeadlessHost::ImportTexture(void* storage)
+{
+    return mDevice != nullptr && mDevice->ImportTexture(storage);
+}
+
+void HeadlessHost::ReleaseTextureStorage(void* storage)
+{
+    if (mDevice != nullptr)
+        mDevice->ReleaseTextureStorage(storage);
+}
+
 bool HeadlessHost::BindWindow()
 {
     if (mDevice == nullptr || mRootContext == nullptr)

@@ -75,6 +75,10 @@ public:
     void* GetCurrentContext() const override;
     void FinishGL() override;
     void* GetGLProcAddress(const char* name) const override;
+    bool CanHandOverTextures() const override;
+    void* ExportTexture(unsigned texture) override;
+    bool ImportTexture(void* storage) override;
+    void ReleaseTextureStorage(void* storage) override;
     bool Present(unsigned colourTexture, int width, int height) override;
 
     double Uptime() override { return mClock.Now(); }

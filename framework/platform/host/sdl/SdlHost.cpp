@@ -42,6 +42,17 @@ public:
     void* GetCurrentContext() const override { return EglDevice::CurrentContext(); }
     void FinishGL() override { EglDevice::Finish(); }
     void* GetGLProcAddress(const char* name) const override { return EglDevice::GetProcAddress(name); }
+    bool CanHandOverTextures() const override { return mDevice && mDevice->CanHandOverTextures(); }
+    void* ExportTexture(unsigned texture) override
+    {
+        return mDevice ? mDevice->ExportTexture(texture) : nullptr;
+    }
+    bool ImportTexture(void* storage) override { return mDevice && mDevice->ImportTexture(storage); }
+    void ReleaseTextureStorage(void* storage) override
+    {
+        if (mDevice)
+            mDevice->ReleaseTextureStorage(storage);
+    }
     bool Present(unsigned colourTexture, int width, int height) override;
 
     double Uptime() override { return static_cast<double>(mSdl.GetTicks64()) / 1000.0; }

@@ -112,7 +112,7 @@ void SharedImageCache::CleanSharedImages()
         mSharedImagesDirty = false;
     }
     if (texturesGone)
-        ReturnFreeHeapPages();
+        MapLargeBlocksApart();
 }
 
 } // namespace Veze

@@ -26,7 +26,12 @@ constexpr int kLargestHeapBlock = 32 << 20;
 // Asked for beyond what the heap holds free above its top, so that the heap has to grow.
 constexpr size_t kGrowthProbe = size_t(1) << 20;
 
+// After the start: the smallest block that gets a mapping of its own (a 512 by 512 texture's).
+constexpr int kLargeBlockAfterStart = 1 << 20;
+// After the start: what the heap grows by beyond a request, and keeps above its top.
+constexpr int kTopPadAfterStart = 128 << 10;
 std::atomic<bool> gHeapAdvised{false};
+std::atomic<bool> gLargeBlocksApart{false};
 
 } // namespace
 
@@ -65,11 +70,18 @@ bool PrepareProcessHeap()
 #endif
 }
 
-void ReturnFreeHeapPages()
+void MapLargeBlocksApart()
 {
 #if defined(__GLIBC__)
-    if (gHeapAdvised)
-        malloc_trim(kHeapReserve);
+    if (gHeapAdvised && !gLargeBlocksApart)
+    {
+        mallopt(M_MMAP_THRESHOLD, kLargeBlockAfterStart);
+        // Blocks are cut from the heap's free top before any mapping is made: the reserve goes,
+        // with the holes the start's pictures have left so far.
+        mallopt(M_TOP_PAD, kTopPadAfterStart);
+        malloc_trim(0);
+    }
+    gLargeBlocksApart = true;
 #endif
 }
 

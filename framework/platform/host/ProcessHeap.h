@@ -17,10 +17,11 @@ namespace Veze
 // grow, and the process runs on as before.
 bool PrepareProcessHeap();
 
-// Hands the free pages inside the heap back to the system, keeping the reserve above its top; for
-// after pictures have gone, since a heap shared by every thread keeps holes that a texture left
-// where a thread of its own or a mapping of its own would have given them back. Does nothing
-// unless PrepareProcessHeap advised the heap.
-void ReturnFreeHeapPages();
+// Once the start is over and pictures come and go, large blocks get mappings of their own again,
+// so that the storage of a texture that goes is given back to the system at once: in a heap shared
+// by every thread it would stay behind as a hole, and handing such holes back later (a trim) costs
+// the frame that does it and the frames that touch the pages again. The first call counts; does
+// nothing unless PrepareProcessHeap advised the heap.
+void MapLargeBlocksApart();
 
 } // namespace Veze

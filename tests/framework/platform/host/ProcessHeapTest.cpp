@@ -1,7 +1,7 @@
 // The process heap's set-up changes the allocator of the process that makes it, so each case runs
 // in a child process of its own. Blocks the size of a large texture's storage, asked for on the
-// main thread or another, come from the heap's span that carries the large-page advice; when such
-// blocks have gone, the pages they leave between blocks still in use go back to the system.
+// main thread or another, come from the heap's span that carries the large-page advice; once the
+// start is over, such blocks that go give their pages back even between blocks still in use.
 #include "framework/platform/host/ProcessHeap.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +106,13 @@ TEST_F(ProcessHeap, LargeBlocksOfEveryThreadComeFromTheAdvisedHeap)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ProcessHeap, PagesLeftBetweenBlocksInUseGoBack)
+TEST_F(ProcessHeap, AfterTheStartPagesOfBlocksThatGoBetweenBlocksInUseGoBack)
 {
     EXPECT_EXIT(
         {
             if (!PrepareProcessHeap())
                 std::exit(1);
+            MapLargeBlocksApart();
             // Eight textures' storage, each followed by a small block that stays, so that none of
             // them borders the heap's top.
             constexpr size_t kBlock = size_t(4) << 20;
@@ -127,7 +128,6 @@ TEST_F(ProcessHeap, PagesLeftBetweenBlocksInUseGoBack)
             const long touched = ResidentAnonymousKb();
             for (char* block : blocks)
                 std::free(block);
-            ReturnFreeHeapPages();
             const long after = ResidentAnonymousKb();
             for (void* block : kept)
                 std::free(block);

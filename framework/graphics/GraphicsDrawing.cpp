@@ -47,7 +47,8 @@ void Graphics::FillRect(int x, int y, int w, int h)
     float xs[2] = {float(r.mX), float(r.mX + r.mWidth)};
     float ys[2] = {float(r.mY), float(r.mY + r.mHeight)};
     DrawLock lock(*this);
-    SetupDraw(nullptr, mDrawMode, !mFastStretch);
+    // An opaque colour replaces the pixels under it as blending would.
+    SetupDraw(nullptr, mDrawMode, !mFastStretch, false, mDrawMode == 0 && mColor.mAlpha >= 255);
     BeginPrimitive(6, GL_TRIANGLES);
     const unsigned colour = PremultiplyColor(mColor);
     static constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 1}};
@@ -337,6 +338,9 @@ void Graphics::DrawImageBox(const TRect<int>& dest, const TRect<int>& src, Image
         vertical.DrawImage(img, dest.mX, y, TRect<int>(src.mX, src.mY + ch, cw, mh));
         vertical.DrawImage(img, right, y, TRect<int>(srcRight, src.mY + ch, cw, mh));
     }
+    // A middle that is all transparent leaves the pixels under it as they are.
+    if (img->IsAreaClear(TRect<int>(src.mX + cw, src.mY + ch, mw, mh)))
+        return;
     Graphics centre(*this);
     centre.ClipRect(dest.mX + cw, dest.mY + ch, dest.mWidth - 2 * cw, dest.mHeight - 2 * ch);
     for (int i = 0; i < columns; ++i)

@@ -157,6 +157,101 @@ void Image::MakeTexture(void* pixels, bool inBands)
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     mOpaque =
         hasStorage && pixels != nullptr && w > 0 && h > 0 && AllOpaque(format, pixels, size_t(w) * size_t(h));
+    mAlphaBlocks.reset();
+    if (hasStorage && pixels != nullptr && w > 0 && h > 0 && !mOpaque)
+        mAlphaBlocks = MapAlphaBlocks(format, pixels, w, h);
+}
+
+std::unique_ptr<Image::AlphaBlocks> Image::MapAlphaBlocks(PixelFormat format, const void* pixels, int w,
+                                                          int h)
+{
+    const size_t bytesPerPixel = format == PixelFormat_RGBA8888 ? 4 : 2;
+    if (format != PixelFormat_RGBA8888 && format != PixelFormat_RGBA4444 && format != PixelFormat_RGBA5551)
+        return nullptr;
+    // The alpha of a pixel and its fully opaque value: 16-bit pixels are little-endian words
+    // with alpha in the low bits.
+    const unsigned full = format == PixelFormat_RGBA8888   ? 0xFF
+                          : format == PixelFormat_RGBA4444 ? 0x0F
+                                                           : 0x01;
+    const auto* bytes = static_cast<const uint8_t*>(pixels);
+    const auto alpha = [&](int x, int y)
+    {
+        const uint8_t* p = bytes + (size_t(y) * size_t(w) + size_t(x)) * bytesPerPixel;
+        return bytesPerPixel == 4 ? unsigned(p[3]) : unsigned(p[0]) & full;
+    };
+    auto map = std::make_unique<AlphaBlocks>();
+    map->mColumns = (w + 1) / 2;
+    map->mRows = (h + 1) / 2;
+    map->mWordsPerRow = (map->mColumns + 63) / 64;
+    map->mClear.assign(size_t(map->mWordsPerRow) * size_t(map->mRows), 0);
+    map->mOpaque.assign(map->mClear.size(), 0);
+    for (int by = 0; by < map->mRows; ++by)
+    {
+        const int y0 = 2 * by;
+        const int y1 = std::min(y0 + 1, h - 1);
+        uint64_t* clear = &map->mClear[size_t(by) * size_t(map->mWordsPerRow)];
+        uint64_t* opaque = &map->mOpaque[size_t(by) * size_t(map->mWordsPerRow)];
+        for (int bx = 0; bx < map->mColumns; ++bx)
+        {
+            // A block cut by the picture's edge is judged by the pixels it holds.
+            const int x0 = 2 * bx;
+            const int x1 = std::min(x0 + 1, w - 1);
+            const unsigned a[4] = {alpha(x0, y0), alpha(x1, y0), alpha(x0, y1), alpha(x1, y1)};
+            const uint64_t bit = uint64_t(1) << (bx & 63);
+            if ((a[0] | a[1] | a[2] | a[3]) == 0)
+                clear[bx >> 6] |= bit;
+            else if ((a[0] & a[1] & a[2] & a[3]) == full)
+                opaque[bx >> 6] |= bit;
+        }
+    }
+    return map;
+}
+
+bool Image::AllBlocks(const TRect<int>& src, const std::vector<uint64_t> AlphaBlocks::*bits) const
+{
+    const Image* owner = mParentImage != nullptr ? mParentImage : this;
+    const AlphaBlocks* map = owner->mAlphaBlocks.get();
+    if (map == nullptr || src.mWidth <= 0 || src.mHeight <= 0 || src.mX < 0 || src.mY < 0 ||
+        src.mX + src.mWidth > mWidth || src.mY + src.mHeight > mHeight)
+        return false;
+    // Every block that holds a pixel of the area, in the owner's texture.
+    const int x = mTexOffsetX + src.mX;
+    const int y = mTexOffsetY + src.mY;
+    const int firstColumn = x / 2;
+    const int lastColumn = (x + src.mWidth - 1) / 2;
+    const int firstRow = y / 2;
+    const int lastRow = (y + src.mHeight - 1) / 2;
+    if (lastColumn >= map->mColumns || lastRow >= map->mRows)
+        return false;
+    const std::vector<uint64_t>& words = map->*bits;
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        const uint64_t* line = &words[size_t(row) * size_t(map->mWordsPerRow)];
+        for (int column = firstColumn; column <= lastColumn;)
+        {
+            const int end = std::min(lastColumn + 1, (column & ~63) + 64);
+            const int count = end - column;
+            const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1))
+                                  << (column & 63);
+            if ((line[column >> 6] & mask) != mask)
+                return false;
+            column = end;
+        }
+    }
+    return true;
+}
+
+bool Image::IsAreaClear(const TRect<int>& src) const
+{
+    return AllBlocks(src, &AlphaBlocks::mClear);
+}
+
+bool Image::IsAreaOpaque(const TRect<int>& src) const
+{
+    const Image* owner = mParentImage != nullptr ? mParentImage : this;
+    if (owner->mOpaque)
+        return src.mWidth > 0 && src.mHeight > 0;
+    return AllBlocks(src, &AlphaBlocks::mOpaque);
 }
 
 void Image::DropTexture()

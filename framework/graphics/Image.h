@@ -9,6 +9,10 @@
 #include "framework/graphics/TriVertex.h"
 #include "framework/graphics/VezeMatrix3.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace Veze
 {
 
@@ -80,6 +84,11 @@ public:
     void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip,
                          const Color& color, int drawMode, float tx, float ty, bool blend);
 
+    // Whether every pixel of src (this image's pixels) is fully transparent, or fully opaque; false
+    // when not known (a picture not made from pixels, a render target).
+    bool IsAreaClear(const TRect<int>& src) const;
+    bool IsAreaOpaque(const TRect<int>& src) const;
+
     // A texture filled in a staging context, which shares nothing, reaches the shared contexts by
     // its storage. DropTexture deletes the texture in the staging context, which is current, and
     // leaves the image without one (no batch of that context can hold it: no lock is taken).
@@ -114,6 +123,20 @@ public:
     bool mOpaque = false;
 
 private:
+    // Which 2 by 2 blocks of a texture's pixels are all transparent and which all opaque, known
+    // for textures made from pixels: a bit per block, rows of 64-bit words.
+    struct AlphaBlocks
+    {
+        int mColumns = 0;
+        int mRows = 0;
+        int mWordsPerRow = 0;
+        std::vector<uint64_t> mClear;
+        std::vector<uint64_t> mOpaque;
+    };
+    static std::unique_ptr<AlphaBlocks> MapAlphaBlocks(PixelFormat format, const void* pixels, int w, int h);
+    bool AllBlocks(const TRect<int>& src, const std::vector<uint64_t> AlphaBlocks::*bits) const;
+    std::unique_ptr<AlphaBlocks> mAlphaBlocks;
+
     // Creates and fills the texture of the size and format already set, in bands of rows or whole.
     void MakeTexture(void* pixels, bool inBands);
 };

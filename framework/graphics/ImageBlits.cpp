@@ -53,8 +53,7 @@ void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color,
     // pictures drawn among others would pay for more than they gain.
     const bool exact = src.mWidth * src.mHeight >= kExactBlitMinPixels && x == std::floor(x) &&
                        y == std::floor(y) && std::fmod(WorldRotation, 90.0f) == 0.0f;
-    const Image* owner = mParentImage != nullptr ? mParentImage : this;
-    const bool opaque = exact && owner->mOpaque && drawMode == 0 && (colour >> 24) == 0xFF;
+    const bool opaque = exact && drawMode == 0 && (colour >> 24) == 0xFF && IsAreaOpaque(src);
     SetupDraw(this, drawMode, mLinearFilter, exact, opaque);
     BeginPrimitive(6, GL_TRIANGLES);
     const float x2 = x + float(src.mWidth);

@@ -804,10 +804,11 @@ void ScriptedRun::OnFrame()
             mLongestFramePhases[3] = pass.mPresent;
         }
         if (mFrameLogSeconds >= 0.0 && seconds > mFrameLogSeconds)
-            std::fprintf(stderr,
-                         "frame %d, %s: %.2f ms (input %.2f, update %.2f, draw %.2f, present %.2f ms)\n",
-                         mShell.mFrameCount, screen.empty() ? "-" : screen.c_str(), seconds * 1000.0,
-                         input * 1000.0, pass.mUpdate * 1000.0, pass.mDraw * 1000.0, pass.mPresent * 1000.0);
+            std::fprintf(
+                stderr,
+                "frame %d, %s: %.2f ms (input %.2f, update %.2f, draw %.2f, present %.2f ms) from %.6f\n",
+                mShell.mFrameCount, screen.empty() ? "-" : screen.c_str(), seconds * 1000.0, input * 1000.0,
+                pass.mUpdate * 1000.0, pass.mDraw * 1000.0, pass.mPresent * 1000.0, mLastFrame);
     }
     // The hook's own work (pictures, reading the screen) is not the game's, but the input it sends
     // is: the game handles it as it would the host's, so the next frame counts it.

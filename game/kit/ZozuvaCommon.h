@@ -84,6 +84,8 @@ ZozuvaListWidget* MakeListWidget(int id, ListListener* listener);
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 // The thumbnail of a level (5 levels a stage) from the thumbnail sheets of its edition.
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
+// Where DrawDialogFill paints over RECT: inside the dialog's margins.
+TRect<int> DialogFillRect(const TRect<int>& rect);
 // The striped interior of a game dialog over RECT; colours packed 0xAARRGGBB, an alpha byte of 0
 // counting as opaque.
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int fillColor, int stripeColor);

@@ -181,13 +181,29 @@ void ZozuvaDialog::Draw(Graphics* g)
         DrawTextOnly(g);
         return;
     }
-    // The whole screen behind the dialog is dimmed, wherever the dialog is.
+    // The whole screen behind the dialog is dimmed, wherever the dialog is. The fill is opaque:
+    // the dim goes around it, where it shows, as the fill lands on the screen's pixels.
     const float transX = g->mTransX;
     const float transY = g->mTransY;
+    const TRect<int> fill = DialogFillRect(TRect<int>(0, 0, mWidth, mHeight));
+    const TRect<int> hole(int(float(fill.mX) + transX), int(float(fill.mY) + transY), fill.mWidth,
+                          fill.mHeight);
     g->mTransX = 0;
     g->mTransY = 0;
     g->SetColor(kDimColor);
-    g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (hole.mWidth > 0 && hole.mHeight > 0)
+    {
+        const int top = std::clamp(hole.mY, 0, SCREEN_HEIGHT);
+        const int bottom = std::clamp(hole.mY + hole.mHeight, top, SCREEN_HEIGHT);
+        g->FillRect(0, 0, SCREEN_WIDTH, top);
+        g->FillRect(0, bottom, SCREEN_WIDTH, SCREEN_HEIGHT - bottom);
+        const int left = std::clamp(hole.mX, 0, SCREEN_WIDTH);
+        const int right = std::clamp(hole.mX + hole.mWidth, left, SCREEN_WIDTH);
+        g->FillRect(0, top, left, bottom - top);
+        g->FillRect(right, top, SCREEN_WIDTH - right, bottom - top);
+    }
+    else
+        g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     g->mTransX = transX;
     g->mTransY = transY;
     DrawDialogFill(g, TRect<int>(0, 0, mWidth, mHeight), kFillColor, kStripeColor);

@@ -67,11 +67,16 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
     g->DrawImageCel(sheet, dest, index % columns, index / columns);
 }
 
+TRect<int> DialogFillRect(const TRect<int>& rect)
+{
+    return TRect<int>(rect.mX + DIALOG_FILL_MARGIN_LEFT, rect.mY + DIALOG_FILL_MARGIN_TOP,
+                      rect.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
+                      rect.mHeight - DIALOG_FILL_MARGIN_BOTTOM - DIALOG_FILL_MARGIN_TOP);
+}
+
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int fillColor, int stripeColor)
 {
-    const TRect<int> inner(rect.mX + DIALOG_FILL_MARGIN_LEFT, rect.mY + DIALOG_FILL_MARGIN_TOP,
-                           rect.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
-                           rect.mHeight - DIALOG_FILL_MARGIN_BOTTOM - DIALOG_FILL_MARGIN_TOP);
+    const TRect<int> inner = DialogFillRect(rect);
     g->SetColor(Color(fillColor));
     g->FillRect(inner);
     g->SetColor(Color(stripeColor));

@@ -105,6 +105,11 @@ void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int 
     gl.Disable(GL_BLEND);
     gl.Enable(GL_TEXTURE_2D);
     gl.BindTexture(GL_TEXTURE_2D, colourTexture);
+    {
+        const int f = g.mScale == 1.0f ? GL_NEAREST : GL_LINEAR;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    }
     gl.Color4ub(255, 255, 255, 255);
     gl.EnableClientState(GL_VERTEX_ARRAY);
     gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);

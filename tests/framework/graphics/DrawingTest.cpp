@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace Veze
 {
 namespace
@@ -237,6 +240,33 @@ TEST_F(DrawingTest, NinePartBoxTilesEdgesAndCentre)
     EXPECT_EQ(VertexCount, (4 + 4) * 6);
     // The caller's clip is untouched.
     EXPECT_EQ(mG.mClipRect.mWidth, 1024);
+}
+
+// A box whose middle ninth is all transparent, as a dialog frame around a body the game fills
+// itself, draws its corners and edges only: the middle would leave every pixel as it was.
+TEST_F(DrawingTest, NinePartBoxSkipsAClearMiddle)
+{
+    struct Case
+    {
+        const char* mName;
+        uint32_t mMiddle; // every pixel of the middle ninth
+        int mBlits;
+    };
+    // 30 x 30 picture, 100 x 40 box: as NinePartBoxTilesEdgesAndCentre.
+    const Case cases[] = {{"clear middle", 0x00000000, 24}, {"faint middle", 0x01000000, 40}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        std::vector<uint32_t> pixels(30 * 30, 0xFF336699);
+        for (int y = 10; y < 20; ++y)
+            for (int x = 10; x < 20; ++x)
+                pixels[size_t(y) * 30 + size_t(x)] = c.mMiddle;
+        Image box(PixelFormat_RGBA8888, 30, 30, pixels.data());
+        VertexCount = 0;
+        mG.DrawImageBox(TRect<int>(0, 0, 100, 40), &box);
+        EXPECT_EQ(BatchVertices().size(), size_t(c.mBlits) * 6);
+        VertexCount = 0;
+    }
 }
 
 } // namespace

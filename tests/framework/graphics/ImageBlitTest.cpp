@@ -280,6 +280,85 @@ TEST_F(ImageBlitTest, PicturesOfEveryFormatKnowWhetherTheyAreOpaque)
     }
 }
 
+// Areas of a picture made from pixels know whether they are all transparent or all opaque, in a
+// piece of a shared texture too, judged by the 2 by 2 blocks of the texture that hold them;
+// pictures without pixels know nothing.
+TEST_F(ImageBlitTest, AreasKnowWhetherTheyAreClearOrOpaque)
+{
+    // 9 x 7: columns 0-5 clear but for one faint pixel at (4, 3), columns 6-8 opaque.
+    std::vector<uint32_t> pixels(9 * 7, 0xFF8040C0);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 6; ++x)
+            pixels[size_t(y) * 9 + size_t(x)] = 0;
+    pixels[3 * 9 + 4] = 0x40000000;
+    Image sheet(PixelFormat_RGBA8888, 9, 7, pixels.data());
+    Image piece(&sheet, 2, 2, 7, 5); // columns 2-8, rows 2-6 of the sheet
+    struct Case
+    {
+        const Image* mImage;
+        TRect<int> mArea;
+        bool mClear;
+        bool mOpaque;
+    };
+    const Case cases[] = {
+        {&sheet, {0, 0, 4, 7}, true, false},
+        {&sheet, {0, 0, 6, 2}, true, false},
+        {&sheet, {0, 0, 6, 7}, false, false},
+        {&sheet, {6, 0, 3, 7}, false, true},
+        {&sheet, {4, 0, 5, 7}, false, false},
+        {&sheet, {8, 6, 1, 1}, false, true},
+        {&sheet, {4, 4, 2, 3}, true, false},
+        {&sheet, {5, 3, 1, 1}, false, false}, // clear, but its block holds the faint pixel
+        {&sheet, {0, 0, 10, 7}, false, false},
+        {&sheet, {0, 0, 0, 7}, false, false},
+        {&piece, {0, 0, 2, 5}, true, false},
+        {&piece, {4, 0, 3, 5}, false, true},
+        {&piece, {2, 2, 2, 3}, true, false},
+        {&piece, {2, 0, 2, 2}, false, false},
+        {&piece, {-1, 0, 2, 5}, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.mImage == &sheet ? "sheet " : "piece ") << c.mArea.mX << ","
+                                        << c.mArea.mY << " " << c.mArea.mWidth << "x" << c.mArea.mHeight);
+        EXPECT_EQ(c.mImage->IsAreaClear(c.mArea), c.mClear);
+        EXPECT_EQ(c.mImage->IsAreaOpaque(c.mArea), c.mOpaque);
+    }
+    // 16-bit alpha in the low bits of little-endian words: 4444 and 5551.
+    uint16_t fourBits[4] = {0x0000, 0xFFF0, 0x123F, 0xFFFF};
+    Image sixteen(PixelFormat_RGBA4444, 4, 1, fourBits);
+    EXPECT_TRUE(sixteen.IsAreaClear({0, 0, 2, 1}));
+    EXPECT_TRUE(sixteen.IsAreaOpaque({2, 0, 2, 1}));
+    uint16_t oneBit[4] = {0xFFFE, 0xFFFE, 0x0001, 0x0001};
+    Image stencil(PixelFormat_RGBA5551, 4, 1, oneBit);
+    EXPECT_TRUE(stencil.IsAreaClear({0, 0, 2, 1}));
+    EXPECT_TRUE(stencil.IsAreaOpaque({2, 0, 2, 1}));
+    Image empty(PixelFormat_RGBA8888, 8, 8, nullptr);
+    EXPECT_FALSE(empty.IsAreaClear({0, 0, 8, 8}));
+    EXPECT_FALSE(empty.IsAreaOpaque({0, 0, 8, 8}));
+}
+
+// The opaque piece of a sheet that also holds see-through pictures draws one to one without
+// blending; the see-through piece next to it blends.
+TEST_F(ImageBlitTest, OpaquePiecesOfASheetDoNotBlend)
+{
+    std::vector<uint32_t> pixels(256 * 128, 0xFFFFFFFF);
+    for (int y = 0; y < 128; ++y)
+        pixels[size_t(y) * 256 + 200] = 0x80808080;
+    Image sheet(PixelFormat_RGBA8888, 256, 128, pixels.data());
+    ASSERT_FALSE(sheet.mOpaque);
+    for (const bool opaquePiece : {true, false})
+    {
+        SCOPED_TRACE(opaquePiece ? "opaque piece" : "see-through piece");
+        Image piece(&sheet, opaquePiece ? 0 : 128, 0, 128, 128);
+        piece.Blt(10, 20, TRect<int>(0, 0, 128, 128), Color::White, 0);
+        EXPECT_EQ(BlendingOff, opaquePiece);
+        FlushGraphics();
+    }
+    SetupDraw(nullptr, 0, true);
+    EXPECT_FALSE(BlendingOff);
+}
+
 TEST_F(ImageBlitTest, TriangleCornersTakeTheirOwnColourOrTheTint)
 {
     MakeTestImage(mImg, 20, 10);

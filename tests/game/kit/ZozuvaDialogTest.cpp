@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace Veze
@@ -214,26 +216,49 @@ TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDr
     EXPECT_EQ(mApp.mSounds, (std::vector<int>{Veze::Test::kButtonClick}));
 }
 
-TEST_F(ZozuvaDialogTest, DrawsTheDimmedScreenThenTheStripedFillThenTheFrame)
+// The screen is dimmed around the dialog's opaque fill, each pixel once, wherever the dialog is
+// (a sliding dialog lies partly off the screen): under the fill the dim would not show.
+TEST_F(ZozuvaDialogTest, DrawsTheDimAroundTheStripedFillThenTheFrame)
 {
+    struct Case
+    {
+        int mX;
+        int mY;
+    };
+    for (const Case& c : {Case{100, 128}, Case{-300, -150}, Case{900, 600}})
+    {
+        SCOPED_TRACE(testing::Message() << "at " << c.mX << "," << c.mY);
+        mGL.ClearRecord();
+        ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+        dialog.Resize(c.mX, c.mY, 400, 300);
+        Graphics g;
+        g.Translate(float(c.mX), float(c.mY));
+        dialog.Draw(&g);
+        const std::vector<Quad> quads = Veze::Test::DrawnQuads(mGL);
+        size_t dims = 0;
+        while (dims < quads.size() && quads[dims].mColour == 0xAA000000u) // black at alpha 170
+            ++dims;
+        ASSERT_LT(dims + 1, quads.size());
+        const Quad& fill = quads[dims];
+        EXPECT_EQ(fill.mLeft, std::max(c.mX + 22, 0));
+        EXPECT_EQ(fill.mTop, std::max(c.mY + 75, 0));
+        EXPECT_EQ(fill.mColour, 0xFF520912u) << "(18, 9, 82)";
+        float dimmed = 0;
+        for (size_t i = 0; i < dims; ++i)
+        {
+            const Quad& dim = quads[i];
+            EXPECT_TRUE(dim.mRight <= fill.mLeft || dim.mLeft >= fill.mRight || dim.mBottom <= fill.mTop ||
+                        dim.mTop >= fill.mBottom)
+                << "dim " << i << " under the fill";
+            dimmed += (dim.mRight - dim.mLeft) * (dim.mBottom - dim.mTop);
+        }
+        const float filled = (fill.mRight - fill.mLeft) * (fill.mBottom - fill.mTop);
+        EXPECT_EQ(dimmed + filled, 1024.0f * 768.0f) << "the dim and the fill cover the screen";
+        EXPECT_EQ(quads[dims + 1].mColour, 0xFF640B17u) << "stripes (23, 11, 100)";
+        EXPECT_EQ(quads.back().mTexture, 5u) << "the frame last";
+    }
     ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
     dialog.Resize(100, 128, 400, 300);
-    Graphics g;
-    g.Translate(100, 128);
-    dialog.Draw(&g);
-    const std::vector<Quad> quads = Veze::Test::DrawnQuads(mGL);
-    ASSERT_GE(quads.size(), 4u);
-    EXPECT_EQ(quads[0].mLeft, 0);
-    EXPECT_EQ(quads[0].mTop, 0);
-    EXPECT_EQ(quads[0].mRight, 1024);
-    EXPECT_EQ(quads[0].mBottom, 768);
-    EXPECT_EQ(quads[0].mColour, 0xAA000000u) << "black at alpha 170";
-    EXPECT_EQ(quads[1].mLeft, 122);
-    EXPECT_EQ(quads[1].mTop, 203);
-    EXPECT_EQ(quads[1].mColour, 0xFF520912u) << "(18, 9, 82)";
-    EXPECT_EQ(quads[2].mTop, 210);
-    EXPECT_EQ(quads[2].mColour, 0xFF640B17u) << "stripes (23, 11, 100)";
-    EXPECT_EQ(quads.back().mTexture, 5u) << "the frame last";
     EXPECT_EQ(dialog.GetLeft(), 184);
     EXPECT_EQ(dialog.GetTop(), 128 + 14 + 24 + 48 - 12);
     EXPECT_EQ(dialog.GetWidth(), 232);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Veze
 {
@@ -191,7 +192,27 @@ std::unique_ptr<Image::AlphaBlocks> Image::MapAlphaBlocks(PixelFormat format, co
         const int y1 = std::min(y0 + 1, h - 1);
         uint64_t* clear = &map->mClear[size_t(by) * size_t(map->mWordsPerRow)];
         uint64_t* opaque = &map->mOpaque[size_t(by) * size_t(map->mWordsPerRow)];
-        for (int bx = 0; bx < map->mColumns; ++bx)
+        int bx = 0;
+        if (bytesPerPixel == 4)
+        {
+            // Two pixels of a row at a time: their alpha bytes are the top bytes of each half.
+            constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+            const uint8_t* row0 = bytes + size_t(y0) * size_t(w) * 4;
+            const uint8_t* row1 = bytes + size_t(y1) * size_t(w) * 4;
+            for (; bx < w / 2; ++bx)
+            {
+                uint64_t top = 0;
+                uint64_t bottom = 0;
+                std::memcpy(&top, row0 + size_t(bx) * 8, 8);
+                std::memcpy(&bottom, row1 + size_t(bx) * 8, 8);
+                const uint64_t bit = uint64_t(1) << (bx & 63);
+                if (((top | bottom) & kAlphas) == 0)
+                    clear[bx >> 6] |= bit;
+                else if ((top & bottom & kAlphas) == kAlphas)
+                    opaque[bx >> 6] |= bit;
+            }
+        }
+        for (; bx < map->mColumns; ++bx)
         {
             // A block cut by the picture's edge is judged by the pixels it holds.
             const int x0 = 2 * bx;

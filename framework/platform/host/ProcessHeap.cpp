@@ -28,8 +28,13 @@ constexpr size_t kGrowthProbe = size_t(1) << 20;
 
 // After the start: the smallest block that gets a mapping of its own (a 512 by 512 texture's).
 constexpr int kLargeBlockAfterStart = 1 << 20;
-// After the start: what the heap grows by beyond a request, and keeps above its top.
-constexpr int kTopPadAfterStart = 128 << 10;
+// After the start: what the heap grows by beyond a request, and keeps above its top when it gives
+// memory back. The renderer's per-frame blocks come and go from there: given back at every frame
+// and touched again at the next, their pages would cost a fault each (several ms in a frame
+// that draws much).
+constexpr int kTopPadAfterStart = 8 << 20;
+// After the start: the free top beyond which a block that goes makes the heap give memory back.
+constexpr int kTrimThresholdAfterStart = 16 << 20;
 std::atomic<bool> gHeapAdvised{false};
 std::atomic<bool> gLargeBlocksApart{false};
 
@@ -76,10 +81,11 @@ void MapLargeBlocksApart()
     if (gHeapAdvised && !gLargeBlocksApart)
     {
         mallopt(M_MMAP_THRESHOLD, kLargeBlockAfterStart);
-        // Blocks are cut from the heap's free top before any mapping is made: the reserve goes,
-        // with the holes the start's pictures have left so far.
+        // The reserve goes at the next block that returns to the heap's top. The holes the start
+        // left stay for blocks to come: handing them back (a trim) cost the frame that made it,
+        // and each page again when a block reused it.
         mallopt(M_TOP_PAD, kTopPadAfterStart);
-        malloc_trim(0);
+        mallopt(M_TRIM_THRESHOLD, kTrimThresholdAfterStart);
     }
     gLargeBlocksApart = true;
 #endif

@@ -17,10 +17,11 @@ namespace Veze
 // grow, and the process runs on as before.
 bool PrepareProcessHeap();
 
-// Once the start is over and pictures come and go, large blocks get mappings of their own again,
-// so that the storage of a texture that goes is given back to the system at once: in a heap shared
-// by every thread it would stay behind as a hole, and handing such holes back later (a trim) costs
-// the frame that does it and the frames that touch the pages again. The first call counts; does
+// Once the start is over and pictures come and go, large blocks get mappings of their own again
+// (once the heap's reserve has gone), so that the storage of a texture that goes is given back to
+// the system at once: in a heap shared by every thread it would stay behind as a hole. The heap
+// gives back only what lies free above a margin at its top: handing holes back (a trim) costs the
+// frame that does it and the frames that touch the pages again. The first call counts; does
 // nothing unless PrepareProcessHeap advised the heap.
 void MapLargeBlocksApart();
 

@@ -5,6 +5,8 @@
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/platform/DeviceServices.h"
+#include "framework/util/AtomicFile.h"
+#include "framework/util/FileWriter.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/AchievementInfo.h"
 #include "game/data/PlayerFiles.h"
@@ -78,11 +80,15 @@ void DaraduvovApp::SyncGameCenterAchievements()
 bool DaraduvovApp::IsGameCenterUserNotifed()
 {
     const std::string marker = GetPlayerDocumentsDir() + kGameCenterMarker;
+    // Only the file's existence counts; a failed write answers false again next time. It is
+    // written by the writer thread, as the other files: the question comes as the menu appears.
+    FileWriter& writer = FileWriter::Shared();
+    if (writer.Find(marker, nullptr) == FileWriter::Pending::Written)
+        return true;
     Buffer contents;
     if (ReadBufferFromFile(marker, &contents, false))
         return true;
-    // Only the file's existence counts; a failed write answers false again next time.
-    WriteBytesToFile(marker, nullptr, 0);
+    writer.Write(marker, {}, kDocumentFileMode);
     return false;
 }
 

@@ -2,6 +2,7 @@
 // of the saved replays, the name typed for a new high score, the edition chooser's way back, the
 // achievements reported to the score service and the rate prompt's counter.
 #include "framework/platform/DeviceServices.h"
+#include "framework/util/FileWriter.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/dialogs/EditDialog.h"
@@ -310,6 +311,9 @@ TEST_F(DialogAnswersTest, TheScoreServiceMarkerIsWrittenOnTheFirstStep)
 {
     const std::filesystem::path marker = mHome.File("documents/game_center.dat");
     EXPECT_FALSE(mApp.IsGameCenterUserNotifed());
+    EXPECT_TRUE(mApp.IsGameCenterUserNotifed()) << "asked again while the writer may still hold it";
+    // Written by the writer thread.
+    FileWriter::Shared().Flush();
     ASSERT_TRUE(std::filesystem::exists(marker));
     EXPECT_EQ(std::filesystem::file_size(marker), 0u);
     EXPECT_TRUE(mApp.IsGameCenterUserNotifed());

@@ -5,6 +5,7 @@
 #include "framework/graphics/GLDispatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veze
 {
@@ -106,7 +107,10 @@ void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int 
     gl.Enable(GL_TEXTURE_2D);
     gl.BindTexture(GL_TEXTURE_2D, colourTexture);
     {
-        const int f = g.mScale == 1.0f ? GL_NEAREST : GL_LINEAR;
+        // Laid one to one on whole pixels, each texel lands on a pixel centre: nearest sampling
+        // gives the same pixels as linear, for less work.
+        const bool oneToOne = g.mScale == 1.0f && g.mX == std::floor(g.mX) && g.mY == std::floor(g.mY);
+        const int f = oneToOne ? GL_NEAREST : GL_LINEAR;
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     }

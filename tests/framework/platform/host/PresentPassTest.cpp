@@ -1,6 +1,12 @@
 #include "framework/platform/host/PresentPass.h"
 
+#include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/RecordingGLDispatch.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace Veze
 {
@@ -29,6 +35,33 @@ TEST(PresentPassTest, ThePictureFitsTheWindowWithBarsOnTheLongerSide)
         EXPECT_FLOAT_EQ(g.mHeight, c.height) << c.windowWidth << "x" << c.windowHeight;
         EXPECT_FLOAT_EQ(g.mScale, c.scale) << c.windowWidth << "x" << c.windowHeight;
     }
+}
+
+// Laid one to one on whole pixels the picture is sampled nearest (the same pixels, less work);
+// scaled, or half a pixel off, linearly.
+TEST(PresentPassTest, ThePictureIsSampledNearestOnlyOneToOneOnWholePixels)
+{
+    struct Case
+    {
+        int windowWidth, windowHeight;
+        bool nearest;
+    };
+    const Case cases[] = {{1024, 768, true}, {1280, 768, true}, {1025, 768, false}, {512, 384, false}};
+    RecordingGLDispatch gl;
+    GLDispatch* previous = SetGLDispatch(&gl);
+    for (const Case& c : cases)
+    {
+        gl.ClearRecord();
+        DrawPresentPass(7, 768, 1024, c.windowWidth, c.windowHeight, 3);
+        const auto calls = gl.Describe();
+        const auto has = [&](const std::string& call)
+        { return std::count(calls.begin(), calls.end(), call) > 0; };
+        EXPECT_EQ(has("TexParameteri(3553, 10241, 9728)"), c.nearest)
+            << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(has("TexParameteri(3553, 10241, 9729)"), !c.nearest)
+            << c.windowWidth << "x" << c.windowHeight;
+    }
+    SetGLDispatch(previous);
 }
 
 TEST(PresentPassTest, WindowPointsMapToTheViewAsTheApplicationMapsItBack)

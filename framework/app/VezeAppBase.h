@@ -14,6 +14,7 @@
 #include "framework/util/StringUtil.h"
 #include "framework/util/Touch.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/WidgetHost.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -55,7 +56,7 @@ class VezeAppBase;
 // The one application object, from the start of its construction to the end of its destruction.
 extern VezeAppBase* gVezeAppBase;
 
-class VezeAppBase : public ButtonListener, public DialogListener
+class VezeAppBase : public ButtonListener, public WidgetHost
 {
 public:
     // Registry value kinds.
@@ -71,7 +72,7 @@ public:
     // Frame loop.
     virtual bool UpdateFrames();
     virtual bool Process(bool unused);
-    bool UpdateApp();
+    bool UpdateApp() override;
     bool DrawDirtyStuff();
     virtual void Redraw(TRect<int>* rect);
     // The clock the frame loop reads; null restores the machine's steady clock. Not owned.
@@ -176,7 +177,7 @@ public:
     virtual void AddDialog(int id, Dialog* dialog);
     virtual void AddDialog(Dialog* dialog);
     virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
-    virtual bool KillDialog(int id);
+    bool KillDialog(int id) override;
     virtual bool KillDialog(Dialog* dialog);
     virtual int GetDialogCount();
     virtual void ModalOpen() {}
@@ -219,7 +220,7 @@ public:
     static bool UpdateAllowInputTimeStamp();
     virtual bool OpenURL(const std::string& url);
     void ShowResourceError(bool unused);
-    bool Is3DAccelerated() const { return true; }
+    bool Is3DAccelerated() const override { return true; }
     static unsigned int HSLToRGB(int h, int s, int l);
     // A new image (the caller's) holding the rectangle of image, in the image's pixel format;
     // the one-argument form copies the whole image.

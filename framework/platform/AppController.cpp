@@ -5,6 +5,7 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/platform/DeviceServices.h"
+#include "framework/platform/EditManager.h"
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
 #include "framework/platform/NotificationCenter.h"
@@ -92,6 +93,7 @@ AppController::~AppController()
             SetGLDispatch(mPreviousDispatch);
         GetHostServices().mThreadGLContext = ThreadGLContextHooks();
         RunLoop::Main().SetClock({});
+        EditFieldBridge::SetShellField(nullptr);
         gAppController = nullptr;
     }
 }
@@ -273,6 +275,7 @@ void AppController::applicationDidFinishLaunching()
     mIsAnimating = false;
     mTimer = 0.0;
     gAppController = this;
+    EditFieldBridge::SetShellField(&EditManager::Bridge());
     // This host has no display link: the frame timer paces the loop.
     mDisplayLinkSupported = false;
     mWindow = mHost.OpenWindow("Daraduvov");

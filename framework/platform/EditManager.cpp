@@ -16,7 +16,47 @@ SharedTextField* Field()
     return gAppController != nullptr ? gAppController->sharedUITextField() : nullptr;
 }
 
+// The manager as the bridge the edit fields talk to.
+class ShellTextField : public EditFieldBridge
+{
+public:
+    void SetBounds(int x, int y, int width, int height, bool resize) override
+    {
+        Manager().SetBounds(x, y, width, height, resize);
+    }
+    void SetText(const VezeString& text) override { Manager().SetText(text); }
+    const wchar_t* GetText() override { return Manager().GetText(); }
+    int GetTextLength() override { return Manager().GetTextLength(); }
+    void SetTextColor(const Color& color) override { Manager().SetTextColor(color); }
+    void SetBackgroundColor(const Color& color) override { Manager().SetBackgroundColor(color); }
+    void SetDelegate(EditManagerDelegate* delegate) override { Manager().SetDelegate(delegate); }
+    EditManagerDelegate* GetDelegate() override { return Manager().mDelegate; }
+    void SetEnablesReturnKeyAutomatically(bool on) override
+    {
+        Manager().SetEnablesReturnKeyAutomatically(on);
+    }
+    void SetKeyboardType(KEYBOARD_TYPE type) override { Manager().SetKeyboardType(type); }
+    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override
+    {
+        Manager().SetAutoCapitalizationType(type);
+    }
+    void SetBorderStyle(EDIT_BORDER_STYLE style) override { Manager().SetBorderStyle(style); }
+    void SetReturnKeyType(RETURN_KEY_TYPE type) override { Manager().SetReturnKeyType(type); }
+    void BeginEditing() override { Manager().BeginEditing(); }
+    void EndEditing() override { Manager().EndEditing(); }
+    bool RightUIOrientation() override { return Manager().RightUIOrientation(); }
+
+private:
+    static EditManager& Manager() { return EditManager::GetManager(); }
+};
+
 } // namespace
+
+EditFieldBridge& EditManager::Bridge()
+{
+    static ShellTextField bridge;
+    return bridge;
+}
 
 EditManager& EditManager::GetManager()
 {

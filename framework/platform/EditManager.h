@@ -3,41 +3,12 @@
 // passes the field's callbacks to the widget that edits.
 #pragma once
 
-#include "framework/graphics/Color.h"
+#include "framework/widgets/EditFieldBridge.h"
 
 #include <string>
 
 namespace Veze
 {
-
-// The text field's settings, numbered as the field takes them; 0 is the default of each.
-enum KEYBOARD_TYPE : int
-{
-    KEYBOARD_TYPE_DEFAULT = 0,
-};
-enum AUTO_CAPITALIZATION_TYPE : int
-{
-    AUTO_CAPITALIZATION_TYPE_NONE = 0,
-};
-enum EDIT_BORDER_STYLE : int
-{
-    EDIT_BORDER_STYLE_NONE = 0,
-};
-enum RETURN_KEY_TYPE : int
-{
-    RETURN_KEY_TYPE_DEFAULT = 0,
-};
-
-class EditManagerDelegate
-{
-public:
-    virtual void EditingEnded() = 0;
-    virtual bool ShouldChangeCharacters(int location, int length, const wchar_t* text) = 0;
-    virtual bool ShouldClear() = 0;
-
-protected:
-    ~EditManagerDelegate() = default;
-};
 
 class EditManager
 {
@@ -46,6 +17,8 @@ public:
     static constexpr int kMaxTextLength = 255;
 
     static EditManager& GetManager();
+    // The manager as the bridge edit fields talk to; the shell hands it to them as it starts.
+    static EditFieldBridge& Bridge();
 
     void SetDelegate(EditManagerDelegate* delegate) { mDelegate = delegate; }
     void BeginEditing();

@@ -2,11 +2,11 @@
 // the result protocol.
 #include "framework/widgets/Dialog.h"
 
-#include "framework/app/VezeAppBase.h" // layers: a dialog answers to the application by default, and a modal wait runs its frame loop
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ Font* Copy(Font* font)
 
 Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int id, bool isModal,
                const VezeString& header, const VezeString& lines, const VezeString& footer, int buttonMode)
-    : mListener(gVezeAppBase), mComponentImage(componentImage), mHeader(header), mFooter(footer),
+    : mComponentImage(componentImage), mHeader(header), mFooter(footer),
       mLines(lines), mButtonMode(buttonMode), mId(id), mIsModal(isModal)
 {
     if (buttonMode == 1 || buttonMode == 2)
@@ -311,10 +311,18 @@ void Dialog::MouseDrag(int x, int y)
     Move(newX, newY);
 }
 
+DialogListener* Dialog::Listener() const
+{
+    if (mListener != nullptr)
+        return mListener;
+    return mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+}
+
 void Dialog::ButtonPress(int id)
 {
-    if ((id == ID_YES || id == ID_NO) && mListener)
-        mListener->DialogButtonPress(mId, id);
+    DialogListener* listener = Listener();
+    if ((id == ID_YES || id == ID_NO) && listener != nullptr)
+        listener->DialogButtonPress(mId, id);
 }
 
 void Dialog::ButtonDepress(int id)
@@ -322,19 +330,20 @@ void Dialog::ButtonDepress(int id)
     if (id != ID_YES && id != ID_NO)
         return;
     mResult = id;
-    if (mListener)
-        mListener->DialogButtonDepress(mId, id);
+    if (DialogListener* listener = Listener())
+        listener->DialogButtonDepress(mId, id);
 }
 
 int Dialog::WaitForResult(bool autoKill)
 {
-    if (gVezeAppBase == nullptr)
+    WidgetHost* host = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+    if (host == nullptr)
         return mResult;
-    while (gVezeAppBase->UpdateApp() && mWidgetManager != nullptr && mResult == NO_RESULT)
+    while (host->UpdateApp() && mWidgetManager != nullptr && mResult == NO_RESULT)
     {
     }
     if (autoKill)
-        gVezeAppBase->KillDialog(mId);
+        host->KillDialog(mId);
     return mResult;
 }
 

@@ -62,7 +62,8 @@ public:
 
     void EnsureFonts() {}
 
-    DialogListener* mListener;
+    // Who hears the yes and no buttons; null: the application of the manager holding the dialog.
+    DialogListener* mListener = nullptr;
     Image* mComponentImage;
     std::unique_ptr<DialogButton> mYesButton;
     std::unique_ptr<DialogButton> mNoButton;
@@ -89,6 +90,7 @@ public:
 
 private:
     void LayoutButtons();
+    DialogListener* Listener() const;
 };
 
 } // namespace Veze

@@ -16,53 +16,52 @@ int gEditWidgetColors[5][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
 namespace
 {
 
-// The shell's shared text field, as the bridge edit fields talk to.
-class ShellTextField : public EditFieldBridge
+// No field at all: what edit fields talk to before the shell has started or after it has gone.
+class NoTextField : public EditFieldBridge
 {
 public:
-    void SetBounds(int x, int y, int width, int height, bool resize) override
-    {
-        Manager().SetBounds(x, y, width, height, resize);
-    }
-    void SetText(const VezeString& text) override { Manager().SetText(text); }
-    const wchar_t* GetText() override { return Manager().GetText(); }
-    int GetTextLength() override { return Manager().GetTextLength(); }
-    void SetTextColor(const Color& color) override { Manager().SetTextColor(color); }
-    void SetBackgroundColor(const Color& color) override { Manager().SetBackgroundColor(color); }
-    void SetDelegate(EditManagerDelegate* delegate) override { Manager().SetDelegate(delegate); }
-    EditManagerDelegate* GetDelegate() override { return Manager().mDelegate; }
-    void SetEnablesReturnKeyAutomatically(bool on) override
-    {
-        Manager().SetEnablesReturnKeyAutomatically(on);
-    }
-    void SetKeyboardType(KEYBOARD_TYPE type) override { Manager().SetKeyboardType(type); }
-    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override
-    {
-        Manager().SetAutoCapitalizationType(type);
-    }
-    void SetBorderStyle(EDIT_BORDER_STYLE style) override { Manager().SetBorderStyle(style); }
-    void SetReturnKeyType(RETURN_KEY_TYPE type) override { Manager().SetReturnKeyType(type); }
-    void BeginEditing() override { Manager().BeginEditing(); }
-    void EndEditing() override { Manager().EndEditing(); }
-    bool RightUIOrientation() override { return Manager().RightUIOrientation(); }
+    void SetBounds(int, int, int, int, bool) override {}
+    void SetText(const VezeString&) override {}
+    const wchar_t* GetText() override { return L""; }
+    int GetTextLength() override { return 0; }
+    void SetTextColor(const Color&) override {}
+    void SetBackgroundColor(const Color&) override {}
+    void SetDelegate(EditManagerDelegate* delegate) override { mDelegate = delegate; }
+    EditManagerDelegate* GetDelegate() override { return mDelegate; }
+    void SetEnablesReturnKeyAutomatically(bool) override {}
+    void SetKeyboardType(KEYBOARD_TYPE) override {}
+    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE) override {}
+    void SetBorderStyle(EDIT_BORDER_STYLE) override {}
+    void SetReturnKeyType(RETURN_KEY_TYPE) override {}
+    void BeginEditing() override {}
+    void EndEditing() override { mDelegate = nullptr; }
+    bool RightUIOrientation() override { return false; }
 
 private:
-    static EditManager& Manager() { return EditManager::GetManager(); }
+    EditManagerDelegate* mDelegate = nullptr;
 };
 
+EditFieldBridge* gShellField = nullptr;
 EditFieldBridge* gInstalledField = nullptr;
 
 } // namespace
 
 EditFieldBridge& EditFieldBridge::Get()
 {
-    static ShellTextField shell;
-    return gInstalledField ? *gInstalledField : shell;
+    static NoTextField none;
+    if (gInstalledField != nullptr)
+        return *gInstalledField;
+    return gShellField != nullptr ? *gShellField : none;
 }
 
 void EditFieldBridge::Install(EditFieldBridge* bridge)
 {
     gInstalledField = bridge;
+}
+
+void EditFieldBridge::SetShellField(EditFieldBridge* field)
+{
+    gShellField = field;
 }
 
 EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(listener)

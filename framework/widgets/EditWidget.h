@@ -3,7 +3,7 @@
 // EditListener; otherwise it draws the text itself.
 #pragma once
 
-#include "framework/platform/EditManager.h"
+#include "framework/widgets/EditFieldBridge.h"
 #include "framework/widgets/Widget.h"
 
 #include <memory>
@@ -12,36 +12,6 @@ namespace Veze
 {
 
 class Font;
-
-// What an edit field asks of the platform's one shared text field. The field is reached through
-// the shell's EditManager unless another bridge is installed in its place (tests install a fake).
-class EditFieldBridge
-{
-public:
-    virtual ~EditFieldBridge() = default;
-
-    // The bridge in use.
-    static EditFieldBridge& Get();
-    // Not owned; null returns to the shell's EditManager.
-    static void Install(EditFieldBridge* bridge);
-
-    virtual void SetBounds(int x, int y, int width, int height, bool resize) = 0;
-    virtual void SetText(const VezeString& text) = 0;
-    virtual const wchar_t* GetText() = 0;
-    virtual int GetTextLength() = 0;
-    virtual void SetTextColor(const Color& color) = 0;
-    virtual void SetBackgroundColor(const Color& color) = 0;
-    virtual void SetDelegate(EditManagerDelegate* delegate) = 0;
-    virtual EditManagerDelegate* GetDelegate() = 0;
-    virtual void SetEnablesReturnKeyAutomatically(bool on) = 0;
-    virtual void SetKeyboardType(KEYBOARD_TYPE type) = 0;
-    virtual void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) = 0;
-    virtual void SetBorderStyle(EDIT_BORDER_STYLE style) = 0;
-    virtual void SetReturnKeyType(RETURN_KEY_TYPE type) = 0;
-    virtual void BeginEditing() = 0;
-    virtual void EndEditing() = 0;
-    virtual bool RightUIOrientation() = 0;
-};
 
 // Background, outline, text, and two more the widget does not use.
 extern int gEditWidgetColors[5][3];

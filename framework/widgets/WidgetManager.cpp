@@ -2,17 +2,17 @@
 // deferred overlays.
 #include "framework/widgets/WidgetManager.h"
 
-#include "framework/app/VezeAppBase.h" // layers: the manager asks the application it draws for how it draws (3-D acceleration)
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ModalFlags.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetHost.h"
 
 #include <iterator>
 
 namespace Veze
 {
 
-WidgetManager::WidgetManager(VezeAppBase* app) : mApp(app)
+WidgetManager::WidgetManager(WidgetHost* app) : mApp(app)
 {
     mWidgetManager = this;
     mDefaultBelowModalFlagsMod.mRemoveFlags = WIDGET_ALLOW_MOUSE | WIDGET_ALLOW_FOCUS;

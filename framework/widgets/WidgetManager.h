@@ -18,7 +18,7 @@ namespace Veze
 enum KeyCode : int;
 class Graphics;
 class ModalFlags;
-class VezeAppBase;
+class WidgetHost;
 class Widget;
 
 // What a modal layer replaced, restored when the layer goes.
@@ -34,7 +34,7 @@ public:
 class WidgetManager : public WidgetContainer
 {
 public:
-    explicit WidgetManager(VezeAppBase* app);
+    explicit WidgetManager(WidgetHost* app);
     // Neither removes nor deletes the top-level widgets.
     ~WidgetManager() override;
 
@@ -84,7 +84,7 @@ public:
     bool IsRightButtonDown() const { return (mHeldButtons & 2) != 0; }
 
     Graphics* mCurrentGraphics = nullptr;
-    VezeAppBase* mApp;
+    WidgetHost* mApp;
     std::vector<std::pair<Widget*, int>> mDeferredOverlays;
     int mMinDeferredPriority = 0x7FFFFFFF;
     bool mAppHasFocus = true;

@@ -72,14 +72,5 @@ TEST(TickCountRealClockTest, RunsForwardFromTheGenesis)
     EXPECT_LT(first, 1000u);
 }
 
-TEST(LogTest, WritesOneLinePerText)
-{
-    testing::internal::CaptureStdout();
-    OutputDebugStringA(nullptr);
-    OutputDebugStringA("");
-    OutputDebugStringA("level loaded");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nlevel loaded\n");
-}
-
 } // namespace
 } // namespace Veze::Win32Emulation

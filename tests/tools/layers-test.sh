@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# scripts/layers on small trees of its own: the project's tree passes, and a circle of three
+# folders, an include up framework/'s order and a framework folder outside that order fail,
+# each named.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+"$root/scripts/layers" >/dev/null
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+expect_error() { # NAME MESSAGE: the scratch tree fails with MESSAGE among its errors
+    if out=$(cd "$scratch" && scripts/layers 2>&1 >/dev/null); then
+        echo "FAIL $1: no error"; exit 1
+    fi
+    grep -qF -- "$2" <<<"$out" || { echo "FAIL $1: wanted '$2' in:"; echo "$out"; exit 1; }
+    echo "ok $1"
+}
+
+fresh() {
+    rm -rf "$scratch"/*; mkdir -p "$scratch/scripts"; cp "$root/scripts/layers" "$scratch/scripts/"
+}
+inc() { mkdir -p "$scratch/$(dirname "$1")"; echo "#include \"$2\"${3:-}" >>"$scratch/$1"; }
+
+fresh # kit -> data (allowed as an exception), data -> board, board -> kit: a circle of three
+inc game/kit/A.h game/data/B.h " // layers: a test"
+inc game/data/B.h game/board/C.h
+inc game/board/C.h game/kit/A.h
+inc game/kit/A.h game/data/B.h
+expect_error circle-of-three "circle: game/board -> game/kit -> game/data -> game/board"
+
+fresh
+inc framework/widgets/W.h framework/app/App.h
+expect_error framework-order "a lower folder includes a higher one: framework/widgets/W.h includes framework/app/App.h"
+
+fresh
+inc framework/extra/E.h framework/util/U.h
+expect_error framework-unknown "framework/extra is not in the order of framework/"

@@ -246,6 +246,21 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             steps->push_back(WaitStep(seconds, line));
             steps->push_back(up);
         }
+        else if (verb == "pick")
+        {
+            // The rest of the line after one space: a path may hold spaces.
+            const size_t start = content.find(verb) + verb.size();
+            std::string file = start < content.size() ? content.substr(start + 1) : std::string();
+            while (!file.empty() && (file.back() == ' ' || file.back() == '\r' || file.back() == '\t'))
+                file.pop_back();
+            if (file.empty())
+                return fail("pick takes a picture file or \"cancel\"");
+            ScriptStep step;
+            step.mKind = ScriptStep::Pick;
+            step.mLine = line;
+            step.mText = file == "cancel" ? std::string() : file;
+            steps->push_back(step);
+        }
         else if (verb == "type")
         {
             // The rest of the line after one space, as typed.
@@ -506,6 +521,15 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             actions.push_back(action);
             ++mNext;
             return actions;
+        }
+        case ScriptStep::Pick:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::AnswerPicker;
+            action.mText = step.mText;
+            actions.push_back(action);
+            ++mNext;
+            break;
         }
         case ScriptStep::Quit:
         {
@@ -882,6 +906,12 @@ void ScriptedRun::OnFrame()
         case ScriptAction::QuitRun:
             End(mStatus);
             return;
+        case ScriptAction::AnswerPicker:
+            if (auto* host = dynamic_cast<HeadlessHost*>(&mShell.host()))
+                host->AnswerPicturePicker(action.mText);
+            else
+                std::fprintf(stderr, "daraduvov: script: pick answers only the headless host's picker\n");
+            break;
         }
     }
 }

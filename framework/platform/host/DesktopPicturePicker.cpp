@@ -1,0 +1,220 @@
+// The portal's file chooser through libportal (loaded when first needed, with the GLib calls it
+// brings), or zenity as a child process.
+#include "framework/platform/host/DesktopPicturePicker.h"
+
+#include "framework/platform/host/DetachedProcess.h"
+#include "framework/util/Log.h"
+
+#include <dlfcn.h>
+#include <libportal/portal.h>
+
+#include <optional>
+
+namespace Veze
+{
+namespace
+{
+
+constexpr const char* kTitle = "Choose a picture";
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+
+struct PortalLibrary
+{
+    decltype(&xdp_portal_new) portal_new = nullptr;
+    decltype(&xdp_portal_open_file) open_file = nullptr;
+    decltype(&xdp_portal_open_file_finish) open_file_finish = nullptr;
+    decltype(&g_bus_get_sync) bus_get_sync = nullptr;
+    decltype(&g_dbus_connection_call_sync) dbus_connection_call_sync = nullptr;
+    decltype(&g_main_context_new) main_context_new = nullptr;
+    decltype(&g_main_context_push_thread_default) main_context_push_thread_default = nullptr;
+    decltype(&g_main_context_pop_thread_default) main_context_pop_thread_default = nullptr;
+    decltype(&g_main_context_unref) main_context_unref = nullptr;
+    decltype(&g_main_loop_new) main_loop_new = nullptr;
+    decltype(&g_main_loop_run) main_loop_run = nullptr;
+    decltype(&g_main_loop_quit) main_loop_quit = nullptr;
+    decltype(&g_main_loop_unref) main_loop_unref = nullptr;
+    decltype(&g_object_unref) object_unref = nullptr;
+    decltype(&g_variant_new) variant_new = nullptr;
+    decltype(&g_variant_new_parsed) variant_new_parsed = nullptr;
+    decltype(&g_variant_get) variant_get = nullptr;
+    decltype(&g_variant_lookup) variant_lookup = nullptr;
+    decltype(&g_variant_unref) variant_unref = nullptr;
+    decltype(&g_filename_from_uri) filename_from_uri = nullptr;
+    decltype(&g_error_matches) error_matches = nullptr;
+    decltype(&g_error_free) error_free = nullptr;
+    decltype(&g_io_error_quark) io_error_quark = nullptr;
+    decltype(&g_free) free = nullptr;
+};
+
+template <typename Function> bool Find(void* library, const char* name, Function* function)
+{
+    *function = reinterpret_cast<Function>(dlsym(library, name));
+    if (*function == nullptr)
+        OutputDebugStringA((std::string("libportal has no ") + name).c_str());
+    return *function != nullptr;
+}
+
+const PortalLibrary* LoadPortal()
+{
+    void* library = dlopen("libportal.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return nullptr;
+    static PortalLibrary p;
+    const bool found =
+        Find(library, "xdp_portal_new", &p.portal_new) && Find(library, "xdp_portal_open_file", &p.open_file) &&
+        Find(library, "xdp_portal_open_file_finish", &p.open_file_finish) &&
+        Find(library, "g_bus_get_sync", &p.bus_get_sync) &&
+        Find(library, "g_dbus_connection_call_sync", &p.dbus_connection_call_sync) &&
+        Find(library, "g_main_context_new", &p.main_context_new) &&
+        Find(library, "g_main_context_push_thread_default", &p.main_context_push_thread_default) &&
+        Find(library, "g_main_context_pop_thread_default", &p.main_context_pop_thread_default) &&
+        Find(library, "g_main_context_unref", &p.main_context_unref) &&
+        Find(library, "g_main_loop_new", &p.main_loop_new) && Find(library, "g_main_loop_run", &p.main_loop_run) &&
+        Find(library, "g_main_loop_quit", &p.main_loop_quit) &&
+        Find(library, "g_main_loop_unref", &p.main_loop_unref) && Find(library, "g_object_unref", &p.object_unref) &&
+        Find(library, "g_variant_new", &p.variant_new) && Find(library, "g_variant_new_parsed", &p.variant_new_parsed) &&
+        Find(library, "g_variant_get", &p.variant_get) && Find(library, "g_variant_lookup", &p.variant_lookup) &&
+        Find(library, "g_variant_unref", &p.variant_unref) &&
+        Find(library, "g_filename_from_uri", &p.filename_from_uri) &&
+        Find(library, "g_error_matches", &p.error_matches) && Find(library, "g_error_free", &p.error_free) &&
+        Find(library, "g_io_error_quark", &p.io_error_quark) && Find(library, "g_free", &p.free);
+    return found ? &p : nullptr;
+}
+
+const PortalLibrary* Portal()
+{
+    static const PortalLibrary* const portal = LoadPortal();
+    return portal;
+}
+
+// Whether the portal's service has an owner on the session bus.
+bool PortalRuns(const PortalLibrary& p)
+{
+    GDBusConnection* bus = p.bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr)
+        return false;
+    GVariant* reply = p.dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "NameHasOwner",
+                                                  p.variant_new("(s)", kPortalName), nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (reply != nullptr)
+    {
+        p.variant_get(reply, "(b)", &owned);
+        p.variant_unref(reply);
+    }
+    p.object_unref(bus);
+    return owned != FALSE;
+}
+
+struct PortalCall
+{
+    const PortalLibrary* mLibrary = nullptr;
+    GMainLoop* mLoop = nullptr;
+    GVariant* mResult = nullptr;
+    GError* mError = nullptr;
+};
+
+void OnOpenFileDone(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* call = static_cast<PortalCall*>(data);
+    call->mResult =
+        call->mLibrary->open_file_finish(reinterpret_cast<XdpPortal*>(source), result, &call->mError);
+    call->mLibrary->main_loop_quit(call->mLoop);
+}
+
+// The portal's answer: the path, empty for a cancel; none when there is no portal or it failed.
+std::optional<std::string> PickWithPortal()
+{
+    const PortalLibrary* p = Portal();
+    if (p == nullptr || !PortalRuns(*p))
+        return std::nullopt;
+    // The call's answer comes to this thread's own main context.
+    GMainContext* context = p->main_context_new();
+    p->main_context_push_thread_default(context);
+    XdpPortal* portal = p->portal_new();
+    PortalCall call;
+    call.mLibrary = p;
+    call.mLoop = p->main_loop_new(context, FALSE);
+    GVariant* filters = p->variant_new_parsed(
+        "[('Pictures', [(uint32 1, 'image/jpeg'), (uint32 1, 'image/png'), (uint32 1, 'image/gif'),"
+        " (uint32 0, '*.tga')])]");
+    p->open_file(portal, nullptr, kTitle, filters, nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, nullptr,
+                 &OnOpenFileDone, &call);
+    p->main_loop_run(call.mLoop);
+    std::optional<std::string> answer;
+    if (call.mResult != nullptr)
+    {
+        const gchar** uris = nullptr;
+        answer = std::string();
+        if (p->variant_lookup(call.mResult, "uris", "^a&s", &uris) && uris != nullptr && uris[0] != nullptr)
+            if (gchar* path = p->filename_from_uri(uris[0], nullptr, nullptr))
+            {
+                answer = std::string(path);
+                p->free(path);
+            }
+        p->free(uris);
+        p->variant_unref(call.mResult);
+    }
+    else if (call.mError != nullptr)
+    {
+        if (p->error_matches(call.mError, p->io_error_quark(), G_IO_ERROR_CANCELLED))
+            answer = std::string();
+        else
+            OutputDebugStringA((std::string("Picture chooser: the portal failed: ") + call.mError->message).c_str());
+    }
+    if (call.mError != nullptr)
+        p->error_free(call.mError);
+    p->main_loop_unref(call.mLoop);
+    p->object_unref(portal);
+    p->main_context_pop_thread_default(context);
+    p->main_context_unref(context);
+    return answer;
+}
+
+std::string PickWithZenity()
+{
+    std::string output;
+    if (!RunForOutput({"zenity", "--file-selection", std::string("--title=") + kTitle,
+                       "--file-filter=Pictures | *.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.gif *.GIF *.tga *.TGA"},
+                      &output))
+        return {};
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+} // namespace
+
+DesktopPicturePicker::~DesktopPicturePicker()
+{
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void DesktopPicturePicker::Pick(std::function<void(const std::string& path)> done)
+{
+    std::lock_guard lock(mLock);
+    if (mUp)
+    {
+        done({});
+        return;
+    }
+    if (mThread.joinable())
+        mThread.join();
+    mUp = true;
+    mThread = std::thread(
+        [this, done = std::move(done)]
+        {
+            std::optional<std::string> path = PickWithPortal();
+            if (!path)
+                path = PickWithZenity();
+            {
+                std::lock_guard lock(mLock);
+                mUp = false;
+            }
+            done(*path);
+        });
+}
+
+} // namespace Veze

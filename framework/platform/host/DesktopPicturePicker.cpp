@@ -9,6 +9,7 @@
 #include <libportal/portal.h>
 
 #include <optional>
+#include <string>
 
 namespace Veze
 {
@@ -87,24 +88,38 @@ const PortalLibrary* Portal()
     return portal;
 }
 
-// Whether the portal's service has an owner on the session bus.
+// Whether the portal's service runs on the session bus, or is started there when first called.
 bool PortalRuns(const PortalLibrary& p)
 {
     GDBusConnection* bus = p.bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr)
         return false;
-    GVariant* reply = p.dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner",
-                                                  p.variant_new("(s)", kPortalName), nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-    gboolean owned = FALSE;
-    if (reply != nullptr)
+    const auto ask = [&](const char* method, GVariant* parameters)
     {
+        return p.dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", method, parameters, nullptr,
+                                           G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    };
+    bool runs = false;
+    if (GVariant* reply = ask("NameHasOwner", p.variant_new("(s)", kPortalName)))
+    {
+        gboolean owned = FALSE;
         p.variant_get(reply, "(b)", &owned);
+        runs = owned != FALSE;
         p.variant_unref(reply);
     }
+    if (!runs)
+        if (GVariant* reply = ask("ListActivatableNames", nullptr))
+        {
+            const gchar** names = nullptr;
+            p.variant_get(reply, "(^a&s)", &names);
+            for (const gchar** name = names; name != nullptr && *name != nullptr && !runs; ++name)
+                runs = std::string(*name) == kPortalName;
+            p.free(names);
+            p.variant_unref(reply);
+        }
     p.object_unref(bus);
-    return owned != FALSE;
+    return runs;
 }
 
 struct PortalCall

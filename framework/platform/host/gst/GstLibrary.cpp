@@ -46,6 +46,8 @@ const GstLibrary* Load()
                        Find(library, "gst_filename_to_uri", &gst.filename_to_uri) &&
                        Find(library, "gst_uri_is_valid", &gst.uri_is_valid) &&
                        Find(library, "gst_parse_launch", &gst.parse_launch) &&
+                       Find(library, "gst_parse_bin_from_description", &gst.parse_bin_from_description) &&
+                       Find(library, "gst_bin_get_by_name", &gst.bin_get_by_name) &&
                        Find(library, "g_object_set", &gst.object_set) &&
                        Find(library, "g_error_free", &gst.error_free) && Find(library, "g_free", &gst.free);
     if (!found)

@@ -23,6 +23,8 @@ struct GstLibrary
     decltype(&gst_filename_to_uri) filename_to_uri = nullptr;
     decltype(&gst_uri_is_valid) uri_is_valid = nullptr;
     decltype(&gst_parse_launch) parse_launch = nullptr;
+    decltype(&gst_parse_bin_from_description) parse_bin_from_description = nullptr;
+    decltype(&gst_bin_get_by_name) bin_get_by_name = nullptr;
     decltype(&g_object_set) object_set = nullptr;
     decltype(&g_error_free) error_free = nullptr;
     decltype(&g_free) free = nullptr;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace Veze
 {
@@ -130,21 +131,38 @@ GstElement* DiscardingSink(const GstLibrary& gst)
     return sink;
 }
 
-// The first of the window sinks that this machine has, pointed at the window.
-GstElement* WindowSink(const GstLibrary& gst, unsigned long window)
+// The first window sink that works on this display (a display without Xv fails to make the
+// first ready), behind a scaler that fits the picture into the window with black borders (not
+// every sink scales), pointed at the window.
+GstElement* WindowSink(const GstLibrary& gst, const MovieOutput& output)
 {
     for (const char* name : {"xvimagesink", "ximagesink", "glimagesink"})
-        if (GstElement* sink = gst.element_factory_make(name, nullptr))
-        {
-            gst.object_set(sink, "force-aspect-ratio", TRUE, nullptr);
-            if (window != 0 && gst.video_overlay_set_window_handle != nullptr)
+    {
+        GstElement* probe = gst.element_factory_make(name, nullptr);
+        if (probe == nullptr)
+            continue;
+        gst.object_ref_sink(probe);
+        const bool works = gst.element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+        gst.element_set_state(probe, GST_STATE_NULL);
+        gst.object_unref(probe);
+        if (!works)
+            continue;
+        // The window's events stay the host's: Escape and a click reach the shell.
+        const std::string description =
+            "videoconvert ! videoscale add-borders=true ! video/x-raw,width=" + std::to_string(output.mWidth) +
+            ",height=" + std::to_string(output.mHeight) + ",pixel-aspect-ratio=1/1 ! videoconvert ! " + name +
+            " name=sink force-aspect-ratio=true handle-events=false";
+        GstElement* bin = gst.parse_bin_from_description(description.c_str(), TRUE, nullptr);
+        if (bin == nullptr)
+            continue;
+        if (output.mWindow != 0 && gst.video_overlay_set_window_handle != nullptr)
+            if (GstElement* sink = gst.bin_get_by_name(reinterpret_cast<GstBin*>(bin), "sink"))
             {
-                // The window's events stay the host's: Escape and a click reach the shell.
-                gst.object_set(sink, "handle-events", FALSE, nullptr);
-                gst.video_overlay_set_window_handle(sink, window);
+                gst.video_overlay_set_window_handle(sink, output.mWindow);
+                gst.object_unref(sink);
             }
-            return sink;
-        }
+        return bin;
+    }
     return nullptr;
 }
 
@@ -178,7 +196,7 @@ std::unique_ptr<MoviePlayback> CreateGstMoviePlayback(const std::string& content
         gst->object_set(pipeline, "video-sink", DiscardingSink(*gst), nullptr);
         gst->object_set(pipeline, "audio-sink", DiscardingSink(*gst), nullptr);
     }
-    else if (GstElement* sink = WindowSink(*gst, output.mWindow))
+    else if (GstElement* sink = WindowSink(*gst, output))
         gst->object_set(pipeline, "video-sink", sink, nullptr);
     auto player = std::make_unique<GstMoviePlayback>(*gst, pipeline, std::move(events));
     // A failed start still posts its error, which reports the preload as failed.

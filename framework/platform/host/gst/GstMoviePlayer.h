@@ -14,8 +14,10 @@ struct MovieOutput
 {
     // The picture and the sound go to sinks that drop them, as fast as they come.
     bool mDiscard = false;
-    // The X11 window the picture fills (0: a window of the sink's own).
+    // The X11 window the picture fills (0: a window of the sink's own), and its size in pixels.
     unsigned long mWindow = 0;
+    int mWidth = 1024;
+    int mHeight = 768;
 };
 
 // A player preloading CONTENT (a file path or a URL); its reports come through EVENTS. Null when

@@ -68,6 +68,7 @@ public:
     {
         MovieOutput output;
         output.mWindow = mXWindow;
+        GetWindowSize(&output.mWidth, &output.mHeight);
         return CreateGstMoviePlayback(content, std::move(events), output);
     }
 

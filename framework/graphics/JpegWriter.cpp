@@ -1,40 +1,22 @@
 // Encodes JPEG into memory through libjpeg; a library error ends the encoding with no bytes.
 #include "framework/graphics/JpegWriter.h"
 
-#include <csetjmp>
-#include <cstdio>
+#include "framework/graphics/JpegErrors.h"
+
 #include <cstdlib>
 #include <memory>
 
-#include <jpeglib.h>
-
 namespace Veze
 {
-namespace
-{
-
-struct ErrorManager
-{
-    jpeg_error_mgr mPublic;
-    std::jmp_buf mJump;
-};
-
-[[noreturn]] void ErrorExit(j_common_ptr info)
-{
-    (*info->err->output_message)(info);
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->mJump, 1);
-}
-
-} // namespace
 
 std::vector<uint8_t> EncodeJPEG(int width, int height, const std::vector<uint8_t>& rgb, int quality)
 {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3)
         return {};
     jpeg_compress_struct jpeg;
-    ErrorManager error;
+    JpegErrorManager error;
     jpeg.err = jpeg_std_error(&error.mPublic);
-    error.mPublic.error_exit = ErrorExit;
+    error.mPublic.error_exit = JpegErrorExit;
     // The library's memory destination: a buffer it grows, known only once the encoding ends.
     // Encoding pixels already in memory fails only when memory runs out.
     struct Destination

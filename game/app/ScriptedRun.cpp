@@ -68,6 +68,17 @@ bool ReadSeconds(std::istringstream& in, double* seconds)
     return true;
 }
 
+// The rest of the line after the verb and one space, without the blanks that end it: text as
+// typed, or a path that may hold spaces.
+std::string RestOfLine(const std::string& content, const std::string& verb)
+{
+    const size_t start = content.find(verb) + verb.size();
+    std::string rest = start < content.size() ? content.substr(start + 1) : std::string();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
+        rest.pop_back();
+    return rest;
+}
+
 bool AtEnd(std::istringstream& in)
 {
     std::string rest;
@@ -248,11 +259,7 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
         }
         else if (verb == "pick")
         {
-            // The rest of the line after one space: a path may hold spaces.
-            const size_t start = content.find(verb) + verb.size();
-            std::string file = start < content.size() ? content.substr(start + 1) : std::string();
-            while (!file.empty() && (file.back() == ' ' || file.back() == '\r' || file.back() == '\t'))
-                file.pop_back();
+            const std::string file = RestOfLine(content, verb);
             if (file.empty())
                 return fail("pick takes a picture file or \"cancel\"");
             ScriptStep step;
@@ -263,11 +270,7 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
         }
         else if (verb == "type")
         {
-            // The rest of the line after one space, as typed.
-            const size_t start = content.find(verb) + verb.size();
-            std::string typed = start < content.size() ? content.substr(start + 1) : std::string();
-            while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\r' || typed.back() == '\t'))
-                typed.pop_back();
+            const std::string typed = RestOfLine(content, verb);
             if (typed.empty())
                 return fail("type takes the text to type");
             ScriptStep step = EventStep(HostEvent::TextInput, 0, 0, line);

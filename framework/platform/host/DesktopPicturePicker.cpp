@@ -3,9 +3,8 @@
 #include "framework/platform/host/DesktopPicturePicker.h"
 
 #include "framework/platform/host/DetachedProcess.h"
+#include "framework/platform/host/SharedLibrary.h"
 #include "framework/util/Log.h"
-
-#include <dlfcn.h>
 #include <libportal/portal.h>
 
 #include <optional>
@@ -47,38 +46,33 @@ struct PortalLibrary
     decltype(&g_free) free = nullptr;
 };
 
-template <typename Function> bool Find(void* library, const char* name, Function* function)
-{
-    *function = reinterpret_cast<Function>(dlsym(library, name));
-    if (*function == nullptr)
-        OutputDebugStringA((std::string("libportal has no ") + name).c_str());
-    return *function != nullptr;
-}
-
 const PortalLibrary* LoadPortal()
 {
-    void* library = dlopen("libportal.so.1", RTLD_NOW | RTLD_LOCAL);
+    // libportal's dependencies (GLib, GIO) answer through its handle.
+    void* library = OpenSharedLibrary("libportal.so.1", "libportal");
     if (library == nullptr)
         return nullptr;
+    const auto find = [library](const char* name, auto* function)
+    { return FindSharedCall(library, "libportal", name, function); };
     static PortalLibrary p;
     const bool found =
-        Find(library, "xdp_portal_new", &p.portal_new) && Find(library, "xdp_portal_open_file", &p.open_file) &&
-        Find(library, "xdp_portal_open_file_finish", &p.open_file_finish) &&
-        Find(library, "g_bus_get_sync", &p.bus_get_sync) &&
-        Find(library, "g_dbus_connection_call_sync", &p.dbus_connection_call_sync) &&
-        Find(library, "g_main_context_new", &p.main_context_new) &&
-        Find(library, "g_main_context_push_thread_default", &p.main_context_push_thread_default) &&
-        Find(library, "g_main_context_pop_thread_default", &p.main_context_pop_thread_default) &&
-        Find(library, "g_main_context_unref", &p.main_context_unref) &&
-        Find(library, "g_main_loop_new", &p.main_loop_new) && Find(library, "g_main_loop_run", &p.main_loop_run) &&
-        Find(library, "g_main_loop_quit", &p.main_loop_quit) &&
-        Find(library, "g_main_loop_unref", &p.main_loop_unref) && Find(library, "g_object_unref", &p.object_unref) &&
-        Find(library, "g_variant_new", &p.variant_new) && Find(library, "g_variant_new_parsed", &p.variant_new_parsed) &&
-        Find(library, "g_variant_get", &p.variant_get) && Find(library, "g_variant_lookup", &p.variant_lookup) &&
-        Find(library, "g_variant_unref", &p.variant_unref) &&
-        Find(library, "g_filename_from_uri", &p.filename_from_uri) &&
-        Find(library, "g_error_matches", &p.error_matches) && Find(library, "g_error_free", &p.error_free) &&
-        Find(library, "g_io_error_quark", &p.io_error_quark) && Find(library, "g_free", &p.free);
+        find("xdp_portal_new", &p.portal_new) && find("xdp_portal_open_file", &p.open_file) &&
+        find("xdp_portal_open_file_finish", &p.open_file_finish) &&
+        find("g_bus_get_sync", &p.bus_get_sync) &&
+        find("g_dbus_connection_call_sync", &p.dbus_connection_call_sync) &&
+        find("g_main_context_new", &p.main_context_new) &&
+        find("g_main_context_push_thread_default", &p.main_context_push_thread_default) &&
+        find("g_main_context_pop_thread_default", &p.main_context_pop_thread_default) &&
+        find("g_main_context_unref", &p.main_context_unref) &&
+        find("g_main_loop_new", &p.main_loop_new) && find("g_main_loop_run", &p.main_loop_run) &&
+        find("g_main_loop_quit", &p.main_loop_quit) &&
+        find("g_main_loop_unref", &p.main_loop_unref) && find("g_object_unref", &p.object_unref) &&
+        find("g_variant_new", &p.variant_new) && find("g_variant_new_parsed", &p.variant_new_parsed) &&
+        find("g_variant_get", &p.variant_get) && find("g_variant_lookup", &p.variant_lookup) &&
+        find("g_variant_unref", &p.variant_unref) &&
+        find("g_filename_from_uri", &p.filename_from_uri) &&
+        find("g_error_matches", &p.error_matches) && find("g_error_free", &p.error_free) &&
+        find("g_io_error_quark", &p.io_error_quark) && find("g_free", &p.free);
     return found ? &p : nullptr;
 }
 

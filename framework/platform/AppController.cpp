@@ -232,15 +232,20 @@ void AppController::JoinStartupThread()
 
 void AppController::DispatchEvent(const HostEvent& event)
 {
-    // The movie up full screen takes the touches and keys: Escape or a click dismisses it.
-    if (mMoviePlayer != nullptr && mMoviePlayer->mShown)
+    // The photo picker or a movie up holds the application's activity and input: the window's
+    // focus going to the picker's own window and back tells the application nothing, and touches
+    // and keys do not reach it. Escape or a click dismisses the movie.
+    const bool movieShown = mMoviePlayer != nullptr && mMoviePlayer->mShown;
+    if (movieShown || mImagePickerShown)
     {
-        if ((event.mType == HostEvent::KeyDown && event.mKey == kEscapeKey) || event.mType == HostEvent::TouchBegan)
+        if (movieShown &&
+            ((event.mType == HostEvent::KeyDown && event.mKey == kEscapeKey) || event.mType == HostEvent::TouchBegan))
         {
             moviePlayBackDidFinish(true);
             return;
         }
-        if (event.mType >= HostEvent::TouchBegan && event.mType <= HostEvent::KeyUp)
+        if (event.mType == HostEvent::BecameActive || event.mType == HostEvent::ResignedActive ||
+            (event.mType >= HostEvent::TouchBegan && event.mType <= HostEvent::KeyUp))
             return;
     }
     switch (event.mType)
@@ -882,6 +887,7 @@ void AppController::showImagePicker()
     mOldOrientation = statusBarOrientation();
     applicationWillResignActive();
     mImagePickerController = true;
+    mImagePickerShown = true;
     // The answer may come on another thread, after this shell is gone: the link tells.
     std::shared_ptr<PickerLink> link = mPickerLink;
     mHost.PickPicture(
@@ -911,6 +917,7 @@ void AppController::showImagePicker()
 void AppController::hideImagePicker()
 {
     mImagePickerController = false;
+    mImagePickerShown = false;
     const int orientation = statusBarOrientation();
     if (orientation != mOldOrientation)
         VezeAppBridge_InterfaceOrientationChanged(orientation);

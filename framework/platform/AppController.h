@@ -200,6 +200,8 @@ public:
     bool mDisplayLinkSupported = false;
     std::unique_ptr<SharedTextField> mTextField;
     bool mImagePickerController = false;
+    // Between showImagePicker and hideImagePicker.
+    bool mImagePickerShown = false;
     // The launch image is shown until the first activation after loading.
     bool mLoader = false;
     std::unique_ptr<MoviePlayer> mMoviePlayer;

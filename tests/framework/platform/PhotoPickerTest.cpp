@@ -172,10 +172,15 @@ TEST_F(PhotoPickerTest, ACancelReportsARotationMadeWhileThePickerWasUpBeforeTheR
     Start();
     mApp->mLog.clear();
     mShell.showImagePicker();
-    // The display turns while the picker is up.
+    // The display turns while the picker is up; the window's focus goes to the picker's window
+    // and back, and a click lands on the game's window: the application hears none of it.
     mShell.mViewController->mToOrientation = UI_ORIENTATION_LANDSCAPE_RIGHT;
+    mHost.PushEvent(HostEvent::ResignedActive);
+    mHost.PushEvent(HostEvent::BecameActive);
+    mHost.Tap(500, 400);
     mShell.RunOnce();
     EXPECT_EQ(mApp->mLog, (std::vector<std::string>{"LostFocus"})) << "the picker waits for its answer";
+    EXPECT_FALSE(mShell.mIsAnimating);
     mHost.AnswerPicturePicker("");
     mShell.RunOnce();
     EXPECT_EQ(mApp->mLog,

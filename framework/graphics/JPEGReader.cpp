@@ -1,28 +1,12 @@
 // Reads JPEG files through libjpeg into RGBA pixels with alpha 0xFF.
 #include "framework/graphics/ImageLib.h"
-
-#include <jpeglib.h>
-
-#include <csetjmp>
+#include "framework/graphics/JpegErrors.h"
 
 namespace Veze::ImageLib
 {
 
 namespace
 {
-
-// The library's standard error manager with a way back into the reader.
-struct ErrorManager
-{
-    jpeg_error_mgr mPublic;
-    std::jmp_buf mJump;
-};
-
-[[noreturn]] void ErrorExit(j_common_ptr info)
-{
-    (*info->err->output_message)(info);
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->mJump, 1);
-}
 
 // At most how many pixels FILEBYTES of JPEG data fill. With Huffman coding every 8 x 8 block
 // of the first component takes one bit at least; arithmetic coding has no such floor.
@@ -38,9 +22,9 @@ uint64_t FillablePixels(const jpeg_decompress_struct& jpeg, uint64_t fileBytes)
 Image* ReadJPEGImage(std::FILE* file)
 {
     jpeg_decompress_struct jpeg;
-    ErrorManager error;
+    JpegErrorManager error;
     jpeg.err = jpeg_std_error(&error.mPublic);
-    error.mPublic.error_exit = ErrorExit;
+    error.mPublic.error_exit = JpegErrorExit;
     // Written after setjmp and read after a jump back, hence volatile.
     Image* volatile image = nullptr;
     if (setjmp(error.mJump))

@@ -9,6 +9,7 @@
 #include "framework/platform/GLContexts.h"
 #include "framework/platform/GameViewController.h"
 #include "framework/platform/NotificationCenter.h"
+#include "framework/platform/PhotoPickerManager.h"
 #include "framework/platform/RunLoop.h"
 #include "framework/platform/host/GLESDispatch.h"
 #include "framework/platform/host/Host.h"
@@ -29,6 +30,8 @@ AppController* gAppController = nullptr;
 namespace
 {
 
+// The key that dismisses a movie.
+constexpr int kEscapeKey = 27;
 // The frame timer's interval: 30 frames a second.
 constexpr double kFrameInterval = 1.0 / 30.0;
 // The longest wait for events while no frame is due, so that calls queued by other threads run.
@@ -72,10 +75,20 @@ std::u32string DecodeUTF8(const std::string& text)
 
 } // namespace
 
-AppController::AppController(Host& host, AppEntryPoints entry) : mHost(host), mEntry(entry) {}
+AppController::AppController(Host& host, AppEntryPoints entry)
+    : mHost(host), mEntry(entry), mPickerLink(std::make_shared<PickerLink>())
+{
+    mPickerLink->mShell = this;
+}
 
 AppController::~AppController()
 {
+    {
+        std::lock_guard lock(mPickerLink->mLock);
+        mPickerLink->mShell = nullptr;
+    }
+    // A movie still up is stopped before the shell goes: its reports name the shell.
+    mMoviePlayer.reset();
     JoinStartupThread();
     if (gAppController == this)
     {
@@ -221,6 +234,22 @@ void AppController::JoinStartupThread()
 
 void AppController::DispatchEvent(const HostEvent& event)
 {
+    // The photo picker or a movie up holds the application's activity and input: the window's
+    // focus going to the picker's own window and back tells the application nothing, and touches
+    // and keys do not reach it. Escape or a click dismisses the movie.
+    const bool movieShown = mMoviePlayer != nullptr && mMoviePlayer->mShown;
+    if (movieShown || mImagePickerShown)
+    {
+        if (movieShown &&
+            ((event.mType == HostEvent::KeyDown && event.mKey == kEscapeKey) || event.mType == HostEvent::TouchBegan))
+        {
+            moviePlayBackDidFinish(true);
+            return;
+        }
+        if (event.mType == HostEvent::BecameActive || event.mType == HostEvent::ResignedActive ||
+            (event.mType >= HostEvent::TouchBegan && event.mType <= HostEvent::KeyUp))
+            return;
+    }
     switch (event.mType)
     {
     case HostEvent::BecameActive:
@@ -860,13 +889,38 @@ void AppController::showImagePicker()
 {
     mOldOrientation = statusBarOrientation();
     applicationWillResignActive();
-    // There is no photo library on this host: the picker answers at once that it was cancelled.
-    performOnMainThread([this] { imagePickerControllerDidCancel(); });
+    mImagePickerController = true;
+    mImagePickerShown = true;
+    // The answer may come on another thread, after this shell is gone: the link tells.
+    std::shared_ptr<PickerLink> link = mPickerLink;
+    mHost.PickPicture(
+        [link](const std::string& path)
+        {
+            // The picture is read where the answer comes, not on the frame loop's thread.
+            std::shared_ptr<PhotoImage> photo;
+            if (!path.empty())
+            {
+                std::string error;
+                photo = ReadPickedPhoto(path, &error);
+                if (photo == nullptr)
+                    std::fprintf(stderr, "Photo picker: %s\n", error.c_str());
+            }
+            std::lock_guard lock(link->mLock);
+            if (link->mShell == nullptr)
+                return;
+            AppController* shell = link->mShell;
+            if (photo == nullptr)
+                shell->performOnMainThread([shell] { shell->imagePickerControllerDidCancel(); });
+            else
+                shell->performOnMainThread([shell, photo]
+                                           { shell->imagePickerControllerDidFinishPickingImage(photo.get(), nullptr); });
+        });
 }
 
 void AppController::hideImagePicker()
 {
     mImagePickerController = false;
+    mImagePickerShown = false;
     const int orientation = statusBarOrientation();
     if (orientation != mOldOrientation)
         VezeAppBridge_InterfaceOrientationChanged(orientation);
@@ -887,11 +941,31 @@ void AppController::imagePickerControllerDidCancel()
 
 MoviePlayer* AppController::newMoviePlayer(const std::string& contentURL)
 {
-    mMoviePlayer = std::make_unique<MoviePlayer>();
-    mMoviePlayer->mContentURL = contentURL;
-    mMoviePlayer->mFullscreen = true;
-    // There is no movie playback on this host: the preload reports an error.
-    performOnMainThread([this] { moviePreloadDidFinish(true); });
+    mMoviePlayer.reset();
+    auto player = std::make_unique<MoviePlayer>();
+    player->mContentURL = contentURL;
+    player->mFullscreen = true;
+    player->mId = ++mMoviePlayers;
+    // The reports come on the player's threads; each is heard on the main thread, and only while
+    // the player that made it is still the shell's.
+    const int id = player->mId;
+    const auto onMain = [this, id](std::function<void()> call)
+    {
+        performOnMainThread(
+            [this, id, call = std::move(call)]
+            {
+                if (mMoviePlayer != nullptr && mMoviePlayer->mId == id)
+                    call();
+            });
+    };
+    MovieEvents events;
+    events.mPreloadFinished = [this, onMain](bool ready) { onMain([this, ready] { moviePreloadDidFinish(!ready); }); };
+    events.mPlaybackFinished = [this, onMain] { onMain([this] { moviePlayBackDidFinish(true); }); };
+    events.mScalingModeChanged = [this, onMain] { onMain([this] { movieScalingModeDidChange(); }); };
+    player->mPlayback = mHost.CreateMoviePlayback(contentURL, std::move(events));
+    if (player->mPlayback == nullptr)
+        onMain([this] { moviePreloadDidFinish(true); });
+    mMoviePlayer = std::move(player);
     return mMoviePlayer.get();
 }
 
@@ -902,7 +976,11 @@ void AppController::showMoviePlayer()
     if (!mMoviePlayer)
         return;
     stopAnimating();
-    performOnMainThread([this] { moviePlayBackDidFinish(true); });
+    mMoviePlayer->mShown = true;
+    if (mMoviePlayer->mPlayback)
+        mMoviePlayer->mPlayback->Play();
+    else
+        performOnMainThread([this] { moviePlayBackDidFinish(true); });
 }
 
 void AppController::moviePreloadDidFinish(bool error)
@@ -911,8 +989,13 @@ void AppController::moviePreloadDidFinish(bool error)
         return;
     if (error)
     {
+        const bool shown = mMoviePlayer->mShown;
         mMoviePlayer.reset();
         VezeAppBridge_MoviePreloadDidFinish(false);
+        // A player shown before its preload failed has stopped the loop: it ends as a played
+        // movie does, so that the loop starts again.
+        if (shown)
+            moviePlayBackDidFinish(true);
         return;
     }
     stopAnimating();

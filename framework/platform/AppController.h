@@ -2,12 +2,13 @@
 // controller and the GL view, starts the application on a start-up thread through the entry
 // functions, drives the 30-frames-per-second loop and the rotation animation, turns the host's
 // touches into the application's, and owns the shared text field, the photo picker and the movie
-// player (stand-ins that answer "not available").
+// player (the host's file chooser and movie player).
 #pragma once
 
 #include "framework/graphics/Color.h"
 #include "framework/platform/EAGLView.h"
 #include "framework/platform/VezeAppBridge.h"
+#include "framework/platform/host/MoviePlayback.h"
 #include "framework/util/KeyInterpolator.h"
 #include "framework/util/Touch.h"
 
@@ -84,11 +85,17 @@ struct TouchEvent
     int mSubtype = 0;
 };
 
-// The movie player of this host: there is no movie playback, so its preload reports an error.
+// The shell's movie player: the host's playback of one movie.
 struct MoviePlayer
 {
     std::string mContentURL;
     bool mFullscreen = false;
+    // Null when the host has no player: the preload then reports an error.
+    std::unique_ptr<MoviePlayback> mPlayback;
+    // Which player made a report: one that has been let go since is not heard.
+    int mId = 0;
+    // Up full screen: Escape or a click dismisses it.
+    bool mShown = false;
 };
 
 class AppController
@@ -193,9 +200,13 @@ public:
     bool mDisplayLinkSupported = false;
     std::unique_ptr<SharedTextField> mTextField;
     bool mImagePickerController = false;
+    // Between showImagePicker and hideImagePicker.
+    bool mImagePickerShown = false;
     // The launch image is shown until the first activation after loading.
     bool mLoader = false;
     std::unique_ptr<MoviePlayer> mMoviePlayer;
+    // The players made so far, which numbers each.
+    int mMoviePlayers = 0;
     bool mIsRotating = false;
     bool mRotatedHalfWay = false;
     std::unique_ptr<KeyInterpolator<float>> mRotationInterpolator;
@@ -249,6 +260,13 @@ private:
     GLDispatch* mPreviousDispatch = nullptr;
     std::thread mStartupThread;
     std::mutex mQueueLock;
+    // What the host's picture chooser answers to, which may outlive this shell.
+    struct PickerLink
+    {
+        std::mutex mLock;
+        AppController* mShell = nullptr;
+    };
+    std::shared_ptr<PickerLink> mPickerLink;
     std::condition_variable mQueueChanged;
     std::vector<std::function<void()>> mMainThreadCalls;
     // The calls of the pass that runs them (main thread only).

@@ -68,6 +68,17 @@ bool ReadSeconds(std::istringstream& in, double* seconds)
     return true;
 }
 
+// The rest of the line after the verb and one space, without the blanks that end it: text as
+// typed, or a path that may hold spaces.
+std::string RestOfLine(const std::string& content, const std::string& verb)
+{
+    const size_t start = content.find(verb) + verb.size();
+    std::string rest = start < content.size() ? content.substr(start + 1) : std::string();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
+        rest.pop_back();
+    return rest;
+}
+
 bool AtEnd(std::istringstream& in)
 {
     std::string rest;
@@ -246,13 +257,20 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             steps->push_back(WaitStep(seconds, line));
             steps->push_back(up);
         }
+        else if (verb == "pick")
+        {
+            const std::string file = RestOfLine(content, verb);
+            if (file.empty())
+                return fail("pick takes a picture file or \"cancel\"");
+            ScriptStep step;
+            step.mKind = ScriptStep::Pick;
+            step.mLine = line;
+            step.mText = file == "cancel" ? std::string() : file;
+            steps->push_back(step);
+        }
         else if (verb == "type")
         {
-            // The rest of the line after one space, as typed.
-            const size_t start = content.find(verb) + verb.size();
-            std::string typed = start < content.size() ? content.substr(start + 1) : std::string();
-            while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\r' || typed.back() == '\t'))
-                typed.pop_back();
+            const std::string typed = RestOfLine(content, verb);
             if (typed.empty())
                 return fail("type takes the text to type");
             ScriptStep step = EventStep(HostEvent::TextInput, 0, 0, line);
@@ -506,6 +524,15 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             actions.push_back(action);
             ++mNext;
             return actions;
+        }
+        case ScriptStep::Pick:
+        {
+            ScriptAction action;
+            action.mKind = ScriptAction::AnswerPicker;
+            action.mText = step.mText;
+            actions.push_back(action);
+            ++mNext;
+            break;
         }
         case ScriptStep::Quit:
         {
@@ -882,6 +909,12 @@ void ScriptedRun::OnFrame()
         case ScriptAction::QuitRun:
             End(mStatus);
             return;
+        case ScriptAction::AnswerPicker:
+            if (auto* host = dynamic_cast<HeadlessHost*>(&mShell.host()))
+                host->AnswerPicturePicker(action.mText);
+            else
+                std::fprintf(stderr, "daraduvov: script: pick answers only the headless host's picker\n");
+            break;
         }
     }
 }

@@ -20,6 +20,9 @@
 //     key CODE [SECONDS]      a key (32 space, 37 to 40 left, up, right, down) held SECONDS (0.1)
 //     type TEXT               text typed into the text field
 //     return                  the return key of the text field
+//     pick FILE | pick cancel the answer of the framework's photo picker (the headless host's
+//                             picture chooser): the picture file FILE (the rest of the line), or
+//                             a cancel; given to the picker up now, or to the next one to come
 //     shot NAME               the frame as NAME.png in the screenshot folder
 //     check NAME              the frame as NN-NAME.png (NN counting the run's checks) and, with
 //                             a checker, the checks of the settled screen (ScreenChecks.h)
@@ -91,6 +94,8 @@ struct ScriptStep
         // The player fires until mCount balls are left.
         Fire,
         Quit,
+        // The photo picker's answer: the picture file mText, or a cancel when it is empty.
+        Pick,
         // Back to the step after the matching Repeat (mTarget) until mCount runs are done.
         Repeat,
         // The steps up to the matching End (mTarget) run only when mText names the top screen.
@@ -132,6 +137,8 @@ struct ScriptAction
         // The player fires at the aim until mCount balls are left, at most mSeconds.
         Fire,
         QuitRun,
+        // The photo picker answered with the file mText (a cancel when empty).
+        AnswerPicker,
         // An awaited screen did not come; mText says which line and what was on top.
         Fail,
     };

@@ -1,7 +1,7 @@
 // Image files written through libjpeg, or byte by byte (GIF with its LZW coding, TGA).
 #include "tools/writers/ImageFileWriters.h"
 
-#include <jpeglib.h>
+#include "framework/graphics/JpegWriter.h"
 
 #include <cstdio>
 #include <map>
@@ -23,31 +23,12 @@ void WriteJPEG(const std::string& path, int width, int height, const std::vector
 {
     if (rgb.size() != size_t(width) * size_t(height) * 3)
         throw std::runtime_error("the pixels do not match the size of " + path);
+    const std::vector<uint8_t> bytes = EncodeJPEG(width, height, rgb, quality);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct jpeg;
-    jpeg_error_mgr error;
-    jpeg.err = jpeg_std_error(&error);
-    jpeg_create_compress(&jpeg);
-    jpeg_stdio_dest(&jpeg, file);
-    jpeg.image_width = JDIMENSION(width);
-    jpeg.image_height = JDIMENSION(height);
-    jpeg.input_components = 3;
-    jpeg.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&jpeg);
-    jpeg_set_quality(&jpeg, quality, TRUE);
-    jpeg_start_compress(&jpeg, TRUE);
-    while (jpeg.next_scanline < jpeg.image_height)
-    {
-        JSAMPROW rows[1] = {
-            const_cast<JSAMPLE*>(rgb.data() + size_t(jpeg.next_scanline) * size_t(width) * 3)};
-        jpeg_write_scanlines(&jpeg, rows, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    jpeg_destroy_compress(&jpeg);
-    const bool written = std::fclose(file) == 0;
-    if (!written)
+    const bool written = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
         throw std::runtime_error("cannot write " + path);
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "framework/platform/host/AudioDevice.h"
+#include "framework/platform/host/MoviePlayback.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,7 +40,8 @@ struct HostEvent
         TextInput,
         TextErase,
         TextReturn,
-        // A key went down or up: mKey is its key code (32 space, 37 to 40 left, up, right, down).
+        // A key went down or up: mKey is its key code (27 Escape, 32 space, 37 to 40 left, up, right,
+        // down).
         KeyDown,
         KeyUp,
         // The display turned to an interface orientation (1 to 4).
@@ -135,6 +138,17 @@ public:
 
     // URL opening: true when the machine accepted the address.
     virtual bool OpenURL(const std::string& url) = 0;
+
+    // The machine's own chooser of a picture file. It never blocks the calling thread: DONE gets
+    // the chosen file's path, or an empty one when the user cancelled or no chooser could be
+    // shown, later and from any thread.
+    virtual void PickPicture(std::function<void(const std::string& path)> done) { done({}); }
+    // A movie (a file path or a URL) preloading at once, to be played full screen over the window;
+    // its reports come through EVENTS. Null when the host has no movie player.
+    virtual std::unique_ptr<MoviePlayback> CreateMoviePlayback(const std::string& content, MovieEvents events)
+    {
+        return nullptr;
+    }
 };
 
 // The host of a run on the desktop, held in the interface orientation given; null when this

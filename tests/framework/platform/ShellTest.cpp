@@ -490,11 +490,13 @@ TEST_F(ShellTest, APictureReadAheadIsFilledInAStagingContextAndHoldsThePixelsOfI
     EXPECT_EQ(pixels, std::vector<uint32_t>(pixels.size(), 0xFF563412u));
 }
 
-TEST_F(ShellTest, TheMoviePlayerAndThePhotoPickerAnswerNotAvailable)
+TEST_F(ShellTest, AMovieShownBeforeItsFailedPreloadAndACancelledPickerGiveTheLoopBack)
 {
     Start();
-    mShell.newMoviePlayer("file:///intro.mp4");
+    mShell.newMoviePlayer("file:///nonexistent/intro.mp4");
     mShell.showMoviePlayer();
+    EXPECT_FALSE(mShell.mIsAnimating);
+    mShell.WaitForMainThreadCall();
     mShell.RunOnce();
     EXPECT_EQ(mShell.mMoviePlayer, nullptr);
     EXPECT_TRUE(mShell.mIsAnimating);
@@ -502,6 +504,7 @@ TEST_F(ShellTest, TheMoviePlayerAndThePhotoPickerAnswerNotAvailable)
     const int focus = gShellApp->mFocusGained;
     mShell.showImagePicker();
     EXPECT_FALSE(mShell.mIsAnimating);
+    mHost.AnswerPicturePicker("");
     mShell.RunOnce();
     EXPECT_TRUE(mShell.mIsAnimating);
     EXPECT_EQ(gShellApp->mFocusGained, focus + 1);

@@ -168,6 +168,20 @@ TEST(RunScriptTest, StepsComeAtTheirTimesAndLoopsRepeat)
     EXPECT_EQ(actions.back().second.mKind, ScriptAction::QuitRun) << "nothing after quit";
 }
 
+TEST(RunScriptTest, PickAnswersThePhotoPickerWithAFileOrACancel)
+{
+    const auto actions = Play("pick /tmp/my photos/beach.jpg \npick cancel\n", "MainMenu", 1);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].second.mKind, ScriptAction::AnswerPicker);
+    EXPECT_EQ(actions[0].second.mText, "/tmp/my photos/beach.jpg");
+    EXPECT_EQ(actions[1].second.mKind, ScriptAction::AnswerPicker);
+    EXPECT_EQ(actions[1].second.mText, "");
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(ParseRunScript("pick\n", &steps, &error));
+    EXPECT_NE(error.find("pick takes"), std::string::npos) << error;
+}
+
 TEST(RunScriptTest, AScreenThatDoesNotComeFailsTheRunAfterItsTime)
 {
     const auto actions = Play("until TrophyRoom 2\ntap 1 1\n", "MainMenu", 10);

@@ -7,6 +7,7 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/gst/GstMoviePlayer.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/util/TickCount.h"
 
@@ -321,6 +322,37 @@ bool HeadlessHost::OpenURL(const std::string& url)
 {
     mOpenedURLs.push_back(url);
     return false;
+}
+
+void HeadlessHost::PickPicture(std::function<void(const std::string& path)> done)
+{
+    if (mPickerAnswers.empty())
+    {
+        mPickerDone = std::move(done);
+        return;
+    }
+    const std::string path = mPickerAnswers.front();
+    mPickerAnswers.pop_front();
+    done(path);
+}
+
+void HeadlessHost::AnswerPicturePicker(const std::string& path)
+{
+    if (!mPickerDone)
+    {
+        mPickerAnswers.push_back(path);
+        return;
+    }
+    const auto done = std::move(mPickerDone);
+    mPickerDone = nullptr;
+    done(path);
+}
+
+std::unique_ptr<MoviePlayback> HeadlessHost::CreateMoviePlayback(const std::string& content, MovieEvents events)
+{
+    MovieOutput output;
+    output.mDiscard = true;
+    return CreateGstMoviePlayback(content, std::move(events), output);
 }
 
 } // namespace Veze

@@ -56,6 +56,10 @@ public:
     // does when its window surface cannot take the frame's context (for comparison and tests).
     void SetPresentFromOwnContext(bool own) { mPresentFromOwnContext = own; }
     const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
+    // The scripted answer of the picture chooser: a file's path, or empty for a cancel. It goes to
+    // the chooser up now, or else to the next one that comes up.
+    void AnswerPicturePicker(const std::string& path);
+    bool IsPicturePickerUp() const { return static_cast<bool>(mPickerDone); }
 
     bool OpenWindow(const std::string& title) override;
     void GetWindowSize(int* width, int* height) const override;
@@ -87,6 +91,10 @@ public:
     std::unique_ptr<AudioDevice> CreateAudioDevice() override;
     // Records the address; there is nothing to open it with.
     bool OpenURL(const std::string& url) override;
+    // Answered by AnswerPicturePicker.
+    void PickPicture(std::function<void(const std::string& path)> done) override;
+    // Plays into sinks that drop the picture and the sound, as fast as the movie decodes.
+    std::unique_ptr<MoviePlayback> CreateMoviePlayback(const std::string& content, MovieEvents events) override;
 
 private:
     // Makes the present context current with the window's framebuffer bound.
@@ -114,6 +122,8 @@ private:
     int mWindowTextureHeight = 0;
     int mPresentCount = 0;
     std::vector<std::string> mOpenedURLs;
+    std::function<void(const std::string& path)> mPickerDone;
+    std::deque<std::string> mPickerAnswers;
     int mDisplayWidth = 768;
     int mDisplayHeight = 1024;
     std::string mBundleDir;

@@ -4,9 +4,11 @@
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/DesktopPicturePicker.h"
 #include "framework/platform/host/DetachedProcess.h"
 #include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/gst/GstMoviePlayer.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
 #include "framework/platform/host/sdl/SdlLibrary.h"
 #include "framework/util/FrameClock.h"
@@ -60,6 +62,15 @@ public:
 
     std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateSdlAudioDevice(); }
     bool OpenURL(const std::string& url) override;
+    void PickPicture(std::function<void(const std::string& path)> done) override { mPicker.Pick(std::move(done)); }
+    // The movie's picture fills the game's window, over the frames it no longer draws.
+    std::unique_ptr<MoviePlayback> CreateMoviePlayback(const std::string& content, MovieEvents events) override
+    {
+        MovieOutput output;
+        output.mWindow = mXWindow;
+        GetWindowSize(&output.mWidth, &output.mHeight);
+        return CreateGstMoviePlayback(content, std::move(events), output);
+    }
 
 private:
     // The present pass into the window surface with the current context, and the swap.
@@ -86,6 +97,8 @@ private:
     // Events made from one SDL event beyond the first, delivered before the next SDL event.
     HostEvent mPending[2];
     int mPendingCount = 0;
+    // Gone first: a chooser still up closes while the window is still there.
+    DesktopPicturePicker mPicker;
 };
 
 SdlHost::~SdlHost()
@@ -304,6 +317,9 @@ bool SdlHost::TranslateKey(const SDL_Event& e, HostEvent* event)
         return false;
     switch (e.key.keysym.sym)
     {
+    case SDLK_ESCAPE:
+        event->mKey = 27;
+        break;
     case SDLK_SPACE:
         event->mKey = 32;
         break;

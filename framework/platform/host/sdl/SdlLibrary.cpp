@@ -1,55 +1,39 @@
 // Loads SDL2 with dlopen and looks its calls up by name.
 #include "framework/platform/host/sdl/SdlLibrary.h"
 
-#include "framework/util/Log.h"
-
-#include <dlfcn.h>
-
-#include <string>
+#include "framework/platform/host/SharedLibrary.h"
 
 namespace Veze
 {
 namespace
 {
 
-template <typename Function> bool Find(void* library, const char* name, Function* function)
-{
-    *function = reinterpret_cast<Function>(dlsym(library, name));
-    if (*function == nullptr)
-        OutputDebugStringA((std::string("SDL2 has no ") + name).c_str());
-    return *function != nullptr;
-}
-
 const SdlLibrary* Load()
 {
-    // The library stays loaded for the rest of the process: its threads and handlers may
-    // outlive any one user.
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = OpenSharedLibrary("libSDL2-2.0.so.0", "SDL2");
     if (library == nullptr)
-    {
-        const char* error = dlerror();
-        OutputDebugStringA((std::string("SDL2 unavailable: ") + (error != nullptr ? error : "")).c_str());
         return nullptr;
-    }
+    const auto find = [library](const char* name, auto* function)
+    { return FindSharedCall(library, "SDL2", name, function); };
     static SdlLibrary sdl;
-    const bool found = Find(library, "SDL_InitSubSystem", &sdl.InitSubSystem) &&
-                       Find(library, "SDL_QuitSubSystem", &sdl.QuitSubSystem) &&
-                       Find(library, "SDL_GetError", &sdl.GetError) && Find(library, "SDL_Log", &sdl.Log) &&
-                       Find(library, "SDL_SetHint", &sdl.SetHint) &&
-                       Find(library, "SDL_CreateWindow", &sdl.CreateWindow) &&
-                       Find(library, "SDL_DestroyWindow", &sdl.DestroyWindow) &&
-                       Find(library, "SDL_GetWindowWMInfo", &sdl.GetWindowWMInfo) &&
-                       Find(library, "SDL_GetWindowSize", &sdl.GetWindowSize) &&
-                       Find(library, "SDL_GetWindowSizeInPixels", &sdl.GetWindowSizeInPixels) &&
-                       Find(library, "SDL_PollEvent", &sdl.PollEvent) &&
-                       Find(library, "SDL_WaitEventTimeout", &sdl.WaitEventTimeout) &&
-                       Find(library, "SDL_GetTicks64", &sdl.GetTicks64) &&
-                       Find(library, "SDL_StartTextInput", &sdl.StartTextInput) &&
-                       Find(library, "SDL_StopTextInput", &sdl.StopTextInput) &&
-                       Find(library, "SDL_IsTextInputActive", &sdl.IsTextInputActive) &&
-                       Find(library, "SDL_OpenAudioDevice", &sdl.OpenAudioDevice) &&
-                       Find(library, "SDL_CloseAudioDevice", &sdl.CloseAudioDevice) &&
-                       Find(library, "SDL_PauseAudioDevice", &sdl.PauseAudioDevice);
+    const bool found = find("SDL_InitSubSystem", &sdl.InitSubSystem) &&
+                       find("SDL_QuitSubSystem", &sdl.QuitSubSystem) &&
+                       find("SDL_GetError", &sdl.GetError) && find("SDL_Log", &sdl.Log) &&
+                       find("SDL_SetHint", &sdl.SetHint) &&
+                       find("SDL_CreateWindow", &sdl.CreateWindow) &&
+                       find("SDL_DestroyWindow", &sdl.DestroyWindow) &&
+                       find("SDL_GetWindowWMInfo", &sdl.GetWindowWMInfo) &&
+                       find("SDL_GetWindowSize", &sdl.GetWindowSize) &&
+                       find("SDL_GetWindowSizeInPixels", &sdl.GetWindowSizeInPixels) &&
+                       find("SDL_PollEvent", &sdl.PollEvent) &&
+                       find("SDL_WaitEventTimeout", &sdl.WaitEventTimeout) &&
+                       find("SDL_GetTicks64", &sdl.GetTicks64) &&
+                       find("SDL_StartTextInput", &sdl.StartTextInput) &&
+                       find("SDL_StopTextInput", &sdl.StopTextInput) &&
+                       find("SDL_IsTextInputActive", &sdl.IsTextInputActive) &&
+                       find("SDL_OpenAudioDevice", &sdl.OpenAudioDevice) &&
+                       find("SDL_CloseAudioDevice", &sdl.CloseAudioDevice) &&
+                       find("SDL_PauseAudioDevice", &sdl.PauseAudioDevice);
     return found ? &sdl : nullptr;
 }
 

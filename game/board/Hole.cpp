@@ -5,9 +5,12 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Color.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/util/MathUtil.h"
 #include "game/board/Ball.h"
+#include "game/kit/EllipseDraw.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/ResourceIds.h"
 
@@ -227,23 +230,50 @@ void Hole::EditDrawOutline(Graphics* g)
 
 void Hole::DrawHole(Graphics* g, int fillColor, int borderColor)
 {
-    // The two colours trade places in the bright phase of a flash. The graphics context has
-    // no filled shapes yet, so only the border (and the black frame) of the rectangle is drawn;
-    // the fill, the ellipse form and the score text come with them.
-    const int border = IsFlashBright() ? fillColor : borderColor;
-    const int sx = static_cast<int>(BoardToScreen(mX));
-    const int sy = static_cast<int>(BoardToScreen(mY));
-    const int sw = static_cast<int>(BoardToScreen(mWidth));
-    const int sh = static_cast<int>(BoardToScreen(mHeight));
+    // The two colours trade places in the bright phase of a flash.
+    const bool bright = IsFlashBright();
+    const int fill = bright ? borderColor : fillColor;
+    const int border = bright ? fillColor : borderColor;
+    // Physical pixels: the position scales in floats and divides in double precision, the size
+    // in whole numbers.
+    const int height = gPhysicalDisplayHeight;
+    const int sx = static_cast<int>(static_cast<double>(mX * static_cast<float>(height)) / 600.0);
+    const int sy = static_cast<int>(static_cast<double>(mY * static_cast<float>(height)) / 600.0);
+    const int sw = mWidth * height / 600;
+    const int sh = mHeight * height / 600;
     if (mCircular)
+    {
+        const float rx = static_cast<float>(sw) / 2.0f;
+        const float ry = static_cast<float>(sh) / 2.0f;
+        const auto cx = static_cast<float>(sx);
+        const auto cy = static_cast<float>(sy);
+        g->SetColor(Color(0));
+        DrawEllipse(g, cx, cy, rx + 1.0f, ry + 1.0f, IMAGE_CIRCLE);
+        g->SetColor(Color(border));
+        DrawEllipse(g, cx, cy, rx, ry, IMAGE_CIRCLE);
+        g->SetColor(Color(fill));
+        DrawEllipse(g, cx, cy, rx - 3.0f, ry - 3.0f, IMAGE_CIRCLE);
+    }
+    else
+    {
+        const int left = sx - sw / 2;
+        const int top = sy - sh / 2;
+        g->SetColor(Color(fill));
+        g->FillRect(left, top, sw, sh);
+        g->SetColor(Color(border));
+        for (int i = 0; i < 3; ++i)
+            g->DrawRect(left + i, top + i, sw - 2 * i, sh - 2 * i);
+        g->SetColor(Color(0));
+        g->DrawRect(left - 1, top - 1, sw + 2, sh + 2);
+    }
+    if (mScore <= 0 || FONT_PLAIN == nullptr)
         return;
-    const int left = sx - sw / 2;
-    const int top = sy - sh / 2;
+    g->SetFont(FONT_PLAIN);
     g->SetColor(Color(border));
-    for (int i = 0; i < 3; ++i)
-        g->DrawRect(left + i, top + i, sw - 2 * i, sh - 2 * i);
-    g->SetColor(Color(0));
-    g->DrawRect(left - 1, top - 1, sw + 2, sh + 2);
+    const VezeString text = std::to_wstring(mScore);
+    const int x = sx - FONT_PLAIN->StringWidth(text) / 2;
+    const int y = sy - FONT_PLAIN->GetHeight() / 2 + FONT_PLAIN->GetAscent();
+    DrawStringWithShadow(*g, text, x, y, 0, 2);
 }
 
 void Hole::Draw(Graphics* g)

@@ -1,7 +1,8 @@
-// The first picture of the board: pegs, a brick, a polygon, the launcher and its aiming guide
-// drawn on headless Mesa and read back at a few pixels.
+// The first pictures of the board: pegs, a brick, a polygon, the launcher and its aiming guide,
+// and holes without an image, drawn on headless Mesa and read back at a few pixels.
 #include "tests/framework/graphics/HeadlessScreen.h"
 #include "tests/game/board/PhysicsTestSupport.h"
+#include "tests/game/effects/TextTestSupport.h"
 
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PixelFormat.h"
@@ -143,6 +144,103 @@ TEST_F(BoardRenderTest, PegsBrickPolygonLauncherAndGuide)
     EXPECT_GE(guidePixels, 20);
     EXPECT_TRUE(LooksLike(Pixel(200, 200), 0x000000)); // empty board
     EXPECT_TRUE(LooksLike(Pixel(300, 420), 0x000000)); // no guide below the hit
+}
+
+// A white disc on a clear ground, SIZE pixels square: the circle picture that ellipses stretch.
+std::unique_ptr<Image> DiscImage(int size)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0);
+    const float r = static_cast<float>(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = static_cast<float>(x) + 0.5f - r;
+            const float dy = static_cast<float>(y) + 0.5f - r;
+            if (dx * dx + dy * dy <= r * r)
+                pixels[static_cast<size_t>(y * size + x)] = 0xFFFFFFFF;
+        }
+    return std::make_unique<Image>(PixelFormat_RGBA8888, size, size, pixels.data());
+}
+
+TEST_F(BoardRenderTest, HolesWithoutAPictureDrawTheirShapeInTheirColoursWithTheScore)
+{
+    PlainFontScope font;
+    font.mFont.mFill = true;
+    const std::unique_ptr<Image> disc = DiscImage(256);
+    Image* const savedCircle = IMAGE_CIRCLE;
+    IMAGE_CIRCLE = disc.get();
+    constexpr uint32_t kGround = 0x808080;
+    constexpr uint32_t kFill = 0x0000FF;
+    constexpr uint32_t kBorder = 0xFFFF00;
+
+    // A 100 x 40 rectangle about (200, 200) scoring 5, and a 300 x 200 ellipse about (400, 500).
+    SmartPtr<Hole> box(new Hole());
+    box->SetSize(100, 40);
+    box->SetPos(200, 200);
+    box->mScore = 5;
+    SmartPtr<Hole> ellipse(new Hole());
+    ellipse->SetSize(300, 200);
+    ellipse->SetPos(400, 500);
+    ellipse->mCircular = true;
+    for (Hole* hole : {box.get(), ellipse.get()})
+    {
+        hole->mSolidColor = kFill;
+        hole->mOutlineColor = kBorder;
+    }
+
+    const auto draw = [&]
+    {
+        BeginFrame();
+        Graphics screen;
+        screen.SetColor(Color(kGround));
+        screen.FillRect(0, 0, 768, 1024);
+        box->Draw(&screen);
+        ellipse->Draw(&screen);
+        EndFrame();
+        SwitchToMainContext();
+    };
+    draw();
+    IMAGE_CIRCLE = savedCircle;
+
+    // The rectangle's fill spans x 150 to 249 and y 180 to 219; its border's outer lines lie at
+    // x 150 and 250 and y 180 and 220, three pixels thick inwards; the black frame one further out.
+    EXPECT_TRUE(LooksLike(Pixel(150, 190), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(152, 190), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(153, 190), kFill));
+    EXPECT_TRUE(LooksLike(Pixel(240, 218), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(240, 217), kFill));
+    EXPECT_TRUE(LooksLike(Pixel(149, 190), 0x000000));
+    EXPECT_TRUE(LooksLike(Pixel(251, 221), 0x000000));
+    EXPECT_TRUE(LooksLike(Pixel(252, 190), kGround));
+    // "5", 10 wide and 25 high (ascent 20), centred: drawn from x 195 on the baseline 208 in the
+    // border colour (a block at x 196 to 204, y 190 to 205), its black shadow 2 pixels down right.
+    EXPECT_TRUE(LooksLike(Pixel(200, 198), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(205, 207), 0x000000));
+    EXPECT_TRUE(LooksLike(Pixel(194, 198), kFill));
+    ASSERT_EQ(font.mFont.mDraws.size(), 2u);
+    EXPECT_EQ(font.mFont.mDraws[1], "5 195,208 #255,255,0,255");
+
+    // The ellipse: fill inside radii 147 x 97, border out to 150 x 100, the box's corners bare.
+    EXPECT_TRUE(LooksLike(Pixel(400, 500), kFill));
+    EXPECT_TRUE(LooksLike(Pixel(540, 500), kFill));
+    EXPECT_TRUE(LooksLike(Pixel(548, 500), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(400, 598), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(400, 401), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(540, 590), kGround));
+    EXPECT_TRUE(LooksLike(Pixel(552, 500), kGround));
+    EXPECT_TRUE(LooksLike(Pixel(550, 500), 0x000000) || LooksLike(Pixel(551, 500), 0x000000));
+
+    // In the bright phase of a flash the fill and the border trade colours, the score's too.
+    box->SetFlashCount(100);
+    ellipse->SetFlashCount(100);
+    IMAGE_CIRCLE = disc.get();
+    draw();
+    IMAGE_CIRCLE = savedCircle;
+    EXPECT_TRUE(LooksLike(Pixel(151, 190), kFill));
+    EXPECT_TRUE(LooksLike(Pixel(160, 190), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(200, 198), kFill));
+    EXPECT_TRUE(LooksLike(Pixel(400, 500), kBorder));
+    EXPECT_TRUE(LooksLike(Pixel(548, 500), kFill));
 }
 
 } // namespace

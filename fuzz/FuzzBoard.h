@@ -26,6 +26,8 @@ public:
 
     Veze::Board& operator*() const { return *mBoard; }
     Veze::Board* operator->() const { return mBoard.get(); }
+    // The manager the board and the dialogs it opens over itself are on.
+    Veze::WidgetManager& Manager() const { return Host().mManager; }
 
 private:
     struct Process

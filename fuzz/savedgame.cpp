@@ -1,14 +1,34 @@
 // Feeds arbitrary bytes to the saved-game reader. Every failure must be a clean false; nothing
-// may crash or overflow, and a game that loads must write its record again and play on for a
-// few ticks.
+// may crash, hang or overflow, and a game that loads must write its record again and play on for
+// a few ticks, with whatever dialog it restored over the board (the Lucky Spin wheel, the
+// results) ticked and tapped in its middle.
 #include "fuzz/FuzzBoard.h"
 
 #include "framework/data/Buffer.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
+#include "framework/util/Touch.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 
 #include <cstdint>
+
+namespace
+{
+
+// A finger down and up in the middle of the widget, as the player taps it.
+void TapMiddle(Veze::WidgetManager& manager, const Veze::Widget& widget)
+{
+    Veze::_Touch touch;
+    touch.mLocation = {static_cast<float>(widget.mX + widget.mWidth / 2),
+                       static_cast<float>(widget.mY + widget.mHeight / 2)};
+    touch.mTapCount = 1;
+    manager.TouchBegan(&touch);
+    touch.mPhase = Veze::TOUCH_PHASE_ENDED;
+    manager.TouchEnded(&touch);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,8 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writer.OpenMemory(32);
         DataSync sync(writer);
         board->SyncState(sync);
+        WidgetManager& manager = board.Manager();
         for (int tick = 0; tick < 20; ++tick)
-            board->Update();
+        {
+            // The manager ticks the board and every dialog over it.
+            manager.UpdateFrame();
+            if (tick % 5 == 4 && manager.mWidgets.back() != &*board)
+                TapMiddle(manager, *manager.mWidgets.back());
+        }
     }
     return 0;
 }

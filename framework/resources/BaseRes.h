@@ -69,8 +69,9 @@ public:
     bool mDDSurface = false;
     bool mNoBits = false;
     bool mMinSubdivide = false;
-    int32_t mRows = 0;
-    int32_t mCols = 0;
+    // The cel grid: one cel unless the record says more, never fewer.
+    int32_t mRows = 1;
+    int32_t mCols = 1;
     uint32_t mAlphaColor = 0;
     AnimInfo mAnimInfo;
 
@@ -132,8 +133,8 @@ public:
     int32_t mY = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
-    int32_t mRows = 0;
-    int32_t mCols = 0;
+    int32_t mRows = 1;
+    int32_t mCols = 1;
     int32_t mAnimType = 0;
     int32_t mFrameDelay = 1;
     int32_t mBeginDelay = 0;

@@ -11,6 +11,21 @@
 namespace Veze
 {
 
+namespace
+{
+
+// The record of ID in TABLE as its table's class, or null when there is none or it is of another
+// kind (a lookup never takes a record for what it is not).
+template <class Record> Record* FindOfKind(ResourceManager::ResMap& table, const std::string& id, int32_t kind)
+{
+    const auto found = table.find(id);
+    if (found == table.end() || found->second->mType != kind)
+        return nullptr;
+    return static_cast<Record*>(found->second.get());
+}
+
+} // namespace
+
 void SoundRes::DeleteResource()
 {
     if (mSoundId >= 0 && mSoundManager != nullptr)
@@ -97,10 +112,8 @@ void ResourceManager::SetGroupAsLoaded(const std::string& group)
 
 SharedImageRef ResourceManager::GetImageThrow(const std::string& id)
 {
-    auto found = mImageMap.find(id);
-    if (found != mImageMap.end())
+    if (ImageRes* record = FindOfKind<ImageRes>(mImageMap, id, ResType_Image))
     {
-        ImageRes* record = static_cast<ImageRes*>(found->second.get());
         if (static_cast<Image*>(record->mImage) != nullptr)
             return record->mImage;
         if (mTolerateMissingProgramResources && record->mFromProgram)
@@ -111,10 +124,8 @@ SharedImageRef ResourceManager::GetImageThrow(const std::string& id)
 
 SharedImageRef ResourceManager::GetAtlasThrow(const std::string& id)
 {
-    auto found = mAtlasMap.find(id);
-    if (found != mAtlasMap.end())
+    if (AtlasRes* record = FindOfKind<AtlasRes>(mAtlasMap, id, ResType_Atlas))
     {
-        AtlasRes* record = static_cast<AtlasRes*>(found->second.get());
         if (static_cast<Image*>(record->mImage) != nullptr)
             return record->mImage;
         if (mTolerateMissingProgramResources && record->mFromProgram)
@@ -125,10 +136,8 @@ SharedImageRef ResourceManager::GetAtlasThrow(const std::string& id)
 
 int ResourceManager::GetSoundThrow(const std::string& id)
 {
-    auto found = mSoundMap.find(id);
-    if (found != mSoundMap.end())
+    if (const SoundRes* record = FindOfKind<SoundRes>(mSoundMap, id, ResType_Sound))
     {
-        const SoundRes* record = static_cast<const SoundRes*>(found->second.get());
         if (record->mSoundId != -1)
             return record->mSoundId;
         if (mTolerateMissingProgramResources && record->mFromProgram)
@@ -139,10 +148,8 @@ int ResourceManager::GetSoundThrow(const std::string& id)
 
 Font* ResourceManager::GetFontThrow(const std::string& id)
 {
-    auto found = mFontMap.find(id);
-    if (found != mFontMap.end())
+    if (const FontRes* record = FindOfKind<FontRes>(mFontMap, id, ResType_Font))
     {
-        const FontRes* record = static_cast<const FontRes*>(found->second.get());
         if (record->mFont != nullptr)
             return record->mFont.get();
         if (mTolerateMissingProgramResources && record->mFromProgram)
@@ -153,10 +160,9 @@ Font* ResourceManager::GetFontThrow(const std::string& id)
 
 Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
 {
-    auto found = mAtlasImageMap.find(id);
-    if (found == mAtlasImageMap.end())
+    const AtlasImageRes* entry = FindOfKind<AtlasImageRes>(mAtlasImageMap, id, ResType_AtlasImage);
+    if (entry == nullptr)
         FailThrow("Image resource not found: " + id);
-    const AtlasImageRes* entry = static_cast<const AtlasImageRes*>(found->second.get());
     Image* atlasImage = entry->mAtlas != nullptr ? static_cast<Image*>(entry->mAtlas->mImage) : nullptr;
     // Without its atlas's image, or with an empty cel grid, the entry cannot give a drawable image.
     if (atlasImage == nullptr || entry->mRows < 1 || entry->mCols < 1)
@@ -179,16 +185,15 @@ Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
 
 Font* ResourceManager::GetFont(const std::string& id)
 {
-    auto found = mFontMap.find(id);
-    return found != mFontMap.end() ? static_cast<FontRes*>(found->second.get())->mFont.get() : nullptr;
+    FontRes* record = FindOfKind<FontRes>(mFontMap, id, ResType_Font);
+    return record != nullptr ? record->mFont.get() : nullptr;
 }
 
 bool ResourceManager::ReplaceImage(const std::string& id, MemoryImage* image)
 {
-    auto found = mImageMap.find(id);
-    if (found == mImageMap.end())
+    ImageRes* record = FindOfKind<ImageRes>(mImageMap, id, ResType_Image);
+    if (record == nullptr)
         return false;
-    ImageRes* record = static_cast<ImageRes*>(found->second.get());
     record->DeleteResource();
     record->mImage = image;
     record->mImage.mOwnsUnshared = true;

@@ -99,7 +99,8 @@ public:
 
     // Resource map files.
     void ReadAllMaps();
-    void ReadRes(ResMap& table, const std::string& fullPath);
+    // Reads a map file into TABLE; records of another kind than the table's are refused.
+    void ReadRes(ResMap& table, ResType kind, const std::string& fullPath);
     // False (and the record destroyed) when the id is taken.
     bool InsertToMap(ResMap& table, std::unique_ptr<BaseRes> record);
     // Each answers false at a short read or, for a string, a length above 255.

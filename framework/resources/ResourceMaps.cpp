@@ -184,16 +184,21 @@ void ResourceManager::ReadAllMaps()
     if (mHost == nullptr)
         return;
     const std::string folder = "data_res/" + mHost->GetResPathPrefix();
-    const std::pair<const char*, ResMap*> files[] = {{"imageMap.dat", &mImageMap},
-                                                     {"soundMap.dat", &mSoundMap},
-                                                     {"fontMap.dat", &mFontMap},
-                                                     {"atlasMap.dat", &mAtlasMap},
-                                                     {"atlasImageMap.dat", &mAtlasImageMap}};
-    for (const auto& [name, table] : files)
-        ReadRes(*table, mHost->GetResourceDir(folder + name));
+    const struct
+    {
+        const char* mName;
+        ResMap* mTable;
+        ResType mKind;
+    } files[] = {{"imageMap.dat", &mImageMap, ResType_Image},
+                 {"soundMap.dat", &mSoundMap, ResType_Sound},
+                 {"fontMap.dat", &mFontMap, ResType_Font},
+                 {"atlasMap.dat", &mAtlasMap, ResType_Atlas},
+                 {"atlasImageMap.dat", &mAtlasImageMap, ResType_AtlasImage}};
+    for (const auto& file : files)
+        ReadRes(*file.mTable, file.mKind, mHost->GetResourceDir(folder + file.mName));
 }
 
-void ResourceManager::ReadRes(ResMap& table, const std::string& fullPath)
+void ResourceManager::ReadRes(ResMap& table, ResType kind, const std::string& fullPath)
 {
     if (fullPath.empty() || (mHost != nullptr && !mHost->FileExists(fullPath)))
         return;
@@ -257,6 +262,18 @@ void ResourceManager::ReadRes(ResMap& table, const std::string& fullPath)
         if (mark != kEndMark)
         {
             std::printf("___________ERROR: magic not read correctly %s: \n", record->mId.c_str());
+        }
+        // The lookups take a table's records as its kind, and a picture's cels divide it.
+        if (header.mKind != kind)
+        {
+            std::printf("___________ERROR: resource of another kind in its table %s: \n", record->mId.c_str());
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const ImageRes*>(record.get());
+            image != nullptr && (image->mRows < 1 || image->mCols < 1))
+        {
+            std::printf("___________ERROR: image without cels %s: \n", record->mId.c_str());
+            continue;
         }
         InsertToMap(table, std::move(record));
     }

@@ -211,6 +211,9 @@ bool ResourceManager::ParseImageResourceAttribs(XMLElement& element, ImageRes* r
         record->mAlphaGridImage = mDefaultPath + ReadText(element, L"alphagrid");
     record->mRows = ReadDecimal(element, L"rows", 1);
     record->mCols = ReadDecimal(element, L"cols", 1);
+    // A picture is split into its cels by these.
+    if (record->mRows < 1 || record->mCols < 1)
+        return Fail("Image rows and cols must be at least 1.");
 
     AnimInfo& anim = record->mAnimInfo;
     if (!ReadAnimType(element, &anim.mAnimType))

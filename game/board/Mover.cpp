@@ -8,6 +8,7 @@
 #include "framework/util/MathUtil.h"
 #include "game/kit/GameUtil.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdint>
@@ -119,23 +120,31 @@ float Mover::GetMovePos(int frame) const
 
 int Mover::GetTimeTillPhase(int frame, float phase) const
 {
-    const int period = mTime;
-    const int f = frame + mOffset;
+    // In 64 bits as GetMovePos: the offset, pauses and phases come from level files, and their
+    // sums must not overflow. The wait is at most a cycle (MyMod's, with a whole cycle behind
+    // counting as a cycle ahead), given as INT_MAX past that.
+    const int64_t period = mTime;
+    const int64_t f = int64_t{frame} + mOffset;
+    const auto wait = [](int64_t a, int64_t b)
+    {
+        const int64_t m = a < 0 ? b - ((-a) % b) : a % b;
+        return static_cast<int>(std::min<int64_t>(m, INT_MAX));
+    };
     if (mPause1 < 1)
     {
         if (period < 1)
             return 0;
-        return MyMod(ToIntSaturated(phase * static_cast<float>(period)) - f, period);
+        return wait(ToIntSaturated(phase * static_cast<float>(period)) - f, period);
     }
-    const int cycle = period + mPause1 + mPause2;
+    const int64_t cycle = period + mPause1 + mPause2;
     if (period < 1 || cycle < 1)
         return 0;
-    int g = ToIntSaturated(phase * static_cast<float>(period));
+    int64_t g = ToIntSaturated(phase * static_cast<float>(period));
     if (phase * 100.0f > static_cast<float>(mPhase1))
         g += mPause1;
     if (phase * 100.0f > static_cast<float>(mPhase2))
         g += mPause2;
-    return MyMod(g - f, cycle);
+    return wait(g - f, cycle);
 }
 
 void Mover::CalcPos(int frame, float fraction)

@@ -1,6 +1,7 @@
 // The Lucky Spin wheel's spin, its lights, its drawing and its saved record.
 #include "game/dialogs/SlotMachineDialog.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Color.h"
@@ -16,6 +17,7 @@
 #include "game/kit/ZozuvaCommon.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace Veze
 {
@@ -90,7 +92,7 @@ void SlotMachineDialog::Init(Ball* ball, PhysObj* hitObj)
     // The two draws keep their order: the start angle first, then the full-speed time.
     mAngle = DegToRad(static_cast<float>(Rand() % 360));
     mSpeed = kStartSpeed;
-    mSlowdownDelay = Rand() % 100;
+    mSlowdownDelay = Rand() % kMaxSlowdownDelay;
     mLights.fill(0);
     mDingCount = 0;
     mStartDelay = kStartDelay;
@@ -325,13 +327,44 @@ void SlotMachineDialog::SyncState(DataSync& sync)
     sync.SyncLong(mWidth);
     sync.SyncLong(mHeight);
     if (sync.GetReader() != nullptr)
+        CheckRestored();
+}
+
+void SlotMachineDialog::CheckRestored()
+{
+    // A spin never holds more than it started with: a speed past the start speed (or no number)
+    // would keep a tap's run to the stop going for ever, and delays and counts past theirs
+    // would hold the wheel for as long. Such a record is damaged.
+    const auto require = [](bool holds, const wchar_t* what)
     {
-        // A damaged record cannot index past the lights or the label.
-        mCurLight = IntMod(mCurLight, kNumLights);
-        mCurSegment = IntMod(mCurSegment, 4);
-        if (mPowerCel < 0 || mPowerCel > 9)
-            mPowerCel = 0;
+        if (!holds)
+            throw DataReaderException(std::wstring(L"Lucky Spin: ") + what + L" out of range");
+    };
+    require(mSpeed >= 0.0f && mSpeed <= kStartSpeed, L"speed");
+    require(std::isfinite(mAngle), L"angle");
+    require(mStartDelay >= 0 && mStartDelay <= kStartDelay, L"start delay");
+    require(mSlowdownDelay >= 0 && mSlowdownDelay < kMaxSlowdownDelay, L"slowdown delay");
+    require(mDoneCount >= 0 && mDoneCount <= kDoneAtCount, L"done count");
+    require(mDingCount >= 0 && mDingCount < 4, L"ding count");
+    for (const int light : mLights)
+        require(light >= 0 && light <= kFullLight, L"light");
+    require(mScrollDir >= -1 && mScrollDir <= 1, L"scroll direction");
+    // Places within a few screens, so that the slide's steps cannot overflow.
+    constexpr int kFar = 1 << 14;
+    const auto near = [](int value) { return value >= -kFar && value <= kFar; };
+    require(near(mX) && near(mY) && (mScrollTargetY == NO_SCROLL || near(mScrollTargetY)), L"place");
+    require(mWidth >= 0 && mWidth <= kFar && mHeight >= 0 && mHeight <= kFar, L"size");
+    // The pointer's angle within a turn (the same direction), so the light it shows is in range.
+    if (mAngle < 0 || mAngle > kTwoPi)
+    {
+        mAngle = std::fmod(mAngle, kTwoPi);
+        if (mAngle < 0)
+            mAngle += kTwoPi;
     }
+    mCurLight = IntMod(mCurLight, kNumLights);
+    mCurSegment = IntMod(mCurSegment, 4);
+    if (mPowerCel < 0 || mPowerCel > 9)
+        mPowerCel = 0;
 }
 
 } // namespace Veze

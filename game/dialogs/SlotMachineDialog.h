@@ -28,6 +28,8 @@ public:
     static constexpr int kNumLights = 40;
     static constexpr int kFullLight = 30;
     static constexpr int kStartDelay = 40;
+    // The full-speed time after the hold is drawn below this.
+    static constexpr int kMaxSlowdownDelay = 100;
     static constexpr float kStartSpeed = 0.15f;
     static constexpr float kFriction = 0.0008f;
     static constexpr float kDingFriction = 0.0016f;
@@ -75,6 +77,9 @@ public:
     int mStartDelay = 0;
 
 private:
+    // Refuses a restored spin whose fields no spin can hold (DataReaderException) and brings
+    // the angle within a turn.
+    void CheckRestored();
     // One step of the update; false when the wheel was removed and the tick ends.
     bool Step();
     void DrawLights(Graphics* g);

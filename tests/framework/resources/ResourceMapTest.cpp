@@ -202,6 +202,38 @@ TEST_F(ResourceMapTest, DuplicatesAndUnknownAtlasesAreReported)
     EXPECT_EQ(mManager.mSoundMap.size(), 2u);
 }
 
+TEST_F(ResourceMapTest, RecordsOfAnotherKindAndPicturesWithoutCelsAreRefused)
+{
+    // A font record in the image table would be taken for an image by the lookups; a picture
+    // of no rows or columns divides its width by zero when it is drawn. Reading goes on after.
+    ResourceMapWriter images;
+    images.AddFont(*Make<FontRes>("FONT_IN_IMAGES", "G"));
+    auto noRows = Make<ImageRes>("IMAGE_NO_ROWS", "G");
+    noRows->mRows = 0;
+    images.AddImage(*noRows);
+    auto negativeCols = Make<ImageRes>("IMAGE_NEGATIVE_COLS", "G");
+    negativeCols->mCols = -3;
+    images.AddImage(*negativeCols);
+    images.AddImage(*Make<ImageRes>("IMAGE_OK", "G"));
+    WriteMap("imageMap.dat", images.GetBytes());
+    ResourceMapWriter fonts;
+    fonts.AddSound(*Make<SoundRes>("SOUND_IN_FONTS", "G"));
+    WriteMap("fontMap.dat", fonts.GetBytes());
+
+    EXPECT_EQ(ReadWithOutput(), "___________ERROR: resource of another kind in its table FONT_IN_IMAGES: \n"
+                                "___________ERROR: image without cels IMAGE_NO_ROWS: \n"
+                                "___________ERROR: image without cels IMAGE_NEGATIVE_COLS: \n"
+                                "___________ERROR: resource of another kind in its table SOUND_IN_FONTS: \n");
+    EXPECT_EQ(GroupIds("G"), std::vector<std::string>{"IMAGE_OK"});
+    EXPECT_THROW(mManager.GetFontThrow("SOUND_IN_FONTS"), ResourceManagerException);
+    EXPECT_EQ(mManager.GetFont("SOUND_IN_FONTS"), nullptr);
+
+    // A record put in the wrong table by other means is still not taken for the table's kind.
+    mManager.mFontMap["IMAGE_OK"] = Make<ImageRes>("IMAGE_OK", "G");
+    EXPECT_EQ(mManager.GetFont("IMAGE_OK"), nullptr);
+    EXPECT_THROW(mManager.GetFontThrow("IMAGE_OK"), ResourceManagerException);
+}
+
 TEST_F(ResourceMapTest, StringsAreCutAtTheirFirstZeroByte)
 {
     std::vector<uint8_t> bytes;

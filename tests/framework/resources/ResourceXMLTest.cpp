@@ -123,6 +123,8 @@ TEST_F(ResourceXMLTest, GrammarErrors)
         {L"<image path=\"images/ball.png\"/><image path=\"images/ball.png\"/>",
          "Resource already defined. on Line 1"},
         {L"<image path=\"images/ball.png\" anim=\"spin\"/>", "Invalid animation type. on Line 1"},
+        {L"<image path=\"images/ball.png\" rows=\"0\"/>", "Image rows and cols must be at least 1. on Line 1"},
+        {L"<image path=\"images/ball.png\" cols=\"-2\"/>", "Image rows and cols must be at least 1. on Line 1"},
     };
     for (const Case& c : cases)
     {

@@ -4,6 +4,8 @@
 
 #include "game/board/Mover.h"
 
+#include <climits>
+
 namespace Veze::Test
 {
 namespace
@@ -102,6 +104,18 @@ TEST_F(MoverTest, TimeTillPhaseCountsPausesAndWholeCycles)
     EXPECT_EQ(mover->GetTimeTillPhase(0, 0.25f), 25);
     mover->mTime = 0;
     EXPECT_EQ(mover->GetTimeTillPhase(0, 0.25f), 0);
+
+    // Level values whose sums pass the int range: a wait within the wide cycle, no overflow.
+    mover->mTime = INT_MAX;
+    mover->mPause1 = INT_MAX;
+    mover->mPause2 = INT_MAX;
+    mover->mPhase1 = 0;
+    mover->mPhase2 = 0;
+    mover->mOffset = INT_MAX;
+    const int wait = mover->GetTimeTillPhase(INT_MAX, 1.0f);
+    EXPECT_GE(wait, 0);
+    mover->mPause1 = 0;
+    EXPECT_GE(mover->GetTimeTillPhase(INT_MIN, 0.5f), 0);
 }
 
 TEST_F(MoverTest, CircleRunsCounterClockwiseAndBackwardsWhenNegative)

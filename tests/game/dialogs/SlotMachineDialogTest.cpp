@@ -2,6 +2,7 @@
 // result, a tap's skip, the blink, slide and removal, and a spin saved and restored midway.
 #include "game/dialogs/SlotMachineDialog.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
 #include "game/board/Ball.h"
@@ -13,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -272,6 +277,54 @@ TEST_F(SlotMachineDialogTest, SavedMidHoldOrBlinkContinues)
         EXPECT_EQ(restoredBoard.mRemoved, board.mRemoved);
         EXPECT_EQ(restoredBoard.mResults.size() + (blinking ? 1u : 0u), board.mResults.size());
     }
+}
+
+TEST_F(SlotMachineDialogTest, ARestoredSpinNoSpinCanHoldIsRefused)
+{
+    // Each field damaged in a record of a spin under way; the read must refuse it (a speed of
+    // infinity or 32768 kept a tap's run to the stop going for ever).
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* mName;
+        std::function<void(SlotMachineDialog&)> mDamage;
+    } cases[] = {
+        {"speed infinite", [&](SlotMachineDialog& w) { w.mSpeed = inf; }},
+        {"speed 32768", [](SlotMachineDialog& w) { w.mSpeed = 32768.0f; }},
+        {"speed NaN", [](SlotMachineDialog& w) { w.mSpeed = std::nanf(""); }},
+        {"speed negative", [](SlotMachineDialog& w) { w.mSpeed = -1.0f; }},
+        {"angle infinite", [&](SlotMachineDialog& w) { w.mAngle = -inf; }},
+        {"start delay", [](SlotMachineDialog& w) { w.mStartDelay = 1 << 30; }},
+        {"slowdown delay", [](SlotMachineDialog& w) { w.mSlowdownDelay = INT_MAX; }},
+        {"done count", [](SlotMachineDialog& w) { w.mDoneCount = -5; }},
+        {"light", [](SlotMachineDialog& w) { w.mLights[3] = INT_MAX; }},
+        {"ding count", [](SlotMachineDialog& w) { w.mDingCount = INT_MIN; }},
+        {"place", [](SlotMachineDialog& w) { w.mY = INT_MIN; }},
+        {"slide target", [](SlotMachineDialog& w) { w.mScrollTargetY = INT_MAX; }},
+        {"size", [](SlotMachineDialog& w) { w.mHeight = -1; }},
+    };
+    for (const auto& c : cases)
+    {
+        SlotMachineDialog original(&mBoard);
+        original.Init(nullptr, nullptr);
+        c.mDamage(original);
+        const std::vector<uint8_t> bytes = WriteBytes(87, [&](DataSync& sync) { original.SyncState(sync); });
+        SlotMachineDialog restored(&mBoard);
+        EXPECT_THROW(ReadBytes(bytes, 87, [&](DataSync& sync) { restored.SyncState(sync); }), DataReaderException)
+            << c.mName;
+    }
+
+    // A far but finite angle points the same way within a turn, and a tap still stops the wheel.
+    SlotMachineDialog original(&mBoard);
+    original.Init(nullptr, nullptr);
+    original.mAngle = 3e38f;
+    const std::vector<uint8_t> bytes = WriteBytes(87, [&](DataSync& sync) { original.SyncState(sync); });
+    SlotMachineDialog restored(&mBoard);
+    ReadBytes(bytes, 87, [&](DataSync& sync) { restored.SyncState(sync); });
+    EXPECT_GE(restored.mAngle, 0.0f);
+    EXPECT_LE(restored.mAngle, DegToRad(360));
+    restored.MouseDown(0, 0, 1);
+    EXPECT_EQ(restored.mDoneCount, 1);
 }
 
 TEST_F(SlotMachineDialogTest, DrawsTheLitSegmentAndLabel)

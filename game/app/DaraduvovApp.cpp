@@ -64,7 +64,6 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     LogicMgr::ResetStatics();
     gCommonMTRand.SRand(MTRand::kDefaultSeed);
     gPhysicalDisplayHeight = 768;
-    InstallQuestionHooks();
     mProductName = "Gorvel";
     ChooseResolution();
     mLoadResourcesOnDemand = true;
@@ -112,7 +111,6 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 
 DaraduvovApp::~DaraduvovApp()
 {
-    RemoveQuestionHooks();
     // The files asked for reach the disk before the application goes; later ones are written at
     // once.
     FileWriter::Shared().SetBackground(false);

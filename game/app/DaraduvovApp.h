@@ -131,6 +131,8 @@ public:
     void ShowHelpScreen(bool fromBoard, bool variant);
     void EndHelpScreen();
     void ShowCreditsScreen();
+    // The demo is a computer-played board in the mode the options dialog set.
+    void ShowDemo() override;
     void ShowAdventureScreen(bool flag);
     void ShowTrophyRoom(int destination);
     void DoToMenu();
@@ -145,6 +147,8 @@ public:
     // Replays: the replay browser, and the replay file mReplayFileName played on the board.
     void ViewReplays();
     void DoReplayFileDialog(bool unused);
+    // The browser's chosen file plays on the board the application shows for it.
+    bool PlayReplayFile(const std::string& path) override;
 
     // Dialog glue.
     void FinishOptionsDialog(bool commit, bool slide);
@@ -335,10 +339,6 @@ public:
     bool mOpeningToFollow = false;
 
 private:
-    // The options and game dialogs reach the questions and the continue answer through hooks.
-    void InstallQuestionHooks();
-    void RemoveQuestionHooks();
-
     // A ball whose looping sounds were stopped with the focus, to be restarted with it.
     struct StoppedLoops
     {

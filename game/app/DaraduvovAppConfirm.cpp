@@ -2,20 +2,17 @@
 // restarting the level or challenge (or picking a new quick-play level), choosing a new
 // challenge, and starting a completed adventure again. Each opens a game dialog under its own id
 // and its Finish carries out the answer, true for the first button. The options dialog and the
-// end-of-level dialog reach them through their hooks, which this object installs while it lives,
-// together with the screens the options open and the replay browser's playing of a file.
+// end-of-level dialog reach them through the player questions role; the demo the options open
+// and the replay browser's playing of a file are here too.
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/widgets/DialogButton.h"
 #include "game/data/PlayerInfo.h"
-#include "game/dialogs/DialogAppOps.h"
-#include "game/dialogs/OptionsDialog.h"
 #include "game/kit/AppBoard.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/screens/MainMenu.h"
-#include "game/screens/ReplayFileDialog.h"
 
 namespace Veze
 {
@@ -47,49 +44,16 @@ void CentreAndSlideIn(Dialog* dialog, int width)
 
 } // namespace
 
-void DaraduvovApp::InstallQuestionHooks()
+void DaraduvovApp::ShowDemo()
 {
-    DialogAppHooks& dialogs = GetDialogAppHooks();
-    dialogs.mFinishContinueDialog = [this](bool continueGame) { FinishContinueDialog(continueGame); };
-    dialogs.mConfirmRestartLevel = [this](int y) { DoConfirmRestartLevelDialog(y); };
-    dialogs.mCheckConditionsToRate = [this] { CheckConditionsToRate(); };
-    OptionsAppHooks& options = GetOptionsAppHooks();
-    options.mConfirmMainMenu = [this] { DoConfirmMainMenuDialog(); };
-    // The demo is a computer-played board in the mode the options dialog set.
-    options.mShowDemo = [this] { ShowBoard(true, true, false, false); };
-    options.mConfirmRestartLevel = [this](int restY) { DoConfirmRestartLevelDialog(restY); };
-    options.mConfirmNewChallenge = [this] { DoConfirmNewChallengeDialog(); };
-    options.mFinishConfirmNewChallenge = [this](bool yes) { FinishConfirmNewChallengeDialog(yes); };
-    options.mShowCreditsScreen = [this] { ShowCreditsScreen(); };
-    options.mShowStoryScreen = [this](bool ending, bool second) { ShowStoryScreen(ending, second); };
-    options.mShowTrophyRoom = [this](int destination) { ShowTrophyRoom(destination); };
-    options.mShowProgressScreen = [this](int closeTo) { ShowProgressScreen(closeTo); };
-    // The browser's chosen file plays on the board the application shows for it.
-    GetReplayBrowserHooks().mPlayReplayFile = [this](const std::string& path)
-    {
-        mReplayFileName = path;
-        ShowReplay(true);
-        return mBoard != nullptr && mBoard->IsPlayingReplayFile();
-    };
+    ShowBoard(true, true, false, false);
 }
 
-void DaraduvovApp::RemoveQuestionHooks()
+bool DaraduvovApp::PlayReplayFile(const std::string& path)
 {
-    DialogAppHooks& dialogs = GetDialogAppHooks();
-    dialogs.mFinishContinueDialog = nullptr;
-    dialogs.mConfirmRestartLevel = nullptr;
-    dialogs.mCheckConditionsToRate = nullptr;
-    OptionsAppHooks& options = GetOptionsAppHooks();
-    options.mConfirmMainMenu = nullptr;
-    options.mShowDemo = nullptr;
-    options.mConfirmRestartLevel = nullptr;
-    options.mConfirmNewChallenge = nullptr;
-    options.mFinishConfirmNewChallenge = nullptr;
-    options.mShowCreditsScreen = nullptr;
-    options.mShowStoryScreen = nullptr;
-    options.mShowTrophyRoom = nullptr;
-    options.mShowProgressScreen = nullptr;
-    GetReplayBrowserHooks().mPlayReplayFile = nullptr;
+    mReplayFileName = path;
+    ShowReplay(true);
+    return mBoard != nullptr && mBoard->IsPlayingReplayFile();
 }
 
 void DaraduvovApp::DoConfirmMainMenuDialog()

@@ -225,7 +225,7 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
         FinishContinueDialog(true);
         return true;
     }
-    auto* dialog = new ContinueDialog(this, summary + L"\n");
+    auto* dialog = new ContinueDialog(this, *this, mGameMode, summary + L"\n");
     PositionDialog(dialog, DIALOG_CONTINUE_W, false, -1);
     dialog->DoScroll(1);
     AddDialog(ContinueDialog::kDialogId, dialog);

@@ -5,8 +5,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
-#include "game/dialogs/DialogAppOps.h"
+#include "framework/app/VezeAppBase.h"
+#include "game/data/PlayerQuestions.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -27,13 +27,14 @@ bool IsAdventureMode(GameMode mode)
 
 } // namespace
 
-ContinueDialog::ContinueDialog(GameHost* app, const VezeString& message)
+ContinueDialog::ContinueDialog(VezeAppBase* app, PlayerQuestions& questions, GameMode mode,
+                               const VezeString& message)
     : ZozuvaDialog(kDialogId, true, Localized(64, L"Continue Game?"), message, Localized(65, L"Cancel"), 3),
-      mApp(app)
+      mApp(app), mQuestions(questions)
 {
     mTextAlign = -1;
     mCenterYesButton = true;
-    const bool adventure = IsAdventureMode(app->mGameMode);
+    const bool adventure = IsAdventureMode(mode);
     const VezeString labels[2] = {
         adventure ? Localized(66, L"Continue") : Localized(68, L"Continue"),
         adventure ? Localized(67, L"Restart Level") : Localized(69, L"New Game"),
@@ -97,11 +98,12 @@ void ContinueDialog::ButtonDepress(int id)
     if (id == kContinueId || id == kAnewId)
     {
         mApp->KillDialog(this);
-        FinishContinueDialog(id == kContinueId);
+        mQuestions.FinishContinueDialog(id == kContinueId);
         return;
     }
     // Cancel: no result reaches the dialog listener and the saved game stays.
-    Veze::DoScrollOff(mApp, kDialogId);
+    if (mApp->GetDialog(kDialogId) == this)
+        DoScrollOff(true);
 }
 
 } // namespace Veze

@@ -3,6 +3,7 @@
 // slides the dialog away and leaves the saved game alone. The application composes the message.
 #pragma once
 
+#include "game/data/GameMode.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
 
@@ -11,7 +12,8 @@
 namespace Veze
 {
 
-class GameHost;
+class PlayerQuestions;
+class VezeAppBase;
 class ZozuvaButton;
 
 class ContinueDialog : public ZozuvaDialog
@@ -21,7 +23,8 @@ public:
     static constexpr int kContinueId = 0;
     static constexpr int kAnewId = 1;
 
-    ContinueDialog(GameHost* app, const VezeString& message);
+    // The labels follow MODE; the answer goes to QUESTIONS.
+    ContinueDialog(VezeAppBase* app, PlayerQuestions& questions, GameMode mode, const VezeString& message);
     ~ContinueDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -31,7 +34,8 @@ public:
     int GetPreferredHeight(int width) override;
     void ButtonDepress(int id) override;
 
-    GameHost* mApp;
+    VezeAppBase* mApp;          // not owned
+    PlayerQuestions& mQuestions; // not owned
     std::array<ZozuvaButton*, 2> mButtons{};
 };
 

@@ -16,30 +16,6 @@ constexpr const char* kCharInGameGroup = "CharInGame";
 
 } // namespace
 
-DialogAppHooks& GetDialogAppHooks()
-{
-    static DialogAppHooks hooks;
-    return hooks;
-}
-
-void FinishContinueDialog(bool continueGame)
-{
-    if (GetDialogAppHooks().mFinishContinueDialog)
-        GetDialogAppHooks().mFinishContinueDialog(continueGame);
-}
-
-void CheckConditionsToRate()
-{
-    if (GetDialogAppHooks().mCheckConditionsToRate)
-        GetDialogAppHooks().mCheckConditionsToRate();
-}
-
-void DoConfirmRestartLevelDialog(GameHost*, int y)
-{
-    if (GetDialogAppHooks().mConfirmRestartLevel)
-        GetDialogAppHooks().mConfirmRestartLevel(y);
-}
-
 void DoScrollOff(GameHost* app, int dialogId)
 {
     app->DoScrollOff(dialogId);

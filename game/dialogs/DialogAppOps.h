@@ -1,32 +1,11 @@
-// The application operations the game dialogs call. Those the application object's public state
-// is enough for are done here; the rest (the board's restore from a saved game, the rating
-// conditions, the restart question) go through hooks that the application installs while it
-// runs, so that a dialog can be tested without one. A hook left empty is a no-op.
+// The application operations the game dialogs share: the slide-off by id, the character
+// picker's and the in-game characters' resource groups, and the help screen.
 #pragma once
-
-#include <functional>
 
 namespace Veze
 {
 
 class GameHost;
-
-struct DialogAppHooks
-{
-    // Erases the mode's saved game; true resumes it on a board, false starts anew.
-    std::function<void(bool continueGame)> mFinishContinueDialog;
-    // Decides again whether the rating prompt is to be offered.
-    std::function<void()> mCheckConditionsToRate;
-    // Asks whether to restart the level or challenge, the question placed at that y.
-    std::function<void(int y)> mConfirmRestartLevel;
-};
-
-// The one table of hooks, empty at start.
-DialogAppHooks& GetDialogAppHooks();
-
-void FinishContinueDialog(bool continueGame);
-void CheckConditionsToRate();
-void DoConfirmRestartLevelDialog(GameHost* app, int y);
 
 // Starts the slide-off of the game dialog with that id, deleted when it is off; nothing when
 // no such dialog is open.

@@ -6,7 +6,6 @@
 #include "game/data/GameHost.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
-#include "game/dialogs/DialogAppOps.h"
 #include "game/kit/Edition.h"
 #include "game/rules/Board.h"
 
@@ -46,7 +45,7 @@ void EndLevelDialog::ShowScreen(Screen screen, int arg)
         mApp->ShowProgressScreen(arg);
         break;
     case SCREEN_CONFIRM_RESTART:
-        DoConfirmRestartLevelDialog(mApp, arg);
+        mApp->DoConfirmRestartLevelDialog(arg);
         break;
     }
 }

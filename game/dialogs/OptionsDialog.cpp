@@ -54,24 +54,12 @@ bool IsWatchingMode(int mode)
     return mode == GAMEMODE_REPLAY || mode == GAMEMODE_SCREENSAVER;
 }
 
-template <class F, class... Args> void Call(const F& hook, Args... args)
-{
-    if (hook)
-        hook(args...);
-}
-
 } // namespace
 
-OptionsAppHooks& GetOptionsAppHooks()
-{
-    static OptionsAppHooks hooks;
-    return hooks;
-}
-
-OptionsDialog::OptionsDialog(GameHost* app, bool inGame)
+OptionsDialog::OptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions, bool inGame)
     : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"),
                    VezeString(), Localized(329, L""), 0),
-      mInGame(inGame), mApp(app)
+      mInGame(inGame), mApp(app), mScreens(screens), mQuestions(questions)
 {
     mMusicText = Localized(567, L"Music Volume");
     mMusicOffText = Localized(568, L"Music Volume (off)");
@@ -289,7 +277,6 @@ void OptionsDialog::ButtonDepress(int id)
         return;
     // DONE reaches the application, which commits and closes the dialog.
     Dialog::ButtonDepress(id);
-    const OptionsAppHooks& hooks = GetOptionsAppHooks();
     OptionsDialogBoard* board = Board();
     switch (id)
     {
@@ -300,21 +287,21 @@ void OptionsDialog::ButtonDepress(int id)
             mApp->FinishOptionsDialog(true, true);
         break;
     case kMainMenuId:
-        Call(hooks.mConfirmMainMenu);
+        mQuestions.DoConfirmMainMenuDialog();
         break;
     case kLevelId:
         PressLevelButton();
         break;
     case kNewChallengeId:
-        Call(hooks.mConfirmNewChallenge);
+        mQuestions.DoConfirmNewChallengeDialog();
         if (board == nullptr || board->IsEndLevelDialogShown())
-            Call(hooks.mFinishConfirmNewChallenge, true);
+            mQuestions.FinishConfirmNewChallengeDialog(true);
         break;
     case kDemoId:
         PressDemo();
         break;
     case kCreditsId:
-        Call(hooks.mShowCreditsScreen);
+        mScreens.ShowCreditsScreen();
         if (mApp->mBoard == nullptr)
             mApp->FinishOptionsDialog(true, true);
         break;
@@ -330,12 +317,12 @@ void OptionsDialog::PressLevelButton()
                       board->IsLevelDoneAndBeaten();
     if (!goOn)
     {
-        Call(GetOptionsAppHooks().mConfirmRestartLevel, -1);
+        mQuestions.DoConfirmRestartLevelDialog(-1);
         return;
     }
     if (mApp->mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
         board->ClearChallengeProgress();
-    if (NextLevelSafteyCheck(mApp) && board != nullptr)
+    if (NextLevelSafteyCheck(mApp, mScreens) && board != nullptr)
         board->ResetLevel();
     mApp->FinishOptionsDialog(true, true);
 }
@@ -349,7 +336,7 @@ void OptionsDialog::PressDemo()
     {
         mApp->mGameMode = GAMEMODE_SCREENSAVER;
         mApp->FinishOptionsDialog(true, true);
-        Call(GetOptionsAppHooks().mShowDemo);
+        mScreens.ShowDemo();
         return;
     }
     Dialog* dialog =
@@ -366,9 +353,8 @@ void OptionsDialog::PressDemo()
     }
 }
 
-bool OptionsDialog::NextLevelSafteyCheck(GameHost* app)
+bool OptionsDialog::NextLevelSafteyCheck(GameHost* app, ScreenFlow& screens)
 {
-    const OptionsAppHooks& hooks = GetOptionsAppHooks();
     auto* board = dynamic_cast<OptionsDialogBoard*>(app->mBoard);
     const PlayerInfo* player = app->mCurPlayer;
     const int stage = app->mCurStage;
@@ -378,14 +364,14 @@ bool OptionsDialog::NextLevelSafteyCheck(GameHost* app)
         if (board != nullptr && board->IsLevelWon() && level == 0 && stage > kLastFirstEditionStage)
         {
             app->StopMusic();
-            Call(hooks.mShowStoryScreen, false, false);
+            screens.ShowStoryScreen(false, false);
             return false;
         }
         // Without a player no stage can have been finished.
         if (board != nullptr && player != nullptr && level == 0 && stage <= player->mLastStage &&
             player->GetmMaxStage() == stage && board->GetEndLevelMode() == 0)
         {
-            Call(hooks.mShowTrophyRoom, kTrophyRoomAfterStage);
+            screens.ShowTrophyRoom(kTrophyRoomAfterStage);
             return false;
         }
         return true;
@@ -394,12 +380,12 @@ bool OptionsDialog::NextLevelSafteyCheck(GameHost* app)
     {
         if (level == 0 && stage > kLastSecondEditionStage)
         {
-            Call(hooks.mShowStoryScreen, true, false);
+            screens.ShowStoryScreen(true, false);
             return false;
         }
         if (player != nullptr && player->GetmNeedShowStory() && board->GetEndLevelMode() == 0)
         {
-            Call(hooks.mShowProgressScreen, kProgressAfterStage);
+            screens.ShowProgressScreen(kProgressAfterStage);
             return false;
         }
     }
@@ -408,8 +394,13 @@ bool OptionsDialog::NextLevelSafteyCheck(GameHost* app)
 
 OptionsDialog* DoOptionsDialog(GameHost* app)
 {
+    return DoOptionsDialog(app, *app, *app);
+}
+
+OptionsDialog* DoOptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions)
+{
     app->PauseBoard(true);
-    auto* dialog = new OptionsDialog(app, app->mBoard != nullptr);
+    auto* dialog = new OptionsDialog(app, screens, questions, app->mBoard != nullptr);
     PositionDialog(dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
     app->AddDialog(OptionsDialog::kDialogId, dialog);

@@ -13,37 +13,16 @@
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/OverBoardDialogs.h"
 
-#include <functional>
-
 namespace Veze
 {
 
 class GameHost;
 class HyperlinkWidget;
+class PlayerQuestions;
+class ScreenFlow;
 class ZozuvaButton;
 class ZozuvaCheckbox;
 class ZozuvaSlider;
-
-// The screens and questions the options dialog opens that other parts of the game own. A hook
-// left empty does nothing.
-struct OptionsAppHooks
-{
-    std::function<void()> mConfirmMainMenu;
-    // The restart question, of the kind given (-1 from the options).
-    std::function<void(int kind)> mConfirmRestartLevel;
-    std::function<void()> mConfirmNewChallenge;
-    std::function<void(bool yes)> mFinishConfirmNewChallenge;
-    std::function<void()> mShowCreditsScreen;
-    // The demo on a new board.
-    std::function<void()> mShowDemo;
-    std::function<void(bool ending, bool second)> mShowStoryScreen;
-    // The first edition's trophy room and the second edition's progress screen, with where
-    // they go when they close.
-    std::function<void(int destination)> mShowTrophyRoom;
-    std::function<void(int closeTo)> mShowProgressScreen;
-};
-
-OptionsAppHooks& GetOptionsAppHooks();
 
 class OptionsDialog : public ZozuvaDialog,
                       public SliderListener,
@@ -67,7 +46,8 @@ public:
     static constexpr int kTrophyRoomAfterStage = 2;
     static constexpr int kProgressAfterStage = 1;
 
-    OptionsDialog(GameHost* app, bool inGame);
+    // The screens it opens go to SCREENS, the questions it asks to QUESTIONS.
+    OptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions, bool inGame);
     ~OptionsDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -89,7 +69,7 @@ public:
     // Before the board moves on to the next level: the story, trophy room or progress screen
     // when the adventure or a stage has just been finished. True when the caller should simply
     // reset the board, false when another screen was opened.
-    static bool NextLevelSafteyCheck(GameHost* app);
+    static bool NextLevelSafteyCheck(GameHost* app, ScreenFlow& screens);
 
     ZozuvaSlider* mMusicSlider = nullptr;
     ZozuvaSlider* mSfxSlider = nullptr;
@@ -110,6 +90,8 @@ public:
     VezeString mSfxText;
     VezeString mSfxOffText;
     GameHost* mApp; // not owned
+    ScreenFlow& mScreens;         // not owned
+    PlayerQuestions& mQuestions;  // not owned
     VezeString mVersionText;
 
 private:
@@ -120,5 +102,6 @@ private:
 
 // Opens the options over the screen under its id, pausing the board when there is one.
 OptionsDialog* DoOptionsDialog(GameHost* app);
+OptionsDialog* DoOptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions);
 
 } // namespace Veze

@@ -6,8 +6,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/platform/DeviceServices.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
-#include "game/dialogs/DialogAppOps.h"
+#include "game/data/Achievements.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
@@ -31,8 +30,8 @@ constexpr int kBubbleY = 120;
 
 } // namespace
 
-RateViewController::RateViewController(GameHost* app)
-    : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mApp(app),
+RateViewController::RateViewController(Achievements& achievements)
+    : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mAchievements(achievements),
       // This build has no store of its own to name.
       mMessage(Localized(1019, L"Think Gorvel is awesome? Please let us know! Rate it today!")),
       mBoxRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
@@ -146,7 +145,7 @@ void RateViewController::ButtonDepress(int id)
     case kNoThanksId:
         AppDidDeclineToRate();
         Dismiss();
-        CheckConditionsToRate();
+        mAchievements.CheckConditionsToRate();
         break;
     default:
         break;

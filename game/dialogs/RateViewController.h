@@ -11,7 +11,7 @@
 
 namespace Veze
 {
-class GameHost;
+class Achievements;
 class ZozuvaButton;
 } // namespace Veze
 
@@ -25,7 +25,8 @@ public:
     // Room between two buttons.
     static constexpr int kButtonGap = 10;
 
-    explicit RateViewController(Veze::GameHost* app);
+    // "No Thanks" asks ACHIEVEMENTS to decide again whether the prompt is offered.
+    explicit RateViewController(Veze::Achievements& achievements);
     ~RateViewController() override;
 
     void AddedToManager(Veze::WidgetManager* manager) override;
@@ -36,7 +37,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    Veze::GameHost* mApp;
+    Veze::Achievements& mAchievements; // not owned
     Veze::VezeString mMessage;
     Veze::TRect<int> mTextRect;
     Veze::TRect<int> mBoxRect;

@@ -1,4 +1,5 @@
 // Makes the level and challenge pickers and the replay browser for the screen flow.
+#include "game/data/GameHost.h"
 #include "game/screens/LevelScreen.h"
 #include "game/screens/Pages.h"
 #include "game/screens/ReplayFileDialog.h"
@@ -19,7 +20,7 @@ Widget* NewTrophyScreen(GameHost* app, bool fromMainMenu)
 
 Dialog* NewReplayFileDialog(GameHost* app)
 {
-    return new ReplayFileDialog(app);
+    return new ReplayFileDialog(app, *app);
 }
 
 } // namespace Veze

@@ -75,12 +75,6 @@ int DisplayedStage(int stage)
 
 } // namespace
 
-ReplayBrowserHooks& GetReplayBrowserHooks()
-{
-    static ReplayBrowserHooks hooks;
-    return hooks;
-}
-
 VezeString FitCaption(Font* font, const VezeString& caption, int maxWidth)
 {
     if (font == nullptr || font->StringWidth(caption) <= maxWidth)
@@ -295,9 +289,9 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
 
 // ---- the dialog
 
-ReplayFileDialog::ReplayFileDialog(GameHost* app)
+ReplayFileDialog::ReplayFileDialog(GameHost* app, Replays& replays)
     : ZozuvaDialog(kDialogId, true, Localized(353, L"Show Replay"), VezeString(), VezeString(), 2), mApp(app),
-      mBoard(app->mBoard)
+      mReplays(replays), mBoard(app->mBoard)
 {
     ROW_HEIGHT = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W +
                  REPLAY_FILE_THUMB_H_IPAD_OFFSET;
@@ -471,8 +465,7 @@ void ReplayFileDialog::FinishDeleteFile()
 
 bool ReplayFileDialog::LoadFile(const std::string& path)
 {
-    const ReplayBrowserHooks& hooks = GetReplayBrowserHooks();
-    return hooks.mPlayReplayFile && hooks.mPlayReplayFile(path);
+    return mReplays.PlayReplayFile(path);
 }
 
 bool ReplayFileDialog::HandleYes(bool)

@@ -8,7 +8,6 @@
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,18 +17,9 @@ namespace Veze
 
 class AppBoard;
 class GameHost;
+class Replays;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
-
-// How the list hands a replay file over for playing: the board loads the file and starts its
-// first shot with the replay bar in file playback. Left empty, every file fails to play.
-struct ReplayBrowserHooks
-{
-    // Plays the replay file at the path; false when it cannot be loaded.
-    std::function<bool(const std::string& path)> mPlayReplayFile;
-};
-
-ReplayBrowserHooks& GetReplayBrowserHooks();
 
 class ReplayThumbnailsWidget : public Widget
 {
@@ -87,7 +77,8 @@ public:
     static constexpr int kEditId = 0;
     static constexpr int kDeleteId = 1;
 
-    explicit ReplayFileDialog(GameHost* app);
+    // The chosen file is handed to REPLAYS for playing.
+    ReplayFileDialog(GameHost* app, Replays& replays);
     ~ReplayFileDialog() override;
 
     void Draw(Graphics* g) override;
@@ -108,6 +99,7 @@ public:
     void RepositionDialog(Dialog* dialog);
 
     GameHost* mApp; // not owned
+    Replays& mReplays; // not owned
     AppBoard* mBoard;   // not owned
     ZozuvaButton* mEditButton = nullptr;
     ZozuvaButton* mDeleteButton = nullptr;

@@ -9,7 +9,6 @@
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
-#include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/screens/MainMenu.h"
 #include "game/kit/ResourceIds.h"
@@ -646,7 +645,7 @@ TEST_F(LeaveAndReturnTest, TheRestartQuestionByModeAndWhereItRests)
     EXPECT_EQ(question->mYesButton->mLabel, L"New Level");
     EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
     EXPECT_EQ(question->mScrollTargetY, mApp.mHeight / 2 - question->mHeight / 2);
-    GetDialogAppHooks().mConfirmRestartLevel(300);
+    static_cast<PlayerQuestions&>(mApp).DoConfirmRestartLevelDialog(300);
     question = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(DaraduvovApp::kConfirmRestartLevelDialogId));
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mScrollTargetY, 300);
@@ -673,7 +672,7 @@ TEST_F(LeaveAndReturnTest, ANewChallengeErasesOnlyThisEditionsSavedChallenge)
     mApp.SetLevelPack(1);
     WriteSave(GAMEMODE_CHALLENGE, 0, SavedHead{});
     WriteSave(GAMEMODE_CHALLENGE, 1, SavedHead{});
-    GetOptionsAppHooks().mConfirmNewChallenge();
+    static_cast<PlayerQuestions&>(mApp).DoConfirmNewChallengeDialog();
     Dialog* question = mApp.GetDialog(DaraduvovApp::kConfirmNewChallengeDialogId);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mHeader, L"New Challenge?");
@@ -683,7 +682,7 @@ TEST_F(LeaveAndReturnTest, ANewChallengeErasesOnlyThisEditionsSavedChallenge)
     EXPECT_TRUE(SaveExists(GAMEMODE_CHALLENGE, 1));
     EXPECT_NE(mApp.mBoard, nullptr);
 
-    GetOptionsAppHooks().mConfirmNewChallenge();
+    static_cast<PlayerQuestions&>(mApp).DoConfirmNewChallengeDialog();
     mApp.DialogButtonDepress(DaraduvovApp::kConfirmNewChallengeDialogId, Dialog::ID_YES);
     EXPECT_FALSE(SaveExists(GAMEMODE_CHALLENGE, 1));
     EXPECT_TRUE(SaveExists(GAMEMODE_CHALLENGE, 0));

@@ -1,14 +1,12 @@
 // The game dialogs' test ground: the application object on a recording renderer, with the UI
 // kit's shapes and fonts bound to the game's handles plus the pictures the dialogs draw (tiles
-// of 100 x 80, portraits, help icons of 12 x 4 cels), a recording dialog listener and the
-// dialog hooks reset for every test.
+// of 100 x 80, portraits, help icons of 12 x 4 cels) and a recording dialog listener.
 #pragma once
 
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/widgets/Dialog.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/dialogs/DialogAppOps.h"
 #include "game/kit/ResourceIds.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/kit/UiKitFixture.h"
@@ -39,7 +37,6 @@ protected:
     {
         ResetHost();
         GetHostServices().mPreferences = &mStore;
-        GetDialogAppHooks() = {};
         MakeTestImage(mTiles, 1200, 80, 12, 1);
         MakeTestImage(mShadows, 1200, 80, 12, 1);
         MakeTestImage(mBlueButton, 180, 100);
@@ -75,7 +72,6 @@ protected:
     ~DialogFixture() override
     {
         mApp.reset();
-        GetDialogAppHooks() = {};
         for (Image** image : SmallImages())
             *image = nullptr;
         for (Image** image : {&IMAGE_CHR_CHARACTERS, &IMAGE_CHR_CHARACTERSHADOWS, &IMAGE_MM_BUTTON_BLUE,

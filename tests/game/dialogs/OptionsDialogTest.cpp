@@ -11,6 +11,7 @@
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/kit/ZozuvaSlider.h"
 #include "tests/game/dialogs/DialogFixture.h"
+#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -77,24 +78,11 @@ protected:
         FONT_SMALL = &mFont;
         // The message of the locked demo measures its text.
         FONT_PLAINOUTLINE = &mFont;
-        OptionsAppHooks& hooks = GetOptionsAppHooks();
-        hooks.mConfirmMainMenu = [this] { mLog.push_back("confirm main menu"); };
-        hooks.mConfirmRestartLevel = [this](int kind)
-        { mLog.push_back("confirm restart " + std::to_string(kind)); };
-        hooks.mConfirmNewChallenge = [this] { mLog.push_back("confirm new challenge"); };
-        hooks.mFinishConfirmNewChallenge = [this](bool yes) { mLog.push_back(yes ? "new challenge" : "no"); };
-        hooks.mShowCreditsScreen = [this] { mLog.push_back("credits"); };
-        hooks.mShowDemo = [this] { mLog.push_back("demo"); };
-        hooks.mShowStoryScreen = [this](bool ending, bool second)
-        { mLog.push_back(std::string("story ") + (ending ? "1" : "0") + (second ? "1" : "0")); };
-        hooks.mShowTrophyRoom = [this](int to) { mLog.push_back("trophy room " + std::to_string(to)); };
-        hooks.mShowProgressScreen = [this](int to) { mLog.push_back("progress " + std::to_string(to)); };
         mPlayer.mMaxStage[0] = 0;
         mPlayer.mMaxStage[1] = 11;
     }
     ~OptionsDialogTest() override
     {
-        GetOptionsAppHooks() = {};
         IMAGE_BUTTON_ORANGE = nullptr;
         FONT_SMALL = nullptr;
         FONT_PLAINOUTLINE = nullptr;
@@ -110,7 +98,7 @@ protected:
         mApp->mGameMode = static_cast<GameMode>(mode);
         mBoard.mMode = mode;
         mApp->mBoard = inGame ? &mBoard : nullptr;
-        OptionsDialog* dialog = DoOptionsDialog(mApp.get());
+        OptionsDialog* dialog = DoOptionsDialog(mApp.get(), mScreens, mQuestions);
         dialog->FinishScroll();
         dialog->Update();
         EXPECT_FALSE(dialog->IsScrolling());
@@ -138,6 +126,8 @@ protected:
     PlayerInfo mPlayer;
     Image mOrange;
     std::vector<std::string> mLog;
+    RecordingScreenFlow mScreens{mLog};
+    RecordingPlayerQuestions mQuestions{mLog};
 };
 
 TEST_F(OptionsDialogTest, FromTheMenus)
@@ -286,7 +276,7 @@ TEST_F(OptionsDialogTest, NextLevelCheck)
         mPlayer.mMaxStage[DaraduvovApp::mGameLevelPack] = c.maxStage;
         mPlayer.SetmNeedShowStory(c.needStory);
         mApp->mCurPlayer = c.player ? &mPlayer : nullptr;
-        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mApp.get()), c.result);
+        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mApp.get(), mScreens), c.result);
         EXPECT_EQ(mLog, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
     }
 }
@@ -365,7 +355,7 @@ TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneCommits)
     mPlayer.mColorblind = false;
     mApp->mGameMode = GAMEMODE_QUICKPLAY;
     mApp->mBoard = &mBoard;
-    OptionsDialog* dialog = DoOptionsDialog(mApp.get());
+    OptionsDialog* dialog = DoOptionsDialog(mApp.get(), mScreens, mQuestions);
     ASSERT_TRUE(dialog->IsScrolling());
     dialog->ButtonDepress(OptionsDialog::kMainMenuId);
     dialog->SliderVal(OptionsDialog::kSfxId, 0.1);

@@ -9,6 +9,7 @@
 #include "game/kit/ZozuvaButton.h"
 #include "services/device/DeviceServicesDriver.h"
 #include "tests/game/dialogs/DialogFixture.h"
+#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,10 @@ protected:
             return std::nullopt;
         return value->mInteger;
     }
+
+    Veze::Test::RoleLog mLog;
+    Veze::Test::RecordingPlayerQuestions mQuestions{mLog};
+    Veze::Test::RecordingAchievements mAchievements{mLog};
 };
 
 TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
@@ -45,8 +50,7 @@ TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
           Case{GAMEMODE_QUICKPLAY, L"New Game"}, Case{GAMEMODE_DUEL, L"New Game"},
           Case{GAMEMODE_CHALLENGE, L"New Game"}})
     {
-        mApp->mGameMode = c.mMode;
-        ContinueDialog dialog(mApp.get(), L"A saved game is waiting.");
+        ContinueDialog dialog(mApp.get(), mQuestions, c.mMode, L"A saved game is waiting.");
         EXPECT_EQ(dialog.mButtons[0]->mLabel, L"Continue");
         EXPECT_EQ(dialog.mButtons[1]->mLabel, c.mAnew) << c.mMode;
         EXPECT_EQ(dialog.mYesButton->mLabel, L"Cancel");
@@ -56,7 +60,7 @@ TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
 
 TEST_F(SmallDialogsTest, TheContinueChoicesSitSideBySideAboveCancel)
 {
-    ContinueDialog dialog(mApp.get(), L"A saved game is waiting.");
+    ContinueDialog dialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
     dialog.Resize(100, 50, 800, dialog.GetPreferredHeight(800));
     DialogButton* cancel = dialog.mYesButton.get();
     ZozuvaButton* first = dialog.mButtons[0];
@@ -71,13 +75,11 @@ TEST_F(SmallDialogsTest, TheContinueChoicesSitSideBySideAboveCancel)
 
 TEST_F(SmallDialogsTest, CancelKeepsTheSaveAndTellsNobody)
 {
-    std::vector<bool> finished;
-    GetDialogAppHooks().mFinishContinueDialog = [&](bool continueGame) { finished.push_back(continueGame); };
-    auto* dialog = new ContinueDialog(mApp.get(), L"A saved game is waiting.");
+    auto* dialog = new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
     dialog->mListener = &mListener;
     mApp->AddDialog(dialog);
     dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(mLog.empty());
     EXPECT_TRUE(mListener.mClicks.empty());
     EXPECT_TRUE(dialog->mScrollingOff);
     EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
@@ -89,13 +91,11 @@ TEST_F(SmallDialogsTest, TheChoicesCloseTheDialogAndFinish)
 {
     for (int id : {ContinueDialog::kContinueId, ContinueDialog::kAnewId})
     {
-        std::vector<bool> finished;
-        GetDialogAppHooks().mFinishContinueDialog = [&](bool continueGame)
-        { finished.push_back(continueGame); };
-        auto* dialog = new ContinueDialog(mApp.get(), L"A saved game is waiting.");
+        mLog.clear();
+        auto* dialog = new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
         mApp->AddDialog(dialog);
         dialog->ButtonDepress(id);
-        EXPECT_EQ(finished, std::vector<bool>{id == ContinueDialog::kContinueId});
+        EXPECT_EQ(mLog, std::vector<std::string>{id == ContinueDialog::kContinueId ? "continue 1" : "continue 0"});
         EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
         mApp->mWidgetManager->UpdateFrame();
     }
@@ -169,7 +169,7 @@ TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
 
 TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
 {
-    RateViewController prompt(mApp.get());
+    RateViewController prompt(mAchievements);
     const int w = mKit.mButton3.GetWidth();
     const int h = mKit.mButton3.GetHeight() / 3;
     for (int i = 0; i < 3; ++i)
@@ -187,7 +187,7 @@ TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
 
 TEST_F(SmallDialogsTest, TheRatingDimmingRisesToAHundredAndStays)
 {
-    RateViewController prompt(mApp.get());
+    RateViewController prompt(mAchievements);
     for (int i = 1; i <= 9; ++i)
     {
         prompt.Update();
@@ -217,14 +217,13 @@ TEST_F(SmallDialogsTest, EachRatingAnswerReachesTheTracker)
                           Case{RateViewController::kRateLaterId, true, false},
                           Case{RateViewController::kNoThanksId, false, true}})
     {
-        int rechecks = 0;
-        GetDialogAppHooks().mCheckConditionsToRate = [&] { ++rechecks; };
+        mLog.clear();
         mStore.SetInteger("kVezeAppLaunchCount", 5);
-        auto prompt = std::make_unique<RateViewController>(mApp.get());
+        auto prompt = std::make_unique<RateViewController>(mAchievements);
         mApp->mWidgetManager->AddWidget(prompt.get());
         prompt->ButtonDepress(c.mButton);
         EXPECT_EQ(prompt->mAnswered, c.mAnswered) << c.mButton;
-        EXPECT_EQ(rechecks, c.mRechecked ? 1 : 0);
+        EXPECT_EQ(mLog, c.mRechecked ? std::vector<std::string>{"check rate"} : std::vector<std::string>{});
         EXPECT_FALSE(prompt->mVisible);
         EXPECT_FALSE(mApp->mWidgetManager->HasWidget(prompt.get()));
         if (c.mButton == RateViewController::kRateNowId)

@@ -166,7 +166,7 @@ TEST_F(DialogsEndToEndTest, RateNowReachesTheTrackerAndNoStorePageOpens)
     DaraduvovApp& app = game.App();
     if (!HasDialogPictures())
         GTEST_SKIP() << "the bundle has no dialog pictures; set DARADUVOV_TEST_BUNDLE to the generated one";
-    auto* prompt = new RateViewController(&app);
+    auto* prompt = new RateViewController(app);
     prompt->Resize(0, 0, app.mWidth, app.mHeight);
     app.mWidgetManager->AddWidget(prompt);
     game.Ticks(12);

@@ -65,7 +65,6 @@ protected:
     OverBoardEndToEndTest() : mBundle(Veze::Test::EndToEndBundle(mBundleDir.Path())) {}
     ~OverBoardEndToEndTest() override
     {
-        GetReplayBrowserHooks() = {};
         ReleaseUnpackedImages("Dialog");
     }
 

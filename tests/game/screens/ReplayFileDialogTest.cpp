@@ -12,6 +12,7 @@
 #include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/dialogs/ReplayFolder.h"
 #include "tests/game/rules/ReplayFileBytes.h"
+#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,6 @@ protected:
     }
     ~ReplayFileDialogTest() override
     {
-        GetReplayBrowserHooks() = {};
         RemoveReplayFolder();
     }
 
@@ -275,13 +275,11 @@ TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
 {
     Write("Replay0.gvr", ReplayBytes());
     std::ofstream(mFolder + "Replay1.gvr") << "bad";
-    std::vector<std::string> played;
-    GetReplayBrowserHooks().mPlayReplayFile = [&](const std::string& path)
-    {
-        played.push_back(path);
-        return path.find("Replay0") != std::string::npos;
-    };
-    ReplayFileDialog* dialog = Open();
+    RoleLog played;
+    RecordingReplays replays(played);
+    replays.mPlayable = "Replay0";
+    auto* dialog = new ReplayFileDialog(mApp.get(), replays);
+    mApp->AddDialog(ReplayFileDialog::kDialogId, dialog);
     ASSERT_EQ(dialog->mThumbnails->mFiles.size(), 2u);
     const int bad = dialog->mThumbnails->mFiles[0].mPath.find("Replay1") != std::string::npos ? 0 : 1;
 
@@ -294,7 +292,7 @@ TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
 
     dialog->mThumbnails->mSelIndex = 1 - bad;
     dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_EQ(played.back(), mFolder + "Replay0.gvr");
+    EXPECT_EQ(played.back(), "play " + mFolder + "Replay0.gvr");
     EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), nullptr);
     mApp->ProcessSafeDeleteList();
 }

@@ -11,7 +11,6 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
-#include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
@@ -103,7 +102,6 @@ protected:
         IMAGE_DLG_PLAYBUTTON3 = nullptr;
         mApp.mCurPlayer = nullptr;
         DaraduvovApp::mGameLevelPack = 0;
-        GetDialogAppHooks() = {};
         BoardFixture::TearDown();
     }
 

@@ -1,0 +1,46 @@
+// The role of the application that moves between the screens: the main menu, the board, the
+// pickers, the story, help, progress and trophy pages, the credits and the demo.
+#pragma once
+
+#include "game/kit/WidgetMover.h"
+
+namespace Veze
+{
+
+class Widget;
+
+class ScreenFlow
+{
+public:
+    virtual void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove) = 0;
+    virtual void ShowMainMenu() = 0;
+    // The play field: a new board, reset unless a saved game resumes (continued).
+    virtual void ShowBoard(bool unused, bool reset, bool third, bool continued) = 0;
+    // The demo: a computer-played board in the mode set before.
+    virtual void ShowDemo() = 0;
+    virtual void ShowStoryScreen(bool flag1, bool flag2) = 0;
+    // The progress page closing to closeTo; a second call returns the page already shown.
+    virtual Widget* ShowProgressScreen(int closeTo) = 0;
+    virtual void EndProgressScreen() = 0;
+    virtual void ShowHelpScreen(bool fromBoard, bool variant) = 0;
+    virtual void EndHelpScreen() = 0;
+    virtual void ShowAdventureScreen(bool flag) = 0;
+    // The first edition's trophy room, with where it goes when it closes.
+    virtual void ShowTrophyRoom(int destination) = 0;
+    virtual void ShowCreditsScreen() = 0;
+    virtual void DoToMenu() = 0;
+    virtual void ShowReplay(bool fromBrowser) = 0;
+    virtual void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge) = 0;
+    // The main menu's way to the level picker: it comes once its thumbnails are read.
+    virtual void OpenLevelScreenFromMenu() = 0;
+    virtual void ShowTrophyScreen(bool fromMainMenu) = 0;
+    virtual void ShowMoreGamesScreen() = 0;
+    virtual void ShowUpdateAvailibleScreen() = 0;
+    virtual void ShowGameSelectDialog(int type) = 0;
+    virtual void FinishGameSelectDialog() = 0;
+
+protected:
+    ~ScreenFlow() = default;
+};
+
+} // namespace Veze

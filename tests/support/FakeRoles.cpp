@@ -1,0 +1,236 @@
+// The recording fakes of the application's roles.
+#include "tests/support/FakeRoles.h"
+
+namespace Veze::Test
+{
+
+namespace
+{
+
+const char* Bit(bool b)
+{
+    return b ? "1" : "0";
+}
+
+} // namespace
+
+void RecordingScreenFlow::CheckScrollOff(Widget*, WidgetScroll dir, bool remove)
+{
+    mLog.push_back("check scroll off " + std::to_string(dir) + Bit(remove));
+}
+
+void RecordingScreenFlow::ShowMainMenu()
+{
+    mLog.push_back("main menu");
+}
+
+void RecordingScreenFlow::ShowBoard(bool unused, bool reset, bool third, bool continued)
+{
+    mLog.push_back(std::string("board ") + Bit(unused) + Bit(reset) + Bit(third) + Bit(continued));
+}
+
+void RecordingScreenFlow::ShowDemo()
+{
+    mLog.push_back("demo");
+}
+
+void RecordingScreenFlow::ShowStoryScreen(bool flag1, bool flag2)
+{
+    mLog.push_back(std::string("story ") + Bit(flag1) + Bit(flag2));
+}
+
+Widget* RecordingScreenFlow::ShowProgressScreen(int closeTo)
+{
+    mLog.push_back("progress " + std::to_string(closeTo));
+    return nullptr;
+}
+
+void RecordingScreenFlow::EndProgressScreen()
+{
+    mLog.push_back("end progress");
+}
+
+void RecordingScreenFlow::ShowHelpScreen(bool fromBoard, bool variant)
+{
+    mLog.push_back(std::string("help ") + Bit(fromBoard) + Bit(variant));
+}
+
+void RecordingScreenFlow::EndHelpScreen()
+{
+    mLog.push_back("end help");
+}
+
+void RecordingScreenFlow::ShowAdventureScreen(bool flag)
+{
+    mLog.push_back(std::string("adventure ") + Bit(flag));
+}
+
+void RecordingScreenFlow::ShowTrophyRoom(int destination)
+{
+    mLog.push_back("trophy room " + std::to_string(destination));
+}
+
+void RecordingScreenFlow::ShowCreditsScreen()
+{
+    mLog.push_back("credits");
+}
+
+void RecordingScreenFlow::DoToMenu()
+{
+    mLog.push_back("to menu");
+}
+
+void RecordingScreenFlow::ShowReplay(bool fromBrowser)
+{
+    mLog.push_back(std::string("replay ") + Bit(fromBrowser));
+}
+
+void RecordingScreenFlow::ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge)
+{
+    mLog.push_back(std::string("level screen ") + Bit(afterGame) + Bit(fromMainMenu) + Bit(challenge));
+}
+
+void RecordingScreenFlow::OpenLevelScreenFromMenu()
+{
+    mLog.push_back("level screen from menu");
+}
+
+void RecordingScreenFlow::ShowTrophyScreen(bool fromMainMenu)
+{
+    mLog.push_back(std::string("trophy screen ") + Bit(fromMainMenu));
+}
+
+void RecordingScreenFlow::ShowMoreGamesScreen()
+{
+    mLog.push_back("more games");
+}
+
+void RecordingScreenFlow::ShowUpdateAvailibleScreen()
+{
+    mLog.push_back("update available");
+}
+
+void RecordingScreenFlow::ShowGameSelectDialog(int type)
+{
+    mLog.push_back("game select " + std::to_string(type));
+}
+
+void RecordingScreenFlow::FinishGameSelectDialog()
+{
+    mLog.push_back("finish game select");
+}
+
+Dialog* RecordingPlayerQuestions::DoDialogScroll(int id, bool, const VezeString&, const VezeString&,
+                                                 const VezeString&, int buttonMode)
+{
+    mLog.push_back("dialog " + std::to_string(id) + " " + std::to_string(buttonMode));
+    return nullptr;
+}
+
+void RecordingPlayerQuestions::DoScrollOff(int id)
+{
+    mLog.push_back("scroll off " + std::to_string(id));
+}
+
+void RecordingPlayerQuestions::DoOptionsDialog()
+{
+    mLog.push_back("options");
+}
+
+void RecordingPlayerQuestions::FinishOptionsDialog(bool commit, bool slide)
+{
+    mLog.push_back(std::string("finish options ") + Bit(commit) + Bit(slide));
+}
+
+void RecordingPlayerQuestions::DoUserDialog()
+{
+    mLog.push_back("users");
+}
+
+void RecordingPlayerQuestions::FinishUserDialog(bool ok)
+{
+    mLog.push_back(std::string("finish users ") + Bit(ok));
+}
+
+void RecordingPlayerQuestions::DoCreateUserDialog()
+{
+    mLog.push_back("create user");
+}
+
+void RecordingPlayerQuestions::DoRenameUserDialog(const std::string& name)
+{
+    mLog.push_back("rename user " + name);
+}
+
+void RecordingPlayerQuestions::DoConfirmDeleteUserDialog(const std::string& name)
+{
+    mLog.push_back("confirm delete user " + name);
+}
+
+void RecordingPlayerQuestions::DoConfirmRestartAdventureDialog()
+{
+    mLog.push_back("confirm restart adventure");
+}
+
+void RecordingPlayerQuestions::DoConfirmMainMenuDialog()
+{
+    mLog.push_back("confirm main menu");
+}
+
+void RecordingPlayerQuestions::DoConfirmRestartLevelDialog(int restY)
+{
+    mLog.push_back("confirm restart " + std::to_string(restY));
+}
+
+void RecordingPlayerQuestions::DoConfirmNewChallengeDialog()
+{
+    mLog.push_back("confirm new challenge");
+}
+
+void RecordingPlayerQuestions::FinishConfirmNewChallengeDialog(bool yes)
+{
+    mLog.push_back(std::string("new challenge ") + Bit(yes));
+}
+
+void RecordingPlayerQuestions::FinishContinueDialog(bool continueGame)
+{
+    mLog.push_back(std::string("continue ") + Bit(continueGame));
+}
+
+void RecordingReplays::DoReplayFileDialog(bool)
+{
+    mLog.push_back("replays");
+}
+
+void RecordingReplays::ViewReplaysWithTip()
+{
+    mLog.push_back("replays with tip");
+}
+
+bool RecordingReplays::PlayReplayFile(const std::string& path)
+{
+    mLog.push_back("play " + path);
+    return !mPlayable.empty() && path.find(mPlayable) != std::string::npos;
+}
+
+void RecordingAchievements::SyncGameCenterAchievements()
+{
+    mLog.push_back("sync achievements");
+}
+
+void RecordingAchievements::ShowGameCenterLogin(bool force)
+{
+    mLog.push_back(std::string("login ") + Bit(force));
+}
+
+void RecordingAchievements::ShowRateView()
+{
+    mLog.push_back("rate view");
+}
+
+void RecordingAchievements::CheckConditionsToRate()
+{
+    mLog.push_back("check rate");
+}
+
+} // namespace Veze::Test

@@ -77,6 +77,11 @@ public:
     template <class... F> static const uint8_t* TakeLongs(const uint8_t* at, F&... fields);
     // BITS from the lowest bit of BYTE up (at most 8).
     template <class... B> static void UnpackBits(uint32_t byte, B&... bits);
+    // The ways the two above take for fields that lie one after another (FIELDS 4 bytes apart,
+    // BITS 1 byte apart), as a record's members do where the compiler can tell: one copy of the
+    // longs, and the bits spread to their bytes by one multiplication. Little-endian machines.
+    template <class... F> static const uint8_t* TakeLongsInARow(const uint8_t* at, F&... fields);
+    template <class... B> static void UnpackBitsInARow(uint32_t byte, B&... bits);
 
     // A record read in one go (DataSync::SyncRecord) keeps its place in the memory block in a
     // cursor, a local of the caller that can live in registers from field to field; the reader's
@@ -242,6 +247,14 @@ template <class F> inline F DataReader::ReadLongAs()
         return static_cast<F>(ReadLong());
 }
 
+template <class... F> inline const uint8_t* DataReader::TakeLongsInARow(const uint8_t* at, F&... fields)
+{
+    static_assert(std::endian::native == std::endian::little && sizeof...(F) > 1);
+    void* const first[] = {&fields...};
+    std::memcpy(first[0], at, 4 * sizeof...(F));
+    return at + 4 * sizeof...(F);
+}
+
 template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t* at, F&... fields)
 {
     static_assert(((std::is_same_v<F, int> || std::is_same_v<F, uint32_t> || std::is_same_v<F, float>) && ...));
@@ -250,11 +263,7 @@ template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t*
     if constexpr (std::endian::native == std::endian::little && sizeof...(F) > 1)
     {
         if (KnownToLieInARow<4>(fields...))
-        {
-            void* const first[] = {&fields...};
-            std::memcpy(first[0], at, 4 * sizeof...(F));
-            return at + 4 * sizeof...(F);
-        }
+            return TakeLongsInARow(at, fields...);
     }
     auto take = [&at]() {
         uint32_t bits;
@@ -268,39 +277,43 @@ template <class... F> inline const uint8_t* DataReader::TakeLongs(const uint8_t*
     return at;
 }
 
+template <class... B> inline void DataReader::UnpackBitsInARow(uint32_t byte, B&... bits)
+{
+    static_assert(std::endian::native == std::endian::little && sizeof...(B) > 1 && sizeof...(B) < 8);
+    // Each bit is moved to the lowest bit of its own byte by one multiplication (the copies of the
+    // byte it adds do not overlap).
+    constexpr uint64_t kLow = (uint64_t{1} << sizeof...(B)) - 1;
+    uint64_t spread = 0;
+    uint64_t ones = 0;
+    for (size_t i = 0; i < sizeof...(B); ++i)
+    {
+        spread |= uint64_t{1} << (7 * i);
+        ones |= uint64_t{1} << (8 * i);
+    }
+    const uint64_t flags = ((byte & kLow) * spread) & ones;
+    // Stored in as few stores as the count allows (4, 2 and 1 bytes).
+    bool* const first[] = {&bits...};
+    auto* to = reinterpret_cast<unsigned char*>(first[0]);
+    size_t left = sizeof...(B);
+    uint64_t rest = flags;
+    for (size_t part : {4, 2, 1})
+        if (left >= part)
+        {
+            std::memcpy(to, &rest, part);
+            to += part;
+            rest >>= 8 * part;
+            left -= part;
+        }
+}
+
 template <class... B> inline void DataReader::UnpackBits(uint32_t byte, B&... bits)
 {
     static_assert(sizeof...(B) >= 1 && sizeof...(B) <= 8 && (std::is_same_v<B, bool> && ...));
-    // Flags that lie one after another are stored together: each bit is moved to the lowest bit
-    // of its own byte by one multiplication (the copies of the byte it adds do not overlap).
+    // Flags that lie one after another are stored together.
     if constexpr (std::endian::native == std::endian::little && sizeof...(B) > 1 && sizeof...(B) < 8)
     {
         if (KnownToLieInARow<1>(bits...))
-        {
-            constexpr uint64_t kLow = (uint64_t{1} << sizeof...(B)) - 1;
-            uint64_t spread = 0;
-            uint64_t ones = 0;
-            for (size_t i = 0; i < sizeof...(B); ++i)
-            {
-                spread |= uint64_t{1} << (7 * i);
-                ones |= uint64_t{1} << (8 * i);
-            }
-            const uint64_t flags = ((byte & kLow) * spread) & ones;
-            // Stored in as few stores as the count allows (4, 2 and 1 bytes).
-            bool* const first[] = {&bits...};
-            auto* to = reinterpret_cast<unsigned char*>(first[0]);
-            size_t left = sizeof...(B);
-            uint64_t rest = flags;
-            for (size_t part : {4, 2, 1})
-                if (left >= part)
-                {
-                    std::memcpy(to, &rest, part);
-                    to += part;
-                    rest >>= 8 * part;
-                    left -= part;
-                }
-            return;
-        }
+            return UnpackBitsInARow(byte, bits...);
     }
     uint32_t mask = 1;
     ((bits = (byte & mask) != 0, mask <<= 1), ...);

@@ -1,4 +1,5 @@
 #include "framework/data/DataSync.h"
+#include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "tests/support/TempDir.h"
 
@@ -150,8 +151,8 @@ TEST(DataSyncTest, OneRoutineSavesAndRestores)
 // The grouped calls, a record synced in one go and a list of records write and read exactly
 // what the same fields synced one call each do: in a buffer whose end falls anywhere in the
 // group, after a run of bits left open, in a file, and when the stream ends anywhere in the group
-// (the same fields filled, the same failure). This file is compiled as a release build is, so that
-// the paths the compiler picks for a record's adjacent members are the ones tested.
+// (the same fields filled, the same failure). Which way a group takes depends on what the compiler
+// sees of the fields; the ways for adjacent members are tested directly below.
 enum class SyncWay
 {
     FieldByField,
@@ -220,6 +221,52 @@ void ExpectSameFields(const Grouped& loaded, const Grouped& expected)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(loaded.mBits[i], expected.mBits[i]) << i;
     EXPECT_EQ(loaded.mName, expected.mName);
+}
+
+// The ways a group's fields take when they lie one after another (a record's members, where an
+// optimised build can tell) read what the field-by-field way reads: every run of 2 to 7 bits
+// from every byte, and a run of longs of each kind.
+TEST(DataSyncTest, AdjacentFieldsUnpackAsFieldByField)
+{
+    auto expectBits = [](auto... index) {
+        constexpr size_t n = sizeof...(index);
+        for (uint32_t byte = 0; byte < 256; ++byte)
+        {
+            bool apart[n];
+            bool inARow[n + 1];
+            inARow[n] = true; // the byte after the run is left alone
+            DataReader::UnpackBits(byte, apart[index]...);
+            DataReader::UnpackBitsInARow(byte, inARow[index]...);
+            for (size_t i = 0; i < n; ++i)
+            {
+                EXPECT_EQ(apart[i], ((byte >> i) & 1) != 0) << n << " bits of " << byte;
+                EXPECT_EQ(inARow[i], apart[i]) << n << " bits of " << byte << ", bit " << i;
+            }
+            EXPECT_TRUE(inARow[n]);
+        }
+    };
+    expectBits(0, 1);
+    expectBits(0, 1, 2);
+    expectBits(0, 1, 2, 3);
+    expectBits(0, 1, 2, 3, 4);
+    expectBits(0, 1, 2, 3, 4, 5);
+    expectBits(0, 1, 2, 3, 4, 5, 6);
+
+    const uint8_t bytes[] = {0xF9, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00, 0x20, 0xC0};
+    struct Longs
+    {
+        int mInt;
+        uint32_t mULong;
+        float mFloat;
+    } apart{}, inARow{};
+    EXPECT_EQ(DataReader::TakeLongs(bytes, apart.mInt, apart.mULong, apart.mFloat), bytes + 12);
+    EXPECT_EQ(DataReader::TakeLongsInARow(bytes, inARow.mInt, inARow.mULong, inARow.mFloat), bytes + 12);
+    EXPECT_EQ(apart.mInt, -7);
+    EXPECT_EQ(apart.mULong, 0x80000001u);
+    EXPECT_EQ(apart.mFloat, -2.5f);
+    EXPECT_EQ(inARow.mInt, apart.mInt);
+    EXPECT_EQ(inARow.mULong, apart.mULong);
+    EXPECT_EQ(inARow.mFloat, apart.mFloat);
 }
 
 TEST(DataSyncTest, GroupsSyncAsFieldByField)

@@ -83,6 +83,26 @@ function(daraduvov_tests)
   endif()
 endfunction()
 
+# The ThreadSanitizer build (scripts/test --tsan): the tests of the code that threads share
+# outside the graphics lock (the image cache's counts, the sound channels, the network worker)
+# form one executable over the framework and the SDK alone, its cases labelled "tsan".
+function(daraduvov_tsan_tests)
+  add_executable(test_tsan
+    tests/framework/app/SharedImageCacheTest.cpp
+    tests/framework/sound/SoundManagerTest.cpp
+    tests/sdk/network/DudezaNetworkTest.cpp
+    tests/support/SdkHttpsServer.cpp
+    tests/support/SoundFiles.cpp
+    tests/support/TempDir.cpp
+    tests/support/TestMain.cpp)
+  target_include_directories(test_tsan PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(test_tsan PRIVATE daraduvov_sdk daraduvov_framework GTest::gtest GTest::gmock)
+  gtest_discover_tests(test_tsan
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+endfunction()
+
 # Each bench/*.cpp is a Google Benchmark executable bench_NAME; built, never run by the tests.
 function(daraduvov_benchmarks)
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)

@@ -38,7 +38,9 @@ SharedImageRef SharedImageCache::FindOrInsert(const std::string& name, const std
     const Key key(StringToUpper(name), StringToUpper(variant));
     AutoCrit lock(GraphicsCritSect);
     auto [it, isNew] = mSharedImageMap.try_emplace(key);
-    it->second.mCacheDirty = &mSharedImagesDirty;
+    // Only a new entry: references held on other threads read the flag of an existing one.
+    if (isNew)
+        it->second.mCacheDirty = &mSharedImagesDirty;
     *inserted = isNew;
     *upperName = &it->first.first;
     return SharedImageRef(&it->second);

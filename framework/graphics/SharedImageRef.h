@@ -6,6 +6,7 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include <atomic>
+#include <utility>
 
 namespace Veze
 {
@@ -14,7 +15,8 @@ struct SharedImage
 {
     DDImage* mImage = nullptr; // owned by the cache
     std::atomic<int> mRefCount{0};
-    // The clean-up flag of the cache that holds the entry; null for an entry outside a cache.
+    // The clean-up flag of the cache that holds the entry, set when the entry is made; null for
+    // an entry outside a cache.
     std::atomic<bool>* mCacheDirty = nullptr;
 };
 
@@ -63,9 +65,14 @@ public:
         if (mOwnsUnshared)
             delete mUnsharedImage;
         mUnsharedImage = nullptr;
-        if (mSharedImage != nullptr && --mSharedImage->mRefCount == 0 && mSharedImage->mCacheDirty != nullptr)
-            mSharedImage->mCacheDirty->store(true);
-        mSharedImage = nullptr;
+        SharedImage* const entry = std::exchange(mSharedImage, nullptr);
+        if (entry == nullptr)
+            return;
+        // Read while this reference keeps the entry: once the count is 0 another thread's
+        // clean-up may erase it.
+        std::atomic<bool>* const cacheDirty = entry->mCacheDirty;
+        if (--entry->mRefCount == 0 && cacheDirty != nullptr)
+            cacheDirty->store(true);
     }
 
     operator MemoryImage*() const { return mUnsharedImage != nullptr ? mUnsharedImage : EntryImage(); }

@@ -373,7 +373,8 @@ int CoreAudioSoundManager::LoadSound(const std::string& path)
 
 // The sound's channels are emptied at once under their locks: the render thread only ever tries
 // a channel's lock, so it never sees the instance or the frames go, and nothing waits for it
-// (a quit frees every sound this way, one after another).
+// (a quit frees every sound this way, one after another). A sound reloaded on the loading thread
+// comes here while the game thread fills and frees channels: each channel is read under its lock.
 void CoreAudioSoundManager::ReleaseSound(unsigned int id)
 {
     if (id >= kMaxSounds || mSounds[id].mData == nullptr)
@@ -381,11 +382,10 @@ void CoreAudioSoundManager::ReleaseSound(unsigned int id)
     CoreAudioSoundBuffer* sound = &mSounds[id];
     for (int channel = 0; channel < kMaxChannels; ++channel)
     {
-        const CoreAudioSoundInstance* instance = mChannels[channel];
-        if (instance == nullptr || instance->GetSource() != sound)
-            continue;
         mChannelLocks[channel].Lock();
-        EmptyChannelNow(channel);
+        const CoreAudioSoundInstance* instance = mChannels[channel];
+        if (instance != nullptr && instance->GetSource() == sound)
+            EmptyChannelNow(channel);
         UnlockChannel(channel);
     }
     sound->mData.reset();

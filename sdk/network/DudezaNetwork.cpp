@@ -152,6 +152,39 @@ int gNextLoggingId = 100;
 
 } // namespace
 
+// One worker thread's own state: its transfers handle, its stop flag, its run loop and the
+// transfers in the handle. The thread holds it, and the component while the worker is its
+// own; a worker stopped from its own thread (a completion callback's cleanup) runs its loop to
+// the end with it, and the handle goes with the last holder.
+struct DudezaNetworkWorker
+{
+    DudezaNetworkWorker() : mMulti(curl_multi_init()) {}
+    ~DudezaNetworkWorker() { curl_multi_cleanup(mMulti); }
+    DudezaNetworkWorker(const DudezaNetworkWorker&) = delete;
+    DudezaNetworkWorker& operator=(const DudezaNetworkWorker&) = delete;
+
+    // The run loop, while the worker serves it.
+    std::shared_ptr<Veze::RunLoop> Loop() const
+    {
+        std::lock_guard lock(mLoopLock);
+        return mLoop;
+    }
+    void SetLoop(std::shared_ptr<Veze::RunLoop> loop)
+    {
+        std::lock_guard lock(mLoopLock);
+        mLoop = std::move(loop);
+    }
+
+    CURLM* const mMulti;
+    std::atomic<bool> mCancelled{false};
+    // Worker thread only: the transfers in the handle.
+    std::vector<std::shared_ptr<DudezaNetworkConnection>> mActive;
+
+private:
+    mutable std::mutex mLoopLock;
+    std::shared_ptr<Veze::RunLoop> mLoop;
+};
+
 // ---- Facade ----
 
 std::shared_ptr<DudezaNetwork> DudezaNetwork::getComponent()
@@ -908,35 +941,44 @@ DudezaConnectionPtr DudezaNetworkImpl::sendRequest(std::shared_ptr<DudezaHttpReq
 
 void DudezaNetworkImpl::StartOnWorker(const std::shared_ptr<DudezaNetworkConnection>& connection)
 {
-    std::shared_ptr<Veze::RunLoop> loop;
+    std::shared_ptr<DudezaNetworkWorker> worker;
     {
         std::lock_guard exitLock(m_exitLock);
-        loop = m_runLoop;
+        worker = mWorker;
     }
+    std::shared_ptr<Veze::RunLoop> loop = worker ? worker->Loop() : nullptr;
     // Without a run loop the worker starts the queue when it comes up.
     if (!loop)
         return;
     std::weak_ptr<DudezaNetworkConnection> weak = connection;
-    // The call holds its run loop weakly: a call the loop never runs must not keep the loop alive.
+    // The call holds its run loop and worker weakly: a call the loop never runs must keep neither
+    // alive.
     std::weak_ptr<Veze::RunLoop> weakLoop = loop;
+    std::weak_ptr<DudezaNetworkWorker> weakWorker = worker;
     loop->Perform(
-        [this, weak, weakLoop]
+        [weak, weakLoop, weakWorker]
         {
             const std::shared_ptr<Veze::RunLoop> current = weakLoop.lock();
+            const std::shared_ptr<DudezaNetworkWorker> on = weakWorker.lock();
             if (const std::shared_ptr<DudezaNetworkConnection> started = weak.lock();
-                current && started && !started->DropRequested())
+                current && on && started && !started->DropRequested())
             {
-                mActive.push_back(started);
-                started->runOnRunLoop(current, mMulti.load());
+                on->mActive.push_back(started);
+                started->runOnRunLoop(current, on->mMulti);
             }
         });
-    Wake();
+    curl_multi_wakeup(worker->mMulti);
 }
 
 void DudezaNetworkImpl::Wake()
 {
-    if (void* multi = mMulti.load())
-        curl_multi_wakeup(static_cast<CURLM*>(multi));
+    std::shared_ptr<DudezaNetworkWorker> worker;
+    {
+        std::lock_guard exitLock(m_exitLock);
+        worker = mWorker;
+    }
+    if (worker)
+        curl_multi_wakeup(worker->mMulti);
 }
 
 void DudezaNetworkImpl::run()
@@ -945,30 +987,32 @@ void DudezaNetworkImpl::run()
     if (m_masterThread.joinable())
         return;
     std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    mMulti = curl_multi_init();
-    mCancelled = false;
-    m_masterThread = std::thread([this] { mainWork(); });
+    auto worker = std::make_shared<DudezaNetworkWorker>();
+    {
+        std::lock_guard exitLock(m_exitLock);
+        mWorker = worker;
+    }
+    m_masterThread = std::thread([this, worker] { mainWork(*worker); });
 }
 
-void DudezaNetworkImpl::mainWork()
+// Once the queue is started the loop touches only the worker's own state and the connections:
+// a worker stopped from its own thread runs on after the component may have gone.
+void DudezaNetworkImpl::mainWork(DudezaNetworkWorker& worker)
 {
     // The worker's timers follow the main run loop's clock, which tests step.
     auto loop = std::make_shared<Veze::RunLoop>([] { return Veze::RunLoop::Main().Now(); });
-    auto* multi = static_cast<CURLM*>(mMulti.load());
+    CURLM* const multi = worker.mMulti;
     {
         std::lock_guard lock(mLock);
-        {
-            std::lock_guard exitLock(m_exitLock);
-            m_runLoop = loop;
-        }
+        worker.SetLoop(loop);
         for (const std::shared_ptr<DudezaNetworkConnection>& connection : m_queue)
             if (!connection->DropRequested())
             {
-                mActive.push_back(connection);
+                worker.mActive.push_back(connection);
                 connection->runOnRunLoop(loop, multi);
             }
     }
-    while (!mCancelled)
+    while (!worker.mCancelled)
     {
         loop->RunDue();
         int running = 0;
@@ -983,12 +1027,12 @@ void DudezaNetworkImpl::mainWork()
             static_cast<DudezaNetworkConnection*>(owner)->OnTransferDone(message->data.result);
         }
         // Transfers are dropped here, outside every libcurl callback.
-        for (auto it = mActive.begin(); it != mActive.end();)
+        for (auto it = worker.mActive.begin(); it != worker.mActive.end();)
         {
             if ((*it)->DropRequested())
             {
                 (*it)->DropTransfer(multi);
-                it = mActive.erase(it);
+                it = worker.mActive.erase(it);
             }
             else
                 ++it;
@@ -1004,30 +1048,45 @@ void DudezaNetworkImpl::mainWork()
             waitMs = std::min(waitMs, std::clamp(static_cast<long>((next - loop->Now()) * 1000.0), 0L, 20L));
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     }
-    for (const std::shared_ptr<DudezaNetworkConnection>& connection : mActive)
+    for (const std::shared_ptr<DudezaNetworkConnection>& connection : worker.mActive)
         connection->DropTransfer(multi);
-    mActive.clear();
-    std::lock_guard exitLock(m_exitLock);
-    m_runLoop.reset();
+    worker.mActive.clear();
+    worker.SetLoop(nullptr);
 }
 
 void DudezaNetworkImpl::exitEvent()
 {
-    mCancelled = true;
-    Wake();
+    std::shared_ptr<DudezaNetworkWorker> worker;
+    {
+        std::lock_guard exitLock(m_exitLock);
+        worker = mWorker;
+    }
+    if (!worker)
+        return;
+    worker->mCancelled = true;
+    curl_multi_wakeup(worker->mMulti);
 }
 
 void DudezaNetworkImpl::StopWorker()
 {
-    if (!m_masterThread.joinable())
+    std::thread thread;
+    {
+        std::lock_guard lock(mLock);
+        thread = std::move(m_masterThread);
+    }
+    if (!thread.joinable())
         return;
     exitEvent();
-    if (m_masterThread.get_id() == std::this_thread::get_id())
-        m_masterThread.detach();
+    {
+        std::lock_guard exitLock(m_exitLock);
+        mWorker.reset();
+    }
+    // On its own thread (a completion callback's cleanup) the worker cannot be waited for: it
+    // ends its loop once the callback has returned, and its transfers handle goes with it.
+    if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();
     else
-        m_masterThread.join();
-    m_masterThread = std::thread();
-    curl_multi_cleanup(static_cast<CURLM*>(mMulti.exchange(nullptr)));
+        thread.join();
 }
 
 void DudezaNetworkImpl::removeConnection(DudezaNetworkConnection* connection)

@@ -34,6 +34,7 @@ namespace Dudeza
 
 class DudezaNetworkImpl;
 class DudezaNetworkReachability;
+struct DudezaNetworkWorker;
 
 inline constexpr const char* DUDEZA_NETWORK_COMPONENT_ID = "com.daraduvov.dudeza.network";
 inline constexpr const char* DUDEZA_HTTP_ERROR_DOMAIN = "HttpError";
@@ -246,7 +247,7 @@ public:
     bool Detecting() const { return m_detecting.load(); }
 
 private:
-    void mainWork();
+    void mainWork(DudezaNetworkWorker& worker);
     void exitEvent();
     void StartOnWorker(const std::shared_ptr<DudezaNetworkConnection>& connection);
     void StopWorker();
@@ -261,14 +262,10 @@ private:
     mutable std::recursive_mutex mLock;
     std::deque<std::shared_ptr<DudezaNetworkConnection>> m_queue;
     std::thread m_masterThread;
-    std::atomic<void*> mMulti{nullptr};
-    std::atomic<bool> mCancelled{false};
-    // Guards the worker's run loop, which exists while the worker serves it.
+    // Guards mWorker: the state of the running worker, shared with its thread.
     mutable std::mutex m_exitLock;
-    std::shared_ptr<Veze::RunLoop> m_runLoop;
+    std::shared_ptr<DudezaNetworkWorker> mWorker;
     bool m_quiting = false;
-    // Worker only: the transfers in the multi handle.
-    std::vector<std::shared_ptr<DudezaNetworkConnection>> mActive;
 
     std::atomic<DudezaNetworkStatus> m_status{DUDEZA_NETWORK_UNKNOWN};
     std::unique_ptr<DudezaNetworkReachability> m_reachability;

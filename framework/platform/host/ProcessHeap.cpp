@@ -43,6 +43,10 @@ std::atomic<bool> gLargeBlocksApart{false};
 bool PrepareProcessHeap()
 {
 #if defined(__GLIBC__)
+    // A sanitizer build keeps every block in the sanitizer's own allocator, where a block used
+    // after it went is seen.
+    if (kSanitizerHeap)
+        return false;
     // A second arena would be a mapping of its own, without the advice.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);

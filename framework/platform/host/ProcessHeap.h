@@ -12,9 +12,24 @@
 namespace Veze
 {
 
+// Built with AddressSanitizer or ThreadSanitizer (gcc and clang tell it each their own way): the
+// heap is left to the sanitizer's allocator.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizerHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitizerHeap = true;
+#else
+inline constexpr bool kSanitizerHeap = false;
+#endif
+#else
+inline constexpr bool kSanitizerHeap = false;
+#endif
+
 // True when the heap has grown by its reserve and that reserve carries the large-page advice;
-// false where the allocator is not glibc's own (a sanitizer's, another libc) or the heap could not
-// grow, and the process runs on as before.
+// false where the allocator is not glibc's own (another libc), in a sanitizer build (every block
+// stays the sanitizer's to watch) or when the heap could not grow, and the process runs on as
+// before.
 bool PrepareProcessHeap();
 
 // Once the start is over and pictures come and go, large blocks get mappings of their own again

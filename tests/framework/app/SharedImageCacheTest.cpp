@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace Veze
@@ -98,6 +99,27 @@ TEST_F(SharedImageCacheTest, ReleasedImagesStayUntilTheNextCleanUp)
     EXPECT_EQ(mDeleted, 1);
     EXPECT_EQ(mCache.mSharedImageMap.size(), 1u);
     EXPECT_NE(static_cast<DDImage*>(kept), nullptr);
+}
+
+// The loading thread lets its last reference go while the main thread's clean-up runs: the
+// entry may be erased the moment its count reaches 0 (a fault ThreadSanitizer names at once).
+TEST_F(SharedImageCacheTest, ALastReferenceLetGoOnAnotherThreadLeavesTheEntryToTheCleanUp)
+{
+    // Another image let go first: the next clean-up erases every entry without a reference.
+    mCache.GetSharedImage("other.png", "", nullptr);
+    SharedImage* entry = nullptr;
+    std::thread loader;
+    {
+        SharedImageRef ref = mCache.GetSharedImage("a.png", "", nullptr);
+        entry = ref.mSharedImage;
+        loader = std::thread([held = ref]() mutable { held.Release(); });
+    }
+    while (entry->mRefCount.load() != 0)
+        std::this_thread::yield();
+    mCache.CleanSharedImages();
+    loader.join();
+    EXPECT_TRUE(mCache.mSharedImageMap.empty());
+    EXPECT_EQ(mDeleted, 2);
 }
 
 TEST_F(SharedImageCacheTest, CleanUpLooksAtNothingWhileTheFlagIsClear)

@@ -286,6 +286,31 @@ TEST_F(SoundManagerTest, ReloadingAPlayingIdStopsItsInstancesAndLeavesHeldOnesTo
     held->Release();
 }
 
+// The loading thread reloads a sound while the game takes and lets go voices of another: the
+// reload looks at each channel under its lock (ThreadSanitizer names an unlocked look at once).
+TEST_F(SoundManagerTest, ASoundReloadedOnTheLoadingThreadReadsEachChannelUnderItsLock)
+{
+    ASSERT_TRUE(mManager->LoadSound(0, mSine));
+    ASSERT_TRUE(mManager->LoadSound(1, mSine));
+    constexpr int kReloads = 200;
+    std::atomic<bool> done{false};
+    int reloaded = 0;
+    std::thread loader(
+        [&]
+        {
+            for (int i = 0; i < kReloads; ++i)
+                reloaded += mManager->LoadSound(1, mSine) ? 1 : 0;
+            done = true;
+        });
+    // A voice let go before it plays frees its channel for the next.
+    while (!done)
+        if (SoundInstance* voice = mManager->GetSoundInstance(0))
+            voice->Release();
+    loader.join();
+    EXPECT_EQ(reloaded, kReloads);
+    EXPECT_EQ(mManager->GetNumSounds(), 2);
+}
+
 TEST_F(SoundManagerTest, ReleaseSoundDoesNotWaitForAStoppedOutput)
 {
     ASSERT_TRUE(mManager->LoadSound(0, mSine));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ protected:
             std::lock_guard lock(mConsoleLock);
             mConsole.push_back(line);
         });
-        Veze::RunLoop::Main().SetClock([this] { return mNow; });
+        Veze::RunLoop::Main().SetClock([this] { return mNow.load(); });
     }
 
     void TearDown() override
@@ -62,7 +63,8 @@ protected:
     std::string mSavedBundle;
     mutable std::mutex mConsoleLock;
     std::vector<std::string> mConsole;
-    double mNow = 1000.0;
+    // The main run loop's clock, which the SDK's worker reads too.
+    std::atomic<double> mNow{1000.0};
 };
 
 } // namespace Dudeza::Test

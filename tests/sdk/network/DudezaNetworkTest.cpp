@@ -152,6 +152,33 @@ TEST_F(DudezaNetworkTest, CleanupCancelsEveryQueuedTransferOnce)
     EXPECT_EQ(calls.load(), 3);
 }
 
+// A completion callback runs on the worker: a cleanup there cannot wait for the worker, which
+// ends its loop with its own transfers handle once the callback returns, beside the next worker.
+TEST_F(DudezaNetworkTest, ACleanupFromACompletionCallbackLetsTheWorkerEndBesideTheNextOne)
+{
+    DudezaNetworkImpl& network = Launch();
+    std::atomic<bool> cleaned{false};
+    network.sendGetRequest(mServer.Url("/first"),
+                           [&](const DudezaConnectionPtr&)
+                           {
+                               network.cleanup();
+                               cleaned = true;
+                           });
+    WaitUntil([&] { return cleaned.load(); });
+    EXPECT_FALSE(network.WorkerRunning());
+    EXPECT_EQ(network.getNetworkStatus(), DUDEZA_NETWORK_UNKNOWN);
+
+    network.setup();
+    WaitUntil([&] { return !network.Detecting(); });
+    ASSERT_EQ(network.getNetworkStatus(), DUDEZA_NETWORK_OK);
+    for (const char* path : {"/second", "/third"})
+    {
+        auto handle = Fetch(DudezaHttpRequest::requestWithURL(mServer.Url(path)));
+        EXPECT_EQ(handle->response().error(), nullptr) << path;
+        EXPECT_EQ(handle->response().statusCode(), 200) << path;
+    }
+}
+
 TEST_F(DudezaNetworkTest, KeepsATargetFileNewerThanTheReply)
 {
     SetReply("/file", SdkHttpReply{200, {{"Last-Modified", "Tue, 15 Nov 1994 08:12:31 GMT"}}, "new"});

@@ -85,9 +85,8 @@ class ProcessHeap : public ::testing::Test
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "the sanitizer's allocator replaces glibc's heap";
-#endif
+        if (kSanitizerHeap)
+            GTEST_SKIP() << "a sanitizer build leaves the heap to the sanitizer's allocator";
         // A fresh process: the forked copy of this one would carry the heap it has grown.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }

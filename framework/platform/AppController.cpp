@@ -250,6 +250,9 @@ void AppController::DispatchEvent(const HostEvent& event)
             (event.mType >= HostEvent::TouchBegan && event.mType <= HostEvent::KeyUp))
             return;
     }
+    // Escape is the movie's key alone.
+    if ((event.mType == HostEvent::KeyDown || event.mType == HostEvent::KeyUp) && event.mKey == kEscapeKey)
+        return;
     switch (event.mType)
     {
     case HostEvent::BecameActive:

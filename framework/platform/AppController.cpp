@@ -4,6 +4,7 @@
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/GLDispatch.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/EditManager.h"
 #include "framework/platform/GLContexts.h"
@@ -311,7 +312,7 @@ void AppController::applicationDidFinishLaunching()
     // This host has no display link: the frame timer paces the loop.
     mDisplayLinkSupported = false;
     mWindow = mHost.OpenWindow("Daraduvov");
-    mLoader = mWindow;
+    mLoader = false;
 
     HostServices& services = GetHostServices();
     mHost.GetDisplaySize(&services.mDisplayWidth, &services.mDisplayHeight);
@@ -324,7 +325,26 @@ void AppController::applicationDidFinishLaunching()
     services.mOpenURL = [host](const std::string& url) { return host->OpenURL(url); };
     // The main run loop's timers follow the host's clock (virtual in headless runs).
     RunLoop::Main().SetClock([host] { return host->Uptime(); });
+    if (mWindow)
+        showLaunchPicture();
     NotificationCenter::Default().Post(kAppDidFinishLaunchingNotification);
+}
+
+void AppController::showLaunchPicture()
+{
+    // A missing or unreadable picture leaves the window empty until the first frame: the
+    // start-up goes on whatever it finds.
+    const std::unique_ptr<ImageLib::Image> picture(
+        ImageLib::GetPNGImage(GetHostServices().mBundleDir + "Default-Portrait~ipad.png"));
+    if (!picture || picture->mBits.empty())
+        return;
+    // The picture is drawn for landscape 3. The window shows it from its first moment, before
+    // the start-up thread reads the orientation: in landscape 4 it is turned half a turn now,
+    // and the window holds it in the orientation the game will start in.
+    const int start = mHost.GetDisplayOrientation() == 4 ? 4 : 3;
+    if (start == 4)
+        std::reverse(picture->mBits.begin(), picture->mBits.end());
+    mLoader = mHost.ShowLaunchPicture(picture->mBits.data(), picture->mWidth, picture->mHeight, start);
 }
 
 void AppController::applicationDidBecomeActive()
@@ -332,6 +352,9 @@ void AppController::applicationDidBecomeActive()
     NotificationCenter::Default().Post(kAppDidBecomeActiveNotification);
     if (mAppFinishedLoading)
     {
+        // The launch picture goes the first time; the frame drawn next takes its place.
+        if (mLoader)
+            mHost.ReleaseLaunchPicture();
         mLoader = false;
         mAppActive = true;
         // The start-up thread released the main context; from now on it is current here.

@@ -202,7 +202,8 @@ public:
     bool mImagePickerController = false;
     // Between showImagePicker and hideImagePicker.
     bool mImagePickerShown = false;
-    // The launch image is shown until the first activation after loading.
+    // The host shows the launch picture, from the launch until the first activation after
+    // loading.
     bool mLoader = false;
     std::unique_ptr<MoviePlayer> mMoviePlayer;
     // The players made so far, which numbers each.
@@ -241,6 +242,8 @@ public:
     PassTimes mPassTimes;
 
 private:
+    // Shows the bundle's launch picture in the window.
+    void showLaunchPicture();
     // The wall time of the passes since the last frame that drew none: the next frame's input.
     double mPassesSinceFrame = 0.0;
 

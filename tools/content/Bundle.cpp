@@ -10,6 +10,7 @@
 #include "tools/content/FontSet.h"
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
+#include "tools/content/LaunchArt.h"
 #include "tools/content/Texts.h"
 #include "tools/levels/LevelContent.h"
 
@@ -84,6 +85,8 @@ public:
         Save("atlasImageMap.dat", mEntries);
         WriteMusic();
         WriteInfo();
+        if (!WriteLaunchPicture(Confined(mRoot, "Default-Portrait~ipad.png")))
+            throw std::runtime_error("cannot write Default-Portrait~ipad.png");
         std::string error;
         if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, &error) ||
             !Levels::WriteLevelContent(mRoot, &error))

@@ -109,6 +109,30 @@ std::vector<uint32_t> Canvas::Pixels() const
     return out;
 }
 
+cairo_surface_t* PictureSurface(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return surface;
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < width; ++x)
+        {
+            // Cairo's pixels are premultiplied, alpha in the top byte.
+            const uint32_t v = pixels[size_t(y) * size_t(width) + size_t(x)];
+            const uint32_t a = v >> 24;
+            const uint32_t r = (v & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255,
+                           b = ((v >> 16) & 0xFF) * a / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 bool Canvas::WritePng(const std::string& path) const
 {
     cairo_surface_flush(mSurface);

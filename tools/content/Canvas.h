@@ -68,6 +68,10 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, const 
 void Text(cairo_t* cr, const std::string& text, double x, double y, double size, const Rgb& c,
           bool bold = true, double outline = 0.0, double maxWidth = 0.0);
 
+// A new cairo picture (the caller destroys it) of straight RGBA pixels, bytes red, green, blue,
+// alpha in memory order, row by row: a painted image to draw with.
+cairo_surface_t* PictureSurface(const std::vector<uint32_t>& pixels, int width, int height);
+
 // Fills the current path with a gradient from top at y0 down to bottom at y1.
 void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 // A repeatable pseudo-random number in 0..1 for the pair (a, b).

@@ -31,18 +31,7 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
                 SetRgb(cr, ((cx + cy) / 8) % 2 ? Rgb{0.22, 0.24, 0.36} : Rgb{0.18, 0.2, 0.3});
                 cairo_fill(cr);
             }
-        std::vector<uint32_t> argb(e.mPixels.size());
-        for (size_t p = 0; p < argb.size(); ++p)
-        {
-            const uint32_t v = e.mPixels[p];
-            const uint32_t a = v >> 24;
-            const uint32_t r = (v & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255,
-                           b = ((v >> 16) & 0xFF) * a / 255;
-            argb[p] = a << 24 | r << 16 | g << 8 | b;
-        }
-        cairo_surface_t* picture =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
-                                                CAIRO_FORMAT_ARGB32, e.mWidth, e.mHeight, e.mWidth * 4);
+        cairo_surface_t* picture = PictureSurface(e.mPixels, e.mWidth, e.mHeight);
         const double scale = std::min(1.0, double(kCell - 8) / std::max(e.mWidth, e.mHeight));
         cairo_save(cr);
         cairo_translate(cr, x + 4, y + 4);

@@ -7,6 +7,7 @@
 #include "framework/platform/host/AudioDevice.h"
 #include "framework/platform/host/MoviePlayback.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,16 @@ public:
     // the display orientation and letterboxed, and shows it. The calling thread's current
     // context is current again on return.
     virtual bool Present(unsigned colourTexture, int width, int height) = 0;
+    // The launch picture: the window shows the portrait picture (width by height pixels, bytes
+    // red, green, blue, alpha, top row first) as it shows a frame held in the orientation, from
+    // now until the first Present, drawn again whenever the window needs it. Drawn on the
+    // calling thread with a context of the host's own. False when the host cannot show it.
+    virtual bool ShowLaunchPicture(const uint32_t* pixels, int width, int height, int orientation)
+    {
+        return false;
+    }
+    // Lets the launch picture go; the window keeps what it shows until the next Present.
+    virtual void ReleaseLaunchPicture() {}
 
     // Clock.
     // Seconds since an arbitrary origin; event time stamps use this clock.

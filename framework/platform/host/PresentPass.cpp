@@ -71,6 +71,12 @@ void WindowPointToView(const PresentGeometry& geometry, float wx, float wy, floa
 void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int windowWidth, int windowHeight,
                      int orientation)
 {
+    DrawPresentPass(GL(), colourTexture, viewWidth, viewHeight, windowWidth, windowHeight, orientation);
+}
+
+void DrawPresentPass(GLDispatch& gl, unsigned colourTexture, int viewWidth, int viewHeight, int windowWidth,
+                     int windowHeight, int orientation)
+{
     const PresentGeometry g =
         ComputePresentGeometry(windowWidth, windowHeight, viewWidth, viewHeight, orientation);
     const float pictureWidth = g.mWidth / g.mScale;
@@ -92,7 +98,6 @@ void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int 
         texCoords[2 * i + 1] = 1.0f - vy / static_cast<float>(viewHeight);
     }
 
-    GLDispatch& gl = GL();
     gl.Viewport(0, 0, windowWidth, windowHeight);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);

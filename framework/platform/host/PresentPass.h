@@ -7,6 +7,8 @@
 namespace Veze
 {
 
+class GLDispatch;
+
 struct PresentGeometry
 {
     // The picture's rectangle in the window, in window pixels (y down).
@@ -33,5 +35,8 @@ void WindowPointToView(const PresentGeometry& geometry, float wx, float wy, floa
 // presents from the context the frame was drawn with calls RestoreGLState afterwards.
 void DrawPresentPass(unsigned colourTexture, int viewWidth, int viewHeight, int windowWidth, int windowHeight,
                      int orientation);
+// The same through the dispatch given (a thread that draws beside the installed one).
+void DrawPresentPass(GLDispatch& gl, unsigned colourTexture, int viewWidth, int viewHeight, int windowWidth,
+                     int windowHeight, int orientation);
 
 } // namespace Veze

@@ -255,6 +255,89 @@ TEST_F(ShellTest, TheLoopWaitsForTheStartupThreadWithoutMovingAFreeRunningClock)
     EXPECT_LT(mHost.Uptime() - launched, 0.5);
 }
 
+// A launch picture of four coloured quarters: red top left, green top right, blue bottom left,
+// white bottom right (0xAABBGGRR).
+constexpr uint32_t kQuarters[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+
+void WriteQuarteredPicture(const std::string& path)
+{
+    PngSpec png;
+    png.mWidth = 768;
+    png.mHeight = 1024;
+    png.mPixels.resize(size_t(png.mWidth) * png.mHeight * 4);
+    for (int y = 0; y < png.mHeight; ++y)
+        for (int x = 0; x < png.mWidth; ++x)
+        {
+            const uint32_t colour = kQuarters[(y < 512 ? 0 : 2) + (x < 384 ? 0 : 1)];
+            for (int byte = 0; byte < 4; ++byte)
+                png.mPixels[(size_t(y) * png.mWidth + x) * 4 + byte] = uint8_t(colour >> (8 * byte));
+        }
+    WritePNG(path, png);
+}
+
+class ShellLaunchTest : public ShellTest, public testing::WithParamInterface<int>
+{
+protected:
+    // The window's corners show the picture's quarters as a frame held in landscape 3 shows
+    // its portrait picture: the window's top left is the picture's top right.
+    void ExpectTheLaunchPicture()
+    {
+        EXPECT_EQ(WindowPixel(10, 10), kQuarters[1]);
+        EXPECT_EQ(WindowPixel(1013, 10), kQuarters[3]);
+        EXPECT_EQ(WindowPixel(10, 757), kQuarters[0]);
+        EXPECT_EQ(WindowPixel(1013, 757), kQuarters[2]);
+    }
+};
+
+// The window shows the bundle's launch picture from the launch, the same way up in either
+// landscape (in 4 it is turned half a turn, and the window is turned too), all through the
+// loading, until the first frame takes its place and the picture is let go.
+TEST_P(ShellLaunchTest, TheLaunchPictureFillsTheWindowUntilTheFirstFrame)
+{
+    Veze::Test::TempDir bundle("launch");
+    WriteQuarteredPicture(bundle.File("Default-Portrait~ipad.png"));
+    mHost.SetBundleDir(bundle.Path());
+    mHost.SetDisplayOrientation(GetParam());
+    gHoldStartup = true;
+    mShell.applicationDidFinishLaunching();
+    ASSERT_TRUE(mShell.mWindow);
+    EXPECT_TRUE(mShell.mLoader);
+    EXPECT_TRUE(mHost.HasLaunchPicture());
+    EXPECT_EQ(mHost.GetPresentCount(), 0);
+    ExpectTheLaunchPicture();
+
+    mHost.PushEvent(HostEvent::BecameActive);
+    mShell.RunOnce();
+    ASSERT_TRUE(mShell.mAppBackgroundLoading);
+    mShell.RunOnce();
+    ExpectTheLaunchPicture();
+
+    ReleaseStartup();
+    mShell.WaitForMainThreadCall();
+    mShell.RunOnce();
+    EXPECT_FALSE(mShell.mLoader);
+    EXPECT_FALSE(mHost.HasLaunchPicture());
+    EXPECT_EQ(mHost.GetPresentCount(), 1);
+    EXPECT_EQ(WindowPixel(10, 10), kBlue);
+    EXPECT_EQ(WindowPixel(1013, 757), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Landscape, ShellLaunchTest, testing::Values(3, 4),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return "Orientation" + std::to_string(info.param); });
+
+// Without a launch picture in the bundle the window stays empty until the first frame, and the
+// start goes on as ever.
+TEST_F(ShellTest, AMissingLaunchPictureLeavesTheStartAsItWas)
+{
+    Veze::Test::TempDir bundle("nolaunch");
+    mHost.SetBundleDir(bundle.Path());
+    Start();
+    EXPECT_FALSE(mShell.mLoader);
+    EXPECT_FALSE(mHost.HasLaunchPicture());
+    EXPECT_EQ(WindowPixel(150, 100), kGreen);
+}
+
 TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOneLaunch)
 {
     RegisterDeviceServices();

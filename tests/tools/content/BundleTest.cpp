@@ -2,7 +2,7 @@
 // loads through the real resource manager and binds through the real binders and unpackers
 // with no handle left empty; the pictures have the shapes the drawing code relies on; every
 // sound and music track decodes and is not silent; the character catalogue names the eleven
-// characters in order.
+// characters in order; the launch picture is turned for the landscape window.
 #include "framework/app/AppPropertyTables.h"
 #include "framework/app/ImageLoading.h"
 #include "framework/data/ConfigParser.h"
@@ -503,6 +503,27 @@ Decoded Decode(const std::string& path)
     d.mSamples.resize(size_t(sf_read_float(file, d.mSamples.data(), sf_count_t(d.mSamples.size()))));
     sf_close(file);
     return d;
+}
+
+// The launch picture is portrait, as the shell shows a frame, with the loading screen's scene
+// turned for the window held in landscape 3: the hills (the scene's bottom) along the
+// picture's left edge, the sky (its top) along its right.
+TEST(GeneratedLaunchPicture, IsPortraitWithTheSceneTurnedForTheLandscapeWindow)
+{
+    const std::unique_ptr<ImageLib::Image> picture(ImageLib::GetPNGImage(kBundle + "Default-Portrait~ipad.png"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->mWidth, 768);
+    ASSERT_EQ(picture->mHeight, 1024);
+    const auto at = [&picture](int x, int y) { return picture->mBits[size_t(y) * 768 + size_t(x)]; };
+    const auto green = [](uint32_t p) { return int((p >> 8) & 0xFF); };
+    const auto blue = [](uint32_t p) { return int((p >> 16) & 0xFF); };
+    for (int y : {50, 512, 980})
+    {
+        SCOPED_TRACE(y);
+        EXPECT_GT(green(at(10, y)), blue(at(10, y)) + 40) << "hills";
+        EXPECT_GT(blue(at(757, y)), green(at(757, y)) + 40) << "sky";
+        EXPECT_EQ(at(384, y) >> 24, 0xFFu) << "opaque";
+    }
 }
 
 float PeakOf(const std::vector<float>& samples)

@@ -6,6 +6,7 @@
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/EglDevice.h"
+#include "framework/platform/host/LaunchPicture.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/platform/host/gst/GstMoviePlayer.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
@@ -39,6 +40,7 @@ HeadlessHost::HeadlessHost(int orientation) : mOrientation(orientation)
 
 HeadlessHost::~HeadlessHost()
 {
+    ReleaseLaunchPicture();
     if (mDevice != nullptr && mPresentContext != nullptr)
     {
         void* previous = EglDevice::CurrentContext();
@@ -260,6 +262,66 @@ bool HeadlessHost::Present(unsigned colourTexture, int width, int height)
     return ok;
 }
 
+bool HeadlessHost::ShowLaunchPicture(const uint32_t* pixels, int width, int height, int orientation)
+{
+    if (mDevice == nullptr || mLaunchContext != nullptr)
+        return false;
+    void* const previous = EglDevice::CurrentContext();
+    mLaunchContext = mDevice->CreateContext(nullptr);
+    mLaunch = std::make_unique<LaunchPicture>();
+    bool ok = mLaunchContext != nullptr && mDevice->MakeCurrent(mLaunchContext) &&
+              mLaunch->Load(pixels, width, height, orientation);
+    if (ok)
+    {
+        // A window of the launch context's own: the window's texture belongs to the game's.
+        GLDispatch& gl = *mLaunch->Dispatch();
+        gl.GenTextures(1, &mLaunchWindowTexture);
+        gl.BindTexture(GL_TEXTURE_2D, mLaunchWindowTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, int(GL_RGBA), mWindowWidth, mWindowHeight, 0, GL_RGBA,
+                      GL_UNSIGNED_BYTE, nullptr);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+        gl.GenFramebuffersOES(1, &mLaunchFrameBuffer);
+        gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, mLaunchFrameBuffer);
+        gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                                   mLaunchWindowTexture, 0);
+        ok = gl.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
+        if (ok)
+        {
+            mLaunch->Draw(mWindowWidth, mWindowHeight);
+            EglDevice::Finish();
+        }
+    }
+    mDevice->MakeCurrent(previous);
+    if (!ok)
+        ReleaseLaunchPicture();
+    return ok;
+}
+
+void HeadlessHost::ReleaseLaunchPicture()
+{
+    if (mDevice == nullptr || mLaunchContext == nullptr)
+    {
+        mLaunch.reset();
+        return;
+    }
+    void* const previous = EglDevice::CurrentContext();
+    if (mLaunch && mLaunch->Dispatch() != nullptr && mDevice->MakeCurrent(mLaunchContext))
+    {
+        GLDispatch& gl = *mLaunch->Dispatch();
+        if (mLaunchFrameBuffer != 0)
+            gl.DeleteFramebuffersOES(1, &mLaunchFrameBuffer);
+        if (mLaunchWindowTexture != 0)
+            gl.DeleteTextures(1, &mLaunchWindowTexture);
+        mLaunch->Release();
+    }
+    mDevice->MakeCurrent(previous);
+    mDevice->DestroyContext(mLaunchContext);
+    mLaunchContext = nullptr;
+    mLaunchFrameBuffer = 0;
+    mLaunchWindowTexture = 0;
+    mLaunch.reset();
+}
+
 std::vector<uint32_t> HeadlessHost::ReadWindowPixels(int x, int y, int width, int height)
 {
     std::vector<uint32_t> rows(size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0));
@@ -269,13 +331,25 @@ std::vector<uint32_t> HeadlessHost::ReadWindowPixels(int x, int y, int width, in
     // The last present may have been drawn by this thread's context: complete before reading.
     if (previous != nullptr)
         EglDevice::Finish();
-    if (BindWindow())
+    GLDispatch* gl = nullptr;
+    if (mLaunchContext != nullptr && mPresentCount == 0)
+    {
+        if (mDevice->MakeCurrent(mLaunchContext))
+        {
+            gl = mLaunch->Dispatch();
+            gl->BindFramebufferOES(GL_FRAMEBUFFER_OES, mLaunchFrameBuffer);
+        }
+    }
+    else if (BindWindow())
+    {
+        gl = &GL();
+    }
+    if (gl != nullptr)
     {
         // GL reads bottom row first; the window's top row is GL's last.
         std::vector<uint32_t> glRows(rows.size());
-        GL().PixelStorei(GL_PACK_ALIGNMENT, 4);
-        GL().ReadPixels(x, mWindowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        glRows.data());
+        gl->PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl->ReadPixels(x, mWindowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, glRows.data());
         for (int row = 0; row < height; ++row)
             std::copy_n(glRows.begin() + size_t(height - 1 - row) * size_t(width), width,
                         rows.begin() + size_t(row) * size_t(width));

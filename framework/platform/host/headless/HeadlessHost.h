@@ -20,6 +20,7 @@ namespace Veze
 
 class EglDevice;
 class HeadlessAudioDevice;
+class LaunchPicture;
 
 class HeadlessHost : public Host
 {
@@ -49,7 +50,8 @@ public:
     void SetBundleDir(const std::string& dir) { mBundleDir = dir; }
     // The sound device made last, which whoever drives the host renders; null before the first.
     HeadlessAudioDevice* GetAudioDevice() const { return mAudioDevice; }
-    // Pixels of the window as the last present left them, 0xAABBGGRR, top row first.
+    // Pixels of the window as the last present (or, before the first, the launch picture) left
+    // them, 0xAABBGGRR, top row first.
     std::vector<uint32_t> ReadWindowPixels(int x, int y, int width, int height);
     int GetPresentCount() const { return mPresentCount; }
     // Presents from a context of its own, waiting for each frame to complete first: what a host
@@ -84,6 +86,10 @@ public:
     bool ImportTexture(void* storage) override;
     void ReleaseTextureStorage(void* storage) override;
     bool Present(unsigned colourTexture, int width, int height) override;
+    bool ShowLaunchPicture(const uint32_t* pixels, int width, int height, int orientation) override;
+    void ReleaseLaunchPicture() override;
+    // The launch picture is held (shown until the first present).
+    bool HasLaunchPicture() const { return mLaunchContext != nullptr; }
 
     double Uptime() override { return mClock.Now(); }
     FrameClock& GetFrameClock() override { return mClock; }
@@ -121,6 +127,12 @@ private:
     int mWindowTextureWidth = 0;
     int mWindowTextureHeight = 0;
     int mPresentCount = 0;
+    // The launch picture, its context (sharing nothing) and the window it drew, which stands
+    // for the window until the first present.
+    std::unique_ptr<LaunchPicture> mLaunch;
+    void* mLaunchContext = nullptr;
+    unsigned mLaunchWindowTexture = 0;
+    unsigned mLaunchFrameBuffer = 0;
     std::vector<std::string> mOpenedURLs;
     std::function<void(const std::string& path)> mPickerDone;
     std::deque<std::string> mPickerAnswers;

@@ -7,6 +7,7 @@
 #include "framework/platform/host/DesktopPicturePicker.h"
 #include "framework/platform/host/DetachedProcess.h"
 #include "framework/platform/host/EglDevice.h"
+#include "framework/platform/host/LaunchPicture.h"
 #include "framework/platform/host/PresentPass.h"
 #include "framework/platform/host/gst/GstMoviePlayer.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
@@ -56,6 +57,8 @@ public:
             mDevice->ReleaseTextureStorage(storage);
     }
     bool Present(unsigned colourTexture, int width, int height) override;
+    bool ShowLaunchPicture(const uint32_t* pixels, int width, int height, int orientation) override;
+    void ReleaseLaunchPicture() override;
 
     double Uptime() override { return static_cast<double>(mSdl.GetTicks64()) / 1000.0; }
     FrameClock& GetFrameClock() override { return mClock; }
@@ -75,6 +78,9 @@ public:
 private:
     // The present pass into the window surface with the current context, and the swap.
     bool DrawIntoWindow(unsigned colourTexture, int width, int height);
+    bool CreateSurface();
+    // The launch picture into the window with its own context, which is current on return.
+    bool DrawLaunchPicture();
     // Turns one SDL event into host events; false when it means nothing to the shell.
     bool Translate(const SDL_Event& e, HostEvent* event);
     // The arrow keys and space going down (repeats left out) or up; false for other keys.
@@ -89,6 +95,9 @@ private:
     void* mRootContext = nullptr;
     void* mPresentContext = nullptr;
     void* mSurface = nullptr;
+    // The launch picture and the context it is drawn with, until the shell lets it go.
+    std::unique_ptr<LaunchPicture> mLaunch;
+    void* mLaunchContext = nullptr;
     SteadyFrameClock mClock;
     // The life cycle as the shell has been told it: active (has focus) and in the background.
     bool mActive = false;
@@ -103,6 +112,7 @@ private:
 
 SdlHost::~SdlHost()
 {
+    ReleaseLaunchPicture();
     if (mDevice)
     {
         mDevice->MakeCurrent(nullptr);
@@ -222,6 +232,17 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
             if (!mBackground)
                 Queue(HostEvent::EnteredBackground, time);
             mBackground = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Until the first frame the window shows the launch picture, whatever happens to it.
+            if (mLaunch)
+            {
+                void* const current = EglDevice::CurrentContext();
+                void* const surface = EglDevice::CurrentSurface();
+                DrawLaunchPicture();
+                mDevice->MakeCurrent(current, surface);
+            }
             break;
         case SDL_WINDOWEVENT_RESTORED:
             if (mBackground)
@@ -360,13 +381,16 @@ void SdlHost::DestroyGLContext(void* context)
         mRootContext = nullptr;
 }
 
-bool SdlHost::Present(unsigned colourTexture, int width, int height)
+bool SdlHost::CreateSurface()
 {
-    if (!mDevice || mRootContext == nullptr)
-        return false;
     if (mSurface == nullptr)
         mSurface = mDevice->CreateWindowSurface(&mXWindow);
-    if (mSurface == nullptr)
+    return mSurface != nullptr;
+}
+
+bool SdlHost::Present(unsigned colourTexture, int width, int height)
+{
+    if (!mDevice || mRootContext == nullptr || !CreateSurface())
         return false;
     void* current = EglDevice::CurrentContext();
     // Where the window surface takes the frame's own context, that context draws the frame into
@@ -399,6 +423,51 @@ bool SdlHost::DrawIntoWindow(unsigned colourTexture, int width, int height)
     GL().BindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
     DrawPresentPass(colourTexture, width, height, windowWidth, windowHeight, mOrientation);
     return mDevice->SwapBuffers(mSurface);
+}
+
+bool SdlHost::ShowLaunchPicture(const uint32_t* pixels, int width, int height, int orientation)
+{
+    // The main thread has no context yet: the start-up thread makes the game's.
+    if (!mDevice || mLaunch || !CreateSurface())
+        return false;
+    mLaunchContext = mDevice->CreateContext(nullptr);
+    mLaunch = std::make_unique<LaunchPicture>();
+    const bool ok = mLaunchContext != nullptr && mDevice->MakeCurrent(mLaunchContext, mSurface) &&
+                    mLaunch->Load(pixels, width, height, orientation) && DrawLaunchPicture();
+    mDevice->MakeCurrent(nullptr);
+    if (!ok)
+        ReleaseLaunchPicture();
+    return ok;
+}
+
+bool SdlHost::DrawLaunchPicture()
+{
+    if (!mDevice->MakeCurrent(mLaunchContext, mSurface))
+        return false;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    GetWindowSize(&windowWidth, &windowHeight);
+    mDevice->SetSwapInterval(0);
+    mLaunch->Dispatch()->BindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    mLaunch->Draw(windowWidth, windowHeight);
+    return mDevice->SwapBuffers(mSurface);
+}
+
+void SdlHost::ReleaseLaunchPicture()
+{
+    if (!mDevice || mLaunchContext == nullptr)
+    {
+        mLaunch.reset();
+        return;
+    }
+    void* const current = EglDevice::CurrentContext();
+    void* const surface = EglDevice::CurrentSurface();
+    if (mLaunch && mDevice->MakeCurrent(mLaunchContext))
+        mLaunch->Release();
+    mDevice->MakeCurrent(current, surface);
+    mDevice->DestroyContext(mLaunchContext);
+    mLaunchContext = nullptr;
+    mLaunch.reset();
 }
 
 bool SdlHost::OpenURL(const std::string& url)

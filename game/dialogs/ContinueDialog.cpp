@@ -2,10 +2,10 @@
 // Cancel button of the same width.
 #include "game/dialogs/ContinueDialog.h"
 
+#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/app/VezeAppBase.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"

@@ -286,10 +286,9 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
 
     Font* font = FONT_OVERLOAD16OUTLINE;
     g->SetFont(font);
-    const int step = FontHeight(font) +
-                     (gVezeAppBase != nullptr
-                          ? gVezeAppBase->GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0)
-                          : 0);
+    const int step =
+        FontHeight(font) +
+        (mApp != nullptr ? mApp->GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0) : 0);
     const int xl = END_LEVEL_COL_SPACING_W;
     const int xr = END_LEVEL_SCROLL_W - END_LEVEL_COL_SPACING_W;
     const std::pair<VezeString, VezeString> rows[] = {
@@ -337,8 +336,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     {
         const VezeString name = GetLocalizedPlayerName(logic->mPlayerName[1]);
         const std::string key(logic->mPlayerName[1]);
-        title = FormatLocalized(153, L"%S Wins!",
-                                {gVezeAppBase != nullptr ? gVezeAppBase->GetString(key, name) : name});
+        title = FormatLocalized(153, L"%S Wins!", {mApp != nullptr ? mApp->GetString(key, name) : name});
     }
     DrawCentered(g, title, w / 2, y);
     if (!mTwoPlayerCountUp)

@@ -230,11 +230,11 @@ void Board::SetPadLayout(bool padLayout)
     // The dialogs over the board follow it, each keeping its y.
     if (IsEndLevelDialogShowing())
         mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
-    if (gVezeAppBase != nullptr)
+    if (mApp != nullptr)
     {
-        if (Dialog* tip = gVezeAppBase->GetDialog(DialogId::kGameTip))
+        if (Dialog* tip = mApp->GetDialog(DialogId::kGameTip))
             tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
-        if (Dialog* stage = gVezeAppBase->GetDialog(DialogId::kStage))
+        if (Dialog* stage = mApp->GetDialog(DialogId::kStage))
             stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
     }
 }
@@ -247,9 +247,9 @@ void Board::Pause(bool on)
         mReplayDialog->SetMouseVisibility(false);
         ++mPauseCount;
         // Behind the name entry, the results and the level list the music plays on.
-        if (gVezeAppBase != nullptr && (gVezeAppBase->GetDialog(DialogId::kHighScoreEntry) != nullptr ||
-                                        gVezeAppBase->GetDialog(DialogId::kEndLevel) != nullptr ||
-                                        gVezeAppBase->GetDialog(DialogId::kLevelList) != nullptr))
+        if (mApp != nullptr && (mApp->GetDialog(DialogId::kHighScoreEntry) != nullptr ||
+                                mApp->GetDialog(DialogId::kEndLevel) != nullptr ||
+                                mApp->GetDialog(DialogId::kLevelList) != nullptr))
             return;
         // Only the finale's track stops with the game; other music plays on.
         if (mApp != nullptr && mApp->mCurMusicTrack == 0)
@@ -279,7 +279,7 @@ void Board::Pause(bool on)
 
 bool Board::AppDialogOpen() const
 {
-    return gVezeAppBase != nullptr && gVezeAppBase->GetDialogCount() > 0;
+    return mApp != nullptr && mApp->GetDialogCount() > 0;
 }
 
 void Board::Update()
@@ -554,9 +554,9 @@ bool Board::IsReplaying() const
 
 SoundInstance* Board::GetSoundInstance(int soundId)
 {
-    if (gVezeAppBase == nullptr || gVezeAppBase->mSoundManager == nullptr || soundId < 0)
+    if (mApp == nullptr || mApp->mSoundManager == nullptr || soundId < 0)
         return nullptr;
-    return gVezeAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(soundId));
+    return mApp->mSoundManager->GetSoundInstance(static_cast<unsigned>(soundId));
 }
 
 void Board::AddFadeSound(SoundInstance* sound)

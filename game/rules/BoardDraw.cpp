@@ -12,6 +12,7 @@
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/board/ZidInfo.h"
+#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -98,8 +99,8 @@ void Board::PickShakeOffsets()
 
 bool Board::IsLevelStartDialogOpen() const
 {
-    return gVezeAppBase != nullptr && (gVezeAppBase->GetDialog(DialogId::kGameTip) != nullptr ||
-                                       gVezeAppBase->GetDialog(DialogId::kStage) != nullptr);
+    return mApp != nullptr &&
+           (mApp->GetDialog(DialogId::kGameTip) != nullptr || mApp->GetDialog(DialogId::kStage) != nullptr);
 }
 
 // The backdrop of a dialog over the field, the character's panel (with CHARACTER) and the

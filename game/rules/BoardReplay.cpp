@@ -229,7 +229,7 @@ void Board::PositionReplayDialog()
     const int h = mReplayDialog->GetPreferredHeight(w);
     int x = mWidth - w + REPLAY_CONTROLS_OFFSET_X;
     int y = SCREEN_HEIGHT - h;
-    if (mZoomUiTicks > 10 && gVezeAppBase != nullptr && gVezeAppBase->Is3DAccelerated())
+    if (mZoomUiTicks > 10 && mApp != nullptr && mApp->Is3DAccelerated())
     {
         const int q = (mZoomUiTicks - 10) / 10;
         x = static_cast<int>(x - (gPhysicalDisplayHeight * q) / 600.0);

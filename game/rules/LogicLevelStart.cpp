@@ -88,11 +88,11 @@ void LogicMgr::DoDuelRulesDialog()
     mDuelRulesShown = true;
     mCharacterDialogDelay = kDialogDelayAfterRules;
     mBoard->mDialogUp = true;
-    if (gVezeAppBase == nullptr)
+    GameHost* app = mBoard->mApp;
+    if (app == nullptr)
         return;
-    Dialog* dialog =
-        gVezeAppBase->DoDialog(DialogId::kGameTip, false, StringToWString(LocText(302, "Duel Rules")),
-                               VezeString(), StringToWString(LocText(303, "Continue")), 3);
+    Dialog* dialog = app->DoDialog(DialogId::kGameTip, false, StringToWString(LocText(302, "Duel Rules")),
+                                   VezeString(), StringToWString(LocText(303, "Continue")), 3);
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();

@@ -75,7 +75,8 @@ TEST_F(SmallDialogsTest, TheContinueChoicesSitSideBySideAboveCancel)
 
 TEST_F(SmallDialogsTest, CancelKeepsTheSaveAndTellsNobody)
 {
-    auto* dialog = new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
+    auto* dialog =
+        new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
     dialog->mListener = &mListener;
     mApp->AddDialog(dialog);
     dialog->ButtonDepress(Dialog::ID_YES);
@@ -92,10 +93,12 @@ TEST_F(SmallDialogsTest, TheChoicesCloseTheDialogAndFinish)
     for (int id : {ContinueDialog::kContinueId, ContinueDialog::kAnewId})
     {
         mLog.clear();
-        auto* dialog = new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
+        auto* dialog =
+            new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
         mApp->AddDialog(dialog);
         dialog->ButtonDepress(id);
-        EXPECT_EQ(mLog, std::vector<std::string>{id == ContinueDialog::kContinueId ? "continue 1" : "continue 0"});
+        EXPECT_EQ(mLog,
+                  std::vector<std::string>{id == ContinueDialog::kContinueId ? "continue 1" : "continue 0"});
         EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
         mApp->mWidgetManager->UpdateFrame();
     }

@@ -63,10 +63,7 @@ class OverBoardEndToEndTest : public testing::Test
 {
 protected:
     OverBoardEndToEndTest() : mBundle(Veze::Test::EndToEndBundle(mBundleDir.Path())) {}
-    ~OverBoardEndToEndTest() override
-    {
-        ReleaseUnpackedImages("Dialog");
-    }
+    ~OverBoardEndToEndTest() override { ReleaseUnpackedImages("Dialog"); }
 
     Veze::Test::GameDriverOptions Options() const
     {

@@ -39,10 +39,7 @@ protected:
         challenge->mName = L"No Misses";
         mApp->mTrophyMgr->mTrophyMap[5] = challenge;
     }
-    ~ReplayFileDialogTest() override
-    {
-        RemoveReplayFolder();
-    }
+    ~ReplayFileDialogTest() override { RemoveReplayFolder(); }
 
     void AddLevel(int stage, int level, const std::string& name, const std::wstring& title)
     {

@@ -20,9 +20,37 @@ function(daraduvov_commands dir lib)
   endforeach()
 endfunction()
 
+# Test binaries whose cases still run one process each, as "BINARY|REASON": each case carries
+# the CTest label "per-case: REASON" (ctest -L per-case finds them). Every other binary runs all
+# its cases in one process, as one CTest test named after it; moving a binary into or out of
+# this list is all it takes.
+set(DARADUVOV_PER_CASE_TESTS
+  # Whole-game runs of a minute or more each: one a process spreads them over the cores (the
+  # screen tour is one case a segment).
+  "test_e2e|whole-game runs spread over the cores"
+  # Not yet run in one process: the board's and the rules' state is kept in statics that the
+  # cases reset by hand until the board owns it.
+  "test_game_rules|board statics reset by hand"
+  "test_game_rules_e2e|board statics reset by hand"
+  "test_game_screens|board statics reset by hand"
+  # Not yet run in one process: the services SDK's process-wide core and stores.
+  "test_sdk_core|SDK core not yet checked in one process"
+  "test_sdk_legacy|SDK core not yet checked in one process"
+  "test_sdk_network|SDK core not yet checked in one process"
+  "test_sdk_storage|SDK core not yet checked in one process"
+  "test_sdk_tracking|SDK core not yet checked in one process"
+  "test_sdk_velquin|SDK core not yet checked in one process"
+  "test_services_content|not yet checked in one process"
+  "test_services_device|not yet checked in one process"
+  "test_tools_content|not yet checked in one process"
+  "test_tools_fonts|not yet checked in one process"
+  "test_tools_levels|not yet checked in one process"
+  "test_tools_writers|not yet checked in one process"
+)
+
 # tests/support/ is a library shared by all tests; every other folder below tests/ that holds
-# .cpp files becomes one test executable (tests/framework/util -> test_framework_util), whose
-# GoogleTest cases are registered with CTest one by one.
+# .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
+# one CTest test, or case by case when DARADUVOV_PER_CASE_TESTS names it.
 function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(daraduvov_test_support STATIC ${support})
@@ -47,18 +75,44 @@ function(daraduvov_tests)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${target} ${srcs})
     target_link_libraries(${target} PRIVATE daraduvov_test_support)
-    # The whole-game checks play long runs (the screen tour plays a first start to the end of the
-    # first level): their time is the machine's, so they get room for a suite that fills every core.
-    set(timeout 300)
-    if(target STREQUAL "test_e2e")
-      set(timeout 900)
+    set(reason "")
+    foreach(entry ${DARADUVOV_PER_CASE_TESTS})
+      if(entry MATCHES "^${target}\\|(.*)$")
+        set(reason ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    # The timeouts only stop a hung run: the whole-game checks and a whole binary in one process
+    # get room for a suite that fills every core.
+    if(reason)
+      gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+                   TIMEOUT 900
+                   LABELS "per-case: ${reason}")
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 1200)
     endif()
-    gtest_discover_tests(${target}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-                 TIMEOUT ${timeout})
   endforeach()
+
+  # The generated table sources (resource ids, groups, atlases, layout constants) are what
+  # tools/gametables/generate.py writes from the tables.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME GameTables.SourcesAreGeneratedFromTheTables
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gametables/check_tables.py)
+
+  # The scripted runs the README shows, run as it shows them (from the repository's root, with
+  # build/ standing for this build).
+  if(TARGET daraduvov)
+    add_test(NAME Readme.ScriptedRunsRunAsShown
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/readme-runs.sh ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_BINARY_DIR}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(Readme.ScriptedRunsRunAsShown PROPERTIES
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_BUNDLE=${CMAKE_BINARY_DIR}/bundle"
+      TIMEOUT 600)
+  endif()
 
   # A normal start of the program prints nothing on either stream (its diagnostic lines are
   # asked for with DARADUVOV_LOG=1), and its --version is one line.
@@ -103,15 +157,22 @@ function(daraduvov_tsan_tests)
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
 endfunction()
 
-# Each bench/*.cpp is a Google Benchmark executable bench_NAME; built, never run by the tests.
+# Each bench/*.cpp is a Google Benchmark executable bench_NAME. One CTest test runs each of them
+# once, briefly, so that none rots (the Release build of scripts/frame-check runs it).
 function(daraduvov_benchmarks)
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  set(programs "")
   foreach(b ${benches})
     get_filename_component(name ${b} NAME_WE)
     add_executable(bench_${name} ${b})
     target_link_libraries(bench_${name} PRIVATE daraduvov_tools daraduvov_services daraduvov_sdk
       daraduvov_game daraduvov_framework benchmark::benchmark_main)
+    add_dependencies(bench_${name} bundle)
+    list(APPEND programs $<TARGET_FILE:bench_${name}>)
   endforeach()
+  add_test(NAME Benchmarks.EachRunsOnce
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/run-each-once.sh ${CMAKE_BINARY_DIR}/bundle ${programs})
+  set_tests_properties(Benchmarks.EachRunsOnce PROPERTIES LABELS bench TIMEOUT 1800)
 endfunction()
 
 # Each fuzz/*.cpp is a libFuzzer target fuzz_NAME (scripts/fuzz builds them with clang).

@@ -320,7 +320,8 @@ std::vector<std::string> MusicTrackNames()
     std::vector<std::string> names = {"feveranthem", "opening"};
     for (int i = 1; i <= 12; ++i)
     {
-        char name[8];
+        // Room for any int: some optimisation levels cannot tell that I stays below 13.
+        char name[12];
         std::snprintf(name, sizeof(name), "%02d", i);
         names.push_back(name);
     }

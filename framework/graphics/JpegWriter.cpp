@@ -41,7 +41,8 @@ std::vector<uint8_t> EncodeJPEG(int width, int height, const std::vector<uint8_t
     jpeg_start_compress(&jpeg, TRUE);
     while (jpeg.next_scanline < jpeg.image_height)
     {
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(rgb.data() + size_t(jpeg.next_scanline) * size_t(width) * 3)};
+        JSAMPROW rows[1] = {
+            const_cast<JSAMPLE*>(rgb.data() + size_t(jpeg.next_scanline) * size_t(width) * 3)};
         jpeg_write_scanlines(&jpeg, rows, 1);
     }
     jpeg_finish_compress(&jpeg);

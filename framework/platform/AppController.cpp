@@ -241,8 +241,8 @@ void AppController::DispatchEvent(const HostEvent& event)
     const bool movieShown = mMoviePlayer != nullptr && mMoviePlayer->mShown;
     if (movieShown || mImagePickerShown)
     {
-        if (movieShown &&
-            ((event.mType == HostEvent::KeyDown && event.mKey == kEscapeKey) || event.mType == HostEvent::TouchBegan))
+        if (movieShown && ((event.mType == HostEvent::KeyDown && event.mKey == kEscapeKey) ||
+                           event.mType == HostEvent::TouchBegan))
         {
             moviePlayBackDidFinish(true);
             return;
@@ -938,8 +938,9 @@ void AppController::showImagePicker()
             if (photo == nullptr)
                 shell->performOnMainThread([shell] { shell->imagePickerControllerDidCancel(); });
             else
-                shell->performOnMainThread([shell, photo]
-                                           { shell->imagePickerControllerDidFinishPickingImage(photo.get(), nullptr); });
+                shell->performOnMainThread(
+                    [shell, photo]
+                    { shell->imagePickerControllerDidFinishPickingImage(photo.get(), nullptr); });
         });
 }
 
@@ -985,7 +986,8 @@ MoviePlayer* AppController::newMoviePlayer(const std::string& contentURL)
             });
     };
     MovieEvents events;
-    events.mPreloadFinished = [this, onMain](bool ready) { onMain([this, ready] { moviePreloadDidFinish(!ready); }); };
+    events.mPreloadFinished = [this, onMain](bool ready)
+    { onMain([this, ready] { moviePreloadDidFinish(!ready); }); };
     events.mPlaybackFinished = [this, onMain] { onMain([this] { moviePlayBackDidFinish(true); }); };
     events.mScalingModeChanged = [this, onMain] { onMain([this] { movieScalingModeDidChange(); }); };
     player->mPlayback = mHost.CreateMoviePlayback(contentURL, std::move(events));

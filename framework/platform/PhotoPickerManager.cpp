@@ -30,9 +30,9 @@ struct Affine
     // This transform applied after `first`.
     Affine After(const Affine& first) const
     {
-        return {first.a * a + first.b * c,           first.a * b + first.b * d,
-                first.c * a + first.d * c,           first.c * b + first.d * d,
-                first.tx * a + first.ty * c + tx,    first.tx * b + first.ty * d + ty};
+        return {first.a * a + first.b * c,        first.a * b + first.b * d,
+                first.c * a + first.d * c,        first.c * b + first.d * d,
+                first.tx * a + first.ty * c + tx, first.tx * b + first.ty * d + ty};
     }
     Affine Translate(double x, double y) const { return After({1, 0, 0, 1, x, y}); }
     Affine Scale(double x, double y) const { return After({x, 0, 0, y, 0, 0}); }
@@ -57,8 +57,8 @@ std::unique_ptr<PhotoImage> DrawUpright(const PhotoImage& image)
     const int o = image.mOrientation;
     const double W = image.mWidth;
     const double H = image.mHeight;
-    const bool quarterTurn = o == PHOTO_LEFT || o == PHOTO_RIGHT || o == PHOTO_LEFT_MIRRORED ||
-                             o == PHOTO_RIGHT_MIRRORED;
+    const bool quarterTurn =
+        o == PHOTO_LEFT || o == PHOTO_RIGHT || o == PHOTO_LEFT_MIRRORED || o == PHOTO_RIGHT_MIRRORED;
     Affine transform;
     switch (o)
     {
@@ -236,7 +236,8 @@ std::unique_ptr<PhotoImage> ResizeImage(std::unique_ptr<PhotoImage> image, int w
             const double sx = (x + 0.5) * scaleX - 0.5;
             const int x0 = static_cast<int>(std::floor(sx));
             const double fx = sx - x0;
-            const uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+            const uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1),
+                           p11 = at(x0 + 1, y0 + 1);
             uint32_t pixel = 0;
             for (int shift = 0; shift < 32; shift += 8)
             {
@@ -255,9 +256,15 @@ int ReadExifOrientation(const std::vector<uint8_t>& jpeg)
 {
     // The EXIF values 1 to 8 (the first row and column of the stored bitmap as seen upright) as
     // the picker's orientations.
-    static constexpr int kFromExif[] = {PHOTO_UP,           PHOTO_UP,   PHOTO_UP_MIRRORED,    PHOTO_DOWN,
-                                        PHOTO_DOWN_MIRRORED, PHOTO_LEFT_MIRRORED, PHOTO_RIGHT,
-                                        PHOTO_RIGHT_MIRRORED, PHOTO_LEFT};
+    static constexpr int kFromExif[] = {PHOTO_UP,
+                                        PHOTO_UP,
+                                        PHOTO_UP_MIRRORED,
+                                        PHOTO_DOWN,
+                                        PHOTO_DOWN_MIRRORED,
+                                        PHOTO_LEFT_MIRRORED,
+                                        PHOTO_RIGHT,
+                                        PHOTO_RIGHT_MIRRORED,
+                                        PHOTO_LEFT};
     const size_t size = jpeg.size();
     if (size < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
         return PHOTO_UP;
@@ -279,14 +286,17 @@ int ReadExifOrientation(const std::vector<uint8_t>& jpeg)
         const size_t begin = at + 4;
         const size_t end = at + 2 + length;
         static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
-        if (marker == 0xE1 && end - begin >= 14 && std::equal(kExif, kExif + 6, jpeg.begin() + std::ptrdiff_t(begin)))
+        if (marker == 0xE1 && end - begin >= 14 &&
+            std::equal(kExif, kExif + 6, jpeg.begin() + std::ptrdiff_t(begin)))
         {
             const size_t tiff = begin + 6;
             const bool little = jpeg[tiff] == 'I' && jpeg[tiff + 1] == 'I';
             if (!little && !(jpeg[tiff] == 'M' && jpeg[tiff + 1] == 'M'))
                 return PHOTO_UP;
-            const auto read16 = [&](size_t p) -> uint32_t
-            { return little ? uint32_t(jpeg[p]) | uint32_t(jpeg[p + 1]) << 8 : uint32_t(jpeg[p]) << 8 | jpeg[p + 1]; };
+            const auto read16 = [&](size_t p) -> uint32_t {
+                return little ? uint32_t(jpeg[p]) | uint32_t(jpeg[p + 1]) << 8
+                              : uint32_t(jpeg[p]) << 8 | jpeg[p + 1];
+            };
             const auto read32 = [&](size_t p) -> uint32_t
             { return little ? read16(p) | read16(p + 2) << 16 : read16(p) << 16 | read16(p + 2); };
             const uint32_t ifd = read32(tiff + 4);

@@ -57,20 +57,17 @@ const PortalLibrary* LoadPortal()
     static PortalLibrary p;
     const bool found =
         find("xdp_portal_new", &p.portal_new) && find("xdp_portal_open_file", &p.open_file) &&
-        find("xdp_portal_open_file_finish", &p.open_file_finish) &&
-        find("g_bus_get_sync", &p.bus_get_sync) &&
+        find("xdp_portal_open_file_finish", &p.open_file_finish) && find("g_bus_get_sync", &p.bus_get_sync) &&
         find("g_dbus_connection_call_sync", &p.dbus_connection_call_sync) &&
         find("g_main_context_new", &p.main_context_new) &&
         find("g_main_context_push_thread_default", &p.main_context_push_thread_default) &&
         find("g_main_context_pop_thread_default", &p.main_context_pop_thread_default) &&
-        find("g_main_context_unref", &p.main_context_unref) &&
-        find("g_main_loop_new", &p.main_loop_new) && find("g_main_loop_run", &p.main_loop_run) &&
-        find("g_main_loop_quit", &p.main_loop_quit) &&
+        find("g_main_context_unref", &p.main_context_unref) && find("g_main_loop_new", &p.main_loop_new) &&
+        find("g_main_loop_run", &p.main_loop_run) && find("g_main_loop_quit", &p.main_loop_quit) &&
         find("g_main_loop_unref", &p.main_loop_unref) && find("g_object_unref", &p.object_unref) &&
         find("g_variant_new", &p.variant_new) && find("g_variant_new_parsed", &p.variant_new_parsed) &&
         find("g_variant_get", &p.variant_get) && find("g_variant_lookup", &p.variant_lookup) &&
-        find("g_variant_unref", &p.variant_unref) &&
-        find("g_filename_from_uri", &p.filename_from_uri) &&
+        find("g_variant_unref", &p.variant_unref) && find("g_filename_from_uri", &p.filename_from_uri) &&
         find("g_error_matches", &p.error_matches) && find("g_error_free", &p.error_free) &&
         find("g_io_error_quark", &p.io_error_quark) && find("g_free", &p.free);
     return found ? &p : nullptr;
@@ -170,7 +167,8 @@ std::optional<std::string> PickWithPortal()
         if (p->error_matches(call.mError, p->io_error_quark(), G_IO_ERROR_CANCELLED))
             answer = std::string();
         else
-            OutputDebugStringA((std::string("Picture chooser: the portal failed: ") + call.mError->message).c_str());
+            OutputDebugStringA(
+                (std::string("Picture chooser: the portal failed: ") + call.mError->message).c_str());
     }
     if (call.mError != nullptr)
         p->error_free(call.mError);
@@ -184,9 +182,10 @@ std::optional<std::string> PickWithPortal()
 std::string PickWithZenity()
 {
     std::string output;
-    if (!RunForOutput({"zenity", "--file-selection", std::string("--title=") + kTitle,
-                       "--file-filter=Pictures | *.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.gif *.GIF *.tga *.TGA"},
-                      &output))
+    if (!RunForOutput(
+            {"zenity", "--file-selection", std::string("--title=") + kTitle,
+             "--file-filter=Pictures | *.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.gif *.GIF *.tga *.TGA"},
+            &output))
         return {};
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();

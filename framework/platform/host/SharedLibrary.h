@@ -16,7 +16,8 @@ void* OpenSharedLibrary(const char* file, const char* label);
 void* FindSharedSymbol(void* library, const char* label, const char* name);
 
 // The same, typed: true when the call was found.
-template <typename Function> bool FindSharedCall(void* library, const char* label, const char* name, Function* function)
+template <typename Function>
+bool FindSharedCall(void* library, const char* label, const char* name, Function* function)
 {
     *function = reinterpret_cast<Function>(FindSharedSymbol(library, label, name));
     return *function != nullptr;

@@ -34,7 +34,10 @@ std::string gPreferences;
 class MoviePlayerTest : public Veze::Test::ShellFixture<MovieApp>
 {
 protected:
-    MoviePlayerTest() : ShellFixture(gMovieApp, AppEntryPoints{&Main, &Exit}) { gPreferences = mDir.File("prefs"); }
+    MoviePlayerTest() : ShellFixture(gMovieApp, AppEntryPoints{&Main, &Exit})
+    {
+        gPreferences = mDir.File("prefs");
+    }
 
     static void Main()
     {
@@ -56,9 +59,13 @@ protected:
             return {};
         const std::string path = mDir.File("clip.ogv");
         GError* error = nullptr;
-        GstElement* pipeline = gst->parse_launch(
-            ("videotestsrc num-buffers=30 ! video/x-raw,width=64,height=48,framerate=30/1 ! theoraenc ! oggmux ! "
-             "filesink location=" + path).c_str(), &error);
+        GstElement* pipeline =
+            gst->parse_launch(("videotestsrc num-buffers=30 ! video/x-raw,width=64,height=48,framerate=30/1 "
+                               "! theoraenc ! oggmux ! "
+                               "filesink location=" +
+                               path)
+                                  .c_str(),
+                              &error);
         EXPECT_NE(pipeline, nullptr) << (error != nullptr ? error->message : "");
         if (pipeline == nullptr)
             return {};
@@ -98,7 +105,8 @@ TEST_F(MoviePlayerTest, AClipPlaysToItsEndWithTheReportsInOrderAndTheLoopStartsA
     EXPECT_FALSE(mShell.mIsAnimating) << "the preloaded movie stops the frame loop";
     mShell.showMoviePlayer();
     RunUntilReports(3);
-    EXPECT_EQ(mApp->mLog, (std::vector<std::string>{"Preload ready", "ScalingModeChanged", "PlaybackFinished"}));
+    EXPECT_EQ(mApp->mLog,
+              (std::vector<std::string>{"Preload ready", "ScalingModeChanged", "PlaybackFinished"}));
     EXPECT_EQ(mShell.mMoviePlayer, nullptr);
     EXPECT_TRUE(mShell.mIsAnimating);
 }

@@ -96,9 +96,14 @@ void WriteJpegWithExif(const std::string& path, int width, int height, int exif,
     if (exif != 0)
     {
         const auto b16 = [bigEndian](int v) -> std::vector<uint8_t>
-        { return bigEndian ? std::vector<uint8_t>{uint8_t(v >> 8), uint8_t(v)} : std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8)}; };
-        std::vector<uint8_t> tiff = bigEndian ? std::vector<uint8_t>{'M', 'M'} : std::vector<uint8_t>{'I', 'I'};
-        const auto append = [&tiff](const std::vector<uint8_t>& bytes) { tiff.insert(tiff.end(), bytes.begin(), bytes.end()); };
+        {
+            return bigEndian ? std::vector<uint8_t>{uint8_t(v >> 8), uint8_t(v)}
+                             : std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8)};
+        };
+        std::vector<uint8_t> tiff =
+            bigEndian ? std::vector<uint8_t>{'M', 'M'} : std::vector<uint8_t>{'I', 'I'};
+        const auto append = [&tiff](const std::vector<uint8_t>& bytes)
+        { tiff.insert(tiff.end(), bytes.begin(), bytes.end()); };
         append(b16(42));
         append(bigEndian ? std::vector<uint8_t>{0, 0, 0, 8} : std::vector<uint8_t>{8, 0, 0, 0});
         // Two entries: an image width first, then the orientation.
@@ -120,7 +125,8 @@ void WriteJpegWithExif(const std::string& path, int width, int height, int exif,
         segment[3] = uint8_t(segment.size() - 2);
         jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
 }
 
 class PhotoPickerTest : public Veze::Test::ShellFixture<PickerApp>
@@ -220,7 +226,8 @@ TEST_F(PhotoPickerTest, APickedPhotoIsStoredUprightForEachDestinationThenThePick
     for (const auto& entry : std::filesystem::directory_iterator(mDir.Path()))
     {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "photo.jpg" || name == "wide.jpg" || name == "tall.jpg" || name.starts_with("prefs"))
+        EXPECT_TRUE(name == "photo.jpg" || name == "wide.jpg" || name == "tall.jpg" ||
+                    name.starts_with("prefs"))
             << name;
     }
 }
@@ -284,7 +291,8 @@ TEST_P(PhotoOrientationTest, TheUprightPictureHasTheRightPixelInEachCorner)
     ASSERT_EQ(upright->mHeight, height);
     const int corners[4][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Pixel(*upright, corners[i][0], corners[i][1]), Pixel(photo, c.mCorners[i][0], c.mCorners[i][1]))
+        EXPECT_EQ(Pixel(*upright, corners[i][0], corners[i][1]),
+                  Pixel(photo, c.mCorners[i][0], c.mCorners[i][1]))
             << "corner " << i;
 }
 

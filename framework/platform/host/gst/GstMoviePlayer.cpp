@@ -36,10 +36,7 @@ public:
         mGst.object_unref(mPipeline);
     }
 
-    bool Preload()
-    {
-        return mGst.element_set_state(mPipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
-    }
+    bool Preload() { return mGst.element_set_state(mPipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE; }
 
     void Play() override
     {
@@ -68,7 +65,8 @@ private:
             GError* error = nullptr;
             gchar* debug = nullptr;
             mGst.message_parse_error(message, &error, &debug);
-            OutputDebugStringA((std::string("Movie player: ") + (error != nullptr ? error->message : "error")).c_str());
+            OutputDebugStringA(
+                (std::string("Movie player: ") + (error != nullptr ? error->message : "error")).c_str());
             if (error != nullptr)
                 mGst.error_free(error);
             mGst.free(debug);
@@ -148,10 +146,11 @@ GstElement* WindowSink(const GstLibrary& gst, const MovieOutput& output)
         if (!works)
             continue;
         // The window's events stay the host's: Escape and a click reach the shell.
-        const std::string description =
-            "videoconvert ! videoscale add-borders=true ! video/x-raw,width=" + std::to_string(output.mWidth) +
-            ",height=" + std::to_string(output.mHeight) + ",pixel-aspect-ratio=1/1 ! videoconvert ! " + name +
-            " name=sink force-aspect-ratio=true handle-events=false";
+        const std::string description = "videoconvert ! videoscale add-borders=true ! video/x-raw,width=" +
+                                        std::to_string(output.mWidth) +
+                                        ",height=" + std::to_string(output.mHeight) +
+                                        ",pixel-aspect-ratio=1/1 ! videoconvert ! " + name +
+                                        " name=sink force-aspect-ratio=true handle-events=false";
         GstElement* bin = gst.parse_bin_from_description(description.c_str(), TRUE, nullptr);
         if (bin == nullptr)
             continue;

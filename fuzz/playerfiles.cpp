@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the readers of the player files (details, roster, statistics, high
-// scores). Every failure must be a DataReaderException; nothing may crash or overflow, the
+// Feeds arbitrary bytes to the readers of the player files (details, roster and the names
+// salvaged from a damaged one, statistics, high scores). Every failure must be a DataReaderException; nothing may crash or overflow, the
 // operations that use what was read must cope with any values, and a record that reads must
 // write back to bytes that read and write again unchanged.
 #include "framework/data/DataReader.h"
@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -110,7 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         ProfileMgr roster;
         if (Read(roster, data, size, &ProfileMgr::SyncState))
+        {
             RoundTrip(roster, &ProfileMgr::SyncState);
+            break;
+        }
+        // A damaged roster gives what names it still can.
+        ProfileMap known;
+        ProfileMgr::SalvageNames(std::vector<unsigned char>(data, data + size), known);
         break;
     }
     case 2:

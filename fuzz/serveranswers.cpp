@@ -1,10 +1,12 @@
 // Feeds arbitrary text to the SDK as a server's answer: parsed as the back-end client parses a
 // reply, then taken as the director's answer of the environment data, as a stored environment,
 // as a stored telemetry batch, through the number and text conversions, and archived and read
-// back as a store keeps it. Nesting past the bound and numbers past any integer's range must be
-// refused or clamped; nothing may crash or overflow.
+// back as a store keeps it; and as any body the network log shows, with its secrets redacted.
+// Nesting past the bound and numbers past any integer's range must be refused or clamped;
+// nothing may crash or overflow.
 #include "fuzz/SdkScratchHome.h"
 #include "sdk/core/DudezaUtility.h"
+#include "sdk/network/DudezaNetwork.h"
 #include "sdk/storage/DudezaPersistence.h"
 #include "sdk/tracking/DudezaTrackingBaseSessionObject.h"
 #include "sdk/velquin/DudezaEnvironmentData.h"
@@ -24,8 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Dudeza;
-    const std::optional<nlohmann::json> reply =
-        DudezaUtility::convertJSONStringToObject(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    DudezaNetworkConnection::RedactBody(text);
+    const std::optional<nlohmann::json> reply = DudezaUtility::convertJSONStringToObject(text);
     if (!reply)
         return 0;
 

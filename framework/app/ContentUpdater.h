@@ -4,6 +4,7 @@
 // registered before the application object is created.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace Veze
 // update-available check reads it. Content that an update installs carries it at the same path
 // below the caches folder (in its "net_content" folder), and the install copies it across.
 inline constexpr const char* kLatestVersionNoticePath = "net_content/latestVersion.cfg";
+// The largest notice placed and read (a version and a short text in five languages), and the
+// longest version it may name: a player file keeps the version.
+inline constexpr size_t kMaxLatestVersionNoticeBytes = 64 * 1024;
+inline constexpr size_t kMaxLatestVersionLength = 32;
 
 class ContentUpdater
 {

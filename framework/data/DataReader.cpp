@@ -97,7 +97,7 @@ void DataReader::Fail()
 {
     mFailed = true;
     mReadEnd = mReadPtr;
-    throw DataReaderException(std::wstring());
+    throw DataReaderException(L"the record ends before its fields do");
 }
 
 // Moves past N bytes of the memory block; a request beyond its end fails, and so does every
@@ -139,7 +139,7 @@ void DataReader::ReadBytes(void* out, size_t n)
 const uint8_t* DataReader::ReadBytesFromMem(size_t n)
 {
     if (!mMemoryOpen)
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"no record in memory to read");
     // Unlike the other reads, these bytes leave an open run of bits open: its next bit still
     // comes from its byte.
     const bool runOpen = mBitIndex != 0 && mBitRunPtr == mReadPtr;

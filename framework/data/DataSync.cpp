@@ -97,7 +97,7 @@ RefCount* DataSync::GetRefCount(int id) const
 {
     const auto found = mIntToRefCountMap.find(id);
     if (found == mIntToRefCountMap.end())
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"an object id names no object of the record");
     return found->second;
 }
 
@@ -162,7 +162,7 @@ void DataSync::SyncPointers()
             const int id = static_cast<int>(mReader->ReadLong());
             const auto found = mIntToPointerMap.find(id);
             if (found == mIntToPointerMap.end())
-                throw DataReaderException(std::wstring());
+                throw DataReaderException(L"a pointer names no object of the record");
             *slot = found->second;
         }
         else

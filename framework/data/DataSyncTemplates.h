@@ -113,7 +113,7 @@ inline int SyncCount(DataSync& sync, int count)
     {
         const uint64_t left = reader->GetBytesLeft();
         if (count > 0 && left < UINT64_MAX / 8 && static_cast<uint64_t>(count) > left * 8)
-            throw DataReaderException(std::wstring());
+            throw DataReaderException(L"a count beyond the end of the record");
     }
     return count;
 }
@@ -128,7 +128,7 @@ public:
         if (!sync.EnterObjectRecord())
         {
             delete object;
-            throw DataReaderException(std::wstring());
+            throw DataReaderException(L"objects nested past the limit");
         }
     }
     ~ObjectRecordScope() { mSync.LeaveObjectRecord(); }
@@ -150,7 +150,7 @@ template <class Container> int SizeOf(const Container& c)
 template <class T> T* ReadNewObject(DataSync& sync, T* object)
 {
     if (object == nullptr)
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"an object of an unknown class");
     ObjectRecordScope depth(sync, object);
     // A new object always gets a new id, even at the address of an object released earlier in
     // the pass.
@@ -176,7 +176,7 @@ template <class T> T* FindObject(DataSync& sync, int id)
 {
     T* object = dynamic_cast<T*>(sync.GetRefCount(id));
     if (object == nullptr)
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"an object id names an object of another class");
     return object;
 }
 
@@ -231,10 +231,10 @@ void DataSync_SyncSTLVectorImpl(DataSync& sync, Container& vector, SyncFunc sync
     int count = 0;
     sync.SyncLong(count);
     if (count < 0 || count > kDataSyncMaxVectorCount)
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"a list count out of range");
     const uint64_t left = sync.GetReader()->GetBytesLeft();
     if (left < UINT64_MAX / 8 && static_cast<uint64_t>(count) > left * 8)
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"a count beyond the end of the record");
     vector.reserve(vector.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
     {

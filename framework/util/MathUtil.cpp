@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <cmath>
+#include <cstdint>
 
 namespace Veze
 {
@@ -19,12 +20,12 @@ float Canonical(float angle, float full)
     return std::fmod(angle, full);
 }
 
-float Triangle(int phase, int period)
+float Triangle(int64_t phase, int period)
 {
     const float rising = static_cast<float>(phase) / static_cast<float>(period);
     if (phase <= period)
         return rising;
-    return static_cast<float>(2 * period - phase) / static_cast<float>(period);
+    return static_cast<float>(2 * int64_t{period} - phase) / static_cast<float>(period);
 }
 
 } // namespace
@@ -51,12 +52,19 @@ float GetCanonicalAngleRad(float radians)
 
 float PulseVal(int time, int period)
 {
-    return Triangle(time % (2 * period), period);
+    // No pulse without a period (the cycle would divide by zero); counted wide as below.
+    if (period < 1)
+        return 0.0f;
+    return Triangle(time % (2 * int64_t{period}), period);
 }
 
 float PulseVal(int time, int period, int hold)
 {
-    const int phase = time % (hold + 2 * period);
+    // No pulse without a period or with a negative rest (the cycle would divide by zero); the
+    // cycle is counted wide so that long periods cannot overflow it.
+    if (period < 1 || hold < 0)
+        return 0.0f;
+    const int64_t phase = time % (int64_t{hold} + 2 * int64_t{period});
     if (phase < hold)
         return 0.0f;
     return Triangle(phase - hold, period);

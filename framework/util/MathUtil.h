@@ -18,7 +18,7 @@ float GetCanonicalAngleDeg(float degrees);
 // Wraps into 0 to 2 pi, the same way.
 float GetCanonicalAngleRad(float radians);
 // A triangle pulse: 0 at time 0, 1 at period, 0 again at twice the period, repeating. Negative
-// times are not mirrored.
+// times are not mirrored; a period below 1 (or a negative hold) gives 0.
 float PulseVal(int time, int period);
 // The same pulse after a rest of hold at 0 in every cycle.
 float PulseVal(int time, int period, int hold);

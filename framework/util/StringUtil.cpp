@@ -1,6 +1,8 @@
 // Conversions, formatting, comparison and parsing of the framework's strings.
 #include "framework/util/StringUtil.h"
 
+#include "framework/util/UTF8Locale.h"
+
 #include <charconv>
 
 #include <atomic>
@@ -13,6 +15,12 @@
 
 namespace Veze
 {
+
+locale_t UTF8Locale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return locale;
+}
 
 std::wstring StringToWString(const std::string& s)
 {
@@ -89,10 +97,16 @@ std::atomic<wchar_t> gCommaSeparator{L','};
 
 // vswprintf leaves the buffer unterminated when the text is cut, so the last element is always
 // set afterwards; the first is cleared so a formatter failure gives a defined (empty) text.
+// The 8-bit strings a wide format takes are read as UTF-8 whatever the process's locale (the C
+// locale the program starts in refuses every byte above 127, and the whole text came out empty).
 const wchar_t* FormatWide(const wchar_t* format, va_list args)
 {
     tWideFormatBuffer[0] = L'\0';
+    const locale_t utf8 = UTF8Locale();
+    const locale_t previous = utf8 != nullptr ? uselocale(utf8) : nullptr;
     std::vswprintf(tWideFormatBuffer, kWideFormatLimit, format, args);
+    if (previous != nullptr)
+        uselocale(previous);
     tWideFormatBuffer[kWideFormatLimit - 1] = L'\0';
     return tWideFormatBuffer;
 }

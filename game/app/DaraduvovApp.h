@@ -245,6 +245,8 @@ public:
     void Suspend();
     // Tells the player, once, that a player file could not be written.
     void TellFileWriteError();
+    // Tells once, over the main menu, that a damaged list of players was set aside.
+    void TellPlayersSetAside();
     bool RestoreGame();
     bool CheckSaveGame(bool askWhenStarted, bool continueAtOnce);
     // True resumes the saved game on a new board, false starts the mode anew; both erase it.
@@ -355,6 +357,9 @@ private:
     void LoadCatalogues();
     void ChooseCurrentPlayer();
     void WriteSetting(const std::string& key, int value);
+    // Logs the first setting that could not be written in this run.
+    void TellSettingNotWritten(const std::string& key);
+    bool mSettingsWriteTold = false;
 
     // The bundle the catalogues read their files from, installed while this object lives.
     std::unique_ptr<CatalogueBundle> mBundle;

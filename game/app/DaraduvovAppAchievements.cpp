@@ -15,6 +15,7 @@
 #include "game/kit/LayoutConstants.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Veze
 {
@@ -105,7 +106,8 @@ void DaraduvovApp::ShowRateView()
     ScrollOn(rate);
     int shown = 0;
     RegistryReadInteger(kRateCountKey, &shown);
-    RegistryWriteInteger(kRateCountKey, shown + 1);
+    // The count read back is the player's preferences file: any number may stand there.
+    RegistryWriteInteger(kRateCountKey, std::clamp(shown, 0, INT_MAX - 1) + 1);
 }
 
 } // namespace Veze

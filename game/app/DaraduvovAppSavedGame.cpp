@@ -15,6 +15,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
@@ -291,6 +292,19 @@ void DaraduvovApp::TellFileWriteError()
             ? L"The game could not be saved: the disk is full. The last saved game is kept."
             : L"Your documents folder cannot be written: progress made now will not be kept.";
     DoDialogScroll(kFilesNotSavedDialogId, true, L"Cannot Save", text, DIALOG_OK_STRING, kOneButtonMode);
+}
+
+void DaraduvovApp::TellPlayersSetAside()
+{
+    // Over the main menu, as a damaged saved game is told; after the name is asked for when no
+    // player came back.
+    if (mMainMenu == nullptr || mMainMenu->mWidgetManager == nullptr || GetDialog(kCreateUserDialogId) != nullptr ||
+        !mProfileMgr->TakeSetAsideNotice())
+        return;
+    DoDialogScroll(DialogId::kPlayersSetAside, true, L"Players Damaged",
+                   L"The list of players was damaged and has been set aside. Every player whose progress "
+                   L"was found is back on the list.",
+                   DIALOG_OK_STRING, kOneButtonMode);
 }
 
 void DaraduvovApp::Suspend()

@@ -66,6 +66,7 @@ bool DaraduvovApp::UpdateFrames()
     }
     OpenWaitingLevelScreen();
     TellFileWriteError();
+    TellPlayersSetAside();
     return true;
 }
 

@@ -24,7 +24,16 @@ constexpr int kHoursPerYear = 8760;
 void DaraduvovApp::WriteSetting(const std::string& key, int value)
 {
     if (!RegistryWriteInteger(key, value))
-        OutputDebugStringA(("Settings: could not write " + key).c_str());
+        TellSettingNotWritten(key);
+}
+
+void DaraduvovApp::TellSettingNotWritten(const std::string& key)
+{
+    // The settings are one file: one line for it, however many settings fail after the first.
+    if (mSettingsWriteTold)
+        return;
+    mSettingsWriteTold = true;
+    OutputDebugStringA(("Settings: could not write " + key + " (later settings are not told)").c_str());
 }
 
 void DaraduvovApp::ReadFromRegistry()
@@ -79,7 +88,7 @@ void DaraduvovApp::WriteToRegistry()
     if (mCurPlayer == nullptr)
         return;
     if (!RegistryWriteString("CurUser", mCurPlayer->mName))
-        OutputDebugStringA("Settings: could not write CurUser");
+        TellSettingNotWritten("CurUser");
     mCurPlayer->SaveIfDirty();
 }
 

@@ -90,8 +90,11 @@ int main(int argc, char** argv)
     }
     // Two copies on one home would write the same files.
     Veze::InstanceLock lock;
-    if (lock.Acquire(Veze::GetHostDocumentsDir() + "daraduvov.lock") ==
-        Veze::InstanceLock::Result::HeldElsewhere)
+    std::string lockNote;
+    const Veze::InstanceLock::Result locked = lock.AcquireForFolder(Veze::GetHostDocumentsDir(), &lockNote);
+    if (!lockNote.empty())
+        std::fprintf(stderr, "daraduvov: %s\n", lockNote.c_str());
+    if (locked == Veze::InstanceLock::Result::HeldElsewhere)
     {
         std::fprintf(stderr, "daraduvov: the game is already running\n");
         return 1;

@@ -461,7 +461,7 @@ void Ball::SyncState(DataSync& sync)
     else if (mMover == nullptr)
     {
         // The record places the ball on a path it does not have.
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"a ball on a path it does not have");
     }
     else if (reading)
     {

@@ -148,7 +148,7 @@ void SyncRecordValues(PhysObj& o, DataSync& sync, const RecordHas& has)
         sync.SyncLong(o.mDeactivateCnt);
         // Counted down to 0 tick by tick: below 0 it would run down past the smallest int.
         if (sync.GetReader() != nullptr && o.mDeactivateCnt < 0)
-            throw DataReaderException(std::wstring());
+            throw DataReaderException(L"an object's deactivate count below 0");
     }
     if (has.mId)
         sync.SyncString(o.mId);

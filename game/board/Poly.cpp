@@ -628,7 +628,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
                 const bool allLines = std::none_of(
                     mLines.begin(), mLines.end(), [](const SmartPtr<Line>& l) { return l.get() == nullptr; });
                 if (!sizesAgree || !allLines)
-                    throw DataReaderException(std::wstring());
+                    throw DataReaderException(L"a shape whose points and lines disagree");
             }
         }
         else if (reading)

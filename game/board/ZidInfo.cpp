@@ -153,7 +153,7 @@ void ZidInfo::SyncState(DataSync& sync)
     if (hasCrumbleCount)
         sync.SyncByte(mCrumbleCount);
     if (reading && (mHitTimer < 0 || mHitTimer > kMaxCount || mFlashCount < 0 || mFlashCount > kMaxCount))
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"a zid's timer out of range");
 }
 
 bool ZidInfo::EditGetSetValHook(const std::string& key, bool set)

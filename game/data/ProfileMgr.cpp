@@ -8,10 +8,12 @@
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 #include "game/data/PlayerFiles.h"
+#include "game/data/StatsMgr.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fnmatch.h>
 #include <vector>
 
 namespace Veze
@@ -84,9 +86,14 @@ void ProfileMgr::Load()
     if (read == PlayerFileRead::Damaged)
     {
         OutputDebugStringA("Player data: damaged roster file");
+        // The entries that still read lend their names to the players found again.
+        ProfileMap known = loaded.mProfileMap;
+        std::vector<unsigned char> bytes;
+        if (ReadPlayerFile(path, bytes) == PlayerFileRead::Loaded)
+            SalvageNames(bytes, known);
         SetAsidePlayerFile(path);
-        // The entries read whole before the damage lend their names to the players found again.
-        if (Rebuild(loaded.mProfileMap))
+        mSetAside = true;
+        if (Rebuild(known))
             Save();
         return;
     }
@@ -95,6 +102,66 @@ void ProfileMgr::Load()
     mProfileMap.swap(loaded.mProfileMap);
     mNextProfileId = loaded.mNextProfileId;
     mNextUseOrder = loaded.mNextUseOrder;
+}
+
+void ProfileMgr::SalvageNames(const std::vector<unsigned char>& bytes, ProfileMap& known)
+{
+    // Whatever the version and count say (either may be the damaged bytes), the entries are read
+    // one after another to the first that does not read; a name no player could have typed, or
+    // a number no player has, ends the walk too.
+    constexpr size_t kHeader = 4 + 2;
+    constexpr size_t kLongestName = 64;
+    try
+    {
+        DataReader reader;
+        reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+        DataSync sync(reader);
+        uint8_t header[kHeader];
+        reader.ReadBytes(header, kHeader);
+        while (reader.GetBytesLeft() > 0)
+        {
+            PlayerInfo player;
+            player.SyncSummary(sync);
+            const bool typed = !player.mName.empty() && player.mName.size() <= kLongestName &&
+                               std::none_of(player.mName.begin(), player.mName.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+            if (!typed || player.mId < 1)
+                break;
+            known.try_emplace(player.mName, player);
+        }
+    }
+    catch (const DataReaderException&)
+    {
+    }
+}
+
+std::vector<std::string> ProfileMgr::StatisticsNames()
+{
+    // Every statistics file carries the name of the player it was made for.
+    std::vector<std::string> names;
+    const std::string folder = GetPlayerDocumentsDir() + "userdata/";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (fnmatch("stat_*.dat", entry->d_name, 0) != 0)
+            continue;
+        StatsMgr stats;
+        if (SyncPlayerFile(folder + entry->d_name, [&stats](DataSync& sync) { stats.SyncState(sync); }) ==
+                PlayerFileRead::Loaded &&
+            !stats.mName.empty() && std::find(names.begin(), names.end(), stats.mName) == names.end())
+            names.push_back(stats.mName);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool ProfileMgr::TakeSetAsideNotice()
+{
+    const bool setAside = mSetAside;
+    mSetAside = false;
+    return setAside;
 }
 
 bool ProfileMgr::Rebuild(const ProfileMap& known)
@@ -116,6 +183,27 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
         closedir(dir);
     }
     std::sort(ids.begin(), ids.end());
+    // A statistics file's name that no known player has goes to the one player found without a
+    // name; with more such players (or names) it is not known whose it is.
+    std::vector<std::string> spareNames;
+    for (const std::string& name : StatisticsNames())
+    {
+        if (known.count(name) == 0 && mProfileMap.count(name) == 0)
+            spareNames.push_back(name);
+    }
+    const auto isKnown = [&known](int id)
+    {
+        return std::any_of(known.begin(), known.end(), [id](const auto& entry) { return entry.second.mId == id; });
+    };
+    const auto unnamed = std::count_if(ids.begin(), ids.end(),
+                                       [&](int id)
+                                       {
+                                           return !isKnown(id) &&
+                                                  std::none_of(mProfileMap.begin(), mProfileMap.end(),
+                                                               [id](const auto& entry)
+                                                               { return entry.second.mId == id; });
+                                       });
+    const std::string spareName = unnamed == 1 && spareNames.size() == 1 ? spareNames.front() : std::string();
     bool added = false;
     for (const int id : ids)
     {
@@ -136,7 +224,9 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
             continue;
         const auto name = std::find_if(known.begin(), known.end(),
                                        [id](const auto& entry) { return entry.second.mId == id; });
-        std::string chosen = name != known.end() ? name->second.mName : "Player " + std::to_string(id);
+        std::string chosen = name != known.end()  ? name->second.mName
+                             : !spareName.empty() ? spareName
+                                                  : "Player " + std::to_string(id);
         if (mProfileMap.count(chosen) != 0)
             chosen += " " + std::to_string(id);
         if (mProfileMap.count(chosen) != 0)

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -29,8 +30,14 @@ public:
     void SyncState(DataSync& sync);
     // A missing or unreadable file leaves the roster unchanged; a damaged one is set aside with
     // ".bad", and the players whose own details files are whole are added back (named as the
-    // damaged file named them where it could still be read) and the roster written anew.
+    // damaged file named them where it could still be read, else by the statistics file when
+    // that can name only one of them, else "Player N") and the roster written anew.
     void Load();
+    // True once after Load set a damaged roster aside: the player is told.
+    bool TakeSetAsideNotice();
+    // Adds to KNOWN the entries of a damaged roster file's BYTES that still read, in order from
+    // its first entry.
+    static void SalvageNames(const std::vector<unsigned char>& bytes, ProfileMap& known);
     bool Save();
 
     PlayerInfo* AddProfile(const std::string& name);
@@ -53,6 +60,10 @@ private:
     PlayerInfo* HandOut(PlayerInfo& player);
     // Adds the players of the details files that are whole and not listed; true when any was.
     bool Rebuild(const ProfileMap& known);
+    // The players' names the statistics files in the user data folder carry.
+    static std::vector<std::string> StatisticsNames();
+
+    bool mSetAside = false;
 };
 
 } // namespace Veze

@@ -207,7 +207,9 @@ bool NewUserDialog::AllowChar(int id, wchar_t c)
 {
     if (c == L'^')
         return false;
-    return isalnum(c) || c == L' ';
+    // The game's own letter test, never the C library's (undefined past 255): a name is kept a
+    // byte a letter, so letters past Latin-1 and every emoji are refused.
+    return Veze::isalnum(c) || c == L' ';
 }
 
 std::string NewUserDialog::GetName()

@@ -47,6 +47,8 @@ constexpr int kFrontEndPage = 44;
 constexpr int kGameSelect = 45;
 // Told once a run when a player file could not be written.
 constexpr int kFilesNotSaved = 46;
+// Told once when the list of players was damaged and set aside.
+constexpr int kPlayersSetAside = 47;
 constexpr int kRateView = 57;
 
 } // namespace Veze::DialogId

@@ -14,6 +14,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 #include "game/board/Ball.h"
 #include "game/board/Emitter.h"
@@ -172,7 +173,7 @@ void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
         ~SyncTypeScope() { PhysObj::mSyncType = mSaved; }
     } scope;
     if (size > UINT32_MAX)
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"the level is too large");
     DataReader reader;
     reader.OpenMemory(data, static_cast<uint32_t>(size), false);
     DataSync sync(reader);
@@ -210,7 +211,7 @@ void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
     {
         BreakObjectLinks(objects);
         objects.clear();
-        throw DataReaderException(std::wstring());
+        throw DataReaderException(L"an object placed at a place that is no number");
     }
 }
 
@@ -228,10 +229,13 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
     {
         objects.clear();
         Clear(true);
-        std::wstring message = e.GetMessage();
-        if (message.empty())
-            message = isBase ? GetPlayerLocString(23, L"Invalid _base Level")
-                             : GetPlayerLocString(24, L"Invalid Save Game");
+        // The reason goes to the log; the player reads the file's fault in the game's words
+        // (a version too new is one of them).
+        OutputDebugStringA(("Level not read: " + path + ": " + WStringToString(e.GetMessage())).c_str());
+        const std::wstring tooNew = GetPlayerLocString(27, L"Save game version is too new.");
+        const std::wstring message = e.GetMessage() == tooNew ? tooNew
+                                     : isBase                 ? GetPlayerLocString(23, L"Invalid _base Level")
+                                                              : GetPlayerLocString(24, L"Invalid Save Game");
         if (mApp != nullptr)
             mApp->DoDialogScroll(DialogId::kLevelLoadError, true, GetPlayerLocString(25, L"Load Error"),
                                  message, GetPlayerLocString(26, L"Ok"), 3);

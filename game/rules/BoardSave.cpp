@@ -39,7 +39,7 @@ namespace
 
 [[noreturn]] void Damaged()
 {
-    throw DataReaderException(std::wstring());
+    throw DataReaderException(L"a board value out of its range");
 }
 
 // The object records are written in state form while a board record is synced; the form is a

@@ -24,7 +24,7 @@ namespace
 
 [[noreturn]] void Damaged()
 {
-    throw DataReaderException(std::wstring());
+    throw DataReaderException(L"a rules value out of its range");
 }
 
 // A long that must lie in [lo, hi] when read.

@@ -290,7 +290,9 @@ void AdventureScreen::Draw(Graphics* g)
     Font* titleFont = FONT_OVERLOAD24GRAD1;
     if (titleFont != nullptr)
     {
-        const std::string name = mApp->mCurPlayer != nullptr ? mApp->mCurPlayer->mName : std::string();
+        // A player's name is kept a byte a letter (Latin-1); the format takes it as UTF-8.
+        const std::string name =
+            mApp->mCurPlayer != nullptr ? WStringToString(StringToWString(mApp->mCurPlayer->mName)) : std::string();
         g->SetColor(Color::White);
         g->SetFont(titleFont);
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y,

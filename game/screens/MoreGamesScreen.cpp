@@ -14,6 +14,8 @@
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/FrontEndPage.h"
 
+#include <filesystem>
+
 namespace Veze
 {
 namespace
@@ -24,6 +26,20 @@ constexpr int kHaskeIndex = 7;
 std::string ContentFolder()
 {
     return "net_content/" + VezeAppBase::mResPathPrefix;
+}
+
+// A file of the content: the installed update's copy (the caches folder holds the content the
+// updates install) when there is one, else the bundle's; empty for neither, or for a name from
+// the file that would leave the folder.
+std::string ContentFile(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
+        return std::string();
+    const std::string installed = GetCachesDir() + ContentFolder() + name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed, ec))
+        return installed;
+    return GetResourceDir(ContentFolder() + name);
 }
 
 // Only web addresses leave the application.
@@ -113,7 +129,7 @@ MoreGamesScreen::~MoreGamesScreen()
 
 void MoreGamesScreen::LoadGames()
 {
-    const std::string path = GetResourceDir(ContentFolder() + "more_games.xml");
+    const std::string path = ContentFile("more_games.xml");
     if (path.empty())
         return;
     XMLParser parser;
@@ -133,7 +149,7 @@ void MoreGamesScreen::LoadGames()
                 const std::string link = Attribute(element, L"link");
                 if (image.empty() || link.empty())
                     break;
-                const std::string picture = GetResourceDir(ContentFolder() + image);
+                const std::string picture = ContentFile(image);
                 if (!picture.empty())
                     mListWidget->AddRow(mApp->GetImage(picture, false), link);
             }

@@ -13,8 +13,10 @@
 #include "game/kit/TextFilter.h"
 #include "game/screens/LoadingScreen.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
 
 namespace Veze
 {
@@ -50,6 +52,14 @@ std::wstring CleanNoticeText(const std::wstring& text)
     return clean;
 }
 
+// A version as the content updates write them: digits and dots, not longer than a player file
+// keeps.
+bool IsVersionText(const std::wstring& version)
+{
+    return !version.empty() && version.size() <= kMaxLatestVersionLength &&
+           version.find_first_not_of(L"0123456789.") == std::wstring::npos;
+}
+
 } // namespace
 
 void LoadingScreen::CheckUpdateAvailible()
@@ -59,10 +69,17 @@ void LoadingScreen::CheckUpdateAvailible()
     std::wstring text;
     const std::wstring language = StringToWString(mApp->mOSLanguage);
     ConfigParser parser(true);
+    const std::string path = GetPlayerDocumentsDir() + kLatestVersionNoticePath;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
     try
     {
-        // The documents folder as the content update that places the file names it.
-        parser.Open(GetPlayerDocumentsDir() + kLatestVersionNoticePath, true);
+        // The documents folder as the content update that places the file names it. A notice
+        // larger than any notice is not read.
+        if (!ec && size > kMaxLatestVersionNoticeBytes)
+            std::printf("Version Number Error: the notice is larger than a notice may be\n");
+        else
+            parser.Open(path, true);
         while (parser.ReadNext())
         {
             if (parser.GetType() != kKeyValueItem)
@@ -92,6 +109,11 @@ void LoadingScreen::CheckUpdateAvailible()
     PlayerInfo* player = mApp->mCurPlayer;
     if (player == nullptr)
         return;
+    if (!version.empty() && !IsVersionText(version))
+    {
+        std::printf("Version Number Error: the notice's version is not one a content update writes\n");
+        version.clear();
+    }
     if (!version.empty() &&
         CompareVersions(WStringToString(player->mLatestVersion), WStringToString(version)) < 0)
     {

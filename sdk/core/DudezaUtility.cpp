@@ -3,6 +3,7 @@
 
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/StringUtil.h"
+#include "framework/util/UTF8Locale.h"
 #include "sdk/core/DudezaLog.h"
 
 #include <nlohmann/json.hpp>
@@ -73,13 +74,6 @@ bool IsDecimalDigit(char32_t code)
     return false;
 }
 
-// Unicode character classes come from the C library's UTF-8 locale.
-locale_t UnicodeLocale()
-{
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    return locale;
-}
-
 template <typename Test> bool AllCharacters(const nlohmann::json& value, Test test)
 {
     if (!DudezaUtility::validString(value))
@@ -95,7 +89,8 @@ template <typename Test> bool AllCharacters(const nlohmann::json& value, Test te
 
 bool IsLetter(char32_t code)
 {
-    const locale_t locale = UnicodeLocale();
+    // Unicode character classes come from the C library's UTF-8 locale.
+    const locale_t locale = Veze::UTF8Locale();
     if (locale == nullptr)
         return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
     return iswalpha_l(static_cast<wint_t>(code), locale) != 0;

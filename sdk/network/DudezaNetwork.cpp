@@ -8,6 +8,7 @@
 #include "sdk/core/DudezaBase.h"
 #include "sdk/core/DudezaInfo.h"
 #include "sdk/core/DudezaLog.h"
+#include "sdk/core/DudezaUtility.h"
 #include "sdk/network/DudezaNetworkReachability.h"
 
 #include <curl/curl.h>
@@ -774,12 +775,18 @@ std::string DudezaNetworkConnection::RedactHeader(const std::string& name, const
 
 std::string DudezaNetworkConnection::RedactBody(const std::string& body)
 {
-    Json parsed = Json::parse(body, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_structured())
+    // Parsed with the depth bound of all outside JSON: the walk below recurses. A body that
+    // opens as JSON but does not read whole (too deep, or cut) is not shown at all: its secrets
+    // could not be found.
+    std::optional<Json> parsed = DudezaUtility::convertJSONStringToObject(body);
+    if (parsed && parsed->is_structured())
     {
-        RedactJson(parsed);
-        return parsed.dump();
+        RedactJson(*parsed);
+        return parsed->dump();
     }
+    const size_t first = body.find_first_not_of(" \t\r\n");
+    if (!parsed && first != std::string::npos && (body[first] == '{' || body[first] == '['))
+        return "<body not shown: not whole JSON>";
     // A form body: "key=value" pairs.
     std::string out;
     size_t at = 0;

@@ -20,16 +20,26 @@ DudezaLog& Log()
     return DudezaLog::getComponent();
 }
 
-// The kept key, or a new one kept now; nothing when neither works.
-std::optional<std::vector<uint8_t>> TakeKey()
+// The kept key, or a new one kept now; nothing, and WHY, when neither works. A secrets file that
+// is there but cannot be read may hold the key the stores were sealed with: no other key is made
+// over it.
+std::optional<std::vector<uint8_t>> TakeKey(const char** why)
 {
     std::optional<std::vector<uint8_t>> key =
         DudezaKeychainWrapper::readDataWithIdentifier(DUDEZA_ENCRYPTOR_KEY_IDENTIFIER, std::nullopt);
     if (key && key->size() == kKeyLength)
         return key;
+    if (!DudezaKeychainWrapper::isReadable())
+    {
+        *why = "cannot be read; the stores sealed with its key are kept as they are, unused";
+        return std::nullopt;
+    }
     key = DudezaEncryptor::randomDataOfLength(kKeyLength);
     if (!key || !DudezaKeychainWrapper::writeData(*key, DUDEZA_ENCRYPTOR_KEY_IDENTIFIER, std::nullopt))
+    {
+        *why = "cannot be written; the sealed stores are not saved";
         return std::nullopt;
+    }
     return key;
 }
 
@@ -73,11 +83,16 @@ bool DudezaEncryptor::initialize()
 bool DudezaEncryptor::InitializeLocked()
 {
     Release();
-    const std::optional<std::vector<uint8_t>> key = TakeKey();
+    const char* why = "";
+    const std::optional<std::vector<uint8_t>> key = TakeKey(&why);
     if (!key)
     {
-        Log().writeTitle(DUDEZA_LOG_FATAL, "Encryptor", "Unable to create AES key for password, status %d",
-                         -1);
+        // Said once: every store asks again, and a home that cannot be read or written would
+        // repeat the same line for each.
+        if (!mToldNoKey)
+            Log().writeTitle(DUDEZA_LOG_ERROR, "Encryptor", "No key for the stores: the secrets file %s %s",
+                             DudezaKeychainWrapper::path().c_str(), why);
+        mToldNoKey = true;
         return false;
     }
     mKey = *key;
@@ -100,6 +115,12 @@ bool DudezaEncryptor::InitializeLocked()
         return false;
     }
     return true;
+}
+
+bool DudezaEncryptor::hasKey()
+{
+    std::lock_guard lock(mLock);
+    return (m_encryptor != nullptr && m_decryptor != nullptr) || InitializeLocked();
 }
 
 std::optional<std::vector<uint8_t>> DudezaEncryptor::encrypt(const std::vector<uint8_t>& message)

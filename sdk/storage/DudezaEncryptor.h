@@ -31,6 +31,9 @@ public:
     std::optional<std::vector<uint8_t>> encrypt(const std::vector<uint8_t>& message);
     // Nothing on any failure, a wrong padding included.
     std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t>& message);
+    // Whether a key is had (taking it first if need be): without one nothing sealed can be read,
+    // and that says nothing of the sealed bytes.
+    bool hasKey();
 
     static std::optional<std::vector<uint8_t>> randomDataOfLength(size_t count);
 
@@ -40,6 +43,7 @@ private:
 
     std::mutex mLock;
     std::vector<uint8_t> mKey;
+    bool mToldNoKey = false;
     EVP_CIPHER_CTX* m_encryptor = nullptr;
     EVP_CIPHER_CTX* m_decryptor = nullptr;
 };

@@ -54,4 +54,14 @@ bool DudezaKeychainWrapper::existsWithIdentifier(const std::string& identifier,
            Veze::SecretsFile::Status::Ok;
 }
 
+bool DudezaKeychainWrapper::isReadable()
+{
+    return Veze::SecretsFile::Shared().IsReadable();
+}
+
+std::string DudezaKeychainWrapper::path()
+{
+    return Veze::SecretsFile::Shared().GetPath();
+}
+
 } // namespace Dudeza

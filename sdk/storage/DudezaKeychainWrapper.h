@@ -22,6 +22,10 @@ public:
                                     const std::optional<std::string>& accessGroup);
     static bool existsWithIdentifier(const std::string& identifier,
                                      const std::optional<std::string>& accessGroup);
+    // False when the secrets file is there but cannot be read; its path, for the one line that
+    // says so.
+    static bool isReadable();
+    static std::string path();
 };
 
 } // namespace Dudeza

@@ -467,8 +467,13 @@ DudezaPersistenceImpl::DecodedStore DudezaPersistenceImpl::DecodeStore(const std
     if (decoded.mEncryption)
     {
         const auto sealed = archive->find("*content");
-        if (sealed == archive->end() || !sealed->is_binary() || encryptor == nullptr)
+        if (sealed == archive->end() || !sealed->is_binary())
             return decoded;
+        if (encryptor == nullptr || !encryptor->hasKey())
+        {
+            decoded.mResult = DecodedStore::Result::NoKey;
+            return decoded;
+        }
         const std::optional<std::vector<uint8_t>> plain = encryptor->decrypt(sealed->get_binary());
         std::optional<Json> root = plain ? Unarchive(*plain) : std::nullopt;
         if (!root)
@@ -546,6 +551,13 @@ void DudezaPersistenceImpl::loadPersistenceData()
             "Incompatible persistence data with version %d found for id[%s] from storage %s, expect "
             "version %d, skip it",
             decoded.mVersion, m_identifier.c_str(), StorageName().c_str(), DUDEZA_PERSISTENCE_VERSION);
+        return;
+    }
+    if (decoded.mResult == DecodedStore::Result::NoKey)
+    {
+        // Whole for all that is known: kept as it is and not saved over (the encryptor has said
+        // why once).
+        m_unreadable = true;
         return;
     }
     if (decoded.mResult == DecodedStore::Result::Damaged)

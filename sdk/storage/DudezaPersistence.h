@@ -134,6 +134,8 @@ public:
             Ok,
             OtherVersion,
             Damaged,
+            // Sealed, and the encryptor has no key to open it with.
+            NoKey,
         } mResult = Result::Damaged;
         int mVersion = 0;
         bool mEncryption = false;

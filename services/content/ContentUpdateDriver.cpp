@@ -208,6 +208,11 @@ void ContentUpdateDriver::PlaceLatestVersionNotice() const
     Veze::Buffer bytes;
     if (!Veze::VezeAppBase::ReadBufferFromFile(mNoticeSource, &bytes, false))
         return;
+    if (static_cast<size_t>(bytes.GetDataLen()) > Veze::kMaxLatestVersionNoticeBytes)
+    {
+        Log("Not placing " + mNoticeTarget + ": the notice is larger than a notice may be");
+        return;
+    }
     if (!Veze::VezeAppBase::WriteBytesToFile(mNoticeTarget, bytes.GetDataPtr(), bytes.GetDataLen()))
         Log("Failed to place " + mNoticeTarget);
 }

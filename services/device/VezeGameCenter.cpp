@@ -75,20 +75,36 @@ int CompareNumerically(const std::string& a, const std::string& b)
     return j < b.size() ? -1 : 0;
 }
 
-// The achievements in the file; lines that cannot be read are skipped.
+// The achievements in the file. A file with a line that does not read is damaged: its whole
+// lines are kept and the file is set aside as ".bad", as the player files are, before a report
+// writes the file anew.
 std::map<std::string, VezeGameCenter::Achievement> ReadAchievements(const std::string& path)
 {
     std::map<std::string, VezeGameCenter::Achievement> achievements;
     std::ifstream file(path);
     std::string line;
+    bool damaged = false;
     while (std::getline(file, line))
     {
         std::istringstream fields(line);
         VezeGameCenter::Achievement achievement;
-        if (fields >> achievement.mIdentifier >> achievement.mPercentComplete &&
+        std::string rest;
+        if (fields >> achievement.mIdentifier >> achievement.mPercentComplete && !(fields >> rest) &&
             IsValidIdentifier(achievement.mIdentifier) && achievement.mPercentComplete >= 0.0 &&
             achievement.mPercentComplete <= 100.0)
             achievements[achievement.mIdentifier] = achievement;
+        else
+            damaged = true;
+    }
+    damaged = damaged || file.bad();
+    file.close();
+    if (damaged)
+    {
+        const std::string aside = path + ".bad";
+        OutputDebugStringA((std::rename(path.c_str(), aside.c_str()) == 0
+                                ? "VezeGameCenter: damaged achievements file set aside as " + aside
+                                : "VezeGameCenter: the damaged achievements file " + path + " could not be set aside")
+                               .c_str());
     }
     return achievements;
 }

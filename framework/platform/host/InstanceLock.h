@@ -24,10 +24,18 @@ public:
     };
     // Takes the lock of the file at PATH, making its folder first.
     Result Acquire(const std::string& path);
+    // Takes the lock of FOLDER's lock file; when that file cannot be opened (a folder in its
+    // place, a read-only folder), the lock of a file named after FOLDER in the runtime folder
+    // instead, so that a second copy is still refused. NOTE gets the line that says so (empty
+    // when the first lock was had or held elsewhere).
+    Result AcquireForFolder(const std::string& folder, std::string* note);
+    // The lock file in the runtime folder ($XDG_RUNTIME_DIR, else /tmp) that stands for FOLDER's.
+    static std::string FallbackPath(const std::string& folder);
     void Release();
 
 private:
     int mFd = -1;
+    int mError = 0;
 };
 
 } // namespace Veze

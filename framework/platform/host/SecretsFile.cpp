@@ -105,6 +105,13 @@ bool SecretsFile::Save(const std::vector<Item>& items) const
     return WriteFileAtomically(mPath, contents.data(), contents.size(), kPrivateFileMode);
 }
 
+bool SecretsFile::IsReadable() const
+{
+    std::lock_guard lock(mMutex);
+    std::vector<Item> items;
+    return Load(&items);
+}
+
 SecretsFile::Status SecretsFile::Find(const std::string& name, const std::string& group,
                                       std::vector<uint8_t>* data) const
 {

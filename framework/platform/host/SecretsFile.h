@@ -42,6 +42,9 @@ public:
     // Deletes every matching item.
     Status Delete(const std::string& name, const std::string& group);
 
+    // False when the file is there but cannot be read (a folder in its place, no permission).
+    bool IsReadable() const;
+
     const std::string& GetPath() const { return mPath; }
 
 private:

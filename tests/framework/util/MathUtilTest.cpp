@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ TEST(MathUtilTest, Pulses)
     EXPECT_FLOAT_EQ(PulseVal(40, 10, 30), 1.0f);
     EXPECT_FLOAT_EQ(PulseVal(50, 10, 30), 0.0f);
     EXPECT_FLOAT_EQ(PulseVal(90, 10, 30), 1.0f);
+    // Periods no pulse can have, and periods whose cycle passes the int range.
+    for (const int period : {0, -1, INT_MIN})
+    {
+        EXPECT_EQ(PulseVal(7, period), 0.0f) << period;
+        EXPECT_EQ(PulseVal(7, period, 3), 0.0f) << period;
+    }
+    EXPECT_EQ(PulseVal(7, 10, -20), 0.0f);
+    EXPECT_FLOAT_EQ(PulseVal(INT_MAX, INT_MAX), 1.0f);
+    EXPECT_EQ(PulseVal(INT_MAX, INT_MAX, INT_MAX), 0.0f);
 }
 
 TEST(MathUtilTest, Interpolation)

@@ -1,6 +1,7 @@
 // Profile roster: names without regard to case, numbering, trimming, renaming, and the roster
 // file with its versions and damaged forms.
 #include "game/data/ProfileMgr.h"
+#include "game/data/StatsMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
 namespace Veze::Test
@@ -199,6 +200,61 @@ TEST_F(ProfileMgrTest, DamagedRosterIsRebuiltFromTheWholePlayerFiles)
     ProfileMgr reloaded; // the rebuilt roster was written
     reloaded.Load();
     EXPECT_EQ(reloaded.GetProfileMap().size(), 2u);
+}
+
+// Bytes flipped in the roster lose no player's progress and no name a surviving file still
+// gives: the entries are read past a damaged version or count, and the statistics file names the
+// one player the roster no longer names. The player is told once.
+TEST_F(ProfileMgrTest, FlippedRosterBytesKeepEveryPlayerUnderTheNameAFileGives)
+{
+    const std::string roster = RosterFile(1, 2, {{"Ann", 1, 1}, {"Bob", 2, 2}});
+    std::string flippedVersion = roster;
+    flippedVersion[3] = static_cast<char>(0x7F);
+    std::string flippedCount = roster;
+    flippedCount[4] = 1; // one entry where there are two: bytes left over
+    std::string flippedSecondName = roster;
+    flippedSecondName[4 + 2 + 2 + 3 + 8] = static_cast<char>(0xFF); // Bob's name runs past the end
+    const struct
+    {
+        const char* mWhat;
+        std::string mBytes;
+        bool mWithStatistics;
+        std::vector<std::pair<std::string, int>> mPlayers;
+    } cases[] = {
+        {"version", flippedVersion, false, {{"Ann", 1}, {"Bob", 2}}},
+        {"count", flippedCount, false, {{"Ann", 1}, {"Bob", 2}}},
+        {"second name", flippedSecondName, true, {{"Ann", 1}, {"Bob", 2}}},
+        {"second name, no statistics", flippedSecondName, false, {{"Ann", 1}, {"Player 2", 2}}},
+        {"every byte", std::string(roster.size(), '\xFF'), false, {{"Player 1", 1}, {"Player 2", 2}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        std::filesystem::remove_all(GetPlayerDocumentsDir());
+        ProfileMgr saved;
+        for (const char* name : {"Ann", "Bob"})
+            ASSERT_TRUE(saved.AddProfile(name)->SaveDetails());
+        if (c.mWithStatistics)
+        {
+            StatsMgr stats;
+            stats.mName = "Bob";
+            ASSERT_TRUE(stats.Save(nullptr));
+        }
+        WriteFile(UserFile("users.dat"), c.mBytes);
+
+        ProfileMgr loaded;
+        loaded.Load();
+        std::vector<std::pair<std::string, int>> players;
+        for (const auto& [name, player] : loaded.GetProfileMap())
+            players.emplace_back(name, player.mId);
+        EXPECT_EQ(players, c.mPlayers);
+        EXPECT_TRUE(Exists(UserFile("users.dat.bad")));
+        EXPECT_TRUE(loaded.TakeSetAsideNotice());
+        EXPECT_FALSE(loaded.TakeSetAsideNotice()) << "told once";
+    }
+    ProfileMgr whole;
+    whole.Load();
+    EXPECT_FALSE(whole.TakeSetAsideNotice()) << "a whole roster tells nothing";
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // certificate's date, the stamp and the application's answer to an empty name.
 #include "game/dialogs/NewUserDialog.h"
 
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/dialogs/EditDialog.h"
 #include "game/kit/ResourceIds.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -65,6 +67,36 @@ TEST_F(NewUserDialogTest, TheFieldTakesSevenCharacters)
     EXPECT_EQ(field.mString, L"Annabel");
     EXPECT_FALSE(field.ShouldChangeCharacters(7, 0, L"e")) << "the eighth character";
     EXPECT_EQ(field.mString, L"Annabel");
+}
+
+TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
+{
+    // Typed after an "A" into the player's name and into a replay's caption. The name is kept a
+    // byte a letter, so it takes Latin-1 letters only; a caption takes any letter. Neither takes a
+    // control character. (The stats page shows a name kept here: AdventureScreenTest.)
+    NewUserDialog names(&mApp, false, true, false);
+    EditDialog caption(1, L"Save Replay", L"", false);
+    const struct
+    {
+        const wchar_t* mTyped;
+        bool mInName;
+        bool mInCaption;
+    } cases[] = {
+        {L"\u00e9", true, true},       {L"\u00df", true, true},  {L"\u4e2d", false, true},
+        {L"\U0001F600", false, true},  {L"\u0007", false, false}, {L"\u009b", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::wstring typed = c.mTyped;
+        EditWidget& nameField = *names.mNameWidget;
+        nameField.SetText(L"A");
+        EXPECT_EQ(nameField.ShouldChangeCharacters(1, 0, c.mTyped), c.mInName) << int(typed[0]);
+        EXPECT_EQ(names.GetName(), c.mInName ? "A" + WStringToBytes(typed) : "A") << int(typed[0]);
+        EditWidget& captionField = *caption.mEditWidget;
+        captionField.SetText(L"A");
+        EXPECT_EQ(captionField.ShouldChangeCharacters(1, 0, c.mTyped), c.mInCaption) << int(typed[0]);
+        EXPECT_EQ(caption.GetString(), c.mInCaption ? L"A" + typed : L"A") << int(typed[0]);
+    }
 }
 
 TEST(CertificateDateTest, ThePatternPlacesTheParts)

@@ -13,6 +13,7 @@
 #include "game/dialogs/SlotMachineDialog.h"
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include <unistd.h>
@@ -133,6 +134,37 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
     }
     Tick(3);
     EXPECT_NE(mBoard->mBalls.front()->mX, ballX) << "the board plays on";
+}
+
+// A wheel that no spin could leave (a speed of infinity kept a tap's run to the stop going for
+// ever) makes the saved game damaged, and the log says why, as for a record cut short.
+TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
+{
+    StartLevel();
+    FireAt(262);
+    Tick(5);
+    ASSERT_FALSE(mBoard->mBalls.empty());
+    mBoard->DoSlotMachineDialog(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
+    static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog).mSpeed = std::numeric_limits<float>::infinity();
+    const std::vector<uint8_t> spoiled = Record(*mBoard);
+    mBoard->mSlotMachineDialog->Init(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
+    const std::vector<uint8_t> whole = Record(*mBoard);
+    const struct
+    {
+        std::vector<uint8_t> mBytes;
+        std::string mLine;
+    } cases[] = {
+        {spoiled, "Saved game not read: Lucky Spin: speed out of range\n"},
+        {std::vector<uint8_t>(whole.begin(), whole.end() - 3),
+         "Saved game not read: the record ends before its fields do\n"},
+    };
+    for (const auto& c : cases)
+    {
+        NewBoard();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(LoadGame(c.mBytes));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.mLine);
+    }
 }
 
 TEST_F(SaveGameTest, OlderRecordsTakeTheirDefaults)

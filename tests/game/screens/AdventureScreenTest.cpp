@@ -144,6 +144,22 @@ TEST_F(AdventureScreenTest, TranslatedFormatsWithOtherConversionsAreNotUsed)
     FONT_OVERLOAD24GRAD1 = nullptr;
 }
 
+TEST_F(AdventureScreenTest, TheTitleShowsANameWithLettersPastAsciiWhole)
+{
+    // The names as the name field keeps them (a byte a letter); the recording font narrows each
+    // drawn letter back to a byte.
+    FONT_OVERLOAD24GRAD1 = &mFont;
+    for (const char* name : {"\xC9mile", "Stra\xDF", "Ann"})
+    {
+        mPlayer->mName = name;
+        Graphics g;
+        mTexts.clear();
+        mScreen->Draw(&g);
+        EXPECT_TRUE(Has(mTexts, std::string(name) + "'s Stats ")) << name;
+    }
+    FONT_OVERLOAD24GRAD1 = nullptr;
+}
+
 TEST_F(AdventureScreenTest, OnlyPagesInsideTheClipAreDrawn)
 {
     Graphics g;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -335,6 +336,13 @@ TEST_F(DialogAnswersTest, TheRatePromptCoversTheScreenAndIsCounted)
         EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, rate);
         EXPECT_NE(mApp.mMainMenu, nullptr) << "the main menu stays";
         EXPECT_EQ(StoredInt("ShowedAppRaterCount"), shown);
+    }
+    // A count from a damaged or edited preferences file stays within its range.
+    for (const auto& [stored, next] : {std::pair{INT_MAX, INT_MAX}, std::pair{-7, 1}})
+    {
+        mApp.RegistryWriteInteger("ShowedAppRaterCount", stored);
+        mApp.ShowRateView();
+        EXPECT_EQ(StoredInt("ShowedAppRaterCount"), next) << stored;
     }
 }
 

@@ -2,6 +2,7 @@
 // more-games list with its list file.
 #include "framework/app/VezeAppBase.h"
 #include "framework/platform/host/HostServices.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -43,10 +44,12 @@ protected:
     }
     ~FrontEndPagesTest() override { GetHostServices().mOpenURL = nullptr; }
 
-    // A picture file of W x H in the more-games folder.
-    void WritePicture(const std::string& name, int w, int h)
+    // A picture file of W x H in the more-games folder (the bundle's, or FOLDER).
+    void WritePicture(const std::string& name, int w, int h, std::string folder = std::string())
     {
-        std::filesystem::create_directories(Folder());
+        if (folder.empty())
+            folder = Folder();
+        std::filesystem::create_directories(folder);
         std::vector<unsigned char> pixels(size_t(w * h * 4), 200);
         png_image png;
         std::memset(&png, 0, sizeof(png));
@@ -54,15 +57,17 @@ protected:
         png.width = unsigned(w);
         png.height = unsigned(h);
         png.format = PNG_FORMAT_RGBA;
-        ASSERT_TRUE(png_image_write_to_file(&png, (Folder() + name).c_str(), 0, pixels.data(), 0, nullptr));
+        ASSERT_TRUE(png_image_write_to_file(&png, (folder + name).c_str(), 0, pixels.data(), 0, nullptr));
     }
 
     std::string Folder() { return mBundle.Path() + "/net_content/" + VezeAppBase::mResPathPrefix; }
 
-    void WriteList(const std::string& xml)
+    void WriteList(const std::string& xml, std::string folder = std::string())
     {
-        std::filesystem::create_directories(Folder());
-        std::ofstream(Folder() + "more_games.xml") << xml;
+        if (folder.empty())
+            folder = Folder();
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "more_games.xml") << xml;
     }
 
     std::vector<std::string> mOpened;
@@ -186,6 +191,25 @@ TEST_F(FrontEndPagesTest, TheListFileGivesRowsInOrderAndTheDescription)
         else
             EXPECT_EQ(mOpened, std::vector<std::string>{t.mOpened});
     }
+}
+
+// The content an update installed (in the caches folder) is read before the bundle's; a picture
+// named outside the folder is not.
+TEST_F(FrontEndPagesTest, TheListOfAnInstalledUpdateIsRead)
+{
+    WritePicture("a.png", 100, 40);
+    WriteList("<games><entry image=\"a.png\" link=\"https://bundle.example/\"/></games>");
+    const std::string installed = GetCachesDir() + "net_content/" + VezeAppBase::mResPathPrefix;
+    WritePicture("new.png", 60, 20, installed);
+    WriteList("<games><entry image=\"new.png\" link=\"https://update.example/\"/>"
+              "<entry image=\"../a.png\" link=\"https://outside.example/\"/>"
+              "<lexText>New ones</lexText></games>",
+              installed);
+    MoreGamesScreen screen(&mApp);
+    ASSERT_EQ(screen.mListWidget->mGames.size(), 1u);
+    EXPECT_EQ(screen.mListWidget->mGames[0].mLink, "https://update.example/");
+    EXPECT_EQ(screen.mGamesText, L"New ones");
+    std::filesystem::remove_all(GetCachesDir() + "net_content");
 }
 
 TEST_F(FrontEndPagesTest, WithoutAListFileTheListIsEmptyAndBackStillWorks)

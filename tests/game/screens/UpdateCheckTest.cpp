@@ -103,5 +103,34 @@ TEST_F(UpdateCheckTest, ALongNoticeIsCut)
     EXPECT_EQ(mPlayer->mUpdateNoticeText, std::wstring(512, L'x'));
 }
 
+// What goes into the player file is bounded: a version no content update writes (too long, or not
+// digits and dots) is not taken, and a notice larger than any notice is not read at all.
+TEST_F(UpdateCheckTest, AVersionNoUpdateWritesOrAHugeNoticeIsNotTaken)
+{
+    mApp.mOSLanguage = "en";
+    const struct
+    {
+        std::wstring mFile;
+        const char* mLine;
+    } cases[] = {
+        {L"version: \"1." + std::wstring(100, L'9') + L"\"\ntext_en: \"News\"\n",
+         "Version Number Error: the notice's version is not one a content update writes\n"},
+        {L"version: \"2.0 beta\"\ntext_en: \"News\"\n",
+         "Version Number Error: the notice's version is not one a content update writes\n"},
+        {L"version: \"2.0\"\ntext_en: \"" + std::wstring(70 * 1024, L'x') + L"\"\n",
+         "Version Number Error: the notice is larger than a notice may be\n"},
+    };
+    for (const auto& c : cases)
+    {
+        Veze::Test::WriteConfigFile(VersionFile(), c.mFile);
+        mPlayer->mUpdateNoticeCount = 3;
+        const std::string log = Check();
+        EXPECT_NE(log.find(c.mLine), std::string::npos) << log;
+        EXPECT_EQ(mPlayer->mLatestVersion, L"1.0.9");
+        EXPECT_EQ(mPlayer->mUpdateNoticeText, L"old");
+        EXPECT_EQ(mPlayer->mUpdateNoticeCount, 2);
+    }
+}
+
 } // namespace
 } // namespace Veze

@@ -257,6 +257,11 @@ TEST(DudezaNetworkConnection, LastModifiedLoggingIdsAndRedaction)
     EXPECT_EQ(DudezaNetworkConnection::RedactBody(R"({"a":1,"clientSecret":"s","n":{"aut":"t"}})"),
               R"({"a":1,"clientSecret":"<redacted>","n":{"aut":"<redacted>"}})");
     EXPECT_EQ(DudezaNetworkConnection::RedactBody("user=1&token=xyz"), "user=1&token=<redacted>");
+    // A body nesting deeper than any answer may (its walk would recurse 200,000 levels), or cut
+    // short, is not shown: no secret in it could be found.
+    const std::string deep = std::string(200000, '[') + R"({"token":"x"})" + std::string(200000, ']');
+    EXPECT_EQ(DudezaNetworkConnection::RedactBody(deep), "<body not shown: not whole JSON>");
+    EXPECT_EQ(DudezaNetworkConnection::RedactBody(R"( {"token":"x")"), "<body not shown: not whole JSON>");
 
     EXPECT_EQ(DudezaNetworkConnection::beautifyJSONString(R"({"a":[1,2]})"),
               "{\n\t\"a\":[\n\t\t1,\n\t\t2\n\t]\n}");

@@ -318,6 +318,44 @@ TEST_F(DudezaStorageTest, ADamagedSecretsFileIsSetAsideAndMadeAnew)
     EXPECT_TRUE(std::filesystem::is_directory(home.File("secrets")));
 }
 
+// A secrets file that cannot be read (a folder in its place) may hold the key the sealed stores
+// need: no new key is made, the sealed store is kept as it is and never saved over, a plain store
+// works on, and one line says why.
+TEST_F(DudezaStorageTest, AnUnreadableSecretsFileKeepsTheSealedStoresAsTheyAre)
+{
+    const std::string secrets = Veze::SecretsFile::Shared().GetPath();
+    Launch();
+    Store("sealed")->setEncryption(true);
+    Store("sealed")->setValue(Json("token"), "k");
+    Store("other")->setEncryption(true);
+    Store("other")->setValue(Json("token"), "k");
+    Advance(0.5);
+    const std::string sealed = Veze::Test::ReadFile(DocumentFile("sealed"));
+    const std::string kept = secrets + ".kept";
+    std::filesystem::rename(secrets, kept);
+    std::filesystem::create_directories(secrets);
+
+    Launch();
+    EXPECT_FALSE(Store("sealed")->getValue("k").has_value());
+    EXPECT_FALSE(Store("other")->getValue("k").has_value());
+    Store("sealed")->setValue(Json("lost"), "k");
+    Store("plain")->setValue(Json(3), "k");
+    Advance(0.5);
+    Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+    EXPECT_EQ(Veze::Test::ReadFile(DocumentFile("sealed")), sealed);
+    EXPECT_FALSE(std::filesystem::exists(DocumentFile("sealed") + ".bad"));
+    EXPECT_TRUE(std::filesystem::is_directory(secrets));
+    EXPECT_EQ(CountConsole("No key for the stores: the secrets file " + secrets + " cannot be read"), 1);
+    EXPECT_EQ(CountConsole("FATAL"), 0);
+
+    // With the file back, the sealed stores open with the key they were sealed with.
+    std::filesystem::remove_all(secrets);
+    std::filesystem::rename(kept, secrets);
+    Launch();
+    EXPECT_EQ(Store("sealed")->getValue("k"), Json("token"));
+    EXPECT_EQ(Store("plain")->getValue("k"), Json(3));
+}
+
 TEST(DudezaEncryptor, MessagesCarryAFreshVectorAndFailSafely)
 {
     DudezaEncryptor encryptor;

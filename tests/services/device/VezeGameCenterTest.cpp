@@ -63,11 +63,18 @@ TEST_F(GameCenterTest, AReportWhileSignedOutGoesOutAtTheSyncAfterSignIn)
     EXPECT_FALSE(IsGameCenterAchievementsLoaded());
 }
 
-TEST_F(GameCenterTest, SigningInLoadsTheStoredAchievementsAndSkipsBadLines)
+TEST_F(GameCenterTest, SigningInLoadsTheStoredAchievementsAndSetsADamagedFileAside)
 {
-    WriteFile(VezeGameCenter::AchievementsFilePath(),
-              "first.win 100.0\nbad\nhalf.way 50.0\nover.full 150.0\n\xC3\xA9t\xC3\xA9 100.0\n");
+    const std::string damaged = "first.win 100.0\nbad\nhalf.way 50.0\nover.full 150.0\n\xC3\xA9t\xC3\xA9 100.0\n";
+    WriteFile(VezeGameCenter::AchievementsFilePath(), damaged);
+    testing::internal::CaptureStdout();
     GameCenter_AuthenticateLocalPlayer();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("VezeGameCenter: damaged achievements file set aside as " +
+                       VezeGameCenter::AchievementsFilePath() + ".bad\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ReadFile(VezeGameCenter::AchievementsFilePath() + ".bad"), damaged);
     VezeGameCenter& service = VezeGameCenter::sharedInstance();
     EXPECT_TRUE(service.isGameCenterAchievementAvailable("first.win"));
     EXPECT_EQ(service.getAchievementFromIdentifier("half.way").mPercentComplete, 50.0);
@@ -79,6 +86,14 @@ TEST_F(GameCenterTest, SigningInLoadsTheStoredAchievementsAndSkipsBadLines)
     GameCenter_ReportAchievementIdentifier("half.way");
     GameCenter_ReportAchievementIdentifier("two words");
     EXPECT_EQ(AchievementsFile(), "first.win 100.0\nhalf.way 100.0\n");
+}
+
+TEST_F(GameCenterTest, AWholeFileStaysWhereItIs)
+{
+    WriteFile(VezeGameCenter::AchievementsFilePath(), "first.win 100.0\nhalf.way 50.0\n");
+    GameCenter_AuthenticateLocalPlayer();
+    EXPECT_EQ(AchievementsFile(), "first.win 100.0\nhalf.way 50.0\n");
+    EXPECT_FALSE(std::filesystem::exists(VezeGameCenter::AchievementsFilePath() + ".bad"));
 }
 
 TEST_F(GameCenterTest, ALoadWithoutAFileStillRaisesTheFlag)

@@ -478,6 +478,7 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
                                " did not come on top (" + (screen.empty() ? "nothing" : screen) + " is)";
                 actions.push_back(action);
                 mNext = mSteps.size();
+                mEnded = true;
             }
             return actions;
         case ScriptStep::Shot:
@@ -513,6 +514,7 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             action.mKind = ScriptAction::QuitRun;
             actions.push_back(action);
             mNext = mSteps.size();
+            mEnded = true;
             return actions;
         }
         case ScriptStep::Repeat:
@@ -540,6 +542,14 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             break;
         }
         }
+    }
+    // The run ends with its script, as at a quit step.
+    if (mNext >= mSteps.size() && !mEnded && !mSteps.empty())
+    {
+        mEnded = true;
+        ScriptAction action;
+        action.mKind = ScriptAction::QuitRun;
+        actions.push_back(action);
     }
     return actions;
 }
@@ -975,7 +985,7 @@ void ScriptedRun::MixSound(double now)
     mMixedUntil += static_cast<double>(frames) / device->SampleRate();
     mMix.assign(static_cast<size_t>(frames) * 2, 0.0f);
     if (device->Render(mMix.data(), frames))
-        mChecker->AddSound(mMix.data(), mMix.size());
+        mChecker->AddSound(mMix.data(), mMix.size(), device->SampleRate());
 }
 
 bool ScriptedRun::Press(const std::string& name, const std::string& line)

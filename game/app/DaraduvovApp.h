@@ -113,7 +113,7 @@ public:
     // Music.
     void PlayMusic(int id, bool loop);
     void PlayMenuMusic();
-    // The menu music follows the opening once it has ended while the name dialog is up.
+    // The menu music follows the opening once it has ended, unless other music has taken over.
     void FollowOpeningMusic();
     void StopMusic();
 

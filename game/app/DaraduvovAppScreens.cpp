@@ -45,8 +45,9 @@ void DaraduvovApp::StopMusic()
 
 void DaraduvovApp::FollowOpeningMusic()
 {
-    // The opening plays once; a first start may still wait for the player's name after it ends.
-    if (!mOpeningToFollow || !mMusicInterface || GetDialog(kCreateUserDialogId) == nullptr)
+    // The opening plays once; the loading screen may still wait for PLAY NOW after it ends, and a
+    // first start for the player's name: the menu music goes on from it, and the main menu keeps it.
+    if (!mOpeningToFollow || !mMusicInterface)
         return;
     if (!mMusicInterface->IsPlaying(kTrackOpening))
         PlayMenuMusic();

@@ -36,6 +36,10 @@ constexpr int kPixelDifference = 24;
 constexpr double kDrawnShare = 0.01;
 // The interface may touch this share of the play area (its edges meet the field's).
 constexpr double kCoveredShare = 0.002;
+// Sound below this level is silence; a screen that waits for the player plays something at least
+// this often (music, or a loop).
+constexpr float kSilentLevel = 1.0f / 4096.0f;
+constexpr double kLongestSilenceSeconds = 5.0;
 
 std::string Utf8(const VezeString& text)
 {
@@ -48,6 +52,29 @@ std::string Utf8(const VezeString& text)
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+// The first word of TEXT that speaks of a touch screen ("finger", "tap", "swipe" and their forms),
+// in lower case; empty when there is none. The game is played with a mouse.
+std::string TouchWord(const VezeString& text)
+{
+    static const char* const kWords[] = {"finger",  "fingers", "tap",    "taps",   "tapped",
+                                         "tapping", "swipe",   "swipes", "swiped", "swiping"};
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i)
+    {
+        const wchar_t c = i < text.size() ? text[i] : L' ';
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))
+        {
+            word += static_cast<char>(c | 0x20);
+            continue;
+        }
+        for (const char* touch : kWords)
+            if (word == touch)
+                return word;
+        word.clear();
+    }
+    return std::string();
 }
 
 struct Rect
@@ -291,10 +318,14 @@ ScreenChecker::ScreenChecker(std::vector<ScreenAllowance> allowances)
             // The table's texts break their lines with "&", which the screens turn into breaks.
             VezeString shown = text;
             std::replace(shown.begin(), shown.end(), L'&', L'\n');
-            if (shown == asked)
+            const std::string touch = TouchWord(shown);
+            if (shown == asked && touch.empty())
                 return;
             std::lock_guard lock(mTextLock);
-            mTexts.emplace(id, std::make_pair(Utf8(text), Utf8(asked)));
+            if (shown != asked)
+                mTexts.emplace(id, std::make_pair(Utf8(text), Utf8(asked)));
+            if (!touch.empty())
+                mTouchTexts.emplace(id, std::make_pair(touch, Utf8(shown)));
         });
 }
 
@@ -303,8 +334,9 @@ ScreenChecker::~ScreenChecker()
     DuzuLoc::SetLookupObserver(nullptr);
 }
 
-void ScreenChecker::AddSound(const float* samples, size_t count)
+void ScreenChecker::AddSound(const float* samples, size_t count, int sampleRate)
 {
+    mSampleRate = sampleRate;
     for (size_t i = 0; i < count; ++i)
     {
         const float level = std::fabs(samples[i]);
@@ -313,6 +345,17 @@ void ScreenChecker::AddSound(const float* samples, size_t count)
         {
             ++mLoudSamples;
             mLoudPeak = std::max(mLoudPeak, level);
+        }
+        // A stereo frame is silent when both its samples are.
+        if (i % 2 == 1)
+        {
+            if (std::max(level, std::fabs(samples[i - 1])) < kSilentLevel)
+                ++mSilentFrames;
+            else
+            {
+                mLongestSilence = std::max(mLongestSilence, mSilentFrames);
+                mSilentFrames = 0;
+            }
         }
     }
 }
@@ -326,6 +369,20 @@ void ScreenChecker::CollectRunFaults(const std::string& state, std::vector<Scree
                 {state, "text@" + std::to_string(id), "text",
                  "shows " + Quoted(texts.first) + " where " + Quoted(texts.second) + " belongs"});
         mTexts.clear();
+        for (const auto& [id, texts] : mTouchTexts)
+            faults->push_back(
+                {state, "text@" + std::to_string(id), "touch-word",
+                 "says " + Quoted(texts.first) + " to a mouse player: " + Quoted(texts.second)});
+        mTouchTexts.clear();
+    }
+    const long silence = std::max(mLongestSilence, mSilentFrames);
+    mLongestSilence = 0;
+    if (mSampleRate > 0 && silence > static_cast<long>(kLongestSilenceSeconds * mSampleRate))
+    {
+        char what[96];
+        std::snprintf(what, sizeof what, "%.1f s of silence while the player was waited for",
+                      static_cast<double>(silence) / mSampleRate);
+        faults->push_back({state, "sound", "silence", what});
     }
     if (mLoudSamples > 0)
     {
@@ -451,6 +508,28 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
             faults.push_back({state, "interface", "field-covered",
                               "the interface covers " + std::to_string(changed) +
                                   " pixels of the play area " + field.Text() + " within " + covered.Text()});
+        // What the board offers the player (its corners, the fire button) is pictured where it is
+        // pressed: a frame without those controls differs there.
+        const std::vector<AppBoard::OfferedControl> offered = app->mBoard->OfferedControls();
+        if (!offered.empty())
+        {
+            app->mBoard->HideOfferedControls(true);
+            RedrawFrame(shell);
+            app->mBoard->HideOfferedControls(false);
+            const std::vector<uint8_t> without = ReadFramePixels(shell, &width, &height);
+            for (const AppBoard::OfferedControl& control : offered)
+            {
+                const Rect rect{control.mRect.mX, control.mRect.mY, control.mRect.mWidth,
+                                control.mRect.mHeight};
+                const int area = VisibleArea(rect);
+                const int differ = ChangedPixels(shown, without, width, rect);
+                if (area == 0 || differ < std::max(4.0, area * kDrawnShare))
+                    faults.push_back({state, std::string("Board:") + control.mName, "not-drawn",
+                                      "offered at " + rect.Text() + " but not pictured (" +
+                                          std::to_string(differ) + " of " + std::to_string(area) +
+                                          " pixels differ)"});
+            }
+        }
     }
     RedrawFrame(shell);
     if (drawn == 0 && topName != "MainMenu")

@@ -7,10 +7,15 @@
 //     caption          a button's caption is wider or taller than the button in its font
 //     overlap          two pressable buttons overlap
 //     not-drawn        a pressable button's rectangle shows the same pixels with the button hidden
+//                      (also a control the board offers: its corners, the fire button)
 //     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
 // Over the whole run, reported at the next check:
 //     text             a numbered text shown differs from the wording its asker gives
+//     touch-word       a numbered text shown speaks of a finger, a tap or a swipe (the game is
+//                      played with a mouse: it says click or drag)
 //     sound            mixed samples went past full scale
+//     silence          the mix was silent for more than 5 s (a screen waiting for the player
+//                      plays music or sound all along)
 //
 // The allowances file lists what the checks may find, one entry a line,
 //     KIND STATE WIDGET CHECK  # reason
@@ -74,8 +79,8 @@ public:
     ScreenChecker(const ScreenChecker&) = delete;
     ScreenChecker& operator=(const ScreenChecker&) = delete;
 
-    // Mixed stereo samples of the run's sound since the last call.
-    void AddSound(const float* samples, size_t count);
+    // Mixed stereo samples of the run's sound since the last call, SAMPLERATE frames a second.
+    void AddSound(const float* samples, size_t count, int sampleRate);
     // Checks the frame just drawn of the top layer and what came since the last check; the faults
     // that no allowance names are returned and kept.
     std::vector<ScreenFault> Check(const std::string& state, AppController& shell);
@@ -100,8 +105,15 @@ private:
     // (shown, asked).
     std::mutex mTextLock;
     std::map<int32_t, std::pair<std::string, std::string>> mTexts;
+    // Texts asked for since the last check that speak of touching: id to (word, shown).
+    std::map<int32_t, std::pair<std::string, std::string>> mTouchTexts;
     // Samples past full scale since the last check, and the loudest of them.
     long mLoudSamples = 0;
+    // Silent stereo frames: those up to the last sample, and the longest stretch since the last
+    // check.
+    long mSilentFrames = 0;
+    long mLongestSilence = 0;
+    int mSampleRate = 0;
     float mLoudPeak = 0.0f;
     float mSoundPeak = 0.0f;
 };

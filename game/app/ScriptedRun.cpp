@@ -496,6 +496,7 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
                                " did not come on top (" + (screen.empty() ? "nothing" : screen) + " is)";
                 actions.push_back(action);
                 mNext = mSteps.size();
+                mEnded = true;
             }
             return actions;
         case ScriptStep::Shot:
@@ -540,6 +541,7 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             action.mKind = ScriptAction::QuitRun;
             actions.push_back(action);
             mNext = mSteps.size();
+            mEnded = true;
             return actions;
         }
         case ScriptStep::Repeat:
@@ -567,6 +569,14 @@ std::vector<ScriptAction> ScriptPlayer::Advance(double now, const std::string& s
             break;
         }
         }
+    }
+    // The run ends with its script, as at a quit step.
+    if (mNext >= mSteps.size() && !mEnded && !mSteps.empty())
+    {
+        mEnded = true;
+        ScriptAction action;
+        action.mKind = ScriptAction::QuitRun;
+        actions.push_back(action);
     }
     return actions;
 }
@@ -1008,7 +1018,7 @@ void ScriptedRun::MixSound(double now)
     mMixedUntil += static_cast<double>(frames) / device->SampleRate();
     mMix.assign(static_cast<size_t>(frames) * 2, 0.0f);
     if (device->Render(mMix.data(), frames))
-        mChecker->AddSound(mMix.data(), mMix.size());
+        mChecker->AddSound(mMix.data(), mMix.size(), device->SampleRate());
 }
 
 bool ScriptedRun::Press(const std::string& name, const std::string& line)

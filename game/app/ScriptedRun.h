@@ -56,6 +56,7 @@
 //     if SCREEN ... end       the steps between only when SCREEN (or one of several between "|")
 //                             is on top as the step comes
 //     quit                    the program ends as when the window is closed
+// A run ends as with quit when its last step is done.
 #pragma once
 
 #include "framework/platform/host/Host.h"
@@ -158,7 +159,8 @@ public:
 
     // The actions due at time now (seconds) with SCREEN on top; the first call starts the clock.
     std::vector<ScriptAction> Advance(double now, const std::string& screen);
-    bool Finished() const { return mNext >= mSteps.size(); }
+    // The run's end has been handed out (or there are no steps).
+    bool Finished() const { return mNext >= mSteps.size() && (mEnded || mSteps.empty()); }
     bool Has(ScriptStep::Kind kind) const;
 
 private:
@@ -166,6 +168,8 @@ private:
     std::vector<int> mRunsLeft;
     size_t mNext = 0;
     bool mStarted = false;
+    // The run's end (a quit, a failure or the last step) has been handed out.
+    bool mEnded = false;
     // When the step now waiting may go (Wait) or gives up (Until).
     double mDue = 0.0;
     bool mWaiting = false;

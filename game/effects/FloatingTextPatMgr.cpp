@@ -39,7 +39,7 @@ const VezeString kPlus = L"+";
 const VezeString kStylePoints = L" Style Points";
 const VezeString k10kMarker = L"__10k__+";
 const VezeString kTallyPegs = L" x Pegs";
-const VezeString kZivMultiplier = L" x Ziv";
+const VezeString kPegMultiplier = L" x Peg";
 const VezeString kTurn = L"'s Turn";
 const VezeString kLastBall = L"'s Last Ball!";
 const VezeString kNext = L"Next ";
@@ -125,7 +125,7 @@ bool FloatingTextPatMgr::IsScoreTally(VezeString& text)
 
 bool FloatingTextPatMgr::IsZidMultiplier(VezeString& text)
 {
-    if (text.size() < kZivMultiplier.size())
+    if (text.size() < kPegMultiplier.size())
         return false;
     std::vector<VezeString> tokens;
     utilTokenize(text, L" ", tokens);
@@ -133,8 +133,8 @@ bool FloatingTextPatMgr::IsZidMultiplier(VezeString& text)
     int m = 0;
     if (tokens.size() != 4 || !ReadNumber(tokens[0], n) || tokens[1] != L"x" || !ReadNumber(tokens[2], m))
         return false;
-    if (tokens[3] == L"Ziv")
-        text = FormatLocalized(162, L"%S x %d Ziv", {CommaSeperate(n), m});
+    if (tokens[3] == L"Peg")
+        text = FormatLocalized(162, L"%S x %d Peg", {CommaSeperate(n), m});
     else if (tokens[3] == L"Pegs")
         text = FormatLocalized(163, L"%S x %d Pegs", {CommaSeperate(n), m});
     else

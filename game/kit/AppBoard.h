@@ -84,6 +84,16 @@ public:
     // covers.
     virtual TRect<int> PlayAreaOnScreen() { return {}; }
     virtual void HideInterface(bool hidden) {}
+    // The controls the board offers the player now (its corners, the fire button), each by name
+    // with the rectangle on the screen where it is pictured; and those controls left undrawn while
+    // hidden, so that a frame without them shows whether each is drawn.
+    struct OfferedControl
+    {
+        const char* mName;
+        TRect<int> mRect;
+    };
+    virtual std::vector<OfferedControl> OfferedControls() { return {}; }
+    virtual void HideOfferedControls(bool hidden) {}
     // What a scripted run's taps on the green zids ask: the middles of the green (power) zids on
     // the board, shown and not yet lit, on the screen, in the order of the level's zids.
     virtual std::vector<TPoint<int>> PowerZidsOnScreen() { return {}; }

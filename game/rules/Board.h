@@ -396,6 +396,8 @@ public:
     bool mZoomTipShown = false;
     bool mFastForward = false;
     bool mReplayHeld = false;
+    // The fire button's visibility while a check hides the offered controls.
+    bool mFireShownBeforeHiding = true;
     bool mCanReplay = false;
     TRect<int> mFastForwardRect;
     TRect<int> mReplayRect;
@@ -461,6 +463,12 @@ public:
     TRect<int> PlayAreaOnScreen() override;
     std::vector<TPoint<int>> PowerZidsOnScreen() override;
     void HideInterface(bool hidden) override;
+    std::vector<OfferedControl> OfferedControls() override;
+    void HideOfferedControls(bool hidden) override;
+    // The last shot can be replayed from the replay corner now.
+    bool CanReplayShot();
+    // The tube's window shows the dial, which then takes the touches on it.
+    bool DialShown() const;
     void ShowReplay(int index, bool) override { ShowReplay(index); }
     void StopInstantReplay() override;
     void ShowReplayBrowser() override;

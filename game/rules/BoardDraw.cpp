@@ -70,6 +70,47 @@ void Board::HideInterface(bool hidden)
     mInterfaceMgr->mHidden = hidden;
 }
 
+bool Board::CanReplayShot()
+{
+    const LogicMgr& logic = *mLogicMgr;
+    return !mSyncPoints.empty() && !mReplayMode && !logic.mReplayRunning && !IsReplayBarVisible() &&
+           mReplayButtonState != 2 && (logic.mState == LOGIC_AIMING || logic.mState == LOGIC_LEVELDONE);
+}
+
+std::vector<AppBoard::OfferedControl> Board::OfferedControls()
+{
+    std::vector<OfferedControl> offered;
+    if (mInterfaceMgr->mHidden || mZoomedIn)
+        return offered;
+    const TPoint<int> at = GetAbsPos();
+    const auto onScreen = [&at](const TRect<int>& rect)
+    { return TRect<int>(at.mX + rect.mX, at.mY + rect.mY, rect.mWidth, rect.mHeight); };
+    if (CanReplayShot())
+        offered.push_back({"replay", onScreen(mInterfaceMgr->ReplayButtonRect())});
+    if (mLogicMgr->mState == LOGIC_AIMING)
+        offered.push_back({"speed-up", onScreen(mInterfaceMgr->SpeedUpButtonRect())});
+    if (AwaitsPlayerAim() && mFireButton != nullptr)
+        offered.push_back({"fire", onScreen(TRect<int>(mFireButton->mX, mFireButton->mY, mFireButton->mWidth,
+                                                       mFireButton->mHeight))});
+    return offered;
+}
+
+void Board::HideOfferedControls(bool hidden)
+{
+    mInterfaceMgr->mCornersHidden = hidden;
+    if (mFireButton == nullptr)
+        return;
+    if (hidden)
+    {
+        mFireShownBeforeHiding = mFireButton->mVisible;
+        mFireButton->mVisible = false;
+    }
+    else
+    {
+        mFireButton->mVisible = mFireShownBeforeHiding;
+    }
+}
+
 // The launcher's guide is drawn before the foreground layers and the interface when its first
 // contact lies at a side wall (x below 20 or above 630), after them otherwise.
 bool Board::IsGuideDrawnEarly() const
@@ -339,7 +380,7 @@ void LogicMgr::Draw(Graphics* g)
     if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
     {
         const TRect<int>& play = mBoard->mPlayRect;
-        const std::wstring text = GetPlayerLocString(309, L"Tap to Flip");
+        const std::wstring text = GetPlayerLocString(309, L"Click to Flip");
         g->SetFont(font);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);

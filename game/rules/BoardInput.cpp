@@ -6,6 +6,7 @@
 #include "game/board/Gun.h"
 #include "game/effects/FloatingText.h"
 #include "game/rules/Board.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
@@ -47,7 +48,7 @@ void Board::TouchBegan(_Touch* touch)
         logic.MouseDown(0, 0, 1, false, false);
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
-    if (mFireEnabled && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
+    if (mFireEnabled && DialShown() && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
         mDialObj->mLastY = y;
         mDialObj->mSpin = 0;
@@ -87,6 +88,12 @@ void Board::TouchBegan(_Touch* touch)
         logic.MouseMove(x, y);
 }
 
+// A hidden dial takes no touch: the window shows the ball tube there.
+bool Board::DialShown() const
+{
+    return mInterfaceMgr->mShownCtrlMode == 1;
+}
+
 void Board::TouchMoved(_Touch* touch)
 {
     if (mFastForward || mReplayHeld)
@@ -94,7 +101,7 @@ void Board::TouchMoved(_Touch* touch)
     LogicMgr& logic = *mLogicMgr;
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
-    if (mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
+    if (DialShown() && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
         DialObj& dial = *mDialObj;
         if (dial.mLastY >= 0)

@@ -150,6 +150,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
         mBoard->mReplayHeld = false;
     }
 
+    DrawCornerButtons(g);
     if (mReplayCoverLevel > 0)
     {
         const int x0 = INTERFACE_MGR_BTN_COVER_X - 2;
@@ -313,6 +314,53 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 }
 
 // ---- the tube window's other contents
+
+namespace
+{
+
+// The rectangle of a button picture of two cels (up and held) at (x, y).
+TRect<int> ButtonCelRect(Image* image, int x, int y)
+{
+    return image != nullptr ? TRect<int>(x, y, image->GetCelWidth(), image->GetCelHeight())
+                            : TRect<int>(x, y, 0, 0);
+}
+
+} // namespace
+
+TRect<int> InterfaceMgr::ReplayButtonRect() const
+{
+    const TRect<int>& corner = mBoard->mReplayRect;
+    return ButtonCelRect(IMAGE_IP_INSTANTREPLAY, corner.mX + BOARD_REPLAY_RECT_EXTRA_X,
+                         corner.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+}
+
+TRect<int> InterfaceMgr::SpeedUpButtonRect() const
+{
+    const TRect<int>& corner = mBoard->mFastForwardRect;
+    return ButtonCelRect(IMAGE_IP_FFWD_BUTTON, corner.mX + BOARD_FFWD_RECT_EXTRA_X,
+                         corner.mY + BOARD_FFWD_RECT_EXTRA_Y);
+}
+
+// The two corners' covers open onto their buttons: REPLAY at the top right while the last shot
+// can be replayed, the speed-up at the top left; each shows its held cel while held. The skin's
+// frame has no picture of them.
+void InterfaceMgr::DrawCornerButtons(Graphics* g)
+{
+    if (mCornersHidden)
+        return;
+    if (mReplayCoverLevel < 10 && mBoard->mReplayRect.mWidth > 0 && IMAGE_IP_INSTANTREPLAY != nullptr &&
+        mBoard->CanReplayShot())
+    {
+        const TRect<int> at = ReplayButtonRect();
+        g->DrawImageCel(IMAGE_IP_INSTANTREPLAY, at.mX, at.mY, mBoard->mReplayHeld ? 1 : 0);
+    }
+    const bool speedUpShut = (mFfwdCoverLevel >= 10 && !Logic().mFeverSlowMo) || mShownCtrlMode == 2;
+    if (!speedUpShut && IMAGE_IP_FFWD_BUTTON != nullptr)
+    {
+        const TRect<int> at = SpeedUpButtonRect();
+        g->DrawImageCel(IMAGE_IP_FFWD_BUTTON, at.mX, at.mY, mBoard->mFastForward ? 1 : 0);
+    }
+}
 
 void InterfaceMgr::DrawDial(Graphics* g)
 {

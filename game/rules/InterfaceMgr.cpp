@@ -122,7 +122,7 @@ int InterfaceMgr::LitFeverLights() const
 void InterfaceMgr::Clear()
 {
     mUpdateCount = 0;
-    mShownCtrlMode = mBoard->mReplayButtonState;
+    mShownCtrlMode = WindowMode();
     mCoverState = 0;
     mCoverCounter = -1;
     mFeverLitAtShot = mFeverChaseLight = mFeverBlinkLevel = -1;
@@ -388,8 +388,13 @@ void InterfaceMgr::UpdateCovers()
 {
     const LogicMgr& logic = Logic();
     const bool open = logic.mState == LOGIC_AIMING || (logic.mFever && mBoard->mZoomUiTicks == 0);
-    mFfwdCoverLevel = open ? std::max(0, mFfwdCoverLevel - 1) : std::min(10, mFfwdCoverLevel + 1);
-    if (open || logic.mState == LOGIC_LEVELDONE)
+    // The speed-up does nothing once the level is done: its corner shuts then.
+    const bool speedUpOpen = open && logic.mState != LOGIC_LEVELDONE;
+    mFfwdCoverLevel = speedUpOpen ? std::max(0, mFfwdCoverLevel - 1) : std::min(10, mFfwdCoverLevel + 1);
+    // The replay corner opens only onto a shot that can be replayed: shut, it does not look
+    // pressable.
+    if ((open || logic.mState == LOGIC_LEVELDONE) &&
+        (mBoard->mReplayButtonState == 2 || mBoard->CanReplayShot()))
     {
         if (mBoard->mReplayButtonState != 2)
             mReplayCoverLevel = std::max(0, mReplayCoverLevel - 1);
@@ -400,10 +405,18 @@ void InterfaceMgr::UpdateCovers()
     }
 }
 
+// The tube's window keeps the balls left in sight through the whole play and gives way only to the
+// replay controls: the dial that could take it while aiming stays put away, as the launcher is
+// fine-tuned with a drag on the board or the arrow keys.
+int InterfaceMgr::WindowMode() const
+{
+    return mBoard->mReplayButtonState == 2 ? 2 : 0;
+}
+
 // The doors close over the tube's window, its content changes while they are shut, and they open.
 void InterfaceMgr::UpdateBallotron()
 {
-    if (mShownCtrlMode == mBoard->mReplayButtonState && mCoverCounter < 0)
+    if (mShownCtrlMode == WindowMode() && mCoverCounter < 0)
         return;
     switch (mCoverState)
     {
@@ -419,7 +432,7 @@ void InterfaceMgr::UpdateBallotron()
         else
         {
             mCoverState = 2;
-            mShownCtrlMode = mBoard->mReplayButtonState;
+            mShownCtrlMode = WindowMode();
         }
         break;
     case 2:

@@ -10,6 +10,7 @@
 // depend on the distance left, so the player sees the numbers count.
 #pragma once
 
+#include "framework/graphics/TRect.h"
 #include "framework/util/StringUtil.h"
 
 #include <string>
@@ -107,6 +108,9 @@ public:
     void DrawFront(Graphics* g);
     // The launcher's back plate of the skin in use; null before a skin is chosen.
     Image* GetShooterBackImage() const;
+    // Where the replay and speed-up buttons are pictured under their covers, in the board.
+    TRect<int> ReplayButtonRect() const;
+    TRect<int> SpeedUpButtonRect() const;
 
     GameHost* mApp; // not owned
     Board* mBoard;      // not owned
@@ -146,6 +150,8 @@ public:
     int mFeverLightGlow[kNumFeverLights] = {};
     // Draws nothing (a check compares the board's frame without the interface).
     bool mHidden = false;
+    // Draws the covers without the buttons under them (a check compares the frames).
+    bool mCornersHidden = false;
     bool mBallsSettled = true;
     bool mFreeBallLit = false;
     bool mMarqueesDirty = true;
@@ -166,6 +172,8 @@ private:
     void UpdateFeverChase();
     void UpdateCovers();
     void UpdateBallotron();
+    // What the tube's window shows for the board's control mode: 0 the balls, 2 the replay controls.
+    int WindowMode() const;
     void UpdateFeverGlow();
     void SettleBottomBall(int bottom, bool& falling);
     void SettleStack(int n, int spacing, bool falling);
@@ -177,6 +185,7 @@ private:
     void DrawBalls(Graphics* g);
     void DrawDial(Graphics* g);
     void DrawReplayCtrls(Graphics* g);
+    void DrawCornerButtons(Graphics* g);
     void DrawBallotronCover(Graphics* g);
     void DrawFreeBallIndicator(Graphics* g);
     void DrawBallCount(Graphics* g);

@@ -214,11 +214,11 @@ void LogicMgr::DoBeginTurnTip(int tip)
     }
     case 5:
         text = LocText(
-            510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^wheel.^oldclr^");
+            510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^arrow keys.^oldclr^");
         break;
     case 8:
-        text = LocText(511, "Use your ^00ff00^finger^oldclr^ to help aim!\nThe shooter moves to "
-                            "^00FF00^exactly^oldclr^ where you tap.");
+        text = LocText(511, "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to "
+                            "^00FF00^exactly^oldclr^ where you click.");
         break;
     default:
         break;

@@ -800,7 +800,7 @@ void LogicMgr::RemoveHitPegs()
             if (zidText != nullptr)
             {
                 const std::string format =
-                    c == 1 ? LocFormat(552, "%s x %d Ziv") : LocFormat(553, "%s x %d Pegs");
+                    c == 1 ? LocFormat(552, "%s x %d Peg") : LocFormat(553, "%s x %d Pegs");
                 zidText->SetText(StrFormat(format.c_str(), Narrow(CommaSeperate(mShotZidScore)).c_str(), c));
             }
         }

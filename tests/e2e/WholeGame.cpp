@@ -208,7 +208,7 @@ float WholeGameTest::SearchedAngle(Board& board)
     return angle;
 }
 
-void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
+void WholeGameTest::AimAt(Board& board, float angle)
 {
     LogicMgr& logic = *board.mLogicMgr;
     const Gun& gun = *board.mGun.get();
@@ -248,39 +248,23 @@ void WholeGameTest::AimAt(Board& board, float angle, bool withDial)
             break;
         toward += error;
     }
-    if (!withDial)
-        return;
-    // The rest with the dial: each pixel of an upward drag turns the launcher by a tenth of a
-    // degree. One pixel per move, so that the dial does not coast on after the finger leaves.
-    const TRect<int>& dial = board.mDialObj->mRect;
-    const int reach = std::max(1, dial.mHeight - 4);
-    int pixels = static_cast<int>(std::lround(AngleDifference(angle, logic.mAimAngle) / (0.1f * kPi / 180)));
-    while (pixels != 0)
-    {
-        const int move = std::clamp(pixels, -reach, reach);
-        const int x = board.mX + dial.mX + dial.mWidth / 2;
-        const int from = board.mY + dial.mY + dial.mHeight / 2 + move / 2;
-        mGame->Drag(Coords::Landscape, x, from, x, from - move, std::abs(move));
-        pixels -= move;
-    }
-    mGame->TicksWithoutFrame(1);
 }
 
-bool WholeGameTest::TakeShot(Board& board, bool withDial)
+bool WholeGameTest::TakeShot(Board& board)
 {
     LogicMgr& logic = *board.mLogicMgr;
-    AimAt(board, SearchedAngle(board), withDial);
+    AimAt(board, SearchedAngle(board));
     mGame->TapWidget(*board.mFireButton);
     if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
         return false;
     return mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_LEVELDONE; }, 30000);
 }
 
-bool WholeGameTest::PlayLevelToItsEnd(Board& board, int maxShots, bool withDial)
+bool WholeGameTest::PlayLevelToItsEnd(Board& board, int maxShots)
 {
     LogicMgr& logic = *board.mLogicMgr;
     for (int shot = 0; shot < maxShots && logic.mState != LOGIC_LEVELDONE; ++shot)
-        if (!TakeShot(board, withDial))
+        if (!TakeShot(board))
             return false;
     return logic.mState == LOGIC_LEVELDONE;
 }

@@ -51,19 +51,16 @@ protected:
     // computer chosen as the opponent when asked); null when none comes.
     Board* BoardReadyToAim(bool againstComputer = false);
     // One shot as a player takes it: the computer opponent's shot search chooses an angle, taps
-    // in the play field turn the launcher there (with the dial's fine correction when asked),
-    // a tap on FIRE shoots, and the game runs until the next aim or the level's end. False when
-    // the shot did not end.
-    bool TakeShot(Board& board, bool withDial);
-    // Taps in the play field along ANGLE until the launcher points there. With the dial, the
-    // taps go to the field's far edge and the dial takes out the rest of the error; without it,
-    // taps that would fall on the board's corners go nearer the launcher. Taps that would fall
-    // off the screen always do.
-    void AimAt(Board& board, float angle, bool withDial);
+    // in the play field turn the launcher there, a tap on FIRE shoots, and the game runs until
+    // the next aim or the level's end. False when the shot did not end.
+    bool TakeShot(Board& board);
+    // Taps in the play field along ANGLE until the launcher points there; taps that would fall
+    // on the board's corners or off the screen go nearer the launcher.
+    void AimAt(Board& board, float angle);
     // The angle the search chooses for the current shot.
     float SearchedAngle(Board& board);
     // Shoots until the level is done; false when it does not end in maxShots.
-    bool PlayLevelToItsEnd(Board& board, int maxShots, bool withDial);
+    bool PlayLevelToItsEnd(Board& board, int maxShots);
 
     DaraduvovApp& App() { return mGame->App(); }
 

@@ -163,7 +163,7 @@ protected:
                     return false;
                 continue;
             }
-            AimAt(board, fan[shot % std::size(fan)], false);
+            AimAt(board, fan[shot % std::size(fan)]);
             mGame->TapWidget(*board.mFireButton);
             if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
                 return false;
@@ -322,7 +322,7 @@ protected:
                     return false;
                 continue;
             }
-            if (!TakeShot(board, false))
+            if (!TakeShot(board))
                 return false;
             ++shot;
         }
@@ -410,7 +410,7 @@ TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextO
     EndLevelDialog* shown = nullptr;
     for (int attempt = 0; attempt < 4; ++attempt)
     {
-        ASSERT_TRUE(PlayLevelToItsEnd(*board, 40, true)) << "state " << logic.mState;
+        ASSERT_TRUE(PlayLevelToItsEnd(*board, 40)) << "state " << logic.mState;
         shown = ResultsAtRest(*board);
         ASSERT_NE(shown, nullptr);
         if (logic.BeatLevel())
@@ -542,7 +542,7 @@ TEST_F(WholeGameEndToEndTest, AQuickPlayScoreShowsInTheHighScoreTableAndIsKept)
     LogicMgr& logic = *board->mLogicMgr;
     const std::string level = board->GetLevelName();
     // Good shots: the table keeps scores from 50000 up.
-    ASSERT_TRUE(PlayLevelToItsEnd(*board, 40, false)) << "state " << logic.mState;
+    ASSERT_TRUE(PlayLevelToItsEnd(*board, 40)) << "state " << logic.mState;
     const int score = logic.mScore[0];
     ASSERT_GT(score, 50000);
     EndLevelDialog* results = ResultsAtRest(*board);

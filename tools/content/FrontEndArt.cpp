@@ -219,15 +219,21 @@ void Shelf(cairo_t* cr, double left, double right, double y, bool slim = false)
     }
 }
 
-// A nail with a cord up to it over the award's top middle.
-void Nail(cairo_t* cr, double x, double y)
+// A cord from the award's top corners up to (x, top).
+void Cord(cairo_t* cr, double x, double y, double top)
 {
     cairo_move_to(cr, x - 18, y + 14);
-    cairo_line_to(cr, x, y - 6);
+    cairo_line_to(cr, x, top);
     cairo_line_to(cr, x + 18, y + 14);
     SetRgb(cr, RgbOf(0xC9A227), 0.9);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
+}
+
+// A nail with a cord up to it over the award's top middle.
+void Nail(cairo_t* cr, double x, double y)
+{
+    Cord(cr, x, y, y - 6);
     Orb(cr, x, y - 6, 4, RgbOf(0xB0B4C0));
 }
 
@@ -255,16 +261,22 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 
     // Award i stands at (X[i], Y[i]) and, when XFLIP[i] is 0 or more, mirrored at (XFLIP[i], Y[i]);
-    // badges 0 to 9 hang, the trophies from 10 on stand on shelves, as does the cover of a trophy
-    // still to win.
+    // badges 0 to 9 hang, the trophies from 10 on stand on shelves (an award still to win shows
+    // there as a dim shape of itself).
     constexpr int kAwards = 14;
     constexpr int kBadges = 10;
-    // The all-aced trophy stands just above badge 6, which hangs from its ledge: the ledge meets
-    // the trophy's foot and leaves the badge's top clear.
+    // The all-aced trophy stands just above badge 6, which hangs from its ledge by a cord (no nail
+    // under the ledge): the ledge meets the trophy's foot and leaves the badge's top clear.
+    const double ledgeLeft = TROPHY_ROOM_BADGE_LOCATION_X[kAwards - 1] - 6;
+    const double ledgeRight = TROPHY_ROOM_BADGE_LOCATION_X[kAwards - 1] + kAcedSize + 6;
+    const double ledgeBottom = TROPHY_ROOM_BADGE_LOCATION_Y[kAwards - 1] + kAcedSize - 4 + 8;
     auto place = [&](double x, double y, int size, bool hangs)
     {
-        if (hangs)
-            Nail(cr, x + size / 2.0, y);
+        const double middle = x + size / 2.0;
+        if (hangs && middle >= ledgeLeft && middle <= ledgeRight && y >= ledgeBottom && y - ledgeBottom < 16)
+            Cord(cr, middle, y, ledgeBottom);
+        else if (hangs)
+            Nail(cr, middle, y);
         else if (size == kAcedSize)
             Shelf(cr, x - 6, x + size + 6, y + size - 4, true);
         else

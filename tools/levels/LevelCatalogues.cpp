@@ -4,6 +4,8 @@
 #include "tools/content/Cast.h"
 #include "tools/levels/LevelPlan.h"
 
+#include "framework/util/StringUtil.h"
+
 #include <sstream>
 
 namespace Veze::Levels
@@ -25,7 +27,7 @@ struct StageStory
 
 const StageStory kStories[kStages] = {
     {"The Meadow School", 0,
-     "Welcome to the meadow! Aim the launcher, tap fire and light every orange peg before your balls run "
+     "Welcome to the meadow! Aim the launcher, click fire and light every orange peg before your balls run "
      "out.",
      "Clear all the orange pegs to finish a level."},
     {"Pelko's Bounce House", 1,
@@ -246,8 +248,9 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
     {
     case Kind::Score:
         out << "    Levels: " << level.mName << "\n    ScoreReq: " << 60000 + 15000 * scale << "\n";
-        out << "    Desc: \"Score more than " << 60000 + 15000 * scale << " points on " << level.mDisplayName
-            << ".\"\n";
+        // Numbers the player reads carry their thousands separators, as the game's own do.
+        out << "    Desc: \"Score more than " << WStringToString(CommaSeperate(60000 + 15000 * scale))
+            << " points on " << level.mDisplayName << ".\"\n";
         break;
     case Kind::Clear:
         out << "    Levels: " << level.mName << "\n    ClearLevel: true\n";

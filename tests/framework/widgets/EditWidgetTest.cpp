@@ -71,9 +71,11 @@ public:
     void EditWidgetText(int id, const VezeString& text) override { mFinished.push_back(text); }
     bool AllowChar(int id, wchar_t c) override { return c < L'0' || c > L'9'; }
     bool ShouldClear() override { return mAllowClear; }
+    void TextFull(int id) override { ++mFull; }
 
     std::vector<VezeString> mFinished;
     bool mAllowClear = true;
+    int mFull = 0;
 };
 
 class EditWidgetTest : public testing::Test
@@ -148,6 +150,24 @@ TEST_F(EditWidgetTest, TheLimitHoldsForInsertionsAndReplacements)
     EXPECT_FALSE(mField.Type(3, 1, L"XY")) << "a replacement must not grow the text past the limit";
     EXPECT_TRUE(mField.Type(3, 2, L"XY"));
     EXPECT_EQ(mEdit.mString, L"abcXYfgh");
+}
+
+// A full field shows why a character did not come: it blinks for a while and its listener hears
+// (to play a sound); a character refused for another reason does neither.
+TEST_F(EditWidgetTest, AFullFieldBlinksAndTellsItsListener)
+{
+    mEdit.mMaxChars = 3;
+    Focus();
+    EXPECT_FALSE(mField.Type(0, 0, L"ab7"));
+    EXPECT_EQ(mListener.mFull, 0);
+    EXPECT_EQ(mEdit.mFullBlinkTicks, 0);
+    EXPECT_TRUE(mField.Type(0, 0, L"abc"));
+    EXPECT_FALSE(mField.Type(3, 0, L"d"));
+    EXPECT_EQ(mListener.mFull, 1);
+    EXPECT_EQ(mEdit.mFullBlinkTicks, EditWidget::kFullBlinkTicks);
+    for (int tick = 0; tick < EditWidget::kFullBlinkTicks; ++tick)
+        mEdit.Update();
+    EXPECT_EQ(mEdit.mFullBlinkTicks, 0) << "the blink ends";
 }
 
 TEST_F(EditWidgetTest, EditingInsideALongTextKeepsAllOfIt)

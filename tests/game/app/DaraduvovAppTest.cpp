@@ -571,7 +571,9 @@ TEST_F(DaraduvovAppTest, MusicStopsOnlyWhenTheTrackChanges)
     EXPECT_EQ(music->mLog, (std::vector<std::string>{"stop", "play 13 loop", "stop"}));
 }
 
-TEST_F(DaraduvovAppTest, TheMenuMusicFollowsTheOpeningOnlyOnceItEndsUnderTheNameDialog)
+// A start waits for the player (PLAY NOW, the name) as long as it takes: the menu music goes on
+// from the opening, whatever screen waits.
+TEST_F(DaraduvovAppTest, TheMenuMusicFollowsTheOpeningOnceItEnds)
 {
     DaraduvovApp app;
     auto* music = new RecordingMusic;
@@ -579,10 +581,6 @@ TEST_F(DaraduvovAppTest, TheMenuMusicFollowsTheOpeningOnlyOnceItEndsUnderTheName
     app.PlayMusic(DaraduvovApp::kTrackOpening, false);
     music->mPlayingId = DaraduvovApp::kTrackOpening;
     music->mLog.clear();
-    app.FollowOpeningMusic();
-    EXPECT_TRUE(music->mLog.empty()) << "no name dialog";
-    app.AddDialog(DaraduvovApp::kCreateUserDialogId,
-                  new Dialog(nullptr, nullptr, DaraduvovApp::kCreateUserDialogId, true, L"", L"", L"", 0));
     app.FollowOpeningMusic();
     EXPECT_TRUE(music->mLog.empty()) << "the opening still plays";
     music->mPlayingId = -1;

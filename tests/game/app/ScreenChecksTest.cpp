@@ -2,6 +2,8 @@
 // reason; a fault is allowed by an entry that names it or stands for it with "*".
 #include "game/app/ScreenChecks.h"
 
+#include "framework/data/DuzuLoc.h"
+
 #include <gtest/gtest.h>
 
 namespace Veze
@@ -51,6 +53,73 @@ TEST(ScreenAllowances, AllowTheFaultsTheyNameOrStandFor)
     EXPECT_FALSE(any.Matches({"aiming", "ZozuvaButton@1", "outside-screen", ""}));
     EXPECT_TRUE(one.Matches({"credits", "ZozuvaButton:BACK", "not-drawn", ""}));
     EXPECT_FALSE(one.Matches({"more-games", "ZozuvaButton:BACK", "not-drawn", ""}));
+}
+
+// The texts a run shows are read as a mouse player reads them: a word of touching is a fault of
+// the text, whether the table or the asker wrote it; other words that hold one are not.
+TEST(ScreenTexts, AWordOfTouchingIsAFault)
+{
+    const struct
+    {
+        const wchar_t* mText;
+        const char* mWord;
+    } cases[] = {
+        {L"Not You? Click Here", nullptr},
+        {L"Not You? Tap Here", "tap"},
+        {L"Use your ^00ff00^finger^oldclr^ to help aim!", "finger"},
+        {L"Double-tap to exit", "tap"},
+        {L"Swiped it!", "swiped"},
+        {L"A tapestry of taper pegs", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        ScreenChecker checker({});
+        DuzuLoc table;
+        table.GetString(7, c.mText);
+        const std::vector<ScreenFault> faults = checker.Finish("tips");
+        if (c.mWord == nullptr)
+        {
+            EXPECT_TRUE(faults.empty()) << faults.front().mWhat;
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].mWidget, "text@7");
+        EXPECT_EQ(faults[0].mCheck, "touch-word");
+        EXPECT_EQ(faults[0].mWhat.rfind("says \"" + std::string(c.mWord) + "\"", 0), 0u) << faults[0].mWhat;
+    }
+}
+
+// A screen that waits for the player keeps playing: more than 5 s of silence at a stretch is a
+// fault of the state it ends in (or that it reaches); shorter pauses between sounds are not.
+TEST(ScreenSound, ALongSilenceIsAFault)
+{
+    constexpr int kRate = 100;
+    const struct
+    {
+        std::vector<double> mSeconds; // silence and sound in turn, silence first
+        bool mFault;
+    } cases[] = {
+        {{4.9, 1, 4.9}, false},
+        {{0, 1, 5.5}, true},
+        {{5.5, 1}, true},
+        {{0, 30}, false},
+    };
+    for (const auto& c : cases)
+    {
+        ScreenChecker checker({});
+        for (size_t part = 0; part < c.mSeconds.size(); ++part)
+        {
+            const std::vector<float> samples(static_cast<size_t>(c.mSeconds[part] * kRate) * 2,
+                                             part % 2 == 0 ? 0.0f : 0.25f);
+            checker.AddSound(samples.data(), samples.size(), kRate);
+        }
+        const std::vector<ScreenFault> faults = checker.Finish("name");
+        ASSERT_EQ(faults.size(), c.mFault ? 1u : 0u) << c.mSeconds.front();
+        if (c.mFault)
+        {
+            EXPECT_EQ(faults[0].mCheck, "silence");
+        }
+    }
 }
 
 } // namespace

@@ -240,7 +240,7 @@ TEST(RunScriptTest, AutoplayAndFireHandTheRunOverBeforeTheStepsAfterThemStart)
     for (const auto& c : cases)
     {
         const auto actions = Play(std::string(c.mStep) + "\nwait 1\nshot fever\n", "Board", 5);
-        ASSERT_EQ(actions.size(), 2u) << c.mStep;
+        ASSERT_EQ(actions.size(), 3u) << c.mStep;
         EXPECT_EQ(actions[0].second.mKind, c.mKind) << c.mStep;
         EXPECT_EQ(actions[0].second.mSeconds, c.mSeconds) << c.mStep;
         EXPECT_EQ(actions[0].second.mCount, c.mCount) << c.mStep;
@@ -266,7 +266,7 @@ TEST(RunScriptTest, PlaydownIsAnAutoplayThatEndsAtItsBallsLeft)
     for (const auto& c : cases)
     {
         const auto actions = Play(std::string(c.mScript) + "wait 1\nshot end\n", "Board", 5);
-        ASSERT_EQ(actions.size(), 2u) << c.mScript;
+        ASSERT_EQ(actions.size(), 3u) << c.mScript;
         EXPECT_EQ(actions[0].second.mKind, ScriptAction::Autoplay) << c.mScript;
         EXPECT_EQ(actions[0].second.mSeconds, c.mSeconds) << c.mScript;
         EXPECT_EQ(actions[0].second.mBalls, c.mBalls) << c.mScript;
@@ -276,11 +276,73 @@ TEST(RunScriptTest, PlaydownIsAnAutoplayThatEndsAtItsBallsLeft)
 TEST(RunScriptTest, ATapOnAGreenZidNamesWhichOne)
 {
     const auto actions = Play("tap green\nwait 1\ntap green 2 # the second\n", "Board", 5);
-    ASSERT_EQ(actions.size(), 2u);
+    ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(actions[0].second.mKind, ScriptAction::TapGreen);
     EXPECT_EQ(actions[0].second.mCount, 1);
     EXPECT_EQ(actions[1].second.mCount, 2);
     EXPECT_EQ(actions[1].second.mText, "line 3");
+}
+
+// A run ends with its script: the last step done, the player hands out the quit that a quit
+// step would (once, and not after a failure, which ends the run itself).
+TEST(RunScriptTest, TheRunEndsWithItsLastStep)
+{
+    const struct
+    {
+        const char* mScript;
+        std::vector<ScriptAction::Kind> mKinds;
+    } cases[] = {
+        {"wait 1\nshot menu\n", {ScriptAction::TakeShot, ScriptAction::QuitRun}},
+        {"shot menu\nquit\n", {ScriptAction::TakeShot, ScriptAction::QuitRun}},
+        {"autoplay 30\n", {ScriptAction::Autoplay, ScriptAction::QuitRun}},
+        {"until Board 1\nshot menu\n", {ScriptAction::Fail}},
+        {"repeat 2\n  tap 1 1\nend\n",
+         {ScriptAction::SendEvent, ScriptAction::SendEvent, ScriptAction::SendEvent, ScriptAction::SendEvent,
+          ScriptAction::QuitRun}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ScriptAction::Kind> kinds;
+        for (const auto& [time, action] : Play(c.mScript, "MainMenu", 5))
+            kinds.push_back(action.mKind);
+        EXPECT_EQ(kinds, c.mKinds) << c.mScript;
+    }
+}
+
+// Every run of scripts/runs/ (the README's examples and the check scripts' parts) comes to its end
+// when the screens it waits for come: here each screen the script names comes on top in turn, a
+// frame each, so every "until" is met and every "if" sees screens it names and screens it does not.
+TEST(RunScriptTest, EveryRunOfTheRunsFolderComesToItsEnd)
+{
+    int runs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Veze::Test::SourceRoot() + "/scripts/runs"))
+    {
+        if (entry.path().extension() != ".txt")
+            continue;
+        ++runs;
+        const std::string name = entry.path().filename().string();
+        std::vector<ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseRunScript(Veze::Test::ReadFile(entry.path().string()), &steps, &error))
+            << name << ": " << error;
+        std::vector<std::string> screens{""};
+        for (const ScriptStep& step : steps)
+            if (step.mKind == ScriptStep::Until || step.mKind == ScriptStep::If)
+                for (size_t from = 0; from <= step.mText.size();)
+                {
+                    const size_t bar = std::min(step.mText.find('|', from), step.mText.size());
+                    screens.push_back(step.mText.substr(from, bar - from));
+                    from = bar + 1;
+                }
+        ScriptPlayer player(std::move(steps));
+        std::vector<ScriptAction::Kind> ends;
+        for (int frame = 0; frame < 3600 * 30 && ends.empty(); ++frame)
+            for (const ScriptAction& action : player.Advance(frame / 30.0, screens[frame % screens.size()]))
+                if (action.mKind == ScriptAction::QuitRun || action.mKind == ScriptAction::Fail)
+                    ends.push_back(action.mKind);
+        EXPECT_EQ(ends, std::vector<ScriptAction::Kind>{ScriptAction::QuitRun}) << name << " does not end";
+    }
+    EXPECT_GT(runs, 0);
 }
 
 TEST(ScreenSettleTest, OnePicturePerVisitOnceTheScreenHasStayed)
@@ -352,6 +414,19 @@ TEST(ScriptedRunEndToEndTest, APictureIsTheSameWhetherEveryFrameIsDrawnOrNot)
     }
     ASSERT_FALSE(pictures[0].empty());
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures differ";
+}
+
+// The README's first start, run as it stands: the player named, the main menu reached (status 3
+// otherwise), and the run ends by itself with its script, well (a run that went on would hang here).
+TEST(ScriptedRunEndToEndTest, TheFirstStartRunEndsWithItsScript)
+{
+    Veze::Test::TempDir home("e2e-home");
+    Veze::Test::GameDriver game({.mBundleDir = Veze::Test::BundleDir(), .mHome = home.Path()});
+    std::vector<ScreenFault> faults;
+    EXPECT_EQ(game.RunScript(Veze::Test::ReadFile(Veze::Test::SourceRoot() + "/scripts/runs/first-start.txt"),
+                             "", nullptr, &faults),
+              0)
+        << "3: the main menu did not come";
 }
 
 // A script waits for the name dialog and types into it: the dialog counts as come once it stands

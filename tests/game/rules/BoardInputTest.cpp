@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/Gun.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/rules/InterfaceMgr.h"
 
 namespace Veze::Test
 {
@@ -99,6 +100,7 @@ TEST_F(BoardInputTest, AResumeWithTheFingerDownAimsWhereTheFingerIs)
 TEST_F(BoardInputTest, TheDialTurnsByTheFingersMoveAndCoastsOnlyFromFourUnits)
 {
     Aim();
+    mBoard->mInterfaceMgr->mShownCtrlMode = 1;
     const TRect<int>& dial = mBoard->mDialObj->mRect;
     const int x = dial.mX + dial.mWidth / 2;
     const int y = dial.mY + dial.mHeight / 2;
@@ -121,6 +123,12 @@ TEST_F(BoardInputTest, TheDialTurnsByTheFingersMoveAndCoastsOnlyFromFourUnits)
         EXPECT_FALSE(mBoard->mDialObj->mHeld);
         EXPECT_EQ(mBoard->mDialObj->mLastY, -1);
     }
+
+    // Put away (the window shows the balls left), the dial takes no touch.
+    mBoard->mInterfaceMgr->mShownCtrlMode = 0;
+    Begin(x, y);
+    EXPECT_FALSE(mBoard->mDialObj->mHeld);
+    End(x, y);
 }
 
 TEST_F(BoardInputTest, LiftingInTheReplayCornerPressesTheReplayButton)

@@ -232,6 +232,44 @@ TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
     EXPECT_EQ(doors[1].Left(), INTERFACE_MGR_BTN_COVER_X - 2 + 30) << "the right door meets the middle";
 }
 
+// The covers of the top corners open onto what the corners do: the speed-up button while its cover
+// is open, and REPLAY only while the last shot can be replayed (its cover shut otherwise); each shows
+// its held cel while held.
+TEST_F(InterfaceDrawTest, TheCornersShowTheirButtonsWhileTheyCanBePressed)
+{
+    Image replay;
+    Image speedUp;
+    MakeTestImage(replay, 60, 48, 1, 2);
+    MakeTestImage(speedUp, 50, 60, 1, 2);
+    Image* replayImage = &replay;
+    Image* speedUpImage = &speedUp;
+    std::swap(IMAGE_IP_INSTANTREPLAY, replayImage);
+    std::swap(IMAGE_IP_FFWD_BUTTON, speedUpImage);
+    mBoard->mReplayRect = TRect<int>(899, 0, 125, 69);
+    mBoard->mFastForwardRect = TRect<int>(0, 0, 125, 69);
+    Logic().mState = LOGIC_AIMING;
+    const auto at = [this](int width, int height)
+    {
+        std::vector<std::pair<int, int>> places;
+        for (const Quad& q : OfSize(Draw(false), width, height))
+            places.emplace_back(static_cast<int>(q.Left()), static_cast<int>(q.Top()));
+        return places;
+    };
+    using Places = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(at(60, 24), Places{}) << "no shot to replay yet";
+    EXPECT_EQ(at(50, 30), (Places{{BOARD_FFWD_RECT_EXTRA_X, BOARD_FFWD_RECT_EXTRA_Y}}));
+    mBoard->GetReplayPoint();
+    EXPECT_EQ(at(60, 24), (Places{{899 + BOARD_REPLAY_RECT_EXTRA_X, BOARD_REPLAY_RECT_EXTRA_Y}}));
+    mBoard->mReplayButtonState = Ui().mShownCtrlMode = 2;
+    EXPECT_EQ(at(60, 24), Places{}) << "the replay runs";
+    EXPECT_EQ(at(50, 30), Places{}) << "the replay controls shut the speed-up corner";
+    mBoard->mReplayButtonState = Ui().mShownCtrlMode = 0;
+    Ui().mFfwdCoverLevel = 10;
+    EXPECT_EQ(at(50, 30), Places{}) << "under its shut cover";
+    std::swap(IMAGE_IP_INSTANTREPLAY, replayImage);
+    std::swap(IMAGE_IP_FFWD_BUTTON, speedUpImage);
+}
+
 // The bar's buttons are touched where the bar has placed them on the screen: each is drawn there,
 // one cel of its own picture; the save button only while shown.
 TEST_F(InterfaceDrawTest, TheReplayBarsButtonsAreDrawnWhereTheyAreTouched)

@@ -229,13 +229,19 @@ TEST_F(InterfaceMgrTest, TheAfterShotBlinkStartsOnlyInAShot)
 TEST_F(InterfaceMgrTest, AControlChangeTakesSixteenCoverStepsOfFiveTicks)
 {
     ASSERT_EQ(Ui().mShownCtrlMode, 0);
+    // The loaded launcher leaves the balls left in the window.
     mBoard->mReplayButtonState = 1;
+    UiTicks(50);
+    EXPECT_EQ(Ui().mShownCtrlMode, 0);
+    EXPECT_EQ(Ui().mCoverCounter, -1) << "the doors stay open";
+
+    mBoard->mReplayButtonState = 2;
     int swappedAt = 0;
     int openAt = 0;
     for (int tick = 1; tick <= 100 && openAt == 0; ++tick)
     {
         Ui().Update();
-        if (swappedAt == 0 && Ui().mShownCtrlMode == 1)
+        if (swappedAt == 0 && Ui().mShownCtrlMode == 2)
             swappedAt = tick;
         if (tick > 5 && Ui().mCoverCounter == -1)
             openAt = tick;
@@ -262,13 +268,16 @@ TEST_F(InterfaceMgrTest, TheButtonCoversFollowTheRulesState)
     Logic().mState = LOGIC_AIMING;
     UiTicks(4);
     EXPECT_EQ(Ui().mFfwdCoverLevel, 6);
+    EXPECT_EQ(Ui().mReplayCoverLevel, 10) << "no shot to replay yet: the corner stays shut";
+    mBoard->GetReplayPoint();
+    UiTicks(4);
     EXPECT_EQ(Ui().mReplayCoverLevel, 6);
     mBoard->mReplayButtonState = 2;
     UiTicks(2);
     EXPECT_EQ(Ui().mReplayCoverLevel, 6) << "held while the replay controls show";
     Logic().mState = LOGIC_SHOT;
     UiTicks(2);
-    EXPECT_EQ(Ui().mFfwdCoverLevel, 6);
+    EXPECT_EQ(Ui().mFfwdCoverLevel, 2);
     EXPECT_EQ(Ui().mReplayCoverLevel, 8);
 }
 
@@ -297,8 +306,12 @@ TEST_F(InterfaceMgrTest, TheDialSpinsDownAndFollowsTheLauncher)
     Ui().Update();
     EXPECT_EQ(mBoard->mDialObj->mSpin, 94);
     EXPECT_NE(Logic().mAimAngle, aim) << "a spinning dial turns the launcher";
+    // The dial as shown: the window puts it away again otherwise.
     for (int i = 0; i < 200 && mBoard->mDialObj->mSpin != 0; ++i)
+    {
+        Ui().mShownCtrlMode = 1;
         Ui().Update();
+    }
     EXPECT_EQ(mBoard->mDialObj->mSpin, 0) << "the spin runs down";
 }
 

@@ -93,6 +93,15 @@ protected:
         }
     }
 
+    // The quads of award I drawn as won (in its own colours) or as still to win (dimmed).
+    static size_t AwardQuads(const std::vector<Quad>& quads, unsigned i, bool won)
+    {
+        size_t count = 0;
+        for (const Quad& quad : WithTexture(quads, kAwardTexture + i))
+            count += (quad.mColour == 0xFFFFFFFFu) == won ? 1 : 0;
+        return count;
+    }
+
     std::vector<Quad> DrawRoom()
     {
         Drawn();
@@ -143,10 +152,14 @@ TEST_F(TrophyRoomTest, NewBadgesAreRevealedOneByOneBeforeTheLinkShows)
     TrophyRoom& room = Open();
     EXPECT_EQ(player->mBadgeCount, 5) << "stored before any reveal";
     EXPECT_FALSE(room.mLink->mVisible);
-    // Awards 0 to 2 at once, the shelf covered.
+    // Awards 0 to 2 at once; those still to win (and those yet to be revealed) as dim shapes.
     std::vector<Quad> quads = DrawRoom();
-    for (unsigned i = 0; i < 5; ++i)
-        EXPECT_EQ(WithTexture(quads, kAwardTexture + i).size(), i < 3 ? 2u : 0u) << i << " (mirrored too)";
+    for (unsigned i = 0; i < 14; ++i)
+    {
+        const size_t places = i == 6 || i >= 9 ? 1u : 2u; // mirrored too, but for these
+        EXPECT_EQ(AwardQuads(quads, i, true), i < 3 ? places : 0u) << i;
+        EXPECT_EQ(AwardQuads(quads, i, false), i < 3 ? 0u : places) << i << " still to win";
+    }
 
     // Award 3's effect starts after the 100-tick wait; award 4's 100 ticks after it ended.
     Tick(101);
@@ -168,7 +181,7 @@ TEST_F(TrophyRoomTest, NewBadgesAreRevealedOneByOneBeforeTheLinkShows)
     EXPECT_EQ(mSounds, sounds);
     quads = DrawRoom();
     for (unsigned i = 0; i < 5; ++i)
-        EXPECT_EQ(WithTexture(quads, kAwardTexture + i).size(), 2u) << i;
+        EXPECT_EQ(AwardQuads(quads, i, true), 2u) << i;
 }
 
 TEST_F(TrophyRoomTest, ATrophyRevealRunsFourHundredTicksWithApplauseAndAward)

@@ -122,7 +122,7 @@ const std::map<int, std::string>& ScreenWordings()
         {310, "Replays"},
         {311, "Options"},
         {312, "Stats"},
-        {313, "Not You? Tap Here"},
+        {313, "Not You? Click Here"},
         {323, "More Games!"},
         {327, "MENU"},
         {328, "OPTIONS"},

@@ -249,9 +249,10 @@ void DaraduvovApp::PrefetchStep()
     }
     if (mPrefetchBackground.empty() || !mPictureReadAhead->Done())
         return;
-    // The board's level finds it in the image cache.
+    // The board's level finds it in the image cache, which keeps it through the board's clearing
+    // before the load.
     if (ImageMgr* images = GetImageMgr())
-        images->GetImage(mPrefetchBackground, nullptr, true);
+        images->ReadAhead(mPrefetchBackground);
     mPrefetchBackground.clear();
 }
 

@@ -967,7 +967,7 @@ bool ScriptedRun::Autoplay(double now)
     {
         if (mFiring)
         {
-            if (board->AwaitsPlayerAim() && !Press("ButtonWidget@2", mAutoplayLine)) // FIRE
+            if (board->AwaitsPlayerAim() && !Press("ZozuvaButton@2", mAutoplayLine)) // FIRE
                 mAutoplayDue = -1.0;
             return false;
         }

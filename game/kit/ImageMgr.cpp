@@ -4,6 +4,8 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 
+#include <utility>
+
 namespace Veze
 {
 
@@ -16,11 +18,15 @@ ImageMgr* gImageMgr = nullptr;
 
 ImageMgr::~ImageMgr()
 {
+    mReadAhead.clear();
     Clear();
 }
 
 Image* ImageMgr::GetImage(const std::string& name, bool* wasCached, bool load)
 {
+    // The load the picture was read ahead for has come: from now on it goes with the next clear.
+    if (!mReadAhead.empty() && strcasecmp(name.c_str(), mReadAhead.c_str()) == 0)
+        mReadAhead.clear();
     MemoryImage*& entry = mImageMap[name];
     if (entry == nullptr)
     {
@@ -42,14 +48,30 @@ void ImageMgr::AddDeleteImage(Image* image)
         mDeleteImages.insert(image);
 }
 
+Image* ImageMgr::ReadAhead(const std::string& name)
+{
+    Image* image = GetImage(name, nullptr, true);
+    mReadAhead = image != nullptr ? name : std::string();
+    return image;
+}
+
 void ImageMgr::Clear()
 {
+    MemoryImage* kept = nullptr;
+    if (!mReadAhead.empty())
+    {
+        const auto found = mImageMap.find(mReadAhead);
+        if (found != mImageMap.end())
+            kept = std::exchange(found->second, nullptr);
+    }
     for (auto& [name, image] : mImageMap)
         delete image;
     for (Image* image : mDeleteImages)
         delete image;
     mImageMap.clear();
     mDeleteImages.clear();
+    if (kept != nullptr)
+        mImageMap[mReadAhead] = kept;
 }
 
 ImageMgr* GetImageMgr()

@@ -1,7 +1,9 @@
 // The cache of images that levels, board objects, particle emitters and characters name by file
 // name: each image is loaded once, on first use, and kept until the cache is cleared, so that
 // many objects share it. The application owns one cache and installs it with SetImageMgr; the
-// character manager keeps another.
+// board clears it for every level, so that the pictures of one level go before the next one's
+// come. The one picture read ahead for the level to come outlives a clear until that level's
+// load takes it. The character manager keeps another cache.
 #pragma once
 
 #include "framework/resources/StringLessNoCase.h"
@@ -32,11 +34,18 @@ public:
     virtual Image* GetImage(const std::string& name, bool* wasCached, bool load);
     // Takes IMAGE for deletion at the next Clear; null is ignored, a second hand-over kept once.
     void AddDeleteImage(Image* image);
-    // Deletes every image the cache owns; every pointer it handed out becomes invalid.
+    // Loads NAME as GetImage does and keeps it through the clears that come before a GetImage
+    // asks for it again: the picture of a level read before the level is loaded. Only the picture
+    // read ahead last is kept so.
+    Image* ReadAhead(const std::string& name);
+    // Deletes every image the cache owns but the one read ahead and not yet asked for; every
+    // other pointer it handed out becomes invalid.
     void Clear();
 
     std::map<std::string, MemoryImage*, StringLessNoCase> mImageMap;
     std::set<Image*> mDeleteImages;
+    // The name of the picture read ahead and not yet asked for; empty when there is none.
+    std::string mReadAhead;
 };
 
 // The installed cache, or null before the application has one.

@@ -41,15 +41,6 @@ namespace Veze
 namespace
 {
 
-ButtonWidget* MakeBoardButton(int id, ButtonListener* listener, Image* image)
-{
-    ButtonWidget* button = new ButtonWidget(id, listener);
-    button->mButtonImage = image;
-    if (image != nullptr)
-        button->Resize(0, 0, image->GetWidth(), image->GetHeight());
-    return button;
-}
-
 // A score pod's ticker at X, paused until the first aiming phase starts it.
 MarqueeWidget* MakeScorePod(int x)
 {
@@ -99,7 +90,8 @@ Board::Board(GameHost* app) : mApp(app)
     mOptionsButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
     mOptionsButton->Move(std::max(0, BOARD_MENU_BUTTON_X), BOARD_MENU_BUTTON_Y);
     AddWidget(mOptionsButton);
-    mFireButton = MakeBoardButton(2, this, IMAGE_INT_FIRE);
+    // The fire picture too: its face above, pressed below; the button clicks as it goes down.
+    mFireButton = MakeEmbeddedButton(2, this, IMAGE_INT_FIRE, false);
     mFireButton->Move(BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
     AddWidget(mFireButton);
 
@@ -159,6 +151,12 @@ void Board::Clear(bool full)
         mCharacterChosen = false;
 
     mAIMgr->Clear();
+    // The last level's pictures go, so that memory does not grow level by level. The one
+    // picture the application read ahead for the next level's background stays for the load
+    // that follows (ImageMgr::ReadAhead).
+    if (ImageMgr* images = GetImageMgr())
+        images->Clear();
+    mBackgroundImage = nullptr;
     mCollisionMgr->Clear();
     mEffectMgr->Clear();
     mFloatingTextMgr->Clear();

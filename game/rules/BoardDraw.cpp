@@ -19,6 +19,7 @@
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
@@ -300,7 +301,10 @@ void Board::Draw(Graphics* g)
 void Board::DrawOverlay(Graphics* g)
 {
     const bool flippers = mLogicMgr->mState != LOGIC_AIMING && mLogicMgr->CurPowerCount(POWERUP_FLIPPERS) > 0;
-    mFireButton->mButtonImage = flippers ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
+    // The board made the fire button an embedded button, which draws its component image.
+    Image* const fire = flippers ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
+    mFireButton->mButtonImage = fire;
+    static_cast<ZozuvaButton*>(mFireButton)->mComponentImage = fire;
     Graphics widget(*g);
     widget.Translate(mShakeX, mShakeY);
     const TRect<int> play = GetScreenPlayRect();

@@ -92,7 +92,7 @@ void AddBoard(Table& t)
     t.Add("IMAGE_GUIDERECT2", 16, 10, 1, 1, Paint::GuideRect, kWhite, "", 1);
     t.Add("IMAGE_HAT", 48, 48, 1, 1, Paint::Hat, kViolet);
     t.Add("IMAGE_MAGICHAT", 64, 64, 1, 1, Paint::Hat, kViolet, "", 1);
-    t.Add("IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", 96, 48, 1, 1, Paint::Label, kGold, "FLIP");
+    t.Add("IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", 96, 2 * 48, 2, 1, Paint::Button, kGold, "FLIP");
     t.Add("IMAGE_LEVEL_BONUSBUMPER", 64, 64, 1, 1, Paint::Bumper, kGold);
     t.Add("IMAGE_LEVEL_BONUSHOLE", 64, 64, 1, 1, Paint::Glow, kViolet);
     t.Add("IMAGE_LEVEL_BUMPERA", 48, 48, 1, 1, Paint::Bumper, kCoral);
@@ -284,7 +284,7 @@ void AddDialog(Table& t)
           "FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL");
     t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold,
           "25,000|25,000|50,000|50,000|75,000|75,000");
-    t.Add("IMAGE_INT_FIRE", 96, 48, 1, 1, Paint::Label, kCoral, "FIRE");
+    t.Add("IMAGE_INT_FIRE", 96, 2 * 48, 2, 1, Paint::Button, kCoral, "FIRE");
     t.Add("IMAGE_IP_BALLOTRON_BADGE", 96, 32, 1, 1, Paint::Label, kSky, "BALLS");
     t.Add("IMAGE_IP_FEVERMETER_BADGE", 96, 32, 1, 1, Paint::Label, kCoral, "FEVER");
     t.Add("IMAGE_MASTERBADGE", 96, 96, 1, 1, Paint::Badge, kGold, "M");

@@ -1,5 +1,6 @@
 // The image cache: one entry per name whatever its case, loads through the application's
-// loader, retries of failed loads, and deletion of everything it owns.
+// loader, retries of failed loads, deletion of everything it owns, and the picture read ahead
+// that outlives the clears until its load comes.
 #include "game/kit/ImageMgr.h"
 
 #include "tests/framework/app/CountedImage.h"
@@ -77,6 +78,32 @@ TEST_F(ImageMgrTest, ClearDeletesCachedAndHandedOverImagesOnceAndLoadsAnew)
     EXPECT_NE(mImages.GetImage("a.png", &cached, true), nullptr);
     EXPECT_FALSE(cached);
     EXPECT_EQ(mApp.mLoads.size(), 2u);
+}
+
+TEST_F(ImageMgrTest, APictureReadAheadOutlivesClearsUntilItIsAskedFor)
+{
+    mImages.GetImage("level1.png", nullptr, true);
+    Image* ahead = mImages.ReadAhead("Level2.png");
+    ASSERT_NE(ahead, nullptr);
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 1) << "the last level's picture goes, the one read ahead stays";
+    mImages.Clear();
+    bool cached = false;
+    EXPECT_EQ(mImages.GetImage("level2.PNG", &cached, true), ahead);
+    EXPECT_TRUE(cached);
+    // Taken by its load, it goes with the next clear like any other.
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 2);
+
+    // Only the last picture read ahead is kept; one that cannot be read keeps none.
+    mImages.ReadAhead("level3.png");
+    mImages.ReadAhead("level4.png");
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 3);
+    EXPECT_EQ(mImages.ReadAhead("missing.png"), nullptr);
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 4);
+    EXPECT_EQ(mApp.mLoads.size(), 5u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The play field drawn on headless Mesa and read back: pegs where the level puts them, a lit
 // peg in its lit look, a cleared peg gone; the portrait, the power banner, the launcher head in
-// its poses with the loaded ball, and the head's render target.
+// its poses with the loaded ball, the head's render target, and the fire button's picture.
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/rules/BoardFixture.h"
 
@@ -13,6 +13,7 @@
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
 
@@ -141,6 +142,33 @@ protected:
     std::unique_ptr<Image> mGoalLit;
     std::vector<Image*> mSaved;
 };
+
+// While a shot may flip the flippers, the fire button shows their picture, and FIRE again after.
+TEST_F(BoardDrawTest, TheFireButtonShowsTheFlippersPictureWhileTheyMayBeFlipped)
+{
+    auto* fire = dynamic_cast<ZozuvaButton*>(mBoard->mFireButton);
+    ASSERT_NE(fire, nullptr);
+    Image flip;
+    Image* const saved = IMAGE_INT_FIRE_BUTTON_FLIP_TEXT;
+    IMAGE_INT_FIRE_BUTTON_FLIP_TEXT = &flip;
+    const auto drawOverlay = [this]
+    {
+        BeginFrame();
+        Graphics screen;
+        mBoard->DrawOverlay(&screen);
+        EndFrame();
+        SwitchToMainContext();
+    };
+    Logic().mState = LOGIC_SHOT;
+    Logic().mPowerCount[POWERUP_FLIPPERS][Logic().mCurPlayer] = 1;
+    drawOverlay();
+    EXPECT_EQ(fire->mComponentImage, &flip);
+    EXPECT_EQ(fire->mButtonImage, &flip);
+    Logic().mPowerCount[POWERUP_FLIPPERS][Logic().mCurPlayer] = 0;
+    drawOverlay();
+    EXPECT_EQ(fire->mComponentImage, IMAGE_INT_FIRE);
+    IMAGE_INT_FIRE_BUTTON_FLIP_TEXT = saved;
+}
 
 TEST_F(BoardDrawTest, PegsShowWhereTheLevelPutsThemLitAndCleared)
 {

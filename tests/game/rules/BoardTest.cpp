@@ -1,8 +1,11 @@
-// The play field: a fresh board, the tick's sub-steps and start delay, the ball pass, and the
-// object list's slots, hats and lookups.
+// The play field: a fresh board, its buttons, the clearing of the image cache, the tick's
+// sub-steps and start delay, the ball pass, and the object list's slots, hats and lookups.
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/widgets/ButtonWidget.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/ZozuvaButton.h"
+#include "tests/framework/app/CountedImage.h"
 #include "game/board/Hole.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/LightningOrb.h"
@@ -55,6 +58,55 @@ TEST_F(PlayFieldTest, TheBoardsButtonsAndPodsStandOnTheScreen)
     }
     EXPECT_EQ(mBoard->mOptionsButton->mX, 0);
     EXPECT_EQ(mBoard->mOptionsButton->mY, BOARD_MENU_BUTTON_Y);
+}
+
+// The fire button is an embedded button: it clicks as it goes down, and its picture holds its
+// face above and its pressed face below.
+TEST_F(PlayFieldTest, TheFireButtonClicksAndShowsTheHalvesOfItsPicture)
+{
+    Image fire;
+    fire.mWidth = 96;
+    fire.mHeight = 96;
+    fire.mNumRows = 2;
+    Image* const saved = IMAGE_INT_FIRE;
+    IMAGE_INT_FIRE = &fire;
+    mManager->RemoveWidget(mBoard.get());
+    mBoard.reset();
+    mBoard = std::make_unique<Board>(&mApp);
+    mManager->AddWidget(mBoard.get());
+    IMAGE_INT_FIRE = saved;
+
+    const auto* button = dynamic_cast<ZozuvaButton*>(mBoard->mFireButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->mId, 2);
+    EXPECT_EQ(button->mClickSound, SOUND_BUTTON1);
+    EXPECT_EQ(button->mComponentImage, &fire);
+    EXPECT_EQ(button->mWidth, 96);
+    EXPECT_EQ(button->mHeight, 48);
+    const auto cel = [](const TRect<int>& r) { return std::vector<int>{r.mX, r.mY, r.mWidth, r.mHeight}; };
+    EXPECT_EQ(cel(button->mNormalRect), (std::vector<int>{0, 0, 96, 48}));
+    EXPECT_EQ(cel(button->mDownRect), (std::vector<int>{0, 48, 96, 48}));
+    mBoard->mFireButton->mButtonImage = nullptr;
+    static_cast<ZozuvaButton*>(mBoard->mFireButton)->mComponentImage = nullptr;
+}
+
+// Clearing the board for a level empties the application's image cache of the last level's
+// pictures, but keeps the one read ahead for the level to come.
+TEST_F(PlayFieldTest, ClearingEmptiesTheImageCacheButForThePictureReadAhead)
+{
+    ImageMgr& images = *GetImageMgr();
+    int deleted = 0;
+    images.mImageMap["levels/one.png"] = new CountedImage(&deleted);
+    images.mImageMap["levels/two.png"] = new CountedImage(&deleted);
+    ASSERT_NE(images.ReadAhead("levels/two.png"), nullptr);
+    mBoard->Clear(false);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(images.mImageMap.count("levels/two.png"), 1u);
+    EXPECT_EQ(mBoard->GetBackgroundImage(), nullptr);
+    images.GetImage("levels/two.png", nullptr, false);
+    mBoard->Clear(true);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_TRUE(images.mImageMap.empty());
 }
 
 // The board is the application's board view, adds the objects' bubbles to its effects with

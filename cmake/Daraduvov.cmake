@@ -30,7 +30,6 @@ set(DARADUVOV_PER_CASE_TESTS
   "test_e2e|whole-game runs spread over the cores"
   # Not yet run in one process: the board's and the rules' state is kept in statics that the
   # cases reset by hand until the board owns it.
-  "test_game_rules|board statics reset by hand"
   "test_game_rules_e2e|board statics reset by hand"
   "test_game_screens|board statics reset by hand"
   # Not yet run in one process: the services SDK's process-wide core and stores.

@@ -171,6 +171,9 @@ public:
     void UnloadGameResources();
     void LoadCharSelectResources();
     void UnloadCharSelectResources();
+    // Deletes the groups whose deletion waited for the screens sliding off (their widgets draw
+    // the pictures they were given until they have gone); after the mover's step and at the end.
+    void DeleteGroupsOfLeftScreens();
     // Reads the pictures of the pages that the edition choice leads to (the story page and the
     // board): a worker decodes each group's pictures, then their textures are made one a frame,
     // so that building those pages on a tap reads none of them. The groups are marked loaded and
@@ -308,6 +311,8 @@ public:
     std::string mPrefetchBackground;
     // The interface skin groups read ahead for the next board.
     std::vector<std::string> mPrefetchSkins;
+    // The groups to delete once no screen slides off (DeleteGroupsOfLeftScreens).
+    std::vector<std::string> mGroupsToDelete;
     // The update pass (mProcessCount) of the last prefetch step.
     int mPrefetchPass = 0;
     // The main menu waits for the level picker's thumbnails (OpenLevelScreenFromMenu).

@@ -202,6 +202,7 @@ void DaraduvovApp::Shutdown()
         VezeApp::Shutdown();
     CleanupScreens(true, true);
     mWidgetMover->Clear();
+    DeleteGroupsOfLeftScreens();
 }
 
 } // namespace Veze

@@ -1,24 +1,25 @@
 // The resource groups of the pages: the large images of the main menu, the pickers, the board
 // and the character choice are loaded and bound (atlases unpacked) when a page that shows them
-// is built, and deleted when the last such page goes. Before a group is deleted its handles are
-// cleared, so that a page still sliding off draws nothing of it rather than freed images.
+// is built, and deleted when the last such page goes. A page sliding off still draws: its
+// buttons hold the pictures they were built with, so a deletion asked for meanwhile waits until
+// no page slides off. Before a group is deleted its handles are cleared.
 #include "game/app/DaraduvovApp.h"
 
 #include "framework/app/PictureReadAhead.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/ImageMgr.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/WidgetMover.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
-#include "game/screens/LevelScreen.h"
-#include "game/screens/TrophyScreen.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -52,6 +53,8 @@ namespace
 // Loads and binds GROUP unless it is loaded; each failure is reported and the work goes on.
 void LoadGroup(DaraduvovApp& app, const char* group)
 {
+    // Wanted again before its deletion came: it stays.
+    std::erase(app.mGroupsToDelete, group);
     ResourceManager* resources = app.mResourceManager.get();
     if (resources == nullptr || resources->IsGroupLoaded(group))
         return;
@@ -61,30 +64,48 @@ void LoadGroup(DaraduvovApp& app, const char* group)
         app.ShowResourceError(false);
 }
 
-// Deletes GROUP when it is loaded; true when it did.
+// A page or a dialog is sliding off to be deleted: it draws until it has left.
+bool PageLeaving(const DaraduvovApp& app)
+{
+    const WidgetMover* mover = app.mWidgetMover;
+    if (mover != nullptr &&
+        std::any_of(mover->mMovingWidgets.begin(), mover->mMovingWidgets.end(),
+                    [](const MovingWidget& record) { return record.mRemoveWhenDone && record.mStepsLeft > 0; }))
+        return true;
+    if (app.mWidgetManager == nullptr)
+        return false;
+    const auto& widgets = app.mWidgetManager->mWidgets;
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [](const Widget* widget)
+                       {
+                           const auto* dialog = dynamic_cast<const ZozuvaDialog*>(widget);
+                           return dialog != nullptr && dialog->mScrollingOff && dialog->mDeleteWhenOff &&
+                                  dialog->IsScrolling();
+                       });
+}
+
+// GROUP is loaded, but only until the pages sliding off have gone.
+bool DeletionWaits(const DaraduvovApp& app, const std::string& group)
+{
+    return std::find(app.mGroupsToDelete.begin(), app.mGroupsToDelete.end(), group) != app.mGroupsToDelete.end();
+}
+
+// Deletes GROUP when it is loaded; true when it did. While a page slides off, the deletion waits
+// for DeleteGroupsOfLeftScreens.
 bool DeleteGroup(DaraduvovApp& app, const char* group)
 {
     ResourceManager* resources = app.mResourceManager.get();
     if (resources == nullptr || !resources->IsGroupLoaded(group))
         return false;
+    if (PageLeaving(app))
+    {
+        if (!DeletionWaits(app, group))
+            app.mGroupsToDelete.emplace_back(group);
+        return false;
+    }
     UnbindResourcesByName(group);
     resources->DeleteResources(group);
     return true;
-}
-
-// A level or challenge picker is sliding off to be deleted: it draws its thumbnails until it has
-// left, and its deletion lets them go.
-bool PickerLeaving(const WidgetMover* mover)
-{
-    if (mover == nullptr)
-        return false;
-    return std::any_of(mover->mMovingWidgets.begin(), mover->mMovingWidgets.end(),
-                       [](const MovingWidget& record)
-                       {
-                           return record.mRemoveWhenDone && record.mStepsLeft > 0 &&
-                                  (dynamic_cast<LevelScreen*>(record.mWidget) != nullptr ||
-                                   dynamic_cast<TrophyScreen*>(record.mWidget) != nullptr);
-                       });
 }
 
 // Releases what was read ahead of GROUP when no page has loaded it.
@@ -103,7 +124,7 @@ void ReadGroupsAhead(DaraduvovApp& app, std::initializer_list<const char*> group
     if (!app.mLoadResourcesOnDemand || resources == nullptr)
         return;
     for (const char* group : groups)
-        if (!resources->IsGroupLoaded(group) &&
+        if ((!resources->IsGroupLoaded(group) || DeletionWaits(app, group)) &&
             std::find(app.mPrefetchGroups.begin(), app.mPrefetchGroups.end(), group) ==
                 app.mPrefetchGroups.end())
             app.mPrefetchGroups.emplace_back(group);
@@ -145,9 +166,8 @@ void DaraduvovApp::LoadQuickplayResources()
 
 void DaraduvovApp::UnloadQuickplayResources()
 {
-    // The challenge picker shows the same thumbnails; a picker on its way off still draws them
-    // (deleted now, they would be read again for its next frame).
-    if (mTrophyScreen != nullptr || PickerLeaving(mWidgetMover))
+    // The challenge picker shows the same thumbnails.
+    if (mTrophyScreen != nullptr)
         return;
     if (DeleteGroup(*this, kLevelSelect))
         CleanSharedImages();
@@ -233,6 +253,9 @@ void DaraduvovApp::PrefetchStep()
     while (!mPrefetchGroups.empty())
     {
         const std::string& group = mPrefetchGroups.front();
+        // Read again once the page that leaves with it has gone.
+        if (DeletionWaits(*this, group))
+            return;
         if (!resources->IsGroupLoaded(group))
         {
             // The worker decodes the pictures; a step only makes the texture of one of them.
@@ -344,6 +367,15 @@ void DaraduvovApp::LoadCharSelectResources()
 void DaraduvovApp::UnloadCharSelectResources()
 {
     DeleteGroup(*this, kCharSelect);
+    CleanSharedImages();
+}
+
+void DaraduvovApp::DeleteGroupsOfLeftScreens()
+{
+    if (mGroupsToDelete.empty() || PageLeaving(*this))
+        return;
+    for (const std::string& group : std::exchange(mGroupsToDelete, {}))
+        DeleteGroup(*this, group.c_str());
     CleanSharedImages();
 }
 

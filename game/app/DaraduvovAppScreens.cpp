@@ -59,6 +59,7 @@ bool DaraduvovApp::UpdateFrames()
     FollowOpeningMusic();
     // After the tree's update and the tick's deferred deletions.
     mWidgetMover->Update();
+    DeleteGroupsOfLeftScreens();
     // Making a large picture's texture takes a good part of a frame: one a frame at most.
     if ((!mPrefetchGroups.empty() || !mPrefetchBackground.empty()) && mPrefetchPass != mProcessCount)
     {

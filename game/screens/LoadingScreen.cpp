@@ -594,11 +594,8 @@ void LoadingScreen::ButtonDepress(int id)
             CheckUpdateAvailible();
             mApp->ShowMainMenu();
         }
-        else if (mApp->mResourceManager->IsGroupLoaded("MainMenuCommon"))
-        {
-            mApp->mResourceManager->DeleteResources("MainMenuCommon");
-            mApp->mResourceManager->DeleteResources(VovozeSkin() ? "MainMenuVovoze" : "MainMenuGorvel");
-        }
+        else
+            mApp->UnloadMainMenuResources();
         return;
     }
     mApp->ShowMainMenu();

@@ -2,6 +2,7 @@
 // generated bundle and plays it through its buttons, reading pixels and the player's files back.
 #include "tests/e2e/WholeGame.h"
 
+#include "framework/app/ContentUpdater.h"
 #include "framework/app/PictureReadAhead.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
@@ -44,6 +45,7 @@
 #include "game/screens/TrophyDetailsDialog.h"
 #include "game/screens/TrophyRoom.h"
 #include "game/screens/TrophyScreen.h"
+#include "tests/support/ConfigFile.h"
 
 #include <gtest/gtest.h>
 
@@ -202,13 +204,26 @@ protected:
     // edition in the chooser, and for a new player the story page's NEXT.
     Board* StartAdventure(MainMenu& menu)
     {
-        DaraduvovApp& app = App();
+        return ChooseFirstEdition(menu) ? BoardAfterTheStory() : nullptr;
+    }
+
+    // The adventure button and the first edition in the chooser; false when the chooser does not
+    // come.
+    bool ChooseFirstEdition(MainMenu& menu)
+    {
         mGame->TapWidget(*menu.mAdventureButton);
         auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
         EXPECT_NE(chooser, nullptr);
         if (chooser == nullptr)
-            return nullptr;
+            return false;
         mGame->TapWidget(*chooser->mFirstEditionButton);
+        return true;
+    }
+
+    // For a new player the story page's NEXT, then the board ready to aim.
+    Board* BoardAfterTheStory()
+    {
+        DaraduvovApp& app = App();
         if (auto* story = dynamic_cast<StoryScreen*>(app.mStoryScreen))
         {
             EXPECT_TRUE(mGame->RunUntil(
@@ -485,6 +500,28 @@ TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitFo
     WaitForPlayerFiles();
     EXPECT_TRUE(std::filesystem::exists(savedGame)) << "kept until the board writes a newer state";
     mGame->Ticks(30);
+}
+
+TEST_F(WholeGameEndToEndTest, TheMenuWithAnUpdateNoticeSlidesOffForTheAdventure)
+{
+    ASSERT_NE(FirstStart("Ann"), nullptr) << "no headless display, or the way to the menu failed";
+    Quit();
+    // The notice an installed update places, of a version newer than any the player was told of.
+    WriteConfigFile(mHome.File("documents/") + kLatestVersionNoticePath,
+                    L"version: \"99.0\"\ntext_en: \"Twelve new boards are waiting.\"\n");
+    MainMenu* menu = StartAgain();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(mGame->RunUntil([&] { return menu->mPelkoX == 0 && menu->mUpdateButton->mVisible; }, 600));
+    mGame->Ticks(5);
+    // The menu slides off, its bubble drawn at every step, while the next page's pictures come in.
+    ASSERT_TRUE(ChooseFirstEdition(*menu));
+    for (int step = 0; step <= MovingWidget::kSteps; ++step)
+        mGame->Ticks(1);
+    EXPECT_EQ(App().mMainMenu, nullptr);
+    EXPECT_TRUE(App().mWidgetMover->mMovingWidgets.empty()) << "the menu has gone";
+    EXPECT_EQ(IMAGE_UPDATE_TEXT, nullptr) << "its pictures went with it";
+    ASSERT_NE(BoardAfterTheStory(), nullptr);
+    mGame->Ticks(10);
 }
 
 TEST_F(WholeGameEndToEndTest, TheOptionsChangeTheVolumesAndTheNextStartKeepsThem)

@@ -104,13 +104,12 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
 
     // The level picker pushes the menu off to the left: its colour comes in from the right edge.
     app.ShowLevelScreen(false, true, false);
-    EXPECT_FALSE(Loaded(game, "MainMenuCommon"));
-    EXPECT_FALSE(Loaded(game, menuLook));
+    EXPECT_TRUE(Loaded(game, "MainMenuCommon")) << "the leaving menu still draws its pictures";
+    EXPECT_TRUE(Loaded(game, menuLook));
+    EXPECT_NE(IMAGE_MAINMENUCOMMON, nullptr);
     EXPECT_FALSE(Loaded(game, "Game"));
     EXPECT_TRUE(Loaded(game, "LevelSelect"));
     EXPECT_NE(IMAGE_LS_THUMBNAILS_GORVEL, nullptr) << "bound";
-    EXPECT_EQ(IMAGE_MAINMENUCOMMON, nullptr)
-        << "the leaving menu finds nothing of its deleted groups to draw";
     Widget* picker = app.mLevelScreen;
     ASSERT_NE(picker, nullptr);
     game.Ticks(3);
@@ -118,6 +117,9 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
     EXPECT_LT(menu->mX, 0) << "the menu is still leaving";
     game.Ticks(6);
     EXPECT_EQ(picker->mX, 0);
+    EXPECT_FALSE(Loaded(game, "MainMenuCommon")) << "gone with the menu";
+    EXPECT_FALSE(Loaded(game, menuLook));
+    EXPECT_EQ(IMAGE_MAINMENUCOMMON, nullptr);
 
     // A quick-play board: the picker leaves, the board's groups come.
     app.mGameMode = GAMEMODE_QUICKPLAY;

@@ -113,15 +113,14 @@ function(daraduvov_tests)
       TIMEOUT 600)
   endif()
 
-  # A normal start of the program prints nothing on either stream (its diagnostic lines are
-  # asked for with DARADUVOV_LOG=1), and its --version is one line.
+  # A player's starts print nothing on either stream (diagnostic lines other than errors are
+  # asked for with DARADUVOV_LOG), and --version is one line.
   if(TARGET daraduvov)
-    add_test(NAME QuietTerminal.ANormalStartPrintsNothing
-      COMMAND sh -c "out=$(\"$0\" --headless --frames 30 2>&1) && test -z \"$out\" && test $(\"$0\" --version | wc -l) -eq 1"
-              $<TARGET_FILE:daraduvov>)
-    set_tests_properties(QuietTerminal.ANormalStartPrintsNothing PROPERTIES
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_HOME=${CMAKE_BINARY_DIR}/quiet-home;DARADUVOV_BUNDLE=${CMAKE_BINARY_DIR}/bundle"
-      TIMEOUT 120)
+    add_test(NAME QuietTerminal.APlayersStartsPrintNothing
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/quiet-terminal.sh $<TARGET_FILE:daraduvov> ${CMAKE_SOURCE_DIR})
+    set_tests_properties(QuietTerminal.APlayersStartsPrintNothing PROPERTIES
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_BUNDLE=${CMAKE_BINARY_DIR}/bundle"
+      TIMEOUT 600)
   endif()
 
   # The program itself in a window on a virtual X server: opens the window, runs a few frames

@@ -1,5 +1,6 @@
 // Texture file reading, zlib inflation and pixel packing for the application's image loading.
 #include "framework/app/ImageLoading.h"
+#include "framework/util/Log.h"
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
@@ -141,7 +142,7 @@ bool ReadRawBody(FILE* file, const char* path, long fileSize, const TextureHeade
         long(GetBytesPerPixel(PixelFormat(header.mFormat))) * header.mHeight * header.mWidth;
     if (!WithinSizeLimit(header, ImageLib::kUnboundedPixels) || fileSize - kTextureHeaderSize != expected)
     {
-        std::printf("LoadTexImage - invalid file %s\n", path);
+        LogFormat(LogLevel::Error, "app", "LoadTexImage - invalid file %s", path);
         return false;
     }
     uint8_t* out = store.Reserve(size_t(expected));
@@ -217,7 +218,7 @@ int GetBytesPerPixel(PixelFormat format)
     case PixelFormat_RGB565:
         return 2;
     default:
-        std::printf("Unsupported pixel format!\n");
+        LogFormat(LogLevel::Error, "app", "Unsupported pixel format!");
         return -1;
     }
 }
@@ -326,7 +327,7 @@ DDImage* ImageFromPixels(const std::string& path, uint32_t* pixels, size_t count
         format = PixelFormat_RGBA8888;
     if (!PremultiplyAndPackPixels(pixels, count, format))
     {
-        std::printf("VezeAppBase::GetImage - unsupported pixel format for %s\n", path.c_str());
+        LogFormat(LogLevel::Error, "app", "VezeAppBase::GetImage - unsupported pixel format for %s", path.c_str());
         return nullptr;
     }
     return new DDImage(format, width, height, pixels);

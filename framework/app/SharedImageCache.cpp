@@ -1,6 +1,7 @@
 // The shared image cache: its table is read and changed only under the graphics lock; loading
 // runs outside it, the reference taken under the lock keeping the entry alive meanwhile.
 #include "framework/app/SharedImageCache.h"
+#include "framework/util/Log.h"
 
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/VertexBatch.h"
@@ -63,7 +64,7 @@ SharedImageRef SharedImageCache::GetSharedImage(const std::string& name, PixelFo
     {
         entry->mImage = mLoader(name, format);
         if (entry->mImage == nullptr)
-            std::printf("ERROR Image not loaded: %s\n", name.c_str());
+            LogFormat(LogLevel::Error, "app", "ERROR Image not loaded: %s", name.c_str());
         else
             entry->mImage->mFilePath = upperName->c_str();
     }

@@ -94,7 +94,7 @@ CDetachedThread::CDetachedThread(ThreadFunction function, void* argument, float 
     if (mStarted)
         start.release();
     else
-        OutputDebugStringA("CDetachedThread: the thread could not be created");
+        Log(LogLevel::Error, "app", "CDetachedThread: the thread could not be created");
     pthread_attr_destroy(&attributes);
 }
 

@@ -1,6 +1,7 @@
 // The application object's construction, initialisation, start, shut-down and destruction, the
 // fixed-step frame loop, deferred widget deletion and its small services.
 #include "framework/app/VezeAppBase.h"
+#include "framework/util/Log.h"
 
 #include "framework/app/AppResourceHost.h"
 #include "framework/app/PictureReadAhead.h"
@@ -114,12 +115,12 @@ void VezeAppBase::Init()
     PreDisplayHook();
     if (mOrientation == UI_ORIENTATION_LANDSCAPE_RIGHT)
     {
-        std::printf("*** STARTING LANDSCAPE RIGHT ***\n");
+        LogFormat(LogLevel::Debug, "app", "*** STARTING LANDSCAPE RIGHT ***");
         SetWorldRotation(-90.0f);
     }
     else if (mOrientation == UI_ORIENTATION_LANDSCAPE_LEFT)
     {
-        std::printf("*** STARTING LANDSCAPE LEFT ***\n");
+        LogFormat(LogLevel::Debug, "app", "*** STARTING LANDSCAPE LEFT ***");
         SetWorldRotation(90.0f);
     }
     mOSLocale = GetPreferredOSLocale();
@@ -331,7 +332,7 @@ bool VezeAppBase::EraseFile(const std::string& path)
 
 void Popup(std::string message)
 {
-    std::printf("%s\n", message.c_str());
+    Log(LogLevel::Error, "app", message);
 }
 
 } // namespace Veze

@@ -2,6 +2,7 @@
 // (layers, their images, characters, rectangles, widths, offsets, orders, kerning, colours,
 // metrics and selection rules, the default point size and the character mapping).
 #include "framework/graphics/FontData.h"
+#include "framework/util/Log.h"
 
 #include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/Image.h"
@@ -101,7 +102,7 @@ bool FontData::Error(const std::wstring& text)
     VezeString message = mErrorHeader + text;
     if (!mCurrentLine.empty())
         message += L" on Line " + StrFormat(L"%d:\r\n\r\n", int(mCurrentLineNum)) + mCurrentLine;
-    std::printf("FontData: Error: %s\n", Narrow(message).c_str());
+    LogFormat(LogLevel::Error, "graphics", "FontData: Error: %s", Narrow(message).c_str());
     std::fflush(stdout);
     return false;
 }

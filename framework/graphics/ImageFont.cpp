@@ -1,6 +1,7 @@
 // The layered bitmap font: active layers and metrics, measuring, and drawing through the shared
 // pool of glyph draws sorted into order buckets.
 #include "framework/graphics/ImageFont.h"
+#include "framework/util/Log.h"
 
 #include "framework/graphics/Graphics.h"
 
@@ -152,7 +153,7 @@ void ImageFont::GenerateActiveFontLayers()
             active.mImage = layer.GetImage();
         else
         {
-            std::printf("**** UNSUPPORTED ****\n");
+            LogFormat(LogLevel::Error, "graphics", "**** UNSUPPORTED ****");
             std::fflush(stdout);
         }
 

@@ -1,5 +1,6 @@
 // The GL view's context, framebuffer object and present.
 #include "framework/platform/EAGLView.h"
+#include "framework/util/Log.h"
 
 #include "framework/graphics/GLConstants.h"
 #include "framework/graphics/GLDispatch.h"
@@ -162,7 +163,7 @@ void GameView::setBounds(const ViewRect& bounds)
 {
     if (mLockBounds)
         return;
-    std::printf("Setting Bounds: %dx%d\n", static_cast<int>(bounds.width), static_cast<int>(bounds.height));
+    LogFormat(LogLevel::Debug, "platform", "Setting Bounds: %dx%d", static_cast<int>(bounds.width), static_cast<int>(bounds.height));
     mBounds = bounds;
 }
 

@@ -149,9 +149,9 @@ void PhotoPickerManager::SelectionDone(void* image, void* editingInfo)
             rgb.insert(rgb.end(), {uint8_t(pixel), uint8_t(pixel >> 8), uint8_t(pixel >> 16)});
         const std::vector<uint8_t> jpeg = EncodeJPEG(stored->mWidth, stored->mHeight, rgb, kJpegQuality);
         const std::string path = destination.mPath + ".jpg";
-        std::printf("Saving to %s\n", path.c_str());
+        LogFormat(LogLevel::Debug, "platform", "Saving to %s", path.c_str());
         if (!jpeg.empty() && !WriteFileAtomically(path, jpeg.data(), jpeg.size(), kDocumentFileMode))
-            OutputDebugStringA(("Photo picker: cannot write " + path).c_str());
+            Log(LogLevel::Error, "platform", "Photo picker: cannot write " + path);
     }
     if (gVezeAppBase != nullptr)
         gVezeAppBase->ImagePickerDone();

@@ -114,7 +114,7 @@ void CoreAudioMusicStream::Start(AudioQueue& queue, bool loop)
             buffer.mFrameCount = primed.mFrameCount;
         }
         if (!queue.Enqueue(&buffer, 0, 0))
-            OutputDebugStringA("AudioQueueEnqueueBuffer( queue, mBuffers[k], 0, NULL ) failed: queue full");
+            Log(LogLevel::Warning, "sound", "AudioQueueEnqueueBuffer( queue, mBuffers[k], 0, NULL ) failed: queue full");
     }
     mCurrentPacket = mNumPrimedPackets;
 }
@@ -152,7 +152,7 @@ void CoreAudioMusicStream::FeedAudioQueue(AudioQueue& queue, AudioQueueBuffer* b
             finished = true;
     }
     if (!queue.Enqueue(buffer, trimStart, trimEnd))
-        OutputDebugStringA("AudioQueueEnqueueBufferWithParameters failed: queue full");
+        Log(LogLevel::Warning, "sound", "AudioQueueEnqueueBufferWithParameters failed: queue full");
     if (finished)
     {
         mDone = true;
@@ -199,7 +199,7 @@ void CoreAudioMusicInterface::CreateQueue()
                                 mTracks.begin()->second->NumPacketsToRead(), this);
     if (mQueue == nullptr)
     {
-        OutputDebugStringA("AudioQueueNewOutput failed: no audio output");
+        Log(LogLevel::Error, "sound", "AudioQueueNewOutput failed: no audio output");
         return;
     }
     // Decoding the first buffers of every track takes a millisecond or more a track: the updates
@@ -261,7 +261,7 @@ bool CoreAudioMusicInterface::LoadMusic(int id, const std::string& path)
         return false;
     if (mFormat.mSampleRate != 0 && !(stream->Format() == mFormat))
     {
-        OutputDebugStringA(("Music track format differs from the first track's: " + path).c_str());
+        Log(LogLevel::Warning, "sound", "Music track format differs from the first track's: " + path);
         return false;
     }
     UnloadMusic(id);

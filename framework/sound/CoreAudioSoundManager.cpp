@@ -25,7 +25,7 @@ void LogLine(const char* format, long value)
 {
     char line[128];
     std::snprintf(line, sizeof line, format, value);
-    OutputDebugStringA(line);
+    Log(LogLevel::Debug, "sound", line);
 }
 
 } // namespace

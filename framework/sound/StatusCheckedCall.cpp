@@ -1,5 +1,6 @@
 // Reports failed platform audio calls.
 #include "framework/sound/StatusCheckedCall.h"
+#include "framework/util/Log.h"
 
 #include <cstdio>
 
@@ -13,7 +14,7 @@ long StatusCheckedCall(long status, const char* text)
         const auto code = static_cast<unsigned long>(status);
         const char chars[5] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
                                static_cast<char>(code >> 8), static_cast<char>(code), '\0'};
-        std::printf("%s error %ld (%.4s)\n", text, status, chars);
+        LogFormat(LogLevel::Error, "sound", "%s error %ld (%.4s)", text, status, chars);
     }
     return status;
 }

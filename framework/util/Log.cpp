@@ -7,8 +7,6 @@
 #include <strings.h>
 #include <mutex>
 #include <vector>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Veze
 {
@@ -120,33 +118,3 @@ void SetLogSink(LogSink sink)
 
 } // namespace Veze
 
-void OutputDebugStringA(const char* text)
-{
-    if (text != nullptr)
-        Veze::Log(Veze::LogLevel::Debug, "app", text);
-}
-
-namespace Veze
-{
-
-bool DiagnosticLogEnabled()
-{
-    return LogThreshold() < LogLevel::Error;
-}
-
-void RouteStandardOutputToDiagnosticLog()
-{
-    std::fflush(stdout);
-    if (DiagnosticLogEnabled())
-    {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        return;
-    }
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere < 0)
-        return;
-    dup2(nowhere, STDOUT_FILENO);
-    close(nowhere);
-}
-
-} // namespace Veze

@@ -39,17 +39,3 @@ void SetLogSink(LogSink sink);
 
 } // namespace Veze
 
-// A debug line of the framework's log; the older spelling of Log(LogLevel::Debug, "app", text).
-void OutputDebugStringA(const char* text);
-
-namespace Veze
-{
-
-// Whether the diagnostic log is wanted on the terminal: DARADUVOV_LOG asks for more than errors.
-bool DiagnosticLogEnabled();
-
-// Keeps a normal start's terminal quiet: standard output, where diagnostic lines are written,
-// goes to standard error when the diagnostic log is wanted and to nowhere otherwise.
-void RouteStandardOutputToDiagnosticLog();
-
-} // namespace Veze

@@ -3,6 +3,7 @@
 // slide; the start of an adventure and the choice of the level pack; the music of a level, a
 // challenge and a victory.
 #include "game/app/DaraduvovApp.h"
+#include "framework/util/Log.h"
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/CoreAudioSoundManager.h"
@@ -290,21 +291,21 @@ void DaraduvovApp::PlayLevelMusicTrack()
 {
     mMenuMusicOn = false;
     const bool bankA = mCurStage % 2 == 0;
-    std::printf("Playing Level Music:  Bank %c Track %d\n", bankA ? 'A' : 'B', mCurLevel);
+    LogFormat(LogLevel::Debug, "game", "Playing Level Music:  Bank %c Track %d", bankA ? 'A' : 'B', mCurLevel);
     PlayMusic(mCurLevel + (bankA ? kBankATrack : kBankBTrack), true);
 }
 
 void DaraduvovApp::PlayVictoryTrack()
 {
     mMenuMusicOn = false;
-    std::printf("Playing Victory Track!\n");
+    LogFormat(LogLevel::Debug, "game", "Playing Victory Track!");
     PlayMusic(kTrackVictory, true);
 }
 
 void DaraduvovApp::PlayChallengeTrack()
 {
     mMenuMusicOn = false;
-    std::printf("Playing challenge track!\n");
+    LogFormat(LogLevel::Debug, "game", "Playing challenge track!");
     PlayMusic(Rand() % kNumLevelTracks + kBankATrack, true);
 }
 

@@ -110,9 +110,9 @@ void DaraduvovApp::LoadStartGroup(const char* group)
 
 void DaraduvovApp::LoadMusic(int id, const std::string& file)
 {
-    OutputDebugStringA(("Loading music " + file).c_str());
+    Log(LogLevel::Debug, "game", "Loading music " + file);
     const bool loaded = mMusicInterface && mMusicInterface->LoadMusic(id, GetResourceDir() + file);
-    OutputDebugStringA(("Loaded music " + file + " -- " + (loaded ? "ok" : "failed")).c_str());
+    Log(LogLevel::Debug, "game", "Loaded music " + file + " -- " + (loaded ? "ok" : "failed"));
 }
 
 void DaraduvovApp::LoadCatalogues()

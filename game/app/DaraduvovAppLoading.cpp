@@ -92,18 +92,16 @@ void DaraduvovApp::LoadingThreadCompleted()
     PropertiesParser parser(&tables);
     if (!parser.ParsePropertiesFile(GetResourceDir() + "properties/content.xml"))
     {
-        OutputDebugStringA(
-            ("Content Update: Failed to parse properties file: " + WStringToString(parser.GetErrorText()))
-                .c_str());
+        Log(LogLevel::Error, "game", "Content Update: Failed to parse properties file: " + WStringToString(parser.GetErrorText()));
         return;
     }
     const std::string sitePrefix = WStringToString(GetString("ContentUpdateSitePrefix"));
     if (sitePrefix.empty())
     {
-        OutputDebugStringA("Content Update: Failed to find property 'ContentUpdateSitePrefix'.");
+        Log(LogLevel::Error, "game", "Content Update: Failed to find property 'ContentUpdateSitePrefix'.");
         return;
     }
-    OutputDebugStringA(("Content Update: URL=" + sitePrefix).c_str());
+    Log(LogLevel::Debug, "game", "Content Update: URL=" + sitePrefix);
     if (!mContentUpdateDriver)
         return;
     const std::string version = WStringToString(GetString("ContentCurrentVersion"));

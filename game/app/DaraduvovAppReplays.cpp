@@ -97,7 +97,7 @@ void DaraduvovApp::ShowReplay(bool)
         return;
     if (!IsInReplaysFolder(mReplayFileName))
     {
-        OutputDebugStringA(("Replay outside the replays folder: " + mReplayFileName).c_str());
+        Log(LogLevel::Warning, "game", "Replay outside the replays folder: " + mReplayFileName);
         ShowMainMenu();
         return;
     }

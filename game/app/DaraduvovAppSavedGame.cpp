@@ -108,7 +108,7 @@ std::string ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
 // Moves a damaged saved game out of the way as NAME.bad, with the reason in the log.
 void SetAsideSavedGame(const std::string& name, const std::string& reason)
 {
-    OutputDebugStringA(("Saved game " + name + " is damaged: " + reason).c_str());
+    Log(LogLevel::Warning, "game", "Saved game " + name + " is damaged: " + reason);
     SetAsidePlayerFile(name);
 }
 
@@ -275,7 +275,7 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
     if (!name.empty() && !levelMissing)
         SetAsideSavedGame(name, "the board state does not read");
     if (levelMissing)
-        OutputDebugStringA(("Saved game kept, its level is missing: " + header.mLevelName).c_str());
+        Log(LogLevel::Warning, "game", "Saved game kept, its level is missing: " + header.mLevelName);
     ShowMainMenu();
     DoDialogScroll(kSaveGameErrorDialogId, true, Localized(419, L"Save Game Error"),
                    Localized(420, L"The save game file was corrupt."), Localized(421, L"OK"), kOneButtonMode);
@@ -316,7 +316,7 @@ void DaraduvovApp::Suspend()
 
 void DaraduvovApp::AppEnteredBackground()
 {
-    std::printf("DaraduvovApp::AppEnteredBackground\n");
+    LogFormat(LogLevel::Debug, "game", "DaraduvovApp::AppEnteredBackground");
     std::fflush(stdout);
     Suspend();
     WriteRestoreInfo();

@@ -33,7 +33,7 @@ void DaraduvovApp::TellSettingNotWritten(const std::string& key)
     if (mSettingsWriteTold)
         return;
     mSettingsWriteTold = true;
-    OutputDebugStringA(("Settings: could not write " + key + " (later settings are not told)").c_str());
+    Log(LogLevel::Error, "game", "Settings: could not write " + key + " (later settings are not told)");
 }
 
 void DaraduvovApp::ReadFromRegistry()

@@ -93,16 +93,12 @@ int main(int argc, char** argv)
     std::string lockNote;
     const Veze::InstanceLock::Result locked = lock.AcquireForFolder(Veze::GetHostDocumentsDir(), &lockNote);
     if (!lockNote.empty())
-        std::fprintf(stderr, "daraduvov: %s\n", lockNote.c_str());
+        Veze::Log(Veze::LogLevel::Error, "daraduvov", lockNote);
     if (locked == Veze::InstanceLock::Result::HeldElsewhere)
     {
-        std::fprintf(stderr, "daraduvov: the game is already running\n");
+        Veze::Log(Veze::LogLevel::Error, "daraduvov", "the game is already running");
         return 1;
     }
-    // A normal start prints nothing: its diagnostic lines appear (on standard error) only when
-    // asked for. A scripted run keeps them on standard output beside its reports.
-    if (steps.empty() && options.mScreenshotDir.empty())
-        Veze::RouteStandardOutputToDiagnosticLog();
     DynamicContent::RegisterContentUpdateDriver();
     Veze::RegisterDeviceServices();
     // The version the launch counts and the version display belong to.

@@ -180,7 +180,7 @@ bool HighScoreMgr::Load()
         return true;
     if (read == PlayerFileRead::Damaged)
     {
-        OutputDebugStringA("High scores: damaged file, keeping the complete tables");
+        Log(LogLevel::Warning, "game", "High scores: damaged file, keeping the complete tables");
         DropEmptyLists(mScoreMaps[0]);
         DropEmptyLists(mScoreMaps[1]);
         SetAsidePlayerFile(path);

@@ -28,7 +28,7 @@ namespace
 void LogFileError(const char* what, const std::string& path, int error)
 {
     const std::string line = std::string("Player data: ") + what + " " + path + ": " + strerror(error);
-    OutputDebugStringA(line.c_str());
+    Log(LogLevel::Error, "game", line);
 }
 
 // The files of this run that could not be read, which no write may replace, and the files whose
@@ -204,8 +204,7 @@ bool SetAsidePlayerFile(const std::string& path)
         LogFileError("cannot set aside the damaged file", path, errno);
         return false;
     }
-    const std::string line = "Player data: damaged file set aside as " + aside;
-    OutputDebugStringA(line.c_str());
+    Log(LogLevel::Warning, "game", "Player data: damaged file set aside as " + aside);
     return true;
 }
 

@@ -272,8 +272,7 @@ void PlayerInfo::LoadDetails()
     const PlayerFileRead read = SyncPlayerFile(path, [&loaded](DataSync& sync) { loaded.SyncDetails(sync); });
     if (read == PlayerFileRead::Damaged)
     {
-        const std::string line = "Player data: damaged details file of " + mName;
-        OutputDebugStringA(line.c_str());
+        Log(LogLevel::Warning, "game", "Player data: damaged details file of " + mName);
         SetAsidePlayerFile(path);
     }
     if (read == PlayerFileRead::Loaded)

@@ -85,7 +85,7 @@ void ProfileMgr::Load()
     const PlayerFileRead read = SyncPlayerFile(path, [&loaded](DataSync& sync) { loaded.SyncState(sync); });
     if (read == PlayerFileRead::Damaged)
     {
-        OutputDebugStringA("Player data: damaged roster file");
+        Log(LogLevel::Warning, "game", "Player data: damaged roster file");
         // The entries that still read lend their names to the players found again.
         ProfileMap known = loaded.mProfileMap;
         std::vector<unsigned char> bytes;
@@ -238,7 +238,7 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
         added = true;
         const std::string line =
             "Player data: player " + chosen + " found again in " + player.GetDetailsPath();
-        OutputDebugStringA(line.c_str());
+        Log(LogLevel::Info, "game", line);
     }
     return added;
 }

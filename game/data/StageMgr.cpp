@@ -75,7 +75,7 @@ void StageMgr::ReadConfig(const std::string& path)
     catch (const ParserException&)
     {
         // The text is printed as it stands: it may hold anything the file holds.
-        OutputDebugStringA(("Stage error: " + WStringToString(parser.GetError())).c_str());
+        Log(LogLevel::Warning, "game", "Stage error: " + WStringToString(parser.GetError()));
         Clear();
     }
 }

@@ -201,8 +201,7 @@ bool StatsMgr::Load(const char* path)
         return true;
     if (read == PlayerFileRead::Damaged)
     {
-        const std::string line = "Statistics: damaged file " + file;
-        OutputDebugStringA(line.c_str());
+        Log(LogLevel::Warning, "game", "Statistics: damaged file " + file);
         SetAsidePlayerFile(file);
         if (useDefault)
             mDefaultFile.clear();

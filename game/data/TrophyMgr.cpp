@@ -128,7 +128,7 @@ void TrophyMgr::ReadConfig(const std::string& path)
     {
         // The text is printed as it stands: it may hold anything the file holds.
         if (GetCatalogueBundle() != nullptr)
-            OutputDebugStringA(("Trophy error: " + WStringToString(parser.GetError())).c_str());
+            Log(LogLevel::Error, "game", "Trophy error: " + WStringToString(parser.GetError()));
         Clear();
     }
 }

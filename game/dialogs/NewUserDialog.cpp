@@ -1,5 +1,6 @@
 // The player-name dialog: the certificate and the rename form, the name filter and the stamp.
 #include "game/dialogs/NewUserDialog.h"
+#include "framework/util/Log.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -195,7 +196,7 @@ void NewUserDialog::DrawOverlay(Graphics* g)
 
 void NewUserDialog::KeyboardDidHide(TRect<int>& rect)
 {
-    std::printf("keyboard hidden!\n");
+    LogFormat(LogLevel::Debug, "game", "keyboard hidden!");
 }
 
 void NewUserDialog::EditWidgetText(int id, const VezeString& text)

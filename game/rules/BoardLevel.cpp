@@ -231,7 +231,7 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
         Clear(true);
         // The reason goes to the log; the player reads the file's fault in the game's words
         // (a version too new is one of them).
-        OutputDebugStringA(("Level not read: " + path + ": " + WStringToString(e.GetMessage())).c_str());
+        Log(LogLevel::Warning, "game", "Level not read: " + path + ": " + WStringToString(e.GetMessage()));
         const std::wstring tooNew = GetPlayerLocString(27, L"Save game version is too new.");
         const std::wstring message = e.GetMessage() == tooNew ? tooNew
                                      : isBase                 ? GetPlayerLocString(23, L"Invalid _base Level")

@@ -453,7 +453,7 @@ bool Board::LoadGame(const Buffer& buffer)
     }
     catch (const DataReaderException& e)
     {
-        OutputDebugStringA(("Saved game not read: " + WStringToString(e.GetMessage())).c_str());
+        Log(LogLevel::Warning, "game", "Saved game not read: " + WStringToString(e.GetMessage()));
         return false;
     }
     mInterfaceMgr->UpdateHighScore(false);

@@ -1,6 +1,7 @@
 // Reads the characters catalogue: the groups and keys of "characters.cfg", and the portrait
 // frames cut out of their strips through the masks while reading.
 #include "framework/app/ImageLoading.h"
+#include "framework/util/Log.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/ConfigParser.h"
 #include "framework/data/ParserException.h"
@@ -174,7 +175,7 @@ void CharacterMgr::ReadConfig(const std::string& path)
     catch (const ParserException& e)
     {
         const std::wstring& text = parser.GetError().empty() ? e.mText : parser.GetError();
-        std::printf("Character error: %s\n", WStringToString(text).c_str());
+        LogFormat(LogLevel::Warning, "game", "Character error: %s", WStringToString(text).c_str());
         std::fflush(stdout);
         InitDefault();
     }

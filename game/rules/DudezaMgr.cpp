@@ -40,7 +40,7 @@ void DudezaMgr::LogEvent(EEvents event, const Params& params)
     auto tracking = Dudeza::DudezaBase::isSetUp() ? Dudeza::DudezaTracking::getComponent() : nullptr;
     if (!tracking)
     {
-        OutputDebugStringA("Could not get a DudezaTracking module to log custom event.");
+        Log(LogLevel::Error, "game", "Could not get a DudezaTracking module to log custom event.");
         return;
     }
     nlohmann::json parameters = {{"eventType", static_cast<int>(event)}};

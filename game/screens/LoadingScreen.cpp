@@ -1,5 +1,6 @@
 // The loading screen: its clock-driven bar, phrases, splash and scene, and the way out of it.
 #include "game/screens/LoadingScreen.h"
+#include "framework/util/Log.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -253,7 +254,7 @@ void LoadingScreen::Update()
         ++mLoadedTicks;
     if (n == 1)
     {
-        std::printf("playing music...\n");
+        LogFormat(LogLevel::Debug, "game", "playing music...");
         mApp->PlayMusic(GameHost::kTrackOpening, false);
     }
     UpdateBall();
@@ -296,7 +297,7 @@ void LoadingScreen::Update()
 
 void LoadingScreen::CompleteLoading(uint32_t elapsed)
 {
-    std::printf("ELAPSED = %lu\n", static_cast<unsigned long>(elapsed));
+    LogFormat(LogLevel::Debug, "game", "ELAPSED = %lu", static_cast<unsigned long>(elapsed));
     mLoadedTicks = 1;
     BindMenuAtlases();
     if (!mApp->mReplayFileName.empty())

@@ -131,7 +131,7 @@ void DudezaLogImpl::setConsoleSink(ConsoleSink sink)
     mConsole = std::move(sink);
 }
 
-void DudezaLogImpl::Console(const std::string& text)
+void DudezaLogImpl::Console(const std::string& text, int level)
 {
     ConsoleSink sink;
     {
@@ -139,14 +139,19 @@ void DudezaLogImpl::Console(const std::string& text)
         sink = mConsole;
     }
     if (sink)
-        sink(text);
-    // The terminal shows the SDK's lines only when the diagnostic log is asked for: a normal
-    // start, a test or a benchmark prints no banner.
-    else if (Veze::DiagnosticLogEnabled())
     {
-        std::fputs(text.c_str(), stderr);
-        std::fputc('\n', stderr);
+        sink(text);
+        return;
     }
+    // The program's one log decides what reaches the terminal.
+    Veze::LogLevel programLevel = Veze::LogLevel::Debug;
+    if (level >= DUDEZA_LOG_ERROR)
+        programLevel = Veze::LogLevel::Error;
+    else if (level >= DUDEZA_LOG_WARN)
+        programLevel = Veze::LogLevel::Warning;
+    else if (level >= DUDEZA_LOG_INFO)
+        programLevel = Veze::LogLevel::Info;
+    Veze::Log(programLevel, "sdk", text);
 }
 
 std::string DudezaLogImpl::convertLevelToString(int level)
@@ -257,7 +262,7 @@ void DudezaLogImpl::writeLine(int level, const std::string& line)
         text.resize(limit);
         text += "... and " + std::to_string(cut) + " chars more";
     }
-    Console(text);
+    Console(text, level);
 
     std::lock_guard lock(mLock);
     if (m_logFile != nullptr)

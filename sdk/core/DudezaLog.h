@@ -95,8 +95,8 @@ public:
     // One size check of the log file.
     void onTimer();
 
-    // Where console lines go (by default standard error, and only when the diagnostic log is
-    // asked for: DARADUVOV_LOG); tests capture them here.
+    // Where console lines go (by default the program's log, framework/util/Log.h, which writes
+    // what DARADUVOV_LOG asks for); tests capture them here.
     using ConsoleSink = std::function<void(const std::string&)>;
     void setConsoleSink(ConsoleSink sink);
     // The level's prefix: "DDZ_INFO" and the like, "DDZ(700)" for other levels.
@@ -111,7 +111,8 @@ private:
     void startGuardTimer();
     void stopGuardTimer();
     void clearLog();
-    void Console(const std::string& text);
+    // A line for the terminal, at the SDK level it was written at (the log's own lines: debug).
+    void Console(const std::string& text, int level = DUDEZA_LOG_DEBUG);
     void CloseFile();
 
     mutable std::mutex mLock;

@@ -112,7 +112,7 @@ bool CachedConnection::Fetch(std::string* body)
         curl_easy_cleanup(curl);
         ok = result == CURLE_OK && status < 400 && !transfer.mWriteFailed;
         if (result != CURLE_OK)
-            OutputDebugStringA(("Download failed: " + mURL + ": " + curl_easy_strerror(result)).c_str());
+            Veze::Log(Veze::LogLevel::Error, "content", "Download failed: " + mURL + ": " + curl_easy_strerror(result));
     }
     if (transfer.mFile != nullptr)
         ok = (fclose(transfer.mFile) == 0) && ok;

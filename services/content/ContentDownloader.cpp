@@ -112,7 +112,7 @@ void ContentDownloader::connectionDidFinish(CachedConnection& connection, const 
 
 void ContentDownloader::connectionDidFail(CachedConnection& connection)
 {
-    OutputDebugStringA(("Failed to download " + connection.getURL()).c_str());
+    Veze::Log(Veze::LogLevel::Error, "content", "Failed to download " + connection.getURL());
     mFailed = true;
 }
 
@@ -150,13 +150,13 @@ bool ContentDownloader::QueueURI(const std::string& uri)
     if (!ParseUrl(mContentIndexURL, &site) || !ParseUrl(uri, &resource) || resource.mScheme != "https" ||
         resource.mHost != site.mHost || resource.mPort != site.mPort)
     {
-        OutputDebugStringA(("Refused resource URL outside the update site: " + uri).c_str());
+        Veze::Log(Veze::LogLevel::Warning, "content", "Refused resource URL outside the update site: " + uri);
         return false;
     }
     const std::string name = resource.mPath.substr(resource.mPath.rfind('/') + 1);
     if (!IsPlainFileName(name))
     {
-        OutputDebugStringA(("Refused resource name: " + uri).c_str());
+        Veze::Log(Veze::LogLevel::Warning, "content", "Refused resource name: " + uri);
         return false;
     }
     // A later URI with the same name replaces the earlier one.

@@ -32,7 +32,7 @@ const char* const kStagedReadyMark = "staged.ok";
 
 void Log(const std::string& text)
 {
-    OutputDebugStringA(text.c_str());
+    Veze::Log(Veze::LogLevel::Debug, "content", text);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
     mVersionFile.load(mVersionFilePath.ToString());
     if (!mVersionFile.updateCheckNeeded())
     {
-        std::printf("Not time for an update. Next update check in %d hour(s).\n",
+        Veze::LogFormat(Veze::LogLevel::Debug, "content", "Not time for an update. Next update check in %d hour(s).",
                     mVersionFile.getUpdateInterval());
         std::fflush(stdout);
         return;

@@ -107,7 +107,7 @@ bool VezeDevice::connectedToNetwork()
     const std::optional<unsigned> flags = source ? source() : HostReachabilityFlags();
     if (!flags)
     {
-        OutputDebugStringA("Error. Could not recover network reachability flags");
+        Veze::Log(Veze::LogLevel::Error, "device", "Error. Could not recover network reachability flags");
         return false;
     }
     const bool reachable = (*flags & kReachabilityReachable) != 0;

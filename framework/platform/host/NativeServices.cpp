@@ -1,5 +1,6 @@
 // Native services over the host layer.
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/Log.h"
 
 #include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/HostServices.h"
@@ -115,7 +116,7 @@ int GetPhysicalDisplayHeight()
 
 bool OpenURL(const char* url)
 {
-    std::printf("openURL: %s\n", url);
+    LogFormat(LogLevel::Debug, "host", "openURL: %s", url);
     const auto& opener = GetHostServices().mOpenURL;
     return opener ? opener(url) : false;
 }

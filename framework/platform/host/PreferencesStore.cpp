@@ -152,7 +152,7 @@ void PreferencesStore::Load()
     if (status.type() != std::filesystem::file_type::regular || !in || (!std::getline(in, line) && in.bad()))
     {
         mUnreadable = true;
-        OutputDebugStringA(("Preferences: cannot read " + mPath + ", it is kept as it is").c_str());
+        Log(LogLevel::Warning, "host", "Preferences: cannot read " + mPath + ", it is kept as it is");
         return;
     }
     // A foreign file gives no values; a damaged line is skipped.
@@ -174,7 +174,7 @@ void PreferencesStore::Load()
     if (in.bad())
     {
         mUnreadable = true;
-        OutputDebugStringA(("Preferences: cannot read " + mPath + ", it is kept as it is").c_str());
+        Log(LogLevel::Warning, "host", "Preferences: cannot read " + mPath + ", it is kept as it is");
         return;
     }
     // Written anew from what could be read, the damaged file would be lost: it is set aside
@@ -183,9 +183,9 @@ void PreferencesStore::Load()
     {
         const std::string aside = mPath + ".bad";
         const bool moved = std::rename(mPath.c_str(), aside.c_str()) == 0;
-        OutputDebugStringA(moved
-                               ? ("Preferences: damaged file set aside as " + aside).c_str()
-                               : ("Preferences: damaged file " + mPath + " could not be set aside").c_str());
+        Log(LogLevel::Warning, "host", moved
+                               ? "Preferences: damaged file set aside as " + aside
+                               : "Preferences: damaged file " + mPath + " could not be set aside");
         mUnreadable = !moved;
         mDirty = moved && !mValues.empty();
     }

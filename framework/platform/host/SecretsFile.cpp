@@ -88,7 +88,7 @@ bool SecretsFile::Load(std::vector<Item>* items) const
     const std::string aside = mPath + ".bad";
     if (std::rename(mPath.c_str(), aside.c_str()) != 0)
         return false;
-    OutputDebugStringA(("Secrets: damaged file set aside as " + aside).c_str());
+    Log(LogLevel::Warning, "host", "Secrets: damaged file set aside as " + aside);
     return true;
 }
 

@@ -13,7 +13,7 @@ void* OpenSharedLibrary(const char* file, const char* label)
     if (library == nullptr)
     {
         const char* error = dlerror();
-        OutputDebugStringA((std::string(label) + " unavailable: " + (error != nullptr ? error : "")).c_str());
+        Log(LogLevel::Error, "host", std::string(label) + " unavailable: " + (error != nullptr ? error : ""));
     }
     return library;
 }
@@ -22,7 +22,7 @@ void* FindSharedSymbol(void* library, const char* label, const char* name)
 {
     void* symbol = dlsym(library, name);
     if (symbol == nullptr)
-        OutputDebugStringA((std::string(label) + " has no " + name).c_str());
+        Log(LogLevel::Error, "host", std::string(label) + " has no " + name);
     return symbol;
 }
 

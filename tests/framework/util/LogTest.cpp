@@ -42,8 +42,7 @@ TEST(LogTest, LinesReachTheSinkWithLevelAndComponentAndFormattedText)
     Log(LogLevel::Warning, "sound", "queue full");
     LogFormat(LogLevel::Debug, "game", "track %d of %s", 3, "bank A");
     LogFormat(LogLevel::Error, "host", "%s", std::string(5000, 'x').c_str());
-    OutputDebugStringA(nullptr);
-    OutputDebugStringA("level loaded");
+    Log(LogLevel::Debug, "app", "level loaded");
     SetLogSink({});
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].mLevel, LogLevel::Warning);
@@ -58,7 +57,7 @@ TEST(LogTest, NothingReachesStandardOutput)
 {
     testing::internal::CaptureStdout();
     Log(LogLevel::Error, "game", "could not write");
-    OutputDebugStringA("level loaded");
+    Log(LogLevel::Debug, "app", "level loaded");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

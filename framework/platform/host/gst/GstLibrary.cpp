@@ -41,8 +41,7 @@ const GstLibrary* Load()
     GError* error = nullptr;
     if (!gst.init_check(nullptr, nullptr, &error))
     {
-        OutputDebugStringA(
-            (std::string("GStreamer cannot start: ") + (error != nullptr ? error->message : "")).c_str());
+        Log(LogLevel::Error, "host", std::string("GStreamer cannot start: ") + (error != nullptr ? error->message : ""));
         if (error != nullptr)
             gst.error_free(error);
         return nullptr;

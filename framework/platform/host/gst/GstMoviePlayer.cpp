@@ -65,8 +65,7 @@ private:
             GError* error = nullptr;
             gchar* debug = nullptr;
             mGst.message_parse_error(message, &error, &debug);
-            OutputDebugStringA(
-                (std::string("Movie player: ") + (error != nullptr ? error->message : "error")).c_str());
+            Log(LogLevel::Error, "host", std::string("Movie player: ") + (error != nullptr ? error->message : "error"));
             if (error != nullptr)
                 mGst.error_free(error);
             mGst.free(debug);
@@ -185,7 +184,7 @@ std::unique_ptr<MoviePlayback> CreateGstMoviePlayback(const std::string& content
     GstElement* pipeline = gst->element_factory_make("playbin", nullptr);
     if (pipeline == nullptr)
     {
-        OutputDebugStringA("Movie player: GStreamer has no playbin");
+        Log(LogLevel::Error, "host", "Movie player: GStreamer has no playbin");
         return nullptr;
     }
     gst->object_ref_sink(pipeline);

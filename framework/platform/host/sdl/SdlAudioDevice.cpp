@@ -30,7 +30,7 @@ public:
             return false;
         if (mSdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
-            OutputDebugStringA(("SDL audio unavailable: " + std::string(mSdl->GetError())).c_str());
+            Log(LogLevel::Error, "host", "SDL audio unavailable: " + std::string(mSdl->GetError()));
             return false;
         }
         SDL_AudioSpec want{};
@@ -45,7 +45,7 @@ public:
         mDevice = mSdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (mDevice == 0)
         {
-            OutputDebugStringA(("SDL_OpenAudioDevice failed: " + std::string(mSdl->GetError())).c_str());
+            Log(LogLevel::Error, "host", "SDL_OpenAudioDevice failed: " + std::string(mSdl->GetError()));
             mSdl->QuitSubSystem(SDL_INIT_AUDIO);
             mCallback = nullptr;
             return false;

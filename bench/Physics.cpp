@@ -9,6 +9,7 @@
 #include "framework/data/RefCount.h"
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
+#include "game/board/PhysicsStep.h"
 #include "game/board/Poly.h"
 
 #include <benchmark/benchmark.h>
@@ -71,12 +72,7 @@ public:
     {
         if (++mTick % kRedropTicks == 0)
             Redrop();
-        for (SmartPtr<PhysObj>& obj : mObjs)
-            obj->Update();
-        mMgr.Update(true);
-        for (Ball* ball : mBalls)
-            if (!ball->mMovedThisTick)
-                ball->DoNonCollideUpdate();
+        StepPhysics(mObjs, mMgr, mBalls);
     }
 
 private:

@@ -57,11 +57,11 @@ public:
 
 DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 {
-    // What an earlier game in this process left in the board's and the rules' shared state
-    // (the computer's skill, a pending kiss off a line, the last style shot...) is forgotten: a
-    // game started again plays as the first did, and so are the random numbers it draws: a
-    // coin flip or a wheel's spin comes out as in a fresh process.
-    LogicMgr::ResetStatics();
+    // What an earlier game in this process left in the rules' program-long state (the last duel's
+    // starter, the last style shot) is forgotten: a game started again plays as the first did,
+    // and so are the random numbers it draws: a coin flip or a wheel's spin comes out as in a
+    // fresh process. Each board forgets what the board before it left (see the board).
+    LogicMgr::ForgetEarlierGames();
     gCommonMTRand.SRand(MTRand::kDefaultSeed);
     gPhysicalDisplayHeight = 768;
     mProductName = "Gorvel";

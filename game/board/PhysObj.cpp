@@ -3,9 +3,6 @@
 #include "game/board/PhysObj.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/board/Gun.h"
-#include "game/board/Line.h"
-#include "game/board/ZidInfo.h"
 
 namespace Veze
 {
@@ -18,20 +15,6 @@ bool PhysObj::mFastLoad = false;
 bool PhysObj::mSlowMoPending = false;
 PhysObj::NotifyCollisionFunc PhysObj::mNotifyCollisionFunc = nullptr;
 void* PhysObj::mNotifyCollisionData = nullptr;
-
-void PhysObj::ResetStatics()
-{
-    mGravity = mDefaultGravity;
-    mCurSortId = 0;
-    mSyncType = 0;
-    mFastLoad = false;
-    mSlowMoPending = false;
-    mNotifyCollisionFunc = nullptr;
-    mNotifyCollisionData = nullptr;
-    Line::mAllowKissCollision = false;
-    Gun::mTryFindCollisionZid = nullptr;
-    ZidInfo::mFullSized = false;
-}
 
 PhysObj::PhysObj()
 {

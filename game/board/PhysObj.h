@@ -170,10 +170,6 @@ public:
     static bool mSlowMoPending;
     static NotifyCollisionFunc mNotifyCollisionFunc;
     static void* mNotifyCollisionData;
-    // Back to their start values, with the shared state of the other board pieces (the line's
-    // pending kiss, the launcher guide's probe, the zoom's full-sized pegs): a game started again
-    // in the same process must play as the first did.
-    static void ResetStatics();
 
 private:
     bool EditZidKey(const std::string& key, bool set);

@@ -53,15 +53,6 @@ AIBall::AIBall() : Ball(false)
 
 AIBall::~AIBall() = default;
 
-void AIBall::ResetStatics()
-{
-    mShowPath = false;
-    mThinkCount = 0;
-    mAIMgr = nullptr;
-    mPowerup = POWERUP_NONE;
-    mHadPowerup = false;
-}
-
 bool AIBall::IsComputerPlayer() const
 {
     const LogicMgr* rules = Rules();

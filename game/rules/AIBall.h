@@ -46,9 +46,6 @@ public:
     void DoFeverTron(PhysObj* zid);
     void DoTimeBomb();
 
-    // The statics of one search, as a search starts them.
-    static void ResetStatics();
-
     float mLaunchAngle = 0;
     int mGoalPegsLeft = 0;
     int mScore = 0;

@@ -12,6 +12,7 @@
 #include "framework/util/MathUtil.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
+#include "game/board/PhysicsStep.h"
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/LayoutConstants.h"
@@ -68,12 +69,6 @@ AIMgr::~AIMgr()
 {
     Clear();
     delete mCollisionMgr;
-}
-
-void AIMgr::ResetStatics()
-{
-    mSkillLevel = 0;
-    AIBall::ResetStatics();
 }
 
 void AIMgr::Clear()
@@ -501,20 +496,21 @@ void AIMgr::UpdateOneFrame()
     AIBall::mAIMgr = this;
     if (mBucketTargetRadius != 0)
         UpdateFreeBallRadius(1);
-    for (const SmartPtr<PhysObj>& obj : mCopiedObjects)
-        obj->Update();
-    mCollisionMgr->Update(true);
-    for (size_t i = 0; i < mBalls.size(); ++i)
+    // Only flying balls move; a finished one leaves the collision manager.
+    struct SearchHooks : PhysicsHooks
     {
-        AIBall* ball = mBalls[i].get();
-        if (ball->mState == AIBall::kFlying && !ball->mMovedThisTick)
-            ball->DoNonCollideUpdate();
-        else if (ball->mState == AIBall::kFinished)
+        static bool Moves(const AIBall& ball) { return ball.mState == AIBall::kFlying; }
+        void AfterBall(AIBall& ball) const
         {
-            mCollisionMgr->RemoveObj(ball);
-            ball->mState = AIBall::kRemoved;
+            if (ball.mState == AIBall::kFinished)
+            {
+                mCollisions.RemoveObj(&ball);
+                ball.mState = AIBall::kRemoved;
+            }
         }
-    }
+        CollisionMgr& mCollisions;
+    };
+    StepPhysics(mCopiedObjects, *mCollisionMgr, mBalls, SearchHooks{{}, *mCollisionMgr});
     // The contacts are copied first: a multiball partner made by one of them joins the manager.
     const std::vector<CollisionInfo> contacts = mCollisionMgr->mCollisions;
     for (const CollisionInfo& contact : contacts)

@@ -47,9 +47,6 @@ public:
     void UpdateFreeBallRadius(int frames);
     void Draw(Graphics* g);
 
-    // The statics of a search back to their starting values (between searches and tests).
-    static void ResetStatics();
-
     Board* mBoard; // not owned
     CollisionMgr* mCollisionMgr;
     std::list<SmartPtr<PhysObj>> mCopiedObjects;

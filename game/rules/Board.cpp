@@ -14,6 +14,9 @@
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
 #include "game/board/Hole.h"
+#include "game/board/Line.h"
+#include "game/board/PhysicsStep.h"
+#include "game/board/ZidInfo.h"
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/EffectMgr.h"
@@ -25,6 +28,7 @@
 #include "game/kit/SoundMgr.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
+#include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/CharacterMgr.h"
@@ -56,8 +60,36 @@ MarqueeWidget* MakeScorePod(int x)
 
 } // namespace
 
+// What the board before this one left in the shared state of the board objects, the computer's
+// search and the rules is forgotten as a board is built: the gravity, the record form, a
+// collision listener of a board that is gone, a pending slow-motion step or kiss off a line, the
+// launcher guide's probe, the finale's full-sized pegs, the computer's skill and its simulated
+// balls' statics, the wrap-around search's count. The rules' program-long statics stay.
+void Board::ForgetLastBoard()
+{
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    PhysObj::mCurSortId = 0;
+    PhysObj::mSyncType = 0;
+    PhysObj::mFastLoad = false;
+    PhysObj::mSlowMoPending = false;
+    PhysObj::mNotifyCollisionFunc = nullptr;
+    PhysObj::mNotifyCollisionData = nullptr;
+    Line::mAllowKissCollision = false;
+    Gun::mTryFindCollisionZid = nullptr;
+    ZidInfo::mFullSized = false;
+    AIMgr::mSkillLevel = 0;
+    AIBall::mShowPath = false;
+    AIBall::mThinkCount = 0;
+    AIBall::mAIMgr = nullptr;
+    AIBall::mPowerup = POWERUP_NONE;
+    AIBall::mHadPowerup = false;
+    LogicMgr::mSpookyCollisions = 0;
+    LogicMgr::mSpookyIgnoreList.clear();
+}
+
 Board::Board(GameHost* app) : mApp(app)
 {
+    ForgetLastBoard();
     // The board's pictures stay loaded while it lives; the menus' and pickers' go.
     if (app != nullptr)
     {
@@ -424,50 +456,59 @@ void Board::UpdateMgrs()
     mInterfaceMgr->Update();
 }
 
+// The board's hooks of the physics tick: slow motion, the gun's update, balls that leave the
+// board and the fever check.
+struct Board::StepHooks : PhysicsHooks
+{
+    static constexpr bool kHold = true;
+
+    bool SlowMo() const { return mBoard.mSlowMo; }
+    bool BeforeCollisions()
+    {
+        // Before the frame's last tick only the objects move, outside a shot.
+        if (mNotLast && mBoard.mLogicMgr->mState != LOGIC_SHOT)
+            return false;
+        mBoard.mGun->Update();
+        return true;
+    }
+    void AfterCollisions()
+    {
+        mFeverCheck = mBoard.IsFeverCheckArmed();
+        mMaxX = static_cast<float>(mBoard.mPlayRect.mWidth + 10);
+        mMaxY = static_cast<float>(mBoard.mPlayRect.mHeight + 10);
+    }
+    void AfterBall(Ball& ball)
+    {
+        const float r = ball.mRadius;
+        if (ball.mY - r > mMaxY || ball.mX - r > mMaxX || ball.mX + r < kMin || ball.mY + r < kMin)
+        {
+            mBoard.RemoveObj(&ball);
+        }
+        else if (mFeverCheck && mBoard.mBalls.size() < 4 && mBoard.CheckForFever(&ball))
+        {
+            mFeverCheck = false;
+            if (!mBoard.mSlowMo)
+                mBoard.mLogicMgr->DoFeverSlow();
+            else
+                mBoard.mZoomHoldTicks = std::max(mBoard.mZoomHoldTicks, 20);
+        }
+    }
+
+    static constexpr float kMin = -10;
+    Board& mBoard;
+    bool mNotLast;
+    bool mFeverCheck = false;
+    float mMaxX = 0;
+    float mMaxY = 0;
+};
+
 void Board::UpdateObjects(bool notLast)
 {
     if (!mSlowMoSkipTick)
     {
-        if (mSlowMo)
-            PhysObj::mSlowMoPending = true;
-        for (mObjectWalk = mObjects.begin(); mObjectWalk != mObjects.end();)
-        {
-            SmartPtr<PhysObj> obj = *mObjectWalk;
-            ++mObjectWalk;
-            obj->Update();
-        }
-        if (notLast && mLogicMgr->mState != LOGIC_SHOT)
+        StepHooks hooks{{}, *this, notLast};
+        if (!StepPhysics(mObjects, mObjectWalk, *mCollisionMgr, mBalls, mBallWalk, hooks))
             return;
-        mGun->Update();
-        mCollisionMgr->Update(true);
-        bool feverCheck = IsFeverCheckArmed();
-
-        const float minX = -10;
-        const float minY = -10;
-        const float maxX = static_cast<float>(mPlayRect.mWidth + 10);
-        const float maxY = static_cast<float>(mPlayRect.mHeight + 10);
-        for (mBallWalk = mBalls.begin(); mBallWalk != mBalls.end();)
-        {
-            SmartPtr<Ball> ball = *mBallWalk;
-            ++mBallWalk;
-            if (!ball->mMovedThisTick)
-                ball->DoNonCollideUpdate();
-            const float r = ball->mRadius;
-            if (ball->mY - r > maxY || ball->mX - r > maxX || ball->mX + r < minX || ball->mY + r < minY)
-            {
-                RemoveObj(ball.get());
-            }
-            else if (feverCheck && mBalls.size() < 4 && CheckForFever(ball.get()))
-            {
-                feverCheck = false;
-                if (!mSlowMo)
-                    mLogicMgr->DoFeverSlow();
-                else
-                    mZoomHoldTicks = std::max(mZoomHoldTicks, 20);
-            }
-        }
-        if (mSlowMo)
-            PhysObj::mSlowMoPending = false;
     }
     if (mSlowMo)
     {

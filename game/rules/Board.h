@@ -503,6 +503,10 @@ public:
     int mCharOverlayTicks = 0;
 
 private:
+    struct StepHooks;
+
+    static void ForgetLastBoard();
+
     PlayerInfo* CurPlayer() const;
     int ChallengeLevelCount() const;
     void AdvanceAdventure(PlayerInfo& player);

@@ -436,9 +436,9 @@ public:
     static float mLastStyleX;
     static float mLastStyleY;
     static int mStyleRepeatCount;
-    // Back to their start values, with the computer's and the board pieces' (each start of the
-    // game in a process; tests).
-    static void ResetStatics();
+    // The statics kept for the program's life (the last duel's starter, the last style shot)
+    // back to their start values: a game started again in the same process plays as the first.
+    static void ForgetEarlierGames();
 
 private:
     void DoDuelRulesDialog();

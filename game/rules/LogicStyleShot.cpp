@@ -102,17 +102,13 @@ float LogicMgr::mLastStyleX = 0;
 float LogicMgr::mLastStyleY = 0;
 int LogicMgr::mStyleRepeatCount = 0;
 
-void LogicMgr::ResetStatics()
+void LogicMgr::ForgetEarlierGames()
 {
     mLastStyleX = 0;
     mLastStyleY = 0;
     mStyleRepeatCount = 0;
-    mSpookyCollisions = 0;
-    mSpookyIgnoreList.clear();
     mLastCurPlayer = -1;
     mLastCurPlayerCount = 0;
-    AIMgr::ResetStatics();
-    PhysObj::ResetStatics();
 }
 
 void LogicMgr::DoStyleShot(Ball* ball, StyleShot shot)

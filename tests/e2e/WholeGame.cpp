@@ -45,18 +45,12 @@ float AngleDifference(float to, float from)
 
 void WholeGameTest::SetUp()
 {
-    ResetBoardStatics();
-    LogicMgr::ResetStatics();
-    AIMgr::ResetStatics();
     DaraduvovApp::mGameLevelPack = 0;
 }
 
 void WholeGameTest::TearDown()
 {
     mGame.reset();
-    ResetBoardStatics();
-    LogicMgr::ResetStatics();
-    AIMgr::ResetStatics();
     DaraduvovApp::mGameLevelPack = 0;
 }
 
@@ -82,9 +76,6 @@ void WholeGameTest::Quit()
 {
     mGame->Quit();
     mGame.reset();
-    ResetBoardStatics();
-    LogicMgr::ResetStatics();
-    AIMgr::ResetStatics();
     DaraduvovApp::mGameLevelPack = 0;
 }
 

@@ -45,7 +45,6 @@ struct PlayField
 PlayResult PlayLevel(DaraduvovApp* app, const std::string& levelPath, const PlaySettings& settings)
 {
     RegisterPhysicsClasses();
-    AIMgr::ResetStatics();
     PlayResult result;
     // Seeded before the level loads: the rules choose the goal pegs as it loads.
     gCommonMTRand.SRand(settings.mSeed);

@@ -135,37 +135,23 @@ TEST_F(DaraduvovAppTest, ConstructionKeepsItsDefaultsAndRecordsTheFirstLaunch)
     EXPECT_DOUBLE_EQ(app.mFeverVolume, 0.40);
 }
 
-TEST_F(DaraduvovAppTest, AGameStartedAgainInTheProcessForgetsWhatTheLastOneLeftOnTheBoard)
+TEST_F(DaraduvovAppTest, AGameStartedAgainInTheProcessForgetsWhatTheLastOneLeft)
 {
-    // As a game that was played through its finale and left mid-shot leaves the shared board and
-    // rules state: the computer's skill, a kiss off a line still pending, a collision listener of
-    // a board that is gone, the slow motion, the zoom, the last duel starter and style shot. A
-    // game started after it (a second run in one process) must play its shots as a first one.
-    int goneBoard = 0;
-    AIMgr::mSkillLevel = 10;
-    Line::mAllowKissCollision = true;
-    PhysObj::mNotifyCollisionData = &goneBoard;
-    PhysObj::mSlowMoPending = true;
-    PhysObj::mFastLoad = true;
-    PhysObj::mGravity = 0.2f;
-    PhysObj::mCurSortId = 1245;
-    ZidInfo::mFullSized = true;
+    // As a game that was played through duels leaves the rules' program-long state: the last
+    // duel starter and style shot. A game started after it (a second run in one process) must
+    // play as a first one (what a board leaves, the next board forgets: see the rules' tests).
     LogicMgr::mLastCurPlayer = 1;
+    LogicMgr::mLastCurPlayerCount = 2;
     LogicMgr::mLastStyleX = 203;
+    LogicMgr::mStyleRepeatCount = 3;
     const int firstDraw = MTRand().Next();
     Rand();
     DaraduvovApp app;
     EXPECT_EQ(Rand(), firstDraw) << "the random numbers start again as in a fresh process";
-    EXPECT_EQ(AIMgr::mSkillLevel, 0);
-    EXPECT_FALSE(Line::mAllowKissCollision);
-    EXPECT_EQ(PhysObj::mNotifyCollisionData, nullptr);
-    EXPECT_FALSE(PhysObj::mSlowMoPending);
-    EXPECT_FALSE(PhysObj::mFastLoad);
-    EXPECT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
-    EXPECT_EQ(PhysObj::mCurSortId, 0);
-    EXPECT_FALSE(ZidInfo::mFullSized);
     EXPECT_EQ(LogicMgr::mLastCurPlayer, -1);
+    EXPECT_EQ(LogicMgr::mLastCurPlayerCount, 0);
     EXPECT_EQ(LogicMgr::mLastStyleX, 0);
+    EXPECT_EQ(LogicMgr::mStyleRepeatCount, 0);
 }
 
 TEST_F(DaraduvovAppTest, WithNothingStoredTheReadGivesTheDefaults)

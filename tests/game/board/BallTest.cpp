@@ -71,7 +71,7 @@ TEST_F(BallTest, HeldBallDoesNotFall)
 
 TEST_F(BallTest, StillCheckCountsARestingBallAndResetsAMovingOne)
 {
-    PhysObj::mGravity = 0;
+    const ScopedValue gravity(PhysObj::mGravity, 0.0f);
     SmartPtr<Ball> resting(MakeBall(100, 100, 0, 0));
     for (int i = 0; i < 50; ++i)
         resting->Update();

@@ -1,5 +1,5 @@
-// Shared set-up of the board object tests: every class static of the board objects back at its
-// start value, and writing or reading records through a DataSync at a chosen stream version.
+// Shared set-up of the board object tests: writing or reading records through a DataSync at a
+// chosen stream version.
 #pragma once
 
 #include "framework/data/DataReader.h"
@@ -7,7 +7,7 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/data/DataWriter.h"
 #include "game/board/PhysObj.h"
-#include "game/board/ZidInfo.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +18,9 @@
 namespace Veze::Test
 {
 
-inline void ResetBoardStatics()
-{
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
-    PhysObj::mCurSortId = 0;
-    PhysObj::mSyncType = 0;
-    PhysObj::mFastLoad = false;
-    PhysObj::mSlowMoPending = false;
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    PhysObj::mNotifyCollisionData = nullptr;
-    ZidInfo::mColorblind = false;
-    ZidInfo::mFullSized = false;
-}
-
-class BoardTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ResetBoardStatics(); }
-    void TearDown() override { ResetBoardStatics(); }
-};
+// A test of board objects. A test that changes a static of theirs puts it back (ScopedValue);
+// a board, as it is built, starts them afresh.
+using BoardTest = ::testing::Test;
 
 // The bytes that WRITE produces at VERSION.
 inline std::vector<uint8_t> WriteBytes(int version, const std::function<void(DataSync&)>& write)

@@ -155,7 +155,6 @@ protected:
     void SetUp() override
     {
         RecordingFixture::SetUp();
-        ResetBoardStatics();
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 600;
         mSaved = IMAGE_BRICK1;

@@ -128,7 +128,7 @@ TEST_F(CollisionMgrTest, ContactSinkListsTheBallFirst)
     SmartPtr<Ball> ball(MakeBall(0, 0, 0, 0));
     SmartPtr<Ball> peg(MakePeg(0, 0));
     SmartPtr<Line> line(new Line(0, 0, 1, 0));
-    PhysObj::mNotifyCollisionData = &mMgr;
+    const ScopedValue<void*> data(PhysObj::mNotifyCollisionData, &mMgr);
     CollisionMgr::NotifyCollision(peg, line);
     EXPECT_TRUE(mMgr.mCollisions.empty());
     CollisionMgr::NotifyCollision(peg, ball);
@@ -158,7 +158,7 @@ TEST_F(CollisionMgrTest, RemovalDuringAnUpdateContinuesWithTheNextPair)
     Ball* peg = Add(MakePeg(100, 112));
     ContactLog::Contacts().clear();
     gRemovingMgr = &mMgr;
-    PhysObj::mNotifyCollisionFunc = &RemoveHitHole;
+    const ScopedValue<PhysObj::NotifyCollisionFunc> sink(PhysObj::mNotifyCollisionFunc, &RemoveHitHole);
     ball->Update();
     mMgr.Update(false);
     const PairList expected = {{ball, first}, {ball, second}, {ball, peg}};

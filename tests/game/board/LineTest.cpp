@@ -68,7 +68,7 @@ TEST_F(LineTest, SlowApproachThresholds)
 TEST_F(LineTest, KissIsReportedOncePerUpdateAndOnlyAlongVerticalLines)
 {
     SmartPtr<Line> wall(new Line(100, 0, 100, 200));
-    Line::mAllowKissCollision = true;
+    const ScopedValue kiss(Line::mAllowKissCollision, true);
     const Contact c = Check(wall, {94, 100}, {0, 3}, 6);
     ASSERT_TRUE(c.hit);
     EXPECT_EQ(c.time, 0);
@@ -168,7 +168,7 @@ TEST_F(LineTest, RecordRebuildsOrCarriesTheDerivedValues)
 {
     for (const int syncType : {0, 3})
     {
-        PhysObj::mSyncType = syncType;
+        const ScopedValue form(PhysObj::mSyncType, syncType);
         SmartPtr<Line> line(new Line(10, 20, 40, 60));
         line->mOneSided = true;
         line->SetVelocity(0, 2);

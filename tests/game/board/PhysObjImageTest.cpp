@@ -146,7 +146,7 @@ TEST_F(PhysObjLoadImageTest, RecordsLoadTheImageUnlessFastLoading)
     const auto bytes = WriteBytes(87, [&](DataSync& sync) { obj->SyncState(sync); });
     for (const bool fast : {false, true})
     {
-        PhysObj::mFastLoad = fast;
+        const ScopedValue fastLoad(PhysObj::mFastLoad, fast);
         SmartPtr<PhysObj> back(new PhysObj());
         ReadBytes(bytes, 87, [&](DataSync& sync) { back->SyncState(sync); });
         EXPECT_EQ(back->mImage, fast ? nullptr : &mPicture);
@@ -160,7 +160,6 @@ protected:
     void SetUp() override
     {
         RecordingFixture::SetUp();
-        ResetBoardStatics();
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 600;
         mPicture.mWidth = mPicture.mFullWidth = 100;

@@ -59,7 +59,7 @@ TEST_F(PhysObjRecordTest, FlagBytesFollowTheVersionGatesAndVariant)
     };
     for (const Case& c : cases)
     {
-        PhysObj::mSyncType = c.syncType;
+        const ScopedValue form(PhysObj::mSyncType, c.syncType);
         EXPECT_EQ(WriteBytes(c.version, [&](DataSync& sync) { obj->SyncState(sync); }), c.record)
             << "version " << c.version << " variant " << c.syncType;
     }
@@ -71,7 +71,7 @@ TEST_F(PhysObjRecordTest, LevelFilesOfVersion80CarryTheShadowBitOnlyWithTheHeade
     const Bytes record = {0xE0, 0x00, 0x00, 0x00};
     for (const int syncType : {1, 0})
     {
-        PhysObj::mSyncType = syncType;
+        const ScopedValue form(PhysObj::mSyncType, syncType);
         SmartPtr<PhysObj> obj(new PhysObj());
         ReadBytes(record, 80, [&](DataSync& sync) { obj->SyncState(sync); });
         EXPECT_EQ(obj->mDrawShadow, syncType != 1);

@@ -40,6 +40,7 @@ SmartPtr<PointObj> MakeMoving()
 
 TEST_F(PhysObjTest, CreationNumbersCountUpFromTheLastReset)
 {
+    const ScopedValue fresh(PhysObj::mCurSortId, 0);
     SmartPtr<PhysObj> a(new PhysObj());
     SmartPtr<PhysObj> b(new PhysObj());
     EXPECT_EQ(a->mSortId, 1);

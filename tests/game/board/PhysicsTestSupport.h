@@ -9,6 +9,7 @@
 #include "game/board/Hole.h"
 #include "game/board/Line.h"
 #include "game/board/PhysicsClasses.h"
+#include "game/board/PhysicsStep.h"
 #include "game/board/Poly.h"
 #include "game/kit/ResourceIds.h"
 #include "tests/game/board/BoardTestSupport.h"
@@ -120,15 +121,7 @@ public:
         return obj;
     }
 
-    void Tick()
-    {
-        for (SmartPtr<PhysObj>& obj : mObjs)
-            obj->Update();
-        mMgr.Update(true);
-        for (Ball* ball : mBalls)
-            if (!ball->mMovedThisTick)
-                ball->DoNonCollideUpdate();
-    }
+    void Tick() { StepPhysics(mObjs, mMgr, mBalls); }
 
     std::vector<SmartPtr<PhysObj>> mObjs;
     std::vector<Ball*> mBalls;

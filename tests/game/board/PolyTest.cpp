@@ -254,7 +254,7 @@ TEST_F(PolyTest, RecordKeepsTheOutlineAndRotation)
     poly->mGrowCount = 7;
     for (const int syncType : {0, 3})
     {
-        PhysObj::mSyncType = syncType;
+        const ScopedValue form(PhysObj::mSyncType, syncType);
         SmartPtr<Poly> copy(new Poly());
         ReadBytes(WriteBytes(87, [&](DataSync& s) { poly->SyncState(s); }), 87,
                   [&](DataSync& s) { copy->SyncState(s); });
@@ -273,7 +273,7 @@ TEST_F(PolyTest, RecordKeepsTheOutlineAndRotation)
 
 TEST_F(PolyTest, CopyWhoseLineListDisagreesIsRejected)
 {
-    PhysObj::mSyncType = 3;
+    const ScopedValue form(PhysObj::mSyncType, 3);
     SmartPtr<Poly> poly(new Poly());
     poly->InitFromRect(0, 0, 11, 11);
     poly->mRotatedPoints.pop_back();

@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         RecordingFixture::SetUp();
-        ResetBoardStatics();
         RegisterPhysicsClasses();
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 600;
@@ -95,7 +94,7 @@ TEST_F(ZidDrawTest, PegImagesFollowTheTypeTheLitStateAndTheColourBlindTable)
     {
         VertexCount = 0;
         peg->mZidInfo->mHit = c.hit;
-        ZidInfo::mColorblind = c.colourblind;
+        const ScopedValue colourblind(ZidInfo::mColorblind, c.colourblind);
         peg->mZidInfo->DrawBall(peg.get(), &mG, false);
         ASSERT_EQ(VertexCount, 6);
         EXPECT_EQ(FirstWidth(), c.width);

@@ -22,17 +22,6 @@ constexpr float kPi = 3.14159265f;
 class AIMgrTest : public SaveFixture
 {
 protected:
-    void SetUp() override
-    {
-        SaveFixture::SetUp();
-        LogicMgr::ResetStatics();
-    }
-    void TearDown() override
-    {
-        LogicMgr::ResetStatics();
-        SaveFixture::TearDown();
-    }
-
     AIMgr& AI() { return *mBoard->mAIMgr; }
 
     // Gives the first GOALS pegs the goal type, the next POWERS the power type, the rest normal.

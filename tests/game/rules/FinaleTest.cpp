@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        LogicMgr::ResetStatics();
         int id = 200;
         for (int* sound : {&SOUND_SIGH, &SOUND_SLOWMO, &SOUND_FIREWORKS1, &SOUND_FIREWORKS2,
                            &SOUND_SCORECOUNTER, &SOUND_FREEBALL, &SOUND_SKILLSHOT, &SOUND_RAINBOW,
@@ -41,7 +40,6 @@ protected:
     void TearDown() override
     {
         mBoard->mTrophy = nullptr;
-        LogicMgr::ResetStatics();
         BoardFixture::TearDown();
     }
 

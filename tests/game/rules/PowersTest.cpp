@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        LogicMgr::ResetStatics();
         int id = 300;
         for (int* sound : {&SOUND_EXPLODE, &SOUND_POWERUP_03_SPACEBLAST, &SOUND_POWERUP_06_FLOWERPOWER,
                            &SOUND_POWERUP_00_GUIDE, &SOUND_FLIPPERUP, &SOUND_FLIPPERDOWN, &SOUND_FREEBALL,
@@ -37,7 +36,6 @@ protected:
     void TearDown() override
     {
         mApp.mCurPlayer = nullptr;
-        LogicMgr::ResetStatics();
         BoardFixture::TearDown();
     }
 

@@ -2,6 +2,8 @@
 // physics, zid hits and their sounds, scoring, the zid set-up and the end of the level.
 #include "tests/game/rules/BoardFixture.h"
 
+#include "game/board/Line.h"
+#include "game/board/ZidInfo.h"
 #include "game/data/GameStats.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
@@ -9,6 +11,8 @@
 #include "game/effects/Effect.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 #include "game/rules/DudezaMgr.h"
 #include "tests/support/TelemetryRecorder.h"
 
@@ -301,20 +305,47 @@ TEST_F(RulesTest, AnAllClearInTheFinaleSpellsTheBannerAgainWithItsFirstLine)
     }
 }
 
-TEST_F(RulesTest, ResetStaticsForgetsTheLastDuelsStarterAndTheLastStyleShot)
+TEST_F(RulesTest, ANewBoardForgetsWhatTheLastBoardLeftButKeepsTheLastDuelsStarterAndStyleShot)
 {
-    // What one board leaves for the next: a test that starts a duel must not see another's.
+    // As a board left mid-shot in its finale leaves the shared state: the computer's skill and
+    // its search, a kiss off a line still pending, a collision listener of a board that is gone,
+    // the slow motion, the full-sized pegs, the wrap-around count. The next board plays its shots
+    // as a first one; duel starters and stacked style texts carry on across boards.
+    int goneBoard = 0;
+    AIMgr::mSkillLevel = 10;
+    AIBall::mThinkCount = 7;
+    AIBall::mAIMgr = mBoard->mAIMgr;
+    AIBall::mHadPowerup = true;
+    Line::mAllowKissCollision = true;
+    PhysObj::mNotifyCollisionData = &goneBoard;
+    PhysObj::mSlowMoPending = true;
+    PhysObj::mFastLoad = true;
+    PhysObj::mGravity = 0.2f;
+    PhysObj::mCurSortId = 1245;
+    ZidInfo::mFullSized = true;
+    LogicMgr::mSpookyCollisions = 4;
     LogicMgr::mLastCurPlayer = 1;
     LogicMgr::mLastCurPlayerCount = 2;
     LogicMgr::mLastStyleX = 100;
-    LogicMgr::mLastStyleY = 200;
-    LogicMgr::mStyleRepeatCount = 3;
-    LogicMgr::ResetStatics();
-    EXPECT_EQ(LogicMgr::mLastCurPlayer, -1);
-    EXPECT_EQ(LogicMgr::mLastCurPlayerCount, 0);
-    EXPECT_EQ(LogicMgr::mLastStyleX, 0);
-    EXPECT_EQ(LogicMgr::mLastStyleY, 0);
-    EXPECT_EQ(LogicMgr::mStyleRepeatCount, 0);
+    mManager->RemoveWidget(mBoard.get());
+    mBoard.reset();
+    mBoard = std::make_unique<Board>(&mApp);
+    mManager->AddWidget(mBoard.get());
+    EXPECT_EQ(AIMgr::mSkillLevel, 0);
+    EXPECT_EQ(AIBall::mThinkCount, 0);
+    EXPECT_EQ(AIBall::mAIMgr, nullptr);
+    EXPECT_FALSE(AIBall::mHadPowerup);
+    EXPECT_FALSE(Line::mAllowKissCollision);
+    EXPECT_EQ(PhysObj::mNotifyCollisionData, nullptr);
+    EXPECT_FALSE(PhysObj::mSlowMoPending);
+    EXPECT_FALSE(PhysObj::mFastLoad);
+    EXPECT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+    EXPECT_LT(PhysObj::mCurSortId, 1245);
+    EXPECT_FALSE(ZidInfo::mFullSized);
+    EXPECT_EQ(LogicMgr::mSpookyCollisions, 0);
+    EXPECT_EQ(LogicMgr::mLastCurPlayer, 1);
+    EXPECT_EQ(LogicMgr::mLastCurPlayerCount, 2);
+    EXPECT_EQ(LogicMgr::mLastStyleX, 100);
 }
 
 TEST_F(RulesTest, LongSlidesMakeTheCharacterComment)

@@ -41,7 +41,6 @@ namespace
 class EndLevelEndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetBoardStatics(); }
     void TearDown() override
     {
         if (mBoard != nullptr)
@@ -50,7 +49,6 @@ protected:
         if (mGame != nullptr)
             mGame->App().mCurPlayer = nullptr;
         mGame.reset();
-        ResetBoardStatics();
     }
 
     // A level of COLUMNS pegs in one row under the launcher, walls at the sides.

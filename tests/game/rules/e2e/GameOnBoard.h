@@ -79,22 +79,15 @@ struct BoardOnScreen
     std::unique_ptr<Board> mBoard;
 };
 
-// A test with the running game and a board on its screen: the statics of the board and the rules
-// start and end at their defaults, the board goes before the game.
+// A test with the running game and a board on its screen (the game and the board start the shared
+// state afresh); the board goes before the game.
 class GameOnBoardTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
-    }
     void TearDown() override
     {
         mScreen.reset();
         mGame.reset();
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
     }
 
     // Starts the game in a fresh home, puts a board on its screen, seeds the game's generator

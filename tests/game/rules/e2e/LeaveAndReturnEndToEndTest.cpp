@@ -114,8 +114,6 @@ TEST_P(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftIsBackAfterTheNextStart)
         mGame.reset();
     }
 
-    ResetBoardStatics();
-    LogicMgr::ResetStatics();
     mGame = StartGameForBoard(mHome->Path());
     ASSERT_TRUE(mGame->IsRunning());
     GameDriver& game = *mGame;

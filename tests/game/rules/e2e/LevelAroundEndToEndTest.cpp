@@ -44,12 +44,10 @@ constexpr float kPi = 3.1415927f;
 class LevelAroundEndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetBoardStatics(); }
     void TearDown() override
     {
         mScreen.reset();
         mGame.reset();
-        ResetBoardStatics();
     }
 
     // The generated bundle with a levels folder of our own: every entry of the bundle is linked,

@@ -57,12 +57,7 @@ constexpr uint32_t kBlack = 0xFF000000;
 class PlayFieldEndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetBoardStatics(); }
-    void TearDown() override
-    {
-        CloseGame();
-        ResetBoardStatics();
-    }
+    void TearDown() override { CloseGame(); }
 
     // The level: two rows of pegs across the field under the launcher, walls at the sides.
     std::string WriteLevel()
@@ -290,7 +285,6 @@ TEST_F(PlayFieldEndToEndTest, OneSeedAndScriptPlayTheSameGameTwice)
             run->mScores.push_back(logic.mScore[0]);
         }
         CloseGame();
-        ResetBoardStatics();
     };
     Run first;
     Run second;
@@ -751,7 +745,6 @@ TEST_F(PlayFieldEndToEndTest, AWonLevelShowsTheFinaleAndRibbonsThatATapSendsOff)
             [&] { return board->mEffectMgr->GetEffectByType(EffectType::Ribbon) == nullptr; }, 40));
         EXPECT_TRUE(board->mLevelWasCleared) << "the small ribbon shows";
         CloseGame();
-        ResetBoardStatics();
     };
     std::vector<std::tuple<int, int, float, float, int>> first;
     std::vector<std::tuple<int, int, float, float, int>> second;

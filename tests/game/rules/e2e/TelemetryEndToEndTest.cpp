@@ -44,8 +44,6 @@ class TelemetryEndToEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
         mSavedBundle = GetHostServices().mBundleDir;
         // A machine on a wired network with a default route.
         SetNetworkFactsSource(
@@ -71,8 +69,6 @@ protected:
         Dudeza::DudezaBaseCore::injectMock(Dudeza::DudezaBaseCore::create());
         GetHostServices().mBundleDir = mSavedBundle;
         SetNetworkFactsSource({});
-        ResetBoardStatics();
-        LogicMgr::ResetStatics();
     }
 
     // The generated bundle with an information list of our own that names the loopback server as

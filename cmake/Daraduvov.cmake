@@ -28,23 +28,6 @@ set(DARADUVOV_PER_CASE_TESTS
   # Whole-game runs of a minute or more each: one a process spreads them over the cores (the
   # screen tour is one case a segment).
   "test_e2e|whole-game runs spread over the cores"
-  # Not yet run in one process: the board's and the rules' state is kept in statics that the
-  # cases reset by hand until the board owns it.
-  "test_game_rules_e2e|board statics reset by hand"
-  "test_game_screens|board statics reset by hand"
-  # Not yet run in one process: the services SDK's process-wide core and stores.
-  "test_sdk_core|SDK core not yet checked in one process"
-  "test_sdk_legacy|SDK core not yet checked in one process"
-  "test_sdk_network|SDK core not yet checked in one process"
-  "test_sdk_storage|SDK core not yet checked in one process"
-  "test_sdk_tracking|SDK core not yet checked in one process"
-  "test_sdk_velquin|SDK core not yet checked in one process"
-  "test_services_content|not yet checked in one process"
-  "test_services_device|not yet checked in one process"
-  "test_tools_content|not yet checked in one process"
-  "test_tools_fonts|not yet checked in one process"
-  "test_tools_levels|not yet checked in one process"
-  "test_tools_writers|not yet checked in one process"
 )
 
 # tests/support/ is a library shared by all tests; every other folder below tests/ that holds

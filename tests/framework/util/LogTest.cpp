@@ -1,4 +1,5 @@
 #include "framework/util/Log.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(LogTest, LinesReachTheSinkWithLevelAndComponentAndFormattedText)
     LogFormat(LogLevel::Debug, "game", "track %d of %s", 3, "bank A");
     LogFormat(LogLevel::Error, "host", "%s", std::string(5000, 'x').c_str());
     Log(LogLevel::Debug, "app", "level loaded");
-    SetLogSink({});
+    Veze::Test::InstallStdoutLogSink();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].mLevel, LogLevel::Warning);
     EXPECT_EQ(lines[0].mComponent, "sound");
@@ -53,12 +54,14 @@ TEST(LogTest, LinesReachTheSinkWithLevelAndComponentAndFormattedText)
     EXPECT_EQ(lines[3].mText, "level loaded");
 }
 
-TEST(LogTest, NothingReachesStandardOutput)
+TEST(LogTest, WithoutASinkNothingReachesStandardOutput)
 {
+    SetLogSink({});
     testing::internal::CaptureStdout();
     Log(LogLevel::Error, "game", "could not write");
     Log(LogLevel::Debug, "app", "level loaded");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Veze::Test::InstallStdoutLogSink();
 }
 
 } // namespace

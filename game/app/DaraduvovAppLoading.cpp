@@ -98,7 +98,7 @@ void DaraduvovApp::LoadingThreadCompleted()
     const std::string sitePrefix = WStringToString(GetString("ContentUpdateSitePrefix"));
     if (sitePrefix.empty())
     {
-        Log(LogLevel::Error, "game", "Content Update: Failed to find property 'ContentUpdateSitePrefix'.");
+        Log(LogLevel::Debug, "game", "Content Update: no update site is named (ContentUpdateSitePrefix)");
         return;
     }
     Log(LogLevel::Debug, "game", "Content Update: URL=" + sitePrefix);

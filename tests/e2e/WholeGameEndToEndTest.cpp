@@ -747,17 +747,13 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     ASSERT_EQ(static_cast<int>(player.mTrophySet[0].size()) + 1, app.mTrophyMgr->GetNumTrophiesCurGame());
     player.SaveDetails();
 
-    // The room before: the ten badges, and the challenges trophy still under its cover.
+    // The room before: the ten badges, and the challenges trophy drawn dim, not won yet.
     TrophyRoom* room = TrophyRoomFromMenu(*menu);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges);
     const TRect<int> award = AwardRect(TrophyRoom::kNumBadges);
     ASSERT_GT(award.mWidth * award.mHeight, 0);
     const std::vector<uint32_t> empty = mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight);
-    ASSERT_NE(IMAGE_DLG_TROPHY_COVER, nullptr);
-    const TRect<int> cover(TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y, IMAGE_DLG_TROPHY_COVER->GetWidth(),
-                           IMAGE_DLG_TROPHY_COVER->GetHeight());
-    const std::vector<uint32_t> covered = mGame->LandscapePixels(cover.mX, cover.mY, cover.mWidth, cover.mHeight);
     mGame->TapWidget(*room->mLink);
     menu = MenuAtRest();
     ASSERT_NE(menu, nullptr);
@@ -819,15 +815,12 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     menu = MenuAtRest();
     ASSERT_NE(menu, nullptr);
 
-    // The room reveals the challenges trophy on its shelf, and its cover is gone.
+    // The room shows the challenges trophy on its shelf in its own colours.
     room = TrophyRoomFromMenu(*menu);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges + 1);
     EXPECT_GT(Differing(mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight), empty), empty.size() / 4)
         << "the trophy is drawn";
-    EXPECT_GT(Differing(mGame->LandscapePixels(cover.mX, cover.mY, cover.mWidth, cover.mHeight), covered),
-              covered.size() / 8)
-        << "the cover is gone";
     Quit();
 
     // The files keep the win: the player's challenge and the challenge's statistics.

@@ -185,12 +185,15 @@ TEST_F(DaraduvovAppTest, AFailedSettingsWriteIsLogged)
     Veze::Test::WriteFile(mHome.File("blocked"), "");
     PreferencesStore blocked(mHome.File("blocked/preferences"));
     GetHostServices().mPreferences = &blocked;
-    DaraduvovApp app;
     testing::internal::CaptureStdout();
+    DaraduvovApp app;
     app.WriteToRegistry();
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("Settings: could not write FeverVolume"), std::string::npos) << output;
-    EXPECT_NE(output.find("Settings: could not write NextReplayId"), std::string::npos) << output;
+    // One line for the first setting that could not be written, none for the rest.
+    EXPECT_NE(output.find("Settings: could not write"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Settings: could not write", output.find("Settings: could not write") + 1),
+              std::string::npos)
+        << output;
 }
 
 TEST_F(DaraduvovAppTest, TheFirstDayHasPassedAfterTwentyFourHours)

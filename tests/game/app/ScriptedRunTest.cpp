@@ -171,11 +171,12 @@ TEST(RunScriptTest, StepsComeAtTheirTimesAndLoopsRepeat)
 TEST(RunScriptTest, PickAnswersThePhotoPickerWithAFileOrACancel)
 {
     const auto actions = Play("pick /tmp/my photos/beach.jpg \npick cancel\n", "MainMenu", 1);
-    ASSERT_EQ(actions.size(), 2u);
+    ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(actions[0].second.mKind, ScriptAction::AnswerPicker);
     EXPECT_EQ(actions[0].second.mText, "/tmp/my photos/beach.jpg");
     EXPECT_EQ(actions[1].second.mKind, ScriptAction::AnswerPicker);
     EXPECT_EQ(actions[1].second.mText, "");
+    EXPECT_EQ(actions[2].second.mKind, ScriptAction::QuitRun) << "the run ends with its script";
     std::vector<ScriptStep> steps;
     std::string error;
     EXPECT_FALSE(ParseRunScript("pick\n", &steps, &error));

@@ -204,6 +204,8 @@ TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanT
 TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDragged)
 {
     ZozuvaDialog dialog(5, true, L"", L"", L"OK", 3);
+    // A dialog answers to the application of the manager that holds it.
+    mApp.mWidgetManager->AddWidget(&dialog);
     dialog.Resize(100, 100, 400, 300);
     dialog.MouseDown(10, 10, 1);
     EXPECT_FALSE(dialog.mDragging);
@@ -214,6 +216,7 @@ TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDr
     EXPECT_TRUE(mApp.mPressed.empty());
     EXPECT_EQ(mApp.mDialogClicks, (std::vector<std::pair<int, int>>{{5, Dialog::ID_YES}}));
     EXPECT_EQ(mApp.mSounds, (std::vector<int>{Veze::Test::kButtonClick}));
+    mApp.mWidgetManager->RemoveWidget(&dialog);
 }
 
 // The screen is dimmed around the dialog's opaque fill, each pixel once, wherever the dialog is

@@ -327,7 +327,8 @@ DDImage* ImageFromPixels(const std::string& path, uint32_t* pixels, size_t count
         format = PixelFormat_RGBA8888;
     if (!PremultiplyAndPackPixels(pixels, count, format))
     {
-        LogFormat(LogLevel::Error, "app", "VezeAppBase::GetImage - unsupported pixel format for %s", path.c_str());
+        LogFormat(LogLevel::Error, "app", "VezeAppBase::GetImage - unsupported pixel format for %s",
+                  path.c_str());
         return nullptr;
     }
     return new DDImage(format, width, height, pixels);

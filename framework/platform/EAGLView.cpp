@@ -163,7 +163,8 @@ void GameView::setBounds(const ViewRect& bounds)
 {
     if (mLockBounds)
         return;
-    LogFormat(LogLevel::Debug, "platform", "Setting Bounds: %dx%d", static_cast<int>(bounds.width), static_cast<int>(bounds.height));
+    LogFormat(LogLevel::Debug, "platform", "Setting Bounds: %dx%d", static_cast<int>(bounds.width),
+              static_cast<int>(bounds.height));
     mBounds = bounds;
 }
 

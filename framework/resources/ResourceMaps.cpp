@@ -5,6 +5,7 @@
 #include "framework/resources/ResourceManager.h"
 
 #include "framework/resources/ResourceHost.h"
+#include "framework/util/Log.h"
 
 #include <cstring>
 
@@ -173,7 +174,7 @@ bool ResourceManager::ReadAtlasEntryBody(FILE* file, AtlasImageRes* record)
         return false;
     auto atlas = mAtlasMap.find(atlasId);
     if (atlas == mAtlasMap.end())
-        std::printf("ERROR: no parent Atlas for res %s: \n", record->mId.c_str());
+        LogFormat(LogLevel::Error, "resources", "ERROR: no parent Atlas for res %s: ", record->mId.c_str());
     else
         record->mAtlas = static_cast<AtlasRes*>(atlas->second.get());
     return true;
@@ -261,18 +262,21 @@ void ResourceManager::ReadRes(ResMap& table, ResType kind, const std::string& fu
         record->mFromProgram = header.mFromProgram;
         if (mark != kEndMark)
         {
-            std::printf("___________ERROR: magic not read correctly %s: \n", record->mId.c_str());
+            LogFormat(LogLevel::Warning, "resources",
+                      "___________ERROR: magic not read correctly %s: ", record->mId.c_str());
         }
         // The lookups take a table's records as its kind, and a picture's cels divide it.
         if (header.mKind != kind)
         {
-            std::printf("___________ERROR: resource of another kind in its table %s: \n", record->mId.c_str());
+            LogFormat(LogLevel::Error, "resources",
+                      "___________ERROR: resource of another kind in its table %s: ", record->mId.c_str());
             continue;
         }
         if (const auto* image = dynamic_cast<const ImageRes*>(record.get());
             image != nullptr && (image->mRows < 1 || image->mCols < 1))
         {
-            std::printf("___________ERROR: image without cels %s: \n", record->mId.c_str());
+            LogFormat(LogLevel::Error, "resources",
+                      "___________ERROR: image without cels %s: ", record->mId.c_str());
             continue;
         }
         InsertToMap(table, std::move(record));
@@ -286,7 +290,8 @@ bool ResourceManager::InsertToMap(ResMap& table, std::unique_ptr<BaseRes> record
     auto [it, inserted] = table.try_emplace(raw->mId);
     if (!inserted)
     {
-        std::printf("___________ERROR: resource already defined %s: \n", raw->mId.c_str());
+        LogFormat(LogLevel::Error, "resources",
+                  "___________ERROR: resource already defined %s: ", raw->mId.c_str());
         return false;
     }
     it->second = std::move(record);

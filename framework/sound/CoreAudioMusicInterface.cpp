@@ -114,7 +114,8 @@ void CoreAudioMusicStream::Start(AudioQueue& queue, bool loop)
             buffer.mFrameCount = primed.mFrameCount;
         }
         if (!queue.Enqueue(&buffer, 0, 0))
-            Log(LogLevel::Warning, "sound", "AudioQueueEnqueueBuffer( queue, mBuffers[k], 0, NULL ) failed: queue full");
+            Log(LogLevel::Warning, "sound",
+                "AudioQueueEnqueueBuffer( queue, mBuffers[k], 0, NULL ) failed: queue full");
     }
     mCurrentPacket = mNumPrimedPackets;
 }

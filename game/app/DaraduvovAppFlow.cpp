@@ -2,8 +2,8 @@
 // help screen and the pages in front of the main menu, each replacing what was shown with a
 // slide; the start of an adventure and the choice of the level pack; the music of a level, a
 // challenge and a victory.
-#include "game/app/DaraduvovApp.h"
 #include "framework/util/Log.h"
+#include "game/app/DaraduvovApp.h"
 
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/CoreAudioSoundManager.h"
@@ -291,7 +291,8 @@ void DaraduvovApp::PlayLevelMusicTrack()
 {
     mMenuMusicOn = false;
     const bool bankA = mCurStage % 2 == 0;
-    LogFormat(LogLevel::Debug, "game", "Playing Level Music:  Bank %c Track %d", bankA ? 'A' : 'B', mCurLevel);
+    LogFormat(LogLevel::Debug, "game", "Playing Level Music:  Bank %c Track %d", bankA ? 'A' : 'B',
+              mCurLevel);
     PlayMusic(mCurLevel + (bankA ? kBankATrack : kBankBTrack), true);
 }
 

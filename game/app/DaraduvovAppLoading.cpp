@@ -92,7 +92,8 @@ void DaraduvovApp::LoadingThreadCompleted()
     PropertiesParser parser(&tables);
     if (!parser.ParsePropertiesFile(GetResourceDir() + "properties/content.xml"))
     {
-        Log(LogLevel::Error, "game", "Content Update: Failed to parse properties file: " + WStringToString(parser.GetErrorText()));
+        Log(LogLevel::Error, "game",
+            "Content Update: Failed to parse properties file: " + WStringToString(parser.GetErrorText()));
         return;
     }
     const std::string sitePrefix = WStringToString(GetString("ContentUpdateSitePrefix"));

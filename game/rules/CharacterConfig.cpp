@@ -1,7 +1,6 @@
 // Reads the characters catalogue: the groups and keys of "characters.cfg", and the portrait
 // frames cut out of their strips through the masks while reading.
 #include "framework/app/ImageLoading.h"
-#include "framework/util/Log.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/ConfigParser.h"
 #include "framework/data/ParserException.h"
@@ -9,6 +8,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "game/data/NameTables.h"
 #include "game/kit/ImageMgr.h"

@@ -3,9 +3,9 @@
 // the player was told about, compared number by number as the content update compares its
 // versions, is recorded with the text and offered three times on the main menu.
 #include "framework/app/ContentUpdater.h"
-#include "framework/util/Log.h"
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParser.h"
+#include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/VersionCompare.h"
 #include "game/data/GameHost.h"
@@ -78,7 +78,8 @@ void LoadingScreen::CheckUpdateAvailible()
         // The documents folder as the content update that places the file names it. A notice
         // larger than any notice is not read.
         if (!ec && size > kMaxLatestVersionNoticeBytes)
-            LogFormat(LogLevel::Warning, "game", "Version Number Error: the notice is larger than a notice may be");
+            LogFormat(LogLevel::Warning, "game",
+                      "Version Number Error: the notice is larger than a notice may be");
         else
             parser.Open(path, true);
         while (parser.ReadNext())
@@ -104,7 +105,8 @@ void LoadingScreen::CheckUpdateAvailible()
     }
     catch (const ParserException&)
     {
-        LogFormat(LogLevel::Debug, "game", "Version Number Error: %s", WStringToString(parser.GetError()).c_str());
+        LogFormat(LogLevel::Debug, "game", "Version Number Error: %s",
+                  WStringToString(parser.GetError()).c_str());
     }
 
     PlayerInfo* player = mApp->mCurPlayer;
@@ -112,7 +114,8 @@ void LoadingScreen::CheckUpdateAvailible()
         return;
     if (!version.empty() && !IsVersionText(version))
     {
-        LogFormat(LogLevel::Warning, "game", "Version Number Error: the notice's version is not one a content update writes");
+        LogFormat(LogLevel::Warning, "game",
+                  "Version Number Error: the notice's version is not one a content update writes");
         version.clear();
     }
     if (!version.empty() &&

@@ -112,7 +112,8 @@ bool CachedConnection::Fetch(std::string* body)
         curl_easy_cleanup(curl);
         ok = result == CURLE_OK && status < 400 && !transfer.mWriteFailed;
         if (result != CURLE_OK)
-            Veze::Log(Veze::LogLevel::Error, "content", "Download failed: " + mURL + ": " + curl_easy_strerror(result));
+            Veze::Log(Veze::LogLevel::Error, "content",
+                      "Download failed: " + mURL + ": " + curl_easy_strerror(result));
     }
     if (transfer.mFile != nullptr)
         ok = (fclose(transfer.mFile) == 0) && ok;

@@ -94,8 +94,9 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
     mVersionFile.load(mVersionFilePath.ToString());
     if (!mVersionFile.updateCheckNeeded())
     {
-        Veze::LogFormat(Veze::LogLevel::Debug, "content", "Not time for an update. Next update check in %d hour(s).",
-                    mVersionFile.getUpdateInterval());
+        Veze::LogFormat(Veze::LogLevel::Debug, "content",
+                        "Not time for an update. Next update check in %d hour(s).",
+                        mVersionFile.getUpdateInterval());
         std::fflush(stdout);
         return;
     }

@@ -101,9 +101,10 @@ std::map<std::string, VezeGameCenter::Achievement> ReadAchievements(const std::s
     if (damaged)
     {
         const std::string aside = path + ".bad";
-        Veze::Log(Veze::LogLevel::Warning, "device", std::rename(path.c_str(), aside.c_str()) == 0
-                                ? "VezeGameCenter: damaged achievements file set aside as " + aside
-                                : "VezeGameCenter: the damaged achievements file " + path + " could not be set aside");
+        Veze::Log(Veze::LogLevel::Warning, "device",
+                  std::rename(path.c_str(), aside.c_str()) == 0
+                      ? "VezeGameCenter: damaged achievements file set aside as " + aside
+                      : "VezeGameCenter: the damaged achievements file " + path + " could not be set aside");
     }
     return achievements;
 }
@@ -149,7 +150,8 @@ void VezeGameCenter::reportAchievementWithIdentifier(const std::string& identifi
 {
     if (!IsValidIdentifier(identifier))
     {
-        Veze::Log(Veze::LogLevel::Debug, "device", "VezeGameCenter: an achievement identifier that is not one ASCII word was not reported");
+        Veze::Log(Veze::LogLevel::Debug, "device",
+                  "VezeGameCenter: an achievement identifier that is not one ASCII word was not reported");
         return;
     }
     const std::lock_guard<std::mutex> lock(mMutex);
@@ -240,7 +242,8 @@ bool VezeGameCenter::WriteAchievements(const std::map<std::string, Achievement>&
         [path](bool written, int)
         {
             if (!written)
-                Veze::Log(Veze::LogLevel::Error, "device", "VezeGameCenter: the achievements could not be written to " + path);
+                Veze::Log(Veze::LogLevel::Error, "device",
+                          "VezeGameCenter: the achievements could not be written to " + path);
         });
 }
 

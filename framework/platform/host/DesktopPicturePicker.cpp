@@ -167,7 +167,8 @@ std::optional<std::string> PickWithPortal()
         if (p->error_matches(call.mError, p->io_error_quark(), G_IO_ERROR_CANCELLED))
             answer = std::string();
         else
-            Log(LogLevel::Error, "host", std::string("Picture chooser: the portal failed: ") + call.mError->message);
+            Log(LogLevel::Error, "host",
+                std::string("Picture chooser: the portal failed: ") + call.mError->message);
     }
     if (call.mError != nullptr)
         p->error_free(call.mError);

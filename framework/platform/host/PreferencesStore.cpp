@@ -183,9 +183,9 @@ void PreferencesStore::Load()
     {
         const std::string aside = mPath + ".bad";
         const bool moved = std::rename(mPath.c_str(), aside.c_str()) == 0;
-        Log(LogLevel::Warning, "host", moved
-                               ? "Preferences: damaged file set aside as " + aside
-                               : "Preferences: damaged file " + mPath + " could not be set aside");
+        Log(LogLevel::Warning, "host",
+            moved ? "Preferences: damaged file set aside as " + aside
+                  : "Preferences: damaged file " + mPath + " could not be set aside");
         mUnreadable = !moved;
         mDirty = moved && !mValues.empty();
     }

@@ -41,7 +41,8 @@ const GstLibrary* Load()
     GError* error = nullptr;
     if (!gst.init_check(nullptr, nullptr, &error))
     {
-        Log(LogLevel::Error, "host", std::string("GStreamer cannot start: ") + (error != nullptr ? error->message : ""));
+        Log(LogLevel::Error, "host",
+            std::string("GStreamer cannot start: ") + (error != nullptr ? error->message : ""));
         if (error != nullptr)
             gst.error_free(error);
         return nullptr;

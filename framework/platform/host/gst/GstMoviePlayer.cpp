@@ -65,7 +65,8 @@ private:
             GError* error = nullptr;
             gchar* debug = nullptr;
             mGst.message_parse_error(message, &error, &debug);
-            Log(LogLevel::Error, "host", std::string("Movie player: ") + (error != nullptr ? error->message : "error"));
+            Log(LogLevel::Error, "host",
+                std::string("Movie player: ") + (error != nullptr ? error->message : "error"));
             if (error != nullptr)
                 mGst.error_free(error);
             mGst.free(debug);

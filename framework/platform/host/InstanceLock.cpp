@@ -26,7 +26,8 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& path)
     const std::filesystem::path file(path);
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ec);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A link in its place (another user's, in a shared folder such as /tmp) is not followed.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
     {
         mError = errno;

@@ -27,6 +27,11 @@ TEST(InstanceLockTest, OneHolderAtATime)
     // A lock file that cannot be made does not keep the game from starting.
     std::filesystem::create_directories(dir.File("folder"));
     EXPECT_EQ(InstanceLock().Acquire(dir.File("folder")), InstanceLock::Result::Unavailable);
+
+    // Nor is a link in the lock file's place followed: the file it names is neither made nor locked.
+    std::filesystem::create_symlink(dir.File("elsewhere.lock"), dir.File("link.lock"));
+    EXPECT_EQ(InstanceLock().Acquire(dir.File("link.lock")), InstanceLock::Result::Unavailable);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere.lock")));
 }
 
 // A folder where the home's lock file belongs: the lock is taken in the runtime folder instead,

@@ -163,8 +163,8 @@ void BM_StartToMainMenu(benchmark::State& state)
             // Untimed: the player the later starts find, so that no name is asked.
             state.PauseTiming();
             if (app->mCurPlayer == nullptr)
-                app->mCurPlayer = app->mProfileMgr->AddProfile("Bench");
-            app->mProfileMgr->Save();
+                app->mCurPlayer = app->Profiles().AddProfile("Bench");
+            app->Profiles().Save();
             first = false;
             state.ResumeTiming();
         }

@@ -70,7 +70,7 @@ void BM_LevelGridFrame(benchmark::State& state)
     IMAGE_DLG_GROUPRECT = &box;
     {
         DaraduvovApp app;
-        FillCatalogue(*app.mStageMgr);
+        FillCatalogue(app.Stages());
         ComputeLevelGridMetrics();
         ZozuvaScrollWidget area;
         auto* grid = new LevelThumbnailsWidget(&app, nullptr);

@@ -76,16 +76,16 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     mCurPlayer = nullptr;
     mGameMode = GAMEMODE_NONE;
 
-    mCharacterMgr = new CharacterMgr();
-    mHighScoreMgr = new HighScoreMgr();
-    mProfileMgr = new ProfileMgr();
-    mStageMgr = new StageMgr(this);
-    mStatsMgr = new StatsMgr();
-    mCheatStatsMgr = new StatsMgr();
-    mTrophyMgr = new TrophyMgr(this);
-    mWidgetMover = new WidgetMover(this);
-    mImageMgr = new ImageMgr();
-    SetImageMgr(mImageMgr);
+    mCharacterMgr = std::make_unique<CharacterMgr>();
+    mHighScoreMgr = std::make_unique<HighScoreMgr>();
+    mProfileMgr = std::make_unique<ProfileMgr>();
+    mStageMgr = std::make_unique<StageMgr>(this);
+    mStatsMgr = std::make_unique<StatsMgr>();
+    mCheatStatsMgr = std::make_unique<StatsMgr>();
+    mTrophyMgr = std::make_unique<TrophyMgr>(this);
+    mWidgetMover = std::make_unique<WidgetMover>(this);
+    mImageMgr = std::make_unique<ImageMgr>();
+    SetImageMgr(mImageMgr.get());
     mFloatingTextPatMgr = std::make_unique<FloatingTextPatMgr>();
     SetFloatingTextPatMgr(mFloatingTextPatMgr.get());
     DudezaMgr::EnableTracking(true);
@@ -142,19 +142,28 @@ DaraduvovApp::~DaraduvovApp()
         UnbindResourcesByName(group.mName);
     if (GetCatalogueBundle() == mBundle.get())
         SetCatalogueBundle(nullptr);
-    delete mCharacterMgr;
-    delete mHighScoreMgr;
-    if (GetImageMgr() == mImageMgr)
+    mCharacterMgr.reset();
+    mHighScoreMgr.reset();
+    if (GetImageMgr() == mImageMgr.get())
         SetImageMgr(nullptr);
-    delete mImageMgr;
+    mImageMgr.reset();
     SetFloatingTextPatMgr(nullptr);
-    delete mProfileMgr;
-    delete mStageMgr;
-    delete mStatsMgr;
-    delete mCheatStatsMgr;
-    delete mTrophyMgr;
-    delete mWidgetMover;
+    mProfileMgr.reset();
+    mStageMgr.reset();
+    mStatsMgr.reset();
+    mCheatStatsMgr.reset();
+    mTrophyMgr.reset();
+    mWidgetMover.reset();
 }
+
+StageMgr& DaraduvovApp::Stages() const { return *mStageMgr; }
+StatsMgr& DaraduvovApp::Stats() const { return *mStatsMgr; }
+ProfileMgr& DaraduvovApp::Profiles() const { return *mProfileMgr; }
+TrophyMgr& DaraduvovApp::Trophies() const { return *mTrophyMgr; }
+HighScoreMgr& DaraduvovApp::HighScores() const { return *mHighScoreMgr; }
+CharacterMgr& DaraduvovApp::Characters() const { return *mCharacterMgr; }
+ImageMgr& DaraduvovApp::Images() const { return *mImageMgr; }
+WidgetMover& DaraduvovApp::Mover() const { return *mWidgetMover; }
 
 void DaraduvovApp::ChooseResolution()
 {
@@ -181,12 +190,12 @@ DDImage* DaraduvovApp::GetImage(const std::string& path, bool flag)
     return VezeAppBase::GetImage(path, flag);
 }
 
-int DaraduvovApp::GetMaxLevel()
+int DaraduvovApp::GetMaxLevel() const
 {
     return mCurPlayer != nullptr ? mCurPlayer->GetMaxLevel() : 0;
 }
 
-bool DaraduvovApp::OnMaxLevel()
+bool DaraduvovApp::OnMaxLevel() const
 {
     return mCurPlayer != nullptr && mCurStage * 5 + mCurLevel == GetMaxLevel();
 }

@@ -48,6 +48,16 @@ public:
     DaraduvovApp();
     ~DaraduvovApp() override;
 
+    // The managers this object owns.
+    StageMgr& Stages() const override;
+    StatsMgr& Stats() const override;
+    ProfileMgr& Profiles() const override;
+    TrophyMgr& Trophies() const override;
+    HighScoreMgr& HighScores() const override;
+    CharacterMgr& Characters() const override;
+    ImageMgr& Images() const override;
+    WidgetMover& Mover() const override;
+
     // Framework overrides.
     bool UpdateFrames() override;
     // Reads the next picture of the prefetched groups, then the prefetched level background.
@@ -93,10 +103,10 @@ public:
     // What the play field asks of the application.
     // The player's progress index: 5 x furthest stage + furthest level of the current pack; 0
     // without a player.
-    int GetMaxLevel();
+    int GetMaxLevel() const override;
     // The current adventure level (stage x 5 + level) is the player's furthest; false without a
     // player.
-    bool OnMaxLevel();
+    bool OnMaxLevel() const override;
     // The scrolling message dialog with that id, sliding in from above; button mode 3 shows one
     // button with the footer. An open dialog with that id goes at once, without a slide.
     virtual Dialog* DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
@@ -156,7 +166,7 @@ public:
     void CheckConditionsToRate();
     // Shows the story page when the player reached a new rank; true when it did.
     bool TryShowNewTrophy();
-    int GetMaxUnlockedCharacter() { return 20; }
+    int GetMaxUnlockedCharacter() const override { return 20; }
     // The player has met the score-service step before (the marker file exists); the first call
     // writes the marker and answers false.
     bool IsGameCenterUserNotifed();
@@ -272,7 +282,7 @@ public:
     // The adventure position (DaraduvovAppProgress.cpp): stage x 5 + level; the catalogue entry
     // of the current level (null when there is none); moving it by n levels after a win (or back).
     int GetCurLevel() const;
-    LevelInfo* GetCurLevelInfo();
+    LevelInfo* GetCurLevelInfo() const override;
     void IncLevel(int n);
 
     // The options over the menu or the board (DaraduvovAppAnswers.cpp).
@@ -280,7 +290,7 @@ public:
     // The maker of the dialogs over the board, and the character table's lookup by name
     // (DaraduvovAppAnswers.cpp).
     virtual OverBoardDialogMaker& GetOverBoardDialogMaker();
-    virtual int GetCharacterIdByName(const std::wstring& name);
+    int GetCharacterIdByName(const std::wstring& name) const override;
 
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
     void ShowGameSelectDialog(int type);
@@ -335,6 +345,18 @@ public:
 
     // The floating texts' number patterns.
     std::unique_ptr<FloatingTextPatMgr> mFloatingTextPatMgr;
+
+    // The managers, made by the constructor and released by the destructor in a set order.
+    std::unique_ptr<CharacterMgr> mCharacterMgr;
+    std::unique_ptr<HighScoreMgr> mHighScoreMgr;
+    std::unique_ptr<ImageMgr> mImageMgr;
+    std::unique_ptr<ProfileMgr> mProfileMgr;
+    std::unique_ptr<StageMgr> mStageMgr;
+    std::unique_ptr<StatsMgr> mStatsMgr;
+    // The statistics of the level editor's levels, kept apart from the players'.
+    std::unique_ptr<StatsMgr> mCheatStatsMgr;
+    std::unique_ptr<TrophyMgr> mTrophyMgr;
+    std::unique_ptr<WidgetMover> mWidgetMover;
 
     int mFirstLaunchHour = 0;
     int mFirstLaunchDay = 0;

@@ -94,9 +94,9 @@ OverBoardDialogMaker& DaraduvovApp::GetOverBoardDialogMaker()
     return Veze::GetOverBoardDialogMaker();
 }
 
-int DaraduvovApp::GetCharacterIdByName(const std::wstring& name)
+int DaraduvovApp::GetCharacterIdByName(const std::wstring& name) const
 {
-    return mCharacterMgr != nullptr ? mCharacterMgr->GetCharacterIdByName(name) : -1;
+    return mCharacterMgr->GetCharacterIdByName(name);
 }
 
 void DaraduvovApp::FinishGameSelectDialog()

@@ -138,14 +138,14 @@ void DaraduvovApp::ChooseCurrentPlayer()
         {
             mCurPlayer = mProfileMgr->GetProfile(name);
             if (mCurPlayer != nullptr)
-                mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
+                mCurPlayer->UpdateGorvelAcedLevels(mStageMgr.get(), mHighScoreMgr.get());
         }
     }
     if (mCurPlayer == nullptr)
     {
         mCurPlayer = mProfileMgr->GetAnyProfile();
         if (mCurPlayer != nullptr)
-            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
+            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr.get(), mHighScoreMgr.get());
     }
 }
 

@@ -28,9 +28,9 @@ int DaraduvovApp::GetCurLevel() const
     return mCurStage * kLevelsPerStage + mCurLevel;
 }
 
-LevelInfo* DaraduvovApp::GetCurLevelInfo()
+LevelInfo* DaraduvovApp::GetCurLevelInfo() const
 {
-    StageInfo* stage = mStageMgr != nullptr ? mStageMgr->GetStageInfo(mCurStage) : nullptr;
+    StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
     return stage != nullptr ? stage->GetLevelInfo(mCurLevel) : nullptr;
 }
 

@@ -67,7 +67,7 @@ void LoadGroup(DaraduvovApp& app, const char* group)
 // A page or a dialog is sliding off to be deleted: it draws until it has left.
 bool PageLeaving(const DaraduvovApp& app)
 {
-    const WidgetMover* mover = app.mWidgetMover;
+    const WidgetMover* mover = app.mWidgetMover.get();
     if (mover != nullptr &&
         std::any_of(mover->mMovingWidgets.begin(), mover->mMovingWidgets.end(),
                     [](const MovingWidget& record) { return record.mRemoveWhenDone && record.mStepsLeft > 0; }))

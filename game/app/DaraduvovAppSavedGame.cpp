@@ -170,7 +170,7 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
     TrophyInfo* trophy = nullptr;
     if (mGameMode == GAMEMODE_CHALLENGE)
     {
-        trophy = SavedChallenge(mTrophyMgr, header);
+        trophy = SavedChallenge(mTrophyMgr.get(), header);
         if (trophy == nullptr)
             return false;
         summary = Localized(398, kGameQuestion) + kSummaryColour + Localized(399, L"Challenge: ") +

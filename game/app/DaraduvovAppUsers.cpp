@@ -67,7 +67,7 @@ void DaraduvovApp::FinishUserDialog(bool ok)
         if (PlayerInfo* chosen = mProfileMgr->GetProfile(roster->GetSelName()))
         {
             mCurPlayer = chosen;
-            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
+            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr.get(), mHighScoreMgr.get());
             mWidgetManager->MarkAllDirty();
             if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
                 menu->SyncPlayerInfo();
@@ -195,7 +195,7 @@ void DaraduvovApp::FinishRenameUserDialog(bool ok)
         mCurPlayer = renamed != mProfileMgr->GetProfileMap().end() ? &renamed->second : nullptr;
     }
     if (mCurPlayer != nullptr)
-        mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
+        mCurPlayer->UpdateGorvelAcedLevels(mStageMgr.get(), mHighScoreMgr.get());
     roster->FinishRenameUser(newName);
     mWidgetManager->MarkAllDirty();
     if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
@@ -236,7 +236,7 @@ void DaraduvovApp::FinishConfirmDeleteUserDialog(bool yes)
         if (mCurPlayer == nullptr)
             mCurPlayer = mProfileMgr->GetAnyProfile();
         if (mCurPlayer != nullptr)
-            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr, mHighScoreMgr);
+            mCurPlayer->UpdateGorvelAcedLevels(mStageMgr.get(), mHighScoreMgr.get());
     }
     mProfileMgr->Save();
     if (mCurPlayer == nullptr)

@@ -621,7 +621,7 @@ bool TopScreenAtRest()
     if (screen == nullptr)
         return false;
     DaraduvovApp* app = GetAppObject();
-    if (app->mWidgetMover != nullptr && app->mWidgetMover->GetWidgetData(screen, false) != nullptr)
+    if (app->Mover().GetWidgetData(screen, false) != nullptr)
         return false;
     auto* dialog = dynamic_cast<ZozuvaDialog*>(screen);
     return dialog == nullptr || !dialog->IsScrolling();

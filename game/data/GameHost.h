@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/data/Achievements.h"
+#include "game/data/GameManagers.h"
 #include "game/data/GameMusic.h"
 #include "game/data/GamePosition.h"
 #include "game/data/GameStarts.h"
@@ -50,7 +51,8 @@ class GameHost : public VezeApp,
                  public GameStarts,
                  public PlayerQuestions,
                  public Replays,
-                 public Achievements
+                 public Achievements,
+                 public GameManagers
 {
 public:
     static constexpr int kNumFeverStars = 12;
@@ -115,17 +117,6 @@ public:
     Widget* mMoreGamesScreen = nullptr;
     Widget* mUpdateAvailibleScreen = nullptr;
     Widget* mCreditsScreen = nullptr;
-
-    // Owned managers.
-    CharacterMgr* mCharacterMgr = nullptr;
-    HighScoreMgr* mHighScoreMgr = nullptr;
-    ImageMgr* mImageMgr = nullptr;
-    ProfileMgr* mProfileMgr = nullptr;
-    StageMgr* mStageMgr = nullptr;
-    StatsMgr* mStatsMgr = nullptr;
-    StatsMgr* mCheatStatsMgr = nullptr;
-    TrophyMgr* mTrophyMgr = nullptr;
-    WidgetMover* mWidgetMover = nullptr;
 
     // The current player, owned by the profile manager.
     PlayerInfo* mCurPlayer = nullptr;

@@ -96,7 +96,7 @@ CharacterDialog::CharacterDialog(CharacterDialogBoard* board)
     if (mApp->mStoryScreen == nullptr && mApp->mResourceManager != nullptr)
         mApp->mResourceManager->DeleteResources("CharInGame");
     LoadCharSelectResources(mApp);
-    mCharacterMgr = mApp->mCharacterMgr;
+    mCharacterMgr = &mApp->Characters();
     mPlayerInfo = mApp->mCurPlayer;
     mIsDuel = board->IsTwoPlayer();
     mIsChallengeDuel = mIsDuel && board->GetGameMode() == GAMEMODE_CHALLENGE;
@@ -305,11 +305,11 @@ void CharacterDialog::ButtonDepress(int id)
         {
             // From the opponent page to player one's page.
             for (ZozuvaCheckbox* radio : Radios())
-                mApp->mWidgetMover->ScrollOff(radio, SCROLL_LEFT, false);
+                mApp->Mover().ScrollOff(radio, SCROLL_LEFT, false);
             for (ZozuvaButton* tile : mCharButtons)
             {
                 tile->mVisible = true;
-                mApp->mWidgetMover->ScrollOn(tile, SCROLL_LEFT);
+                mApp->Mover().ScrollOn(tile, SCROLL_LEFT);
             }
             mHeader = PlayerOneTitle();
             return;

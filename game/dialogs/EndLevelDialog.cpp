@@ -330,8 +330,7 @@ void EndLevelDialog::InitTip()
     if (mTip.empty())
     {
         mTipCharacter = -1;
-        if (mApp->mStageMgr != nullptr)
-            mTip = mApp->mStageMgr->GetTip(player->mGeneralTipCount);
+        mTip = mApp->Stages().GetTip(player->mGeneralTipCount);
     }
 }
 
@@ -342,8 +341,8 @@ void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)
     for (HighScoreEntry& entry : *mHighScores)
         if (entry.mJustSubmitted)
             entry.mName = name;
-    if (mApp != nullptr && mApp->mHighScoreMgr != nullptr)
-        mApp->mHighScoreMgr->Save();
+    if (mApp != nullptr)
+        mApp->HighScores().Save();
 }
 
 void EndLevelDialog::SetVisible(bool visible)

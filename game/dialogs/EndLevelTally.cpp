@@ -35,8 +35,8 @@ void EndLevelDialog::ComputeStats()
 {
     mChimeTicks = 0;
     mAceScore = 0;
-    if (mApp != nullptr && mApp->mStageMgr != nullptr)
-        if (StageInfo* stage = mApp->mStageMgr->GetStageInfo(mStage))
+    if (mApp != nullptr)
+        if (StageInfo* stage = mApp->Stages().GetStageInfo(mStage))
             if (LevelInfo* level = stage->GetLevelInfo(mLevel))
                 mAceScore = level->mAceScore;
 

@@ -67,9 +67,7 @@ void StageDialog::RemovedFromManager(WidgetManager* manager)
 
 LevelInfo* StageDialog::GetLevelInfo() const
 {
-    if (mApp->mStageMgr == nullptr)
-        return nullptr;
-    StageInfo* stage = mApp->mStageMgr->GetStageInfo(mApp->mCurStage);
+    StageInfo* stage = mApp->Stages().GetStageInfo(mApp->mCurStage);
     return stage != nullptr ? stage->GetLevelInfo(mApp->mCurLevel) : nullptr;
 }
 
@@ -229,7 +227,7 @@ void StageDialog::ButtonDepress(int id)
 StageDialog* DoStageDialog(StageDialogBoard* board, bool scrollIn)
 {
     GameHost* app = board->GetApp();
-    StageInfo* stage = app->mStageMgr != nullptr ? app->mStageMgr->GetStageInfo(app->mCurStage) : nullptr;
+    StageInfo* stage = app->Stages().GetStageInfo(app->mCurStage);
     LevelInfo* level = stage != nullptr ? stage->GetLevelInfo(app->mCurLevel) : nullptr;
     if (level == nullptr || level->mDialogText.empty())
         return nullptr;

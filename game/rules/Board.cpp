@@ -98,7 +98,7 @@ Board::Board(GameHost* app) : mApp(app)
         app->LoadGameResources();
     }
     mAIMgr = new AIMgr(this);
-    mCharacterMgr = app != nullptr ? app->mCharacterMgr : nullptr;
+    mCharacterMgr = app != nullptr ? &app->Characters() : nullptr;
     mCollisionMgr = new CollisionMgr();
     mEffectMgr = new EffectMgr();
     mFloatingTextMgr = new FloatingTextMgr();

@@ -76,8 +76,8 @@ std::string Board::GetLevelName() const
 
 int Board::GetLevelAceScore() const
 {
-    const LevelInfo* level = mApp != nullptr && mApp->mStageMgr != nullptr
-                                 ? mApp->mStageMgr->GetLevelInfoByName(GetLevelName())
+    const LevelInfo* level = mApp != nullptr
+                                 ? mApp->Stages().GetLevelInfoByName(GetLevelName())
                                  : nullptr;
     return level != nullptr ? level->mAceScore : -1;
 }

@@ -82,9 +82,8 @@ void Board::AdvanceAdventure(PlayerInfo& player)
     if (player.JustBeatAdventure())
     {
         player.SetmAdventureScore(player.GetmAdventureScore() + player.GetAdventureEfficiencyBonus());
-        if (mApp->mHighScoreMgr != nullptr)
-            mApp->mHighScoreMgr->Submit(HighScoreMgr::ADVENTURE_KEY, player.mName,
-                                        player.GetmAdventureScore(), true, true, -1);
+        mApp->HighScores().Submit(HighScoreMgr::ADVENTURE_KEY, player.mName, player.GetmAdventureScore(),
+                                  true, true, -1);
         player.SubmitAdventureHighScore(player.GetmAdventureScore());
     }
     player.mDirty = true;
@@ -156,15 +155,14 @@ bool Board::VerifyStyleShotsCompleted()
 
 void Board::RecordTrophyResult(bool won)
 {
-    if (mGameMode != GAMEMODE_CHALLENGE || mTrophy == nullptr || mApp == nullptr ||
-        mApp->mStatsMgr == nullptr)
+    if (mGameMode != GAMEMODE_CHALLENGE || mTrophy == nullptr || mApp == nullptr)
         return;
-    TrophyStats& stats = mApp->mStatsMgr->GetStatsForTrophy(mTrophy->mId);
+    TrophyStats& stats = mApp->Stats().GetStatsForTrophy(mTrophy->mId);
     if (won)
         ++stats.mWins;
     else
         ++stats.mLosses;
-    mApp->mStatsMgr->Save(nullptr);
+    mApp->Stats().Save(nullptr);
 }
 
 void Board::SubmitHighScore()
@@ -185,15 +183,13 @@ void Board::SubmitHighScore()
             SubmitChallengeBest(*trophy);
         return;
     }
-    if (mApp->mHighScoreMgr == nullptr)
-        return;
     const int aceScore = GetLevelAceScore();
     bool reload = true;
     for (int p = 0; p < 2; ++p)
     {
         if (logic.mComputer[p])
             continue;
-        if (mApp->mHighScoreMgr->Submit(name, logic.mPlayerName[p], logic.mScore[p], true, reload, aceScore))
+        if (mApp->HighScores().Submit(name, logic.mPlayerName[p], logic.mScore[p], true, reload, aceScore))
             reload = false;
     }
 }
@@ -313,10 +309,10 @@ void Board::CheckAcedAccomplishment()
         return;
     if (trophy != nullptr && (trophy->mClearLevel || (trophy->mNumOrange != 25 && trophy->mNumOrange != 0)))
         return;
-    if (!logic.BeatLevel() || trophy != nullptr || mApp == nullptr || mApp->mStageMgr == nullptr)
+    if (!logic.BeatLevel() || trophy != nullptr || mApp == nullptr)
         return;
     const std::string name = GetLevelName();
-    const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(name);
+    const LevelInfo* level = mApp->Stages().GetLevelInfoByName(name);
     PlayerInfo* player = CurPlayer();
     if (level == nullptr || player == nullptr || logic.mScore[0] < level->mAceScore)
         return;
@@ -327,9 +323,8 @@ void Board::CheckAcedAccomplishment()
 void Board::InitEndLevelDialog(int mode, bool scroll)
 {
     std::list<HighScoreEntry>* scores = nullptr;
-    if ((mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE) && mApp != nullptr &&
-        mApp->mHighScoreMgr != nullptr)
-        scores = mApp->mHighScoreMgr->GetScores(GetLevelName(), true, GetLevelAceScore());
+    if ((mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE) && mApp != nullptr)
+        scores = mApp->HighScores().GetScores(GetLevelName(), true, GetLevelAceScore());
     mEndLevelMode = mode;
     mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
     ResizeEndLevelDialog();

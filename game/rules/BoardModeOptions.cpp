@@ -101,9 +101,9 @@ void Board::SyncModeOptions()
 
 void Board::SyncScreensaverOptions()
 {
-    if (mApp == nullptr || mApp->mStageMgr == nullptr)
+    if (mApp == nullptr)
         return;
-    StageMgr& stages = *mApp->mStageMgr;
+    StageMgr& stages = mApp->Stages();
     const PlayerInfo* player = mApp->mCurPlayer;
     int stage = -1;
     int level = -1;
@@ -122,8 +122,8 @@ void Board::SyncScreensaverOptions()
 
 void Board::SyncChallengeOptions()
 {
-    mTrophy = mApp != nullptr && mApp->mTrophyMgr != nullptr
-                  ? mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId)
+    mTrophy = mApp != nullptr
+                  ? mApp->Trophies().GetTrophyInfoById(mApp->mCurTrophyId)
                   : nullptr;
     if (mTrophy == nullptr || mChallengeLevel < 0 ||
         mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size()))
@@ -139,7 +139,7 @@ void Board::SyncChallengeOptions()
     logic.mDuel = false;
     logic.mComputer[0] = logic.mComputer[1] = false;
     std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
-    StageMgr* stages = mApp->mStageMgr;
+    StageMgr* stages = &mApp->Stages();
     if (StartsWithNoCase(name, "rand"))
     {
         if (stages != nullptr)

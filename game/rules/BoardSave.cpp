@@ -226,7 +226,7 @@ void Board::SyncState(DataSync& sync)
             mTrophy = nullptr;
             if (trophyId != 0)
             {
-                TrophyMgr* trophies = mApp != nullptr ? mApp->mTrophyMgr : nullptr;
+                TrophyMgr* trophies = mApp != nullptr ? &mApp->Trophies() : nullptr;
                 mTrophy = trophies != nullptr ? trophies->GetTrophyInfoById(trophyId) : nullptr;
                 if (mTrophy == nullptr)
                     throw DataReaderException(StringToWString(StrFormat("Trophy not found: %d", trophyId)));

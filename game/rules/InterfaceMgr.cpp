@@ -167,11 +167,11 @@ void InterfaceMgr::UpdateHighScore(bool)
     mHighScore = 0;
     mHighScoreName.clear();
     const std::string levelName = mBoard->GetLevelName();
-    if (levelName.empty() || mApp == nullptr || mApp->mHighScoreMgr == nullptr)
+    if (levelName.empty() || mApp == nullptr)
         return;
     // Made up from the level's ace score when there is no file yet, as the level picker shows them.
     const HighScoreList* scores =
-        mApp->mHighScoreMgr->GetScores(levelName, false, mBoard->GetLevelAceScore());
+        mApp->HighScores().GetScores(levelName, false, mBoard->GetLevelAceScore());
     if (scores == nullptr || scores->empty())
         return;
     mHighScore = scores->front().mScore;
@@ -478,7 +478,7 @@ std::string InterfaceMgr::SkinGroup(int character)
 void InterfaceMgr::UpdateInterfaceColor()
 {
     const int c =
-        mApp != nullptr && mApp->mCharacterMgr != nullptr ? mApp->mCharacterMgr->GetCurCharacter() : 0;
+        mApp != nullptr ? mApp->Characters().GetCurCharacter() : 0;
     const std::string group = SkinGroup(c);
     ResourceManager* resources = mApp != nullptr ? mApp->mResourceManager.get() : nullptr;
     if (resources == nullptr || resources->IsGroupLoaded(group))
@@ -503,8 +503,8 @@ void InterfaceMgr::SyncStageNum()
     const int last = player != nullptr ? player->mLastStage : 10;
     int stage = first;
     const std::string levelName = mBoard->GetLevelName();
-    if (mApp != nullptr && mApp->mStageMgr != nullptr && !levelName.empty())
-        if (const LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(levelName))
+    if (mApp != nullptr && !levelName.empty())
+        if (const LevelInfo* info = mApp->Stages().GetLevelInfoByName(levelName))
             stage = info->mStageNum;
     const int skin = stage == last ? last - 1 : ClampRange(stage, first, last - 1);
     if (skin == mSkinStage)
@@ -515,7 +515,7 @@ void InterfaceMgr::SyncStageNum()
     mSkinStage = skin;
     UpdateInterfaceColor();
     // A new stage recolours the launcher head too.
-    CharacterMgr* characters = mApp != nullptr ? mApp->mCharacterMgr : nullptr;
+    CharacterMgr* characters = mApp != nullptr ? &mApp->Characters() : nullptr;
     if (characters == nullptr)
         return;
     const int c = characters->GetCurCharacter();

@@ -26,9 +26,9 @@ VezeString Text(int id, const wchar_t* defaultText, const std::vector<FormatArg>
 // The level's ace score from the stage catalogue; null when the level is not in it.
 const LevelInfo* FindLevel(GameHost* app, const std::string& levelName)
 {
-    if (app == nullptr || app->mStageMgr == nullptr || levelName.empty())
+    if (app == nullptr || levelName.empty())
         return nullptr;
-    return app->mStageMgr->GetLevelInfoByName(levelName);
+    return app->Stages().GetLevelInfoByName(levelName);
 }
 
 // The player's first stage of the pack in play: stages are counted from 1 within each pack.

@@ -68,7 +68,7 @@ void LogicMgr::DoLevelDone()
         return;
     GameHost* app = mBoard->mApp;
     LevelInfo* level =
-        app != nullptr && app->mStageMgr != nullptr ? app->mStageMgr->GetLevelInfoByName(name) : nullptr;
+        app != nullptr ? app->Stages().GetLevelInfoByName(name) : nullptr;
     const bool aced = !mDuel && level != nullptr && BeatLevel() && mScore[0] >= level->mAceScore;
     SetState(LOGIC_LEVELDONE);
     if (!mReplayRunning)
@@ -153,9 +153,9 @@ void LogicMgr::RecordStats()
     }
     const std::string name = mBoard->GetLevelName();
     GameHost* app = mBoard->mApp;
-    if (name.empty() || app == nullptr || app->mStatsMgr == nullptr)
+    if (name.empty() || app == nullptr)
         return;
-    StatsMgr& stats = *app->mStatsMgr;
+    StatsMgr& stats = app->Stats();
     PlayerInfo* player = app->mCurPlayer;
     const bool firstAdventure = adventure && player != nullptr && player->GetmAdventureWinCount() == 0;
     LevelStats& record = firstAdventure ? stats.GetStageStatsForLevel(name) : stats.GetStatsForLevel(name);

@@ -58,8 +58,7 @@ int TextWidth(Font* font, const VezeString& text)
 
 AdventureStatsWidget::AdventureStatsWidget(GameHost* app, bool)
     : mApp(app), mPlayer(app->mCurPlayer),
-      mHighScores(app->mHighScoreMgr != nullptr ? app->mHighScoreMgr->GetScores("_adventure", false, -1)
-                                                : nullptr),
+      mHighScores(app->HighScores().GetScores("_adventure", false, -1)),
       mTitleHeight(FontHeight(FONT_OVERLOAD16OUTLINE))
 {
 }

@@ -43,7 +43,7 @@ std::vector<const StoryData*> CreditsLines(StageInfo* stage)
 } // namespace
 
 CreditsWidget::CreditsWidget(GameHost* app)
-    : mApp(app), mStageInfo(app->mStageMgr != nullptr ? app->mStageMgr->GetStageInfo(kCreditsStage) : nullptr)
+    : mApp(app), mStageInfo(app->Stages().GetStageInfo(kCreditsStage))
 {
 }
 

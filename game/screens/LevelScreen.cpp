@@ -106,7 +106,7 @@ VezeString LevelScreen::Title() const
     case GAMEMODE_DUEL:
         return Localized(266, L"Two Player Duel");
     case GAMEMODE_CHALLENGE:
-        if (TrophyInfo* trophy = mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId))
+        if (TrophyInfo* trophy = mApp->Trophies().GetTrophyInfoById(mApp->mCurTrophyId))
             return trophy->mName;
         return Localized(267, L"Pick a Level");
     default:
@@ -171,9 +171,9 @@ void LevelScreen::SelectionChanged()
         int level = -1;
         const bool duel = mApp->mGameMode == GAMEMODE_DUEL;
         if (mApp->mCurPlayer != nullptr)
-            mApp->mStageMgr->GetRandomLevel(mApp->mCurPlayer, stage, level, duel, 0, false, false);
+            mApp->Stages().GetRandomLevel(mApp->mCurPlayer, stage, level, duel, 0, false, false);
         else
-            mApp->mStageMgr->GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0,
+            mApp->Stages().GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0,
                                             StageMgr::kSecondPackStages[1] + 1, 0, stage, level, duel, 0,
                                             true, false);
         if (stage < 0 || level < 0)
@@ -196,7 +196,7 @@ void LevelScreen::SelectionChanged()
     // The level's own edition, so that its own high-score table is read.
     mApp->SetLevelPack(PackOfStage(mDetailsDialog->mStage));
     mDetailsDialog->SetCaption(mThumbnails->GetSelectedLevelName());
-    mDetailsDialog->mScoreList = mApp->mHighScoreMgr->GetScores(level->mLevelName, false, level->mAceScore);
+    mDetailsDialog->mScoreList = mApp->HighScores().GetScores(level->mLevelName, false, level->mAceScore);
     mDetailsDialog->mCleared = entry.mCleared;
     mDetailsDialog->mAced = entry.mAced;
     mDetailsDialog->mAceLabel = FormatLocalized(705, L"Ace Score: ", {});
@@ -233,7 +233,7 @@ void LevelScreen::DoPlay()
     mApp->ShowBoard(false, true, false, false);
     const size_t index = size_t(mApp->mCurStage * LevelThumbnailsWidget::kLevelsPerStage + mApp->mCurLevel);
     if (index < mThumbnails->mDisplayInfo.size() && mThumbnails->mDisplayInfo[index].mLevel != nullptr)
-        mApp->mStageMgr->MarkLastUseTime(mThumbnails->mDisplayInfo[index].mLevel);
+        mApp->Stages().MarkLastUseTime(mThumbnails->mDisplayInfo[index].mLevel);
 }
 
 void LevelScreen::SlideToColumn(int x)

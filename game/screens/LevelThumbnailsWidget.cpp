@@ -84,7 +84,7 @@ void LevelThumbnailsWidget::LoadDisplayInfo()
         const int stage = i / kLevelsPerStage;
         const int level = i % kLevelsPerStage;
         LevelDisplayInfo entry;
-        StageInfo* stageInfo = mApp->mStageMgr->GetStageInfo(stage);
+        StageInfo* stageInfo = mApp->Stages().GetStageInfo(stage);
         entry.mLevel = stageInfo != nullptr ? stageInfo->GetLevelInfo(level) : nullptr;
         // A level the catalogue lacks stays an empty cell that cannot be chosen.
         entry.mLocked = entry.mLevel == nullptr || !CanSelectLevel(stage, level);
@@ -112,7 +112,7 @@ bool LevelThumbnailsWidget::CanSelectLevel(int stage, int level) const
 int LevelThumbnailsWidget::GetRandomLevelIndex() const
 {
     // Past the last thumbnail also when the catalogue holds fewer levels than the grid.
-    return std::max(mApp->mStageMgr->GetNumLevels(), kNumItems);
+    return std::max(mApp->Stages().GetNumLevels(), kNumItems);
 }
 
 bool LevelThumbnailsWidget::CanSelectItem(int index) const

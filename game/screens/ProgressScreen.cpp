@@ -329,7 +329,7 @@ void ProgressScreen::RunStateRule()
             const int slot = player->mProgressStageShown;
             const int character = GetCharacterForStage(slot, GameHost::mGameLevelPack);
             CharacterInfo* info =
-                mApp->mCharacterMgr != nullptr ? mApp->mCharacterMgr->GetCharacterInfo(character) : nullptr;
+                mApp->Characters().GetCharacterInfo(character);
             if (info != nullptr && slot >= 0 && slot < kSlots)
                 ShowSpeech(slot, info->mTrophyWin, -1, 0);
         }

@@ -70,7 +70,7 @@ const std::wstring* TrophyLine(const CharacterInfo& info, int trophy)
 
 CharacterInfo* CharacterOf(GameHost* app, int character)
 {
-    return app->mCharacterMgr != nullptr ? app->mCharacterMgr->GetCharacterInfo(character) : nullptr;
+    return app->Characters().GetCharacterInfo(character);
 }
 
 } // namespace

@@ -150,7 +150,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
         return false;
 
     LevelInfo* level =
-        mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
+        mApp->Stages().GetLevelInfoByName(header.mLevelName);
     if (level == nullptr)
         return false;
     info.mStage = level->mStageNum;
@@ -164,7 +164,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
         return true;
     }
     TrophyInfo* challenge =
-        mApp->mTrophyMgr != nullptr ? mApp->mTrophyMgr->GetTrophyInfoById(header.mChallengeId) : nullptr;
+        mApp->Trophies().GetTrophyInfoById(header.mChallengeId);
     if (challenge == nullptr)
         return false;
     info.mDetails = Localized(350, L"Challenge: ") + challenge->mName;

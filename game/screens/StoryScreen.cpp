@@ -255,7 +255,7 @@ void StoryScreen::InitText()
     const int first = FirstStage();
     const int last = LastStage();
     const int s = mForceEnding ? last : std::clamp(mStage, first, std::max(first, last));
-    mStageInfo = mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetStageInfo(s) : nullptr;
+    mStageInfo = mApp->Stages().GetStageInfo(s);
     mEnding = mForceEnding || mStage == last + 1;
     if (!mEnding)
     {

@@ -45,16 +45,16 @@ int StoryScreen::GetCreditsList()
         if (player != nullptr)
             k = std::max(player->GetNumTrophiesWon(false) - 1, 0);
     }
-    else if (player != nullptr && mApp->mTrophyMgr != nullptr && mApp->mStageMgr != nullptr)
+    else if (player != nullptr)
     {
-        if (static_cast<int>(player->GetmTrophySet().size()) >= mApp->mTrophyMgr->GetNumTrophiesCurGame())
+        if (static_cast<int>(player->GetmTrophySet().size()) >= mApp->Trophies().GetNumTrophiesCurGame())
         {
             k = 1;
             if (static_cast<int>(player->GetmClearedLevelSet().size()) >=
-                mApp->mStageMgr->GetNumLevelsCurGame())
+                mApp->Stages().GetNumLevelsCurGame())
                 k = 2;
         }
-        if (static_cast<int>(player->GetmAcedLevelSet().size()) >= mApp->mStageMgr->GetNumLevelsCurGame() &&
+        if (static_cast<int>(player->GetmAcedLevelSet().size()) >= mApp->Stages().GetNumLevelsCurGame() &&
             mApp->mShowAllAcedStory)
             k = 3;
     }

@@ -74,8 +74,8 @@ TrophyRoom::TrophyRoom(GameHost* app, int destination)
         }
     }
     const bool allAced =
-        player != nullptr && app->mStageMgr != nullptr &&
-        static_cast<int>(player->GetmAcedLevelSet().size()) >= app->mStageMgr->GetNumLevelsCurGame();
+        player != nullptr &&
+        static_cast<int>(player->GetmAcedLevelSet().size()) >= app->Stages().GetNumLevelsCurGame();
     mAcedEarned = allAced || (player != nullptr && player->mAcedAwardShown);
     if (AcedStillToCome())
         mLink->SetVisible(false);
@@ -100,11 +100,11 @@ int TrophyRoom::CountEarned(GameHost* app)
         return 0;
     // The first edition's furthest stage, whatever pack is current.
     int earned = player->mMaxStage[0];
-    const int trophies = app->mTrophyMgr != nullptr ? app->mTrophyMgr->GetNumTrophiesCurGame() : 0;
+    const int trophies = app->Trophies().GetNumTrophiesCurGame();
     if (static_cast<int>(player->GetmTrophySet().size()) >= trophies)
     {
         ++earned;
-        const int levels = app->mStageMgr != nullptr ? app->mStageMgr->GetNumLevelsCurGame() : 0;
+        const int levels = app->Stages().GetNumLevelsCurGame();
         if (static_cast<int>(player->GetmClearedLevelSet().size()) >= levels)
             ++earned;
     }

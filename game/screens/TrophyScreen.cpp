@@ -69,7 +69,7 @@ bool IsPickChallenge(const TrophyInfo& trophy)
 TrophyThumbnailsWidget::TrophyThumbnailsWidget(GameHost* app, TrophyThumbnailsWidgetListener* listener)
     : mApp(app), mListener(listener)
 {
-    TrophyMgr& trophies = *mApp->mTrophyMgr;
+    TrophyMgr& trophies = mApp->Trophies();
     PlayerInfo* player = mApp->mCurPlayer;
     const int n = trophies.GetNumTrophies();
     mDisplayInfo.reserve(size_t(std::max(n, 0)));
@@ -115,7 +115,7 @@ void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& e
         return;
     LevelInfo* level = nullptr;
     if (!entry.mRandom && !entry.mTrophy->mLevels.empty())
-        level = mApp->mStageMgr->GetLevelInfoByName(entry.mTrophy->mLevels.front());
+        level = mApp->Stages().GetLevelInfoByName(entry.mTrophy->mLevels.front());
     if (level != nullptr)
         DrawLevelThumbnail(g, level->mStageNum, level->mLevelNum, rect);
     else
@@ -125,7 +125,7 @@ void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& e
 void TrophyThumbnailsWidget::Draw(Graphics* g)
 {
     mApp->LoadQuickplayResources();
-    const int pages = mApp->mTrophyMgr->GetNumPagesCurGame();
+    const int pages = mApp->Trophies().GetNumPagesCurGame();
     const TRect<int> band(0, -mY, mWidth, mParent != nullptr ? mParent->mHeight : mHeight);
     for (int p = 0; p < pages; ++p)
     {
@@ -140,7 +140,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         g->SetColorizeImages(false);
 
         g->SetColor(Color(255, 255, 255));
-        if (TrophyPage* info = mApp->mTrophyMgr->GetTrophyPage(page);
+        if (TrophyPage* info = mApp->Trophies().GetTrophyPage(page);
             info != nullptr && FONT_CAPTION != nullptr)
         {
             g->SetFont(FONT_CAPTION);
@@ -274,7 +274,7 @@ int TrophyScreen::GetPreferredHeight(int width)
 void TrophyScreen::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
-    const int pages = mApp->mTrophyMgr->GetNumPagesCurGame();
+    const int pages = mApp->Trophies().GetNumPagesCurGame();
     const int pitch = ChallengeGrid::ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
     // At the scroll area's offset, where its next update would put it.
     mThumbnails->Resize(static_cast<int>(mScrollWidget->mScrollOffset.x),
@@ -322,7 +322,7 @@ void TrophyScreen::SelectionChanged()
     for (int i = 0; i < TrophyDetailsDialog::kMaxLevels; ++i)
     {
         const bool named = !entry.mRandom && i < panel.mNumLevels;
-        panel.mLevels[i] = named ? mApp->mStageMgr->GetLevelInfoByName(trophy.mLevels[size_t(i)]) : nullptr;
+        panel.mLevels[i] = named ? mApp->Stages().GetLevelInfoByName(trophy.mLevels[size_t(i)]) : nullptr;
     }
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_DISABLED);
     ShowDetailsPanel(*this, panel);

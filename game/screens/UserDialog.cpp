@@ -43,7 +43,7 @@ UserDialog::UserDialog(GameHost* app)
     const PlayerInfo* current = mApp->mCurPlayer;
     if (current != nullptr)
         mListWidget->AddLine(StringToWString(current->mName), false);
-    for (const auto& [name, player] : mApp->mProfileMgr->GetProfileMap())
+    for (const auto& [name, player] : mApp->Profiles().GetProfileMap())
     {
         if (current == nullptr || player.mName != current->mName)
             mListWidget->AddLine(StringToWString(player.mName), false);

@@ -125,7 +125,7 @@ protected:
         if (picker == nullptr)
             return nullptr;
         EXPECT_TRUE(
-            mGame->RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 600));
+            mGame->RunUntil([&] { return picker->mX == 0 && !app.Mover().WillRemove(picker); }, 600));
         mGame->Ticks(10);
         // The first stage's row comes after the row of the random pick; x 100 is inside the
         // first column.
@@ -239,7 +239,7 @@ protected:
     {
         DaraduvovApp& app = App();
         return mGame->RunUntil(
-            [&] { return slot != nullptr && slot->mX == 0 && app.mWidgetMover->GetWidgetData(slot, false) == nullptr; },
+            [&] { return slot != nullptr && slot->mX == 0 && app.Mover().GetWidgetData(slot, false) == nullptr; },
             600);
     }
 
@@ -518,7 +518,7 @@ TEST_F(WholeGameEndToEndTest, TheMenuWithAnUpdateNoticeSlidesOffForTheAdventure)
     for (int step = 0; step <= MovingWidget::kSteps; ++step)
         mGame->Ticks(1);
     EXPECT_EQ(App().mMainMenu, nullptr);
-    EXPECT_TRUE(App().mWidgetMover->mMovingWidgets.empty()) << "the menu has gone";
+    EXPECT_TRUE(App().Mover().mMovingWidgets.empty()) << "the menu has gone";
     EXPECT_EQ(IMAGE_UPDATE_TEXT, nullptr) << "its pictures went with it";
     ASSERT_NE(BoardAfterTheStory(), nullptr);
     mGame->Ticks(10);
@@ -595,7 +595,7 @@ TEST_F(WholeGameEndToEndTest, AQuickPlayScoreShowsInTheHighScoreTableAndIsKept)
     Quit();
 
     ASSERT_NE(StartAgain(), nullptr);
-    HighScoreList* kept = App().mHighScoreMgr->GetScores(level, false, -1);
+    HighScoreList* kept = App().HighScores().GetScores(level, false, -1);
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(std::any_of(kept->begin(), kept->end(), isNew)) << "the next start reads the score back";
 }
@@ -718,7 +718,7 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     int slot = -1;
     for (int p = 0; p < TrophyThumbnailsWidget::kFirstEditionPages && page < 0; ++p)
     {
-        const TrophyPage* info = app.mTrophyMgr->GetTrophyPage(p);
+        const TrophyPage* info = app.Trophies().GetTrophyPage(p);
         ASSERT_NE(info, nullptr);
         for (size_t k = 0; k < info->mTrophies.size() && page < 0; ++k)
         {
@@ -732,7 +732,7 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
         }
     }
     ASSERT_GE(page, 0) << "the catalogue has a duel challenge";
-    const int challenge = app.mTrophyMgr->GetTrophyPage(page)->mTrophies[size_t(slot)]->mId;
+    const int challenge = app.Trophies().GetTrophyPage(page)->mTrophies[size_t(slot)]->mId;
     // Challenges open once the adventure is won. The player has won it (its ten stage badges
     // seen in the room) and every challenge of the first edition but this one, so that this win
     // earns the room's challenges trophy.
@@ -741,10 +741,10 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     player.mMaxStage[0] = TrophyRoom::kNumBadges;
     player.mBadgeCount = TrophyRoom::kNumBadges;
     for (int p = 0; p < TrophyThumbnailsWidget::kFirstEditionPages; ++p)
-        for (const SmartPtr<TrophyInfo>& trophy : app.mTrophyMgr->GetTrophyPage(p)->mTrophies)
+        for (const SmartPtr<TrophyInfo>& trophy : app.Trophies().GetTrophyPage(p)->mTrophies)
             if (trophy->mId != challenge)
                 player.mTrophySet[0].insert(trophy->mId);
-    ASSERT_EQ(static_cast<int>(player.mTrophySet[0].size()) + 1, app.mTrophyMgr->GetNumTrophiesCurGame());
+    ASSERT_EQ(static_cast<int>(player.mTrophySet[0].size()) + 1, app.Trophies().GetNumTrophiesCurGame());
     player.SaveDetails();
 
     // The room before: the ten badges, and the challenges trophy drawn dim, not won yet.
@@ -828,7 +828,7 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     ASSERT_NE(App().mCurPlayer, nullptr);
     EXPECT_EQ(App().mCurPlayer->mTrophySet[0].count(challenge), 1u);
     EXPECT_EQ(App().mCurPlayer->mBadgeCount, TrophyRoom::kNumBadges + 1) << "the reveal is not shown again";
-    EXPECT_GE(App().mStatsMgr->GetStatsForTrophy(challenge).mWins, 1);
+    EXPECT_GE(App().Stats().GetStatsForTrophy(challenge).mWins, 1);
 }
 
 } // namespace

@@ -270,7 +270,7 @@ TEST_F(DaraduvovAppTest, TheCurrentPlayerIsTheStoredOneOrAnyOther)
         app.Init();
         ASSERT_NE(app.mCurPlayer, nullptr);
         EXPECT_EQ(app.mCurPlayer->mName, c.mExpected);
-        EXPECT_EQ(app.mStatsMgr->mName, c.mExpected);
+        EXPECT_EQ(app.Stats().mName, c.mExpected);
         app.Shutdown();
     }
 }
@@ -320,7 +320,7 @@ TEST_F(DaraduvovAppTest, TheAdventureStepsThroughTheStagesAndThePlayerFollows)
         SmartPtr<StageInfo> stage = new StageInfo();
         for (int l = 0; l < 5; ++l)
             stage->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
-        app.mStageMgr->mStages.push_back(stage);
+        app.Stages().mStages.push_back(stage);
     }
     FakeBoard board;
     app.mBoard = &board;
@@ -367,7 +367,7 @@ TEST_F(DaraduvovAppTest, TheAdventureStepsThroughTheStagesAndThePlayerFollows)
     EXPECT_EQ(app.GetCurLevelInfo(), nullptr) << "past the last stage";
     app.mCurStage = 2;
     app.mCurLevel = 3;
-    EXPECT_EQ(app.GetCurLevelInfo(), app.mStageMgr->mStages[2]->mLevels[3].get());
+    EXPECT_EQ(app.GetCurLevelInfo(), app.Stages().mStages[2]->mLevels[3].get());
     app.mCurPlayer = nullptr;
     app.mBoard = nullptr;
 }
@@ -517,7 +517,7 @@ TEST_F(DaraduvovAppTest, CleanupScreensKeepsWhatItIsToldToKeep)
     for (Widget* screen : {static_cast<Widget*>(board), menu, help, loading})
         app.mWidgetManager->AddWidget(screen);
     // A screen sliding off with removal is the mover's.
-    app.mWidgetMover->ScrollOff(loading, SCROLL_LEFT, true);
+    app.Mover().ScrollOff(loading, SCROLL_LEFT, true);
 
     app.CleanupScreens(false, false);
     EXPECT_EQ(app.mBoard, board);
@@ -526,7 +526,7 @@ TEST_F(DaraduvovAppTest, CleanupScreensKeepsWhatItIsToldToKeep)
     EXPECT_EQ(app.mLoadingScreen, nullptr);
     EXPECT_FALSE(app.mWidgetManager->HasWidget(help));
     EXPECT_TRUE(app.mWidgetManager->HasWidget(loading)) << "left to the mover";
-    EXPECT_TRUE(app.mWidgetMover->WillRemove(loading));
+    EXPECT_TRUE(app.Mover().WillRemove(loading));
 
     board->mNeedSave = true;
     app.CleanupScreens(true, true);

@@ -143,7 +143,7 @@ protected:
         Win32Emulation::SetAbsoluteTimeSource([] { return 100.0; });
         Win32Emulation::SetGenesis();
         DaraduvovApp::mGameLevelPack = 0;
-        mPlayer = mApp.mProfileMgr->AddProfile("Ann");
+        mPlayer = mApp.Profiles().AddProfile("Ann");
         mApp.mCurPlayer = mPlayer;
         mApp.SetLevelPack(0);
         // Stages 0 to 22 of five levels "s<stage>l<level>", each with its level file.
@@ -159,10 +159,10 @@ protected:
                 level->mLevelName = "s" + std::to_string(s) + "l" + std::to_string(l);
                 level->mDisplayName = L"Level " + std::to_wstring(s) + L"-" + std::to_wstring(l);
                 stage->mLevels.push_back(level);
-                mApp.mStageMgr->mLevelMap[level->mLevelName] = level;
+                mApp.Stages().mLevelMap[level->mLevelName] = level;
                 std::ofstream(mBundle.Path() + "/levels/" + level->mLevelName + ".dat") << "level";
             }
-            mApp.mStageMgr->mStages.push_back(stage);
+            mApp.Stages().mStages.push_back(stage);
         }
         AddChallenge(40, L"Alpha", {"s1l0", "s1l1", "s1l2"}, 15);
         AddChallenge(41, L"Solo", {"s2l0"}, 15);
@@ -190,7 +190,7 @@ protected:
         trophy->mName = name;
         trophy->mLevels = std::move(levels);
         trophy->mBalls = balls;
-        mApp.mTrophyMgr->mTrophyMap[id] = trophy;
+        mApp.Trophies().mTrophyMap[id] = trophy;
     }
 
     std::string SavePath(GameMode mode, int pack) const { return mPlayer->GetSavedGameName(mode, pack); }

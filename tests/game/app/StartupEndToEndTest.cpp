@@ -81,7 +81,7 @@ TEST_F(StartupEndToEndTest, LoadsThenSlidesTheMenuInAndPlaysItsMusic)
     auto* loading = dynamic_cast<LoadingScreen*>(app.mLoadingScreen);
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->mPlayButton->mVisible) << "the bar is full";
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
+    app.mCurPlayer = app.Profiles().AddProfile("Tester");
 
     game.Tap(Coords::Landscape, 20, 20);
     ASSERT_NE(app.mMainMenu, nullptr);

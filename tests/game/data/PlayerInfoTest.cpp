@@ -432,8 +432,8 @@ TEST_F(PlayerInfoTest, SavedGamesAreNamedPerModeAndErasedWithTheProfile)
 TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheHighScores)
 {
     DaraduvovApp app;
-    StageMgr& stages = *app.mStageMgr;
-    HighScoreMgr& scores = *app.mHighScoreMgr;
+    StageMgr& stages = app.Stages();
+    HighScoreMgr& scores = app.HighScores();
     SmartPtr<StageInfo> stage(new StageInfo);
     for (const char* name : {"first", "second"})
     {
@@ -447,10 +447,10 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheHighScores)
 
     PlayerInfo player;
     player.mDirty = false;
-    player.UpdateGorvelAcedLevels(app.mStageMgr, app.mHighScoreMgr);
+    player.UpdateGorvelAcedLevels(&app.Stages(), &app.HighScores());
     EXPECT_TRUE(player.mAcedLevelSet[0].empty());
     player.mNeedsAcedUpdate = true;
-    player.UpdateGorvelAcedLevels(app.mStageMgr, app.mHighScoreMgr);
+    player.UpdateGorvelAcedLevels(&app.Stages(), &app.HighScores());
     EXPECT_EQ(player.mAcedLevelSet[0], (LevelNameSet{"first"}));
     EXPECT_TRUE(player.mDirty);
     EXPECT_FALSE(player.mNeedsAcedUpdate);

@@ -27,7 +27,7 @@ protected:
         {
             CharacterInfo info;
             info.mName = name;
-            mApp.mCharacterMgr->mCharacters.push_back(info);
+            mApp.Characters().mCharacters.push_back(info);
         }
     }
 

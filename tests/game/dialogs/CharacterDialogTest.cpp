@@ -268,9 +268,9 @@ TEST_F(CharacterDialogTest, AtHalfFadeTheFillStripesAndBandAreSeeThrough)
 TEST_F(CharacterDialogTest, SinglePlayShowsTheChosenCharactersNamePowerAndDescription)
 {
     // The catalogue's name and description of character 3; the random tile has its own texts.
-    mApp->mCharacterMgr->mCharacters.resize(4);
-    mApp->mCharacterMgr->mCharacters[3].mName = L"Grumbo";
-    mApp->mCharacterMgr->mCharacters[3].mDesc = L"Blasts a hole";
+    mApp->Characters().mCharacters.resize(4);
+    mApp->Characters().mCharacters[3].mName = L"Grumbo";
+    mApp->Characters().mCharacters[3].mDesc = L"Blasts a hole";
     std::vector<std::string> draws;
     mFont.mDraws = &draws;
     mPlayer.mMaxStage[0] = 10;

@@ -146,7 +146,7 @@ TEST_F(NewUserDialogTest, ReturnOnAnEmptyFieldWithAPlayerCreatesNothing)
     ASSERT_NE(dialog, nullptr);
     dialog->SetName(L"   ");
     dialog->EditWidgetText(0, L"   ");
-    EXPECT_EQ(mApp.mProfileMgr->GetProfileMap().size(), 1u);
+    EXPECT_EQ(mApp.Profiles().GetProfileMap().size(), 1u);
     EXPECT_EQ(mApp.mCurPlayer->mName, "Ann");
     EXPECT_EQ(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr) << "the form leaves";
     EXPECT_FALSE(dialog->mApproved);

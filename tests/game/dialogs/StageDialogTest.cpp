@@ -82,7 +82,7 @@ protected:
                 record->mDialogText = L"A line of story.";
                 info->mLevels.push_back(record);
             }
-            mApp->mStageMgr->mStages.push_back(info);
+            mApp->Stages().mStages.push_back(info);
         }
     }
     ~StageDialogTest() override
@@ -265,7 +265,7 @@ TEST_F(StageDialogTest, TouchesAndKeysChangeNothing)
 TEST_F(StageDialogTest, OpensOnlyWithADialogText)
 {
     At(0, 3, 2);
-    mApp->mStageMgr->GetStageInfo(3)->GetLevelInfo(2)->mDialogText.clear();
+    mApp->Stages().GetStageInfo(3)->GetLevelInfo(2)->mDialogText.clear();
     EXPECT_EQ(DoStageDialog(&mBoard, true), nullptr);
     EXPECT_FALSE(mBoard.mOpen);
     mApp->mCurStage = 40;

@@ -98,7 +98,7 @@ TEST_F(DialogsEndToEndTest, ATappedCharacterChoiceIsInThePlayerFileAfterAReload)
     GameDriver game(Options());
     StartAndLoad(game);
     DaraduvovApp& app = game.App();
-    PlayerInfo* player = app.mProfileMgr->AddProfile("Ann");
+    PlayerInfo* player = app.Profiles().AddProfile("Ann");
     ASSERT_NE(player, nullptr);
     app.mCurPlayer = player;
     player->mMaxStage[0] = 3;
@@ -121,7 +121,7 @@ TEST_F(DialogsEndToEndTest, ATappedCharacterChoiceIsInThePlayerFileAfterAReload)
     game.Ticks(1);
     EXPECT_EQ(app.GetDialog(CharacterDialog::kDialogId), nullptr);
     EXPECT_EQ(board.mSyncs, 1);
-    ASSERT_TRUE(app.mProfileMgr->Save());
+    ASSERT_TRUE(app.Profiles().Save());
     player->SaveIfDirty();
 
     ProfileMgr reloaded;

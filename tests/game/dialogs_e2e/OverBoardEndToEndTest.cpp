@@ -80,7 +80,7 @@ protected:
         game.WaitForLoadingThread();
         DaraduvovApp& app = game.App();
         EXPECT_TRUE(game.RunUntil([&] { return app.mLoadingScreen != nullptr; }, 10));
-        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
         game.Ticks(200);
         game.Tap(Coords::Landscape, 40, 40);
         game.Ticks(200);
@@ -120,7 +120,7 @@ TEST_F(OverBoardEndToEndTest, TheStageDialogsHelpPageShowsAndHandsTheLevelBack)
     SmartPtr<LevelInfo> level(new LevelInfo);
     level->mDialogText = L"Welcome to the pegs.";
     stage->mLevels.push_back(level);
-    app.mStageMgr->mStages.assign(1, stage);
+    app.Stages().mStages.assign(1, stage);
     app.mCurStage = 0;
     app.mCurLevel = 0;
     app.mCurPlayer->mFirstStage = 0;
@@ -197,7 +197,7 @@ TEST_F(OverBoardEndToEndTest, ReplaysAreListedRenamedAndDeleted)
     SmartPtr<LevelInfo> level(new LevelInfo);
     level->mLevelName = "e2e";
     level->mDisplayName = L"End To End";
-    app.mStageMgr->mLevelMap["e2e"] = level;
+    app.Stages().mLevelMap["e2e"] = level;
     const std::string folder = GetDocumentsDir() + "userdata/replays/";
     std::filesystem::create_directories(folder);
     Veze::Test::ReplayBytes replay;

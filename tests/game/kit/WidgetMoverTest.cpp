@@ -146,7 +146,7 @@ TEST_F(WidgetMoverTest, TheApplicationStepsTheMoverAfterTheWidgetTree)
     app.UpdateFrames();
     EXPECT_EQ(page.mSeenX, (std::vector<int>{0, 877})) << "each update sees the previous step";
     EXPECT_EQ(page.mX, 731);
-    app.mWidgetMover->RemoveWidget(&page);
+    app.Mover().RemoveWidget(&page);
     app.mWidgetManager->RemoveWidget(&page);
 }
 

@@ -221,7 +221,7 @@ TEST_F(BoardDrawTest, ThePortraitShowsItsPupilsThroughTheFaceCutOut)
             cutPixels[static_cast<size_t>(y * 20 + x)] = 0;
     const auto cutout = std::make_unique<Image>(PixelFormat_RGBA8888, 20, 20, cutPixels.data());
     const std::unique_ptr<Image> pupil = SolidImage(4, 4, 0xFFFF0000);
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     characters.mCharacters.resize(1);
     CharacterInfo& info = characters.mCharacters[0];
     info.mPos[0] = 500;
@@ -285,7 +285,7 @@ TEST_F(BoardDrawTest, TheLauncherHeadTakesItsPoseAndTheLoadedBallHidesWhileLoadi
     IMAGE_IP_SHOOTER = head.get();
     IMAGE_BALL = ballImage.get();
     IMAGE_BALLSHADOW = nullptr;
-    mApp.mCharacterMgr->mCharacters.resize(1);
+    mApp.Characters().mCharacters.resize(1);
 
     Gun& gun = *mBoard->mGun.get();
     mBoard->Reload();
@@ -341,7 +341,7 @@ TEST_F(BoardDrawTest, TheLauncherHeadTakesItsPoseAndTheLoadedBallHidesWhileLoadi
     IMAGE_BALL = saved[1];
     IMAGE_BALLSHADOW = saved[2];
     CHAR_MGR_SHOOTER_TRANS_OFFEST_Y = savedOffset;
-    mApp.mCharacterMgr->mCharacters.clear();
+    mApp.Characters().mCharacters.clear();
 }
 
 // The head's render target holds the three poses at their cells, in 16-bit storage where the GL
@@ -361,7 +361,7 @@ TEST_F(BoardDrawTest, TheShooterImageHoldsTheThreePosesAndFollowsTheOrientation)
     const std::unique_ptr<Image> head = ThreePoseHead();
     Image* savedHead = IMAGE_IP_SHOOTER;
     IMAGE_IP_SHOOTER = head.get();
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     characters.mShooterOrientation = -1;
     characters.CreateShooterImage(0x336699);
     MemoryImage* image = characters.mShooterImage;
@@ -448,7 +448,7 @@ TEST_F(BoardDrawTest, BehindTheResultsAndTheLevelStartDialogsTheCharacterShows)
     IMAGE_BALLSHADOW = nullptr;
     IMAGE_TINYBLUERIBBON = plate.get();
     mBoard->mInterfaceMgr->mSkinImageIds[5] = GetIdByStringId("IMAGE_TINYBLUERIBBON");
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     characters.mCharacters.resize(1);
     CharacterInfo& info = characters.mCharacters[0];
     info.mPos[0] = 500;

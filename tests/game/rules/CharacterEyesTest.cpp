@@ -229,7 +229,7 @@ class CharacterLookTest : public BoardFixture
 
 TEST_F(CharacterLookTest, TheCharacterLooksAtTheBallInPlayThenWhereItWas)
 {
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     characters.mCharacters.resize(1);
     Ball* ball = new Ball(false);
     ball->SetAbsPos(100, 200);
@@ -253,7 +253,7 @@ TEST_F(CharacterLookTest, TheCharacterLooksAtTheBallInPlayThenWhereItWas)
 
 TEST_F(CharacterLookTest, TheComputerPlayersCharacterLooksWhereTheComputerSays)
 {
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     characters.mCharacters.resize(1);
     Logic().mComputer[0] = true;
     Logic().SetState(LOGIC_NEXTTURN);
@@ -273,7 +273,7 @@ TEST_F(CharacterLookTest, TheComputerPlayersCharacterLooksWhereTheComputerSays)
 
 TEST_F(CharacterLookTest, ThePowerBannerAndCountFollowTheRules)
 {
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     LogicMgr& logic = Logic();
     logic.mCurPlayer = 0;
     logic.mPowerType[0] = POWERUP_LUCKYSPIN;

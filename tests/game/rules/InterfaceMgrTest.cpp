@@ -317,7 +317,7 @@ TEST_F(InterfaceMgrTest, TheDialSpinsDownAndFollowsTheLauncher)
 
 TEST_F(InterfaceMgrTest, TheLevelsTopScoreComesFromItsTable)
 {
-    HighScoreList& list = mApp.mHighScoreMgr->GetScoreMap()["cave"];
+    HighScoreList& list = mApp.HighScores().GetScoreMap()["cave"];
     list.push_back({"Eve", 320000, false});
     list.push_back({"Fay", 100000, false});
     mBoard->mLevelName = "levels/cave.dat";
@@ -337,9 +337,9 @@ TEST_F(InterfaceMgrTest, TheSkinStageIsTheLevelsStageWithinThePack)
     player.mLastStage = 10;
     mApp.mCurPlayer = &player;
     SmartPtr<LevelInfo> level(new LevelInfo());
-    mApp.mStageMgr->mLevelMap["cave"] = level;
+    mApp.Stages().mLevelMap["cave"] = level;
     mBoard->mLevelName = "levels/cave.dat";
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     for (const auto& [stage, skin] : std::vector<std::pair<int, int>>{{4, 4}, {10, 9}, {12, 9}, {-3, 0}})
     {
         level->mStageNum = stage;
@@ -353,7 +353,7 @@ TEST_F(InterfaceMgrTest, TheSkinStageIsTheLevelsStageWithinThePack)
     mBoard->mLevelName = "levels/elsewhere.dat";
     Ui().SyncStageNum();
     EXPECT_EQ(Ui().mSkinStage, 0) << "a level outside the catalogue takes the pack's first stage";
-    mApp.mStageMgr->mLevelMap.clear();
+    mApp.Stages().mLevelMap.clear();
     mApp.mCurPlayer = nullptr;
 }
 

@@ -75,13 +75,13 @@ TEST_F(LevelEndTest, AChallengeWithoutScoreResetGoesOnUntilItsLastLevelDecides)
     {
         TrophyInfo& trophy = Challenge(3, c.mIndex);
         trophy.mScoreReset = false;
-        mApp.mStatsMgr->mTrophyStats.clear();
+        mApp.Stats().mTrophyStats.clear();
         mBoard->mChallengeTriesLeft = c.mTries;
         SetWon(c.mWon);
         mBoard->CalcEndLevelDialog();
         EXPECT_EQ(mBoard->mEndLevelMode, c.mMode) << c.mIndex << " " << c.mWon << " " << c.mTries;
         EXPECT_EQ(mBoard->mChallengeTriesLeft, c.mTriesAfter);
-        const TrophyStats& stats = mApp.mStatsMgr->GetStatsForTrophy(21);
+        const TrophyStats& stats = mApp.Stats().GetStatsForTrophy(21);
         EXPECT_EQ(stats.mWins, c.mWins);
         EXPECT_EQ(stats.mLosses, c.mLosses);
     }
@@ -173,7 +173,7 @@ TEST_F(LevelEndTest, OnlyHumanPlayersWithPointsEnterTheHighScores)
     Logic().mScore[0] = 9000000;
     Logic().mScore[1] = 9500000;
     mBoard->SubmitHighScore();
-    const HighScoreList& list = *mApp.mHighScoreMgr->GetScores("hills", true, -1);
+    const HighScoreList& list = *mApp.HighScores().GetScores("hills", true, -1);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front().mName, "Tess");
     for (const HighScoreEntry& entry : list)
@@ -184,14 +184,14 @@ TEST_F(LevelEndTest, OnlyHumanPlayersWithPointsEnterTheHighScores)
     Logic().mScore[1] = 0;
     const size_t before = list.size();
     mBoard->SubmitHighScore();
-    EXPECT_EQ(mApp.mHighScoreMgr->GetScores("hills", true, -1)->size(), before) << "no score, no entry";
+    EXPECT_EQ(mApp.HighScores().GetScores("hills", true, -1)->size(), before) << "no score, no entry";
 
     // The typed flipper power keeps the level out of the table.
     Logic().mCheatPowerType[0] = POWERUP_FLIPPERS;
     Logic().mScore[0] = 9900000;
     mBoard->SubmitHighScore();
-    EXPECT_EQ(mApp.mHighScoreMgr->GetScores("hills", true, -1)->front().mName, "Tess");
-    EXPECT_NE(mApp.mHighScoreMgr->GetScores("hills", true, -1)->front().mScore, 9900000);
+    EXPECT_EQ(mApp.HighScores().GetScores("hills", true, -1)->front().mName, "Tess");
+    EXPECT_NE(mApp.HighScores().GetScores("hills", true, -1)->front().mScore, 9900000);
 }
 
 // An adventure level's score enters its high scores as a quick-play one does, though the score
@@ -200,7 +200,7 @@ TEST_F(LevelEndTest, OnlyHumanPlayersWithPointsEnterTheHighScores)
 TEST_F(LevelEndTest, AnAdventureScoreEntersTheLevelsHighScores)
 {
     AddCatalogueLevel(2);
-    mApp.mStageMgr->mLevelMap["first"]->mAceScore = 250000;
+    mApp.Stages().mLevelMap["first"]->mAceScore = 250000;
     mPlayer.mName = "Tess";
     Play(GAMEMODE_ADVENTURE);
     mBoard->mInterfaceMgr->UpdateHighScore(false);
@@ -246,7 +246,7 @@ TEST_F(LevelEndTest, AWonAdventureLevelMovesTheAdventureOnAndKeepsTheScore)
     AddCatalogueLevel(2);
     // A stage of five levels: the next level is in the same stage.
     for (int i = 0; i < 4; ++i)
-        mApp.mStageMgr->mStages[0]->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
+        mApp.Stages().mStages[0]->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
     mPlayer.mMaxStage[0] = 0;
     mPlayer.mMaxLevel[0] = 0;
     mPlayer.SetmAdventureScore(1000);

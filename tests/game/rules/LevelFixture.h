@@ -53,8 +53,8 @@ protected:
         level->mDialogText = dialog;
         level->mDialogHeader = L"Stage 1";
         stage->mLevels.push_back(level);
-        mApp.mStageMgr->mStages.assign(1, stage);
-        mApp.mStageMgr->mLevelMap["first"] = level;
+        mApp.Stages().mStages.assign(1, stage);
+        mApp.Stages().mLevelMap["first"] = level;
         mApp.mCurStage = 0;
         mApp.mCurLevel = 0;
     }

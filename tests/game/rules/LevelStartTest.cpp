@@ -158,7 +158,7 @@ TEST_F(LevelStartTest, AChallengeCharacterOfZeroFixesNothing)
     SmartPtr<TrophyInfo> trophy = new TrophyInfo();
     trophy->mId = 7;
     trophy->mLevels = {"first"};
-    mApp.mTrophyMgr->mTrophyMap[7] = trophy;
+    mApp.Trophies().mTrophyMap[7] = trophy;
     mApp.mCurTrophyId = 7;
     mPlayer.mSelCharacters[0] = 4;
     struct Case
@@ -188,7 +188,7 @@ TEST_F(LevelStartTest, AChallengeThatCannotBePlayedEndsInNoMode)
 {
     SmartPtr<TrophyInfo> trophy = new TrophyInfo();
     trophy->mLevels = {"a", "b"};
-    mApp.mTrophyMgr->mTrophyMap[3] = trophy;
+    mApp.Trophies().mTrophyMap[3] = trophy;
     struct Case
     {
         int mId;

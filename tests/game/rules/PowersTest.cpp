@@ -569,7 +569,7 @@ TEST_F(PowersTest, TheSpinBooksTheHatTwiceAsThreeChargesAndTheFourthSectionAsThe
 
 TEST_F(PowersTest, TheSpinOffersAPowerOfTheCharactersMet)
 {
-    CharacterMgr& characters = *mApp.mCharacterMgr;
+    CharacterMgr& characters = mApp.Characters();
     characters.mCharacters.resize(11);
     const PowerupType powers[11] = {POWERUP_LUCKYSPIN,  POWERUP_SPACEBLAST, POWERUP_FLIPPERS,
                                     POWERUP_PYRAMID,    POWERUP_FIREBALL,   POWERUP_NUDGE,

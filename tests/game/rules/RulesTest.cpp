@@ -560,7 +560,7 @@ TEST_F(RulesTest, LevelEndRules)
 
 TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)
 {
-    StageMgr& stages = *mApp.mStageMgr;
+    StageMgr& stages = mApp.Stages();
     SmartPtr<LevelInfo> info = new LevelInfo();
     info->mAceScore = 1000;
     stages.mLevelMap["_field"] = info;
@@ -655,7 +655,7 @@ TEST_F(RulesTest, ChallengeModifiersApplyOncePerSetUp)
 
 TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
 {
-    StatsMgr& stats = *mApp.mStatsMgr;
+    StatsMgr& stats = mApp.Stats();
     stats.mName = "tester";
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
     mBoard->mGameMode = GAMEMODE_QUICKPLAY;
@@ -687,7 +687,7 @@ TEST_F(RulesTest, QuickPlayRecordsTheLevelInThePlayersStatistics)
 
 TEST_F(RulesTest, DuelRecordsNoStatisticsButReportsTheLevel)
 {
-    StatsMgr& stats = *mApp.mStatsMgr;
+    StatsMgr& stats = mApp.Stats();
     mBoard->mGameMode = GAMEMODE_DUEL;
     StartLevel(1, 3);
     TelemetryRecorder telemetry;
@@ -708,7 +708,7 @@ TEST_F(RulesTest, TheEndOfALevelReportsSixEventsOfThreeValues)
         level->mLevelName = "_field";
         stage->mLevels.push_back(level);
     }
-    mApp.mStageMgr->mStages.assign(1, stage);
+    mApp.Stages().mStages.assign(1, stage);
     mApp.mCurStage = 0;
     mApp.mCurLevel = 1;
     mBoard->mGameMode = GAMEMODE_DUEL;
@@ -743,7 +743,7 @@ TEST_F(RulesTest, TheEndOfALevelReportsSixEventsOfThreeValues)
     EXPECT_EQ(events[5].mParams[2], (Param{"15", std::to_string(score - Logic().mScoreAtLevelStart[0])}));
 
     // Without a current level the level key is 0.
-    mApp.mStageMgr->mStages.clear();
+    mApp.Stages().mStages.clear();
     StartLevel(1, 3);
     Logic().DoLevelDone();
     ASSERT_EQ(telemetry.Events(DudezaMgr::EVENT_LEVEL_END).size(), 2u);

@@ -279,12 +279,13 @@ TEST_F(SaveGameTest, AbsentValuesReadAsZeroAndUncarriedFieldsKeepTheirs)
 TEST_F(SaveGameTest, UnknownChallengeFailsTheLoad)
 {
     StartLevel();
-    TrophyMgr trophies(&mApp);
+    // The application's challenge catalogue holds one challenge for this test.
+    TrophyMgr& trophies = mApp.Trophies();
+    const auto catalogue = trophies.mTrophyMap;
     SmartPtr<TrophyInfo> known = new TrophyInfo();
     known->mId = 12;
+    trophies.mTrophyMap.clear();
     trophies.mTrophyMap[12] = known;
-    TrophyMgr* const appTrophies = mApp.mTrophyMgr;
-    mApp.mTrophyMgr = &trophies;
     SmartPtr<TrophyInfo> unknown = new TrophyInfo();
     unknown->mId = 77;
     mBoard->mTrophy = unknown.get();
@@ -308,7 +309,7 @@ TEST_F(SaveGameTest, UnknownChallengeFailsTheLoad)
     EXPECT_TRUE(LoadGame(good));
     EXPECT_EQ(mBoard->mTrophy, known.get());
     mBoard->mTrophy = nullptr;
-    mApp.mTrophyMgr = appTrophies;
+    trophies.mTrophyMap = catalogue;
 }
 
 TEST_F(SaveGameTest, AdventureSavedBeforeItsFirstShotRestartsAfterOneResumes)

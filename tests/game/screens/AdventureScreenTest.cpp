@@ -173,7 +173,6 @@ TEST_F(AdventureScreenTest, OnlyPagesInsideTheClipAreDrawn)
 
 TEST_F(AdventureScreenTest, BackSlidesOffToTheRight)
 {
-    ASSERT_NE(mApp.mWidgetMover, nullptr);
     mScreen->ButtonDepress(2);
     EXPECT_EQ(mApp.mPendingScrollDir, SCROLL_NONE);
     mScreen->ButtonDepress(AdventureScreen::kBackId);

@@ -163,7 +163,7 @@ TEST_F(ChallengePickerTest, EachEditionShowsItsOwnPages)
 
 TEST_F(ChallengePickerTest, ThumbnailsShowQuestionMarksCountsAndStars)
 {
-    mApp.mCurPlayer = mApp.mProfileMgr->AddProfile("Ann");
+    mApp.mCurPlayer = mApp.Profiles().AddProfile("Ann");
     mApp.mCurPlayer->mTrophySet[0].insert(kIdBase + kTwo);
     mApp.mCurPlayer->mTrophySet[1].insert(kIdBase + kTen);
     TrophyScreen& screen = Open(true);
@@ -204,14 +204,14 @@ TEST_F(ChallengePickerTest, ThumbnailsShowQuestionMarksCountsAndStars)
 
 TEST_F(ChallengePickerTest, TheBigPictureIsDrawnOncePerSelection)
 {
-    mApp.mCurPlayer = mApp.mProfileMgr->AddProfile("Ann");
+    mApp.mCurPlayer = mApp.Profiles().AddProfile("Ann");
     mApp.mCurPlayer->mTrophySet[0].insert(kIdBase + kTwo);
     TrophyScreen& screen = Open(true);
     Tap(0, kTwo);
     ASSERT_TRUE(screen.IsPanelShown());
     EXPECT_EQ(screen.mScrollWidget->mScrollMode, ScrollWidget::SCROLL_DISABLED);
     EXPECT_EQ(screen.mDetailsDialog->mNumLevels, 2);
-    EXPECT_EQ(screen.mDetailsDialog->mLevels[0], mApp.mStageMgr->GetLevelInfoByName("s0l1"));
+    EXPECT_EQ(screen.mDetailsDialog->mLevels[0], mApp.Stages().GetLevelInfoByName("s0l1"));
     EXPECT_EQ(screen.mDetailsDialog->mBadgeDelay, 50);
     EXPECT_TRUE(screen.mDetailsDialog->mCompleted);
     Image* picture = screen.mThumbnails->GetSelectedThumbnail();

@@ -73,8 +73,8 @@ protected:
         if (StartAndLoad(game) == nullptr)
             return nullptr;
         DaraduvovApp& app = game.App();
-        app.mProfileMgr->AddProfile("Bea");
-        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        app.Profiles().AddProfile("Bea");
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
         game.Tap(Coords::Landscape, 40, 40);
         app.DoUserDialog();
         return dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
@@ -234,8 +234,8 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
     GameDriver game(Options());
     ASSERT_NE(StartAndLoad(game), nullptr);
     DaraduvovApp& app = game.App();
-    app.mProfileMgr->AddProfile("Bea");
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Cal");
+    app.Profiles().AddProfile("Bea");
+    app.mCurPlayer = app.Profiles().AddProfile("Cal");
     game.Tap(Coords::Landscape, 40, 40);
     ASSERT_NE(app.mMainMenu, nullptr);
     game.Ticks(100);
@@ -260,7 +260,7 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
     GameDriver game(Options());
     ASSERT_NE(StartAndLoad(game), nullptr);
     DaraduvovApp& app = game.App();
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    app.mCurPlayer = app.Profiles().AddProfile("Ann");
     game.Tap(Coords::Landscape, 40, 40);
     auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
     ASSERT_NE(menu, nullptr);
@@ -330,7 +330,7 @@ TEST_F(FrontEndEndToEndTest, DeletionsFromTheRosterKeepOrReplaceTheCurrentPlayer
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(roster->GetSelName(), "");
     EXPECT_EQ(app.mCurPlayer, nullptr);
-    EXPECT_TRUE(app.mProfileMgr->GetProfileMap().empty());
+    EXPECT_TRUE(app.Profiles().GetProfileMap().empty());
     EXPECT_NE(app.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr) << "the new-player form opens";
     game.Ticks(100);
 }
@@ -359,7 +359,7 @@ TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
     EXPECT_EQ(roster->GetSelName(), "Zoe");
     ASSERT_NE(app.mCurPlayer, nullptr);
     EXPECT_EQ(app.mCurPlayer->mName, "Zoe");
-    EXPECT_EQ(app.mProfileMgr->GetProfile("Ann"), nullptr);
+    EXPECT_EQ(app.Profiles().GetProfile("Ann"), nullptr);
     game.Ticks(100);
 }
 
@@ -414,7 +414,7 @@ TEST_F(FrontEndEndToEndTest, TheRosterIsWrittenAfterEachChangeAndNeverOnARefusal
     ASSERT_NE(conflict, nullptr);
     EXPECT_EQ(conflict->mHeader, L"Name Conflict");
     EXPECT_TRUE(Roster(game).empty()) << "nothing written on a refusal";
-    EXPECT_EQ(app.mProfileMgr->GetProfileMap().size(), 2u);
+    EXPECT_EQ(app.Profiles().GetProfileMap().size(), 2u);
     TapWidget(game, conflict->mYesButton.get());
     create->SetName(L"Cal");
     game.PressReturn();
@@ -444,7 +444,7 @@ TEST_F(FrontEndEndToEndTest, TheRosterIsWrittenAfterEachChangeAndNeverOnARefusal
     EXPECT_EQ(app.GetDialog(DaraduvovApp::kRenameErrorDialogId), nullptr);
     ASSERT_NE(app.mCurPlayer, nullptr);
     EXPECT_EQ(app.mCurPlayer->mName, "CAL");
-    EXPECT_EQ(app.mProfileMgr->GetProfile("CAL"), app.mCurPlayer);
+    EXPECT_EQ(app.Profiles().GetProfile("CAL"), app.mCurPlayer);
     EXPECT_NE(Roster(game).find("CAL"), std::string::npos);
 
     // Delete the current player: the new selection becomes current.
@@ -465,7 +465,7 @@ TEST_F(FrontEndEndToEndTest, TheReplaysButtonExplainsReplaysFirst)
     GameDriver game(Options());
     ASSERT_NE(StartAndLoad(game), nullptr);
     DaraduvovApp& app = game.App();
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    app.mCurPlayer = app.Profiles().AddProfile("Ann");
     game.Tap(Coords::Landscape, 40, 40);
     auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
     ASSERT_NE(menu, nullptr);
@@ -490,7 +490,7 @@ TEST_F(FrontEndEndToEndTest, TheReplaysButtonExplainsReplaysFirst)
     const std::filesystem::path replays = game.Home() + "/documents/userdata/replays";
     std::filesystem::create_directories(replays);
     std::ofstream(replays / "Replay1.gvr") << "replay";
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Bea");
+    app.mCurPlayer = app.Profiles().AddProfile("Bea");
     TapWidget(game, menu->mReplaysButton);
     ZozuvaDialog* tip = RestingDialog(game, DaraduvovApp::kTipDialogId);
     ASSERT_NE(tip, nullptr);

@@ -76,7 +76,7 @@ protected:
 TEST_F(FrontEndPagesTest, CreditsShowTheLinesAfterTheMarkerLeadLinesInYellow)
 {
     WriteStages(11);
-    std::vector<StoryData>& list = mApp.mStageMgr->GetStageInfo(10)->mStoryLists[1];
+    std::vector<StoryData>& list = mApp.Stages().GetStageInfo(10)->mStoryLists[1];
     list = {{L"Hidden", 1}, {L"  ", -1}, {L" ", -1}, {L"Lead", 1}, {L"Crew", -1}};
     CreditsWidget widget(&mApp);
     EXPECT_EQ(widget.GetPreferredHeight(), kFontHeight + 2 * (kFontHeight - 2));

@@ -76,7 +76,7 @@ TEST_F(GameSelectDialogTest, ASecondRequestReplacesTheOpenChooser)
 
 TEST_F(GameSelectDialogTest, EachFlowLeadsWhereTheChosenEditionSays)
 {
-    mApp.mCurPlayer = mApp.mProfileMgr->AddProfile("Ann");
+    mApp.mCurPlayer = mApp.Profiles().AddProfile("Ann");
     const struct
     {
         int mType;

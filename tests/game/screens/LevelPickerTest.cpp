@@ -460,7 +460,7 @@ TEST_F(LevelScreenTest, ChallengePickModeKeepsToTheEditionInPlay)
 TEST_F(LevelScreenTest, OpeningASecondEditionLevelSwitchesThePackBeforeTheScores)
 {
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
-    mApp.mHighScoreMgr->Submit("s12l0", "Vovo", 777, false, false, 100000);
+    mApp.HighScores().Submit("s12l0", "Vovo", 777, false, false, 100000);
     LevelScreen& screen = Open(true, false);
     screen.mThumbnails->MouseUp(VT::kViewWidth + 11, 250, 1);
     EXPECT_EQ(DaraduvovApp::mGameLevelPack, 1);
@@ -469,7 +469,7 @@ TEST_F(LevelScreenTest, OpeningASecondEditionLevelSwitchesThePackBeforeTheScores
         std::any_of(screen.mDetailsDialog->mScoreList->begin(), screen.mDetailsDialog->mScoreList->end(),
                     [](const HighScoreEntry& e) { return e.mName == "Vovo"; });
     EXPECT_FALSE(secondEditionList) << "submitted while the first edition was in play";
-    EXPECT_EQ(screen.mDetailsDialog->mScoreList, &mApp.mHighScoreMgr->mScoreMaps[1]["s12l0"]);
+    EXPECT_EQ(screen.mDetailsDialog->mScoreList, &mApp.HighScores().mScoreMaps[1]["s12l0"]);
     EXPECT_TRUE(screen.IsPanelShown());
     EXPECT_EQ(screen.mScrollWidget->mScrollMode, ScrollWidget::SCROLL_DISABLED);
     EXPECT_EQ(screen.mDetailsDialog->mAceValue, L"112,000");

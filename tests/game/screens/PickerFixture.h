@@ -155,20 +155,20 @@ protected:
         }
         const std::string path = mBundle.Path() + "/levels/stages.cfg";
         WriteConfigFile(path, text + keys);
-        mApp.mStageMgr->ReadConfig(path);
+        mApp.Stages().ReadConfig(path);
     }
 
     void WriteTrophies(const std::wstring& text)
     {
         const std::string path = mBundle.Path() + "/levels/trophy.cfg";
         WriteConfigFile(path, text);
-        mApp.mTrophyMgr->ReadConfig(path);
+        mApp.Trophies().ReadConfig(path);
     }
 
     // A player whose furthest positions are (stage, level) in each edition.
     PlayerInfo* Player(int stage, int level, int stage2, int level2)
     {
-        PlayerInfo* player = mApp.mProfileMgr->AddProfile("Ann" + std::to_string(mPlayers++));
+        PlayerInfo* player = mApp.Profiles().AddProfile("Ann" + std::to_string(mPlayers++));
         player->mMaxStage[0] = stage;
         player->mMaxLevel[0] = level;
         player->mMaxStage[1] = stage2;

@@ -71,7 +71,7 @@ protected:
             return nullptr;
         DaraduvovApp& app = game.App();
         ReadCatalogues(app);
-        PlayerInfo* ann = app.mProfileMgr->AddProfile("Ann");
+        PlayerInfo* ann = app.Profiles().AddProfile("Ann");
         ann->mMaxStage[0] = 1;
         ann->mMaxLevel[0] = 3;
         ann->mMaxStage[1] = 12;
@@ -105,11 +105,11 @@ protected:
         Veze::Test::WriteConfigFile(mCatalogues.File("trophy.cfg"), trophies);
         const CatalogueBundle* bundle = GetCatalogueBundle();
         SetCatalogueBundle(nullptr);
-        app.mStageMgr->ReadConfig(mCatalogues.File("stages.cfg"));
-        app.mTrophyMgr->ReadConfig(mCatalogues.File("trophy.cfg"));
+        app.Stages().ReadConfig(mCatalogues.File("stages.cfg"));
+        app.Trophies().ReadConfig(mCatalogues.File("trophy.cfg"));
         SetCatalogueBundle(bundle);
-        ASSERT_EQ(app.mStageMgr->GetNumLevels(), 115);
-        ASSERT_EQ(app.mTrophyMgr->GetNumTrophies(), 2);
+        ASSERT_EQ(app.Stages().GetNumLevels(), 115);
+        ASSERT_EQ(app.Trophies().GetNumTrophies(), 2);
     }
 
     static void TapCentre(GameDriver& game, Widget* widget)
@@ -173,7 +173,7 @@ TEST_F(PickersEndToEndTest, QuickPlayFromTheMenuToALevel)
     game.Ticks(1);
     auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
     ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 300));
+    ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.Mover().WillRemove(picker); }, 300));
     game.Ticks(10);
     EXPECT_EQ(picker->mThumbnails->mX, 0) << "the first edition's column at the top";
     EXPECT_EQ(picker->mThumbnails->mY, 0);
@@ -262,7 +262,7 @@ TEST_F(PickersEndToEndTest, ChallengesStartTheirLevelOrLetThePlayerPickIt)
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->mPickForChallenge);
     EXPECT_EQ(picker->mHeader, L"Your Choice");
-    ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.mWidgetMover->WillRemove(picker); }, 300));
+    ASSERT_TRUE(game.RunUntil([&] { return picker->mX == 0 && !app.Mover().WillRemove(picker); }, 300));
     game.Ticks(10);
     EXPECT_FALSE(picker->mGorvelButton->mVisible || picker->mVovozeButton->mVisible);
 

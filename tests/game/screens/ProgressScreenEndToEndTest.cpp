@@ -80,7 +80,7 @@ TEST_F(ProgressScreenEndToEndTest, TheSecondEditionsTrophiesRevealANewPortraitAn
     ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 200));
     // Ann reached the second edition's third stage (two portraits) and saw one; she has cleared
     // every level (trophy 1), not yet unveiled.
-    PlayerInfo* ann = app.mProfileMgr->AddProfile("Ann");
+    PlayerInfo* ann = app.Profiles().AddProfile("Ann");
     ann->mMaxStage[1] = 13;
     ann->mProgressStageShown = 1;
     ann->mTrophyWon = {0, 1, 0, 0};

@@ -100,7 +100,7 @@ protected:
         for (auto [handle, id] : mSounds)
             *handle = id;
         // Eleven characters, each with its unlock line, two idle lines and a line per trophy.
-        std::vector<CharacterInfo>& characters = mApp.mCharacterMgr->mCharacters;
+        std::vector<CharacterInfo>& characters = mApp.Characters().mCharacters;
         characters.assign(11, CharacterInfo());
         for (int c = 0; c < 11; ++c)
         {
@@ -514,7 +514,7 @@ TEST_F(ProgressScreenTest, ThePraiseKeepsOnlyBubblesThatDoNotOverlapAndStaggersT
     const std::wstring lengths[] = {L"Short", std::wstring(300, L'w')};
     for (const std::wstring& text : lengths)
     {
-        for (CharacterInfo& info : mApp.mCharacterMgr->mCharacters)
+        for (CharacterInfo& info : mApp.Characters().mCharacters)
             info.mTrophyWinAce = text;
         Ann(11, 11);
         PS& screen = Open();

@@ -37,7 +37,7 @@ protected:
         SmartPtr<TrophyInfo> challenge(new TrophyInfo);
         challenge->mId = 5;
         challenge->mName = L"No Misses";
-        mApp->mTrophyMgr->mTrophyMap[5] = challenge;
+        mApp->Trophies().mTrophyMap[5] = challenge;
     }
     ~ReplayFileDialogTest() override { RemoveReplayFolder(); }
 
@@ -48,7 +48,7 @@ protected:
         info->mLevelNum = level;
         info->mLevelName = name;
         info->mDisplayName = title;
-        mApp->mStageMgr->mLevelMap[name] = info;
+        mApp->Stages().mLevelMap[name] = info;
     }
 
     void Write(const std::string& name, const ReplayBytes& replay)

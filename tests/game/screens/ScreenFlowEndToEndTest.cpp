@@ -67,7 +67,7 @@ protected:
         game.WaitForLoadingThread();
         game.Ticks(2);
         DaraduvovApp& app = game.App();
-        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
         return app.mCurPlayer != nullptr;
     }
 
@@ -424,7 +424,7 @@ TEST_F(ScreenFlowEndToEndTest, EveryWayIntoABoardReadsItsSkinAhead)
         }
         // The board takes the character's number modulo its table's size.
         const std::string skin =
-            InterfaceMgr::SkinGroup(way.mCharacter % static_cast<int>(app.mCharacterMgr->mCharacters.size()));
+            InterfaceMgr::SkinGroup(way.mCharacter % static_cast<int>(app.Characters().mCharacters.size()));
         const std::string atlas = AtlasOf(skin);
         ASSERT_FALSE(atlas.empty());
         EXPECT_FALSE(Loaded(game, skin.c_str()));

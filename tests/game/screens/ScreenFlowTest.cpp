@@ -116,7 +116,7 @@ protected:
     // The direction of WIDGET's slide; none when it is not moving.
     WidgetScroll Slide(Widget* widget)
     {
-        MovingWidget* record = mApp.mWidgetMover->GetWidgetData(widget, false);
+        MovingWidget* record = mApp.Mover().GetWidgetData(widget, false);
         return record != nullptr ? record->mScroll : SCROLL_NONE;
     }
 
@@ -125,7 +125,7 @@ protected:
     // A new current player.
     PlayerInfo* Player()
     {
-        PlayerInfo* player = mApp.mProfileMgr->AddProfile("Player" + std::to_string(++mPlayers));
+        PlayerInfo* player = mApp.Profiles().AddProfile("Player" + std::to_string(++mPlayers));
         mApp.mCurPlayer = player;
         return player;
     }
@@ -134,7 +134,7 @@ protected:
     void FinishSlides()
     {
         for (int i = 0; i < 10; ++i)
-            mApp.mWidgetMover->Update();
+            mApp.Mover().Update();
         mApp.ProcessSafeDeleteList();
     }
 
@@ -585,8 +585,8 @@ TEST_F(ScreenFlowTest, TheRatingPromptIsOfferedFromTheFifthLaunchOrAfterProgress
 TEST_F(ScreenFlowTest, ANewRankShowsTheStoryOnce)
 {
     PlayerInfo* player = Player();
-    const int challenges = mApp.mTrophyMgr->GetNumTrophiesCurGame();
-    const int levels = mApp.mStageMgr->GetNumLevelsCurGame();
+    const int challenges = mApp.Trophies().GetNumTrophiesCurGame();
+    const int levels = mApp.Stages().GetNumLevelsCurGame();
     const struct
     {
         int mRank;

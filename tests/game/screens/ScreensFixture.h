@@ -43,7 +43,7 @@ protected:
 
     PlayerInfo* AddPlayer(const std::string& name)
     {
-        PlayerInfo* player = mApp.mProfileMgr->AddProfile(name);
+        PlayerInfo* player = mApp.Profiles().AddProfile(name);
         return player;
     }
 

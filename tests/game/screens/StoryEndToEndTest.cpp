@@ -77,10 +77,10 @@ protected:
         Veze::Test::WriteConfigFile(mCatalogues.File("stages.cfg"), stages);
         const CatalogueBundle* bundle = GetCatalogueBundle();
         SetCatalogueBundle(nullptr);
-        app.mStageMgr->ReadConfig(mCatalogues.File("stages.cfg"));
+        app.Stages().ReadConfig(mCatalogues.File("stages.cfg"));
         SetCatalogueBundle(bundle);
-        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
-        return app.mCurPlayer != nullptr && app.mStageMgr->GetNumLevels() == 115;
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
+        return app.mCurPlayer != nullptr && app.Stages().GetNumLevels() == 115;
     }
 
     Veze::Test::GameDriverOptions Options()

@@ -66,7 +66,7 @@ protected:
     // The catalogue's lists of STAGE: each list a text and a number per entry.
     void SetLists(int stage, const std::vector<std::vector<StoryData>>& lists)
     {
-        StageInfo* info = mApp.mStageMgr->GetStageInfo(stage);
+        StageInfo* info = mApp.Stages().GetStageInfo(stage);
         for (int i = 0; i < StageInfo::kNumStoryLists; ++i)
             info->mStoryLists[i] = i < static_cast<int>(lists.size()) ? lists[i] : std::vector<StoryData>{};
     }
@@ -273,7 +273,7 @@ TEST_F(StoryScreenTest, MissingRecordsListsAndPlayerGiveEmptyTexts)
     EXPECT_TRUE(page->mTypingText->mText.empty());
     page->Draw(&g);
 
-    mApp.mStageMgr->Clear();
+    mApp.Stages().Clear();
     auto bare = Page();
     EXPECT_EQ(bare->mStageInfo, nullptr);
     EXPECT_TRUE(bare->mTypingText->mText.empty());
@@ -373,7 +373,7 @@ TEST_F(StoryScreenTest, EndingPageHasTheLinkAndNeverNext)
     mPlayer->mLastStageStage[0] = 2;
     auto forced = Page(true);
     EXPECT_TRUE(forced->mEnding);
-    EXPECT_EQ(forced->mStageInfo, mApp.mStageMgr->GetStageInfo(10));
+    EXPECT_EQ(forced->mStageInfo, mApp.Stages().GetStageInfo(10));
 }
 
 TEST_F(StoryScreenTest, CreditsLinesGapsAndPlayerName)

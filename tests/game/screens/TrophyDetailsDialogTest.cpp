@@ -47,7 +47,7 @@ protected:
         mDialog.mNumLevels = count;
         for (int i = 0; i < TrophyDetailsDialog::kMaxLevels; ++i)
             mDialog.mLevels[i] =
-                i < count ? mApp.mStageMgr->GetLevelInfoByName("s0l" + std::to_string(i)) : nullptr;
+                i < count ? mApp.Stages().GetLevelInfoByName("s0l" + std::to_string(i)) : nullptr;
     }
 
     std::vector<Veze::Test::Quad> DrawContent()

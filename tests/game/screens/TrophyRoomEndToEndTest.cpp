@@ -65,7 +65,7 @@ protected:
         if (loading == nullptr || !game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 200))
             return nullptr;
         DaraduvovApp& app = game.App();
-        PlayerInfo* ann = app.mProfileMgr->AddProfile("Ann");
+        PlayerInfo* ann = app.Profiles().AddProfile("Ann");
         ann->mMaxStage[0] = 3;
         ann->mMaxLevel[0] = 0;
         ann->SaveDetails();
@@ -203,9 +203,9 @@ TEST_F(TrophyRoomEndToEndTest, CreditsScrollAndAMoreGamesRowOpensItsLink)
     Veze::Test::WriteConfigFile(mCatalogues.File("stages.cfg"), stages);
     const CatalogueBundle* catalogues = GetCatalogueBundle();
     SetCatalogueBundle(nullptr);
-    app.mStageMgr->ReadConfig(mCatalogues.File("stages.cfg"));
+    app.Stages().ReadConfig(mCatalogues.File("stages.cfg"));
     SetCatalogueBundle(catalogues);
-    StageInfo* stage = app.mStageMgr->GetStageInfo(CreditsWidget::kCreditsStage);
+    StageInfo* stage = app.Stages().GetStageInfo(CreditsWidget::kCreditsStage);
     ASSERT_NE(stage, nullptr);
     {
         std::vector<StoryData>& list = stage->mStoryLists[CreditsWidget::kCreditsList - 1];

@@ -214,7 +214,7 @@ TEST_F(ContentUpdateEndToEndTest, AnInstalledVersionNoticeShowsOnTheMainMenu)
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return loading->mPlayButton->mVisible; }, 300));
     app.mOSLanguage = "en";
-    Veze::PlayerInfo* player = app.mProfileMgr->AddProfile("Ann");
+    Veze::PlayerInfo* player = app.Profiles().AddProfile("Ann");
     app.mCurPlayer = player;
     const std::wstring installed = player->mLatestVersion;
 

@@ -37,7 +37,7 @@ protected:
         mSavedBundleDir = GetHostServices().mBundleDir;
         GetHostServices().mBundleDir = kGeneratedBundle;
         testing::internal::CaptureStdout();
-        mApp.mCharacterMgr->ReadConfig(kGeneratedBundle + "characters/1024x768/characters.cfg");
+        mApp.Characters().ReadConfig(kGeneratedBundle + "characters/1024x768/characters.cfg");
         mStages.ReadConfig(kGeneratedBundle + "levels/stages.cfg");
         mTrophies.ReadConfig(kGeneratedBundle + "levels/trophy.cfg");
         mOutput = testing::internal::GetCapturedStdout();
@@ -68,7 +68,7 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
         ASSERT_FALSE(info.mStoryLists[0].empty()) << stage;
         EXPECT_FALSE(info.mStoryLists[0][0].mText.empty());
         EXPECT_GE(info.mStoryLists[0][0].mNum, 0);
-        EXPECT_LT(info.mStoryLists[0][0].mNum, static_cast<int>(mApp.mCharacterMgr->mCharacters.size()));
+        EXPECT_LT(info.mStoryLists[0][0].mNum, static_cast<int>(mApp.Characters().mCharacters.size()));
         // The story page's texts (lists 1 to 4 by the player's adventure wins in the first edition,
         // two pages in the second) tell the stage's story before it is played.
         const size_t pages = stage < 11 ? 4 : 2;
@@ -144,7 +144,7 @@ TEST_F(LevelCatalogueTest, ChallengesHoldBothEditionsAndNameWhatExists)
     EXPECT_EQ(mOutput, "");
     ASSERT_EQ(mTrophies.mPages.size(), 20u);
     EXPECT_EQ(mTrophies.GetNumTrophies(), 100) << "ids are unique";
-    const int characters = static_cast<int>(mApp.mCharacterMgr->mCharacters.size());
+    const int characters = static_cast<int>(mApp.Characters().mCharacters.size());
     const auto known = [characters](int id) { return (id >= 0 && id < characters) || id == -2 || id == 11; };
     int page = 0;
     bool powers = false, opponents = false;

@@ -84,7 +84,7 @@ protected:
             *font = &mFont;
         mPlayer.mName = "Tester";
         mApp.mCurPlayer = &mPlayer;
-        mApp.mStageMgr->mTips = {L"stage tip 0", L"stage tip 1"};
+        mApp.Stages().mTips = {L"stage tip 0", L"stage tip 1"};
         mDialog = std::make_unique<RecordingEndLevelDialog>(mBoard.get());
         SetGameMode(GAMEMODE_ADVENTURE);
         mPlayer.SetmAdventureWinCount(1); // no master-stage view
@@ -118,7 +118,7 @@ protected:
         mTrophy->mLives = lives;
         // In the catalogue too: a board reset looks the challenge up again.
         mTrophy->mId = 77;
-        mApp.mTrophyMgr->mTrophyMap[mTrophy->mId] = mTrophy;
+        mApp.Trophies().mTrophyMap[mTrophy->mId] = mTrophy;
         mApp.mCurTrophyId = mTrophy->mId;
         mBoard->mTrophy = mTrophy.get();
         return *mTrophy.get();

@@ -124,7 +124,7 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
 {
     ASSERT_TRUE(StartGame()) << "no headless display";
     DaraduvovApp& app = mGame->App();
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    app.mCurPlayer = app.Profiles().AddProfile("Ann");
     ASSERT_NE(app.mCurPlayer, nullptr);
     app.mGameMode = GAMEMODE_ADVENTURE;
     app.mCurStage = 0;
@@ -197,7 +197,7 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     EXPECT_NE(buttonCentre, 0xFF000000u);
 
     // Next Level: the board loads the level the adventure moved on to, from the stage catalogue.
-    StageInfo* stage = app.mStageMgr != nullptr ? app.mStageMgr->GetStageInfo(app.mCurStage) : nullptr;
+    StageInfo* stage = app.Stages().GetStageInfo(app.mCurStage);
     ASSERT_NE(stage, nullptr);
     LevelInfo* nextLevel = stage->GetLevelInfo(app.mCurLevel);
     ASSERT_NE(nextLevel, nullptr);
@@ -218,7 +218,7 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
 {
     ASSERT_TRUE(StartGame()) << "no headless display";
     DaraduvovApp& app = mGame->App();
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    app.mCurPlayer = app.Profiles().AddProfile("Ann");
     ASSERT_NE(app.mCurPlayer, nullptr);
     app.mCurStage = 0;
     app.mCurLevel = 4;
@@ -307,7 +307,7 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
 {
     ASSERT_TRUE(StartGame()) << "no headless display";
     DaraduvovApp& app = mGame->App();
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+    app.mCurPlayer = app.Profiles().AddProfile("Ann");
     ASSERT_NE(app.mCurPlayer, nullptr);
     app.mCurStage = 0;
     app.mCurLevel = 0;

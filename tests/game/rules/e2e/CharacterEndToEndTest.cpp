@@ -56,7 +56,7 @@ protected:
         return board;
     }
 
-    CharacterMgr& Characters() { return *mGame->App().mCharacterMgr; }
+    CharacterMgr& Characters() { return mGame->App().Characters(); }
 
     bool Ready(const Board& board)
     {

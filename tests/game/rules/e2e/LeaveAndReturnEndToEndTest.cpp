@@ -64,11 +64,11 @@ TEST_P(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftIsBackAfterTheNextStart)
         ASSERT_TRUE(mGame->IsRunning());
         GameDriver& game = *mGame;
         DaraduvovApp& app = game.App();
-        app.mCurPlayer = app.mProfileMgr->AddProfile("Ann");
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
         ASSERT_NE(app.mCurPlayer, nullptr);
-        ASSERT_TRUE(app.mProfileMgr->Save());
+        ASSERT_TRUE(app.Profiles().Save());
         app.SetLevelPack(0);
-        const StageInfo* stage = app.mStageMgr->GetStageInfo(0);
+        const StageInfo* stage = app.Stages().GetStageInfo(0);
         ASSERT_NE(stage, nullptr);
         ASSERT_GE(stage->mLevels.size(), 2u);
         app.mGameMode = GAMEMODE_QUICKPLAY;

@@ -101,8 +101,8 @@ protected:
         // The stage's other four levels: winning the first moves on within the stage.
         for (int i = 1; i < 5; ++i)
             stage->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
-        app.mStageMgr->mStages.assign(1, stage);
-        app.mStageMgr->mLevelMap["first"] = level;
+        app.Stages().mStages.assign(1, stage);
+        app.Stages().mLevelMap["first"] = level;
     }
 
     void TapAt(const Board& board, const PhysObj& obj)
@@ -163,7 +163,7 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
     ASSERT_TRUE(game.Start()) << "no headless display";
     LoadGamePictures(game);
     DaraduvovApp& app = game.App();
-    PlayerInfo* player = app.mProfileMgr->AddProfile("Tess");
+    PlayerInfo* player = app.Profiles().AddProfile("Tess");
     ASSERT_NE(player, nullptr);
     app.mCurPlayer = player;
     AddFirstLevel(app);
@@ -177,7 +177,7 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
     app.CleanupScreen(app.mLoadingScreen);
     // The level picker fills a new level's table from its ace score before a board opens (the
     // interface would otherwise fill it with the defaults of a level without one).
-    ASSERT_NE(app.mHighScoreMgr->GetScores("first", false, 100000), nullptr);
+    ASSERT_NE(app.HighScores().GetScores("first", false, 100000), nullptr);
     app.mLoadingScreen = nullptr;
     mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
     Board& board = *mScreen->mBoard;
@@ -274,7 +274,7 @@ TEST_F(LevelAroundEndToEndTest, AnAdventureLevelIsStartedPlayedAndRecorded)
     EXPECT_GT(stored.mTotalStats.mNumShots, 0);
     EXPECT_EQ(stored.GetmAcedLevelSet().count("first"), 1u) << "the score reached the ace score";
     WaitForPlayerFiles();
-    EXPECT_TRUE(std::filesystem::exists(app.mStatsMgr->GetDefaultPath()));
+    EXPECT_TRUE(std::filesystem::exists(app.Stats().GetDefaultPath()));
     HighScoreMgr scores;
     ASSERT_TRUE(scores.Load());
     bool entered = false;

@@ -216,7 +216,7 @@ TEST_F(PlayFieldEndToEndTest, ARightArrowHoldTurnsTheLauncherAndTheBallsRunOutTo
     EXPECT_EQ(board->mGun->mAngle, turned) << "the released arrow leaves the launcher still";
 
     const std::map<std::string, std::string> statsBefore = StatsFiles();
-    const int gamesBefore = game.App().mStatsMgr->mNumGames;
+    const int gamesBefore = game.App().Stats().mNumGames;
     int shots = 0;
     while (shots < 15)
     {
@@ -232,7 +232,7 @@ TEST_F(PlayFieldEndToEndTest, ARightArrowHoldTurnsTheLauncherAndTheBallsRunOutTo
     EXPECT_EQ(logic.mBallsLeft[0], 0);
     EXPECT_GE(shots, 3);
     EXPECT_GT(logic.mScore[0], 0);
-    EXPECT_EQ(game.App().mStatsMgr->mNumGames, gamesBefore + 1);
+    EXPECT_EQ(game.App().Stats().mNumGames, gamesBefore + 1);
     const std::map<std::string, std::string> statsAfter = StatsFiles();
     ASSERT_EQ(statsAfter.size(), 1u) << "the player's statistics file";
     EXPECT_NE(statsAfter, statsBefore) << "the level's statistics are written to the player's file";
@@ -312,7 +312,6 @@ TEST_F(PlayFieldEndToEndTest, TheInterfaceShowsItsSkinLightsGlowAndMeter)
     InterfaceMgr& ui = *board->mInterfaceMgr;
     LogicMgr& logic = *board->mLogicMgr;
     ASSERT_TRUE(game.RunUntil([&] { return Ready(logic); }, 300));
-    ASSERT_NE(app.mCharacterMgr, nullptr);
 
     EXPECT_EQ(ui.mSkinGroup, "IP") << "the level's set-up loads the skin of character 0";
     EXPECT_TRUE(resources.IsGroupLoaded("IP"));
@@ -321,7 +320,7 @@ TEST_F(PlayFieldEndToEndTest, TheInterfaceShowsItsSkinLightsGlowAndMeter)
     EXPECT_EQ(ui.mSkinImageIds[6], static_cast<int>(RESOURCE_ID_MAX)) << "no wheel frame in the skins";
     for (int character : {3, 7})
     {
-        app.mCharacterMgr->SetCurCharacter(character);
+        app.Characters().SetCurCharacter(character);
         ui.UpdateInterfaceColor();
         int loaded = 0;
         for (const char* group :
@@ -453,7 +452,7 @@ TEST_F(PlayFieldEndToEndTest, TheComputerPlayingForThePlayerShowsNoTurnTip)
     ASSERT_NE(board, nullptr);
     GameDriver& game = *mGame;
     DaraduvovApp& app = game.App();
-    app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
+    app.mCurPlayer = app.Profiles().AddProfile("Tester");
     ASSERT_NE(app.mCurPlayer, nullptr);
     LogicMgr& logic = *board->mLogicMgr;
     const auto tipShown = [&]
@@ -542,7 +541,7 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     GameDriver& game = *mGame;
     DaraduvovApp& app = game.App();
     if (app.mCurPlayer == nullptr)
-        app.mCurPlayer = app.mProfileMgr->AddProfile("Tester");
+        app.mCurPlayer = app.Profiles().AddProfile("Tester");
     ASSERT_NE(app.mCurPlayer, nullptr);
     LogicMgr* logic = board->mLogicMgr;
     ASSERT_TRUE(game.RunUntil([&] { return Ready(*logic); }, 300));

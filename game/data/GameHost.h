@@ -9,6 +9,7 @@
 #include "game/data/GameManagers.h"
 #include "game/data/GameMusic.h"
 #include "game/data/GamePosition.h"
+#include "game/data/GameSettings.h"
 #include "game/data/GameStarts.h"
 #include "game/data/LevelProgress.h"
 #include "game/data/PageResources.h"
@@ -44,6 +45,7 @@ class WidgetMover;
 
 class GameHost : public VezeApp,
                  public GamePosition,
+                 public GameSettings,
                  public LevelProgress,
                  public GameMusic,
                  public PageResources,
@@ -58,11 +60,6 @@ public:
     static constexpr int kNumFeverStars = 12;
     // The resource id of the first fever star image; the others follow it.
     static constexpr int kFirstFeverStarId = 217;
-    // Music tracks by id.
-    static constexpr int kTrackFever = 0;
-    static constexpr int kTrackOpening = 2;
-    static constexpr int kTrackMenu = 13;
-    static constexpr int kTrackVictory = 14;
     // Dialog ids of the player flow.
     static constexpr int kConfirmDeleteUserDialogId = DialogId::kConfirmDeleteUser;
     static constexpr int kCreateUserDialogId = DialogId::kCreateUser;
@@ -93,15 +90,9 @@ public:
     // The edition in play (Edition.h).
     static inline int& mGameLevelPack = gGameLevelPack;
 
-    // The settings of the run.
-    bool mLoadResourcesOnDemand = true;
-    bool mVovozeSkin = false;
-    bool mShowAllAcedStory = false;
-    bool mHelpFromBoard = false;
+    // The music track in play (-1: none).
     int mCurMusicTrack = -1;
-    double mFeverVolume = 0.85;
-    int mNextReplayId = 1000;
-    std::string mReplayFileName;
+    int CurrentMusicTrack() const override { return mCurMusicTrack; }
 
     // The screens, each owned while its slot is set.
     AppBoard* mBoard = nullptr;
@@ -118,12 +109,11 @@ public:
     Widget* mUpdateAvailibleScreen = nullptr;
     Widget* mCreditsScreen = nullptr;
 
-    // The current player, owned by the profile manager.
-    PlayerInfo* mCurPlayer = nullptr;
-
     // The game position as one record, handed to the pieces that read or move it.
     GamePosition& Position() { return *this; }
     const GamePosition& Position() const { return *this; }
+    // The settings of the run, handed out the same way.
+    GameSettings& Settings() { return *this; }
 };
 
 } // namespace Veze

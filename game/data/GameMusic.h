@@ -8,6 +8,14 @@ namespace Veze
 class GameMusic
 {
 public:
+    // Music tracks by id.
+    static constexpr int kTrackFever = 0;
+    static constexpr int kTrackOpening = 2;
+    static constexpr int kTrackMenu = 13;
+    static constexpr int kTrackVictory = 14;
+
+    // The track in play; -1 when none is.
+    virtual int CurrentMusicTrack() const = 0;
     virtual void PlayMusic(int id, bool loop) = 0;
     virtual void PlayMenuMusic() = 0;
     virtual void StopMusic() = 0;

@@ -10,8 +10,12 @@
 namespace Veze
 {
 
+class PlayerInfo;
+
 struct GamePosition
 {
+    // The current player, owned by the profile manager; null until one is chosen.
+    PlayerInfo* mCurPlayer = nullptr;
     GameMode mGameMode = GAMEMODE_NONE;
     int mCurStage = 0;
     int mCurLevel = 0;

@@ -12,6 +12,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
@@ -195,7 +196,7 @@ void EndLevelDialog::ApplyPlayButtonLook()
 
 void EndLevelDialog::ApplyNoButtonAdventureRule()
 {
-    if (GameHost::mGameLevelPack == 1 && mTrophyPending)
+    if (gGameLevelPack == 1 && mTrophyPending)
     {
         mNoButton->mLabel = Localized(600, L"Grab Trophy!");
         return;
@@ -209,7 +210,7 @@ void EndLevelDialog::ApplyNoButtonAdventureRule()
 
 void EndLevelDialog::ApplyTrophyRule()
 {
-    if (GameHost::mGameLevelPack == 1 && mTrophyPending)
+    if (gGameLevelPack == 1 && mTrophyPending)
         mNoButton->mLabel = Localized(599, L"Grab Trophy!");
     else
         mNoButton->SetVisible(false);

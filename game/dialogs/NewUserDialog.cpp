@@ -140,7 +140,7 @@ void NewUserDialog::CloseAfterStamp()
 {
     mStampCount = 0;
     mApproved = false;
-    mApp->KillDialog(GameHost::kUserDialogId);
+    mApp->KillDialog(DialogId::kUserRoster);
     DoScrollOff(true);
     if (mApp->mMainMenu == nullptr)
         mApp->ShowMainMenu();

@@ -10,6 +10,7 @@
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -29,7 +30,7 @@ int FirstStageOfPack(GameHost* app)
 {
     if (app->mCurPlayer != nullptr)
         return app->mCurPlayer->mFirstStage;
-    return GameHost::mGameLevelPack == 1 ? StageMgr::kSecondPackStages[0] : StageMgr::kFirstPackStages[0];
+    return gGameLevelPack == 1 ? StageMgr::kSecondPackStages[0] : StageMgr::kFirstPackStages[0];
 }
 
 } // namespace
@@ -79,7 +80,7 @@ bool StageDialog::IsFirstStageLevelBelow(int count) const
 
 Image* StageDialog::GetStoryImage(bool* instructions) const
 {
-    const bool second = GameHost::mGameLevelPack == 1;
+    const bool second = gGameLevelPack == 1;
     const LevelInfo* level = GetLevelInfo();
     *instructions = IsFirstStageLevelBelow(second ? 3 : 4);
     if (*instructions)

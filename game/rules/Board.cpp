@@ -282,7 +282,7 @@ void Board::Pause(bool on)
                                 mApp->GetDialog(DialogId::kLevelList) != nullptr))
             return;
         // Only the finale's track stops with the game; other music plays on.
-        if (mApp != nullptr && mApp->mCurMusicTrack == 0)
+        if (mApp != nullptr && mApp->CurrentMusicTrack() == GameMusic::kTrackFever)
             mSoundMgr->PauseMusic(true);
     }
     else

@@ -169,7 +169,7 @@ int Board::AdventureCharacter(const PlayerInfo& player, int slot, int stage)
 {
     // Until the adventure is won, each stage has its own character.
     if (player.GetmMaxStage() < player.mLastStage)
-        return GetCharacterForStage(stage - player.mFirstStage, GameHost::mGameLevelPack);
+        return GetCharacterForStage(stage - player.mFirstStage, gGameLevelPack);
     return player.mSelCharacters[slot];
 }
 

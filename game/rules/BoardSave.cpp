@@ -23,6 +23,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/SoundMgr.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -410,7 +411,7 @@ bool Board::WriteSavedGame()
     PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
     if (player == nullptr)
         return false;
-    const std::string name = player->GetSavedGameName(mGameMode, GameHost::mGameLevelPack);
+    const std::string name = player->GetSavedGameName(mGameMode, gGameLevelPack);
     if (name.empty())
         return false;
     DataWriter writer;

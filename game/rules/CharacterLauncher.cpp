@@ -12,6 +12,7 @@
 #include "game/board/Gun.h"
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -76,7 +77,7 @@ void CharacterMgr::DrawBack(Graphics* balls, Graphics* g, Board* board)
         const int c = mCurCharacter;
         if (c >= 0 && c <= 10)
         {
-            CreateShooterImage(GetColorForCharacter(c, GameHost::mGameLevelPack, false));
+            CreateShooterImage(GetColorForCharacter(c, gGameLevelPack, false));
         }
         else
         {
@@ -84,7 +85,7 @@ void CharacterMgr::DrawBack(Graphics* balls, Graphics* g, Board* board)
             const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
             const int first = player != nullptr ? player->mFirstStage : 0;
             const int stage = board->mInterfaceMgr != nullptr ? board->mInterfaceMgr->mSkinStage : first;
-            CreateShooterImage(GetColorForStage(stage - first, GameHost::mGameLevelPack, false));
+            CreateShooterImage(GetColorForStage(stage - first, gGameLevelPack, false));
         }
     }
 

@@ -10,6 +10,7 @@
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
@@ -520,8 +521,8 @@ void InterfaceMgr::SyncStageNum()
         return;
     const int c = characters->GetCurCharacter();
     const int colour = mBoard->mUseCharacterColor && c >= 0 && c <= 10
-                           ? GetColorForCharacter(c, GameHost::mGameLevelPack, false)
-                           : GetColorForStage(skin - first, GameHost::mGameLevelPack, false);
+                           ? GetColorForCharacter(c, gGameLevelPack, false)
+                           : GetColorForStage(skin - first, gGameLevelPack, false);
     characters->CreateShooterImage(colour);
 }
 

@@ -13,6 +13,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -51,7 +52,7 @@ bool PassesProgressGate(const GameHost* app, int minLevelFirstPack, int minLevel
     if (player == nullptr)
         return true;
     const int stagesPassed = player->GetmMaxStage() - player->mFirstStage;
-    const int minLevel = GameHost::mGameLevelPack != 1 ? minLevelFirstPack : minLevelSecondPack;
+    const int minLevel = gGameLevelPack != 1 ? minLevelFirstPack : minLevelSecondPack;
     return !(stagesPassed <= 0 && player->GetmMaxLevel() < minLevel);
 }
 

@@ -12,6 +12,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameButton.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -66,7 +67,7 @@ LevelScreen::LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge
     if (mPickForChallenge)
     {
         const float x =
-            GameHost::mGameLevelPack == 1 ? -static_cast<float>(LevelGrid::THUMB_STAGE_WIDTH) : 0.0f;
+            gGameLevelPack == 1 ? -static_cast<float>(LevelGrid::THUMB_STAGE_WIDTH) : 0.0f;
         mScrollWidget->SetScrollOffset(CGPointMake(x, 0.0f), false);
         mVovozeButton->SetVisible(false);
     }
@@ -130,7 +131,7 @@ void LevelScreen::Resize(int x, int y, int width, int height)
     const int bottom = footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y;
     int rows = std::max(NUM_STAGES_VOVOZE, NUM_STAGES_GORVEL) + 1;
     // The first edition's column has no twelfth stage.
-    if (mPickForChallenge && GameHost::mGameLevelPack == 0)
+    if (mPickForChallenge && gGameLevelPack == 0)
         --rows;
     // At the scroll area's offset, where its next update would put it.
     mThumbnails->Resize(static_cast<int>(mScrollWidget->mScrollOffset.x),

@@ -10,6 +10,7 @@
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -184,7 +185,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
             continue;
         const int stage = r - 1;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(stage, GameHost::mGameLevelPack, true), kRowAlpha));
+        g->SetColor(Color(GetColorForStage(stage, gGameLevelPack, true), kRowAlpha));
         MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         DrawThumbnailRow(g, r, stage, LEVEL_SCREEN_STAGE_THUMB_INSET, kLeftOutline);
@@ -200,7 +201,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         if (r == kRightRows)
         {
             g->SetColorizeImages(true);
-            g->SetColor(Color(GetColorForStage(11, GameHost::mGameLevelPack, true), kRowAlpha));
+            g->SetColor(Color(GetColorForStage(11, gGameLevelPack, true), kRowAlpha));
             MyDrawImageBox(g,
                            TRect<int>(LevelGrid::THUMB_STAGE_WIDTH, rowY, viewWidth, LevelGrid::ROW_HEIGHT),
                            IMAGE_DLG_GROUPRECT);

@@ -255,7 +255,7 @@ void LoadingScreen::Update()
     if (n == 1)
     {
         LogFormat(LogLevel::Debug, "game", "playing music...");
-        mApp->PlayMusic(GameHost::kTrackOpening, false);
+        mApp->PlayMusic(GameMusic::kTrackOpening, false);
     }
     UpdateBall();
     UpdateParticles();

@@ -242,7 +242,7 @@ void MainMenu::ButtonDepress(int id)
 void MainMenu::StartGame()
 {
     PlayerInfo* player = mApp->mCurPlayer;
-    const int pack = GameHost::mGameLevelPack == 1 ? 1 : 0;
+    const int pack = gGameLevelPack == 1 ? 1 : 0;
     switch (mApp->mGameMode)
     {
     case GAMEMODE_ADVENTURE:

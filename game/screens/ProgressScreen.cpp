@@ -327,7 +327,7 @@ void ProgressScreen::RunStateRule()
         if (player->mProgressStageShown < EarnedPortraits())
         {
             const int slot = player->mProgressStageShown;
-            const int character = GetCharacterForStage(slot, GameHost::mGameLevelPack);
+            const int character = GetCharacterForStage(slot, gGameLevelPack);
             CharacterInfo* info =
                 mApp->Characters().GetCharacterInfo(character);
             if (info != nullptr && slot >= 0 && slot < kSlots)

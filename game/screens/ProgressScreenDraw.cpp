@@ -5,6 +5,7 @@
 #include "framework/graphics/Image.h"
 #include "game/data/GameHost.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -173,7 +174,7 @@ void ProgressScreen::Draw(Graphics* g)
 
 void ProgressScreen::DrawPortraitPost(Graphics* g, int slot, float alpha)
 {
-    const int c = GetCharacterForStage(slot, GameHost::mGameLevelPack);
+    const int c = GetCharacterForStage(slot, gGameLevelPack);
     // Only the eleven characters of the page have portraits.
     if (c < 0 || c >= kSlots)
         return;

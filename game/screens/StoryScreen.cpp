@@ -12,6 +12,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/effects/MiscEffectUtil.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
@@ -85,7 +86,7 @@ void DrawBlueFrame(Graphics* g, Image* picture, int x, int y)
 
 bool SecondEdition()
 {
-    return GameHost::mGameLevelPack == 1;
+    return gGameLevelPack == 1;
 }
 
 } // namespace
@@ -283,7 +284,7 @@ void StoryScreen::InitText()
 
     if (!mEnding)
     {
-        const int pack = GameHost::mGameLevelPack;
+        const int pack = gGameLevelPack;
         int c = GetCharacterForStage(mStage - first, pack);
         if (mStageInfo != nullptr && !mStageInfo->mStoryLists[0].empty() &&
             mStageInfo->mStoryLists[0].front().mNum >= 0)
@@ -612,7 +613,7 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int p, int x, int y)
     if (p < 0 || p > 10)
         p = 11;
     const int base = p == 10 ? kSecondPortraitId : kFirstPortraitId;
-    Image* picture = GetImageById(GetCharacterForStage(p, GameHost::mGameLevelPack) + base);
+    Image* picture = GetImageById(GetCharacterForStage(p, gGameLevelPack) + base);
     if (picture == nullptr)
         return;
     g->DrawImage(picture, x, y);
@@ -623,7 +624,7 @@ void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int p, int x, int y, bo
 {
     if (p < 0 || p > 10)
         p = 10;
-    Image* picture = GetImageById(GetCharacterForStage(p, GameHost::mGameLevelPack) + kSecondPortraitId);
+    Image* picture = GetImageById(GetCharacterForStage(p, gGameLevelPack) + kSecondPortraitId);
     if (picture == nullptr)
         return;
     if (wave)

@@ -9,6 +9,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -40,7 +41,7 @@ int StoryScreen::GetCreditsList()
 {
     PlayerInfo* player = mApp->mCurPlayer;
     int k = 0;
-    if (GameHost::mGameLevelPack == 1)
+    if (gGameLevelPack == 1)
     {
         if (player != nullptr)
             k = std::max(player->GetNumTrophiesWon(false) - 1, 0);
@@ -66,7 +67,7 @@ int StoryScreen::GetCreditsList()
 
 void StoryScreen::DrawWin(Graphics* g)
 {
-    const bool second = GameHost::mGameLevelPack == 1;
+    const bool second = gGameLevelPack == 1;
     Image* picture = second ? IMAGE_STORY_WIN_VOVOZE : IMAGE_STORY_WIN;
     if (picture != nullptr)
         g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, 0);

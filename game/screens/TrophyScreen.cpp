@@ -13,6 +13,7 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -106,7 +107,7 @@ int TrophyThumbnailsWidget::RowPitch() const
 
 int TrophyThumbnailsWidget::FirstPage() const
 {
-    return GameHost::mGameLevelPack == 1 ? kFirstEditionPages : 0;
+    return gGameLevelPack == 1 ? kFirstEditionPages : 0;
 }
 
 void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& entry, const TRect<int>& rect)
@@ -135,7 +136,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         if (!band.Intersects(rowRect))
             continue;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(p, GameHost::mGameLevelPack, true), kRowAlpha));
+        g->SetColor(Color(GetColorForStage(p, gGameLevelPack, true), kRowAlpha));
         MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
 

@@ -3,6 +3,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/data/GameHost.h"
+#include "game/kit/Edition.h"
 #include "game/kit/ResourceIds.h"
 #include "game/screens/StoryScreen.h"
 
@@ -61,7 +62,7 @@ void TypingTextWidget::Update()
         --mDelay;
         return;
     }
-    if (GameHost::mGameLevelPack != 1)
+    if (gGameLevelPack != 1)
     {
         if (IsDone())
             return;
@@ -102,7 +103,7 @@ void TypingTextWidget::Draw(Graphics* g)
         mLineCount = 0;
         return;
     }
-    if ((GameHost::mGameLevelPack == 1 && mStoryScreen->mDreamMode) || mFont == nullptr)
+    if ((gGameLevelPack == 1 && mStoryScreen->mDreamMode) || mFont == nullptr)
         return;
     g->SetFont(mFont);
     g->SetColor(mColor);

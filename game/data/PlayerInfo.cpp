@@ -484,7 +484,7 @@ int PlayerInfo::GetTrophyTopScore(int id) const
     return found == mTrophyTopScores.end() ? 0 : found->second;
 }
 
-int PlayerInfo::RefreshTrophyWins(GameHost*)
+int PlayerInfo::RefreshTrophyWins()
 {
     struct TrophyRule
     {

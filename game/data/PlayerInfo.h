@@ -15,7 +15,6 @@
 namespace Veze
 {
 
-class GameHost;
 class DataSync;
 class HighScoreMgr;
 class StageMgr;
@@ -78,7 +77,7 @@ public:
     void CheckTrophyTopScore(int id, int score, bool lowerIsBetter);
     int GetTrophyTopScore(int id) const;
 
-    int RefreshTrophyWins(GameHost* app);
+    int RefreshTrophyWins();
     int GetNextTrophyToDisplay() const;
     int GetNumTrophiesWon(bool displayed) const;
     static int TrophyToImage(ETrophy trophy, bool);

@@ -15,7 +15,6 @@ namespace Veze
 {
 
 class ConfigParser;
-class GameHost;
 
 // One text of the story or credits screens; mNum is -1 when not given.
 struct StoryData
@@ -59,7 +58,7 @@ public:
     static constexpr int kFirstPackStages[2] = {0, kFirstEditionStages - 1};
     static constexpr int kSecondPackStages[2] = {kFirstSecondEditionStage, kLastSecondEditionStage};
 
-    explicit StageMgr(GameHost* app) : mApp(app) {}
+    StageMgr() = default;
     virtual ~StageMgr() = default;
     StageMgr(const StageMgr&) = delete;
     StageMgr& operator=(const StageMgr&) = delete;
@@ -109,7 +108,6 @@ public:
         return stageInfo != nullptr ? stageInfo->GetLevelInfo(level) : nullptr;
     }
 
-    GameHost* mApp;
     int mUseCounter = 0;
     std::vector<SmartPtr<StageInfo>> mStages;
     std::map<std::string, SmartPtr<LevelInfo>, StringLessNoCase> mLevelMap;

@@ -6,7 +6,7 @@
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "game/data/CatalogueBundle.h"
-#include "game/data/GameHost.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/NameTables.h"
 #include "game/kit/Edition.h"
 
@@ -89,7 +89,7 @@ OpponentInfo* TrophyInfo::GetOpponentInfo(int levelIndex)
     return &mOpponents[std::min(static_cast<size_t>(levelIndex), mOpponents.size() - 1)];
 }
 
-TrophyMgr::TrophyMgr(GameHost* app) : mApp(app)
+TrophyMgr::TrophyMgr(const LevelProgress* progress) : mProgress(progress)
 {
     Clear();
 }
@@ -349,7 +349,7 @@ int TrophyMgr::ReadCharacterId(ConfigParser& parser, const std::wstring& name)
         return TrophyInfo::kNoCharacter;
     if (wcsicmp(name.c_str(), L"Rand") == 0)
         return TrophyInfo::kRandomCharacter;
-    const int id = mApp != nullptr ? mApp->GetCharacterIdByName(name) : -1;
+    const int id = mProgress != nullptr ? mProgress->GetCharacterIdByName(name) : -1;
     if (id < 0)
         parser.Error(L"Character not found: " + name, true, true);
     return id;

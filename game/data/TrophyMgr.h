@@ -15,7 +15,7 @@ namespace Veze
 {
 
 class ConfigParser;
-class GameHost;
+class LevelProgress;
 
 // The computer opponent of one challenge level: a character id, -2 for none, 11 for a random
 // character; and its skill setting.
@@ -92,7 +92,9 @@ struct TrophyPage
 class TrophyMgr
 {
 public:
-    explicit TrophyMgr(GameHost* app);
+    // The progress role names the characters a challenge's opponents are read by; without one
+    // (tests of the catalogue alone) no character is known.
+    explicit TrophyMgr(const LevelProgress* progress);
     virtual ~TrophyMgr() = default;
     TrophyMgr(const TrophyMgr&) = delete;
     TrophyMgr& operator=(const TrophyMgr&) = delete;
@@ -120,7 +122,7 @@ public:
     static int GetStyleShotByName(const std::wstring& name);
     static int GetPowerupByName(const std::wstring& name);
 
-    GameHost* mApp;
+    const LevelProgress* mProgress;
     std::vector<TrophyPage> mPages;
     std::map<int, SmartPtr<TrophyInfo>> mTrophyMap;
 

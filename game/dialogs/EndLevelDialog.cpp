@@ -135,7 +135,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     mYesButton->mLabel = Localized(96, L"Main Menu");
 
     ComputeStats();
-    mNewTrophies = player != nullptr && player->RefreshTrophyWins(mApp) > 0;
+    mNewTrophies = player != nullptr && player->RefreshTrophyWins() > 0;
     mTrophyPending = mTrophyPending || mNewTrophies;
     ApplyModeTable();
     mNoButtonShown = mNoButton->mVisible;

@@ -103,7 +103,7 @@ ProgressScreen::ProgressScreen(GameHost* app, ECloseTo closeTo) : mApp(app), mCl
         SetState(STATE_IDLE);
         return;
     }
-    player->RefreshTrophyWins(app);
+    player->RefreshTrophyWins();
     const int shown = player->mProgressStageShown;
     if (shown < EarnedPortraits() && shown < kSlots)
     {

@@ -388,7 +388,7 @@ TEST_F(PlayerInfoTest, RefreshTrophyWinsAwardsOnceAndSaves)
     player.mAdventureWinCount[1] = 1;
     for (int id = 0; id < 60; id++)
         player.mTrophySet[1].insert(id);
-    EXPECT_EQ(player.RefreshTrophyWins(nullptr), 2);
+    EXPECT_EQ(player.RefreshTrophyWins(), 2);
     EXPECT_EQ(player.mLastTrophyCel, 1);
     EXPECT_EQ(player.mTrophyWon, (std::vector<int>{1, 0, 1, 0}));
     EXPECT_TRUE(Exists(UserFile("user7.dat")));
@@ -396,7 +396,7 @@ TEST_F(PlayerInfoTest, RefreshTrophyWinsAwardsOnceAndSaves)
     EXPECT_EQ(player.GetNumTrophiesWon(true), 0);
 
     std::filesystem::remove(UserFile("user7.dat"));
-    EXPECT_EQ(player.RefreshTrophyWins(nullptr), 0);
+    EXPECT_EQ(player.RefreshTrophyWins(), 0);
     EXPECT_FALSE(Exists(UserFile("user7.dat")));
     EXPECT_EQ(PlayerInfo::TrophyToImage(TROPHY_VOVOZE_ADVENTURE, false), 503);
     EXPECT_EQ(PlayerInfo::TrophyToImage(static_cast<ETrophy>(4), false), 0);

@@ -68,7 +68,7 @@ protected:
     }
 
     DaraduvovApp mApp;
-    StageMgr mStages{&mApp};
+    StageMgr mStages;
 };
 
 TEST_F(StageMgrTest, ReadsStagesLevelsTextsAndTips)

@@ -50,7 +50,7 @@ protected:
 
     GeneratedBundle mBundle;
     DaraduvovApp mApp;
-    StageMgr mStages{&mApp};
+    StageMgr mStages;
     TrophyMgr mTrophies{&mApp};
     std::string mOutput;
     std::string mSavedBundleDir;

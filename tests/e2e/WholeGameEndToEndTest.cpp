@@ -18,6 +18,7 @@
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
@@ -375,6 +376,27 @@ TEST_F(WholeGameEndToEndTest, TheFirstStartMakesAPlayerThroughTheCertificateAndR
     ASSERT_NE(StartAgain(), nullptr) << "the next start goes to the menu without a certificate";
     ASSERT_NE(App().mCurPlayer, nullptr);
     EXPECT_EQ(App().mCurPlayer->mName, "Ann");
+}
+
+// Bytes flipped in the list of players: the next start keeps the player under her name and tells
+// her over the menu that the list was damaged and set aside.
+TEST_F(WholeGameEndToEndTest, ADamagedListOfPlayersKeepsThePlayerAndIsToldOverTheMenu)
+{
+    ASSERT_NE(FirstStart("Ann"), nullptr) << "no headless display, or the way to the menu failed";
+    const std::string roster = App().Profiles().GetPath();
+    Quit();
+    std::string bytes = ReadFile(roster);
+    ASSERT_GE(bytes.size(), 4u);
+    bytes[3] = static_cast<char>(bytes[3] ^ 0x40); // the version
+    std::ofstream(roster, std::ios::binary | std::ios::trunc) << bytes;
+
+    ASSERT_NE(StartAgain(), nullptr);
+    ZozuvaDialog* told = RestingDialog(DialogId::kPlayersSetAside);
+    ASSERT_NE(told, nullptr) << "Players Damaged";
+    EXPECT_NE(told->mLines.find(L"set aside"), VezeString::npos);
+    ASSERT_NE(App().mCurPlayer, nullptr);
+    EXPECT_EQ(App().mCurPlayer->mName, "Ann");
+    EXPECT_EQ(ReadFile(roster + ".bad"), bytes);
 }
 
 TEST_F(WholeGameEndToEndTest, AFailedWriteOnTheWriterThreadIsToldOnceOnTheScreen)

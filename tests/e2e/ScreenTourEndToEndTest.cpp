@@ -48,6 +48,13 @@ struct Segment
     int mFirstNumber = 1;
 };
 
+// How a segment reads in the test's listing and in a failure's message.
+void PrintTo(const Segment& segment, std::ostream* out)
+{
+    *out << segment.mScript << " from " << (segment.mHome.empty() ? "a first start" : segment.mHome)
+         << ", states " << segment.mFirstNumber << "-" << segment.mFirstNumber + segment.mStates - 1;
+}
+
 std::vector<Segment> ReadSegments()
 {
     std::vector<Segment> segments;

@@ -76,7 +76,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     mCurPlayer = nullptr;
     mGameMode = GAMEMODE_NONE;
 
-    mCharacterMgr = new CharacterMgr();
+    mCharacterMgr = new CharacterMgr(this);
     mHighScoreMgr = new HighScoreMgr();
     mProfileMgr = new ProfileMgr();
     mStageMgr = new StageMgr(this);
@@ -84,7 +84,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     mCheatStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(this);
     mWidgetMover = new WidgetMover(this);
-    mImageMgr = new ImageMgr();
+    mImageMgr = new ImageMgr(this);
     SetImageMgr(mImageMgr);
     mFloatingTextPatMgr = std::make_unique<FloatingTextPatMgr>();
     SetFloatingTextPatMgr(mFloatingTextPatMgr.get());

@@ -1,9 +1,8 @@
 // What the board objects ask of the play field they are on: adding and removing objects, the
 // board's update counter, the loop and one-shot sounds of the board's sound manager, the
 // bubbles of its effect manager, whether the rules are replaying a shot and the services of the
-// application the board belongs to. The board
-// implements it and makes itself current while it lives; without a current board these
-// services are absent and the objects do without them.
+// application the board belongs to. The board implements it and makes itself current while it
+// lives; without a current board these services are absent and the objects do without them.
 #pragma once
 
 #include "framework/graphics/TRect.h"

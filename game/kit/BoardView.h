@@ -1,6 +1,7 @@
 // What the shared helpers read of the play field the application shows: where it sits on the
-// screen, whether its fast-forward and fire buttons are engaged and where the last touch was. The play field implements it
-// and the application installs the current one (null while none is shown).
+// screen, whether its fast-forward and fire buttons are engaged and where the last touch was. The
+// play field implements it and the application installs the current one (null while none is
+// shown).
 #pragma once
 
 #include "framework/graphics/TRect.h"

@@ -105,8 +105,8 @@ public:
     std::list<SoundInstance*> mFadeSounds;
 
 private:
-    AppServices* mApp;
-
+    // The application's sound manager, music player and update count; null, null and 0 without
+    // an application.
     SoundManager* AppSounds() const;
     MusicInterface* AppMusic() const;
     int AppUpdateCount() const;
@@ -114,6 +114,8 @@ private:
     void FadeOutSounds();
     // The music player's volume: the application's music volume times the fade level.
     void ApplyFadeLevel();
+
+    AppServices* mApp;
 };
 
 } // namespace Veze

@@ -36,7 +36,7 @@ void BM_LoadCharacterCatalogue(benchmark::State& state)
     VezeAppBase::mResPathPrefix = "1024x768/";
     for (auto _ : state)
     {
-        CharacterMgr characters;
+        CharacterMgr characters(&app);
         characters.Load();
         benchmark::DoNotOptimize(characters.mCharacters.size());
     }

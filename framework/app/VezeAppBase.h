@@ -5,6 +5,7 @@
 // ticks, at most 10 per frame).
 #pragma once
 
+#include "framework/app/AppServices.h"
 #include "framework/app/ContentUpdater.h"
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/PixelFormat.h"
@@ -56,7 +57,7 @@ class VezeAppBase;
 // The one application object, from the start of its construction to the end of its destruction.
 extern VezeAppBase* gVezeAppBase;
 
-class VezeAppBase : public ButtonListener, public WidgetHost
+class VezeAppBase : public ButtonListener, public WidgetHost, public AppServices
 {
 public:
     // Registry value kinds.
@@ -77,6 +78,7 @@ public:
     virtual void Redraw(TRect<int>* rect);
     // The clock the frame loop reads; null restores the machine's steady clock. Not owned.
     void SetFrameClock(FrameClock* clock);
+    int GetUpdateCount() const override { return mUpdateCount; }
 
     // Life cycle.
     virtual void Init();
@@ -91,7 +93,7 @@ public:
     virtual void AppEnteredBackground() {}
 
     // Deferred deletion: queued widgets are deleted at the end of the current tick.
-    virtual void SafeDeleteWidget(Widget* widget);
+    void SafeDeleteWidget(Widget* widget) override;
     void ProcessSafeDeleteList();
 
     // Loading thread.
@@ -135,6 +137,9 @@ public:
     void MapScreenPointToLogicalPoint(float sx, float sy, float* lx, float* ly) const;
     void MapLogicalPointToScreenPoint(float lx, float ly, float* sx, float* sy) const;
     void TransformTouch(_Touch* touch) const;
+    UI_ORIENTATION GetOrientation() const override { return mOrientation; }
+    int GetLogicalWidth() const override { return mWidth; }
+    int GetLogicalHeight() const override { return mHeight; }
 
     // Settings in the preferences store. A write outside a commit scope reaches the file at once;
     // inside one (Init's reading, Shutdown's writing, or BeginRegistryCommit ... CommitRegistry)
@@ -157,7 +162,9 @@ public:
 
     // Properties.
     VezeString GetString(const std::string& name) const;
-    VezeString GetString(const std::string& name, const VezeString& defaultValue) const;
+    VezeString GetString(const std::string& name, const VezeString& defaultValue) const override;
+    const VezeString* FindStringProperty(const std::string& name) const override;
+    VezeString GetLocalizedString(int id, const VezeString& text) const override;
     bool GetBoolean(const std::string& name, bool defaultValue) const;
     int GetInteger(const std::string& name, int defaultValue) const;
     void SetString(const std::string& name, const VezeString& value);
@@ -179,6 +186,7 @@ public:
     virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
     bool KillDialog(int id) override;
     virtual bool KillDialog(Dialog* dialog);
+    void ReleaseDialog(Dialog* dialog) override;
     virtual int GetDialogCount();
     virtual void ModalOpen() {}
     virtual void ModalClose() {}
@@ -187,12 +195,14 @@ public:
 
     // Audio.
     virtual MusicInterface* CreateMusicInterface();
-    virtual void PlaySample(int id);
+    void PlaySample(int id) override;
     virtual void PlaySample(int id, int pan);
     virtual double GetMasterVolume();
-    virtual double GetMusicVolume();
-    virtual double GetSfxVolume();
-    virtual bool IsMuted();
+    double GetMusicVolume() override;
+    double GetSfxVolume() override;
+    bool IsMuted() override;
+    SoundManager* GetSoundManager() override;
+    MusicInterface* GetMusicInterface() override { return mMusicInterface.get(); }
     virtual void SetMasterVolume(double volume);
     virtual void SetMusicVolume(double volume);
     virtual void SetSfxVolume(double volume);
@@ -208,7 +218,7 @@ public:
     // A new image from the texture or image file, owned by the caller, or null; a picture read
     // ahead in the format (mPictureReadAhead) is not read again.
     virtual DDImage* GetImage(const std::string& path, PixelFormat format, bool unused);
-    virtual DDImage* GetImage(const std::string& path, bool flag);
+    DDImage* GetImage(const std::string& path, bool flag) override;
     virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format,
                                           const std::string& variant, bool* isNew);
     virtual SharedImageRef GetSharedImage(const std::string& name, const std::string& variant, bool* isNew);

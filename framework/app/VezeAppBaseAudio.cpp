@@ -157,6 +157,11 @@ void VezeAppBase::Unmute(bool unused)
     SetSfxVolume(mSfxVolume);
 }
 
+SoundManager* VezeAppBase::GetSoundManager()
+{
+    return mSoundManager.get();
+}
+
 double VezeAppBase::GetMusicVolume()
 {
     return mMusicVolume;

@@ -100,6 +100,12 @@ bool VezeAppBase::KillDialog(Dialog* dialog)
     return KillDialog(dialog->mId);
 }
 
+void VezeAppBase::ReleaseDialog(Dialog* dialog)
+{
+    if (GetDialog(dialog->mId) == dialog)
+        KillDialog(dialog->mId, false, false);
+}
+
 int VezeAppBase::GetDialogCount()
 {
     return static_cast<int>(mDialogMap.size());

@@ -22,6 +22,17 @@ VezeString VezeAppBase::GetString(const std::string& name, const VezeString& def
     return it != mStringProperties.end() ? it->second : defaultValue;
 }
 
+const VezeString* VezeAppBase::FindStringProperty(const std::string& name) const
+{
+    const auto it = mStringProperties.find(name);
+    return it != mStringProperties.end() ? &it->second : nullptr;
+}
+
+VezeString VezeAppBase::GetLocalizedString(int id, const VezeString& text) const
+{
+    return mLocalizedStrings.GetString(id, text);
+}
+
 bool VezeAppBase::GetBoolean(const std::string& name, bool defaultValue) const
 {
     const auto it = mBoolProperties.find(name);

@@ -311,11 +311,16 @@ void Dialog::MouseDrag(int x, int y)
     Move(newX, newY);
 }
 
+WidgetHost* Dialog::Host() const
+{
+    return mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+}
+
 DialogListener* Dialog::Listener() const
 {
     if (mListener != nullptr)
         return mListener;
-    return mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+    return Host();
 }
 
 void Dialog::ButtonPress(int id)
@@ -336,7 +341,7 @@ void Dialog::ButtonDepress(int id)
 
 int Dialog::WaitForResult(bool autoKill)
 {
-    WidgetHost* host = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+    WidgetHost* host = Host();
     if (host == nullptr)
         return mResult;
     while (host->UpdateApp() && mWidgetManager != nullptr && mResult == NO_RESULT)

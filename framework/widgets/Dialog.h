@@ -14,6 +14,7 @@ namespace Veze
 
 class DialogButton;
 class Font;
+class WidgetHost;
 
 // Header, body, footer, button label, button label while hovered, frame fill, frame outline.
 extern int gDialogColors[7][3];
@@ -87,6 +88,10 @@ public:
     int mResult = NO_RESULT;
     int mButtonSpacing = 8;
     int mButtonSidePadding = 0;
+
+protected:
+    // The application of the widget manager that holds the dialog; null while it is in none.
+    WidgetHost* Host() const;
 
 private:
     void LayoutButtons();

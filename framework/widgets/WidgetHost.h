@@ -8,6 +8,9 @@
 namespace Veze
 {
 
+class Dialog;
+class Widget;
+
 class WidgetHost : public DialogListener
 {
 public:
@@ -17,6 +20,11 @@ public:
     virtual bool UpdateApp() = 0;
     // Removes and deletes the dialog with this id; false when there is none.
     virtual bool KillDialog(int id) = 0;
+    // Drops the dialog's registration (its id and its modal layer) and leaves the widget in the
+    // tree; nothing when another dialog holds its id.
+    virtual void ReleaseDialog(Dialog* dialog) = 0;
+    // Deletes the widget at the end of the current tick (it may still be on the call stack).
+    virtual void SafeDeleteWidget(Widget* widget) = 0;
 };
 
 } // namespace Veze

@@ -76,7 +76,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     mCurPlayer = nullptr;
     mGameMode = GAMEMODE_NONE;
 
-    mCharacterMgr = std::make_unique<CharacterMgr>();
+    mCharacterMgr = std::make_unique<CharacterMgr>(this);
     mHighScoreMgr = std::make_unique<HighScoreMgr>();
     mProfileMgr = std::make_unique<ProfileMgr>();
     mStageMgr = std::make_unique<StageMgr>();
@@ -84,7 +84,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
     mCheatStatsMgr = std::make_unique<StatsMgr>();
     mTrophyMgr = std::make_unique<TrophyMgr>(this);
     mWidgetMover = std::make_unique<WidgetMover>(this);
-    mImageMgr = std::make_unique<ImageMgr>();
+    mImageMgr = std::make_unique<ImageMgr>(this);
     SetImageMgr(mImageMgr.get());
     mFloatingTextPatMgr = std::make_unique<FloatingTextPatMgr>();
     SetFloatingTextPatMgr(mFloatingTextPatMgr.get());

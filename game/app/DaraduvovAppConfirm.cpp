@@ -34,10 +34,10 @@ void SetLabels(Dialog* dialog, const VezeString& first, const VezeString* second
         dialog->mNoButton->mLabel = *second;
 }
 
-// Sized and centred at WIDTH, then sliding in from above.
-void CentreAndSlideIn(Dialog* dialog, int width)
+// Sized and centred on APP's screen at WIDTH, then sliding in from above.
+void CentreAndSlideIn(const AppServices* app, Dialog* dialog, int width)
 {
-    PositionDialog(dialog, width, false, -1);
+    PositionDialog(app, dialog, width, false, -1);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
         game->DoScroll(1);
 }
@@ -162,7 +162,7 @@ void DaraduvovApp::DoConfirmNewChallengeDialog()
                                              L"progress on this challenge will be lost."),
                               L"", kOkCancelButtonMode);
     SetLabels(dialog, Localized(435, L"New Challenge"), nullptr);
-    CentreAndSlideIn(dialog, DIALOG_NEW_CHALLENGE_W);
+    CentreAndSlideIn(this, dialog, DIALOG_NEW_CHALLENGE_W);
 }
 
 void DaraduvovApp::FinishConfirmNewChallengeDialog(bool yes)
@@ -184,7 +184,7 @@ void DaraduvovApp::DoConfirmRestartAdventureDialog()
                                              L"want to start a ^00FF00^NEW GAME?^oldclr^"),
                               L"", kOkCancelButtonMode);
     SetLabels(dialog, Localized(803, L"New Game"), nullptr);
-    CentreAndSlideIn(dialog, DIALOG_RESTART_ADVENTURE_W);
+    CentreAndSlideIn(this, dialog, DIALOG_RESTART_ADVENTURE_W);
 }
 
 void DaraduvovApp::FinishConfirmRestartAdventureDialog(bool yes)

@@ -17,7 +17,7 @@ void DaraduvovApp::ShowGameSelectDialog(int type)
 {
     KillDialog(GameSelectDialog::kDialogId);
     auto* dialog = new GameSelectDialog(this, VezeString(), type);
-    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH);
+    PositionDialog(this, dialog, DIALOG_DEFAULT_WIDTH);
     dialog->DoScroll(1);
     AddDialog(GameSelectDialog::kDialogId, dialog);
     if (type == GAMESELECT_ADVENTURE)

@@ -59,7 +59,7 @@ void DaraduvovApp::DoReplayFileDialog(bool)
     PlayMenuMusic();
     CleanupScreens(true, true);
     Dialog* browser = NewReplayFileDialog(this);
-    PositionDialog(browser, SCREEN_WIDTH, false, -1);
+    PositionDialog(this, browser, SCREEN_WIDTH, false, -1);
     AddDialog(kReplayFileDialogId, browser);
     ReadMainMenuAhead();
 }

@@ -227,7 +227,7 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
         return true;
     }
     auto* dialog = new ContinueDialog(this, *this, mGameMode, summary + L"\n");
-    PositionDialog(dialog, DIALOG_CONTINUE_W, false, -1);
+    PositionDialog(this, dialog, DIALOG_CONTINUE_W, false, -1);
     dialog->DoScroll(1);
     AddDialog(ContinueDialog::kDialogId, dialog);
     ReadBoardSkinAhead(trophy, header.mChallengeLevel);

@@ -68,7 +68,7 @@ bool DaraduvovApp::DoTipDialog(int tip)
     game->mUserData = tip;
     // Set before the layout, which sizes the single button to its label and centres it.
     game->mCenterYesButton = true;
-    PositionDialog(game, DIALOG_REPLAY_TIP_WIDTH, false, -1);
+    PositionDialog(this, game, DIALOG_REPLAY_TIP_WIDTH, false, -1);
     game->DoScroll(1);
     return true;
 }

@@ -41,7 +41,7 @@ Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, co
                                 const VezeString& footer, int buttonMode)
 {
     auto* dialog = new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
-    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    PositionDialog(this, dialog, DIALOG_DEFAULT_WIDTH, false, -1);
     return dialog;
 }
 
@@ -50,7 +50,7 @@ void DaraduvovApp::DoUserDialog()
     KillDialog(kUserDialogId);
     auto* dialog = new UserDialog(this);
     dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(this, dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
     AddDialog(kUserDialogId, dialog);
 }
@@ -83,7 +83,7 @@ void DaraduvovApp::DoCreateUserDialog()
 {
     KillDialog(kCreateUserDialogId);
     auto* dialog = new NewUserDialog(this, false, true, mCurPlayer != nullptr);
-    PositionDialog(dialog, dialog->mWidth, false, -1);
+    PositionDialog(this, dialog, dialog->mWidth, false, -1);
     dialog->DoScroll(1);
     AddDialog(kCreateUserDialogId, dialog);
 }
@@ -152,7 +152,7 @@ void DaraduvovApp::DoRenameUserDialog(const std::string& name)
     KillDialog(kRenameUserDialogId);
     auto* dialog = new NewUserDialog(this, true, false, true);
     dialog->SetName(StringToWString(name));
-    PositionDialog(dialog, dialog->mWidth, false, -1);
+    PositionDialog(this, dialog, dialog->mWidth, false, -1);
     dialog->Move(dialog->mX, RENAME_USER_TEXT_OFFSET_Y);
     dialog->DoScroll(1);
     AddDialog(kRenameUserDialogId, dialog);

@@ -1,8 +1,8 @@
 // What the board objects ask of the play field they are on: adding and removing objects, the
 // board's update counter, the loop and one-shot sounds of the board's sound manager, the
-// bubbles of its effect manager and whether the rules are replaying a shot. The board
-// implements it and makes itself current while it lives; without a current board these
-// services are absent and the objects do without them.
+// bubbles of its effect manager, whether the rules are replaying a shot and the services of the
+// application the board belongs to. The board implements it and makes itself current while it
+// lives; without a current board these services are absent and the objects do without them.
 #pragma once
 
 #include "framework/graphics/TRect.h"
@@ -12,6 +12,7 @@
 namespace Veze
 {
 
+class AppServices;
 class CollisionMgr;
 class Effect;
 class EffectMgr;
@@ -43,6 +44,9 @@ public:
     virtual void AddSound(int soundId, int minInterval) = 0;
     // Adds a rising bubble at (x, y) that starts after DELAY ticks.
     virtual void AddBubble(float x, float y, int delay) = 0;
+    // The services of the application the board belongs to (its update count, sound effects,
+    // string properties); null without one.
+    virtual AppServices* GetAppServices() const { return nullptr; }
 
     // What the launcher and its aiming guide read of the board and its rules; a board without
     // rules answers these defaults.

@@ -1,6 +1,8 @@
 // The emitter's record in level files, saved games and replays (version 2, with its curve
 // values) and its named properties.
+#include "framework/app/AppServices.h"
 #include "framework/data/DataSync.h"
+#include "game/board/BoardObjectHost.h"
 #include "game/board/Emitter.h"
 
 #include <cstdio>
@@ -14,6 +16,14 @@ namespace
 bool IsConstant(const CurvedVal& value, double constant)
 {
     return value.IsLinear() && value.GetOutVal() == constant;
+}
+
+// What a time-driven curve of an emitter ages with: the update count of the current board's
+// application.
+const UpdateClock* CurveClock()
+{
+    const BoardObjectHost* board = GetBoard();
+    return board != nullptr ? board->GetAppServices() : nullptr;
 }
 
 } // namespace
@@ -34,7 +44,7 @@ void Emitter::SyncCurve(DataSync& sync, CurvedVal& value)
         std::string curve = value.mCurveText;
         sync.SyncString(curve);
         if (sync.GetReader() != nullptr)
-            value.SetCurve(curve, nullptr);
+            value.SetCurve(curve, nullptr, CurveClock());
     }
 }
 
@@ -234,7 +244,7 @@ bool Emitter::EditCurvedValSyncString(CurvedVal& value)
     const std::string text = mEditVal->ToString();
     if (text.find(',') != std::string::npos)
     {
-        value.SetCurve(text, nullptr);
+        value.SetCurve(text, nullptr, CurveClock());
         return true;
     }
     double number = 0;

@@ -3,7 +3,7 @@
 // loading and firing, and its record.
 #include "game/board/Gun.h"
 
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/util/MathUtil.h"
@@ -273,8 +273,8 @@ void Gun::SetElectrified(bool on)
 {
     if (mBall == nullptr)
         return;
-    if (gVezeAppBase != nullptr)
-        gVezeAppBase->PlaySample(SOUND_LIGHTNING_START);
+    if (AppServices* app = mBoard != nullptr ? mBoard->GetAppServices() : nullptr)
+        app->PlaySample(SOUND_LIGHTNING_START);
     mBall->SetElectrified(on, 40);
 }
 

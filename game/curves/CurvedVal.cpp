@@ -2,8 +2,8 @@
 // data string parser and the table builder.
 #include "game/curves/CurvedVal.h"
 
-#include "framework/app/VezeAppBase.h"
 #include "framework/util/StringUtil.h"
+#include "framework/util/UpdateClock.h"
 #include "game/curves/BSpline.h"
 
 #include <algorithm>
@@ -49,17 +49,13 @@ int TableIndex(float x, int count)
     return static_cast<int>(static_cast<double>(x * static_cast<float>(count - 1)) + 0.5);
 }
 
-int UpdateCount()
-{
-    return gVezeAppBase != nullptr ? gVezeAppBase->mUpdateCount : 0;
-}
-
 } // namespace
 
-void CurvedVal::SetCurve(const std::string& data, CurvedVal* driver)
+void CurvedVal::SetCurve(const std::string& data, CurvedVal* driver, const UpdateClock* clock)
 {
-    if (gVezeAppBase != nullptr)
-        mStartTick = gVezeAppBase->mUpdateCount;
+    mClock = clock;
+    if (clock != nullptr)
+        mStartTick = clock->GetUpdateCount();
     mEndReached = false;
     mDriver = driver;
     mCurveKind = kKindCurve;
@@ -85,11 +81,11 @@ double CurvedVal::GetInVal() const
 {
     if (mDriver != nullptr)
         return mDriver->mDriverGivesOut ? mDriver->GetOutVal() : mDriver->GetInVal();
-    if (mTimeDriven && gVezeAppBase != nullptr)
+    if (mTimeDriven && mClock != nullptr)
     {
         // The tick difference wraps as a 32-bit int, like the counter itself.
-        const int ticks =
-            static_cast<int>(static_cast<unsigned>(UpdateCount()) - static_cast<unsigned>(mStartTick));
+        const int ticks = static_cast<int>(static_cast<unsigned>(mClock->GetUpdateCount()) -
+                                           static_cast<unsigned>(mStartTick));
         return std::min(mInStart + static_cast<double>(ticks) * mInStep, mInEnd);
     }
     return mInValue;

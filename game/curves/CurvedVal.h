@@ -17,6 +17,8 @@
 namespace Veze
 {
 
+class UpdateClock;
+
 class CurvedVal
 {
 public:
@@ -56,8 +58,9 @@ public:
     }
 
     // Parses DATA and restarts the value at its in-start; DRIVER (not owned, may be null) then
-    // supplies the in-value.
-    void SetCurve(const std::string& data, CurvedVal* driver = nullptr);
+    // supplies the in-value. A time-driven curve (flag 16) ages with CLOCK (not owned) from now
+    // on; without a clock it stays at its in-start.
+    void SetCurve(const std::string& data, CurvedVal* driver = nullptr, const UpdateClock* clock = nullptr);
     // A constant V; the flags, table, mode and step stay.
     void SetConstant(double v);
     void SetMode(int mode) { mRangeMode = mode; }
@@ -95,6 +98,8 @@ public:
     double mOutEnd = 1;
     int mStartTick = 0;
     CurvedVal* mDriver = nullptr;
+    // The clock a time-driven value ages with; null when it has none.
+    const UpdateClock* mClock = nullptr;
     float* mTable = nullptr;             // the cache record's table, not owned
     VezeMathHermite* mHermite = nullptr; // the same record's Hermite curve, not owned
     double mInStart = 0;

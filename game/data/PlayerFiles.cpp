@@ -81,7 +81,8 @@ std::wstring GetPlayerAppVersion()
 
 std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
 {
-    return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, defaultText) : defaultText;
+    const VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet
+    return app != nullptr ? app->GetLocalizedString(id, defaultText) : defaultText;
 }
 
 PlayerFileRead ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)

@@ -401,7 +401,7 @@ OptionsDialog* DoOptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestio
 {
     app->PauseBoard(true);
     auto* dialog = new OptionsDialog(app, screens, questions, app->mBoard != nullptr);
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(app, dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
     app->AddDialog(OptionsDialog::kDialogId, dialog);
     return dialog;

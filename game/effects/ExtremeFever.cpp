@@ -2,7 +2,7 @@
 // is gone), one effect a letter over everything. The first line drops in letter by letter with
 // a whistle and a thump, the others slide in from the sides trailing a flame; the letters turn
 // translucent while a ball passes behind them and leave the way they came.
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
@@ -198,9 +198,10 @@ void Effect::GetExtremeFeverPos(float& x, float& y) const
 
 void Effect::UpdateExtremeFever()
 {
-    if (gVezeAppBase != nullptr && gVezeAppBase->mUpdateCount % 4 == 0)
-        mY -= 1;
     BoardObjectHost* board = GetBoard();
+    const AppServices* app = board != nullptr ? board->GetAppServices() : nullptr;
+    if (app != nullptr && app->GetUpdateCount() % 4 == 0)
+        mY -= 1;
     if (mUpdateCnt < 0 || board == nullptr)
         return;
 
@@ -316,10 +317,11 @@ void Effect::DrawExtremeFever(Graphics* g)
         return;
     }
 
-    const VezeString property = gVezeAppBase == nullptr ? VezeString(L"0")
+    const AppServices* app = board->GetAppServices();
+    const VezeString property = app == nullptr ? VezeString(L"0")
                                 : board->AreGoalPegsGone()
-                                    ? gVezeAppBase->GetString("UEF_GLOW_IMAGE_INDEX", L"0")
-                                    : gVezeAppBase->GetString("UEF_EXTREME_GLOW_IMAGE_INDEX", L"0");
+                                    ? app->GetString("UEF_GLOW_IMAGE_INDEX", L"0")
+                                    : app->GetString("UEF_EXTREME_GLOW_IMAGE_INDEX", L"0");
     const size_t capacity = Localized(74, L"ultra\nextreme\nfever").size();
     std::vector<int> glows(capacity, 0);
     size_t filled = 0;

@@ -2,7 +2,7 @@
 // form.
 #include "game/effects/FloatingText.h"
 
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
@@ -54,18 +54,6 @@ bool IsNumber(const std::string& text)
            text.find_first_not_of("0123456789,") == std::string::npos;
 }
 
-// The string property named NAME of the application, when it has one. A number shown as a score
-// is shown as it is.
-bool FindStringProperty(const std::string& name, VezeString* value)
-{
-    if (gVezeAppBase == nullptr || IsNumber(name))
-        return false;
-    const auto found = gVezeAppBase->mStringProperties.find(name);
-    if (found == gVezeAppBase->mStringProperties.end())
-        return false;
-    *value = found->second;
-    return true;
-}
 
 // The fewest bytes a saved element takes: a string its length, a long, a scale key and a position
 // key.
@@ -111,7 +99,18 @@ void FloatingText::ScaleInfo::SyncState(DataSync& sync)
     sync.SyncLong(mTick);
 }
 
-FloatingText::FloatingText() : mTextImage(nullptr)
+bool FloatingText::FindStringProperty(const std::string& name, VezeString* value) const
+{
+    if (mApp == nullptr || IsNumber(name))
+        return false;
+    const VezeString* found = mApp->FindStringProperty(name);
+    if (found == nullptr)
+        return false;
+    *value = *found;
+    return true;
+}
+
+FloatingText::FloatingText(const AppServices* app) : mTextImage(nullptr), mApp(app)
 {
     Reset();
 }
@@ -129,7 +128,7 @@ FloatingText::FloatingText(const FloatingText& other)
       mBackShade(other.mBackShade), mColorCodes(other.mColorCodes), mSpinEndTick(other.mSpinEndTick),
       mArrow(other.mArrow), mTipData{other.mTipData[0], other.mTipData[1], other.mTipData[2]},
       mRefObj(other.mRefObj), mRefX(other.mRefX), mRefY(other.mRefY), mRenderingImage(false),
-      mFontHeightInBoardUnits(other.mFontHeightInBoardUnits)
+      mFontHeightInBoardUnits(other.mFontHeightInBoardUnits), mApp(other.mApp)
 {
 }
 

@@ -23,6 +23,7 @@
 namespace Veze
 {
 
+class AppServices;
 class DataSync;
 class Graphics;
 class MemoryImage;
@@ -53,7 +54,8 @@ public:
         int mTick = 0;
     };
 
-    FloatingText();
+    // APP (not owned, may be null): the application whose string properties a text may name.
+    explicit FloatingText(const AppServices* app = nullptr);
     // Takes every field and a new reference to the followed object, but never the text image.
     FloatingText(const FloatingText& other);
     FloatingText& operator=(const FloatingText&) = delete;
@@ -136,6 +138,11 @@ public:
     bool mFontHeightInBoardUnits;
 
 private:
+    // The string property named NAME of the application, when it has one. A number shown as a
+    // score is shown as it is.
+    bool FindStringProperty(const std::string& name, VezeString* value) const;
+
+    const AppServices* mApp;
     // The tick from which a new position keyframe counts; adds the current position as the first
     // keyframe when there is none.
     int StartNextPosKey();

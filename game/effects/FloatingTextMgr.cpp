@@ -19,7 +19,7 @@ constexpr uint64_t kMinTextRecordSize = 4 + 4 + 4 + 4 + 1 + 1 + 7 * 4 + 4 * 4;
 
 FloatingText* FloatingTextMgr::AddText()
 {
-    FloatingText& text = mTexts.emplace_back();
+    FloatingText& text = mTexts.emplace_back(mApp);
     // The counter may come back from a snapshot at any value; 0 is never handed out.
     mNextId = static_cast<int>(static_cast<uint32_t>(mNextId) + 1u);
     if (mNextId == 0)
@@ -92,7 +92,7 @@ void FloatingTextMgr::SyncState(DataSync& sync)
     if (count < 0 || static_cast<uint64_t>(count) * kMinTextRecordSize > reader->GetBytesLeft())
         throw DataReaderException(L"floating text count beyond the end of the stream");
     for (int i = 0; i < count; ++i)
-        mTexts.emplace_back().SyncState(sync);
+        mTexts.emplace_back(mApp).SyncState(sync);
 }
 
 } // namespace Veze

@@ -12,13 +12,15 @@
 namespace Veze
 {
 
+class AppServices;
 class DataSync;
 class Graphics;
 
 class FloatingTextMgr
 {
 public:
-    FloatingTextMgr() = default;
+    // APP (not owned, may be null): the application whose string properties the texts may name.
+    explicit FloatingTextMgr(const AppServices* app = nullptr) : mApp(app) {}
     FloatingTextMgr(const FloatingTextMgr&) = delete;
     FloatingTextMgr& operator=(const FloatingTextMgr&) = delete;
     virtual ~FloatingTextMgr() = default;
@@ -39,6 +41,9 @@ public:
 
     int mNextId = 0;
     std::list<FloatingText> mTexts;
+
+private:
+    const AppServices* mApp;
 };
 
 } // namespace Veze

@@ -1,8 +1,6 @@
 // The installed play field and the conversions into board coordinates.
 #include "game/kit/BoardView.h"
 
-#include "framework/app/VezeAppBase.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/kit/GameUtil.h"
 
 namespace Veze
@@ -15,9 +13,10 @@ BoardView* gBoardView = nullptr;
 
 int LastMouse(bool horizontal)
 {
-    if (gVezeAppBase == nullptr || !gVezeAppBase->mWidgetManager)
+    if (gBoardView == nullptr)
         return -1;
-    return horizontal ? gVezeAppBase->mWidgetManager->mLastMouseX : gVezeAppBase->mWidgetManager->mLastMouseY;
+    const TPoint<int> touch = gBoardView->GetLastTouch();
+    return horizontal ? touch.mX : touch.mY;
 }
 
 int ToBoardUnits(int logical)

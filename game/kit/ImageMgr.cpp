@@ -1,7 +1,7 @@
 // The image cache and the installed instance.
 #include "game/kit/ImageMgr.h"
 
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <utility>
@@ -30,8 +30,8 @@ Image* ImageMgr::GetImage(const std::string& name, bool* wasCached, bool load)
     MemoryImage*& entry = mImageMap[name];
     if (entry == nullptr)
     {
-        if (load && gVezeAppBase != nullptr)
-            entry = gVezeAppBase->GetImage(name, true);
+        if (load && mLoader != nullptr)
+            entry = mLoader->GetImage(name, true);
         if (wasCached != nullptr)
             *wasCached = false;
     }

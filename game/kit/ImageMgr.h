@@ -1,9 +1,9 @@
 // The cache of images that levels, board objects, particle emitters and characters name by file
 // name: each image is loaded once, on first use, and kept until the cache is cleared, so that
-// many objects share it. The application owns one cache and installs it with SetImageMgr; the
-// board clears it for every level, so that the pictures of one level go before the next one's
-// come. The one picture read ahead for the level to come outlives a clear until that level's
-// load takes it. The character manager keeps another cache.
+// many objects share it. The application owns one cache, made with itself as the loader, and
+// installs it with SetImageMgr; the board clears it for every level, so that the pictures of one
+// level go before the next one's come. The one picture read ahead for the level to come
+// outlives a clear until that level's load takes it. The character manager keeps another cache.
 #pragma once
 
 #include "framework/resources/StringLessNoCase.h"
@@ -15,13 +15,15 @@
 namespace Veze
 {
 
+class AppServices;
 class Image;
 class MemoryImage;
 
 class ImageMgr
 {
 public:
-    ImageMgr() = default;
+    // LOADER (not owned) loads what is not cached; a cache without one loads nothing.
+    explicit ImageMgr(AppServices* loader = nullptr) : mLoader(loader) {}
     virtual ~ImageMgr();
     ImageMgr(const ImageMgr&) = delete;
     ImageMgr& operator=(const ImageMgr&) = delete;
@@ -46,6 +48,9 @@ public:
     std::set<Image*> mDeleteImages;
     // The name of the picture read ahead and not yet asked for; empty when there is none.
     std::string mReadAhead;
+
+private:
+    AppServices* mLoader;
 };
 
 // The installed cache, or null before the application has one.

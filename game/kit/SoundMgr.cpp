@@ -2,7 +2,7 @@
 // the music pause and the music fade level, and the pending requests of a saved game.
 #include "game/kit/SoundMgr.h"
 
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
@@ -26,21 +26,6 @@ constexpr float kFadeUpStep = 0.01f;
 constexpr float kFadeLevelLow = 0.4f;
 constexpr float kFadeLevelHigh = 1.0f;
 
-SoundManager* AppSounds()
-{
-    return gVezeAppBase != nullptr ? gVezeAppBase->mSoundManager.get() : nullptr;
-}
-
-MusicInterface* AppMusic()
-{
-    return gVezeAppBase != nullptr ? gVezeAppBase->mMusicInterface.get() : nullptr;
-}
-
-int AppUpdateCount()
-{
-    return gVezeAppBase != nullptr ? gVezeAppBase->mUpdateCount : 0;
-}
-
 } // namespace
 
 bool SoundMgr::SoundDesc::operator<(const SoundDesc& other) const
@@ -62,12 +47,27 @@ void SoundMgr::SoundDesc::SyncState(DataSync& sync)
         sync.SyncFloat(mVolume);
 }
 
-SoundMgr::SoundMgr()
+SoundMgr::SoundMgr(AppServices* app) : mApp(app)
 {
     Clear();
     mMusicPaused = false;
     mFadeLevel = kFadeLevelHigh;
     mFadeStep = 0.0f;
+}
+
+SoundManager* SoundMgr::AppSounds() const
+{
+    return mApp != nullptr ? mApp->GetSoundManager() : nullptr;
+}
+
+MusicInterface* SoundMgr::AppMusic() const
+{
+    return mApp != nullptr ? mApp->GetMusicInterface() : nullptr;
+}
+
+int SoundMgr::AppUpdateCount() const
+{
+    return mApp != nullptr ? mApp->GetUpdateCount() : 0;
 }
 
 SoundMgr::~SoundMgr()
@@ -211,7 +211,7 @@ void SoundMgr::ApplyFadeLevel()
     MusicInterface* music = AppMusic();
     if (music == nullptr)
         return;
-    const double volume = gVezeAppBase->IsMuted() ? 0.0 : gVezeAppBase->GetMusicVolume();
+    const double volume = mApp->IsMuted() ? 0.0 : mApp->GetMusicVolume();
     music->SetVolume(static_cast<float>(volume) * mFadeLevel);
 }
 
@@ -231,8 +231,7 @@ void SoundMgr::PauseMusic(bool pause)
 
 void SoundMgr::FadeMusic(int updates)
 {
-    if (gVezeAppBase == nullptr || gVezeAppBase->GetMusicVolume() <= 0.0 ||
-        gVezeAppBase->GetSfxVolume() <= 0.0)
+    if (mApp == nullptr || mApp->GetMusicVolume() <= 0.0 || mApp->GetSfxVolume() <= 0.0)
         return;
     mFadeHold = std::max(mFadeHold, updates);
     mFadeStep = kFadeDownStep;

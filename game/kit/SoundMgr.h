@@ -5,7 +5,8 @@
 // released. It also pauses the music for the board and ducks the music volume while the rules
 // ask for a fade (the finale's slow motion).
 //
-// The board creates one with itself, calls Update once per board step (UpdateSounds alone on
+// The board creates one with its application's services (a manager without them plays nothing
+// and its clock stands at 0), calls Update once per board step (UpdateSounds alone on
 // slow-motion steps whose clock stands still), empties it with Clear when a level is cleared,
 // loaded or replayed, and saves the pending sounds with its game through SyncState.
 //
@@ -19,8 +20,11 @@
 namespace Veze
 {
 
+class AppServices;
 class DataSync;
+class MusicInterface;
 class SoundInstance;
+class SoundManager;
 
 class SoundMgr
 {
@@ -49,7 +53,9 @@ public:
     // Saved games from this version on store the step counter.
     static constexpr int kStepVersion = 48;
 
-    SoundMgr();
+    // APP (not owned, may be null) supplies the sound effects, the music player, the volumes and
+    // the update count.
+    explicit SoundMgr(AppServices* app);
     // Releases the instances it still fades and gives the music its full volume back.
     virtual ~SoundMgr();
     SoundMgr(const SoundMgr&) = delete;
@@ -99,10 +105,17 @@ public:
     std::list<SoundInstance*> mFadeSounds;
 
 private:
+    // The application's sound manager, music player and update count; null, null and 0 without
+    // an application.
+    SoundManager* AppSounds() const;
+    MusicInterface* AppMusic() const;
+    int AppUpdateCount() const;
     void StepFadeLevel();
     void FadeOutSounds();
     // The music player's volume: the application's music volume times the fade level.
     void ApplyFadeLevel();
+
+    AppServices* mApp;
 };
 
 } // namespace Veze

@@ -47,13 +47,15 @@ template <size_t N> int ColorFrom(const int (&table)[N], int index)
 
 VezeString Localized(int id, const VezeString& text)
 {
-    return gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(id, text) : text;
+    const VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet
+    return app != nullptr ? app->GetLocalizedString(id, text) : text;
 }
 
 void PlayAppSample(int sound)
 {
-    if (gVezeAppBase != nullptr)
-        gVezeAppBase->PlaySample(sound);
+    VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet
+    if (app != nullptr)
+        app->PlaySample(sound);
 }
 
 float GetRandFloat()

@@ -13,6 +13,7 @@
 namespace Veze
 {
 
+class AppServices;
 class ButtonListener;
 class CheckboxListener;
 class Dialog;
@@ -71,9 +72,9 @@ void SetupEditWidget(EditWidget* edit, bool noExtraRoom);
 EditWidget* CreateEditWidget(int id, EditListener* listener, bool noExtraRoom);
 // The text-box frame around EDIT, drawn in the coordinates of the edit's parent, RAISE pixels up.
 void DrawEditBox(Graphics* g, EditWidget* edit, int raise);
-// Sizes DIALOG to at least WIDTH (and at least its header) and centres it on the screen. The last
-// two arguments have no effect.
-void PositionDialog(Dialog* dialog, int width, bool unused1 = false, int unused2 = 0);
+// Sizes DIALOG to at least WIDTH (and at least its header) and centres it on the logical screen
+// of APP (on (0, 0) without one). The last two arguments have no effect.
+void PositionDialog(const AppServices* app, Dialog* dialog, int width, bool unused1 = false, int unused2 = 0);
 // The game's list: FONT_OVERLOAD12OUTLINE, a clear background, yellow new lines, white hilite, a
 // blue selection frame, no outline and rows DIALOG_LIST_ITEM_HEIGHT high.
 ZozuvaListWidget* MakeListWidget(int id, ListListener* listener);

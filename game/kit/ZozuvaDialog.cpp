@@ -1,11 +1,11 @@
 // The game's skinned dialog: construction, the slide animation and drawing.
 #include "game/kit/ZozuvaDialog.h"
 
-#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
@@ -110,8 +110,8 @@ void ZozuvaDialog::DoScrollOff(bool deleteWhenOff)
     mScrollingOff = true;
     mDeleteWhenOff = deleteWhenOff;
     // Only this dialog's own registration: a newer dialog may already hold the id.
-    if (gVezeAppBase != nullptr && gVezeAppBase->GetDialog(mId) == this)
-        gVezeAppBase->KillDialog(mId, false, false);
+    if (WidgetHost* host = Host())
+        host->ReleaseDialog(this);
     SetTouchable(false);
 }
 
@@ -157,10 +157,11 @@ void ZozuvaDialog::Update()
     mScrollTargetY = NO_SCROLL;
     if (!mScrollingOff)
         return;
+    WidgetHost* host = Host();
     if (mWidgetManager != nullptr)
         mWidgetManager->RemoveWidget(this);
-    if (mDeleteWhenOff && gVezeAppBase != nullptr)
-        gVezeAppBase->SafeDeleteWidget(this);
+    if (mDeleteWhenOff && host != nullptr)
+        host->SafeDeleteWidget(this);
 }
 
 void ZozuvaDialog::Resize(int x, int y, int width, int height)

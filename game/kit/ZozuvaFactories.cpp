@@ -1,6 +1,6 @@
 // Factories of the game's standard widgets, the label colours of the button font, the text-box
 // frame and the centring of dialogs.
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -272,7 +272,7 @@ void DrawEditBox(Graphics* g, EditWidget* edit, int raise)
         IMAGE_DLG_TEXTBOX);
 }
 
-void PositionDialog(Dialog* dialog, int width, bool, int)
+void PositionDialog(const AppServices* app, Dialog* dialog, int width, bool, int)
 {
     const Insets& c = dialog->mContentInsets;
     const Insets& b = dialog->mBackgroundInsets;
@@ -280,8 +280,8 @@ void PositionDialog(Dialog* dialog, int width, bool, int)
     const int minimum = headerWidth + c.mLeft + c.mRight + b.mLeft + b.mRight + 20;
     const int w = std::max(width, minimum);
     const int h = dialog->GetPreferredHeight(w);
-    const int appWidth = gVezeAppBase != nullptr ? gVezeAppBase->mWidth : 0;
-    const int appHeight = gVezeAppBase != nullptr ? gVezeAppBase->mHeight : 0;
+    const int appWidth = app != nullptr ? app->GetLogicalWidth() : 0;
+    const int appHeight = app != nullptr ? app->GetLogicalHeight() : 0;
     dialog->Resize(appWidth / 2 - w / 2, appHeight / 2 - h / 2, w, h);
 }
 

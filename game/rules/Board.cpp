@@ -101,10 +101,10 @@ Board::Board(GameHost* app) : mApp(app)
     mCharacterMgr = app != nullptr ? &app->Characters() : nullptr;
     mCollisionMgr = new CollisionMgr();
     mEffectMgr = new EffectMgr();
-    mFloatingTextMgr = new FloatingTextMgr();
+    mFloatingTextMgr = new FloatingTextMgr(app);
     mInterfaceMgr = new InterfaceMgr(this);
     mLogicMgr = new LogicMgr(this);
-    mSoundMgr = new SoundMgr();
+    mSoundMgr = new SoundMgr(app);
     OverBoardDialogMaker& dialogs = app->GetOverBoardDialogMaker();
     mReplayDialog = dialogs.MakeReplayBar(this);
     mEndLevelDialog = dialogs.MakeResults(this);
@@ -614,6 +614,11 @@ LightningOrb* Board::GetLightningOrb() const
     return mLogicMgr->mLightningOrb.get();
 }
 
+AppServices* Board::GetAppServices() const
+{
+    return mApp;
+}
+
 std::vector<Ball*> Board::GetFreeBalls()
 {
     std::vector<Ball*> balls;
@@ -631,6 +636,14 @@ Ball* Board::GetHeldBall()
 bool Board::IsFireButtonDown()
 {
     return mFireButton != nullptr && mFireButton->mIsDown;
+}
+
+TPoint<int> Board::GetLastTouch()
+{
+    const WidgetManager* manager = mApp != nullptr ? mApp->mWidgetManager.get() : nullptr;
+    if (manager == nullptr)
+        return TPoint<int>(-1, -1);
+    return TPoint<int>(manager->mLastMouseX, manager->mLastMouseY);
 }
 
 void Board::AddSound(int soundId, int minInterval)

@@ -126,6 +126,7 @@ public:
     bool IsZenBallReady() const override;
     bool IsLightningBallActive() const override;
     LightningOrb* GetLightningOrb() const override;
+    AppServices* GetAppServices() const override;
     // What the effects ask of the board (BoardEffectHost.cpp).
     EffectMgr* GetEffectMgr() const override { return mEffectMgr; }
     std::vector<PhysObj*> GetObjects() const override;
@@ -167,6 +168,7 @@ public:
     TRect<int> GetOffsetRect() override { return TRect<int>(mX, mY, mWidth, mHeight); }
     bool IsFastForwardArmed() override { return mFastForward; }
     bool IsFireButtonDown() override;
+    TPoint<int> GetLastTouch() override;
 
     // The frame of play.
     void Clear(bool full);

@@ -192,7 +192,7 @@ void Board::SyncState(DataSync& sync)
     else
     {
         // Without the application's characters the record still holds their part.
-        CharacterMgr none;
+        CharacterMgr none(mApp);
         none.SyncState(sync);
     }
     mEffectMgr->SyncState(sync);

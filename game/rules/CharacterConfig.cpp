@@ -136,7 +136,7 @@ void CutoutImageRectFromAlpha(ImageLib::Image& src, ImageLib::Image& mask, const
 void CharacterMgr::ReadConfig(const std::string& path)
 {
     Clear(true);
-    CharacterInfo defaults;
+    CharacterInfo defaults = DefaultCharacter();
     ConfigParser parser(true);
     try
     {

@@ -1,7 +1,6 @@
 // The launcher head: the skin's back plate behind the launcher, the character's head turned with
 // the launcher in its idle, firing or just-fired pose, the loaded ball lying in it (hidden while
 // the next ball is on its way from the tube, sliding in at the end), and the head's render target.
-#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -36,11 +35,6 @@ constexpr int kPoseFired = 2;
 // The ball-load counter: 0 when the ball lies still; 1 while the tube has not delivered it; then
 // it counts up to 29, the ball hidden up to 25 and sliding in after.
 constexpr int kLastHiddenLoadCount = 25;
-
-int CurrentOrientation()
-{
-    return gVezeAppBase != nullptr ? gVezeAppBase->mOrientation : 0;
-}
 
 int LauncherPose(const Board& board)
 {

@@ -1,6 +1,7 @@
 // The characters table, its lookups and the manager's record in saved games.
 #include "game/rules/CharacterMgr.h"
 
+#include "framework/app/AppServices.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/graphics/ImageLib.h"
@@ -20,11 +21,6 @@ const std::wstring kEmptyString;
 
 } // namespace
 
-CharacterInfo::CharacterInfo()
-    : mName(gVezeAppBase != nullptr ? gVezeAppBase->mLocalizedStrings.GetString(63, L"Name") : L"Name")
-{
-}
-
 CharacterImage* CharacterInfo::GetCurImage()
 {
     if (mCurImage < 0 || static_cast<size_t>(mCurImage) >= mImages.size())
@@ -32,10 +28,19 @@ CharacterImage* CharacterInfo::GetCurImage()
     return &mImages[static_cast<size_t>(mCurImage)];
 }
 
-CharacterMgr::CharacterMgr() : mImageMgr(new ImageMgr())
+CharacterMgr::CharacterMgr(AppServices* app) : mImageMgr(new ImageMgr(app)), mApp(app)
 {
-    if (gVezeAppBase != nullptr)
-        mShooterOrientation = gVezeAppBase->mOrientation;
+    mShooterOrientation = CurrentOrientation();
+}
+
+CharacterInfo CharacterMgr::DefaultCharacter() const
+{
+    return CharacterInfo(mApp != nullptr ? mApp->GetLocalizedString(63, L"Name") : L"Name");
+}
+
+int CharacterMgr::CurrentOrientation() const
+{
+    return mApp != nullptr ? mApp->GetOrientation() : 0;
 }
 
 CharacterMgr::~CharacterMgr()
@@ -52,7 +57,7 @@ void CharacterMgr::Load()
 void CharacterMgr::InitDefault()
 {
     Clear(true);
-    mCharacters.emplace_back();
+    mCharacters.push_back(DefaultCharacter());
     mCharacters.back().mPos[0] = 320;
     mCharacters.back().mPos[1] = 40;
 }

@@ -12,11 +12,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Veze
 {
 
+class AppServices;
 class Board;
 class ConfigParser;
 class DataSync;
@@ -52,7 +54,9 @@ public:
 class CharacterInfo
 {
 public:
-    CharacterInfo();
+    // A character named "Name", or NAME.
+    CharacterInfo() = default;
+    explicit CharacterInfo(std::wstring name) : mName(std::move(name)) {}
 
     // The frame mCurImage, or null when it is outside the frames.
     CharacterImage* GetCurImage();
@@ -62,7 +66,7 @@ public:
     int mCurImage = 0;
     Image* mEyeImage = nullptr; // from the manager's image cache
     Image* mEyeImage2 = nullptr;
-    std::wstring mName;
+    std::wstring mName = L"Name";
     std::wstring mDesc;
     std::wstring mTrophyWin;
     std::wstring mTrophyWinAdventure;
@@ -81,7 +85,9 @@ public:
 class CharacterMgr
 {
 public:
-    CharacterMgr();
+    // APP (not owned, may be null) loads the pictures and gives the default name's text and the
+    // interface orientation; a manager without one loads no pictures.
+    explicit CharacterMgr(AppServices* app);
     virtual ~CharacterMgr();
     CharacterMgr(const CharacterMgr&) = delete;
     CharacterMgr& operator=(const CharacterMgr&) = delete;
@@ -194,9 +200,14 @@ public:
     bool mDrawn = false;
 
 private:
+    // A character of the default name, localized.
+    CharacterInfo DefaultCharacter() const;
+    // The application's interface orientation; 0 without one.
+    int CurrentOrientation() const;
     void ReadImageItem(ConfigParser& parser, CharacterInfo& info);
     void ReadEyeImages(ConfigParser& parser, CharacterInfo& info);
 
+    AppServices* mApp;
     // Where the last ball in play was, board units of the play area.
     VezeVector2 mLastBallPos;
     VezeVector2 mComputerLook;

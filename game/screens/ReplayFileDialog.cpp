@@ -404,7 +404,7 @@ void ReplayFileDialog::OpenCaptionDialog()
     dialog->SetString(row->mCaption);
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(mApp, dialog, SCREEN_WIDTH, false, -1);
     mApp->AddDialog(kCaptionDialogId, dialog);
 }
 

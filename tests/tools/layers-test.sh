@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/layers on small trees of its own: the project's tree passes, and a circle of three
-# folders, an include up framework/'s order and a framework folder outside that order fail,
-# each named.
+# folders, an include up framework/'s order, a framework folder outside that order and a use of
+# the global application object below game/app fail, each named.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/layers" >/dev/null
@@ -35,3 +35,12 @@ expect_error framework-order "a lower folder includes a higher one: framework/wi
 fresh
 inc framework/extra/E.h framework/util/U.h
 expect_error framework-unknown "framework/extra is not in the order of framework/"
+
+fresh # the global in game/app, in a comment and as a marked exception passes; in code below app not
+mkdir -p "$scratch/game/app" "$scratch/game/kit"
+echo 'VezeAppBase* app = gVezeAppBase;' >"$scratch/game/app/App.cpp"
+echo '// once read gVezeAppBase' >"$scratch/game/kit/Note.cpp"
+echo 'int n = gVezeAppBase->mUpdateCount; // layers: a test' >"$scratch/game/kit/Marked.cpp"
+(cd "$scratch" && scripts/layers >/dev/null) || { echo "FAIL global-allowed: an allowed use was refused"; exit 1; }
+echo 'int x = gVezeAppBase != nullptr; // gVezeAppBase' >>"$scratch/game/kit/Note.cpp"
+expect_error global-below-app "game/kit/Note.cpp:2 uses the global gVezeAppBase below game/app"

@@ -2,7 +2,7 @@
 // modes, driven and time-driven values, and the shared cache.
 #include "game/curves/CurvedVal.h"
 
-#include "tests/framework/app/TestApp.h"
+#include "framework/util/UpdateClock.h"
 
 #include <gtest/gtest.h>
 
@@ -108,24 +108,36 @@ TEST(CurvedValTest, StepZeroDoesNothingAndFormatZeroKeepsTheInRange)
     EXPECT_GT(v.GetOutVal(0.5), 0.0);
 }
 
+// A clock that moves only when told to.
+struct TestClock : UpdateClock
+{
+    int GetUpdateCount() const override { return mUpdateCount; }
+    int mUpdateCount = 0;
+};
+
 TEST(CurvedValTest, TimeDrivenValueFollowsTheUpdateCount)
 {
-    ResetHost();
-    TempDir dir("curve");
-    TestApp app(dir.File("prefs"));
-    app.mUpdateCount = 1000;
+    TestClock clock;
+    clock.mUpdateCount = 1000;
     CurvedVal v;
     // Flag 16; the step 0.01 rounds down in single precision, so the end comes a tick late.
-    v.SetCurve("b30,1,0.01,2,#~");
+    v.SetCurve("b30,1,0.01,2,#~", nullptr, &clock);
     EXPECT_TRUE(v.mTimeDriven);
-    app.mUpdateCount = 1200;
+    clock.mUpdateCount = 1200;
     EXPECT_LT(v.GetInVal(), 2.0);
     EXPECT_FALSE(v.HasBeenTriggered());
-    app.mUpdateCount = 1201;
+    clock.mUpdateCount = 1201;
     EXPECT_EQ(v.GetInVal(), 2.0);
     EXPECT_TRUE(v.HasBeenTriggered());
-    app.mUpdateCount = 5000;
+    clock.mUpdateCount = 5000;
     EXPECT_EQ(v.GetInVal(), 2.0);
+
+    // Without a clock the value stays at its in-start.
+    CurvedVal still;
+    still.SetCurve("b30,1,0.01,2,#~");
+    clock.mUpdateCount = 9000;
+    EXPECT_EQ(still.GetInVal(), 0.0);
+    EXPECT_FALSE(still.HasBeenTriggered());
 }
 
 TEST(CurvedValTest, DriverSuppliesItsInOrItsOutValue)

@@ -293,7 +293,7 @@ TEST_F(FloatingTextTest, LinesTakeTheApplicationsPropertiesAndTranslations)
     app.mLocalizedStrings.SetString(164, L"%d tour", true);
     app.mLocalizedStrings.SetString(480, L"Joueur 1", true);
 
-    FloatingText text;
+    FloatingText text(&app);
     Prepare(text);
     text.SetText("GoodShot\n+1500\nPlayer 1's Turn");
     EXPECT_EQ(text.mLines, (std::vector<VezeString>{L"Beau tir", L"1,500 pts", L"Joueur 1's Turn"}));
@@ -302,7 +302,7 @@ TEST_F(FloatingTextTest, LinesTakeTheApplicationsPropertiesAndTranslations)
 
     // A whole text naming a property, when no line matched a pattern.
     app.mStringProperties["Two\nLines"] = L"Deux";
-    FloatingText whole;
+    FloatingText whole(&app);
     Prepare(whole);
     whole.SetText("Two\nLines");
     EXPECT_EQ(whole.mLines, std::vector<VezeString>{L"Deux"});
@@ -313,7 +313,7 @@ TEST_F(FloatingTextTest, LinesTakeTheApplicationsPropertiesAndTranslations)
     app.mStringProperties["1,500"] = L"Help";
     for (const char* score : {"220", "1,500"})
     {
-        FloatingText total;
+        FloatingText total(&app);
         Prepare(total);
         total.SetText(score);
         EXPECT_EQ(total.mSourceLines, std::vector<std::string>{score});

@@ -39,7 +39,7 @@ protected:
 
     Veze::Test::TempDir mDir{"imagemgr"};
     LoaderApp mApp{mDir.File("prefs")};
-    ImageMgr mImages;
+    ImageMgr mImages{&mApp};
 };
 
 TEST_F(ImageMgrTest, NamesDifferingInCaseShareOneLoadedEntry)

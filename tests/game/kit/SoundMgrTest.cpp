@@ -52,7 +52,7 @@ protected:
 
     VT::TempDir mDir{"soundmgr"};
     VT::TestApp mApp{mDir.File("prefs")};
-    SoundMgr mSounds;
+    SoundMgr mSounds{&mApp};
 };
 
 TEST_F(SoundMgrTest, AMinimumIntervalDropsEqualRequestsOnlyForTheSameIdPitchAndPan)
@@ -176,7 +176,7 @@ TEST_F(SoundMgrTest, TheDestructorReleasesTheSoundsItStillFadesAndGivesTheMusicB
     FakeInstance loop(4, &Sounds().mLog);
     loop.mPlaying = true;
     {
-        SoundMgr sounds;
+        SoundMgr sounds(&mApp);
         sounds.AddFadeSound(&loop);
         sounds.FadeMusic(75);
         sounds.UpdateSounds();
@@ -230,7 +230,7 @@ TEST_F(SoundMgrTest, TheFadeLevelDucksTheMusicToFourTenthsHoldsAndComesBack)
 // The saved-game record of a manager with one request (due 5, interval 10, id 595, pitch 2.0).
 std::vector<uint8_t> WriteOneRequest(int version)
 {
-    SoundMgr sounds;
+    SoundMgr sounds(nullptr);
     sounds.mStep = 3;
     SoundMgr::SoundDesc desc;
     desc.mMinInterval = 10;
@@ -331,7 +331,7 @@ protected:
     VT::TestApp mApp{mDir.File("prefs")};
     std::unique_ptr<VT::BundleGroups> mGroups;
     HeadlessAudioDevice* mDevice = nullptr;
-    SoundMgr mSounds;
+    SoundMgr mSounds{&mApp};
 };
 
 TEST_F(SoundMgrMixerTest, ADelayedPegHitSoundsFromItsStep)

@@ -147,8 +147,10 @@ public:
     TRect<int> GetOffsetRect() override { return TRect<int>(112, 8, 800, 600); }
     bool IsFastForwardArmed() override { return mArmed; }
     bool IsFireButtonDown() override { return mFire; }
+    TPoint<int> GetLastTouch() override { return mTouch; }
     bool mArmed = false;
     bool mFire = false;
+    TPoint<int> mTouch{-1, -1};
 };
 
 TEST_F(ZozuvaDrawingTest, TheScreenFrameShowsTheBoardsButtonStates)
@@ -197,9 +199,6 @@ TEST_F(ZozuvaDrawingTest, TheScreenFrameShowsTheBoardsButtonStates)
 
 TEST_F(ZozuvaDrawingTest, ScreenAndTouchPositionsBecomeBoardCoordinates)
 {
-    VT::ResetHost();
-    VT::TempDir dir("boardview");
-    VT::TestApp app(dir.File("prefs"));
     gPhysicalDisplayHeight = 768;
     EXPECT_EQ(ScreenToBoardX(200), 200) << "no board";
     FakeBoard board;
@@ -207,8 +206,7 @@ TEST_F(ZozuvaDrawingTest, ScreenAndTouchPositionsBecomeBoardCoordinates)
     EXPECT_EQ(ScreenToBoardX(200), 88);
     EXPECT_EQ(ScreenToBoardY(20), 12);
     EXPECT_EQ(MouseToBoardX(), -112) << "no touch: (-1, -1) truncates to 0";
-    app.mWidgetManager->mLastMouseX = 512;
-    app.mWidgetManager->mLastMouseY = 384;
+    board.mTouch = TPoint<int>(512, 384);
     EXPECT_EQ(MouseToBoardX(), 400 - 112);
     EXPECT_EQ(MouseToBoardY(), 300 - 8);
     SetBoardView(nullptr);

@@ -288,11 +288,11 @@ TEST_F(ZozuvaWidgetsTest, PositionDialogFitsTheHeaderAndCentresOnTheScreen)
 {
     Dialog dialog(nullptr, nullptr, 1, true, L"A header of forty characters in all.....", L"", L"", 0);
     dialog.SetHeaderFont(&mKit.mHeaderFont);
-    PositionDialog(&dialog, 300);
+    PositionDialog(&mApp, &dialog, 300);
     EXPECT_EQ(dialog.mWidth, 468);
     EXPECT_EQ(dialog.mX, 278);
     EXPECT_EQ(dialog.mY, 384 - dialog.mHeight / 2);
-    PositionDialog(&dialog, 600);
+    PositionDialog(&mApp, &dialog, 600);
     EXPECT_EQ(dialog.mWidth, 600);
 }
 

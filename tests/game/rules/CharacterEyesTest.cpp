@@ -63,7 +63,7 @@ protected:
 
     int mSavedHeight = 0;
     int mSavedOffset = 0;
-    CharacterMgr mMgr;
+    CharacterMgr mMgr{nullptr};
 };
 
 TEST_F(CharacterEyesTest, OneFrameNeverTurnsAndASnapWaitsTwentyTicks)

@@ -72,7 +72,7 @@ protected:
         VezeAppBase::mResPathPrefix = "1024x768/";
         GetHostServices().mBundleDir = mBundle.Path() + "/";
         std::filesystem::create_directories(mBundle.Path() + "/characters/1024x768");
-        mMgr = std::make_unique<CharacterMgr>();
+        mMgr = std::make_unique<CharacterMgr>(nullptr);
         delete mMgr->mImageMgr;
         mMgr->mImageMgr = new FileImageMgr();
     }
@@ -319,7 +319,7 @@ TEST_F(CharacterMgrTest, SavedGameRecord)
         out.SetVersion(version);
         mMgr->SyncState(out);
 
-        CharacterMgr loaded;
+        CharacterMgr loaded(nullptr);
         loaded.mCharacters = mMgr->mCharacters;
         loaded.mPowerBlinkTime = 5;
         loaded.mTicks = 12;

@@ -328,7 +328,7 @@ TEST_F(EndLevelDialogTest, LivesAndLevelsLeftNotes)
 
 TEST_F(EndLevelDialogTest, TipOfTheCharacterEveryFifthTipElseAStageTip)
 {
-    CharacterMgr characters;
+    CharacterMgr characters(&mApp);
     characters.mCharacters.resize(4);
     characters.mCharacters[3].mTips = {L"character tip"};
     CharacterMgr* saved = mBoard->mCharacterMgr;

@@ -72,7 +72,7 @@ struct ShotBoard
     {
         RegisterPhysicsClasses();
         mManager = std::make_unique<WidgetManager>(nullptr);
-        mBoard = std::make_unique<Board>(&mApp);
+        mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
         mManager->AddWidget(mBoard.get());
         const std::vector<uint8_t> level = FieldLevel();
         Board::ObjectList objects;

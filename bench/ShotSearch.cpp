@@ -58,7 +58,7 @@ struct SearchBoard
         RegisterPhysicsClasses();
         gPhysicalDisplayHeight = 768;
         mManager = std::make_unique<WidgetManager>(nullptr);
-        mBoard = std::make_unique<Board>(&mApp);
+        mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
         mManager->AddWidget(mBoard.get());
         const std::string path = LevelPath();
         mLoaded = !path.empty() && mBoard->LoadLevel(path);

@@ -40,7 +40,7 @@ constexpr int kNumLevelTracks = 10;
 
 AppBoard* DaraduvovApp::NewBoard()
 {
-    return new Board(this);
+    return new Board(BoardRoles::Of(*this));
 }
 
 // Builds PAGE full-screen into SLOT, adds and focuses it and slides it on.

@@ -50,7 +50,7 @@ void EndLevelWidget::Draw(Graphics* g)
 
 EndLevelDialog::EndLevelDialog(Board* board)
     : OverBoardResults(kDialogId, false, VezeString(), VezeString(), VezeString(), 2), mBoard(board),
-      mApp(board != nullptr ? board->mApp : nullptr)
+      mApp(board != nullptr ? board->mHost : nullptr)
 {
     mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);
     mEndLevelWidget = new EndLevelWidget(this);

@@ -13,7 +13,7 @@
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
 #include "game/board/PhysicsStep.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -397,8 +397,7 @@ void AIMgr::MakeCandidates(float angle, float refineAngle)
         if (mMode == kHiddenHelper)
         {
             k = 2;
-            const GameHost* app = mBoard->mApp;
-            const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
+            const PlayerInfo* player = mBoard->mPosition.mCurPlayer;
             if (player != nullptr)
             {
                 const int stage = player->mLastStageStage[0];

@@ -17,8 +17,13 @@
 #include "game/board/Line.h"
 #include "game/board/PhysicsStep.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameStarts.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/PlayerQuestions.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/ImageMgr.h"
@@ -26,6 +31,7 @@
 #include "game/kit/MarqueeWidget.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/SoundMgr.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/AIBall.h"
@@ -87,25 +93,25 @@ void Board::ForgetLastBoard()
     LogicMgr::mSpookyIgnoreList.clear();
 }
 
-Board::Board(GameHost* app) : mApp(app)
+Board::Board(const BoardRoles& roles)
+    : mApp(roles.mApp), mPosition(roles.mPosition), mManagers(roles.mManagers), mProgress(roles.mProgress),
+      mMusic(roles.mMusic), mQuestions(roles.mQuestions), mResources(roles.mResources),
+      mReplays(roles.mReplays), mStarts(roles.mStarts), mHost(roles.mHost)
 {
     ForgetLastBoard();
     // The board's pictures stay loaded while it lives; the menus' and pickers' go.
-    if (app != nullptr)
-    {
-        app->UnloadMainMenuResources();
-        app->UnloadQuickplayResources();
-        app->LoadGameResources();
-    }
+    mResources.UnloadMainMenuResources();
+    mResources.UnloadQuickplayResources();
+    mResources.LoadGameResources();
     mAIMgr = new AIMgr(this);
-    mCharacterMgr = app != nullptr ? &app->Characters() : nullptr;
+    mCharacterMgr = &mManagers.Characters();
     mCollisionMgr = new CollisionMgr();
     mEffectMgr = new EffectMgr();
-    mFloatingTextMgr = new FloatingTextMgr(app);
+    mFloatingTextMgr = new FloatingTextMgr(&mApp);
     mInterfaceMgr = new InterfaceMgr(this);
     mLogicMgr = new LogicMgr(this);
-    mSoundMgr = new SoundMgr(app);
-    OverBoardDialogMaker& dialogs = app->GetOverBoardDialogMaker();
+    mSoundMgr = new SoundMgr(&mApp);
+    OverBoardDialogMaker& dialogs = mStarts.GetOverBoardDialogMaker();
     mReplayDialog = dialogs.MakeReplayBar(this);
     mEndLevelDialog = dialogs.MakeResults(this);
     mEndLevelDialog->SetVisible(false);
@@ -140,8 +146,7 @@ Board::Board(GameHost* app) : mApp(app)
 Board::~Board()
 {
     CheckIncTip();
-    if (mApp != nullptr)
-        mApp->UnloadGameResources();
+    mResources.UnloadGameResources();
     delete mAIMgr;
     // The dialogs go first: the wheel holds a ball and a zid, which go with the objects below.
     RemoveFromWidgetTree(mReplayDialog);
@@ -221,7 +226,7 @@ void Board::Clear(bool full)
 void Board::AddedToManager(WidgetManager* manager)
 {
     Widget::AddedToManager(manager);
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     SetPadLayout(player == nullptr || !player->mLeftHanded);
 }
 
@@ -237,11 +242,8 @@ void Board::NotifyRemoving()
     RemoveFromWidgetTree(mReplayDialog);
     RemoveFromWidgetTree(mSlotMachineDialog);
     TakeDownEndLevelDialog();
-    if (mApp != nullptr)
-    {
-        mApp->KillDialog(DialogId::kCharacter);
-        mApp->KillDialog(DialogId::kStage);
-    }
+    mApp.KillDialog(DialogId::kCharacter);
+    mApp.KillDialog(DialogId::kStage);
 }
 
 void Board::SetPadLayout(bool padLayout)
@@ -260,13 +262,10 @@ void Board::SetPadLayout(bool padLayout)
     // The dialogs over the board follow it, each keeping its y.
     if (IsEndLevelDialogShowing())
         mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
-    if (mApp != nullptr)
-    {
-        if (Dialog* tip = mApp->GetDialog(DialogId::kGameTip))
-            tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
-        if (Dialog* stage = mApp->GetDialog(DialogId::kStage))
-            stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
-    }
+    if (Dialog* tip = mApp.GetDialog(DialogId::kGameTip))
+        tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
+    if (Dialog* stage = mApp.GetDialog(DialogId::kStage))
+        stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
 }
 
 void Board::Pause(bool on)
@@ -277,12 +276,11 @@ void Board::Pause(bool on)
         mReplayDialog->SetMouseVisibility(false);
         ++mPauseCount;
         // Behind the name entry, the results and the level list the music plays on.
-        if (mApp != nullptr && (mApp->GetDialog(DialogId::kHighScoreEntry) != nullptr ||
-                                mApp->GetDialog(DialogId::kEndLevel) != nullptr ||
-                                mApp->GetDialog(DialogId::kLevelList) != nullptr))
+        if (mApp.GetDialog(DialogId::kHighScoreEntry) != nullptr ||
+            mApp.GetDialog(DialogId::kEndLevel) != nullptr || mApp.GetDialog(DialogId::kLevelList) != nullptr)
             return;
         // Only the finale's track stops with the game; other music plays on.
-        if (mApp != nullptr && mApp->CurrentMusicTrack() == GameMusic::kTrackFever)
+        if (mMusic.CurrentMusicTrack() == GameMusic::kTrackFever)
             mSoundMgr->PauseMusic(true);
     }
     else
@@ -309,7 +307,7 @@ void Board::Pause(bool on)
 
 bool Board::AppDialogOpen() const
 {
-    return mApp != nullptr && mApp->GetDialogCount() > 0;
+    return mApp.GetDialogCount() > 0;
 }
 
 void Board::Update()
@@ -560,8 +558,7 @@ void Board::ButtonDepress(int id)
         return;
     if (id == 0)
     {
-        if (mApp != nullptr)
-            mApp->DoOptionsDialog();
+        mQuestions.DoOptionsDialog();
     }
     else if (id == 1)
     {
@@ -593,9 +590,9 @@ bool Board::IsReplaying() const
 
 SoundInstance* Board::GetSoundInstance(int soundId)
 {
-    if (mApp == nullptr || mApp->mSoundManager == nullptr || soundId < 0)
+    if (mApp.mSoundManager == nullptr || soundId < 0)
         return nullptr;
-    return mApp->mSoundManager->GetSoundInstance(static_cast<unsigned>(soundId));
+    return mApp.mSoundManager->GetSoundInstance(static_cast<unsigned>(soundId));
 }
 
 void Board::AddFadeSound(SoundInstance* sound)
@@ -616,7 +613,7 @@ LightningOrb* Board::GetLightningOrb() const
 
 AppServices* Board::GetAppServices() const
 {
-    return mApp;
+    return &mApp;
 }
 
 std::vector<Ball*> Board::GetFreeBalls()
@@ -640,7 +637,7 @@ bool Board::IsFireButtonDown()
 
 TPoint<int> Board::GetLastTouch()
 {
-    const WidgetManager* manager = mApp != nullptr ? mApp->mWidgetManager.get() : nullptr;
+    const WidgetManager* manager = mApp.mWidgetManager.get();
     if (manager == nullptr)
         return TPoint<int>(-1, -1);
     return TPoint<int>(manager->mLastMouseX, manager->mLastMouseY);

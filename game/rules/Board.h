@@ -34,6 +34,15 @@ class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
 class GameHost;
+class GameManagers;
+class GameMusic;
+class GameStarts;
+class LevelProgress;
+class PageResources;
+class PlayerQuestions;
+class Replays;
+class VezeApp;
+struct GamePosition;
 class Buffer;
 class DataSync;
 class DataWriter;
@@ -71,6 +80,28 @@ std::vector<TypingCheck> MakeTypingChecks();
 // The version of the board record this program writes (saved games, replay sync points).
 constexpr int kBoardRecordVersion = 87;
 
+// The parts of the application the board reaches, one role each.
+struct BoardRoles
+{
+    VezeApp& mApp;
+    GamePosition& mPosition;
+    GameManagers& mManagers;
+    LevelProgress& mProgress;
+    GameMusic& mMusic;
+    PlayerQuestions& mQuestions;
+    PageResources& mResources;
+    Replays& mReplays;
+    GameStarts& mStarts;
+    // The whole application, for the dialogs over the board that still ask for it.
+    GameHost* mHost;
+
+    // Every role of APP, an application that is all of them.
+    template <class App> static BoardRoles Of(App& app)
+    {
+        return {app, app.Position(), app, app, app, app, app, app, app, &app};
+    }
+};
+
 // The fine-aim dial: its rectangle and touch state.
 struct DialObj
 {
@@ -93,8 +124,9 @@ class Board : public AppBoard,
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
 
-    // APP, the application the board plays for, makes the dialogs over the board.
-    explicit Board(GameHost* app);
+    // ROLES, those of the application the board plays for; its game starts make the dialogs
+    // over the board.
+    explicit Board(const BoardRoles& roles);
     ~Board() override;
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
@@ -324,7 +356,17 @@ public:
     bool IsLevelStartDialogOpen() const;
     void DrawBehindDialog(Graphics* board, Graphics* widget, bool character);
 
-    GameHost* mApp; // not owned
+    // The application's roles (BoardRoles), not owned.
+    VezeApp& mApp;
+    GamePosition& mPosition;
+    GameManagers& mManagers;
+    LevelProgress& mProgress;
+    GameMusic& mMusic;
+    PlayerQuestions& mQuestions;
+    PageResources& mResources;
+    Replays& mReplays;
+    GameStarts& mStarts;
+    GameHost* mHost;
     GameMode mGameMode = GAMEMODE_NONE;
     bool mAdventureAdvanced = false;
     bool mUseCharacterColor = false;
@@ -482,7 +524,7 @@ public:
     void FinishHighScoreEntryDialog(const std::string& name) override;
 
     // What the stage and options dialogs ask of the board.
-    GameHost* GetApp() override { return mApp; }
+    GameHost* GetApp() override { return mHost; }
     int GetBoardX() override { return mX; }
     void SetStageDialogOpen(bool open) override { mDialogUp = open; }
     void SetCharacterOverlayTicks(int ticks) override { mCharOverlayTicks = ticks; }

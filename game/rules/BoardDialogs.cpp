@@ -3,10 +3,13 @@
 #include "game/rules/BoardDialogs.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameStarts.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
@@ -19,7 +22,7 @@ namespace Veze
 
 GameHost* BoardDialogs::GetApp()
 {
-    return mBoard->mApp;
+    return mBoard->mHost;
 }
 
 bool BoardDialogs::IsTwoPlayer()
@@ -67,43 +70,39 @@ void BoardDialogs::DialogButtonDepress(int dialogId, int)
     if (dialogId != DialogId::kGameTip && dialogId != DialogId::kStage)
         return;
     mBoard->mDialogUp = false;
-    GameHost* app = mBoard->mApp;
-    if (app == nullptr)
-        return;
-    if (app->mWidgetManager != nullptr)
-        app->mWidgetManager->SetFocus(mBoard);
-    if (auto* dialog = dynamic_cast<ZozuvaDialog*>(app->GetDialog(dialogId)))
+    VezeApp& app = mBoard->mApp;
+    if (app.mWidgetManager != nullptr)
+        app.mWidgetManager->SetFocus(mBoard);
+    if (auto* dialog = dynamic_cast<ZozuvaDialog*>(app.GetDialog(dialogId)))
         dialog->DoScrollOff(true);
     else
-        app->KillDialog(dialogId);
+        app.KillDialog(dialogId);
 }
 
 // ---- where the board opens them
 
 void Board::DoCharacterDialog(bool)
 {
-    if (mApp == nullptr)
-        return;
     mDialogUp = true;
-    ZozuvaDialog* dialog = mApp->GetOverBoardDialogMaker().MakeCharacterDialog(Dialogs());
+    ZozuvaDialog* dialog = mStarts.GetOverBoardDialogMaker().MakeCharacterDialog(Dialogs());
     const int w = dialog->mWidth;
     dialog->Resize(0, 0, w, dialog->GetPreferredHeight(w));
     dialog->Move((SCREEN_WIDTH - w) / 2, 0);
-    mApp->AddDialog(DialogId::kCharacter, dialog);
+    mApp.AddDialog(DialogId::kCharacter, dialog);
 }
 
 void Board::DoStageDialog(bool scroll)
 {
     // Only at the first play of the level on this board (or a saved adventure game resumed
     // before its first shot).
-    const LevelInfo* level = (mApp != nullptr ? mApp->GetCurLevelInfo() : nullptr);
+    const LevelInfo* level = mProgress.GetCurLevelInfo();
     if (level == nullptr || level->mDialogText.empty() || mLevelPlays >= 2)
         return;
-    const PlayerInfo* player = mApp->mCurPlayer;
+    const PlayerInfo* player = mPosition.mCurPlayer;
     if (player != nullptr && player->GetmMaxStage() < player->mLastStage &&
-        mLogicMgr->mCharacter[0] != mApp->mCurStage)
+        mLogicMgr->mCharacter[0] != mPosition.mCurStage)
         SyncCharacterOptions(true);
-    mApp->GetOverBoardDialogMaker().OpenStageDialog(this, scroll);
+    mStarts.GetOverBoardDialogMaker().OpenStageDialog(this, scroll);
 }
 
 void Board::DoCharMove(int x, int y)

@@ -12,13 +12,13 @@
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/AIMgr.h"
@@ -141,8 +141,7 @@ void Board::PickShakeOffsets()
 
 bool Board::IsLevelStartDialogOpen() const
 {
-    return mApp != nullptr &&
-           (mApp->GetDialog(DialogId::kGameTip) != nullptr || mApp->GetDialog(DialogId::kStage) != nullptr);
+    return mApp.GetDialog(DialogId::kGameTip) != nullptr || mApp.GetDialog(DialogId::kStage) != nullptr;
 }
 
 // The backdrop of a dialog over the field, the character's panel (with CHARACTER) and the

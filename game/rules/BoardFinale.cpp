@@ -8,7 +8,7 @@
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/GameUtil.h"
 #include "game/rules/Board.h"
@@ -173,7 +173,7 @@ void Board::BeginGorvelZoom()
     if (mZoomY > 400)
         mZoomY = std::min(mZoomY + (mZoomY - 400), 610.0f);
     mZoomSlow = false;
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     mZoomTipShown = player != nullptr && player->SetTip(12);
 }
 

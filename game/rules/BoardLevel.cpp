@@ -20,13 +20,18 @@
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
 #include "game/board/Poly.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/PlayerQuestions.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/ImageMgr.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/VezeApp.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -76,9 +81,7 @@ std::string Board::GetLevelName() const
 
 int Board::GetLevelAceScore() const
 {
-    const LevelInfo* level = mApp != nullptr
-                                 ? mApp->Stages().GetLevelInfoByName(GetLevelName())
-                                 : nullptr;
+    const LevelInfo* level = mManagers.Stages().GetLevelInfoByName(GetLevelName());
     return level != nullptr ? level->mAceScore : -1;
 }
 
@@ -236,9 +239,8 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
         const std::wstring message = e.GetMessage() == tooNew ? tooNew
                                      : isBase                 ? GetPlayerLocString(23, L"Invalid _base Level")
                                                               : GetPlayerLocString(24, L"Invalid Save Game");
-        if (mApp != nullptr)
-            mApp->DoDialogScroll(DialogId::kLevelLoadError, true, GetPlayerLocString(25, L"Load Error"),
-                                 message, GetPlayerLocString(26, L"Ok"), 3);
+        mQuestions.DoDialogScroll(DialogId::kLevelLoadError, true, GetPlayerLocString(25, L"Load Error"),
+                                  message, GetPlayerLocString(26, L"Ok"), 3);
         Clear(true);
         return false;
     }
@@ -276,7 +278,7 @@ void Board::SetupLevel()
         mCharacterMgr->Resync();
     mInterfaceMgr->SyncStageNum();
 
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player != nullptr && !logic.mDuel)
     {
         const std::string name = GetLevelName();
@@ -292,8 +294,7 @@ void Board::Reset()
     SubmitTotalStats();
     mReplaysWatched = 0;
     mZoomCount = 0;
-    if (mApp != nullptr)
-        mGameMode = static_cast<GameMode>(mApp->mGameMode);
+    mGameMode = static_cast<GameMode>(mPosition.mGameMode);
     mZoom = 0;
     mZoomHoldTicks = 0;
     mZoomUiTicks = 0;
@@ -305,7 +306,7 @@ void Board::Reset()
     ++mLevelAttempts;
     ++mLevelPlays;
 
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if ((mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_VOVOZE) && player != nullptr)
     {
         player->SetmAdventureLevelReplay(player->GetmAdventureLevelReplay() + 1);
@@ -317,8 +318,7 @@ void Board::Reset()
     mLevelWasCleared = false;
     mLevelWasAced = false;
     mTotalStatsSubmitted = false;
-    if (mApp != nullptr)
-        mApp->KillDialog(DialogId::kCharacter);
+    mApp.KillDialog(DialogId::kCharacter);
     RemoveFromWidgetTree(mReplayDialog);
     RemoveSlotMachineDialog();
     TakeDownEndLevelDialog();
@@ -418,18 +418,16 @@ void Board::SetShowBackground(bool show)
 
 void Board::PlayMusic()
 {
-    if (mApp == nullptr)
-        return;
     switch (mGameMode)
     {
     case GAMEMODE_ADVENTURE:
     case GAMEMODE_ADVENTURE_VOVOZE:
     case GAMEMODE_QUICKPLAY:
     case GAMEMODE_DUEL:
-        mApp->PlayLevelMusicTrack();
+        mMusic.PlayLevelMusicTrack();
         break;
     case GAMEMODE_CHALLENGE:
-        mApp->PlayChallengeTrack();
+        mMusic.PlayChallengeTrack();
         break;
     default:
         break;
@@ -446,7 +444,7 @@ void Board::RefreshEmitters()
 
 void Board::LoadEasterEggLevel(const std::string& name, int)
 {
-    if (mApp == nullptr || (mApp->mGameMode != GAMEMODE_QUICKPLAY && mApp->mGameMode != GAMEMODE_DUEL))
+    if (mPosition.mGameMode != GAMEMODE_QUICKPLAY && mPosition.mGameMode != GAMEMODE_DUEL)
         return;
     // A name that would leave the levels folder reads as a missing level.
     mLevelName = GetLevelPath(name);

@@ -2,8 +2,11 @@
 // results), the challenge's verdict, lives and tally, the high scores, the player's cleared and
 // aced levels, the duel tallies, the statistics totals and the adventure's next level; and the
 // results dialog that shows it all over the board.
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
@@ -38,7 +41,7 @@ int RequiredStyleShotSum(const TrophyInfo& trophy)
 
 PlayerInfo* Board::CurPlayer() const
 {
-    return mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    return mPosition.mCurPlayer;
 }
 
 int Board::ChallengeLevelCount() const
@@ -76,14 +79,13 @@ void Board::AdvanceAdventure(PlayerInfo& player)
     const LogicMgr& logic = *mLogicMgr;
     player.SetmAdventureScore(player.GetmAdventureScore() + logic.mScore[0]);
     player.SetmAdventureScore(player.GetmAdventureScore() + logic.GetAdventureLevelReplayBonus());
-    if (mApp != nullptr)
-        mApp->IncLevel(1);
+    mProgress.IncLevel(1);
     mAdventureAdvanced = true;
     if (player.JustBeatAdventure())
     {
         player.SetmAdventureScore(player.GetmAdventureScore() + player.GetAdventureEfficiencyBonus());
-        mApp->HighScores().Submit(HighScoreMgr::ADVENTURE_KEY, player.mName, player.GetmAdventureScore(),
-                                  true, true, -1);
+        mManagers.HighScores().Submit(HighScoreMgr::ADVENTURE_KEY, player.mName, player.GetmAdventureScore(),
+                                      true, true, -1);
         player.SubmitAdventureHighScore(player.GetmAdventureScore());
     }
     player.mDirty = true;
@@ -155,14 +157,14 @@ bool Board::VerifyStyleShotsCompleted()
 
 void Board::RecordTrophyResult(bool won)
 {
-    if (mGameMode != GAMEMODE_CHALLENGE || mTrophy == nullptr || mApp == nullptr)
+    if (mGameMode != GAMEMODE_CHALLENGE || mTrophy == nullptr)
         return;
-    TrophyStats& stats = mApp->Stats().GetStatsForTrophy(mTrophy->mId);
+    TrophyStats& stats = mManagers.Stats().GetStatsForTrophy(mTrophy->mId);
     if (won)
         ++stats.mWins;
     else
         ++stats.mLosses;
-    mApp->Stats().Save(nullptr);
+    mManagers.Stats().Save(nullptr);
 }
 
 void Board::SubmitHighScore()
@@ -175,7 +177,7 @@ void Board::SubmitHighScore()
                               (trophy->mLevels.size() > 1 && !trophy->mScoreReset)))
         return;
     const std::string name = GetLevelName();
-    if (name.empty() || mApp == nullptr)
+    if (name.empty())
         return;
     if (mGameMode == GAMEMODE_CHALLENGE)
     {
@@ -189,7 +191,8 @@ void Board::SubmitHighScore()
     {
         if (logic.mComputer[p])
             continue;
-        if (mApp->HighScores().Submit(name, logic.mPlayerName[p], logic.mScore[p], true, reload, aceScore))
+        if (mManagers.HighScores().Submit(name, logic.mPlayerName[p], logic.mScore[p], true, reload,
+                                          aceScore))
             reload = false;
     }
 }
@@ -235,44 +238,43 @@ void Board::SubmitTotalStats()
 {
     if (mTotalStatsSubmitted || mLogicMgr->mDuel || CurPlayer() == nullptr)
         return;
-    const int mode = mApp->mGameMode;
+    const int mode = mPosition.mGameMode;
     if (!IsAdventureMode(static_cast<GameMode>(mode)) && mode != GAMEMODE_QUICKPLAY &&
         mode != GAMEMODE_CHALLENGE)
         return;
     if (mLogicMgr->mStats[0].mNumShots < 1)
         return;
     mTotalStatsSubmitted = true;
-    mApp->mCurPlayer->AddTotalStats(mLogicMgr->mStats[0], static_cast<GameMode>(mode));
+    mPosition.mCurPlayer->AddTotalStats(mLogicMgr->mStats[0], static_cast<GameMode>(mode));
 }
 
 void Board::UpdateTwoPlayerStats()
 {
-    if (mApp == nullptr)
-        return;
     LogicMgr& logic = *mLogicMgr;
-    GameHost& app = *mApp;
+    GamePosition& position = mPosition;
     int winner = -1;
     if (logic.mScore[0] > logic.mScore[1])
         winner = 0;
     else if (logic.mScore[1] > logic.mScore[0])
         winner = 1;
     if (winner >= 0)
-        ++app.mTwoPlayerWins[winner];
-    if (winner != app.mTwoPlayerWinner)
+        ++position.mTwoPlayerWins[winner];
+    if (winner != position.mTwoPlayerWinner)
     {
-        app.mTwoPlayerWinner = winner;
-        app.mTwoPlayerWinStreak = 1;
+        position.mTwoPlayerWinner = winner;
+        position.mTwoPlayerWinStreak = 1;
     }
     else
     {
-        ++app.mTwoPlayerWinStreak;
+        ++position.mTwoPlayerWinStreak;
     }
     for (int side = 0; side < 2; ++side)
-        app.mTwoPlayerStats[side].Add(logic.mStats[side]);
-    if (app.mTwoPlayerPoints[0] >= kDuelPointsCeiling || app.mTwoPlayerPoints[1] >= kDuelPointsCeiling)
-        app.mTwoPlayerPoints[0] = app.mTwoPlayerPoints[1] = 0;
+        position.mTwoPlayerStats[side].Add(logic.mStats[side]);
+    if (position.mTwoPlayerPoints[0] >= kDuelPointsCeiling ||
+        position.mTwoPlayerPoints[1] >= kDuelPointsCeiling)
+        position.mTwoPlayerPoints[0] = position.mTwoPlayerPoints[1] = 0;
     for (int side = 0; side < 2; ++side)
-        app.mTwoPlayerPoints[side] += logic.mScore[side];
+        position.mTwoPlayerPoints[side] += logic.mScore[side];
 }
 
 void Board::CheckTrophyAccomplishments()
@@ -309,10 +311,10 @@ void Board::CheckAcedAccomplishment()
         return;
     if (trophy != nullptr && (trophy->mClearLevel || (trophy->mNumOrange != 25 && trophy->mNumOrange != 0)))
         return;
-    if (!logic.BeatLevel() || trophy != nullptr || mApp == nullptr)
+    if (!logic.BeatLevel() || trophy != nullptr)
         return;
     const std::string name = GetLevelName();
-    const LevelInfo* level = mApp->Stages().GetLevelInfoByName(name);
+    const LevelInfo* level = mManagers.Stages().GetLevelInfoByName(name);
     PlayerInfo* player = CurPlayer();
     if (level == nullptr || player == nullptr || logic.mScore[0] < level->mAceScore)
         return;
@@ -323,8 +325,8 @@ void Board::CheckAcedAccomplishment()
 void Board::InitEndLevelDialog(int mode, bool scroll)
 {
     std::list<HighScoreEntry>* scores = nullptr;
-    if ((mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE) && mApp != nullptr)
-        scores = mApp->HighScores().GetScores(GetLevelName(), true, GetLevelAceScore());
+    if (mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE)
+        scores = mManagers.HighScores().GetScores(GetLevelName(), true, GetLevelAceScore());
     mEndLevelMode = mode;
     mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
     ResizeEndLevelDialog();
@@ -346,8 +348,7 @@ void Board::ShowEndLevelDialog()
         player->mNeedShowDuelRules = false;
         player->mDirty = true;
     }
-    if (mApp != nullptr)
-        mApp->PlayMenuMusic();
+    mMusic.PlayMenuMusic();
     mEndLevelDialog->SetVisible(true);
     if (mEndLevelDialog->mWidgetManager == nullptr)
         AddToWidgetTree(mEndLevelDialog);

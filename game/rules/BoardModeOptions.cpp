@@ -3,7 +3,9 @@
 // each one uses (the adventure stage's own, a challenge's fixed one, the player's choice or a
 // random pick that avoids the slot's previous pick).
 #include "framework/util/MTRand.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
@@ -88,7 +90,7 @@ void Board::SyncModeOptions()
     default:
         break;
     }
-    LevelInfo* level = (mApp != nullptr ? mApp->GetCurLevelInfo() : nullptr);
+    LevelInfo* level = mProgress.GetCurLevelInfo();
     if (level == nullptr)
         return;
     if (!mEasterEggLevel)
@@ -101,17 +103,16 @@ void Board::SyncModeOptions()
 
 void Board::SyncScreensaverOptions()
 {
-    if (mApp == nullptr)
-        return;
-    StageMgr& stages = mApp->Stages();
-    const PlayerInfo* player = mApp->mCurPlayer;
+    StageMgr& stages = mManagers.Stages();
+    const PlayerInfo* player = mPosition.mCurPlayer;
     int stage = -1;
     int level = -1;
     if (player != nullptr)
         stages.GetRandomLevel(player->mMaxStage[0], player->mMaxLevel[0], player->mMaxStage[1],
                               player->mMaxLevel[1], stage, level, false, 10, true, false);
     else
-        stages.GetRandomLevel(mApp->mMaxStage, mApp->mMaxLevel, -1, -1, stage, level, false, 10, true, false);
+        stages.GetRandomLevel(mPosition.mMaxStage, mPosition.mMaxLevel, -1, -1, stage, level, false, 10, true,
+                              false);
     StageInfo* stageInfo = stages.GetStageInfo(stage);
     LevelInfo* levelInfo = stageInfo != nullptr ? stageInfo->GetLevelInfo(level) : nullptr;
     if (levelInfo == nullptr)
@@ -122,16 +123,13 @@ void Board::SyncScreensaverOptions()
 
 void Board::SyncChallengeOptions()
 {
-    mTrophy = mApp != nullptr
-                  ? mApp->Trophies().GetTrophyInfoById(mApp->mCurTrophyId)
-                  : nullptr;
+    mTrophy = mManagers.Trophies().GetTrophyInfoById(mPosition.mCurTrophyId);
     if (mTrophy == nullptr || mChallengeLevel < 0 ||
         mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size()))
     {
         // A challenge that cannot be played: no mode and no level.
         mTrophy = nullptr;
-        if (mApp != nullptr)
-            mApp->mGameMode = GAMEMODE_NONE;
+        mPosition.mGameMode = GAMEMODE_NONE;
         mGameMode = GAMEMODE_NONE;
         return;
     }
@@ -139,24 +137,24 @@ void Board::SyncChallengeOptions()
     logic.mDuel = false;
     logic.mComputer[0] = logic.mComputer[1] = false;
     std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
-    StageMgr* stages = &mApp->Stages();
+    StageMgr* stages = &mManagers.Stages();
     if (StartsWithNoCase(name, "rand"))
     {
         if (stages != nullptr)
         {
             if (mChallengeLevel == 0)
                 stages->ResetLastUseTimes();
-            if (mApp->mCurPlayer != nullptr)
+            if (mPosition.mCurPlayer != nullptr)
             {
                 if (LevelInfo* level =
-                        stages->GetRandomLevel(mApp->mCurPlayer, EqualsNoCase(name, "rand2"), 10, true))
+                        stages->GetRandomLevel(mPosition.mCurPlayer, EqualsNoCase(name, "rand2"), 10, true))
                     name = level->mLevelName;
             }
         }
     }
     else if (EqualsNoCase(name, "pick"))
     {
-        LevelInfo* level = (mApp != nullptr ? mApp->GetCurLevelInfo() : nullptr);
+        LevelInfo* level = mProgress.GetCurLevelInfo();
         if (level == nullptr)
             return;
         name = level->mLevelName;
@@ -196,7 +194,7 @@ int Board::EditionCharacter(const PlayerInfo& player, int pack)
 
 void Board::SyncCharacterOptions(bool)
 {
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player == nullptr)
         return;
     LogicMgr& logic = *mLogicMgr;
@@ -216,7 +214,7 @@ void Board::SyncCharacterOptions(bool)
         int c = player->mSelCharacters[slot];
         if (IsAdventure(mGameMode))
         {
-            c = AdventureCharacter(*player, slot, mApp->mCurStage);
+            c = AdventureCharacter(*player, slot, mPosition.mCurStage);
         }
         else if (mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr)
         {
@@ -289,7 +287,7 @@ void Board::SyncCharacterOptions(bool)
 int Board::PickRandomCharacter(int slot, int range, int pack)
 {
     int n = range + 1;
-    n = std::min(n, (mApp != nullptr ? mApp->GetMaxUnlockedCharacter() : 20) + 1);
+    n = std::min(n, mProgress.GetMaxUnlockedCharacter() + 1);
     n = std::clamp(n, 1, kCharCount);
     const int tries = n < 2 ? 1 : kRandomTries;
     int c = 0;

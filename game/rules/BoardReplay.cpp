@@ -9,11 +9,14 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "game/board/Ball.h"
-#include "game/data/GameHost.h"
 #include "game/data/PlayerFiles.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/Replays.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/MarqueeWidget.h"
+#include "game/kit/VezeApp.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -125,10 +128,9 @@ void Board::ShowReplay(int index)
     }
     DeleteReplays(true);
     Pause(true);
-    if (mApp != nullptr)
-        mApp->DoDialogScroll(DialogId::kReplayLoadError, true, GetPlayerLocString(20, L"Replay Load Error"),
-                             GetPlayerLocString(21, L"There was an error loading the replay."),
-                             GetPlayerLocString(22, L"Ok"), 3);
+    mQuestions.DoDialogScroll(DialogId::kReplayLoadError, true, GetPlayerLocString(20, L"Replay Load Error"),
+                              GetPlayerLocString(21, L"There was an error loading the replay."),
+                              GetPlayerLocString(22, L"Ok"), 3);
     if (mReplayMode)
         EndReplay();
 }
@@ -209,8 +211,7 @@ void Board::StopInstantReplay()
 
 void Board::ShowReplayBrowser()
 {
-    if (mApp != nullptr)
-        mApp->DoReplayFileDialog(true);
+    mReplays.DoReplayFileDialog(true);
 }
 
 bool Board::IsReplayBarInTree() const
@@ -229,7 +230,7 @@ void Board::PositionReplayDialog()
     const int h = mReplayDialog->GetPreferredHeight(w);
     int x = mWidth - w + REPLAY_CONTROLS_OFFSET_X;
     int y = SCREEN_HEIGHT - h;
-    if (mZoomUiTicks > 10 && mApp != nullptr && mApp->Is3DAccelerated())
+    if (mZoomUiTicks > 10 && mApp.Is3DAccelerated())
     {
         const int q = (mZoomUiTicks - 10) / 10;
         x = static_cast<int>(x - (gPhysicalDisplayHeight * q) / 600.0);

@@ -17,7 +17,8 @@
 #include "game/board/Ball.h"
 #include "game/board/CollisionMgr.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
@@ -227,16 +228,16 @@ void Board::SyncState(DataSync& sync)
             mTrophy = nullptr;
             if (trophyId != 0)
             {
-                TrophyMgr* trophies = mApp != nullptr ? &mApp->Trophies() : nullptr;
+                TrophyMgr* trophies = &mManagers.Trophies();
                 mTrophy = trophies != nullptr ? trophies->GetTrophyInfoById(trophyId) : nullptr;
                 if (mTrophy == nullptr)
                     throw DataReaderException(StringToWString(StrFormat("Trophy not found: %d", trophyId)));
             }
         }
     }
-    else if (reading && mApp != nullptr)
+    else if (reading)
     {
-        mGameMode = static_cast<GameMode>(mApp->mGameMode);
+        mGameMode = static_cast<GameMode>(mPosition.mGameMode);
     }
     if (version >= 25)
     {
@@ -408,7 +409,7 @@ void Board::RenumberObjects()
 bool Board::WriteSavedGame()
 {
     mTipPending = false;
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player == nullptr)
         return false;
     const std::string name = player->GetSavedGameName(mGameMode, gGameLevelPack);
@@ -473,7 +474,7 @@ bool Board::NeedSaveGame()
         return mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr &&
                (m == 0 || m == 3 || m == 4 || m == 5);
     }
-    if (mApp == nullptr || mApp->mCurPlayer == nullptr)
+    if (mPosition.mCurPlayer == nullptr)
         return false;
     switch (mGameMode)
     {
@@ -498,7 +499,7 @@ bool Board::HasShot() const
 
 int64_t Board::GameID() const
 {
-    const PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    const PlayerInfo* player = mPosition.mCurPlayer;
     const int64_t number = player != nullptr ? player->mId : 0;
     return number * (int64_t{1} << 32) + int64_t{static_cast<uint32_t>(mGameMode)} * (int64_t{1} << 16) +
            int64_t{mLevelAttempts};
@@ -506,7 +507,7 @@ int64_t Board::GameID() const
 
 void Board::CheckIncTip()
 {
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (mTipPending && player != nullptr)
         player->IncTip(mEndLevelDialog->mTipCharacter);
     mTipPending = false;

@@ -4,8 +4,8 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
 #include "game/kit/SoundMgr.h"
+#include "game/kit/VezeApp.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 
@@ -15,8 +15,8 @@ namespace Veze
 void Board::AddToWidgetTree(Widget* widget)
 {
     WidgetManager* manager = mWidgetManager;
-    if (manager == nullptr && mApp != nullptr)
-        manager = mApp->mWidgetManager.get();
+    if (manager == nullptr)
+        manager = mApp.mWidgetManager.get();
     if (manager != nullptr && widget->mWidgetManager == nullptr)
         manager->AddWidget(widget);
 }

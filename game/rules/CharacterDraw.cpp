@@ -4,7 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/BoardView.h"
 #include "game/kit/GameUtil.h"
@@ -100,9 +100,9 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
             bool shown = board->mGameMode == GAMEMODE_SCREENSAVER;
             if (board->mGameMode == GAMEMODE_ADVENTURE || board->mGameMode == GAMEMODE_ADVENTURE_VOVOZE)
             {
-                const GameHost* app = board->mApp;
-                const bool lastStage = app != nullptr && app->mCurPlayer != nullptr &&
-                                       app->mCurStage == app->mCurPlayer->GetmLastStageStage();
+                const GamePosition& position = board->mPosition;
+                const bool lastStage = position.mCurPlayer != nullptr &&
+                                       position.mCurStage == position.mCurPlayer->GetmLastStageStage();
                 shown = !lastStage && board->mLevelPlays > 1;
             }
             if (!shown)

@@ -9,7 +9,7 @@
 #include "framework/util/MathUtil.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
@@ -75,8 +75,7 @@ void CharacterMgr::DrawBack(Graphics* balls, Graphics* g, Board* board)
         }
         else
         {
-            const GameHost* app = board->mApp;
-            const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
+            const PlayerInfo* player = board->mPosition.mCurPlayer;
             const int first = player != nullptr ? player->mFirstStage : 0;
             const int stage = board->mInterfaceMgr != nullptr ? board->mInterfaceMgr->mSkinStage : first;
             CreateShooterImage(GetColorForStage(stage - first, gGameLevelPack, false));

@@ -3,9 +3,11 @@
 
 #include "framework/platform/DeviceServices.h"
 #include "framework/util/Log.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/VezeApp.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 #include "sdk/core/DudezaBase.h"
@@ -105,16 +107,15 @@ void DudezaMgr::BoardEndLogStats(Board* board, int outcome)
 {
     if (board == nullptr)
         return;
-    GameHost* app = board->mApp;
     const uint64_t gameId = static_cast<uint64_t>(board->GameID());
     uint64_t levelKey = 0;
-    if (const LevelInfo* level = app != nullptr ? app->GetCurLevelInfo() : nullptr)
+    if (const LevelInfo* level = board->mProgress.GetCurLevelInfo())
     {
         const int32_t key = (level->mStageNum + 1) * 256 + (level->mLevelNum + 1);
         levelKey = static_cast<uint64_t>(static_cast<int64_t>(key));
     }
     const LogicMgr* logic = board->mLogicMgr;
-    const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
+    const PlayerInfo* player = board->mPosition.mCurPlayer;
     const int score = logic != nullptr ? logic->mScore[0] : 0;
     const int shots = logic != nullptr ? logic->mStats[0].mNumShots : 0;
     const int plays = logic != nullptr ? logic->mLevelStats.mWins + logic->mLevelStats.mLosses - 1 : -1;
@@ -126,7 +127,7 @@ void DudezaMgr::BoardEndLogStats(Board* board, int outcome)
                                 MakeParam("15", ModeName(static_cast<int>(board->mGameMode)))});
     LogEvent(EVENT_LEVEL_SCORE, {game, MakeParam("14", score), MakeParam("15", shots)});
     LogEvent(EVENT_LEVEL_COUNTS, {game, MakeParam("15", plays), MakeParam("15", board->mReplaysWatched)});
-    LogEvent(EVENT_DEVICE_STATE, {game, MakeParam("15", app != nullptr && app->IsMuted() ? 1 : 0),
+    LogEvent(EVENT_DEVICE_STATE, {game, MakeParam("15", board->mApp.IsMuted() ? 1 : 0),
                                   MakeParam("15", IsConnectedToNetwork() ? 1 : 0)});
     LogEvent(EVENT_LEVEL_POINTS,
              {game, MakeParam("15", board->mZoomCount > 0 ? 1 : 0), MakeParam("15", points)});

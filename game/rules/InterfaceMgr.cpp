@@ -6,7 +6,8 @@
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
@@ -15,6 +16,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -81,11 +83,6 @@ void RunTimer(int& timer, int limit)
         timer = 0;
 }
 
-PlayerInfo* CurPlayer(GameHost* app)
-{
-    return app != nullptr ? app->mCurPlayer : nullptr;
-}
-
 } // namespace
 
 void InterfaceMgr::BallInfo::SyncState(DataSync& sync)
@@ -94,18 +91,19 @@ void InterfaceMgr::BallInfo::SyncState(DataSync& sync)
     sync.SyncFloat(mVelY);
 }
 
-InterfaceMgr::InterfaceMgr(Board* board) : mApp(board->mApp), mBoard(board)
+InterfaceMgr::InterfaceMgr(Board* board)
+    : mApp(board->mApp), mPosition(board->mPosition), mManagers(board->mManagers), mBoard(board)
 {
     Clear();
 }
 
 InterfaceMgr::~InterfaceMgr()
 {
-    if (mApp == nullptr || mSkinGroup.empty() || mApp->mResourceManager == nullptr)
+    if (mSkinGroup.empty() || mApp.mResourceManager == nullptr)
         return;
     UnbindResourcesByName(mSkinGroup.c_str());
-    mApp->mResourceManager->DeleteResources(mSkinGroup);
-    mApp->CleanSharedImages();
+    mApp.mResourceManager->DeleteResources(mSkinGroup);
+    mApp.CleanSharedImages();
 }
 
 LogicMgr& InterfaceMgr::Logic() const
@@ -155,24 +153,22 @@ void InterfaceMgr::InitLevel()
     mShownScore[0] = Logic().mScore[0];
     mShownScore[1] = Logic().mScore[1];
     mMarqueesDirty = true;
-    if (mApp == nullptr)
-        return;
-    mStageNum = mApp->mCurStage + 1;
-    mLevelNum = mApp->mCurLevel + 1;
+    mStageNum = mPosition.mCurStage + 1;
+    mLevelNum = mPosition.mCurLevel + 1;
 }
 
 void InterfaceMgr::UpdateHighScore(bool)
 {
-    const PlayerInfo* player = CurPlayer(mApp);
+    const PlayerInfo* player = mPosition.mCurPlayer;
     mAdventureScore = player != nullptr ? player->GetmAdventureScore() : 0;
     mHighScore = 0;
     mHighScoreName.clear();
     const std::string levelName = mBoard->GetLevelName();
-    if (levelName.empty() || mApp == nullptr)
+    if (levelName.empty())
         return;
     // Made up from the level's ace score when there is no file yet, as the level picker shows them.
     const HighScoreList* scores =
-        mApp->HighScores().GetScores(levelName, false, mBoard->GetLevelAceScore());
+        mManagers.HighScores().GetScores(levelName, false, mBoard->GetLevelAceScore());
     if (scores == nullptr || scores->empty())
         return;
     mHighScore = scores->front().mScore;
@@ -233,7 +229,7 @@ void InterfaceMgr::CheckHighScoreSync()
     if (mHighScore <= 0 || mHighScore >= mShownScore[0] || mBoard->mGameMode == GAMEMODE_SCREENSAVER)
         return;
     mHighScore = mShownScore[0];
-    if (const PlayerInfo* player = CurPlayer(mApp))
+    if (const PlayerInfo* player = mPosition.mCurPlayer)
         mHighScoreName = player->mName;
 }
 
@@ -478,20 +474,19 @@ std::string InterfaceMgr::SkinGroup(int character)
 
 void InterfaceMgr::UpdateInterfaceColor()
 {
-    const int c =
-        mApp != nullptr ? mApp->Characters().GetCurCharacter() : 0;
+    const int c = mManagers.Characters().GetCurCharacter();
     const std::string group = SkinGroup(c);
-    ResourceManager* resources = mApp != nullptr ? mApp->mResourceManager.get() : nullptr;
+    ResourceManager* resources = mApp.mResourceManager.get();
     if (resources == nullptr || resources->IsGroupLoaded(group))
         return;
     if (!mSkinGroup.empty())
     {
         UnbindResourcesByName(mSkinGroup.c_str());
         resources->DeleteResources(mSkinGroup);
-        mApp->CleanSharedImages();
+        mApp.CleanSharedImages();
     }
     if (!resources->LoadResources(group) || !ExtractResourcesByName(resources, group.c_str(), true))
-        mApp->ShowResourceError(false);
+        mApp.ShowResourceError(false);
     mSkinGroup = group;
     for (int i = 0; i < kNumSkinImages; ++i)
         mSkinImageIds[i] = GetIdByStringId(("IMAGE_" + group + kSkinSuffixes[i]).c_str());
@@ -499,13 +494,13 @@ void InterfaceMgr::UpdateInterfaceColor()
 
 void InterfaceMgr::SyncStageNum()
 {
-    PlayerInfo* player = CurPlayer(mApp);
+    PlayerInfo* player = mPosition.mCurPlayer;
     const int first = player != nullptr ? player->mFirstStage : 0;
     const int last = player != nullptr ? player->mLastStage : 10;
     int stage = first;
     const std::string levelName = mBoard->GetLevelName();
-    if (mApp != nullptr && !levelName.empty())
-        if (const LevelInfo* info = mApp->Stages().GetLevelInfoByName(levelName))
+    if (!levelName.empty())
+        if (const LevelInfo* info = mManagers.Stages().GetLevelInfoByName(levelName))
             stage = info->mStageNum;
     const int skin = stage == last ? last - 1 : ClampRange(stage, first, last - 1);
     if (skin == mSkinStage)
@@ -516,7 +511,7 @@ void InterfaceMgr::SyncStageNum()
     mSkinStage = skin;
     UpdateInterfaceColor();
     // A new stage recolours the launcher head too.
-    CharacterMgr* characters = mApp != nullptr ? &mApp->Characters() : nullptr;
+    CharacterMgr* characters = &mManagers.Characters();
     if (characters == nullptr)
         return;
     const int c = characters->GetCurCharacter();

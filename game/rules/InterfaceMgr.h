@@ -20,11 +20,13 @@ namespace Veze
 {
 
 class Board;
-class GameHost;
 class DataSync;
+class GameManagers;
 class Graphics;
 class Image;
 class LogicMgr;
+class VezeApp;
+struct GamePosition;
 
 class InterfaceMgr
 {
@@ -112,7 +114,10 @@ public:
     TRect<int> ReplayButtonRect() const;
     TRect<int> SpeedUpButtonRect() const;
 
-    GameHost* mApp; // not owned
+    // The board's roles, not owned.
+    VezeApp& mApp;
+    GamePosition& mPosition;
+    GameManagers& mManagers;
     Board* mBoard;      // not owned
     int mFfwdCoverLevel = 10;
     int mShownCtrlMode = 0;

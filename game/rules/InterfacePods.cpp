@@ -2,7 +2,8 @@
 // the challenge's progress and the top score, by game mode. They are composed only when something
 // they show has settled (a counted score reached its target, a load, the characters chosen).
 // Every format goes through the bounded filler, so a translation cannot ask for other arguments.
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
@@ -24,17 +25,17 @@ VezeString Text(int id, const wchar_t* defaultText, const std::vector<FormatArg>
 }
 
 // The level's ace score from the stage catalogue; null when the level is not in it.
-const LevelInfo* FindLevel(GameHost* app, const std::string& levelName)
+const LevelInfo* FindLevel(GameManagers& managers, const std::string& levelName)
 {
-    if (app == nullptr || levelName.empty())
+    if (levelName.empty())
         return nullptr;
-    return app->Stages().GetLevelInfoByName(levelName);
+    return managers.Stages().GetLevelInfoByName(levelName);
 }
 
 // The player's first stage of the pack in play: stages are counted from 1 within each pack.
-int FirstStage(GameHost* app)
+int FirstStage(const GamePosition& position)
 {
-    return app != nullptr && app->mCurPlayer != nullptr ? app->mCurPlayer->mFirstStage : 0;
+    return position.mCurPlayer != nullptr ? position.mCurPlayer->mFirstStage : 0;
 }
 
 } // namespace
@@ -78,7 +79,7 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
 
     if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
     {
-        pods.mLeft = Text(247, L"Stage: %d-%d", {mStageNum - FirstStage(mApp), mLevelNum}) + L"\n" +
+        pods.mLeft = Text(247, L"Stage: %d-%d", {mStageNum - FirstStage(mPosition), mLevelNum}) + L"\n" +
                      CommaSeperate(mShownScore[0]);
         pods.mSetLeft = true;
         if (levelName.empty())
@@ -86,7 +87,7 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
             pods.mDone = false;
             return pods;
         }
-        if (const LevelInfo* level = FindLevel(mApp, levelName))
+        if (const LevelInfo* level = FindLevel(mManagers, levelName))
             pods.mRight = Text(586, L"Ace Score\n") + CommaSeperate(level->mAceScore) + L"\n" +
                           Text(587, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
         else
@@ -131,7 +132,7 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
     pods.mRight =
         Text(588, L"Top Score\n") + StringToWString(mHighScoreName) + L"\n" + CommaSeperate(mHighScore);
     // A level missing from the catalogue has no ace score to show.
-    if (const LevelInfo* level = FindLevel(mApp, levelName))
+    if (const LevelInfo* level = FindLevel(mManagers, levelName))
         pods.mRight += L"\n" + Text(589, L"Ace Score\n") + CommaSeperate(level->mAceScore);
     pods.mSetRight = true;
     return pods;

@@ -9,7 +9,8 @@
 #include "framework/util/StringUtil.h"
 #include "game/board/Ball.h"
 #include "game/board/Mover.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectMgr.h"
@@ -85,8 +86,8 @@ void LogicMgr::DoFever()
         board.mSoundMgr->AddFadeSound(mSighSound);
         mSighSound = nullptr;
     }
-    if (mDuel && !mReplayRunning && board.mApp != nullptr)
-        ++board.mApp->mTwoPlayerFevers[mCurPlayer];
+    if (mDuel && !mReplayRunning)
+        ++board.mPosition.mTwoPlayerFevers[mCurPlayer];
     board.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
     mBonusDisplayed = 0;
     mBonusTextTicks = 0;
@@ -104,8 +105,7 @@ void LogicMgr::DoFever()
         board.mZoomSlow = true;
     }
     board.mSoundMgr->CancelFade();
-    if (board.mApp != nullptr)
-        board.mApp->PlayMusic(0, false);
+    board.mMusic.PlayMusic(0, false);
 
     // The fever buckets rise; the bucket, its lid and the pyramid slide away or vanish.
     for (const SmartPtr<PhysObj>& obj : board.mObjects)

@@ -5,7 +5,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -236,7 +237,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
         if (mFlipperTipPending)
         {
             mFlipperTipPending = false;
-            PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mCurPlayer : nullptr;
+            PlayerInfo* player = mBoard->mPosition.mCurPlayer;
             if (!mReplayRunning && player != nullptr && player->mFlipperHintCount < 100)
             {
                 ++player->mFlipperHintCount;
@@ -249,9 +250,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
         else if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_TIMEBOMB) > 0)
             DoTimeBomb();
         if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_FLIPPERS) == 0 &&
-            CurPowerCount(POWERUP_TIMEBOMB) == 0 && mBoard->mApp != nullptr &&
-            mBoard->mApp->GetMaxLevel() == 0 && !mFever && !mBoard->mSlowMo &&
-            mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) == nullptr)
+            CurPowerCount(POWERUP_TIMEBOMB) == 0 && mBoard->mProgress.GetMaxLevel() == 0 && !mFever &&
+            !mBoard->mSlowMo && mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) == nullptr)
         {
             const Gun& gun = *mBoard->mGun.get();
             FloatingText* t =

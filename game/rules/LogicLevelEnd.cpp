@@ -1,6 +1,7 @@
 // The end of a level in the rules: whether it is won, the goal pegs left, the level statistics
 // for the player's records and the end reward (ribbon or badge) with its "Click to Continue".
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
@@ -66,9 +67,7 @@ void LogicMgr::DoLevelDone()
     const std::string name = mBoard->GetLevelName();
     if (name.empty())
         return;
-    GameHost* app = mBoard->mApp;
-    LevelInfo* level =
-        app != nullptr ? app->Stages().GetLevelInfoByName(name) : nullptr;
+    LevelInfo* level = mBoard->mManagers.Stages().GetLevelInfoByName(name);
     const bool aced = !mDuel && level != nullptr && BeatLevel() && mScore[0] >= level->mAceScore;
     SetState(LOGIC_LEVELDONE);
     if (!mReplayRunning)
@@ -152,11 +151,10 @@ void LogicMgr::RecordStats()
         return;
     }
     const std::string name = mBoard->GetLevelName();
-    GameHost* app = mBoard->mApp;
-    if (name.empty() || app == nullptr)
+    if (name.empty())
         return;
-    StatsMgr& stats = app->Stats();
-    PlayerInfo* player = app->mCurPlayer;
+    StatsMgr& stats = mBoard->mManagers.Stats();
+    PlayerInfo* player = mBoard->mPosition.mCurPlayer;
     const bool firstAdventure = adventure && player != nullptr && player->GetmAdventureWinCount() == 0;
     LevelStats& record = firstAdventure ? stats.GetStageStatsForLevel(name) : stats.GetStatsForLevel(name);
 

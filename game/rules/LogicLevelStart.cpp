@@ -6,10 +6,12 @@
 #include "framework/widgets/Dialog.h"
 #include "game/board/PhysObj.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
@@ -34,7 +36,7 @@ constexpr int kDialogTextTimeout = 200;
 
 PlayerInfo* CurrentPlayer(const Board* board)
 {
-    return board->mApp != nullptr ? board->mApp->mCurPlayer : nullptr;
+    return board->mPosition.mCurPlayer;
 }
 
 } // namespace
@@ -88,11 +90,9 @@ void LogicMgr::DoDuelRulesDialog()
     mDuelRulesShown = true;
     mCharacterDialogDelay = kDialogDelayAfterRules;
     mBoard->mDialogUp = true;
-    GameHost* app = mBoard->mApp;
-    if (app == nullptr)
-        return;
-    Dialog* dialog = app->DoDialog(DialogId::kGameTip, false, StringToWString(LocText(302, "Duel Rules")),
-                                   VezeString(), StringToWString(LocText(303, "Continue")), 3);
+    Dialog* dialog =
+        mBoard->mApp.DoDialog(DialogId::kGameTip, false, StringToWString(LocText(302, "Duel Rules")),
+                              VezeString(), StringToWString(LocText(303, "Continue")), 3);
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();

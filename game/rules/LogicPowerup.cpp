@@ -6,7 +6,7 @@
 #include "game/board/Gun.h"
 #include "game/board/Poly.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/Effect.h"
@@ -121,7 +121,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
         else
         {
             ClearFlipperSpace();
-            const PlayerInfo* player = board.mApp != nullptr ? board.mApp->mCurPlayer : nullptr;
+            const PlayerInfo* player = board.mPosition.mCurPlayer;
             if (!mComputer[mCurPlayer] && !mReplayRunning && player != nullptr &&
                 player->mFlipperHintCount < 2)
                 mFlipperTipPending = true;

@@ -2,7 +2,7 @@
 // books and pays. The outcome is stored per shot so that a replayed shot pays it without a wheel.
 #include "game/board/Ball.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/SoundMgr.h"
@@ -111,7 +111,7 @@ void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* zid)
 
 PowerupType LogicMgr::GetSlotMachinePowerup() const
 {
-    const PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mCurPlayer : nullptr;
+    const PlayerInfo* player = mBoard->mPosition.mCurPlayer;
     if (player == nullptr)
         return POWERUP_GUIDE;
     const int a = std::min(player->mMaxStage[0], 10);

@@ -5,7 +5,8 @@
 #include "framework/util/StringUtil.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
@@ -155,14 +156,14 @@ void LogicMgr::BeginTurn2()
 
 void LogicMgr::UpdatePreShot()
 {
-    GameHost* app = mBoard->mApp;
-    const int m = app != nullptr ? app->GetMaxLevel() : 0;
+    LevelProgress& progress = mBoard->mProgress;
+    const int m = progress.GetMaxLevel();
     const int s = mStats[0].mNumShots;
     if ((mStateTicks == 50 && s == 0) || (mStateTicks == 140 && s >= 1))
     {
         int hinted = ZID_GOAL;
         int blinks = 2;
-        if (app != nullptr && app->OnMaxLevel() && s == 0)
+        if (progress.OnMaxLevel() && s == 0)
         {
             if (m == 0 || m == 1)
                 blinks = 5;
@@ -624,7 +625,7 @@ void LogicMgr::UpdateTotalMiss()
 
 bool LogicMgr::GetTotalMissIsFreeBall() const
 {
-    const PlayerInfo* player = mBoard->mApp != nullptr ? mBoard->mApp->mCurPlayer : nullptr;
+    const PlayerInfo* player = mBoard->mPosition.mCurPlayer;
     if (!mDuel && !mComputer[0] && player != nullptr && !player->IsTipSet(2))
         return true;
     const int limit = mBallsLeft[mCurPlayer] < 1 ? 80 : 60;

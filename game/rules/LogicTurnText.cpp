@@ -5,7 +5,8 @@
 // Player names are filled into the localized texts by plain substitution, never handed to a
 // printf format, so a name holding '%' shows as it is.
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -143,9 +144,9 @@ void LogicMgr::DoBeginTurnText()
 // marked seen only when it is the one chosen.
 int LogicMgr::ChooseTurnTip()
 {
-    PlayerInfo& player = *mBoard->mApp->mCurPlayer;
+    PlayerInfo& player = *mBoard->mPosition.mCurPlayer;
     const GameMode mode = mBoard->mGameMode;
-    const int progress = mBoard->mApp->GetMaxLevel();
+    const int progress = mBoard->mProgress.GetMaxLevel();
     if (mFreeBallThisShot && player.SetTip(0))
         return 0;
     if (mExtraBallThisShot && player.SetTip(1))
@@ -171,8 +172,7 @@ int LogicMgr::ChooseTurnTip()
 
 void LogicMgr::DoBeginTurnTip(int tip)
 {
-    GameHost* app = mBoard->mApp;
-    if (app == nullptr || app->mCurPlayer == nullptr || mDuel || mComputer[0])
+    if (mBoard->mPosition.mCurPlayer == nullptr || mDuel || mComputer[0])
         return;
     int delay = 0;
     if (tip < 0)

@@ -2,7 +2,7 @@
 // helper (a small unseen search nudges a struggling player's shot).
 #include "framework/util/StringUtil.h"
 #include "game/board/Gun.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingText.h"
@@ -151,11 +151,11 @@ bool LogicMgr::CheckDoStealthHelperShot()
     const GameMode mode = mBoard->mGameMode;
     if (mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_VOVOZE)
         return false;
-    GameHost* app = mBoard->mApp;
-    if (app == nullptr || app->mCurPlayer == nullptr || app->mCurPlayer->GetmAdventureWinCount() > 0)
+    const GamePosition& position = mBoard->mPosition;
+    if (position.mCurPlayer == nullptr || position.mCurPlayer->GetmAdventureWinCount() > 0)
         return false;
-    const int attempts = app->mCurStage == 0 ? mAdventurePlays : mAdventurePlays - 1;
-    int allowance = app->mCurStage == 0 && app->mCurLevel == 0 ? 6 : 0;
+    const int attempts = position.mCurStage == 0 ? mAdventurePlays : mAdventurePlays - 1;
+    int allowance = position.mCurStage == 0 && position.mCurLevel == 0 ? 6 : 0;
     if (attempts >= 4)
         allowance = std::max(allowance, 3);
     else if (attempts >= 3)

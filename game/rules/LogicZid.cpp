@@ -8,7 +8,9 @@
 #include "game/board/Emitter.h"
 #include "game/board/Gun.h"
 #include "game/board/Hole.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
+#include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/EffectMgr.h"
@@ -46,9 +48,9 @@ float ToBoardUnits(int screen)
 
 // The progress gate of the score and power pegs: a player in the pack's first stage sees them
 // only from a given level on.
-bool PassesProgressGate(const GameHost* app, int minLevelFirstPack, int minLevelSecondPack)
+bool PassesProgressGate(const GamePosition& position, int minLevelFirstPack, int minLevelSecondPack)
 {
-    const PlayerInfo* player = app != nullptr ? app->mCurPlayer : nullptr;
+    const PlayerInfo* player = position.mCurPlayer;
     if (player == nullptr)
         return true;
     const int stagesPassed = player->GetmMaxStage() - player->mFirstStage;
@@ -91,11 +93,11 @@ void LogicMgr::InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored)
     const int rememberedPlayer = mCurPlayer == 1 ? 1 : 0;
     mBoard->mAIMgr->Clear();
     Clear(false, restored);
-    GameHost* app = mBoard->mApp;
-    if (app != nullptr && app->mCurPlayer != nullptr)
+    const PlayerInfo* profile = mBoard->mPosition.mCurPlayer;
+    if (profile != nullptr)
     {
-        mMaxStageAtStart = app->mCurPlayer->GetmMaxStage();
-        mAdventurePlays = app->mCurPlayer->GetmAdventureLevelReplay();
+        mMaxStageAtStart = profile->GetmMaxStage();
+        mAdventurePlays = profile->GetmAdventureLevelReplay();
     }
     if (resetPlayers)
         for (int player = 0; player < 2; ++player)
@@ -244,7 +246,7 @@ void LogicMgr::MakeGoalPegs()
     }
     for (PhysObj* peg : candidates)
         mOtherPegs.insert(peg);
-    const bool onMaxLevel = mBoard->mApp != nullptr && mBoard->mApp->OnMaxLevel();
+    const bool onMaxLevel = mBoard->mProgress.OnMaxLevel();
     if (!onMaxLevel)
         for (const SmartPtr<PhysObj>& peg : mOtherPegs)
             if (peg->mZidInfo->mType != ZID_NORMAL)
@@ -255,7 +257,7 @@ void LogicMgr::MakeGoalPegs()
 
 void LogicMgr::MakeScoreZid()
 {
-    if (!PassesProgressGate(mBoard->mApp, 3, 2))
+    if (!PassesProgressGate(mBoard->mPosition, 3, 2))
         return;
     std::vector<PhysObj*> candidates;
     for (const SmartPtr<PhysObj>& peg : mOtherPegs)
@@ -287,7 +289,7 @@ void LogicMgr::MakeScoreZid()
 
 void LogicMgr::MakePowerupZid()
 {
-    if (!PassesProgressGate(mBoard->mApp, 2, 1))
+    if (!PassesProgressGate(mBoard->mPosition, 2, 1))
         return;
     int wanted = mDuel ? 1 : 2;
     VezeVector2 last(-1000, -1000);
@@ -523,8 +525,8 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
         ++mShotGoalHits;
         CheckOrangeAttack(ball);
         const int intensity = CalcMusicIntensity(static_cast<int>(mGoalPegs.size()));
-        if (intensity > mMusicIntensity && mBoard->mApp != nullptr)
-            mBoard->mApp->SetMusicIntensityIncreasePending(intensity);
+        if (intensity > mMusicIntensity)
+            mBoard->mMusic.SetMusicIntensityIncreasePending(intensity);
         mMusicIntensity = intensity;
     }
     else

@@ -203,7 +203,7 @@ public:
     virtual void SyncState(DataSync& sync) = 0;
 };
 
-// Makes the dialogs over the board. The application hands it to the board (GameHost).
+// Makes the dialogs over the board. The application hands it to the board (GameStarts).
 class OverBoardDialogMaker
 {
 public:

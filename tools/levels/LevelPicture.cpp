@@ -59,7 +59,7 @@ bool DrawLevelPicture(const std::string& bundle, const std::string& name, const 
     bool drawn = false;
     {
         WidgetManager manager(nullptr);
-        Board board(&app);
+        Board board(BoardRoles::Of(app));
         board.Resize(0, 0, kWidth, kHeight);
         manager.AddWidget(&board);
         gCommonMTRand.SRand(1234);

@@ -28,7 +28,8 @@ constexpr int kShotLimit = 60;
 // A board in a widget manager of its own, as the game holds it.
 struct PlayField
 {
-    explicit PlayField(DaraduvovApp* app) : mManager(nullptr), mBoard(std::make_unique<Board>(app))
+    explicit PlayField(DaraduvovApp* app)
+        : mManager(nullptr), mBoard(std::make_unique<Board>(BoardRoles::Of(*app)))
     {
         mManager.AddWidget(mBoard.get());
     }

@@ -101,7 +101,7 @@ protected:
             *sound = id++;
         mApp.mSoundManager = std::make_unique<RecordingSounds>();
         mManager = std::make_unique<WidgetManager>(nullptr);
-        mBoard = std::make_unique<Board>(&mApp);
+        mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
         mManager->AddWidget(mBoard.get());
     }
     void TearDown() override

@@ -72,7 +72,7 @@ TEST_F(PlayFieldTest, TheFireButtonClicksAndShowsTheHalvesOfItsPicture)
     IMAGE_INT_FIRE = &fire;
     mManager->RemoveWidget(mBoard.get());
     mBoard.reset();
-    mBoard = std::make_unique<Board>(&mApp);
+    mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
     mManager->AddWidget(mBoard.get());
     IMAGE_INT_FIRE = saved;
 

@@ -329,7 +329,7 @@ TEST_F(RulesTest, ANewBoardForgetsWhatTheLastBoardLeftButKeepsTheLastDuelsStarte
     LogicMgr::mLastStyleX = 100;
     mManager->RemoveWidget(mBoard.get());
     mBoard.reset();
-    mBoard = std::make_unique<Board>(&mApp);
+    mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
     mManager->AddWidget(mBoard.get());
     EXPECT_EQ(AIMgr::mSkillLevel, 0);
     EXPECT_EQ(AIBall::mThinkCount, 0);

@@ -63,7 +63,7 @@ protected:
     {
         mManager->RemoveWidget(mBoard.get());
         mBoard.reset();
-        mBoard = std::make_unique<Board>(&mApp);
+        mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
         mManager->AddWidget(mBoard.get());
     }
 

@@ -131,7 +131,7 @@ TEST_F(EndLevelEndToEndTest, AWonLevelTalliesAndNextLevelLoadsTheNextLevel)
     app.mCurLevel = 1;
     // An adventure won before: the results show no master-stage summary.
     app.mCurPlayer->SetmAdventureWinCount(1);
-    mBoard = std::make_unique<Board>(&app);
+    mBoard = std::make_unique<Board>(BoardRoles::Of(app));
     app.mWidgetManager->AddWidget(mBoard.get());
     gCommonMTRand.SRand(20261214);
     ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
@@ -222,7 +222,7 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
     ASSERT_NE(app.mCurPlayer, nullptr);
     app.mCurStage = 0;
     app.mCurLevel = 4;
-    mBoard = std::make_unique<Board>(&app);
+    mBoard = std::make_unique<Board>(BoardRoles::Of(app));
     app.mWidgetManager->AddWidget(mBoard.get());
     ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
     LogicMgr& logic = *mBoard->mLogicMgr;
@@ -312,7 +312,7 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
     app.mCurStage = 0;
     app.mCurLevel = 0;
     app.mGameMode = GAMEMODE_ADVENTURE;
-    mBoard = std::make_unique<Board>(&app);
+    mBoard = std::make_unique<Board>(BoardRoles::Of(app));
     app.mWidgetManager->AddWidget(mBoard.get());
     ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("first", 10)));
     LogicMgr& logic = *mBoard->mLogicMgr;

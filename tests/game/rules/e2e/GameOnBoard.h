@@ -68,7 +68,8 @@ inline std::unique_ptr<GameDriver> StartGameForBoard(const std::string& home)
 // A board in the application's widget manager for the life of the object.
 struct BoardOnScreen
 {
-    BoardOnScreen(WidgetManager& manager, DaraduvovApp& app) : mManager(manager), mBoard(new Board(&app))
+    BoardOnScreen(WidgetManager& manager, DaraduvovApp& app)
+        : mManager(manager), mBoard(new Board(BoardRoles::Of(app)))
     {
         mManager.AddWidget(mBoard.get());
     }

@@ -480,7 +480,6 @@ public:
     void FinishHighScoreEntryDialog(const std::string& name) override;
 
     // What the stage and options dialogs ask of the board.
-    GameHost* GetApp() override { return mApp; }
     int GetBoardX() override { return mX; }
     void SetStageDialogOpen(bool open) override { mDialogUp = open; }
     void SetCharacterOverlayTicks(int ticks) override { mCharOverlayTicks = ticks; }

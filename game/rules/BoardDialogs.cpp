@@ -17,11 +17,6 @@
 namespace Veze
 {
 
-GameHost* BoardDialogs::GetApp()
-{
-    return mBoard->mApp;
-}
-
 bool BoardDialogs::IsTwoPlayer()
 {
     return mBoard->mLogicMgr->mDuel;

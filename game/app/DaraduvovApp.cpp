@@ -30,6 +30,7 @@
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/DudezaMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/rules/OverBoardDialogs.h"
 
 #include <algorithm>
 #include <cstdlib>

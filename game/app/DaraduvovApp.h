@@ -146,6 +146,9 @@ public:
     void ShowAdventureScreen(bool flag);
     void ShowTrophyRoom(int destination);
     void DoToMenu();
+    AppBoard* CurrentBoard() const override { return mBoard; }
+    bool IsStoryScreenShown() const override { return mStoryScreen != nullptr; }
+    void FocusMainMenu() override;
     virtual void SwitchScreenMode(bool, bool, bool) {}
     void ButtonDepress(int id) override;
 
@@ -295,8 +298,6 @@ public:
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
     void ShowGameSelectDialog(int type);
     void FinishGameSelectDialog();
-    // The name typed for a new high score: OK hands a usable name to the board.
-    void FinishHighScoreEntryDialog(bool ok);
 
     // Tips (DaraduvovAppTips.cpp). A saved replay exists in the player's replays folder.
     bool DoReplaysExist();
@@ -357,6 +358,8 @@ public:
     std::unique_ptr<StatsMgr> mCheatStatsMgr;
     std::unique_ptr<TrophyMgr> mTrophyMgr;
     std::unique_ptr<WidgetMover> mWidgetMover;
+    // The maker of the dialogs over the board, made on first use.
+    std::unique_ptr<OverBoardDialogMaker> mOverBoardDialogMaker;
 
     int mFirstLaunchHour = 0;
     int mFirstLaunchDay = 0;

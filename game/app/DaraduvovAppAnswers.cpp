@@ -1,13 +1,12 @@
-// The answers that come back to the application: every dialog whose creator names no other
-// listener reports its yes (1000) or no (1001) button here, and the dialog id decides what the
-// answer does. Questions without an operation of their own are removed by their slide-off, so an
-// answered message never stays on the screen. Also the answers of the edition chooser's Back
-// button and of the name typed for a new high score.
+// The answers that come back to the application: every plain message whose creator names no
+// other listener reports its yes (1000) or no (1001) button here, and the dialog id decides what
+// the answer does. Questions without an operation of their own are removed by their slide-off, so
+// an answered message never stays on the screen. The dialogs with behaviour of their own (the
+// options, the name entries) call their roles themselves. Also the answer of the edition
+// chooser's Back button.
 #include "game/app/DaraduvovApp.h"
 
-#include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/dialogs/EditDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/OverBoardDialogMaker.h"
 #include "game/kit/AppBoard.h"
@@ -27,9 +26,6 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
     case kConfirmDeleteUserDialogId:
         FinishConfirmDeleteUserDialog(yes);
         break;
-    case kCreateUserDialogId:
-        FinishCreateUserDialog(yes);
-        break;
     case kNameErrorDialogId:
     case kRenameErrorDialogId:
         FinishNameErrorDialog(dialogId);
@@ -42,15 +38,6 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
         break;
     case kTipDialogId:
         FinishTipDialog(yes);
-        break;
-    case kHighScoreEntryDialogId:
-        FinishHighScoreEntryDialog(yes);
-        break;
-    case OptionsDialog::kDialogId:
-        FinishOptionsDialog(yes, true);
-        break;
-    case kRenameUserDialogId:
-        FinishRenameUserDialog(yes);
         break;
     case kUserDialogId:
         FinishUserDialog(yes);
@@ -86,12 +73,15 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
 
 void DaraduvovApp::DoOptionsDialog()
 {
-    Veze::DoOptionsDialog(this);
+    Veze::DoOptionsDialog(*this, Position(), *this, *this, *this);
 }
 
 OverBoardDialogMaker& DaraduvovApp::GetOverBoardDialogMaker()
 {
-    return Veze::GetOverBoardDialogMaker();
+    if (mOverBoardDialogMaker == nullptr)
+        mOverBoardDialogMaker =
+            MakeOverBoardDialogMaker(*this, Position(), Settings(), *this, *this, *this, *this, *this);
+    return *mOverBoardDialogMaker;
 }
 
 int DaraduvovApp::GetCharacterIdByName(const std::wstring& name) const
@@ -106,24 +96,6 @@ void DaraduvovApp::FinishGameSelectDialog()
     DoScrollOff(GameSelectDialog::kDialogId);
     CancelPrefetch();
     ShowMainMenu();
-}
-
-void DaraduvovApp::FinishHighScoreEntryDialog(bool ok)
-{
-    auto* entry = dynamic_cast<EditDialog*>(GetDialog(kHighScoreEntryDialogId));
-    if (entry == nullptr)
-        return;
-    const std::string name = WStringToString(entry->GetString());
-    // A name that starts with a blank is refused: OK leaves the entry open for another try.
-    if (!name.empty() && name[0] == ' ')
-    {
-        if (!ok)
-            DoScrollOff(kHighScoreEntryDialogId);
-        return;
-    }
-    if (ok && !name.empty() && mBoard != nullptr)
-        mBoard->FinishHighScoreEntryDialog(name);
-    DoScrollOff(kHighScoreEntryDialogId);
 }
 
 } // namespace Veze

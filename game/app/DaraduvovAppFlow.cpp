@@ -134,7 +134,7 @@ void DaraduvovApp::ShowHelpScreen(bool fromBoard, bool variant)
             ShowResourceError(false);
     }
     mPendingScrollDir = SCROLL_LEFT;
-    mHelpScreen = new HelpScreen(this, variant);
+    mHelpScreen = new HelpScreen(*this, Settings(), *this, variant);
     mHelpScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mHelpScreen);
     mWidgetManager->SetFocus(mHelpScreen);
@@ -308,6 +308,14 @@ void DaraduvovApp::PlayChallengeTrack()
     mMenuMusicOn = false;
     LogFormat(LogLevel::Debug, "game", "Playing challenge track!");
     PlayMusic(Rand() % kNumLevelTracks + kBankATrack, true);
+}
+
+void DaraduvovApp::FocusMainMenu()
+{
+    if (mMainMenu == nullptr)
+        ShowMainMenu();
+    else
+        mWidgetManager->SetFocus(mMainMenu);
 }
 
 } // namespace Veze

@@ -82,7 +82,8 @@ void DaraduvovApp::FinishUserDialog(bool ok)
 void DaraduvovApp::DoCreateUserDialog()
 {
     KillDialog(kCreateUserDialogId);
-    auto* dialog = new NewUserDialog(this, false, true, mCurPlayer != nullptr);
+    auto* dialog =
+        new NewUserDialog(*this, Settings(), *this, *this, *this, false, true, mCurPlayer != nullptr);
     PositionDialog(this, dialog, dialog->mWidth, false, -1);
     dialog->DoScroll(1);
     AddDialog(kCreateUserDialogId, dialog);
@@ -150,7 +151,7 @@ void DaraduvovApp::FinishCreateUserDialog(bool ok)
 void DaraduvovApp::DoRenameUserDialog(const std::string& name)
 {
     KillDialog(kRenameUserDialogId);
-    auto* dialog = new NewUserDialog(this, true, false, true);
+    auto* dialog = new NewUserDialog(*this, Settings(), *this, *this, *this, true, false, true);
     dialog->SetName(StringToWString(name));
     PositionDialog(this, dialog, dialog->mWidth, false, -1);
     dialog->Move(dialog->mX, RENAME_USER_TEXT_OFFSET_Y);

@@ -39,6 +39,9 @@ public:
     // The answer to the saved-game question: erases the mode's saved game; true resumes it on a
     // board, false starts anew.
     virtual void FinishContinueDialog(bool continueGame) = 0;
+    // The answers of the new-player and rename name entries (true for OK).
+    virtual void FinishCreateUserDialog(bool ok) = 0;
+    virtual void FinishRenameUserDialog(bool ok) = 0;
 
 protected:
     ~PlayerQuestions() = default;

@@ -7,6 +7,7 @@
 namespace Veze
 {
 
+class AppBoard;
 class Widget;
 
 class ScreenFlow
@@ -38,6 +39,12 @@ public:
     virtual void ShowUpdateAvailibleScreen() = 0;
     virtual void ShowGameSelectDialog(int type) = 0;
     virtual void FinishGameSelectDialog() = 0;
+    // The board on the screen; null when none is.
+    virtual AppBoard* CurrentBoard() const = 0;
+    // The story page is up (it keeps the in-game characters' pictures in use).
+    virtual bool IsStoryScreenShown() const = 0;
+    // Gives the main menu the focus, showing it first when it is not up.
+    virtual void FocusMainMenu() = 0;
 
 protected:
     ~ScreenFlow() = default;

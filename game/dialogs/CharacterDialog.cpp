@@ -6,12 +6,16 @@
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/DialogAppOps.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/WidgetMover.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCheckbox.h"
@@ -88,16 +92,18 @@ bool IsTileId(int id)
 
 } // namespace
 
-CharacterDialog::CharacterDialog(CharacterDialogBoard* board)
-    : ZozuvaDialog(kDialogId, false, L"", L"", Localized(39, L""), 0), mApp(board->GetApp()), mBoard(board)
+CharacterDialog::CharacterDialog(CharacterDialogBoard* board, VezeApp& app, const GamePosition& position,
+                                 GameManagers& managers, PageResources& resources, const ScreenFlow& flow)
+    : ZozuvaDialog(kDialogId, false, L"", L"", Localized(39, L""), 0), mApp(app), mManagers(managers),
+      mResources(resources), mBoard(board)
 {
     for (int i = 0; i < kCharacterTileCount; ++i)
         g_powerup_names[i] = Localized(kPowerNames[i].mId, kPowerNames[i].mDefault);
-    if (mApp->mStoryScreen == nullptr && mApp->mResourceManager != nullptr)
-        mApp->mResourceManager->DeleteResources("CharInGame");
-    LoadCharSelectResources(mApp);
-    mCharacterMgr = &mApp->Characters();
-    mPlayerInfo = mApp->mCurPlayer;
+    if (!flow.IsStoryScreenShown() && mApp.mResourceManager != nullptr)
+        mApp.mResourceManager->DeleteResources("CharInGame");
+    mResources.LoadCharSelectResources();
+    mCharacterMgr = &mManagers.Characters();
+    mPlayerInfo = position.mCurPlayer;
     mIsDuel = board->IsTwoPlayer();
     mIsChallengeDuel = mIsDuel && board->GetGameMode() == GAMEMODE_CHALLENGE;
     mHeader = !mIsDuel || mIsChallengeDuel ? ChooseTitle() : OpponentTitle();
@@ -110,7 +116,7 @@ CharacterDialog::CharacterDialog(CharacterDialogBoard* board)
 
 CharacterDialog::~CharacterDialog()
 {
-    UnloadCharSelectResources(mApp);
+    mResources.UnloadCharSelectResources();
     while (!mWidgets.empty())
     {
         Widget* child = mWidgets.front();
@@ -262,11 +268,11 @@ void CharacterDialog::SyncDifficultyVisibility()
 
 void CharacterDialog::PlayCharacterSound(int id)
 {
-    if (mApp->mSoundManager != nullptr)
-        mApp->mSoundManager->StopAllSounds();
+    if (mApp.mSoundManager != nullptr)
+        mApp.mSoundManager->StopAllSounds();
     if (!IsTileId(id))
         return;
-    mApp->PlaySample(id == kRandomCharacterTile ? SOUND_LEVELDONE : SOUND_POWERUP_00_GUIDE + id);
+    mApp.PlaySample(id == kRandomCharacterTile ? SOUND_LEVELDONE : SOUND_POWERUP_00_GUIDE + id);
 }
 
 void CharacterDialog::ButtonPress(int id, int clickCount)
@@ -305,11 +311,11 @@ void CharacterDialog::ButtonDepress(int id)
         {
             // From the opponent page to player one's page.
             for (ZozuvaCheckbox* radio : Radios())
-                mApp->Mover().ScrollOff(radio, SCROLL_LEFT, false);
+                mManagers.Mover().ScrollOff(radio, SCROLL_LEFT, false);
             for (ZozuvaButton* tile : mCharButtons)
             {
                 tile->mVisible = true;
-                mApp->Mover().ScrollOn(tile, SCROLL_LEFT);
+                mManagers.Mover().ScrollOn(tile, SCROLL_LEFT);
             }
             mHeader = PlayerOneTitle();
             return;
@@ -359,11 +365,11 @@ void CharacterDialog::Finish()
 {
     SaveDetails();
     mBoard->SetCharacterDialogOpen(false);
-    mApp->KillDialog(this);
-    UnloadCharSelectResources(mApp);
+    mApp.KillDialog(this);
+    mResources.UnloadCharSelectResources();
     RestoreCharInGameResources(mApp);
-    if (mApp->mWidgetManager != nullptr)
-        mApp->mWidgetManager->SetFocus(mBoard->GetFocusWidget());
+    if (mApp.mWidgetManager != nullptr)
+        mApp.mWidgetManager->SetFocus(mBoard->GetFocusWidget());
     mBoard->UpdateInterfaceColor();
 }
 

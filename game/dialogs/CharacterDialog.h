@@ -18,11 +18,15 @@ namespace Veze
 {
 
 class CharacterMgr;
-class GameHost;
+class GameManagers;
+class PageResources;
 class PlayerInfo;
 class TrophyInfo;
 class ZozuvaButton;
 class ZozuvaCheckbox;
+class ScreenFlow;
+class VezeApp;
+struct GamePosition;
 
 // Character ids 0 to 10 and the random tile.
 constexpr int kCharacterCount = 11;
@@ -45,7 +49,10 @@ public:
     static constexpr float kFadeStep = 0.05f;
     static constexpr float kFadeMin = 0.25f;
 
-    explicit CharacterDialog(CharacterDialogBoard* board);
+    // The player and the characters come from POSITION and MANAGERS; the story page on the
+    // screen (FLOW) keeps the in-game characters' pictures loaded.
+    CharacterDialog(CharacterDialogBoard* board, VezeApp& app, const GamePosition& position,
+                    GameManagers& managers, PageResources& resources, const ScreenFlow& flow);
     ~CharacterDialog() override;
 
     void Update() override;
@@ -69,7 +76,9 @@ public:
     void DrawRightCharacter(Graphics* g, int id);
     void DrawCharacterInfo(Graphics* g, int id);
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    GameManagers& mManagers;
+    PageResources& mResources;
     CharacterDialogBoard* mBoard;
     CharacterMgr* mCharacterMgr;
     PlayerInfo* mPlayerInfo;

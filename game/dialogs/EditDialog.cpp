@@ -2,7 +2,11 @@
 #include "game/dialogs/EditDialog.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/data/ScreenFlow.h"
+#include "game/kit/AppBoard.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/TextFilter.h"
@@ -89,6 +93,31 @@ void EditDialog::SetString(const VezeString& text)
 VezeString EditDialog::GetString() const
 {
     return mEditWidget->mString;
+}
+
+HighScoreEntryDialog::HighScoreEntryDialog(ScreenFlow& flow, const VezeString& header,
+                                           const VezeString& prompt)
+    : EditDialog(DialogId::kHighScoreEntry, header, prompt, true), mFlow(flow)
+{
+}
+
+void HighScoreEntryDialog::ButtonDepress(int id)
+{
+    if (id != ID_YES && id != ID_NO)
+        return;
+    mResult = id;
+    const bool ok = id == ID_YES;
+    const std::string name = WStringToString(GetString());
+    if (!name.empty() && name[0] == ' ')
+    {
+        if (!ok)
+            DoScrollOff(true);
+        return;
+    }
+    if (ok && !name.empty())
+        if (AppBoard* board = mFlow.CurrentBoard())
+            board->FinishHighScoreEntryDialog(name);
+    DoScrollOff(true);
 }
 
 } // namespace Veze

@@ -9,6 +9,8 @@
 namespace Veze
 {
 
+class ScreenFlow;
+
 class EditDialog : public ZozuvaDialog, public EditListener
 {
 public:
@@ -37,6 +39,20 @@ public:
     VezeString mPrompt;
     bool mFocusPending = true;
     int mExtraEditOffsetY = 0;
+};
+
+// The entry of the name for a new high score. A name that starts with a blank is refused (OK
+// leaves the entry open for another try); OK hands any other name that is not empty to the board
+// on the screen. Every other answer closes the entry.
+class HighScoreEntryDialog : public EditDialog
+{
+public:
+    HighScoreEntryDialog(ScreenFlow& flow, const VezeString& header, const VezeString& prompt);
+
+    void ButtonDepress(int id) override;
+
+private:
+    ScreenFlow& mFlow;
 };
 
 } // namespace Veze

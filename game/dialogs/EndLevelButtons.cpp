@@ -3,9 +3,12 @@
 #include "game/dialogs/EndLevelDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/Edition.h"
 #include "game/rules/Board.h"
 
@@ -22,30 +25,28 @@ constexpr int kLastVovozeStage = kLastSecondEditionStage;
 
 void EndLevelDialog::ShowScreen(Screen screen, int arg)
 {
-    if (mApp == nullptr)
-        return;
     switch (screen)
     {
     case SCREEN_MAIN_MENU:
-        mApp->ShowMainMenu();
+        mFlow.ShowMainMenu();
         break;
     case SCREEN_LEVEL_PICKER:
-        mApp->ShowLevelScreen(false, false, false);
+        mFlow.ShowLevelScreen(false, false, false);
         break;
     case SCREEN_CHALLENGES:
-        mApp->ShowTrophyScreen(false);
+        mFlow.ShowTrophyScreen(false);
         break;
     case SCREEN_TROPHY_ROOM:
-        mApp->ShowTrophyRoom(arg);
+        mFlow.ShowTrophyRoom(arg);
         break;
     case SCREEN_STORY:
-        mApp->ShowStoryScreen(arg != 0, false);
+        mFlow.ShowStoryScreen(arg != 0, false);
         break;
     case SCREEN_PROGRESS:
-        mApp->ShowProgressScreen(arg);
+        mFlow.ShowProgressScreen(arg);
         break;
     case SCREEN_CONFIRM_RESTART:
-        mApp->DoConfirmRestartLevelDialog(arg);
+        mQuestions.DoConfirmRestartLevelDialog(arg);
         break;
     }
 }
@@ -55,9 +56,8 @@ void EndLevelDialog::ButtonDepress(int id)
     if (mHighScores != nullptr)
         for (HighScoreEntry& entry : *mHighScores)
             entry.mJustSubmitted = false;
-    if (mApp != nullptr)
-        mApp->StopMusic();
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    mMusic.StopMusic();
+    PlayerInfo* player = mPosition.mCurPlayer;
     const int gameMode = mBoard->mGameMode;
     const bool quickPlay = gameMode == GAMEMODE_QUICKPLAY;
     auto eraseQuickPlaySave = [&]
@@ -125,11 +125,11 @@ void EndLevelDialog::ButtonDepress(int id)
 
 void EndLevelDialog::NoButtonFirstEdition(bool& stop)
 {
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (mMode != END_MODE_ADVENTURE_WON || player == nullptr)
         return;
-    if (mApp->mCurLevel == 0 && mApp->mCurStage <= player->GetmLastStageStage() &&
-        mApp->mCurStage == player->GetmMaxStage())
+    if (mPosition.mCurLevel == 0 && mPosition.mCurStage <= player->GetmLastStageStage() &&
+        mPosition.mCurStage == player->GetmMaxStage())
     {
         ShowScreen(SCREEN_TROPHY_ROOM, 2);
         FinishScroll();
@@ -145,7 +145,7 @@ void EndLevelDialog::NoButtonFirstEdition(bool& stop)
 
 void EndLevelDialog::NoButtonVovozeAdventure(bool& stop)
 {
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     const bool storyDue = player != nullptr && player->GetmNeedShowStory() && mMode == END_MODE_ADVENTURE_WON;
     const bool neverWon = player == nullptr || player->GetmAdventureWinCount() == 0;
     if (storyDue && (neverWon || mTrophyPending))

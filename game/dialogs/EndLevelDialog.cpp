@@ -6,7 +6,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
@@ -48,9 +49,11 @@ void EndLevelWidget::Draw(Graphics* g)
     mDialog->DrawContents(g);
 }
 
-EndLevelDialog::EndLevelDialog(Board* board)
+EndLevelDialog::EndLevelDialog(Board* board, VezeApp& app, const GamePosition& position,
+                               GameManagers& managers, ScreenFlow& flow, PlayerQuestions& questions,
+                               GameMusic& music)
     : OverBoardResults(kDialogId, false, VezeString(), VezeString(), VezeString(), 2), mBoard(board),
-      mApp(board != nullptr ? board->mHost : nullptr)
+      mApp(app), mPosition(position), mManagers(managers), mFlow(flow), mQuestions(questions), mMusic(music)
 {
     mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);
     mEndLevelWidget = new EndLevelWidget(this);
@@ -85,7 +88,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     mTallyPause = 15;
     mUpdateCount = 0;
     const int gameMode = mBoard->mGameMode;
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     mShowMasterStage = mode == END_MODE_ADVENTURE_WON && IsAdventure(gameMode);
     mJustBeatAdventure = false;
     mMessage.clear();
@@ -106,9 +109,9 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     mMode = mode; // the tip reads the new mode
     InitTip();
 
-    mStage = mApp != nullptr ? mApp->mCurStage : 0;
-    mLevel = mApp != nullptr ? mApp->mCurLevel : 0;
-    const int appMode = mApp != nullptr ? mApp->mGameMode : GAMEMODE_NONE;
+    mStage = mPosition.mCurStage;
+    mLevel = mPosition.mCurLevel;
+    const int appMode = mPosition.mGameMode;
     if (appMode != GAMEMODE_QUICKPLAY && appMode != GAMEMODE_CHALLENGE)
     {
         // The board has already moved the adventure on to the next level.
@@ -201,7 +204,7 @@ void EndLevelDialog::ApplyNoButtonAdventureRule()
         mNoButton->mLabel = Localized(600, L"Grab Trophy!");
         return;
     }
-    if (mApp != nullptr && mApp->mCurLevel == 0)
+    if (mPosition.mCurLevel == 0)
         mNoButton->mLabel = mJustBeatAdventure ? Localized(117, L"Continue") : Localized(601, L"Next Stage");
     else
         mNoButton->mLabel = Localized(119, L"Next Level");
@@ -314,7 +317,7 @@ void EndLevelDialog::InitTip()
     mTip.clear();
     mTipCharacter = -1;
     const int gameMode = mBoard->mGameMode;
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (!IsAdventure(gameMode) && gameMode != GAMEMODE_QUICKPLAY)
         return;
     if (mShowHighScores || player == nullptr)
@@ -331,7 +334,7 @@ void EndLevelDialog::InitTip()
     if (mTip.empty())
     {
         mTipCharacter = -1;
-        mTip = mApp->Stages().GetTip(player->mGeneralTipCount);
+        mTip = mManagers.Stages().GetTip(player->mGeneralTipCount);
     }
 }
 
@@ -342,8 +345,7 @@ void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)
     for (HighScoreEntry& entry : *mHighScores)
         if (entry.mJustSubmitted)
             entry.mName = name;
-    if (mApp != nullptr)
-        mApp->HighScores().Save();
+    mManagers.HighScores().Save();
 }
 
 void EndLevelDialog::SetVisible(bool visible)

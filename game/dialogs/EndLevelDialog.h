@@ -21,7 +21,12 @@ namespace Veze
 
 class Board;
 class DataSync;
-class GameHost;
+class GameManagers;
+class GameMusic;
+class PlayerQuestions;
+class ScreenFlow;
+class VezeApp;
+struct GamePosition;
 class EndLevelDialog;
 class HighScoreEntry;
 class ZozuvaButton;
@@ -67,7 +72,8 @@ public:
         SCREEN_CONFIRM_RESTART, // arg: the dialog's y
     };
 
-    explicit EndLevelDialog(Board* board);
+    EndLevelDialog(Board* board, VezeApp& app, const GamePosition& position, GameManagers& managers,
+                   ScreenFlow& flow, PlayerQuestions& questions, GameMusic& music);
     ~EndLevelDialog() override;
 
     void Init(EndLevelMode mode, std::list<HighScoreEntry>* scores) override;
@@ -115,7 +121,12 @@ public:
     DialogButton* NoButton() const { return mNoButton.get(); }
 
     Board* mBoard;      // not owned
-    GameHost* mApp; // not owned
+    VezeApp& mApp;
+    const GamePosition& mPosition;
+    GameManagers& mManagers;
+    ScreenFlow& mFlow;
+    PlayerQuestions& mQuestions;
+    GameMusic& mMusic;
     EndLevelWidget* mEndLevelWidget = nullptr;
     ZozuvaScrollWidget* mScrollWidget = nullptr;
     ZozuvaButton* mNewLevelButton = nullptr;

@@ -9,12 +9,13 @@
 #include "framework/graphics/Image.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/DialogButton.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/effects/LocalizedFormat.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -244,7 +245,7 @@ void EndLevelDialog::DrawTip(Graphics* g)
 
 void EndLevelDialog::DrawAdventureWin(Graphics* g)
 {
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     Image* picture = IMAGE_DLG_MASTERSTAGE;
     // Only after a level of the pack's last stage.
     if (player == nullptr || player->mLastStage > mStage || picture == nullptr)
@@ -287,8 +288,7 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     Font* font = FONT_OVERLOAD16OUTLINE;
     g->SetFont(font);
     const int step =
-        FontHeight(font) +
-        (mApp != nullptr ? mApp->GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0) : 0);
+        FontHeight(font) + mApp.GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0);
     const int xl = END_LEVEL_COL_SPACING_W;
     const int xr = END_LEVEL_SCROLL_W - END_LEVEL_COL_SPACING_W;
     const std::pair<VezeString, VezeString> rows[] = {
@@ -336,7 +336,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     {
         const VezeString name = GetLocalizedPlayerName(logic->mPlayerName[1]);
         const std::string key(logic->mPlayerName[1]);
-        title = FormatLocalized(153, L"%S Wins!", {mApp != nullptr ? mApp->GetString(key, name) : name});
+        title = FormatLocalized(153, L"%S Wins!", {mApp.GetString(key, name)});
     }
     DrawCentered(g, title, w / 2, y);
     if (!mTwoPlayerCountUp)
@@ -363,14 +363,14 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         Font* plain = FONT_PLAIN;
         y += MaxCharHeight(plain);
         const int rowStep = FontHeight(plain) - 3;
-        if (counted && mApp != nullptr)
+        if (counted)
         {
-            const int streak = mApp->mTwoPlayerWinner == p ? mApp->mTwoPlayerWinStreak : 0;
+            const int streak = mPosition.mTwoPlayerWinner == p ? mPosition.mTwoPlayerWinStreak : 0;
             const std::pair<VezeString, int> rows[] = {
-                {Localized(154, L"Wins:"), mApp->mTwoPlayerWins[p]},
+                {Localized(154, L"Wins:"), mPosition.mTwoPlayerWins[p]},
                 {Localized(155, L"Streak:"), streak},
-                {Localized(156, L"Fevers:"), mApp->mTwoPlayerFevers[p]},
-                {Localized(157, L"Points:"), mApp->mTwoPlayerPoints[p]},
+                {Localized(156, L"Fevers:"), mPosition.mTwoPlayerFevers[p]},
+                {Localized(157, L"Points:"), mPosition.mTwoPlayerPoints[p]},
             };
             for (const auto& row : rows)
             {

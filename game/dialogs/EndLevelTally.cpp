@@ -5,11 +5,13 @@
 // once.
 #include "game/dialogs/EndLevelDialog.h"
 
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/SoundMgr.h"
+#include "game/kit/VezeApp.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -35,14 +37,13 @@ void EndLevelDialog::ComputeStats()
 {
     mChimeTicks = 0;
     mAceScore = 0;
-    if (mApp != nullptr)
-        if (StageInfo* stage = mApp->Stages().GetStageInfo(mStage))
-            if (LevelInfo* level = stage->GetLevelInfo(mLevel))
-                mAceScore = level->mAceScore;
+    if (StageInfo* stage = mManagers.Stages().GetStageInfo(mStage))
+        if (LevelInfo* level = stage->GetLevelInfo(mLevel))
+            mAceScore = level->mAceScore;
 
     mShownTotalScore = mShownLevelScore = mShownShotPoints = mShownFeverPoints = mShownStylePoints = 0;
     mShownTryBonus = mShownEfficiencyBonus = 0;
-    PlayerInfo* player = mApp != nullptr ? mApp->mCurPlayer : nullptr;
+    PlayerInfo* player = mPosition.mCurPlayer;
     const int adventure = player != nullptr ? player->GetmAdventureScore() : 0;
     mEfficiencyBonus = 0;
     mRetries = 0;
@@ -92,8 +93,7 @@ void EndLevelDialog::UpdateStats()
     {
         if (++mChimeTicks == kChimeTick)
         {
-            if (mApp != nullptr)
-                mApp->PlaySample(SOUND_TING);
+            mApp.PlaySample(SOUND_TING);
             mAdventureCompleteTicks = 1;
         }
     }

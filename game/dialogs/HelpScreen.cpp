@@ -4,13 +4,14 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/DialogButton.h"
-#include "game/data/GameHost.h"
-#include "game/dialogs/DialogAppOps.h"
+#include "game/data/GameSettings.h"
+#include "game/data/ScreenFlow.h"
 #include "game/dialogs/HelpTexts.h"
 #include "game/dialogs/HelpWidget.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -27,9 +28,9 @@ constexpr int kReplayPage = 7;
 
 } // namespace
 
-HelpScreen::HelpScreen(GameHost* app, bool inDuel)
+HelpScreen::HelpScreen(VezeApp& app, const GameSettings& settings, ScreenFlow& flow, bool inDuel)
     : ZozuvaDialog(kDialogId, true, Localized(210, L"How to Play"), L"", Localized(211, L""), 3), mApp(app),
-      mInDuel(inDuel)
+      mSettings(settings), mFlow(flow), mInDuel(inDuel)
 {
     mCenterYesButton = true;
     if (mYesButton)
@@ -38,7 +39,7 @@ HelpScreen::HelpScreen(GameHost* app, bool inDuel)
     AddWidget(mNextButton);
     mPrevButton = MakeButton(kPrevButtonId, this, Localized(214, L"Previous"), IMAGE_DLG_LEFT_ARROW_BUTTON);
     AddWidget(mPrevButton);
-    mHelpWidget = new HelpWidget(app);
+    mHelpWidget = new HelpWidget();
     mScrollWidget = new ZozuvaScrollWidget();
     mScrollWidget->mShadowColor = kShadowColor;
     mScrollWidget->AddWidget(mHelpWidget);
@@ -49,11 +50,11 @@ HelpScreen::HelpScreen(GameHost* app, bool inDuel)
 
 HelpScreen::~HelpScreen()
 {
-    if (mApp != nullptr && mApp->mResourceManager != nullptr)
+    if (mApp.mResourceManager != nullptr)
     {
         UnbindResourcesByName("Help");
-        mApp->mResourceManager->DeleteResources("Help");
-        mApp->CleanSharedImages();
+        mApp.mResourceManager->DeleteResources("Help");
+        mApp.CleanSharedImages();
     }
     // The scroll area owns the pages widget.
     for (Widget* child : {static_cast<Widget*>(mNextButton), static_cast<Widget*>(mPrevButton),
@@ -119,14 +120,14 @@ void HelpScreen::TurnPage(int step)
 {
     const int page = GetCurPage();
     // Opened from the game's menu, the game-modes page has nothing to offer.
-    if (mApp->mLoadResourcesOnDemand && mApp->mBoard != nullptr)
+    if (mSettings.mLoadResourcesOnDemand && mFlow.CurrentBoard() != nullptr)
     {
         if (page == kModePage - 1 && step == 1)
             step = 2;
         else if (page == kModePage + 1 && step == -1)
             step = -2;
     }
-    mHelpWidget->Resize(0, 0, mApp->mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(page + step));
+    mHelpWidget->Resize(0, 0, mApp.mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(page + step));
     mScrollWidget->ClientSizeChanged();
     mHelpWidget->SetCurPage(page + step);
     UpdateButtons();
@@ -140,7 +141,7 @@ void HelpScreen::ButtonDepress(int id)
     else if (id == kPrevButtonId)
         TurnPage(-1);
     else
-        EndHelpScreen(mApp);
+        mFlow.EndHelpScreen();
 }
 
 } // namespace Veze

@@ -10,7 +10,9 @@
 namespace Veze
 {
 
-class GameHost;
+class ScreenFlow;
+class VezeApp;
+struct GameSettings;
 class HelpWidget;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -22,7 +24,7 @@ public:
     static constexpr int kPrevButtonId = 1;
     static constexpr int kNextButtonId = 2;
 
-    HelpScreen(GameHost* app, bool inDuel);
+    HelpScreen(VezeApp& app, const GameSettings& settings, ScreenFlow& flow, bool inDuel);
     ~HelpScreen() override;
 
     void Draw(Graphics* g) override;
@@ -35,7 +37,9 @@ public:
     static int GetScrollHeight(int page);
     int GetCurPage() const;
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    const GameSettings& mSettings;
+    ScreenFlow& mFlow;
     bool mInDuel;
     HelpWidget* mHelpWidget;
     ZozuvaScrollWidget* mScrollWidget;

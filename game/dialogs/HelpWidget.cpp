@@ -48,7 +48,7 @@ int IconColumn(int page)
 
 } // namespace
 
-HelpWidget::HelpWidget(GameHost* app) : mApp(app)
+HelpWidget::HelpWidget()
 {
     MakeModeImages();
 }

@@ -14,13 +14,12 @@
 namespace Veze
 {
 
-class GameHost;
 class MemoryImage;
 
 class HelpWidget : public Widget
 {
 public:
-    explicit HelpWidget(GameHost* app);
+    HelpWidget();
     ~HelpWidget() override;
 
     void Draw(Graphics* g) override;
@@ -51,7 +50,6 @@ private:
     void DrawIcons(Graphics* g, int page);
 
     int mCurPage = -1;
-    GameHost* mApp;
 };
 
 } // namespace Veze

@@ -8,10 +8,14 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/Achievements.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerFiles.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/WallClock.h"
 #include "game/kit/ZozuvaCommon.h"
 
@@ -46,11 +50,14 @@ VezeString FormatCertificateDate(const VezeString& pattern, const std::tm& local
     return text;
 }
 
-NewUserDialog::NewUserDialog(GameHost* app, bool rename, bool certificate, bool unused)
+NewUserDialog::NewUserDialog(VezeApp& app, const GameSettings& settings, ScreenFlow& flow,
+                             PlayerQuestions& questions, Achievements& achievements, bool rename,
+                             bool certificate, bool unused)
     : ZozuvaDialog(rename ? kRenameDialogId : kCreateDialogId, true,
                    rename ? GetPlayerLocString(324, L"Rename User") : GetPlayerLocString(325, L"New User"),
                    GetPlayerLocString(326, L"Please enter your name."), L"", kNameButtonMode),
-      mApp(app), mCertificate(certificate)
+      mApp(app), mSettings(settings), mFlow(flow), mQuestions(questions), mAchievements(achievements),
+      mCertificate(certificate)
 {
     mWidth = mCertificate && IMAGE_CERTIFICATE != nullptr ? IMAGE_CERTIFICATE->GetWidth()
                                                           : NEWUSER_NOCERTIFICATE_W;
@@ -130,7 +137,7 @@ void NewUserDialog::Update()
     if (mApproved && mStampCount < 1)
     {
         mStampCount = 1;
-        mApp->PlaySample(SOUND_STAMP);
+        mApp.PlaySample(SOUND_STAMP);
     }
     if (mStampCount != 0 && ++mStampCount >= kStampCloseCount)
         CloseAfterStamp();
@@ -140,14 +147,11 @@ void NewUserDialog::CloseAfterStamp()
 {
     mStampCount = 0;
     mApproved = false;
-    mApp->KillDialog(DialogId::kUserRoster);
+    mApp.KillDialog(DialogId::kUserRoster);
     DoScrollOff(true);
-    if (mApp->mMainMenu == nullptr)
-        mApp->ShowMainMenu();
-    else
-        mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
-    if (mApp->IsGameCenterAvailable())
-        mApp->ShowGameCenterLogin(true);
+    mFlow.FocusMainMenu();
+    if (mAchievements.IsGameCenterAvailable())
+        mAchievements.ShowGameCenterLogin(true);
 }
 
 void NewUserDialog::Draw(Graphics* g)
@@ -174,7 +178,7 @@ Image* NewUserDialog::StampImage() const
     // Each edition's main menu brings its own stamp; a first start shows the first edition's.
     Image* second = IMAGE_MM_VOVOZE_APPROVEDSTAMP;
     Image* first = IMAGE_MM_APPROVEDSTAMP;
-    if (mApp->mVovozeSkin)
+    if (mSettings.mVovozeSkin)
         return second != nullptr ? second : first;
     return first != nullptr ? first : second;
 }
@@ -199,9 +203,25 @@ void NewUserDialog::KeyboardDidHide(TRect<int>& rect)
     LogFormat(LogLevel::Debug, "game", "keyboard hidden!");
 }
 
+void NewUserDialog::ButtonDepress(int id)
+{
+    if (id != ID_YES && id != ID_NO)
+        return;
+    mResult = id;
+    Answer(id == ID_YES);
+}
+
 void NewUserDialog::EditWidgetText(int id, const VezeString& text)
 {
-    mApp->DialogButtonDepress(mId, Dialog::ID_YES);
+    Answer(true);
+}
+
+void NewUserDialog::Answer(bool ok)
+{
+    if (mId == kRenameDialogId)
+        mQuestions.FinishRenameUserDialog(ok);
+    else
+        mQuestions.FinishCreateUserDialog(ok);
 }
 
 bool NewUserDialog::AllowChar(int id, wchar_t c)
@@ -215,7 +235,7 @@ bool NewUserDialog::AllowChar(int id, wchar_t c)
 
 void NewUserDialog::TextFull(int id)
 {
-    mApp->PlaySample(SOUND_MISS);
+    mApp.PlaySample(SOUND_MISS);
 }
 
 std::string NewUserDialog::GetName()

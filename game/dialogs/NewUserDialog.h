@@ -1,7 +1,7 @@
 // The player-name dialog: for a new player a certificate with the name field written on it,
 // today's date and, once the profile exists, an approval stamp that lands with a sound before the
 // form leaves; for a rename a plain game dialog with a framed text box. It only collects and
-// cleans the name: the application decides what it is used for.
+// cleans the name: its OK and Cancel go to the player questions, which decide what it is used for.
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
@@ -14,8 +14,12 @@
 namespace Veze
 {
 
-class GameHost;
+class Achievements;
 class Image;
+class PlayerQuestions;
+class ScreenFlow;
+class VezeApp;
+struct GameSettings;
 
 // The date of LOCAL written by PATTERN: y, m and d (either case) become the year, month and day
 // without leading zeros; any other character is copied.
@@ -30,7 +34,8 @@ public:
     // Updates from the approval to the closing, the stamp's first included.
     static constexpr int kStampCloseCount = 130;
 
-    NewUserDialog(GameHost* app, bool rename, bool certificate, bool unused);
+    NewUserDialog(VezeApp& app, const GameSettings& settings, ScreenFlow& flow, PlayerQuestions& questions,
+                  Achievements& achievements, bool rename, bool certificate, bool unused);
     ~NewUserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -43,6 +48,8 @@ public:
     using ZozuvaDialog::DrawOverlay;
     void DrawOverlay(Graphics* g) override;
     int GetPreferredHeight(int width) override;
+    // OK and Cancel: the player questions finish the new player or the rename.
+    void ButtonDepress(int id) override;
 
     void EditWidgetText(int id, const VezeString& text) override;
     bool AllowChar(int id, wchar_t c) override;
@@ -55,7 +62,11 @@ public:
     // Starts the approval stamp; the form closes 129 updates later.
     void DoApproved();
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    const GameSettings& mSettings;
+    ScreenFlow& mFlow;
+    PlayerQuestions& mQuestions;
+    Achievements& mAchievements;
     EditWidget* mNameWidget;
     bool mCertificate;
     VezeString mDateText;
@@ -65,6 +76,7 @@ public:
     int mFocusDelay = 2;
 
 private:
+    void Answer(bool ok);
     void CloseAfterStamp();
     // The approval stamp of the skin in play, or the other when that one is not loaded.
     Image* StampImage() const;

@@ -7,13 +7,16 @@
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
-#include "game/dialogs/DialogAppOps.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/AppBoard.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -56,23 +59,24 @@ bool IsWatchingMode(int mode)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions, bool inGame)
+OptionsDialog::OptionsDialog(VezeApp& app, GamePosition& position, GameMusic& music, ScreenFlow& screens,
+                             PlayerQuestions& questions, bool inGame)
     : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"),
                    VezeString(), Localized(329, L""), 0),
-      mInGame(inGame), mApp(app), mScreens(screens), mQuestions(questions)
+      mInGame(inGame), mApp(app), mPosition(position), mMusic(music), mScreens(screens), mQuestions(questions)
 {
     mMusicText = Localized(567, L"Music Volume");
     mMusicOffText = Localized(568, L"Music Volume (off)");
     mSfxText = Localized(330, L"Sound Effects");
     mSfxOffText = Localized(722, L"Sound Effects (off)");
-    mMusicOn = app->mMusicEnabled;
+    mMusicOn = app.mMusicEnabled;
 
     mMusicSlider = new ZozuvaSlider(mMusicOn ? mMusicText : mMusicOffText, kMusicId, this);
-    mMusicSlider->SetValue(mMusicOn ? app->GetMusicVolume() : 0.0);
-    mSfxSlider = new ZozuvaSlider(app->GetSfxVolume() > 0 ? mSfxText : mSfxOffText, kSfxId, this);
-    mSfxSlider->SetValue(app->GetSfxVolume());
+    mMusicSlider->SetValue(mMusicOn ? app.GetMusicVolume() : 0.0);
+    mSfxSlider = new ZozuvaSlider(app.GetSfxVolume() > 0 ? mSfxText : mSfxOffText, kSfxId, this);
+    mSfxSlider->SetValue(app.GetSfxVolume());
 
-    PlayerInfo* player = app->mCurPlayer;
+    PlayerInfo* player = position.mCurPlayer;
     mColorblindCheckbox = MakeCheckbox2(kColorblindId, this, Localized(331, L"Colorblind Mode"), 0);
     mHelpButton = MakeButton(kHelpId, this, Localized(332, L"Help"), nullptr);
     mDemoButton = MakeButton(kDemoId, this, Localized(333, L"Demo"), nullptr);
@@ -85,7 +89,7 @@ OptionsDialog::OptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions
     mDoneButton =
         MakeHalfButton(IMAGE_MM_BUTTON_BLUE, IMAGE_BUTTON_ORANGE, ID_YES, this, Localized(1006, L"DONE"));
 
-    const int mode = app->mGameMode;
+    const int mode = position.mGameMode;
     if (inGame && mode == GAMEMODE_CHALLENGE)
         mRestartButton->mLabel = Localized(337, L"Restart Challenge");
     else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
@@ -133,7 +137,7 @@ OptionsDialog::~OptionsDialog()
 
 OptionsDialogBoard* OptionsDialog::Board() const
 {
-    return dynamic_cast<OptionsDialogBoard*>(mApp->mBoard);
+    return dynamic_cast<OptionsDialogBoard*>(mScreens.CurrentBoard());
 }
 
 void OptionsDialog::AddedToManager(WidgetManager* manager)
@@ -178,7 +182,7 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     }
     mMainMenuButton->Move(OPTIONS_MAINMENU_BT_X, OPTIONS_NAV_BUTTONS_Y);
     mDoneButton->Move(OPTIONS_INGAME_DONE_BT_X, OPTIONS_NAV_BUTTONS_Y);
-    const int mode = mApp->mGameMode;
+    const int mode = mPosition.mGameMode;
     if (IsPlayingMode(mode))
     {
         column(mHelpButton, OPTIONS_HELP_BT_PAD_TOP);
@@ -209,7 +213,7 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
 void OptionsDialog::Update()
 {
     ZozuvaDialog::Update();
-    if (mMusicOn && !mApp->mMusicEnabled)
+    if (mMusicOn && !mApp.mMusicEnabled)
     {
         mMusicOn = false;
         mMusicSlider->SetValue(0);
@@ -234,25 +238,25 @@ void OptionsDialog::SliderVal(int id, double value)
         return;
     if (id == kSfxId)
     {
-        mApp->SetSfxVolume(value);
-        mSfxSlider->mLabel = mApp->GetSfxVolume() > 0 ? mSfxText : mSfxOffText;
+        mApp.SetSfxVolume(value);
+        mSfxSlider->mLabel = mApp.GetSfxVolume() > 0 ? mSfxText : mSfxOffText;
         // Heard once the finger is off the slider, at the new volume.
         if (!mSfxSlider->mDragging)
-            mApp->PlaySample(SOUND_BUTTON1);
+            mApp.PlaySample(SOUND_BUTTON1);
         return;
     }
     if (id != kMusicId)
         return;
-    if (value > kMusicOnThreshold && !mApp->mMusicEnabled)
+    if (value > kMusicOnThreshold && !mApp.mMusicEnabled)
     {
-        mApp->EnableMusic(true);
-        mApp->ResumeAudioSFX();
+        mApp.EnableMusic(true);
+        mMusic.ResumeAudioSFX();
     }
-    else if (value < kMusicOnThreshold && mApp->mMusicEnabled)
-        mApp->EnableMusic(false);
-    mMusicOn = mApp->mMusicEnabled;
+    else if (value < kMusicOnThreshold && mApp.mMusicEnabled)
+        mApp.EnableMusic(false);
+    mMusicOn = mApp.mMusicEnabled;
     mMusicSlider->mLabel = mMusicOn ? mMusicText : mMusicOffText;
-    mApp->SetMusicVolume(value);
+    mApp.SetMusicVolume(value);
 }
 
 bool OptionsDialog::IsColorblindChecked()
@@ -275,16 +279,20 @@ void OptionsDialog::ButtonDepress(int id)
 {
     if (IsScrolling())
         return;
-    // DONE reaches the application, which commits and closes the dialog.
-    Dialog::ButtonDepress(id);
+    // DONE commits the choices and closes the dialog.
+    if (id == ID_YES || id == ID_NO)
+    {
+        mResult = id;
+        mQuestions.FinishOptionsDialog(id == ID_YES, true);
+    }
     OptionsDialogBoard* board = Board();
     switch (id)
     {
     case kHelpId:
-        ShowHelpScreen(mApp, false,
-                       mInGame && board != nullptr && board->GetBoardGameMode() == GAMEMODE_DUEL);
-        if (mApp->mBoard == nullptr)
-            mApp->FinishOptionsDialog(true, true);
+        mScreens.ShowHelpScreen(false,
+                                mInGame && board != nullptr && board->GetBoardGameMode() == GAMEMODE_DUEL);
+        if (mScreens.CurrentBoard() == nullptr)
+            mQuestions.FinishOptionsDialog(true, true);
         break;
     case kMainMenuId:
         mQuestions.DoConfirmMainMenuDialog();
@@ -302,8 +310,8 @@ void OptionsDialog::ButtonDepress(int id)
         break;
     case kCreditsId:
         mScreens.ShowCreditsScreen();
-        if (mApp->mBoard == nullptr)
-            mApp->FinishOptionsDialog(true, true);
+        if (mScreens.CurrentBoard() == nullptr)
+            mQuestions.FinishOptionsDialog(true, true);
         break;
     default:
         break;
@@ -320,31 +328,31 @@ void OptionsDialog::PressLevelButton()
         mQuestions.DoConfirmRestartLevelDialog(-1);
         return;
     }
-    if (mApp->mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
+    if (mPosition.mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
         board->ClearChallengeProgress();
-    if (NextLevelSafteyCheck(mApp, mScreens) && board != nullptr)
+    if (NextLevelSafteyCheck(mPosition, mMusic, mScreens) && board != nullptr)
         board->ResetLevel();
-    mApp->FinishOptionsDialog(true, true);
+    mQuestions.FinishOptionsDialog(true, true);
 }
 
 void OptionsDialog::PressDemo()
 {
-    const PlayerInfo* player = mApp->mCurPlayer;
+    const PlayerInfo* player = mPosition.mCurPlayer;
     const bool unlocked = player == nullptr || player->mMaxStage[0] > kDemoFirstEditionStage ||
                           player->mMaxStage[1] > kDemoSecondEditionStage;
     if (unlocked)
     {
-        mApp->mGameMode = GAMEMODE_SCREENSAVER;
-        mApp->FinishOptionsDialog(true, true);
+        mPosition.mGameMode = GAMEMODE_SCREENSAVER;
+        mQuestions.FinishOptionsDialog(true, true);
         mScreens.ShowDemo();
         return;
     }
     Dialog* dialog =
-        mApp->DoDialog(kLockedDialogId, true, Localized(345, L"Locked"),
-                       Localized(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
-                                      L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
-                                      L"Adventure Mode!"),
-                       Localized(346, L"Ok"), 3);
+        mApp.DoDialog(kLockedDialogId, true, Localized(345, L"Locked"),
+                      Localized(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
+                                     L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
+                                     L"Adventure Mode!"),
+                      Localized(346, L"Ok"), 3);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
     {
         game->mCenterYesButton = true;
@@ -353,17 +361,17 @@ void OptionsDialog::PressDemo()
     }
 }
 
-bool OptionsDialog::NextLevelSafteyCheck(GameHost* app, ScreenFlow& screens)
+bool OptionsDialog::NextLevelSafteyCheck(const GamePosition& position, GameMusic& music, ScreenFlow& screens)
 {
-    auto* board = dynamic_cast<OptionsDialogBoard*>(app->mBoard);
-    const PlayerInfo* player = app->mCurPlayer;
-    const int stage = app->mCurStage;
-    const int level = app->mCurLevel;
-    if (app->mGameMode == GAMEMODE_ADVENTURE)
+    auto* board = dynamic_cast<OptionsDialogBoard*>(screens.CurrentBoard());
+    const PlayerInfo* player = position.mCurPlayer;
+    const int stage = position.mCurStage;
+    const int level = position.mCurLevel;
+    if (position.mGameMode == GAMEMODE_ADVENTURE)
     {
         if (board != nullptr && board->IsLevelWon() && level == 0 && stage > kLastFirstEditionStage)
         {
-            app->StopMusic();
+            music.StopMusic();
             screens.ShowStoryScreen(false, false);
             return false;
         }
@@ -376,7 +384,7 @@ bool OptionsDialog::NextLevelSafteyCheck(GameHost* app, ScreenFlow& screens)
         }
         return true;
     }
-    if (app->mGameMode == GAMEMODE_ADVENTURE_VOVOZE && board != nullptr && board->IsLevelWon())
+    if (position.mGameMode == GAMEMODE_ADVENTURE_VOVOZE && board != nullptr && board->IsLevelWon())
     {
         if (level == 0 && stage > kLastSecondEditionStage)
         {
@@ -392,20 +400,16 @@ bool OptionsDialog::NextLevelSafteyCheck(GameHost* app, ScreenFlow& screens)
     return true;
 }
 
-OptionsDialog* DoOptionsDialog(GameHost* app)
+OptionsDialog* DoOptionsDialog(VezeApp& app, GamePosition& position, GameMusic& music, ScreenFlow& screens,
+                               PlayerQuestions& questions)
 {
-    return DoOptionsDialog(app, *app, *app);
-}
-
-OptionsDialog* DoOptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions)
-{
-    app->PauseBoard(true);
-    auto* dialog = new OptionsDialog(app, screens, questions, app->mBoard != nullptr);
-    PositionDialog(app, dialog, SCREEN_WIDTH, false, -1);
+    music.PauseBoard(true);
+    auto* dialog =
+        new OptionsDialog(app, position, music, screens, questions, screens.CurrentBoard() != nullptr);
+    PositionDialog(&app, dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
-    app->AddDialog(OptionsDialog::kDialogId, dialog);
+    app.AddDialog(OptionsDialog::kDialogId, dialog);
     return dialog;
 }
-
 
 } // namespace Veze

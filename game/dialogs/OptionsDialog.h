@@ -16,13 +16,15 @@
 namespace Veze
 {
 
-class GameHost;
+class GameMusic;
 class HyperlinkWidget;
 class PlayerQuestions;
 class ScreenFlow;
 class ZozuvaButton;
 class ZozuvaCheckbox;
 class ZozuvaSlider;
+class VezeApp;
+struct GamePosition;
 
 class OptionsDialog : public ZozuvaDialog,
                       public SliderListener,
@@ -46,8 +48,10 @@ public:
     static constexpr int kTrophyRoomAfterStage = 2;
     static constexpr int kProgressAfterStage = 1;
 
-    // The screens it opens go to SCREENS, the questions it asks to QUESTIONS.
-    OptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions, bool inGame);
+    // The screens it opens go to SCREENS, the questions it asks to QUESTIONS; DONE commits the
+    // choices through QUESTIONS.
+    OptionsDialog(VezeApp& app, GamePosition& position, GameMusic& music, ScreenFlow& screens,
+                  PlayerQuestions& questions, bool inGame);
     ~OptionsDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -69,7 +73,7 @@ public:
     // Before the board moves on to the next level: the story, trophy room or progress screen
     // when the adventure or a stage has just been finished. True when the caller should simply
     // reset the board, false when another screen was opened.
-    static bool NextLevelSafteyCheck(GameHost* app, ScreenFlow& screens);
+    static bool NextLevelSafteyCheck(const GamePosition& position, GameMusic& music, ScreenFlow& screens);
 
     ZozuvaSlider* mMusicSlider = nullptr;
     ZozuvaSlider* mSfxSlider = nullptr;
@@ -89,7 +93,9 @@ public:
     VezeString mMusicOffText;
     VezeString mSfxText;
     VezeString mSfxOffText;
-    GameHost* mApp; // not owned
+    VezeApp& mApp;                // not owned
+    GamePosition& mPosition;      // not owned
+    GameMusic& mMusic;            // not owned
     ScreenFlow& mScreens;         // not owned
     PlayerQuestions& mQuestions;  // not owned
     VezeString mVersionText;
@@ -101,7 +107,7 @@ private:
 };
 
 // Opens the options over the screen under its id, pausing the board when there is one.
-OptionsDialog* DoOptionsDialog(GameHost* app);
-OptionsDialog* DoOptionsDialog(GameHost* app, ScreenFlow& screens, PlayerQuestions& questions);
+OptionsDialog* DoOptionsDialog(VezeApp& app, GamePosition& position, GameMusic& music, ScreenFlow& screens,
+                               PlayerQuestions& questions);
 
 } // namespace Veze

@@ -15,25 +15,50 @@ namespace
 class Maker : public OverBoardDialogMaker
 {
 public:
-    OverBoardReplayBar* MakeReplayBar(ReplayBarBoard* board) override { return new ReplayDialog(board); }
-    OverBoardResults* MakeResults(Board* board) override { return new EndLevelDialog(board); }
+    Maker(VezeApp& app, GamePosition& position, GameSettings& settings, GameManagers& managers,
+          ScreenFlow& flow, PlayerQuestions& questions, GameMusic& music, PageResources& resources)
+        : mApp(app), mPosition(position), mSettings(settings), mManagers(managers), mFlow(flow),
+          mQuestions(questions), mMusic(music), mResources(resources)
+    {
+    }
+
+    OverBoardReplayBar* MakeReplayBar(ReplayBarBoard* board) override
+    {
+        return new ReplayDialog(board, mApp, mQuestions, mSettings);
+    }
+    OverBoardResults* MakeResults(Board* board) override
+    {
+        return new EndLevelDialog(board, mApp, mPosition, mManagers, mFlow, mQuestions, mMusic);
+    }
     OverBoardWheel* MakeWheel(SlotMachineBoard* board) override { return new SlotMachineDialog(board); }
     ZozuvaDialog* MakeCharacterDialog(CharacterDialogBoard* board) override
     {
-        return new CharacterDialog(board);
+        return new CharacterDialog(board, mApp, mPosition, mManagers, mResources, mFlow);
     }
     ZozuvaDialog* OpenStageDialog(StageDialogBoard* board, bool scrollIn) override
     {
-        return DoStageDialog(board, scrollIn);
+        return DoStageDialog(board, mApp, mPosition, mManagers, scrollIn);
     }
+
+private:
+    VezeApp& mApp;
+    GamePosition& mPosition;
+    GameSettings& mSettings;
+    GameManagers& mManagers;
+    ScreenFlow& mFlow;
+    PlayerQuestions& mQuestions;
+    GameMusic& mMusic;
+    PageResources& mResources;
 };
 
 } // namespace
 
-OverBoardDialogMaker& GetOverBoardDialogMaker()
+std::unique_ptr<OverBoardDialogMaker> MakeOverBoardDialogMaker(VezeApp& app, GamePosition& position,
+                                                               GameSettings& settings, GameManagers& managers,
+                                                               ScreenFlow& flow, PlayerQuestions& questions,
+                                                               GameMusic& music, PageResources& resources)
 {
-    static Maker maker;
-    return maker;
+    return std::make_unique<Maker>(app, position, settings, managers, flow, questions, music, resources);
 }
 
 } // namespace Veze

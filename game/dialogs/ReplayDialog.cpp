@@ -4,12 +4,13 @@
 #include "framework/platform/host/NativeServices.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
-#include "game/dialogs/DialogAppOps.h"
+#include "game/data/GameSettings.h"
+#include "game/data/PlayerQuestions.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/TextIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/ReplayFile.h"
@@ -35,8 +36,10 @@ int NextFreeReplayNumber(int n)
 
 } // namespace
 
-ReplayDialog::ReplayDialog(ReplayBarBoard* board)
-    : OverBoardReplayBar(kDialogId, true, VezeString(), VezeString(), VezeString(), 0), mBoard(board)
+ReplayDialog::ReplayDialog(ReplayBarBoard* board, VezeApp& app, PlayerQuestions& questions,
+                           GameSettings& settings)
+    : OverBoardReplayBar(kDialogId, true, VezeString(), VezeString(), VezeString(), 0), mBoard(board),
+      mApp(app), mQuestions(questions), mSettings(settings)
 {
     mPriority = 0;
     Image* const images[3] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
@@ -167,7 +170,7 @@ void ReplayDialog::OpenSaveDialog()
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(mBoard->GetApp(), dialog, SCREEN_WIDTH, false, -1);
     dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + kSaveDialogExtraH);
-    mBoard->GetApp()->AddDialog(kSaveDialogId, dialog);
+    mApp.AddDialog(kSaveDialogId, dialog);
 }
 
 void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
@@ -176,31 +179,30 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
         return;
     if (buttonId == ID_YES)
         FinishSave();
-    Veze::DoScrollOff(mBoard->GetApp(), kSaveDialogId);
+    mQuestions.DoScrollOff(kSaveDialogId);
     mBoard->Pause(false);
 }
 
 void ReplayDialog::FinishSave()
 {
-    GameHost* app = mBoard->GetApp();
-    auto* dialog = dynamic_cast<EditDialog*>(app->GetDialog(kSaveDialogId));
+    auto* dialog = dynamic_cast<EditDialog*>(mApp.GetDialog(kSaveDialogId));
     if (dialog == nullptr)
         return;
     const VezeString caption = dialog->GetString();
-    const int n = NextFreeReplayNumber(app->mNextReplayId);
+    const int n = NextFreeReplayNumber(mSettings.mNextReplayId);
     if (n < 0 || !mBoard->SaveReplayFile(n, caption))
     {
         // Neither the counter nor the setting moves: the number stays free for the next try.
         Dialog* message =
-            app->DoDialog(kSaveErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
+            mApp.DoDialog(kSaveErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
                           Localized(kSaveErrorTextId, L"Unable to save the replay file."),
                           Localized(TextId::kFileErrorOk, L"Ok"), 3);
         if (auto* game = dynamic_cast<ZozuvaDialog*>(message))
             game->DoScroll(1);
         return;
     }
-    app->mNextReplayId = n + 1;
-    app->RegistryWriteInteger("NextReplayId", app->mNextReplayId);
+    mSettings.mNextReplayId = n + 1;
+    mApp.RegistryWriteInteger("NextReplayId", mSettings.mNextReplayId);
 }
 
 } // namespace Veze

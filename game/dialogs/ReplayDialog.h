@@ -15,8 +15,10 @@
 namespace Veze
 {
 
-class GameHost;
+class PlayerQuestions;
+class VezeApp;
 class ZozuvaButton;
+struct GameSettings;
 
 class ReplayDialog : public OverBoardReplayBar, public DialogListener
 {
@@ -28,7 +30,8 @@ public:
     // Extra height of the caption dialog.
     static constexpr int kSaveDialogExtraH = 50;
 
-    explicit ReplayDialog(ReplayBarBoard* board);
+    // Saved replays are numbered from SETTINGS' next replay number.
+    ReplayDialog(ReplayBarBoard* board, VezeApp& app, PlayerQuestions& questions, GameSettings& settings);
     ~ReplayDialog() override;
 
     void SetMode(bool playingFile, bool browse, bool reset) override;
@@ -52,6 +55,9 @@ public:
     void DialogButtonDepress(int dialogId, int buttonId) override;
 
     ReplayBarBoard* mBoard; // not owned
+    VezeApp& mApp;
+    PlayerQuestions& mQuestions;
+    GameSettings& mSettings;
     bool mBrowse = false;
 
 private:

@@ -1,18 +1,19 @@
 // The stage dialog's pages, its slide from the help page to the story page, and its closing.
 #include "game/dialogs/StageDialog.h"
 
-#include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaCommon.h"
 
 namespace Veze
@@ -26,22 +27,30 @@ constexpr int kCharMoveX = 60;
 constexpr int kCharMoveY = 110;
 
 // The first stage of the pack in play: the player's, or the pack's own without a player.
-int FirstStageOfPack(GameHost* app)
+int FirstStageOfPack(const GamePosition& position)
 {
-    if (app->mCurPlayer != nullptr)
-        return app->mCurPlayer->mFirstStage;
+    if (position.mCurPlayer != nullptr)
+        return position.mCurPlayer->mFirstStage;
     return gGameLevelPack == 1 ? StageMgr::kSecondPackStages[0] : StageMgr::kFirstPackStages[0];
+}
+
+// The level record of the current level, or null.
+LevelInfo* CurrentLevelInfo(const GamePosition& position, GameManagers& managers)
+{
+    StageInfo* stage = managers.Stages().GetStageInfo(position.mCurStage);
+    return stage != nullptr ? stage->GetLevelInfo(position.mCurLevel) : nullptr;
 }
 
 } // namespace
 
-StageDialog::StageDialog(StageDialogBoard* board)
+StageDialog::StageDialog(StageDialogBoard* board, VezeApp& app, const GamePosition& position,
+                         GameManagers& managers)
     : ZozuvaDialog(kDialogId, false, Localized(369, L"Gorvel Wisdom"), VezeString(), Localized(370, L"Ok"),
                    3),
-      mApp(board->GetApp()), mBoard(board)
+      mBoard(board), mPosition(position), mManagers(managers)
 {
     mTextOnly = true;
-    mWidth = mApp->mWidth - STAGE_DIALOG_OFFSET_W;
+    mWidth = app.mWidth - STAGE_DIALOG_OFFSET_W;
     mCenterYesButton = true;
     LevelInfo* level = GetLevelInfo();
     if (level != nullptr && !level->mDialogHeader.empty())
@@ -68,14 +77,13 @@ void StageDialog::RemovedFromManager(WidgetManager* manager)
 
 LevelInfo* StageDialog::GetLevelInfo() const
 {
-    StageInfo* stage = mApp->Stages().GetStageInfo(mApp->mCurStage);
-    return stage != nullptr ? stage->GetLevelInfo(mApp->mCurLevel) : nullptr;
+    return CurrentLevelInfo(mPosition, mManagers);
 }
 
 bool StageDialog::IsFirstStageLevelBelow(int count) const
 {
     const LevelInfo* level = GetLevelInfo();
-    return level != nullptr && level->mStageNum == FirstStageOfPack(mApp) && level->mLevelNum < count;
+    return level != nullptr && level->mStageNum == FirstStageOfPack(mPosition) && level->mLevelNum < count;
 }
 
 Image* StageDialog::GetStoryImage(bool* instructions) const
@@ -89,7 +97,7 @@ Image* StageDialog::GetStoryImage(bool* instructions) const
         const int index = level->mLevelNum + (second && level->mLevelNum > 0 ? 1 : 0);
         return GetImageById(IMAGE_DLG_INSTRUCTIONS_ID + index);
     }
-    const int stageInPack = mApp->mCurStage - FirstStageOfPack(mApp);
+    const int stageInPack = mPosition.mCurStage - FirstStageOfPack(mPosition);
     const int character = GetCharacterForStage(stageInPack, second ? 1 : 0);
     return GetImageById((second ? IMAGE_CHR_VOVOZE_CHARACTER01_ID : IMAGE_CHR_CHARACTER01_ID) + character);
 }
@@ -225,21 +233,20 @@ void StageDialog::ButtonDepress(int id)
         manager->SetFocus(mBoard->GetFocusWidget());
 }
 
-StageDialog* DoStageDialog(StageDialogBoard* board, bool scrollIn)
+StageDialog* DoStageDialog(StageDialogBoard* board, VezeApp& app, const GamePosition& position,
+                           GameManagers& managers, bool scrollIn)
 {
-    GameHost* app = board->GetApp();
-    StageInfo* stage = app->Stages().GetStageInfo(app->mCurStage);
-    LevelInfo* level = stage != nullptr ? stage->GetLevelInfo(app->mCurLevel) : nullptr;
+    LevelInfo* level = CurrentLevelInfo(position, managers);
     if (level == nullptr || level->mDialogText.empty())
         return nullptr;
     board->SetStageDialogOpen(true);
-    auto* dialog = new StageDialog(board);
+    auto* dialog = new StageDialog(board, app, position, managers);
     dialog->mContentInsets.mBottom /= 2;
     dialog->Resize(board->GetBoardX() + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
                    BOARD_STAGE_DIALOG_H);
     if (scrollIn)
         dialog->DoScroll(1);
-    app->AddDialog(StageDialog::kDialogId, dialog);
+    app.AddDialog(StageDialog::kDialogId, dialog);
     if (dialog->mWidgetManager != nullptr)
         dialog->mWidgetManager->SetFocus(dialog);
     return dialog;

@@ -13,8 +13,10 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
 class LevelInfo;
+class VezeApp;
+struct GamePosition;
 
 class StageDialog : public ZozuvaDialog
 {
@@ -23,7 +25,7 @@ public:
     static constexpr int kSlideTicks = 25;
     static constexpr int kCharacterOverlayTicks = 20;
 
-    explicit StageDialog(StageDialogBoard* board);
+    StageDialog(StageDialogBoard* board, VezeApp& app, const GamePosition& position, GameManagers& managers);
     ~StageDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -43,8 +45,9 @@ public:
     // The picture of the story page: an instructions picture or the stage character's portrait.
     Image* GetStoryImage(bool* instructions) const;
 
-    GameHost* mApp;       // not owned
     StageDialogBoard* mBoard; // not owned
+    const GamePosition& mPosition;
+    GameManagers& mManagers;
     int mHelpPagesLeft = 0;
     int mSlideLength = 0;
     int mSlideTick = 0;
@@ -57,6 +60,7 @@ private:
 // Opens the stage dialog of the current level over the board: placed on the board, sliding in
 // from above when asked, registered under its id and given the focus. The board's dialog-open
 // flag is set. Null, opening nothing, when the current level has no record or no dialog text.
-StageDialog* DoStageDialog(StageDialogBoard* board, bool scrollIn);
+StageDialog* DoStageDialog(StageDialogBoard* board, VezeApp& app, const GamePosition& position,
+                           GameManagers& managers, bool scrollIn);
 
 } // namespace Veze

@@ -524,7 +524,6 @@ public:
     void FinishHighScoreEntryDialog(const std::string& name) override;
 
     // What the stage and options dialogs ask of the board.
-    GameHost* GetApp() override { return mHost; }
     int GetBoardX() override { return mX; }
     void SetStageDialogOpen(bool open) override { mDialogUp = open; }
     void SetCharacterOverlayTicks(int ticks) override { mCharOverlayTicks = ticks; }

@@ -20,11 +20,6 @@
 namespace Veze
 {
 
-GameHost* BoardDialogs::GetApp()
-{
-    return mBoard->mHost;
-}
-
 bool BoardDialogs::IsTwoPlayer()
 {
     return mBoard->mLogicMgr->mDuel;

@@ -19,7 +19,6 @@ public:
     explicit BoardDialogs(Board* board) : mBoard(board) {}
 
     // The character dialog's board.
-    GameHost* GetApp() override;
     bool IsTwoPlayer() override;
     GameMode GetGameMode() override;
     TrophyInfo* GetChallenge() override;

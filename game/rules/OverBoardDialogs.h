@@ -19,7 +19,6 @@ namespace Veze
 class Ball;
 class Board;
 class DataSync;
-class GameHost;
 class HighScoreEntry;
 class PhysObj;
 class TrophyInfo;
@@ -33,7 +32,6 @@ class ReplayBarBoard
 {
 public:
     virtual ~ReplayBarBoard() = default;
-    virtual GameHost* GetApp() = 0;
     // The recorded shots in the board's replay list.
     virtual int GetReplayCount() = 0;
     // A replay file is being played back; one was opened at start-up.
@@ -84,7 +82,6 @@ class StageDialogBoard
 {
 public:
     virtual ~StageDialogBoard() = default;
-    virtual GameHost* GetApp() = 0;
     // The board's left edge on the screen.
     virtual int GetBoardX() = 0;
     // The flag that holds the level start while the dialog is open.
@@ -120,7 +117,6 @@ class CharacterDialogBoard
 {
 public:
     virtual ~CharacterDialogBoard() = default;
-    virtual GameHost* GetApp() = 0;
     // The rules are in their two-player form.
     virtual bool IsTwoPlayer() = 0;
     virtual GameMode GetGameMode() = 0;

@@ -17,7 +17,6 @@
 #include "game/data/PlayerFiles.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
-#include "game/dialogs/DialogAppOps.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/effects/LocalizedFormat.h"
 #include "game/kit/AppBoard.h"
@@ -430,13 +429,13 @@ void ReplayFileDialog::DialogButtonDepress(int dialogId, int buttonId)
     if (dialogId == kCaptionDialogId)
     {
         if (buttonId != ID_YES || FinishRenameFile())
-            Veze::DoScrollOff(mApp, kCaptionDialogId);
+            mApp->DoScrollOff(kCaptionDialogId);
     }
     else if (dialogId == kDeleteDialogId)
     {
         if (buttonId == ID_YES)
             FinishDeleteFile();
-        Veze::DoScrollOff(mApp, kDeleteDialogId);
+        mApp->DoScrollOff(kDeleteDialogId);
     }
 }
 

@@ -120,6 +120,11 @@ void RecordingScreenFlow::FinishGameSelectDialog()
     mLog.push_back("finish game select");
 }
 
+void RecordingScreenFlow::FocusMainMenu()
+{
+    mLog.push_back("focus main menu");
+}
+
 Dialog* RecordingPlayerQuestions::DoDialogScroll(int id, bool, const VezeString&, const VezeString&,
                                                  const VezeString&, int buttonMode)
 {
@@ -195,6 +200,16 @@ void RecordingPlayerQuestions::FinishConfirmNewChallengeDialog(bool yes)
 void RecordingPlayerQuestions::FinishContinueDialog(bool continueGame)
 {
     mLog.push_back(std::string("continue ") + Bit(continueGame));
+}
+
+void RecordingPlayerQuestions::FinishCreateUserDialog(bool ok)
+{
+    mLog.push_back(std::string("finish create user ") + Bit(ok));
+}
+
+void RecordingPlayerQuestions::FinishRenameUserDialog(bool ok)
+{
+    mLog.push_back(std::string("finish rename user ") + Bit(ok));
 }
 
 void RecordingReplays::DoReplayFileDialog(bool)

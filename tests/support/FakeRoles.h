@@ -42,8 +42,13 @@ public:
     void ShowUpdateAvailibleScreen() override;
     void ShowGameSelectDialog(int type) override;
     void FinishGameSelectDialog() override;
+    AppBoard* CurrentBoard() const override { return mBoard; }
+    bool IsStoryScreenShown() const override { return mStoryShown; }
+    void FocusMainMenu() override;
 
     RoleLog& mLog;
+    AppBoard* mBoard = nullptr;
+    bool mStoryShown = false;
 };
 
 class RecordingPlayerQuestions : public PlayerQuestions
@@ -67,6 +72,8 @@ public:
     void DoConfirmNewChallengeDialog() override;
     void FinishConfirmNewChallengeDialog(bool yes) override;
     void FinishContinueDialog(bool continueGame) override;
+    void FinishCreateUserDialog(bool ok) override;
+    void FinishRenameUserDialog(bool ok) override;
 
     RoleLog& mLog;
 };

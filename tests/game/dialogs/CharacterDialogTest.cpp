@@ -25,8 +25,6 @@ namespace
 class FakeCharacterBoard : public CharacterDialogBoard
 {
 public:
-    explicit FakeCharacterBoard(DaraduvovApp* app) : mApp(app) {}
-    DaraduvovApp* GetApp() override { return mApp; }
     bool IsTwoPlayer() override { return mTwoPlayer; }
     GameMode GetGameMode() override { return mMode; }
     TrophyInfo* GetChallenge() override { return mChallenge; }
@@ -36,7 +34,6 @@ public:
     Widget* GetFocusWidget() override { return nullptr; }
     void UpdateInterfaceColor() override { mLog.push_back("recolour"); }
 
-    DaraduvovApp* mApp;
     bool mTwoPlayer = false;
     GameMode mMode = GAMEMODE_ADVENTURE;
     TrophyInfo* mChallenge = nullptr;
@@ -56,7 +53,8 @@ protected:
 
     std::unique_ptr<CharacterDialog> MakeDialog()
     {
-        auto dialog = std::make_unique<CharacterDialog>(&mBoard);
+        auto dialog =
+            std::make_unique<CharacterDialog>(&mBoard, *mApp, mApp->Position(), *mApp, *mApp, *mApp);
         dialog->Resize(0, 0, dialog->mWidth, dialog->GetPreferredHeight(dialog->mWidth));
         return dialog;
     }
@@ -68,7 +66,7 @@ protected:
     }
 
     PlayerInfo mPlayer;
-    FakeCharacterBoard mBoard{mApp.get()};
+    FakeCharacterBoard mBoard;
 };
 
 TEST_F(CharacterDialogTest, ANewPlayerHasOnlyTheFirstCharacterAndTheRandomTile)

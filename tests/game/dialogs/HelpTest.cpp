@@ -26,7 +26,7 @@ class HelpTest : public Veze::Test::DialogFixture
 protected:
     std::unique_ptr<HelpScreen> MakeHelp()
     {
-        auto help = std::make_unique<HelpScreen>(mApp.get(), false);
+        auto help = std::make_unique<HelpScreen>(*mApp, mApp->Settings(), *mApp, false);
         help->Resize(0, 0, 1024, 768);
         return help;
     }
@@ -81,7 +81,7 @@ TEST_F(HelpTest, WithABoardTheGameModesPageIsSkippedBothWays)
 
 TEST_F(HelpTest, PagesAreClampedAndPageSevenIsThreeRowsTall)
 {
-    HelpWidget widget(mApp.get());
+    HelpWidget widget;
     widget.SetCurPage(0);
     EXPECT_EQ(widget.GetCurPage(), 1);
     widget.SetCurPage(14);
@@ -97,7 +97,7 @@ TEST_F(HelpTest, PagesAreClampedAndPageSevenIsThreeRowsTall)
 
 TEST_F(HelpTest, PageSevenDrawsTwoIconsFromCelRowsZeroAndTwo)
 {
-    HelpWidget widget(mApp.get());
+    HelpWidget widget;
     widget.SetCurPage(7);
     mGL.ClearRecord();
     Graphics g;
@@ -116,7 +116,7 @@ TEST_F(HelpTest, PageSevenDrawsTwoIconsFromCelRowsZeroAndTwo)
 
 TEST_F(HelpTest, TheGameModePicturesAreComposedIntoImagesOfTheirOwn)
 {
-    HelpWidget widget(mApp.get());
+    HelpWidget widget;
     for (MemoryImage* image : widget.mModeImages)
     {
         ASSERT_NE(image, nullptr);

@@ -7,6 +7,7 @@
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/ResourceIds.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(NewUserDialogTest, TheNameLosesItsOuterAndRepeatedSpaces)
 {
-    NewUserDialog dialog(&mApp, true, false, true);
+    NewUserDialog dialog(mApp, mApp.Settings(), mApp, mApp, mApp, true, false, true);
     const struct
     {
         const wchar_t* mTyped;
@@ -49,7 +50,7 @@ TEST_F(NewUserDialogTest, TheNameLosesItsOuterAndRepeatedSpaces)
 
 TEST_F(NewUserDialogTest, OnlyLettersDigitsSpacesAndLatinOneLettersAreAllowed)
 {
-    NewUserDialog dialog(&mApp, false, true, false);
+    NewUserDialog dialog(mApp, mApp.Settings(), mApp, mApp, mApp, false, true, false);
     for (const wchar_t c : {L'a', L'Z', L'0', L'9', L' ', wchar_t(192), wchar_t(233), wchar_t(255)})
         EXPECT_TRUE(dialog.AllowChar(0, c)) << int(c);
     for (const wchar_t c :
@@ -59,7 +60,7 @@ TEST_F(NewUserDialogTest, OnlyLettersDigitsSpacesAndLatinOneLettersAreAllowed)
 
 TEST_F(NewUserDialogTest, TheFieldTakesSevenCharacters)
 {
-    NewUserDialog dialog(&mApp, false, true, false);
+    NewUserDialog dialog(mApp, mApp.Settings(), mApp, mApp, mApp, false, true, false);
     EditWidget& field = *dialog.mNameWidget;
     field.SetText(L"");
     for (const wchar_t* c : {L"A", L"n", L"n", L"a", L"b", L"e", L"l"})
@@ -74,7 +75,7 @@ TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
     // Typed after an "A" into the player's name and into a replay's caption. The name is kept a
     // byte a letter, so it takes Latin-1 letters only; a caption takes any letter. Neither takes a
     // control character. (The stats page shows a name kept here: AdventureScreenTest.)
-    NewUserDialog names(&mApp, false, true, false);
+    NewUserDialog names(mApp, mApp.Settings(), mApp, mApp, mApp, false, true, false);
     EditDialog caption(1, L"Save Replay", L"", false);
     const struct
     {
@@ -97,6 +98,25 @@ TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
         EXPECT_EQ(captionField.ShouldChangeCharacters(1, 0, c.mTyped), c.mInCaption) << int(typed[0]);
         EXPECT_EQ(caption.GetString(), c.mInCaption ? L"A" + typed : L"A") << int(typed[0]);
     }
+}
+
+TEST_F(NewUserDialogTest, OkCancelAndReturnFinishTheNameEntryItStandsFor)
+{
+    Veze::Test::RoleLog log;
+    Veze::Test::RecordingScreenFlow flow(log);
+    Veze::Test::RecordingPlayerQuestions questions(log);
+    Veze::Test::RecordingAchievements achievements(log);
+    NewUserDialog create(mApp, mApp.Settings(), flow, questions, achievements, false, true, false);
+    NewUserDialog rename(mApp, mApp.Settings(), flow, questions, achievements, true, false, true);
+    create.ButtonDepress(Dialog::ID_YES);
+    create.ButtonDepress(Dialog::ID_NO);
+    create.EditWidgetText(0, L"Ann");
+    rename.ButtonDepress(Dialog::ID_NO);
+    rename.EditWidgetText(0, L"Ann");
+    rename.ButtonDepress(7);
+    EXPECT_EQ(log,
+              (Veze::Test::RoleLog{"finish create user 1", "finish create user 0", "finish create user 1",
+                                   "finish rename user 0", "finish rename user 1"}));
 }
 
 TEST(CertificateDateTest, ThePatternPlacesTheParts)

@@ -97,13 +97,22 @@ protected:
     {
         mApp->mGameMode = static_cast<GameMode>(mode);
         mBoard.mMode = mode;
-        mApp->mBoard = inGame ? &mBoard : nullptr;
-        OptionsDialog* dialog = DoOptionsDialog(mApp.get(), mScreens, mQuestions);
+        SetBoard(inGame ? &mBoard : nullptr);
+        OptionsDialog* dialog = Options();
         dialog->FinishScroll();
         dialog->Update();
         EXPECT_FALSE(dialog->IsScrolling());
         return dialog;
     }
+
+    // The board on the screen, for the application and the fake screen flow alike.
+    void SetBoard(AppBoard* board)
+    {
+        mApp->mBoard = board;
+        mScreens.mBoard = board;
+    }
+
+    OptionsDialog* Options() { return DoOptionsDialog(*mApp, mApp->Position(), *mApp, mScreens, mQuestions); }
 
     bool IsOpen() { return mApp->GetDialog(OptionsDialog::kDialogId) != nullptr; }
 
@@ -206,20 +215,20 @@ TEST_F(OptionsDialogTest, LevelButton)
         int mode;
         bool won;
         bool doneAndBeaten;
+        // The questions' calls, then the board's.
         std::vector<std::string> log;
-        bool closed;
     };
     const Case cases[] = {
-        {GAMEMODE_ADVENTURE, true, false, {"reset"}, true},
-        {GAMEMODE_ADVENTURE, false, false, {"confirm restart -1"}, false},
-        {GAMEMODE_ADVENTURE, false, true, {"reset"}, true},
-        {GAMEMODE_CHALLENGE, false, true, {"clear challenge", "reset"}, true},
+        {GAMEMODE_ADVENTURE, true, false, {"finish options 11", "reset"}},
+        {GAMEMODE_ADVENTURE, false, false, {"confirm restart -1"}},
+        {GAMEMODE_ADVENTURE, false, true, {"finish options 11", "reset"}},
+        {GAMEMODE_CHALLENGE, false, true, {"finish options 11", "clear challenge", "reset"}},
     };
     mApp->mCurStage = 3;
     mApp->mCurLevel = 2;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.log.front());
+        SCOPED_TRACE(c.log.back());
         mBoard.mWon = c.won;
         mBoard.mDoneAndBeaten = c.doneAndBeaten;
         mBoard.mLog.clear();
@@ -229,7 +238,6 @@ TEST_F(OptionsDialogTest, LevelButton)
         std::vector<std::string> log = mLog;
         log.insert(log.end(), mBoard.mLog.begin(), mBoard.mLog.end());
         EXPECT_EQ(log, c.log);
-        EXPECT_EQ(IsOpen(), !c.closed);
         Close(dialog);
         mBoard.mPauses = 0;
     }
@@ -261,7 +269,7 @@ TEST_F(OptionsDialogTest, NextLevelCheck)
         {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, false, true, 15, true, 0, true, ""},
         {GAMEMODE_QUICKPLAY, 4, 0, true, true, 4, true, 0, true, ""},
     };
-    mApp->mBoard = &mBoard;
+    SetBoard(&mBoard);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.stage << "-" << c.level);
@@ -276,7 +284,7 @@ TEST_F(OptionsDialogTest, NextLevelCheck)
         mPlayer.mMaxStage[DaraduvovApp::mGameLevelPack] = c.maxStage;
         mPlayer.SetmNeedShowStory(c.needStory);
         mApp->mCurPlayer = c.player ? &mPlayer : nullptr;
-        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mApp.get(), mScreens), c.result);
+        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mApp->Position(), *mApp, mScreens), c.result);
         EXPECT_EQ(mLog, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
     }
 }
@@ -342,7 +350,8 @@ TEST_F(OptionsDialogTest, DemoLock)
         mApp->mCurPlayer = &mPlayer;
         OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
         dialog->ButtonDepress(OptionsDialog::kDemoId);
-        EXPECT_EQ(mLog, c.open ? std::vector<std::string>{"demo"} : std::vector<std::string>{});
+        const std::vector<std::string> opened = {"finish options 11", "demo"};
+        EXPECT_EQ(mLog, c.open ? opened : std::vector<std::string>{});
         EXPECT_EQ(mApp->GetDialog(OptionsDialog::kLockedDialogId) != nullptr, !c.open);
         EXPECT_EQ(mApp->mGameMode == GAMEMODE_SCREENSAVER, c.open);
         Close(dialog);
@@ -354,8 +363,8 @@ TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneCommits)
     mApp->mCurPlayer = &mPlayer;
     mPlayer.mColorblind = false;
     mApp->mGameMode = GAMEMODE_QUICKPLAY;
-    mApp->mBoard = &mBoard;
-    OptionsDialog* dialog = DoOptionsDialog(mApp.get(), mScreens, mQuestions);
+    SetBoard(&mBoard);
+    OptionsDialog* dialog = Options();
     ASSERT_TRUE(dialog->IsScrolling());
     dialog->ButtonDepress(OptionsDialog::kMainMenuId);
     dialog->SliderVal(OptionsDialog::kSfxId, 0.1);
@@ -369,6 +378,9 @@ TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneCommits)
     EXPECT_TRUE(IsOpen());
     dialog->mColorblindCheckbox->SetChecked(true, true);
     dialog->ButtonDepress(Dialog::ID_YES);
+    EXPECT_EQ(mLog.back(), "finish options 11") << "DONE commits and slides the dialog off";
+    // The application's answer to that call.
+    mApp->FinishOptionsDialog(true, true);
     EXPECT_FALSE(IsOpen());
     EXPECT_TRUE(mPlayer.mColorblind);
     EXPECT_TRUE(ZidInfo::mColorblind);

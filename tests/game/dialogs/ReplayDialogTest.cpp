@@ -23,7 +23,6 @@ namespace
 class FakeReplayBoard : public ReplayBarBoard
 {
 public:
-    DaraduvovApp* GetApp() override { return mApp; }
     int GetReplayCount() override { return mCount; }
     bool IsPlayingReplayFile() override { return mPlayingFile; }
     bool IsStartupReplay() override { return mStartup; }
@@ -45,7 +44,6 @@ public:
     }
     void ShowReplayBrowser() override { ++mBrowserShown; }
 
-    DaraduvovApp* mApp = nullptr;
     int mCount = 1;
     bool mPlayingFile = false;
     bool mStartup = false;
@@ -65,7 +63,6 @@ class ReplayDialogTest : public DialogFixture
 protected:
     ReplayDialogTest()
     {
-        mBoard.mApp = mApp.get();
         mApp->mNextReplayId = 0;
         RemoveReplayFolder();
     }
@@ -121,7 +118,7 @@ TEST_F(ReplayDialogTest, SetModeIndexBrowseAndSaveButton)
     {
         mBoard.mCount = c.count;
         mBoard.mStartup = c.startup;
-        ReplayDialog bar(&mBoard);
+        ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
         bar.mCurReplayIndex = c.index;
         bar.SetMode(c.playingFile, c.browse, c.reset);
         SCOPED_TRACE(testing::Message() << c.count << " shots, index " << c.index);
@@ -134,7 +131,7 @@ TEST_F(ReplayDialogTest, SetModeIndexBrowseAndSaveButton)
 
 TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
 {
-    ReplayDialog bar(&mBoard);
+    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
     Save(bar, L"First", Dialog::ID_YES);
     EXPECT_EQ(StoredNextId(), 1);
     EXPECT_TRUE(std::filesystem::exists(GetReplayFilePath(0)));
@@ -151,7 +148,7 @@ TEST_F(ReplayDialogTest, ASaveNeverOverwritesAReplay)
     std::filesystem::create_directories(GetReplayFolder());
     std::ofstream(GetReplayFilePath(0)) << "kept";
     std::ofstream(GetReplayFilePath(1)) << "kept";
-    ReplayDialog bar(&mBoard);
+    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
     Save(bar, L"Third", Dialog::ID_YES);
     ASSERT_EQ(mBoard.mSaved.size(), 1u);
     EXPECT_EQ(mBoard.mSaved[0].first, 2);
@@ -160,7 +157,7 @@ TEST_F(ReplayDialogTest, ASaveNeverOverwritesAReplay)
 
 TEST_F(ReplayDialogTest, CancelOrAFailedSaveLeaveTheCounter)
 {
-    ReplayDialog bar(&mBoard);
+    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
     Save(bar, L"Not wanted", Dialog::ID_NO);
     EXPECT_TRUE(mBoard.mSaved.empty());
     EXPECT_EQ(mApp->GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
@@ -174,7 +171,7 @@ TEST_F(ReplayDialogTest, CancelOrAFailedSaveLeaveTheCounter)
 
 TEST_F(ReplayDialogTest, PlayAndStop)
 {
-    ReplayDialog bar(&mBoard);
+    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
     bar.ButtonDepress(ReplayDialog::kPlayId);
     mBoard.mFever = true;
     bar.mCurReplayIndex = 1;
@@ -192,7 +189,7 @@ TEST_F(ReplayDialogTest, PlayAndStop)
 
 TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
 {
-    ReplayDialog bar(&mBoard);
+    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
     mBoard.mMagnification = 1;
     for (int id : {ReplayDialog::kPlayId, ReplayDialog::kSaveId, ReplayDialog::kStopId})
         bar.ButtonDepress(id);
@@ -207,7 +204,7 @@ TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
 
 TEST_F(ReplayDialogTest, LayoutBlinkAndTouchesOffWhilePaused)
 {
-    ReplayDialog bar(&mBoard);
+    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
     bar.Resize(900, 240, REPLAY_FRAME_W, bar.GetPreferredHeight(0));
     EXPECT_EQ(bar.mHeight, REPLAY_DIALOG_H);
     EXPECT_EQ(bar.mButtons[ReplayDialog::kStopId]->mY, REPLAY_BUTTON3_Y);

@@ -22,14 +22,12 @@ namespace
 class FakeStageBoard : public StageDialogBoard
 {
 public:
-    DaraduvovApp* GetApp() override { return mApp; }
     int GetBoardX() override { return 3; }
     void SetStageDialogOpen(bool open) override { mOpen = open; }
     void SetCharacterOverlayTicks(int ticks) override { mOverlayTicks = ticks; }
     void DoCharMove(int, int) override { ++mCharMoves; }
     Widget* GetFocusWidget() override { return &mFocus; }
 
-    DaraduvovApp* mApp = nullptr;
     bool mOpen = false;
     int mOverlayTicks = 0;
     int mCharMoves = 0;
@@ -48,7 +46,6 @@ class StageDialogTest : public DialogFixture
 protected:
     StageDialogTest()
     {
-        mBoard.mApp = mApp.get();
         mApp->mCurPlayer = &mPlayer;
         for (int i = 0; i < 4; ++i)
         {
@@ -128,7 +125,7 @@ protected:
 
     StageDialog* Open()
     {
-        StageDialog* dialog = DoStageDialog(&mBoard, false);
+        StageDialog* dialog = DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, false);
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -266,13 +263,13 @@ TEST_F(StageDialogTest, OpensOnlyWithADialogText)
 {
     At(0, 3, 2);
     mApp->Stages().GetStageInfo(3)->GetLevelInfo(2)->mDialogText.clear();
-    EXPECT_EQ(DoStageDialog(&mBoard, true), nullptr);
+    EXPECT_EQ(DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, true), nullptr);
     EXPECT_FALSE(mBoard.mOpen);
     mApp->mCurStage = 40;
-    EXPECT_EQ(DoStageDialog(&mBoard, true), nullptr);
+    EXPECT_EQ(DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, true), nullptr);
 
     At(0, 3, 1);
-    StageDialog* dialog = DoStageDialog(&mBoard, true);
+    StageDialog* dialog = DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, true);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mX, 3 + BOARD_STAGE_DIALOG_X);
     EXPECT_EQ(dialog->mWidth, BOARD_STAGE_DIALOG_W);

@@ -37,8 +37,6 @@ using Test::GameDriver;
 class SinglePlayBoard : public CharacterDialogBoard
 {
 public:
-    explicit SinglePlayBoard(DaraduvovApp* app) : mApp(app) {}
-    DaraduvovApp* GetApp() override { return mApp; }
     bool IsTwoPlayer() override { return false; }
     GameMode GetGameMode() override { return GAMEMODE_ADVENTURE; }
     TrophyInfo* GetChallenge() override { return nullptr; }
@@ -48,7 +46,6 @@ public:
     Widget* GetFocusWidget() override { return nullptr; }
     void UpdateInterfaceColor() override {}
 
-    DaraduvovApp* mApp;
     int mSyncs = 0;
 };
 
@@ -103,8 +100,8 @@ TEST_F(DialogsEndToEndTest, ATappedCharacterChoiceIsInThePlayerFileAfterAReload)
     app.mCurPlayer = player;
     player->mMaxStage[0] = 3;
 
-    SinglePlayBoard board(&app);
-    auto* dialog = new CharacterDialog(&board);
+    SinglePlayBoard board;
+    auto* dialog = new CharacterDialog(&board, app, app.Position(), app, app, app);
     dialog->Resize(0, 0, dialog->mWidth, dialog->GetPreferredHeight(dialog->mWidth));
     app.AddDialog(dialog);
     game.Ticks(1);
@@ -140,7 +137,7 @@ TEST_F(DialogsEndToEndTest, TheHelpPagesTurnByTapsAndClose)
     DaraduvovApp& app = game.App();
     if (!HasDialogPictures())
         GTEST_SKIP() << "the bundle has no dialog pictures; set DARADUVOV_TEST_BUNDLE to the generated one";
-    ShowHelpScreen(&app, false, false);
+    app.ShowHelpScreen(false, false);
     auto* help = dynamic_cast<HelpScreen*>(app.mHelpScreen);
     ASSERT_NE(help, nullptr);
     EXPECT_NE(IMAGE_HELP_ICONS, nullptr) << "the help group is bound";

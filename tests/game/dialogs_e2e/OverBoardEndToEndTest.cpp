@@ -46,15 +46,12 @@ using Test::GameDriver;
 class StageBoard : public StageDialogBoard
 {
 public:
-    explicit StageBoard(DaraduvovApp* app) : mApp(app) {}
-    DaraduvovApp* GetApp() override { return mApp; }
     int GetBoardX() override { return 0; }
     void SetStageDialogOpen(bool open) override { mOpen = open; }
     void SetCharacterOverlayTicks(int ticks) override { mOverlayTicks = ticks; }
     void DoCharMove(int, int) override {}
     Widget* GetFocusWidget() override { return nullptr; }
 
-    DaraduvovApp* mApp;
     bool mOpen = false;
     int mOverlayTicks = 0;
 };
@@ -130,8 +127,8 @@ TEST_F(OverBoardEndToEndTest, TheStageDialogsHelpPageShowsAndHandsTheLevelBack)
     const int y = BOARD_STAGE_DIALOG_Y + STAGE_DIALOG_ICON_CLIP_Y + STAGE_DIALOG_ICON_CLIP_H / 2;
     const uint32_t before = game.Pixel(Coords::Landscape, x, y);
 
-    StageBoard board(&app);
-    StageDialog* dialog = DoStageDialog(&board, false);
+    StageBoard board;
+    StageDialog* dialog = DoStageDialog(&board, app, app.Position(), app, false);
     ASSERT_NE(dialog, nullptr);
     game.Ticks(1);
     EXPECT_NE(game.Pixel(Coords::Landscape, x, y), before) << "the wheel picture shows";

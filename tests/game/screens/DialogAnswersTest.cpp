@@ -222,10 +222,10 @@ TEST_F(DialogAnswersTest, AHighScoreNameIsKeptOnlyWhenUsable)
     for (const auto& c : cases)
     {
         board->mNames.clear();
-        auto* entry = new EditDialog(DaraduvovApp::kHighScoreEntryDialogId, L"High Score", L"Name", true);
+        auto* entry = new HighScoreEntryDialog(mApp, L"High Score", L"Name");
         mApp.AddDialog(DaraduvovApp::kHighScoreEntryDialogId, entry);
         entry->SetString(c.mText);
-        mApp.DialogButtonDepress(DaraduvovApp::kHighScoreEntryDialogId, c.mButton);
+        entry->ButtonDepress(c.mButton);
         EXPECT_EQ(mApp.GetDialog(DaraduvovApp::kHighScoreEntryDialogId) != nullptr, c.mStaysOpen)
             << static_cast<int>(c.mButton);
         EXPECT_EQ(board->mNames, c.mRecorded != nullptr ? std::vector<std::string>{c.mRecorded}

@@ -374,7 +374,7 @@ TEST_F(FrontEndEndToEndTest, TheFirstStartWaitsForANameAndKeepsTheTypedOne)
     ASSERT_TRUE(game.RunUntil([&] { return !certificate->mFocusPending; }, 300));
 
     // The platform's keyboard dismissed without a name answers Cancel.
-    app.DialogButtonDepress(DaraduvovApp::kCreateUserDialogId, Dialog::ID_NO);
+    certificate->ButtonDepress(Dialog::ID_NO);
     ZozuvaDialog* message = RestingDialog(game, DaraduvovApp::kNameErrorDialogId);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->mHeader, L"Enter Your Name");
@@ -432,7 +432,7 @@ TEST_F(FrontEndEndToEndTest, TheRosterIsWrittenAfterEachChangeAndNeverOnARefusal
     TapWidget(game, roster->mRenameButton);
     auto* rename = dynamic_cast<NewUserDialog*>(RestingDialog(game, DaraduvovApp::kRenameUserDialogId));
     ASSERT_NE(rename, nullptr);
-    app.DialogButtonDepress(DaraduvovApp::kRenameUserDialogId, Dialog::ID_NO);
+    rename->ButtonDepress(Dialog::ID_NO);
     EXPECT_EQ(app.GetDialog(DaraduvovApp::kRenameUserDialogId), nullptr);
     EXPECT_EQ(Roster(game).find("CAL"), std::string::npos) << "Cancel renames nothing";
 

@@ -85,7 +85,8 @@ protected:
         mPlayer.mName = "Tester";
         mApp.mCurPlayer = &mPlayer;
         mApp.Stages().mTips = {L"stage tip 0", L"stage tip 1"};
-        mDialog = std::make_unique<RecordingEndLevelDialog>(mBoard.get());
+        mDialog = std::make_unique<RecordingEndLevelDialog>(mBoard.get(), mApp, mApp.Position(), mApp, mApp,
+                                                            mApp, mApp);
         SetGameMode(GAMEMODE_ADVENTURE);
         mPlayer.SetmAdventureWinCount(1); // no master-stage view
         mApp.mCurStage = 1;
@@ -695,7 +696,7 @@ TEST_F(EndLevelDialogTest, SavedModeRebuildsTheSameLabels)
     Init(END_MODE_CONTINUE_CHALLENGE);
     const std::vector<uint8_t> record = WriteBytes(87, [&](DataSync& sync) { mDialog->SyncState(sync); });
     const std::string message = Narrow(mDialog->mMessage);
-    RecordingEndLevelDialog loaded(mBoard.get());
+    RecordingEndLevelDialog loaded(mBoard.get(), mApp, mApp.Position(), mApp, mApp, mApp, mApp);
     EXPECT_EQ(ReadBytes(record, 87, [&](DataSync& sync) { loaded.SyncState(sync); }), 0u);
     EXPECT_EQ(loaded.mMode, END_MODE_CONTINUE_CHALLENGE);
     EXPECT_EQ(Narrow(loaded.mMessage), message);

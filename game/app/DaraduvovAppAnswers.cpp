@@ -52,9 +52,6 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
     case kRenameUserDialogId:
         FinishRenameUserDialog(yes);
         break;
-    case kUserDialogId:
-        FinishUserDialog(yes);
-        break;
     case kConfirmMainMenuDialogId:
         FinishConfirmMainMenuDialog(yes);
         break;

@@ -7,6 +7,7 @@
 namespace Veze
 {
 
+class AppBoard;
 class Widget;
 
 class ScreenFlow
@@ -38,6 +39,15 @@ public:
     virtual void ShowUpdateAvailibleScreen() = 0;
     virtual void ShowGameSelectDialog(int type) = 0;
     virtual void FinishGameSelectDialog() = 0;
+
+    // The screens shown now, for the pages that give way to one another: the board and the main
+    // menu and help pages (null when none is up), and whether a picker, story or adventure page is.
+    virtual AppBoard* CurrentBoard() const = 0;
+    virtual Widget* CurrentMainMenu() const = 0;
+    virtual Widget* CurrentHelpScreen() const = 0;
+    virtual bool IsLevelScreenShown() const = 0;
+    virtual bool IsStoryScreenShown() const = 0;
+    virtual bool IsAdventureScreenShown() const = 0;
 
 protected:
     ~ScreenFlow() = default;

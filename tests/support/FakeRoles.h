@@ -42,8 +42,21 @@ public:
     void ShowUpdateAvailibleScreen() override;
     void ShowGameSelectDialog(int type) override;
     void FinishGameSelectDialog() override;
+    AppBoard* CurrentBoard() const override { return mBoard; }
+    Widget* CurrentMainMenu() const override { return mMainMenu; }
+    Widget* CurrentHelpScreen() const override { return mHelpScreen; }
+    bool IsLevelScreenShown() const override { return mLevelScreenShown; }
+    bool IsStoryScreenShown() const override { return mStoryScreenShown; }
+    bool IsAdventureScreenShown() const override { return mAdventureScreenShown; }
 
     RoleLog& mLog;
+    // The screens the queries answer with.
+    AppBoard* mBoard = nullptr;
+    Widget* mMainMenu = nullptr;
+    Widget* mHelpScreen = nullptr;
+    bool mLevelScreenShown = false;
+    bool mStoryScreenShown = false;
+    bool mAdventureScreenShown = false;
 };
 
 class RecordingPlayerQuestions : public PlayerQuestions

@@ -69,7 +69,7 @@ void BM_ProgressPageFrameDuringTheAdventureReveal(benchmark::State& state)
         player.mTrophyWon.assign(4, 1);
         player.mTrophyDisplayed = {0, 1, 1, 1};
         app.mCurPlayer = &player;
-        ProgressScreen page(&app, ProgressScreen::CLOSE_TO_MAIN_MENU);
+        ProgressScreen page(app, app, app, app, app.Position(), ProgressScreen::CLOSE_TO_MAIN_MENU);
         page.Resize(0, 0, 1024, 768);
         page.SetState(ProgressScreen::STATE_REVEAL_TROPHY);
         page.mSpotlight.Start({515, 410});

@@ -146,11 +146,15 @@ public:
     void ShowAdventureScreen(bool flag);
     void ShowTrophyRoom(int destination);
     void DoToMenu();
-    AppBoard* CurrentBoard() const override { return mBoard; }
-    bool IsStoryScreenShown() const override { return mStoryScreen != nullptr; }
     void FocusMainMenu() override;
     virtual void SwitchScreenMode(bool, bool, bool) {}
     void ButtonDepress(int id) override;
+    AppBoard* CurrentBoard() const override { return mBoard; }
+    Widget* CurrentMainMenu() const override { return mMainMenu; }
+    Widget* CurrentHelpScreen() const override { return mHelpScreen; }
+    bool IsLevelScreenShown() const override { return mLevelScreen != nullptr; }
+    bool IsStoryScreenShown() const override { return mStoryScreen != nullptr; }
+    bool IsAdventureScreenShown() const override { return mAdventureScreen != nullptr; }
 
     // Starting games.
     // Starts the adventure of edition mode 1 or 8 chosen in the edition chooser.

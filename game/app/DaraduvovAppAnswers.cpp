@@ -39,9 +39,6 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
     case kTipDialogId:
         FinishTipDialog(yes);
         break;
-    case kUserDialogId:
-        FinishUserDialog(yes);
-        break;
     case kConfirmMainMenuDialogId:
         FinishConfirmMainMenuDialog(yes);
         break;

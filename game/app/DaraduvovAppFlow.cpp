@@ -81,7 +81,8 @@ void DaraduvovApp::ShowLevelScreen(bool, bool fromMainMenu, bool challenge)
     CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
     CheckScrollOff(mTrophyScreen, SCROLL_LEFT, true);
     CleanupScreens(true, true);
-    PlacePage(*this, mLevelScreen, NewLevelScreen(this, fromMainMenu, challenge));
+    PlacePage(*this, mLevelScreen,
+              NewLevelScreen(*this, *this, *this, *this, *this, Position(), fromMainMenu, challenge));
     ReadBoardSkinAhead(
         challenge && mTrophyMgr != nullptr ? mTrophyMgr->GetTrophyInfoById(mCurTrophyId) : nullptr, 0);
     ReadMainMenuAhead();
@@ -97,7 +98,8 @@ void DaraduvovApp::ShowStoryScreen(bool flag1, bool flag2)
     CheckScrollOff(mBoard, SCROLL_RIGHT, true);
     CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
     CleanupScreens(true, true);
-    PlacePage(*this, mStoryScreen, NewStoryScreen(this, flag1, flag2));
+    PlacePage(*this, mStoryScreen,
+              NewStoryScreen(*this, *this, *this, *this, *this, Position(), Settings(), flag1, flag2));
 }
 
 Widget* DaraduvovApp::ShowProgressScreen(int closeTo)
@@ -108,7 +110,7 @@ Widget* DaraduvovApp::ShowProgressScreen(int closeTo)
     if (mProgressScreen != nullptr)
         return mProgressScreen;
     CleanupScreens(true, false);
-    PlacePage(*this, mProgressScreen, NewProgressScreen(this, closeTo));
+    PlacePage(*this, mProgressScreen, NewProgressScreen(*this, *this, *this, *this, Position(), closeTo));
     DropTrophyPagesAhead();
     return mProgressScreen;
 }
@@ -171,7 +173,7 @@ void DaraduvovApp::ShowTrophyScreen(bool fromMainMenu)
     CheckScrollOff(mLevelScreen, SCROLL_RIGHT, true);
     CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
     CleanupScreens(true, true);
-    PlacePage(*this, mTrophyScreen, NewTrophyScreen(this, fromMainMenu));
+    PlacePage(*this, mTrophyScreen, NewTrophyScreen(*this, *this, *this, *this, Position(), fromMainMenu));
     ReadMainMenuAhead();
 }
 
@@ -179,26 +181,26 @@ void DaraduvovApp::ShowCreditsScreen()
 {
     CheckScrollOff(mProgressScreen, SCROLL_NONE, true);
     CleanupScreens(true, false);
-    PlacePage(*this, mCreditsScreen, NewCreditsScreen(this));
+    PlacePage(*this, mCreditsScreen, NewCreditsScreen(*this, *this));
 }
 
 void DaraduvovApp::ShowMoreGamesScreen()
 {
     CleanupScreens(true, false);
-    PlacePage(*this, mMoreGamesScreen, NewMoreGamesScreen(this));
+    PlacePage(*this, mMoreGamesScreen, NewMoreGamesScreen(*this, *this));
 }
 
 void DaraduvovApp::ShowUpdateAvailibleScreen()
 {
     CleanupScreens(true, false);
-    PlacePage(*this, mUpdateAvailibleScreen, NewUpdateAvailibleScreen(this));
+    PlacePage(*this, mUpdateAvailibleScreen, NewUpdateAvailibleScreen(*this, *this, *this, Position()));
 }
 
 void DaraduvovApp::ShowAdventureScreen(bool flag)
 {
     PlayMenuMusic();
     CleanupScreens(true, false);
-    PlacePage(*this, mAdventureScreen, NewAdventureScreen(this, flag));
+    PlacePage(*this, mAdventureScreen, NewAdventureScreen(*this, *this, Position(), *this, flag));
 }
 
 void DaraduvovApp::ShowTrophyRoom(int destination)
@@ -207,7 +209,7 @@ void DaraduvovApp::ShowTrophyRoom(int destination)
     CheckScrollOff(mBoard, SCROLL_LEFT, true);
     CheckScrollOff(mStoryScreen, SCROLL_LEFT, true);
     CleanupScreens(true, false);
-    PlacePage(*this, mTrophyRoom, NewTrophyRoom(this, destination));
+    PlacePage(*this, mTrophyRoom, NewTrophyRoom(*this, *this, *this, Position(), destination));
     DropTrophyPagesAhead();
 }
 

@@ -16,7 +16,7 @@ namespace Veze
 void DaraduvovApp::ShowGameSelectDialog(int type)
 {
     KillDialog(GameSelectDialog::kDialogId);
-    auto* dialog = new GameSelectDialog(this, VezeString(), type);
+    auto* dialog = new GameSelectDialog(*this, *this, *this, *this, Position(), VezeString(), type);
     PositionDialog(this, dialog, DIALOG_DEFAULT_WIDTH);
     dialog->DoScroll(1);
     AddDialog(GameSelectDialog::kDialogId, dialog);
@@ -26,29 +26,33 @@ void DaraduvovApp::ShowGameSelectDialog(int type)
         ReadTrophyPagesAhead();
 }
 
-Widget* NewMoreGamesScreen(GameHost* app)
+Widget* NewMoreGamesScreen(VezeApp& app, ScreenFlow& flow)
 {
-    return new MoreGamesScreen(app);
+    return new MoreGamesScreen(app, flow);
 }
 
-Widget* NewUpdateAvailibleScreen(GameHost* app)
+Widget* NewUpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources,
+                                 GamePosition& position)
 {
-    return new UpdateAvailibleScreen(app);
+    return new UpdateAvailibleScreen(app, flow, resources, position);
 }
 
-Widget* NewTrophyRoom(GameHost* app, int destination)
+Widget* NewTrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, GamePosition& position,
+                      int destination)
 {
-    return new TrophyRoom(app, destination);
+    return new TrophyRoom(app, flow, managers, position, destination);
 }
 
-Widget* NewCreditsScreen(GameHost* app)
+Widget* NewCreditsScreen(ScreenFlow& flow, GameManagers& managers)
 {
-    return new CreditsScreen(app);
+    return new CreditsScreen(flow, managers);
 }
 
-Widget* NewProgressScreen(GameHost* app, int closeTo)
+Widget* NewProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, GameManagers& managers,
+                          GamePosition& position, int closeTo)
 {
-    return new ProgressScreen(app, static_cast<ProgressScreen::ECloseTo>(closeTo));
+    return new ProgressScreen(app, flow, music, managers, position,
+                              static_cast<ProgressScreen::ECloseTo>(closeTo));
 }
 
 int GetProgressCloseTo(Widget* progressScreen)

@@ -168,7 +168,7 @@ void DaraduvovApp::CheckMaxStage()
 void DaraduvovApp::ShowLoadingScreen()
 {
     CleanupScreens(true, true);
-    mLoadingScreen = new LoadingScreen(this);
+    mLoadingScreen = new LoadingScreen(*this, *this, *this, *this, *this, *this, Position(), Settings());
     mLoadingScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mLoadingScreen);
     mWidgetManager->SetFocus(mLoadingScreen);

@@ -58,7 +58,7 @@ void DaraduvovApp::DoReplayFileDialog(bool)
 {
     PlayMenuMusic();
     CleanupScreens(true, true);
-    Dialog* browser = NewReplayFileDialog(this);
+    Dialog* browser = NewReplayFileDialog(*this, *this, *this, *this, *this, *this);
     PositionDialog(this, browser, SCREEN_WIDTH, false, -1);
     AddDialog(kReplayFileDialogId, browser);
     ReadMainMenuAhead();

@@ -141,7 +141,7 @@ void DaraduvovApp::ShowMainMenu()
         options->mScrollDriftX = 40;
     CleanupScreens(true, true);
     FinishOptionsDialog(true, true);
-    mMainMenu = new MainMenu(this);
+    mMainMenu = new MainMenu(*this, *this, *this, *this, *this, *this, *this, *this, Position(), Settings());
     mMainMenu->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mMainMenu);
     mWidgetManager->SetFocus(mMainMenu);

@@ -39,12 +39,17 @@ public:
     virtual void ShowUpdateAvailibleScreen() = 0;
     virtual void ShowGameSelectDialog(int type) = 0;
     virtual void FinishGameSelectDialog() = 0;
-    // The board on the screen; null when none is.
-    virtual AppBoard* CurrentBoard() const = 0;
-    // The story page is up (it keeps the in-game characters' pictures in use).
-    virtual bool IsStoryScreenShown() const = 0;
     // Gives the main menu the focus, showing it first when it is not up.
     virtual void FocusMainMenu() = 0;
+
+    // The screens shown now, for the pages that give way to one another: the board and the main
+    // menu and help pages (null when none is up), and whether a picker, story or adventure page is.
+    virtual AppBoard* CurrentBoard() const = 0;
+    virtual Widget* CurrentMainMenu() const = 0;
+    virtual Widget* CurrentHelpScreen() const = 0;
+    virtual bool IsLevelScreenShown() const = 0;
+    virtual bool IsStoryScreenShown() const = 0;
+    virtual bool IsAdventureScreenShown() const = 0;
 
 protected:
     ~ScreenFlow() = default;

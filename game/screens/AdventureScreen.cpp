@@ -4,12 +4,16 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ScrollWidget.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/GameStats.h"
+#include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/WidgetMover.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -56,9 +60,8 @@ int TextWidth(Font* font, const VezeString& text)
 
 } // namespace
 
-AdventureStatsWidget::AdventureStatsWidget(GameHost* app, bool)
-    : mApp(app), mPlayer(app->mCurPlayer),
-      mHighScores(app->HighScores().GetScores("_adventure", false, -1)),
+AdventureStatsWidget::AdventureStatsWidget(GamePosition& position, GameManagers& managers, bool)
+    : mPlayer(position.mCurPlayer), mHighScores(managers.HighScores().GetScores("_adventure", false, -1)),
       mTitleHeight(FontHeight(FONT_OVERLOAD16OUTLINE))
 {
 }
@@ -247,16 +250,18 @@ void AdventureStatsWidget::DoDrawStat(Graphics* g, const VezeString& label, cons
     g->DrawString(valueText, rightX - TextWidth(g->GetFont(), valueText), y);
 }
 
-AdventureScreen::AdventureScreen(GameHost* app, bool secondEdition) : mApp(app)
+AdventureScreen::AdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position,
+                                 GameManagers& managers, bool secondEdition)
+    : mFlow(flow), mPosition(position)
 {
-    const int width = app->mWidth;
+    const int width = app.mWidth;
     mBackButton = MakeButton(kBackId, this, GetPlayerLocString(595, L"Back"), nullptr);
     AddWidget(mBackButton);
     mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2,
                         ADVERNTURE_SCREEN_MENU_BUTTON_Y, ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,
                         mBackButton->mHeight);
 
-    mStatsWidget = new AdventureStatsWidget(app, secondEdition);
+    mStatsWidget = new AdventureStatsWidget(position, managers, secondEdition);
     mStatsWidget->Resize(0, 0, AdventureStatsWidget::kPages * DIALOG_STATS_PAGE_WIDTH,
                          DIALOG_STATS_PAGE_HEIGHT);
 
@@ -290,8 +295,9 @@ void AdventureScreen::Draw(Graphics* g)
     if (titleFont != nullptr)
     {
         // A player's name is kept a byte a letter (Latin-1); the format takes it as UTF-8.
-        const std::string name =
-            mApp->mCurPlayer != nullptr ? WStringToString(StringToWString(mApp->mCurPlayer->mName)) : std::string();
+        const std::string name = mPosition.mCurPlayer != nullptr
+                                     ? WStringToString(StringToWString(mPosition.mCurPlayer->mName))
+                                     : std::string();
         g->SetColor(Color::White);
         g->SetFont(titleFont);
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y,
@@ -329,13 +335,14 @@ void AdventureScreen::ButtonDepress(int id)
 {
     if (id != kBackId)
         return;
-    mApp->CheckScrollOff(this, SCROLL_RIGHT, false);
-    mApp->ShowGameSelectDialog(2);
+    mFlow.CheckScrollOff(this, SCROLL_RIGHT, false);
+    mFlow.ShowGameSelectDialog(2);
 }
 
-Widget* NewAdventureScreen(GameHost* app, bool secondEdition)
+Widget* NewAdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position, GameManagers& managers,
+                           bool secondEdition)
 {
-    return new AdventureScreen(app, secondEdition);
+    return new AdventureScreen(app, flow, position, managers, secondEdition);
 }
 
 } // namespace Veze

@@ -10,9 +10,12 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+struct GamePosition;
 class PlayerInfo;
+class ScreenFlow;
 class ScrollWidget;
+class VezeApp;
 class ZozuvaButton;
 
 class AdventureStatsWidget : public Widget
@@ -20,7 +23,7 @@ class AdventureStatsWidget : public Widget
 public:
     static constexpr int kPages = 4;
 
-    AdventureStatsWidget(GameHost* app, bool secondEdition);
+    AdventureStatsWidget(GamePosition& position, GameManagers& managers, bool secondEdition);
     ~AdventureStatsWidget() override = default;
 
     void Draw(Graphics* g) override;
@@ -36,7 +39,6 @@ public:
     // The colour of a score row's rank (1 to 10) as 0xRRGGBB.
     static int RankColor(int rank);
 
-    GameHost* mApp;         // not owned
     PlayerInfo* mPlayer;        // not owned; may be null
     HighScoreList* mHighScores; // owned by the high-score manager; may be null
     int mTitleHeight = 0;
@@ -56,7 +58,8 @@ class AdventureScreen : public Widget, public ButtonListener
 public:
     static constexpr int kBackId = 1;
 
-    AdventureScreen(GameHost* app, bool secondEdition);
+    AdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position, GameManagers& managers,
+                    bool secondEdition);
     ~AdventureScreen() override;
 
     void Draw(Graphics* g) override;
@@ -66,7 +69,8 @@ public:
     // The page nearest the view.
     int CurrentPage() const;
 
-    GameHost* mApp; // not owned
+    ScreenFlow& mFlow;
+    GamePosition& mPosition;
     AdventureStatsWidget* mStatsWidget = nullptr;
     ScrollWidget* mScrollWidget = nullptr;
     ZozuvaButton* mBackButton = nullptr;

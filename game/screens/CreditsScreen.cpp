@@ -2,7 +2,8 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -42,8 +43,8 @@ std::vector<const StoryData*> CreditsLines(StageInfo* stage)
 
 } // namespace
 
-CreditsWidget::CreditsWidget(GameHost* app)
-    : mApp(app), mStageInfo(app->Stages().GetStageInfo(kCreditsStage))
+CreditsWidget::CreditsWidget(GameManagers& managers)
+    : mStageInfo(managers.Stages().GetStageInfo(kCreditsStage))
 {
 }
 
@@ -69,9 +70,9 @@ void CreditsWidget::Draw(Graphics* g)
     }
 }
 
-CreditsScreen::CreditsScreen(GameHost* app)
-    : ZozuvaDialog(kFrontEndPageId, true, L"", L"", L"", 0), mApp(app), mBackButton(nullptr),
-      mCreditsWidget(new CreditsWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
+CreditsScreen::CreditsScreen(ScreenFlow& flow, GameManagers& managers)
+    : ZozuvaDialog(kFrontEndPageId, true, L"", L"", L"", 0), mFlow(flow), mBackButton(nullptr),
+      mCreditsWidget(new CreditsWidget(managers)), mScrollWidget(new ZozuvaScrollWidget())
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
@@ -121,7 +122,7 @@ void CreditsScreen::Draw(Graphics* g)
 
 void CreditsScreen::ButtonDepress(int)
 {
-    mApp->DoToMenu();
+    mFlow.DoToMenu();
 }
 
 } // namespace Veze

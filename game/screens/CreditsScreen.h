@@ -9,7 +9,8 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+class ScreenFlow;
 class StageInfo;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -20,13 +21,12 @@ public:
     static constexpr int kCreditsStage = 10;
     static constexpr int kCreditsList = 2;
 
-    explicit CreditsWidget(GameHost* app);
+    explicit CreditsWidget(GameManagers& managers);
 
     void Draw(Graphics* g) override;
     // One font height plus a line step (the height less 2) per credits line.
     int GetPreferredHeight();
 
-    GameHost* mApp;
     // Not owned; null when the catalogue has no stage 10 (no lines then).
     StageInfo* mStageInfo;
 };
@@ -34,7 +34,7 @@ public:
 class CreditsScreen : public ZozuvaDialog
 {
 public:
-    CreditsScreen(GameHost* app);
+    CreditsScreen(ScreenFlow& flow, GameManagers& managers);
     ~CreditsScreen() override;
 
     void Draw(Graphics* g) override;
@@ -42,7 +42,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    GameHost* mApp;
+    ScreenFlow& mFlow;
     ZozuvaButton* mBackButton;         // a child
     CreditsWidget* mCreditsWidget;     // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget; // a child

@@ -3,9 +3,13 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameStarts.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/screens/MainMenu.h"
@@ -13,9 +17,11 @@
 namespace Veze
 {
 
-GameSelectDialog::GameSelectDialog(GameHost* app, const VezeString& title, int type)
+GameSelectDialog::GameSelectDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
+                                   GameStarts& starts, GamePosition& position, const VezeString& title,
+                                   int type)
     : ZozuvaDialog(kDialogId, true, Localized(580, L"Select Game"), title, Localized(621, L"Back"), 3),
-      mApp(app), mType(type),
+      mApp(app), mFlow(flow), mQuestions(questions), mStarts(starts), mPosition(position), mType(type),
       mFirstEditionButton(MakeEmbeddedButton(kFirstEditionId, this, IMAGE_DLG_BUTTON_GORVEL_BIG, false)),
       mSecondEditionButton(MakeEmbeddedButton(kSecondEditionId, this, IMAGE_DLG_BUTTON_VOVOZE_BIG, false))
 {
@@ -76,48 +82,47 @@ void GameSelectDialog::Back()
 {
     if (mType == GAMESELECT_ADVENTURE || mType == GAMESELECT_CHALLENGE)
     {
-        mApp->DoScrollOff(kDialogId);
+        mQuestions.DoScrollOff(kDialogId);
         return;
     }
-    mApp->FinishGameSelectDialog();
+    mFlow.FinishGameSelectDialog();
 }
 
 void GameSelectDialog::ChooseEdition(int pack)
 {
     // Closing deletes the dialog after the update pass, so the members stay readable here.
-    GameHost* app = mApp;
     switch (mType)
     {
     case GAMESELECT_ADVENTURE:
-        app->KillDialog(this);
-        app->StartGame(pack == 0 ? GAMEMODE_ADVENTURE : GAMEMODE_ADVENTURE_VOVOZE);
+        mApp.KillDialog(this);
+        mStarts.StartGame(pack == 0 ? GAMEMODE_ADVENTURE : GAMEMODE_ADVENTURE_VOVOZE);
         break;
     case GAMESELECT_CHALLENGE:
-        app->KillDialog(this);
-        app->SetLevelPack(pack);
-        app->mGameMode = GAMEMODE_CHALLENGE;
-        if (!app->CheckSaveGame(true, false))
-            if (auto* menu = dynamic_cast<MainMenu*>(app->mMainMenu))
+        mApp.KillDialog(this);
+        mStarts.SetLevelPack(pack);
+        mPosition.mGameMode = GAMEMODE_CHALLENGE;
+        if (!mStarts.CheckSaveGame(true, false))
+            if (auto* menu = dynamic_cast<MainMenu*>(mFlow.CurrentMainMenu()))
                 menu->StartGame();
         break;
     case GAMESELECT_STATS:
-        app->KillDialog(this);
-        app->SetLevelPack(pack);
-        app->mGameMode = GAMEMODE_CHALLENGE;
-        app->ShowAdventureScreen(pack == 1);
+        mApp.KillDialog(this);
+        mStarts.SetLevelPack(pack);
+        mPosition.mGameMode = GAMEMODE_CHALLENGE;
+        mFlow.ShowAdventureScreen(pack == 1);
         break;
     default:
         if (pack == 0)
         {
-            app->KillDialog(this);
-            app->SetLevelPack(0);
-            app->ShowTrophyRoom(1);
+            mApp.KillDialog(this);
+            mStarts.SetLevelPack(0);
+            mFlow.ShowTrophyRoom(1);
         }
         else
         {
-            app->SetLevelPack(1);
-            app->KillDialog(this);
-            app->ShowProgressScreen(2);
+            mStarts.SetLevelPack(1);
+            mApp.KillDialog(this);
+            mFlow.ShowProgressScreen(2);
         }
         break;
     }

@@ -10,7 +10,11 @@
 namespace Veze
 {
 
-class GameHost;
+struct GamePosition;
+class GameStarts;
+class PlayerQuestions;
+class ScreenFlow;
+class VezeApp;
 class ZozuvaButton;
 
 enum GameSelectDialogType
@@ -28,7 +32,8 @@ public:
     static constexpr int kFirstEditionId = 0;
     static constexpr int kSecondEditionId = 1;
 
-    GameSelectDialog(GameHost* app, const VezeString& title, int type);
+    GameSelectDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, GameStarts& starts,
+                     GamePosition& position, const VezeString& title, int type);
     ~GameSelectDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -38,7 +43,11 @@ public:
     int GetPreferredHeight(int width) override;
     void ButtonDepress(int id) override;
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    PlayerQuestions& mQuestions;
+    GameStarts& mStarts;
+    GamePosition& mPosition;
     int mType;
     // Beside the dialog in the widget manager, not children; owned.
     ZozuvaButton* mFirstEditionButton;

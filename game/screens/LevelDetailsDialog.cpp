@@ -5,7 +5,7 @@
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -30,8 +30,8 @@ Color TopFiveColour(int rank)
     return Color(static_cast<int>(VezeAppBase::HSLToRGB(hue, 255, 128) & 0xFFFFFF), 255);
 }
 
-LevelDetailsDialog::LevelDetailsDialog(GameHost* app, ThumbnailDialogListener* listener)
-    : ThumbnailDialog(kDialogId, listener), mApp(app)
+LevelDetailsDialog::LevelDetailsDialog(const GamePosition& position, ThumbnailDialogListener* listener)
+    : ThumbnailDialog(kDialogId, listener), mPosition(position)
 {
 }
 
@@ -39,7 +39,7 @@ LevelDetailsDialog::~LevelDetailsDialog() = default;
 
 void LevelDetailsDialog::DrawContent(Graphics* g)
 {
-    const GameMode mode = mApp->mGameMode;
+    const GameMode mode = mPosition.mGameMode;
     const bool duel = mode == GAMEMODE_DUEL;
     const bool challenge = mode == GAMEMODE_CHALLENGE;
     if (duel || challenge)

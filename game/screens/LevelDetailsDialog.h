@@ -12,7 +12,7 @@
 namespace Veze
 {
 
-class GameHost;
+struct GamePosition;
 
 class LevelDetailsDialog : public ThumbnailDialog
 {
@@ -20,7 +20,7 @@ public:
     static constexpr int kDialogId = DialogId::kLevelDetails;
     static constexpr int kTopFive = 5;
 
-    LevelDetailsDialog(GameHost* app, ThumbnailDialogListener* listener);
+    LevelDetailsDialog(const GamePosition& position, ThumbnailDialogListener* listener);
     ~LevelDetailsDialog() override;
 
     void DrawContent(Graphics* g) override;
@@ -31,7 +31,7 @@ public:
     bool mAced = false;
     VezeString mAceValue;
     VezeString mAceLabel;
-    GameHost* mApp;
+    const GamePosition& mPosition;
     int mStage = 0;
     int mLevel = 0;
 

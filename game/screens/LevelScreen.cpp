@@ -6,9 +6,13 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameStarts.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/effects/LocalizedFormat.h"
@@ -16,6 +20,7 @@
 #include "game/kit/GameButton.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/LevelDetailsDialog.h"
@@ -43,17 +48,20 @@ void SizeToFace(GameButton* button, int x, int y)
 
 } // namespace
 
-LevelScreen::LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge)
+LevelScreen::LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, PageResources& resources,
+                         GameManagers& managers, GamePosition& position, bool fromMainMenu,
+                         bool pickForChallenge)
     : ZozuvaDialog(kDialogId, true, Localized(263, L"SELECT LEVEL"), VezeString(), Localized(264, L""),
                    kOneButtonMode),
-      mApp(app), mPickForChallenge(pickForChallenge)
+      mApp(app), mFlow(flow), mStarts(starts), mResources(resources), mManagers(managers),
+      mPosition(position), mPickForChallenge(pickForChallenge)
 {
     ComputeLevelGridMetrics();
-    mApp->UnloadMainMenuResources();
-    mApp->UnloadGameResources();
-    mApp->LoadQuickplayResources();
+    mResources.UnloadMainMenuResources();
+    mResources.UnloadGameResources();
+    mResources.LoadQuickplayResources();
 
-    mThumbnails = new LevelThumbnailsWidget(app, this);
+    mThumbnails = new LevelThumbnailsWidget(position, managers, resources, this);
     mScrollWidget = new ZozuvaScrollWidget();
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnails);
@@ -73,10 +81,10 @@ LevelScreen::LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge
     }
     else if (!fromMainMenu)
     {
-        mScrollWidget->SetScrollOffset(CGPointMake(static_cast<float>(mApp->mLevelScreenPosX),
-                                                   static_cast<float>(mApp->mLevelScreenPosY)),
+        mScrollWidget->SetScrollOffset(CGPointMake(static_cast<float>(mPosition.mLevelScreenPosX),
+                                                   static_cast<float>(mPosition.mLevelScreenPosY)),
                                        false);
-        if (mApp->mLevelScreenPosX < 0)
+        if (mPosition.mLevelScreenPosX < 0)
         {
             mGorvelButton->SetVisible(true);
             mVovozeButton->SetVisible(false);
@@ -87,14 +95,14 @@ LevelScreen::LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge
     AddWidget(mVovozeButton);
     if (mYesButton)
         mYesButton->mLabel = Localized(265, L"Main Menu");
-    mDetailsDialog = new LevelDetailsDialog(app, this);
+    mDetailsDialog = new LevelDetailsDialog(position, this);
     mHeader = Title();
     mCenterYesButton = true;
 }
 
 LevelScreen::~LevelScreen()
 {
-    mApp->UnloadQuickplayResources();
+    mResources.UnloadQuickplayResources();
     RemovePanel();
     RemoveAllWidgets(true, false);
     delete mDetailsDialog;
@@ -102,12 +110,12 @@ LevelScreen::~LevelScreen()
 
 VezeString LevelScreen::Title() const
 {
-    switch (mApp->mGameMode)
+    switch (mPosition.mGameMode)
     {
     case GAMEMODE_DUEL:
         return Localized(266, L"Two Player Duel");
     case GAMEMODE_CHALLENGE:
-        if (TrophyInfo* trophy = mApp->Trophies().GetTrophyInfoById(mApp->mCurTrophyId))
+        if (TrophyInfo* trophy = mManagers.Trophies().GetTrophyInfoById(mPosition.mCurTrophyId))
             return trophy->mName;
         return Localized(267, L"Pick a Level");
     default:
@@ -170,18 +178,18 @@ void LevelScreen::SelectionChanged()
     {
         int stage = -1;
         int level = -1;
-        const bool duel = mApp->mGameMode == GAMEMODE_DUEL;
-        if (mApp->mCurPlayer != nullptr)
-            mApp->Stages().GetRandomLevel(mApp->mCurPlayer, stage, level, duel, 0, false, false);
+        const bool duel = mPosition.mGameMode == GAMEMODE_DUEL;
+        if (mPosition.mCurPlayer != nullptr)
+            mManagers.Stages().GetRandomLevel(mPosition.mCurPlayer, stage, level, duel, 0, false, false);
         else
-            mApp->Stages().GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0,
-                                            StageMgr::kSecondPackStages[1] + 1, 0, stage, level, duel, 0,
-                                            true, false);
+            mManagers.Stages().GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0,
+                                              StageMgr::kSecondPackStages[1] + 1, 0, stage, level, duel, 0,
+                                              true, false);
         if (stage < 0 || level < 0)
             return;
-        mApp->mCurLevel = level;
-        mApp->mCurStage = stage;
-        mApp->SetLevelPack(PackOfStage(stage));
+        mPosition.mCurLevel = level;
+        mPosition.mCurStage = stage;
+        mStarts.SetLevelPack(PackOfStage(stage));
         DoPlay();
         return;
     }
@@ -195,9 +203,9 @@ void LevelScreen::SelectionChanged()
     mDetailsDialog->mLevel = index % LevelThumbnailsWidget::kLevelsPerStage;
     mDetailsDialog->mStage = index / LevelThumbnailsWidget::kLevelsPerStage;
     // The level's own edition, so that its own high-score table is read.
-    mApp->SetLevelPack(PackOfStage(mDetailsDialog->mStage));
+    mStarts.SetLevelPack(PackOfStage(mDetailsDialog->mStage));
     mDetailsDialog->SetCaption(mThumbnails->GetSelectedLevelName());
-    mDetailsDialog->mScoreList = mApp->HighScores().GetScores(level->mLevelName, false, level->mAceScore);
+    mDetailsDialog->mScoreList = mManagers.HighScores().GetScores(level->mLevelName, false, level->mAceScore);
     mDetailsDialog->mCleared = entry.mCleared;
     mDetailsDialog->mAced = entry.mAced;
     mDetailsDialog->mAceLabel = FormatLocalized(705, L"Ace Score: ", {});
@@ -216,8 +224,8 @@ void LevelScreen::PlayPressed()
 {
     RemovePanel();
     const int index = mThumbnails->mSelectedIndex;
-    mApp->mCurLevel = index % LevelThumbnailsWidget::kLevelsPerStage;
-    mApp->mCurStage = index / LevelThumbnailsWidget::kLevelsPerStage;
+    mPosition.mCurLevel = index % LevelThumbnailsWidget::kLevelsPerStage;
+    mPosition.mCurStage = index / LevelThumbnailsWidget::kLevelsPerStage;
     DoPlay();
 }
 
@@ -229,12 +237,13 @@ void LevelScreen::Closed()
 
 void LevelScreen::DoPlay()
 {
-    mApp->mLevelScreenPosX = mThumbnails->mX;
-    mApp->mLevelScreenPosY = mThumbnails->mY;
-    mApp->ShowBoard(false, true, false, false);
-    const size_t index = size_t(mApp->mCurStage * LevelThumbnailsWidget::kLevelsPerStage + mApp->mCurLevel);
+    mPosition.mLevelScreenPosX = mThumbnails->mX;
+    mPosition.mLevelScreenPosY = mThumbnails->mY;
+    mFlow.ShowBoard(false, true, false, false);
+    const size_t index =
+        size_t(mPosition.mCurStage * LevelThumbnailsWidget::kLevelsPerStage + mPosition.mCurLevel);
     if (index < mThumbnails->mDisplayInfo.size() && mThumbnails->mDisplayInfo[index].mLevel != nullptr)
-        mApp->Stages().MarkLastUseTime(mThumbnails->mDisplayInfo[index].mLevel);
+        mManagers.Stages().MarkLastUseTime(mThumbnails->mDisplayInfo[index].mLevel);
 }
 
 void LevelScreen::SlideToColumn(int x)
@@ -249,8 +258,8 @@ void LevelScreen::ButtonDepress(int id)
     {
     case Dialog::ID_YES:
         RemovePanel();
-        mApp->KillDialog(this);
-        mApp->DoToMenu();
+        mApp.KillDialog(this);
+        mFlow.DoToMenu();
         break;
     case kFirstEditionButtonId:
         SlideToColumn(0);

@@ -15,9 +15,14 @@
 namespace Veze
 {
 
-class GameHost;
 class GameButton;
+class GameManagers;
+struct GamePosition;
+class GameStarts;
 class LevelDetailsDialog;
+class PageResources;
+class ScreenFlow;
+class VezeApp;
 class ZozuvaScrollWidget;
 
 class LevelScreen : public ZozuvaDialog, public ThumbnailDialogListener, public LevelThumbnailsWidgetListener
@@ -29,7 +34,8 @@ public:
     static constexpr int NUM_STAGES_GORVEL = kFirstEditionStages;
     static constexpr int NUM_STAGES_VOVOZE = kSecondEditionStages;
 
-    LevelScreen(GameHost* app, bool fromMainMenu, bool pickForChallenge);
+    LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, PageResources& resources,
+                GameManagers& managers, GamePosition& position, bool fromMainMenu, bool pickForChallenge);
     ~LevelScreen() override;
 
     void Draw(Graphics* g) override;
@@ -47,7 +53,12 @@ public:
     // Whether the details panel is in the widget manager.
     bool IsPanelShown() const;
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    GameStarts& mStarts;
+    PageResources& mResources;
+    GameManagers& mManagers;
+    GamePosition& mPosition;
     LevelDetailsDialog* mDetailsDialog; // owned
     GameButton* mGorvelButton;          // a child
     GameButton* mVovozeButton;          // a child

@@ -7,7 +7,9 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ScrollWidget.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/kit/Edition.h"
@@ -64,8 +66,11 @@ void DrawLevelRibbons(Graphics* g, const TRect<int>& rect, bool cleared, bool ac
     }
 }
 
-LevelThumbnailsWidget::LevelThumbnailsWidget(GameHost* app, LevelThumbnailsWidgetListener* listener)
-    : mApp(app), mListener(listener), mRandomName(Localized(262, L"Random Level"))
+LevelThumbnailsWidget::LevelThumbnailsWidget(GamePosition& position, GameManagers& managers,
+                                             PageResources& resources,
+                                             LevelThumbnailsWidgetListener* listener)
+    : mPosition(position), mManagers(managers), mResources(resources), mListener(listener),
+      mRandomName(Localized(262, L"Random Level"))
 {
     LoadDisplayInfo();
 }
@@ -79,13 +84,13 @@ void LevelThumbnailsWidget::LoadDisplayInfo()
 {
     mDisplayInfo.clear();
     mDisplayInfo.reserve(kNumItems);
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     for (int i = 0; i < kNumItems; ++i)
     {
         const int stage = i / kLevelsPerStage;
         const int level = i % kLevelsPerStage;
         LevelDisplayInfo entry;
-        StageInfo* stageInfo = mApp->Stages().GetStageInfo(stage);
+        StageInfo* stageInfo = mManagers.Stages().GetStageInfo(stage);
         entry.mLevel = stageInfo != nullptr ? stageInfo->GetLevelInfo(level) : nullptr;
         // A level the catalogue lacks stays an empty cell that cannot be chosen.
         entry.mLocked = entry.mLevel == nullptr || !CanSelectLevel(stage, level);
@@ -107,13 +112,13 @@ bool LevelThumbnailsWidget::CanSelectLevel(int stage, int level) const
 {
     if (level < 0 || level >= kLevelsPerStage)
         return false;
-    return mApp->mCurPlayer == nullptr || mApp->mCurPlayer->IsLevelUnlocked(stage, level);
+    return mPosition.mCurPlayer == nullptr || mPosition.mCurPlayer->IsLevelUnlocked(stage, level);
 }
 
 int LevelThumbnailsWidget::GetRandomLevelIndex() const
 {
     // Past the last thumbnail also when the catalogue holds fewer levels than the grid.
-    return std::max(mApp->Stages().GetNumLevels(), kNumItems);
+    return std::max(mManagers.Stages().GetNumLevels(), kNumItems);
 }
 
 bool LevelThumbnailsWidget::CanSelectItem(int index) const
@@ -165,7 +170,7 @@ void LevelThumbnailsWidget::Update()
 
 void LevelThumbnailsWidget::Draw(Graphics* g)
 {
-    mApp->LoadQuickplayResources();
+    mResources.LoadQuickplayResources();
     const int viewWidth = ViewWidth();
     const int pitch = RowPitch();
     const int bandTop = -mY;
@@ -348,7 +353,7 @@ Image* LevelThumbnailsWidget::GetSelectedThumbnail()
 {
     if (mSelectedPicture != nullptr && !mPictureStale)
         return mSelectedPicture;
-    mApp->LoadQuickplayResources();
+    mResources.LoadQuickplayResources();
     int cw = 0;
     int ch = 0;
     std::unique_ptr<Graphics> g = BeginSelectedPicture(&mSelectedPicture, &cw, &ch);

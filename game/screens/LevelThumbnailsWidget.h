@@ -18,9 +18,11 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+struct GamePosition;
 class LevelInfo;
 class MemoryImage;
+class PageResources;
 class ScrollWidget;
 
 // The level picker's grid metrics, computed from the scaled layout constants by the picker
@@ -64,7 +66,8 @@ public:
         LevelInfo* mLevel = nullptr;
     };
 
-    LevelThumbnailsWidget(GameHost* app, LevelThumbnailsWidgetListener* listener);
+    LevelThumbnailsWidget(GamePosition& position, GameManagers& managers, PageResources& resources,
+                          LevelThumbnailsWidgetListener* listener);
     ~LevelThumbnailsWidget() override;
 
     void LoadDisplayInfo();
@@ -85,7 +88,9 @@ public:
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex = -1;
-    GameHost* mApp;
+    GamePosition& mPosition;
+    GameManagers& mManagers;
+    PageResources& mResources;
     LevelThumbnailsWidgetListener* mListener;
     std::vector<LevelDisplayInfo> mDisplayInfo;
     bool mPictureStale = true;

@@ -1,10 +1,10 @@
 // The ball that closes the loading screen's intro: it drops onto the resting logo, bounces once
 // with a zid-hit sound and flies out to the right, trailing sparks that drift toward its path.
 #include "framework/graphics/Graphics.h"
-#include "game/data/GameHost.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/screens/LoadingScreen.h"
 
 #include <cmath>
@@ -49,7 +49,7 @@ void LoadingScreen::UpdateBall()
         mBallState = kBallBounced;
         mBallVel.y *= kBounceDamping;
         if (SOUND_PEGHIT_LOW >= 0)
-            mApp->PlaySample(SOUND_PEGHIT_LOW);
+            mApp.PlaySample(SOUND_PEGHIT_LOW);
     }
     else if (mBallPos.x > kGoneX)
     {

@@ -9,13 +9,20 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/util/MathUtil.h"
 #include "framework/util/TickCount.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameSettings.h"
+#include "game/data/GameStarts.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerFiles.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinders.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/screens/SunLayout.h"
 
@@ -174,7 +181,11 @@ void LoadingScreen::ResetTickStart()
     aTickStart = 0;
 }
 
-LoadingScreen::LoadingScreen(GameHost* app) : mApp(app)
+LoadingScreen::LoadingScreen(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, GameStarts& starts,
+                             GameMusic& music, PageResources& resources, GamePosition& position,
+                             GameSettings& settings)
+    : mApp(app), mFlow(flow), mQuestions(questions), mStarts(starts), mMusic(music), mResources(resources),
+      mPosition(position), mSettings(settings)
 {
     mPlayButton = new ZozuvaButton(IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mButtonImage = IMAGE_LOAD_PLAYNOW;
@@ -202,7 +213,7 @@ LoadingScreen::LoadingScreen(GameHost* app) : mApp(app)
 LoadingScreen::~LoadingScreen()
 {
     RemoveAllWidgets(true, false);
-    ResourceManager* resources = mApp->mResourceManager.get();
+    ResourceManager* resources = mApp.mResourceManager.get();
     if (resources != nullptr)
     {
         for (const char* name : {"IMAGE_LOAD_QUORVI", "IMAGE_LOAD_TM", "IMAGE_LOAD_OVERLAY",
@@ -223,12 +234,12 @@ LoadingScreen::~LoadingScreen()
                 DeleteBoundImage(resources, name);
         }
     }
-    mApp->CleanSharedImages();
+    mApp.CleanSharedImages();
 }
 
 bool LoadingScreen::VovozeSkin() const
 {
-    return mApp->mVovozeSkin;
+    return mSettings.mVovozeSkin;
 }
 
 void LoadingScreen::LoadNextPhrase()
@@ -255,7 +266,7 @@ void LoadingScreen::Update()
     if (n == 1)
     {
         LogFormat(LogLevel::Debug, "game", "playing music...");
-        mApp->PlayMusic(GameMusic::kTrackOpening, false);
+        mMusic.PlayMusic(GameMusic::kTrackOpening, false);
     }
     UpdateBall();
     UpdateParticles();
@@ -265,7 +276,7 @@ void LoadingScreen::Update()
         MarkDirty();
     if (target > 0.0f)
         ++mLogoTicks;
-    if (mApp->mLoadingThreadCompleted)
+    if (mApp.mLoadingThreadCompleted)
         target = 1.0f;
     else if (target >= 1.0f)
         target = kWaitingTarget;
@@ -278,7 +289,7 @@ void LoadingScreen::Update()
         if (mProgress >= 1.0f)
         {
             CompleteLoading(elapsed);
-            if (!mApp->mReplayFileName.empty())
+            if (!mSettings.mReplayFileName.empty())
                 return;
         }
     }
@@ -300,9 +311,9 @@ void LoadingScreen::CompleteLoading(uint32_t elapsed)
     LogFormat(LogLevel::Debug, "game", "ELAPSED = %lu", static_cast<unsigned long>(elapsed));
     mLoadedTicks = 1;
     BindMenuAtlases();
-    if (!mApp->mReplayFileName.empty())
+    if (!mSettings.mReplayFileName.empty())
     {
-        mApp->ShowReplay(false);
+        mFlow.ShowReplay(false);
         return;
     }
     mPlayButton->SetVisible(true);
@@ -310,7 +321,7 @@ void LoadingScreen::CompleteLoading(uint32_t elapsed)
 
 void LoadingScreen::BindMenuAtlases()
 {
-    ResourceManager* resources = mApp->mResourceManager.get();
+    ResourceManager* resources = mApp.mResourceManager.get();
     UnpackDialogAtlasImages(resources);
     UnpackDialog_locAtlasImages(resources);
     UnpackDIALOG8888AtlasImages(resources);
@@ -577,29 +588,29 @@ void LoadingScreen::MouseDown(int x, int y, int clickCount)
 
 void LoadingScreen::ButtonPress(int id, int clickCount)
 {
-    mApp->PlaySample(SOUND_BUTTON1);
+    mApp.PlaySample(SOUND_BUTTON1);
 }
 
 void LoadingScreen::ButtonDepress(int id)
 {
-    if (mApp->mCurPlayer == nullptr)
+    if (mPosition.mCurPlayer == nullptr)
     {
         mPlayButton->SetDisabled(true);
-        mApp->DoCreateUserDialog();
+        mQuestions.DoCreateUserDialog();
         return;
     }
-    if (mApp->mRestoreLocation == 1)
+    if (mPosition.mRestoreLocation == 1)
     {
-        if (!mApp->RestoreGame())
+        if (!mStarts.RestoreGame())
         {
             CheckUpdateAvailible();
-            mApp->ShowMainMenu();
+            mFlow.ShowMainMenu();
         }
         else
-            mApp->UnloadMainMenuResources();
+            mResources.UnloadMainMenuResources();
         return;
     }
-    mApp->ShowMainMenu();
+    mFlow.ShowMainMenu();
     CheckUpdateAvailible();
 }
 

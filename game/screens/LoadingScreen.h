@@ -15,7 +15,14 @@
 namespace Veze
 {
 
-class GameHost;
+class GameMusic;
+struct GamePosition;
+struct GameSettings;
+class GameStarts;
+class PageResources;
+class PlayerQuestions;
+class ScreenFlow;
+class VezeApp;
 class ZozuvaButton;
 
 // One spark of the ball's trail, in scene units (600 for the display height).
@@ -52,7 +59,8 @@ public:
     static constexpr int kBallBounced = 2;
     static constexpr int kBallGone = 3;
 
-    explicit LoadingScreen(GameHost* app);
+    LoadingScreen(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, GameStarts& starts,
+                  GameMusic& music, PageResources& resources, GamePosition& position, GameSettings& settings);
     ~LoadingScreen() override;
 
     void Update() override;
@@ -82,7 +90,14 @@ public:
     // The process-wide start of the bar's clock; 0 lets the next update start it again.
     static void ResetTickStart();
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    PlayerQuestions& mQuestions;
+    GameStarts& mStarts;
+    GameMusic& mMusic;
+    PageResources& mResources;
+    GamePosition& mPosition;
+    GameSettings& mSettings;
     ZozuvaButton* mPlayButton = nullptr;
     float mProgress = 0.0f;
     float mGlowAngle = 0.0f;

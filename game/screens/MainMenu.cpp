@@ -7,13 +7,22 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/Achievements.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameSettings.h"
+#include "game/data/GameStarts.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/Replays.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaDialog.h"
@@ -41,11 +50,15 @@ int Scene(int v)
 
 } // namespace
 
-MainMenu::MainMenu(GameHost* app) : mApp(app)
+MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, GameStarts& starts,
+                   GameMusic& music, PageResources& resources, Replays& replays, Achievements& achievements,
+                   GamePosition& position, const GameSettings& settings)
+    : mApp(app), mFlow(flow), mQuestions(questions), mStarts(starts), mMusic(music), mResources(resources),
+      mReplays(replays), mAchievements(achievements), mPosition(position), mSettings(settings)
 {
-    mApp->UnloadGameResources();
-    mApp->UnloadQuickplayResources();
-    mApp->LoadMainMenuResources();
+    mResources.UnloadGameResources();
+    mResources.UnloadQuickplayResources();
+    mResources.LoadMainMenuResources();
     mPelkoY = MAINMENU_UPDATE_PELKO_Y;
 
     mUpdateButton =
@@ -93,7 +106,7 @@ MainMenu::MainMenu(GameHost* app) : mApp(app)
                           static_cast<Widget*>(mTrophiesButton), static_cast<Widget*>(mChangeUserLink)})
         AddWidget(child);
 
-    mApp->PlayMenuMusic();
+    mMusic.PlayMenuMusic();
     Layout();
     SyncPlayerInfo();
 }
@@ -102,14 +115,14 @@ MainMenu::~MainMenu()
 {
     // A menu that slid off after a new one came (a board that could not start) leaves the
     // groups to the new one.
-    if (mApp->mMainMenu == nullptr || mApp->mMainMenu == this)
-        mApp->UnloadMainMenuResources();
+    if (mFlow.CurrentMainMenu() == nullptr || mFlow.CurrentMainMenu() == this)
+        mResources.UnloadMainMenuResources();
     RemoveAllWidgets(true, false);
 }
 
 bool MainMenu::VovozeSkin() const
 {
-    return mApp->mVovozeSkin;
+    return mSettings.mVovozeSkin;
 }
 
 ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
@@ -158,7 +171,7 @@ void MainMenu::SyncPlayerInfo()
     mAdventurePos[1] = 0;
     mAdventurePos[2] = kFirstVovozeStage;
     mAdventurePos[3] = 0;
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player == nullptr)
         return;
     mAdventurePos[0] = std::max(player->mLastStageStage[0], 0);
@@ -188,21 +201,21 @@ void MainMenu::ButtonDepress(int id)
 {
     if (HandleControlClick(id))
         return;
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     switch (id)
     {
     case MAINMENU_ADVENTURE:
-        mApp->ShowGameSelectDialog(0);
+        mFlow.ShowGameSelectDialog(0);
         break;
     case MAINMENU_QUICKPLAY:
     case MAINMENU_DUEL:
-        mApp->mGameMode = id == MAINMENU_QUICKPLAY ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL;
-        if (!mApp->CheckSaveGame(true, false))
+        mPosition.mGameMode = id == MAINMENU_QUICKPLAY ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL;
+        if (!mStarts.CheckSaveGame(true, false))
             StartGame();
         break;
     case MAINMENU_CHALLENGE:
         if (player == nullptr || player->mAdventureWinCount[0] >= 1 || player->mAdventureWinCount[1] >= 1)
-            mApp->ShowGameSelectDialog(1);
+            mFlow.ShowGameSelectDialog(1);
         else
             DoNotYet(
                 GetPlayerLocString(
@@ -213,26 +226,26 @@ void MainMenu::ButtonDepress(int id)
                 -1);
         break;
     case MAINMENU_REPLAYS:
-        mApp->ViewReplaysWithTip();
+        mReplays.ViewReplaysWithTip();
         break;
     case MAINMENU_OPTIONS:
-        mApp->DoOptionsDialog();
+        mQuestions.DoOptionsDialog();
         break;
     case MAINMENU_STATS:
-        mApp->ShowGameSelectDialog(2);
+        mFlow.ShowGameSelectDialog(2);
         break;
     case MAINMENU_TROPHIES:
-        mApp->ShowGameSelectDialog(3);
+        mFlow.ShowGameSelectDialog(3);
         break;
     case MAINMENU_CHANGE_USER:
-        mApp->PlaySample(SOUND_BUTTON1);
-        mApp->DoUserDialog();
+        mApp.PlaySample(SOUND_BUTTON1);
+        mQuestions.DoUserDialog();
         break;
     case MAINMENU_MORE_GAMES:
-        mApp->ShowMoreGamesScreen();
+        mFlow.ShowMoreGamesScreen();
         break;
     case MAINMENU_UPDATE:
-        mApp->ShowUpdateAvailibleScreen();
+        mFlow.ShowUpdateAvailibleScreen();
         break;
     default:
         break;
@@ -241,20 +254,20 @@ void MainMenu::ButtonDepress(int id)
 
 void MainMenu::StartGame()
 {
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     const int pack = gGameLevelPack == 1 ? 1 : 0;
-    switch (mApp->mGameMode)
+    switch (mPosition.mGameMode)
     {
     case GAMEMODE_ADVENTURE:
     case GAMEMODE_ADVENTURE_VOVOZE:
         if (player != nullptr && player->mAdventureWinCount[pack] >= 1 && player->JustBeatAdventure())
-            mApp->DoConfirmRestartAdventureDialog();
+            mQuestions.DoConfirmRestartAdventureDialog();
         else
-            mApp->StartAdventureGame(mApp->mGameMode);
+            mStarts.StartAdventureGame(mPosition.mGameMode);
         break;
     case GAMEMODE_QUICKPLAY:
     case GAMEMODE_DUEL:
-        if (mApp->mGameMode == GAMEMODE_DUEL && player != nullptr && player->mMaxStage[0] < 1 &&
+        if (mPosition.mGameMode == GAMEMODE_DUEL && player != nullptr && player->mMaxStage[0] < 1 &&
             player->mMaxStage[1] < 12)
             DoNotYet(GetPlayerLocString(
                          321, L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against "
@@ -262,7 +275,7 @@ void MainMenu::StartGame()
                               L"of Adventure Mode!"),
                      -1);
         else
-            mApp->OpenLevelScreenFromMenu();
+            mFlow.OpenLevelScreenFromMenu();
         break;
     case GAMEMODE_CHALLENGE:
         if (player != nullptr && pack == 1 && player->mAdventureWinCount[1] < 1)
@@ -278,7 +291,7 @@ void MainMenu::StartGame()
                               L"Complete Gorvel Adventure Mode!"),
                      MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else
-            mApp->ShowTrophyScreen(true);
+            mFlow.ShowTrophyScreen(true);
         break;
     default:
         break;
@@ -287,8 +300,8 @@ void MainMenu::StartGame()
 
 void MainMenu::DoNotYet(const VezeString& text, int width)
 {
-    Dialog* dialog = mApp->DoDialog(kLockedDialogId, true, GetPlayerLocString(319, L"Locked"), text,
-                                    GetPlayerLocString(320, L"Ok"), kLockedButtonMode);
+    Dialog* dialog = mApp.DoDialog(kLockedDialogId, true, GetPlayerLocString(319, L"Locked"), text,
+                                   GetPlayerLocString(320, L"Ok"), kLockedButtonMode);
     if (width >= 0)
         PositionDialog(mApp, dialog, width, false, -1);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
@@ -302,18 +315,18 @@ void MainMenu::Update()
 {
     mTickCount = (mTickCount + 1) % kTickModulus;
     UpdatePelko();
-    if (!mApp->mDialogList.empty() || mApp->mHelpScreen != nullptr)
+    if (!mApp.mDialogList.empty() || mFlow.CurrentHelpScreen() != nullptr)
         return;
     Widget::Update();
     ++mSunTicks;
     MarkDirty();
-    if (mTickCount % 100 == 0 && mApp->IsGameCenterAchievementsLoaded())
-        mApp->SyncGameCenterAchievements();
+    if (mTickCount % 100 == 0 && mAchievements.IsGameCenterAchievementsLoaded())
+        mAchievements.SyncGameCenterAchievements();
 }
 
 void MainMenu::UpdatePelko()
 {
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player == nullptr)
         return;
     if (player->mUpdateNoticeCount >= 1 && mPelkoX < 0)
@@ -337,7 +350,7 @@ void MainMenu::UpdatePelko()
 
 void MainMenu::Draw(Graphics* g)
 {
-    if (mApp->mHelpScreen != nullptr && mApp->mHelpScreen->mX == 0)
+    if (const Widget* help = mFlow.CurrentHelpScreen(); help != nullptr && help->mX == 0)
         return;
     const bool vovoze = VovozeSkin();
     if (Image* back = vovoze ? IMAGE_MM_VOVOZE_BACKGROUND : IMAGE_MM_BACKGROUND)
@@ -407,10 +420,10 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int unused1, int alpha, bool unused
 {
     std::string name;
     int stage = 0;
-    if (mApp->mCurPlayer != nullptr)
+    if (mPosition.mCurPlayer != nullptr)
     {
-        name = mApp->mCurPlayer->mName;
-        stage = mApp->mCurPlayer->GetmLastStageStage();
+        name = mPosition.mCurPlayer->mName;
+        stage = mPosition.mCurPlayer->GetmLastStageStage();
     }
     const bool vovoze = VovozeSkin();
     const int bx = MAINMENU_SPEECH_BUBBLE_POS_X + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_X : 0);
@@ -429,7 +442,7 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int unused1, int alpha, bool unused
     const int y1 = ty + FONT_SMALL->GetHeight();
     g->DrawString(first,
                   tx + (tw - FONT_SMALL->StringWidth(first)) / 2 +
-                      mApp->GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0),
+                      mApp.GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0),
                   y1);
     const VezeString second = StringToWString(name) + GetPlayerLocString(317, L"!");
     g->DrawString(second, tx + (tw - FONT_SMALL->StringWidth(second)) / 2, y1 + FONT_SMALL->GetHeight() + 4);
@@ -440,7 +453,7 @@ void MainMenu::MouseDown(int x, int y, int clickCount)
     if (mShowRateBubble && mRateRect.Contains(x, y))
     {
         mShowRateBubble = false;
-        mApp->ShowRateView();
+        mAchievements.ShowRateView();
     }
 }
 

@@ -13,9 +13,18 @@
 namespace Veze
 {
 
-class GameHost;
+class Achievements;
+class GameMusic;
+struct GamePosition;
+struct GameSettings;
+class GameStarts;
 class HyperlinkWidget;
+class PageResources;
+class PlayerQuestions;
+class Replays;
+class ScreenFlow;
 class SimpleButton;
+class VezeApp;
 class ZozuvaButton;
 
 enum MainMenuButtonId : int
@@ -43,7 +52,9 @@ public:
     // The width of each bottom button.
     static int BottomButtonWidth();
 
-    explicit MainMenu(GameHost* app);
+    MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, GameStarts& starts, GameMusic& music,
+             PageResources& resources, Replays& replays, Achievements& achievements, GamePosition& position,
+             const GameSettings& settings);
     ~MainMenu() override;
 
     void Update() override;
@@ -63,7 +74,16 @@ public:
     void DrawPelko(Graphics* g);
     void UpdatePelko();
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    PlayerQuestions& mQuestions;
+    GameStarts& mStarts;
+    GameMusic& mMusic;
+    PageResources& mResources;
+    Replays& mReplays;
+    Achievements& mAchievements;
+    GamePosition& mPosition;
+    const GameSettings& mSettings;
     int mPelkoX = -1;
     int mPelkoY = 0;
     int mTickCount = 0;

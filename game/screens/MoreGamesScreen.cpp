@@ -6,9 +6,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/platform/host/NativeServices.h"
-#include "game/data/GameHost.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -56,7 +57,7 @@ std::string Attribute(const XMLElement& element, const wchar_t* name)
 
 } // namespace
 
-MoreGamesListWidget::MoreGamesListWidget(GameHost* app) : mApp(app) {}
+MoreGamesListWidget::MoreGamesListWidget(VezeApp& app) : mApp(app) {}
 
 MoreGamesListWidget::~MoreGamesListWidget()
 {
@@ -99,16 +100,17 @@ void MoreGamesListWidget::MouseUp(int x, int y, int clickCount)
         if (y >= top && y < top + height)
         {
             if (IsWebAddress(game.mLink))
-                mApp->OpenURL(game.mLink);
+                mApp.OpenURL(game.mLink);
             return;
         }
         top += height + kRowGap;
     }
 }
 
-MoreGamesScreen::MoreGamesScreen(GameHost* app)
+MoreGamesScreen::MoreGamesScreen(VezeApp& app, ScreenFlow& flow)
     : ZozuvaDialog(kFrontEndPageId, true, Localized(323, L"More Games!"), L"", L"", 0), mApp(app),
-      mBackButton(nullptr), mListWidget(new MoreGamesListWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
+      mFlow(flow), mBackButton(nullptr), mListWidget(new MoreGamesListWidget(app)),
+      mScrollWidget(new ZozuvaScrollWidget())
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mListWidget);
@@ -151,7 +153,7 @@ void MoreGamesScreen::LoadGames()
                     break;
                 const std::string picture = ContentFile(image);
                 if (!picture.empty())
-                    mListWidget->AddRow(mApp->GetImage(picture, false), link);
+                    mListWidget->AddRow(mApp.GetImage(picture, false), link);
             }
             break;
         case XMLElement::KIND_END_TAG:
@@ -202,7 +204,7 @@ void MoreGamesScreen::Draw(Graphics* g)
 
 void MoreGamesScreen::ButtonDepress(int)
 {
-    mApp->DoToMenu();
+    mFlow.DoToMenu();
 }
 
 } // namespace Veze

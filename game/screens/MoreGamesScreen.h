@@ -12,7 +12,8 @@
 namespace Veze
 {
 
-class GameHost;
+class ScreenFlow;
+class VezeApp;
 class Image;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -29,7 +30,7 @@ public:
         std::string mLink;
     };
 
-    explicit MoreGamesListWidget(GameHost* app);
+    explicit MoreGamesListWidget(VezeApp& app);
     ~MoreGamesListWidget() override;
 
     void Draw(Graphics* g) override;
@@ -39,14 +40,14 @@ public:
     void AddRow(Image* image, const std::string& link);
     int GetPreferredHeight();
 
-    GameHost* mApp;
+    VezeApp& mApp;
     std::vector<GameInfo> mGames;
 };
 
 class MoreGamesScreen : public ZozuvaDialog
 {
 public:
-    explicit MoreGamesScreen(GameHost* app);
+    MoreGamesScreen(VezeApp& app, ScreenFlow& flow);
     ~MoreGamesScreen() override;
 
     void Draw(Graphics* g) override;
@@ -56,7 +57,8 @@ public:
     // Reads the list file into the rows and the description.
     void LoadGames();
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
     ZozuvaButton* mBackButton;         // a child
     MoreGamesListWidget* mListWidget;  // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget; // a child

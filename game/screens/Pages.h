@@ -8,21 +8,39 @@
 namespace Veze
 {
 
-class GameHost;
 class Dialog;
+class GameManagers;
+class GameMusic;
+struct GamePosition;
+struct GameSettings;
+class GameStarts;
+class PageResources;
+class PlayerQuestions;
+class Replays;
+class ScreenFlow;
+class VezeApp;
 class Widget;
 
-Widget* NewLevelScreen(GameHost* app, bool fromMainMenu, bool challenge);
-Widget* NewTrophyScreen(GameHost* app, bool fromMainMenu);
-Widget* NewStoryScreen(GameHost* app, bool flag1, bool flag2);
-Widget* NewProgressScreen(GameHost* app, int closeTo);
-Widget* NewAdventureScreen(GameHost* app, bool flag);
-Widget* NewTrophyRoom(GameHost* app, int destination);
-Widget* NewMoreGamesScreen(GameHost* app);
-Widget* NewUpdateAvailibleScreen(GameHost* app);
-Widget* NewCreditsScreen(GameHost* app);
+Widget* NewLevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, PageResources& resources,
+                       GameManagers& managers, GamePosition& position, bool fromMainMenu, bool challenge);
+Widget* NewTrophyScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources, GameManagers& managers,
+                        GamePosition& position, bool fromMainMenu);
+Widget* NewStoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
+                       GameManagers& managers, GamePosition& position, GameSettings& settings, bool flag1,
+                       bool flag2);
+Widget* NewProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, GameManagers& managers,
+                          GamePosition& position, int closeTo);
+Widget* NewAdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position, GameManagers& managers,
+                           bool flag);
+Widget* NewTrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, GamePosition& position,
+                      int destination);
+Widget* NewMoreGamesScreen(VezeApp& app, ScreenFlow& flow);
+Widget* NewUpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources,
+                                 GamePosition& position);
+Widget* NewCreditsScreen(ScreenFlow& flow, GameManagers& managers);
 // The replay browser; it registers under kReplayFileDialogId.
-Dialog* NewReplayFileDialog(GameHost* app);
+Dialog* NewReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
+                            PageResources& resources, GameManagers& managers, Replays& replays);
 constexpr int kReplayFileDialogId = DialogId::kReplayBrowser;
 
 // Where a progress page closes to (4 once it has begun revealing a trophy).

@@ -7,13 +7,17 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinders.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/VisualRandom.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
@@ -67,14 +71,16 @@ const int* TrophyTable(int trophy)
 
 } // namespace
 
-ProgressScreen::ProgressScreen(GameHost* app, ECloseTo closeTo) : mApp(app), mCloseTo(closeTo)
+ProgressScreen::ProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, GameManagers& managers,
+                               GamePosition& position, ECloseTo closeTo)
+    : mApp(app), mFlow(flow), mMusic(music), mManagers(managers), mPosition(position), mCloseTo(closeTo)
 {
-    if (ResourceManager* resources = app->mResourceManager.get())
+    if (ResourceManager* resources = mApp.mResourceManager.get())
     {
         if (!resources->LoadResources(kGroup))
-            app->ShowResourceError(true);
+            mApp.ShowResourceError(true);
         if (!ExtractTrophyRoomVovozeResources(resources, true))
-            app->ShowResourceError(true);
+            mApp.ShowResourceError(true);
     }
     mUpdateCnt = 0;
     mState = STATE_NONE;
@@ -123,11 +129,11 @@ ProgressScreen::ProgressScreen(GameHost* app, ECloseTo closeTo) : mApp(app), mCl
 
 ProgressScreen::~ProgressScreen()
 {
-    if (mApp->mResourceManager != nullptr)
+    if (mApp.mResourceManager != nullptr)
     {
         UnbindResourcesByName(kGroup);
-        mApp->mResourceManager->DeleteResources(kGroup);
-        mApp->CleanSharedImages();
+        mApp.mResourceManager->DeleteResources(kGroup);
+        mApp.CleanSharedImages();
     }
     for (SpeechBubble*& bubble : mBubbles)
     {
@@ -143,7 +149,7 @@ ProgressScreen::~ProgressScreen()
 
 PlayerInfo* ProgressScreen::Player() const
 {
-    return mApp->mCurPlayer;
+    return mPosition.mCurPlayer;
 }
 
 int ProgressScreen::EarnedPortraits() const
@@ -181,8 +187,8 @@ void ProgressScreen::SetState(EState state)
         break;
     case STATE_SEEK_PORTRAIT:
     {
-        mApp->StopMusic();
-        mApp->PlaySample(SOUND_DRUMROLL);
+        mMusic.StopMusic();
+        mApp.PlaySample(SOUND_DRUMROLL);
         const int shown = player != nullptr ? player->mProgressStageShown : 0;
         if (shown != EarnedPortraits())
         {
@@ -199,7 +205,7 @@ void ProgressScreen::SetState(EState state)
     }
     case STATE_REVEAL_PORTRAIT:
     {
-        mApp->PlaySample(SOUND_TROPHY_PHOTO_IN);
+        mApp.PlaySample(SOUND_TROPHY_PHOTO_IN);
         mStateDuration = kPortraitDuration;
         int x = 0;
         int y = 0;
@@ -213,8 +219,8 @@ void ProgressScreen::SetState(EState state)
     }
     case STATE_SEEK_TROPHY:
         mCloseTo = CLOSE_TO_MAIN_MENU_AFTER_TROPHY;
-        mApp->StopMusic();
-        mApp->PlaySample(SOUND_DRUMROLL);
+        mMusic.StopMusic();
+        mApp.PlaySample(SOUND_DRUMROLL);
         showNextTrophy(false);
         break;
     case STATE_REVEAL_TROPHY:
@@ -255,7 +261,7 @@ void ProgressScreen::showNextTrophy(bool seek)
 void ProgressScreen::Update()
 {
     mTrophyRiseCurve.SetCurve(kRiseCurve);
-    if (mApp->mStoryScreen == nullptr && mWidgetManager != nullptr)
+    if (!mFlow.IsStoryScreenShown() && mWidgetManager != nullptr)
         mWidgetManager->SetFocus(this);
     const bool travelling = mState >= STATE_SEEK_PORTRAIT && mState <= STATE_REVEAL_TROPHY;
     const bool fast = travelling && mWidgetManager != nullptr && mWidgetManager->IsRightButtonDown();
@@ -288,7 +294,7 @@ void ProgressScreen::RunStateRule()
         [[fallthrough]];
     case STATE_IDLE:
     {
-        if (mApp->mAdventureScreen != nullptr)
+        if (mFlow.IsAdventureScreenShown())
             break;
         TryAddIdleSpeech();
         CheckAddRandomTrophySparkle();
@@ -328,8 +334,7 @@ void ProgressScreen::RunStateRule()
         {
             const int slot = player->mProgressStageShown;
             const int character = GetCharacterForStage(slot, gGameLevelPack);
-            CharacterInfo* info =
-                mApp->Characters().GetCharacterInfo(character);
+            CharacterInfo* info = mManagers.Characters().GetCharacterInfo(character);
             if (info != nullptr && slot >= 0 && slot < kSlots)
                 ShowSpeech(slot, info->mTrophyWin, -1, 0);
         }
@@ -348,7 +353,7 @@ void ProgressScreen::RunStateRule()
         {
             if (mSpotlight.IsPaused())
                 mSpotlight.Finish();
-            mApp->PlayMenuMusic();
+            mMusic.PlayMenuMusic();
             SetState(STATE_DONE);
         }
         break;
@@ -364,11 +369,11 @@ void ProgressScreen::RunStateRule()
         const int trophy = player->GetNextTrophyToDisplay();
         const bool adventure = trophy == 0;
         if (clock == 2)
-            mApp->PlaySample(SOUND_TROPHY_WIN_INTRO);
+            mApp.PlaySample(SOUND_TROPHY_WIN_INTRO);
         else if (clock == (adventure ? 270 : 200))
-            mApp->PlaySample(SOUND_AWARD);
+            mApp.PlaySample(SOUND_AWARD);
         else if (clock == (adventure ? 305 : 230))
-            mApp->PlaySample(SOUND_APPLAUSE);
+            mApp.PlaySample(SOUND_APPLAUSE);
         else if (clock == 375)
             SayTrophyWinDialogue(trophy);
         if (!mSpotlight.IsPaused())
@@ -418,7 +423,7 @@ void ProgressScreen::MouseDown(int x, int y, int)
 
 void ProgressScreen::ButtonDepress(int id)
 {
-    if (mApp->mAdventureScreen != nullptr || id != kButtonId)
+    if (mFlow.IsAdventureScreenShown() || id != kButtonId)
         return;
     if (PlayerInfo* player = Player())
     {
@@ -434,15 +439,15 @@ void ProgressScreen::LeaveByCloseTo()
     switch (mCloseTo)
     {
     case CLOSE_TO_ADVENTURE:
-        mApp->ShowAdventureScreen(true);
+        mFlow.ShowAdventureScreen(true);
         break;
     case CLOSE_TO_STORY:
     case CLOSE_TO_STORY_DEFAULT:
-        mApp->EndProgressScreen();
+        mFlow.EndProgressScreen();
         break;
     case CLOSE_TO_MAIN_MENU:
     case CLOSE_TO_MAIN_MENU_AFTER_TROPHY:
-        mApp->ShowMainMenu();
+        mFlow.ShowMainMenu();
         break;
     }
 }

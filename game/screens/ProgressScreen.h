@@ -22,9 +22,13 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+class GameMusic;
+struct GamePosition;
 class HyperlinkWidget;
 class PlayerInfo;
+class ScreenFlow;
+class VezeApp;
 
 class ProgressScreen : public Widget, public ButtonListener
 {
@@ -59,7 +63,8 @@ public:
     static constexpr int kSparkleLife = 60;
     static constexpr int kSparklePoints = 13;
 
-    ProgressScreen(GameHost* app, ECloseTo closeTo);
+    ProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, GameManagers& managers,
+                   GamePosition& position, ECloseTo closeTo);
     ~ProgressScreen() override;
     ProgressScreen(const ProgressScreen&) = delete;
     ProgressScreen& operator=(const ProgressScreen&) = delete;
@@ -81,7 +86,7 @@ public:
     // Speech.
     SpeechBubble* ShowSpeech(int slot, const VezeString& text, int expireTicks, int delayTicks);
     // The lines of every character about trophy T, in character order.
-    static void getTrophyWinDialogue(GameHost* app, int trophy,
+    static void getTrophyWinDialogue(GameManagers& managers, int trophy,
                                      std::vector<std::pair<int, VezeString>>& out);
     bool TryAddIdleSpeech();
     void SayTrophyWinDialogue(int trophy);
@@ -122,7 +127,11 @@ public:
         int mAge = 0;
     };
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    GameMusic& mMusic;
+    GameManagers& mManagers;
+    GamePosition& mPosition;
     HyperlinkWidget* mButton = nullptr; // a child
     bool mShake = false;
     std::vector<int> mIdleSpeakerDeck;

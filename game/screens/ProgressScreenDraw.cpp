@@ -3,7 +3,7 @@
 // a shaking screen), particles, helix, spotlight, sparkles and bubbles; and the sparkles' life.
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
@@ -122,7 +122,7 @@ void ProgressScreen::Draw(Graphics* g)
     if (IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN != nullptr)
         g->DrawImage(IMAGE_TR_VOVOZE_TROPHYROOM_SCREEN, 0, 0);
 
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player != nullptr)
     {
         const int shown = player->mProgressStageShown;
@@ -278,7 +278,7 @@ void ProgressScreen::UpdateTrophySparkles()
 void ProgressScreen::CheckAddRandomTrophySparkle()
 {
     const auto& coords = SparkleCoords();
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player == nullptr)
         return;
     int won = 0;

@@ -1,7 +1,8 @@
 // The progress page's speech bubbles: placing a character's bubble beside its portrait, idle
 // chatter, talk about a trophy under the finger, the praise after a trophy's reveal, retiring
 // bubbles once hidden, and dismissing one with a tap.
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -68,9 +69,9 @@ const std::wstring* TrophyLine(const CharacterInfo& info, int trophy)
     }
 }
 
-CharacterInfo* CharacterOf(GameHost* app, int character)
+CharacterInfo* CharacterOf(GameManagers& managers, int character)
 {
-    return app->Characters().GetCharacterInfo(character);
+    return managers.Characters().GetCharacterInfo(character);
 }
 
 } // namespace
@@ -124,14 +125,14 @@ SpeechBubble* ProgressScreen::ShowSpeech(int slot, const VezeString& text, int e
     return bubble;
 }
 
-void ProgressScreen::getTrophyWinDialogue(GameHost* app, int trophy,
+void ProgressScreen::getTrophyWinDialogue(GameManagers& managers, int trophy,
                                           std::vector<std::pair<int, VezeString>>& out)
 {
     out.clear();
     for (int c = 0; c < kSlots; ++c)
     {
         // A character the file lacks has nothing to say.
-        const CharacterInfo* info = CharacterOf(app, c);
+        const CharacterInfo* info = CharacterOf(managers, c);
         const std::wstring* line = info != nullptr ? TrophyLine(*info, trophy) : nullptr;
         if (line != nullptr && !line->empty())
             out.emplace_back(c, *line);
@@ -165,7 +166,7 @@ bool ProgressScreen::TryAddIdleSpeech()
         if (hovered != mTrophyLineDeckTrophy || (mTrophyLineDeck.empty() && hovered != 0))
         {
             mTrophyLineDeckTrophy = hovered;
-            getTrophyWinDialogue(mApp, hovered, mTrophyLineDeck);
+            getTrophyWinDialogue(mManagers, hovered, mTrophyLineDeck);
             Shuffle(mTrophyLineDeck);
         }
         bool said = false;
@@ -179,7 +180,7 @@ bool ProgressScreen::TryAddIdleSpeech()
         return said;
     }
 
-    if (mApp->mCurPlayer == nullptr)
+    if (mPosition.mCurPlayer == nullptr)
         return false;
     if (mIdleSpeakerDeck.empty())
     {
@@ -193,7 +194,7 @@ bool ProgressScreen::TryAddIdleSpeech()
     {
         slot = mIdleSpeakerDeck.back();
         mIdleSpeakerDeck.pop_back();
-        info = CharacterOf(mApp, GetCharacterForStage(slot, 1));
+        info = CharacterOf(mManagers, GetCharacterForStage(slot, 1));
     }
     if (info == nullptr || slot >= EarnedPortraits())
         return false;
@@ -221,7 +222,7 @@ void ProgressScreen::SayTrophyWinDialogue(int trophy)
     if (trophy < TROPHY_VOVOZE_CLEARED || trophy >= kTrophies)
         return;
     std::vector<std::pair<int, VezeString>> lines;
-    getTrophyWinDialogue(mApp, trophy, lines);
+    getTrophyWinDialogue(mManagers, trophy, lines);
     Shuffle(lines);
 
     // A trial layout keeps the lines whose bubbles do not overlap one kept before.

@@ -13,8 +13,12 @@
 #include "framework/util/Win32Emulation.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerFiles.h"
+#include "game/data/PlayerQuestions.h"
+#include "game/data/Replays.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EditDialog.h"
@@ -24,6 +28,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/TextIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -98,7 +103,7 @@ std::pair<VezeString, VezeString> SplitDetails(const VezeString& details)
 
 // ---- the list
 
-ReplayThumbnailsWidget::ReplayThumbnailsWidget(GameHost* app) : mApp(app) {}
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(GameManagers& managers) : mManagers(managers) {}
 
 void ReplayThumbnailsWidget::LoadReplayInfo()
 {
@@ -148,8 +153,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     if (!whole)
         return false;
 
-    LevelInfo* level =
-        mApp->Stages().GetLevelInfoByName(header.mLevelName);
+    LevelInfo* level = mManagers.Stages().GetLevelInfoByName(header.mLevelName);
     if (level == nullptr)
         return false;
     info.mStage = level->mStageNum;
@@ -162,8 +166,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
                                      : FormatLocalized(352, L"Stage %d-%d: %S", args);
         return true;
     }
-    TrophyInfo* challenge =
-        mApp->Trophies().GetTrophyInfoById(header.mChallengeId);
+    TrophyInfo* challenge = mManagers.Trophies().GetTrophyInfoById(header.mChallengeId);
     if (challenge == nullptr)
         return false;
     info.mDetails = Localized(350, L"Challenge: ") + challenge->mName;
@@ -288,16 +291,18 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
 
 // ---- the dialog
 
-ReplayFileDialog::ReplayFileDialog(GameHost* app, Replays& replays)
+ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
+                                   PageResources& resources, GameManagers& managers, Replays& replays)
     : ZozuvaDialog(kDialogId, true, Localized(353, L"Show Replay"), VezeString(), VezeString(), 2), mApp(app),
-      mReplays(replays), mBoard(app->mBoard)
+      mFlow(flow), mQuestions(questions), mResources(resources), mReplays(replays),
+      mBoard(flow.CurrentBoard())
 {
     ROW_HEIGHT = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W +
                  REPLAY_FILE_THUMB_H_IPAD_OFFSET;
-    app->UnloadMainMenuResources();
-    app->LoadQuickplayResources();
+    resources.UnloadMainMenuResources();
+    resources.LoadQuickplayResources();
     mScroller = new ZozuvaScrollWidget();
-    mThumbnails = new ReplayThumbnailsWidget(app);
+    mThumbnails = new ReplayThumbnailsWidget(managers);
     mThumbnails->mScroller = mScroller;
     mScroller->AddWidget(mThumbnails);
     mEditButton = MakeButton(kEditId, this, Localized(354, L"Edit"), nullptr);
@@ -381,7 +386,7 @@ void ReplayFileDialog::ButtonDepress(int id)
         break;
     case ID_NO:
         KillDialog();
-        mApp->ShowMainMenu();
+        mFlow.ShowMainMenu();
         break;
     default:
         break;
@@ -403,8 +408,8 @@ void ReplayFileDialog::OpenCaptionDialog()
     dialog->SetString(row->mCaption);
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(mApp, dialog, SCREEN_WIDTH, false, -1);
-    mApp->AddDialog(kCaptionDialogId, dialog);
+    PositionDialog(&mApp, dialog, SCREEN_WIDTH, false, -1);
+    mApp.AddDialog(kCaptionDialogId, dialog);
 }
 
 void ReplayFileDialog::OpenDeleteDialog()
@@ -412,8 +417,8 @@ void ReplayFileDialog::OpenDeleteDialog()
     if (Selected() == nullptr)
         return;
     Dialog* dialog =
-        mApp->DoDialog(kDeleteDialogId, true, Localized(362, L"Delete Replay?"),
-                       Localized(363, L"Are you sure you want to delete the replay?"), VezeString(), 1);
+        mApp.DoDialog(kDeleteDialogId, true, Localized(362, L"Delete Replay?"),
+                      Localized(363, L"Are you sure you want to delete the replay?"), VezeString(), 1);
     if (dialog == nullptr)
         return;
     if (dialog->mYesButton)
@@ -429,19 +434,19 @@ void ReplayFileDialog::DialogButtonDepress(int dialogId, int buttonId)
     if (dialogId == kCaptionDialogId)
     {
         if (buttonId != ID_YES || FinishRenameFile())
-            mApp->DoScrollOff(kCaptionDialogId);
+            mQuestions.DoScrollOff(kCaptionDialogId);
     }
     else if (dialogId == kDeleteDialogId)
     {
         if (buttonId == ID_YES)
             FinishDeleteFile();
-        mApp->DoScrollOff(kDeleteDialogId);
+        mQuestions.DoScrollOff(kDeleteDialogId);
     }
 }
 
 bool ReplayFileDialog::FinishRenameFile()
 {
-    auto* dialog = dynamic_cast<EditDialog*>(mApp->GetDialog(kCaptionDialogId));
+    auto* dialog = dynamic_cast<EditDialog*>(mApp.GetDialog(kCaptionDialogId));
     ReplayThumbnailsWidget::FileInfo* row = Selected();
     if (dialog == nullptr || row == nullptr)
         return true;
@@ -474,15 +479,15 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     if (!VezeAppBase::FileExists(row->mPath) || !LoadFile(row->mPath))
     {
-        Dialog* dialog = mApp->DoDialog(
-            kOpenErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
-            Localized(360, L"Unable to open replay file."), Localized(TextId::kFileErrorOk, L"Ok"), 3);
+        Dialog* dialog = mApp.DoDialog(kOpenErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
+                                       Localized(360, L"Unable to open replay file."),
+                                       Localized(TextId::kFileErrorOk, L"Ok"), 3);
         if (dialog != nullptr)
             RepositionDialog(dialog);
         return false;
     }
     // The level image cache stays: the board that plays the file draws with its pictures.
-    mBoard = mApp->mBoard;
+    mBoard = mFlow.CurrentBoard();
     return true;
 }
 
@@ -492,8 +497,8 @@ void ReplayFileDialog::KillDialog()
     AppBoard* board = mBoard;
     // Released here rather than on deletion, which may come while the application itself is
     // going away.
-    mApp->UnloadQuickplayResources();
-    mApp->KillDialog(kDialogId);
+    mResources.UnloadQuickplayResources();
+    mApp.KillDialog(kDialogId);
     if (board == nullptr)
         return;
     if (manager != nullptr && manager->HasWidget(board))
@@ -509,10 +514,10 @@ void ReplayFileDialog::RepositionDialog(Dialog* dialog)
         game->DoScroll(1);
 }
 
-ReplayFileDialog* DoReplayFileDialog(GameHost* app)
+ReplayFileDialog* DoReplayFileDialog(VezeApp& app, Replays& replays)
 {
-    app->DoReplayFileDialog(false);
-    return dynamic_cast<ReplayFileDialog*>(app->GetDialog(ReplayFileDialog::kDialogId));
+    replays.DoReplayFileDialog(false);
+    return dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kDialogId));
 }
 
 } // namespace Veze

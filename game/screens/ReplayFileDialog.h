@@ -16,7 +16,11 @@ namespace Veze
 {
 
 class AppBoard;
-class GameHost;
+class GameManagers;
+class PageResources;
+class PlayerQuestions;
+class ScreenFlow;
+class VezeApp;
 class Replays;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
@@ -37,7 +41,7 @@ public:
         bool operator<(const FileInfo& other) const { return other.mTime < mTime; }
     };
 
-    explicit ReplayThumbnailsWidget(GameHost* app);
+    explicit ReplayThumbnailsWidget(GameManagers& managers);
 
     void LoadReplayInfo();
     // Reads one file's head into the record; false when not all of it could be read.
@@ -51,7 +55,7 @@ public:
     using Widget::MouseUp;
     void MouseUp(int x, int y, int clickCount) override;
 
-    GameHost* mApp; // not owned
+    GameManagers& mManagers; // not owned
     std::vector<FileInfo> mFiles;
     int mSelIndex = -1;
     ZozuvaScrollWidget* mScroller = nullptr; // not owned: the list's scroll area
@@ -78,7 +82,8 @@ public:
     static constexpr int kDeleteId = 1;
 
     // The chosen file is handed to REPLAYS for playing.
-    ReplayFileDialog(GameHost* app, Replays& replays);
+    ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, PageResources& resources,
+                     GameManagers& managers, Replays& replays);
     ~ReplayFileDialog() override;
 
     void Draw(Graphics* g) override;
@@ -98,8 +103,11 @@ public:
     bool LoadFile(const std::string& path);
     void RepositionDialog(Dialog* dialog);
 
-    GameHost* mApp; // not owned
-    Replays& mReplays; // not owned
+    VezeApp& mApp;               // not owned
+    ScreenFlow& mFlow;           // not owned
+    PlayerQuestions& mQuestions; // not owned
+    PageResources& mResources;   // not owned
+    Replays& mReplays;           // not owned
     AppBoard* mBoard;   // not owned
     ZozuvaButton* mEditButton = nullptr;
     ZozuvaButton* mDeleteButton = nullptr;
@@ -113,6 +121,6 @@ private:
 };
 
 // Opens the list of saved replays over the screen under its id (the menu music playing).
-ReplayFileDialog* DoReplayFileDialog(GameHost* app);
+ReplayFileDialog* DoReplayFileDialog(VezeApp& app, Replays& replays);
 
 } // namespace Veze

@@ -7,15 +7,21 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GameMusic.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameSettings.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/StageMgr.h"
 #include "game/effects/MiscEffectUtil.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/VisualRandom.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -44,20 +50,20 @@ const wchar_t* const kNumberWords[12] = {L"One",   L"Two",   L"Three", L"Four", 
                                          L"Seven", L"Eight", L"Nine",  L"Ten",  L"Eleven", L"Twelve"};
 
 // Loads and binds GROUP unless it is loaded; failures are reported and the page is built anyway.
-void LoadGroup(GameHost* app, const char* group, bool unpack, bool always)
+void LoadGroup(VezeApp& app, const char* group, bool unpack, bool always)
 {
-    ResourceManager* resources = app->mResourceManager.get();
+    ResourceManager* resources = app.mResourceManager.get();
     if (resources == nullptr || (!always && resources->IsGroupLoaded(group)))
         return;
     if (!resources->LoadResources(group))
-        app->ShowResourceError(false);
+        app.ShowResourceError(false);
     if (!ExtractResourcesByName(resources, group, unpack))
-        app->ShowResourceError(false);
+        app.ShowResourceError(false);
 }
 
-void DeleteGroup(GameHost* app, const char* group)
+void DeleteGroup(VezeApp& app, const char* group)
 {
-    ResourceManager* resources = app->mResourceManager.get();
+    ResourceManager* resources = app.mResourceManager.get();
     if (resources == nullptr || !resources->IsGroupLoaded(group))
         return;
     UnbindResourcesByName(group);
@@ -99,14 +105,18 @@ void Particle::Update()
     mVelY += 0.01f;
 }
 
-StoryScreen::StoryScreen(GameHost* app, bool ending, bool) : mApp(app), mRandom(VisualRandom)
+StoryScreen::StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
+                         GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending,
+                         bool)
+    : mApp(app), mFlow(flow), mMusic(music), mResources(resources), mManagers(managers), mPosition(position),
+      mSettings(settings), mRandom(VisualRandom)
 {
-    app->UnloadMainMenuResources();
-    app->UnloadGameResources();
-    if (app->mLoadResourcesOnDemand)
+    mResources.UnloadMainMenuResources();
+    mResources.UnloadGameResources();
+    if (mSettings.mLoadResourcesOnDemand)
     {
-        LoadGroup(app, kCharSelect, true, false);
-        LoadGroup(app, kCharInGame, true, false);
+        LoadGroup(mApp, kCharSelect, true, false);
+        LoadGroup(mApp, kCharInGame, true, false);
     }
     mForceEnding = ending;
 
@@ -156,7 +166,7 @@ StoryScreen::StoryScreen(GameHost* app, bool ending, bool) : mApp(app), mRandom(
     mAreaParticles.mAlphaCurve.SetCurve("b+0,1,0.01,0.7,f###    Y~###     G####");
     mAreaParticles.mScaleCurve.SetCurve("b+0,1,0.01,0.7,####    `i###     AM###");
 
-    PlayerInfo* player = app->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     mStage = player != nullptr ? player->GetmLastStageStage() : 0;
     mStage = std::max(mStage, FirstStage());
     if (mStage == -1)
@@ -172,10 +182,10 @@ StoryScreen::StoryScreen(GameHost* app, bool ending, bool) : mApp(app), mRandom(
 StoryScreen::~StoryScreen()
 {
     delete mDreamImage;
-    if (mApp->mLoadResourcesOnDemand)
+    if (mSettings.mLoadResourcesOnDemand)
     {
         DeleteGroup(mApp, kCharSelect);
-        if (mApp->mBoard == nullptr)
+        if (mFlow.CurrentBoard() == nullptr)
             DeleteGroup(mApp, kCharInGame);
     }
     if (mEnding)
@@ -191,7 +201,7 @@ StoryScreen::~StoryScreen()
             IMAGE_STORY_WIN_VOVOZE = nullptr;
         }
     }
-    mApp->CleanSharedImages();
+    mApp.CleanSharedImages();
     RemoveAllWidgets(true, false);
     for (Particle* p : mParticles)
         delete p;
@@ -199,7 +209,7 @@ StoryScreen::~StoryScreen()
 
 int StoryScreen::FirstStage() const
 {
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player != nullptr)
         return player->mFirstStage;
     return SecondEdition() ? StageMgr::kSecondPackStages[0] : StageMgr::kFirstPackStages[0];
@@ -207,7 +217,7 @@ int StoryScreen::FirstStage() const
 
 int StoryScreen::LastStage() const
 {
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player != nullptr)
         return player->mLastStage;
     return SecondEdition() ? StageMgr::kSecondPackStages[1] : StageMgr::kFirstPackStages[1];
@@ -256,17 +266,17 @@ void StoryScreen::InitText()
     const int first = FirstStage();
     const int last = LastStage();
     const int s = mForceEnding ? last : std::clamp(mStage, first, std::max(first, last));
-    mStageInfo = mApp->Stages().GetStageInfo(s);
+    mStageInfo = mManagers.Stages().GetStageInfo(s);
     mEnding = mForceEnding || mStage == last + 1;
     if (!mEnding)
     {
-        mApp->PlayMenuMusic();
+        mMusic.PlayMenuMusic();
     }
     else
     {
         const bool second = SecondEdition();
         LoadGroup(mApp, second ? "StoryVovoze" : "Story", false, true);
-        mApp->PlayVictoryTrack();
+        mMusic.PlayVictoryTrack();
     }
     mTypingDone = false;
     if (SecondEdition())
@@ -299,7 +309,7 @@ void StoryScreen::InitText()
         }
         else
         {
-            PlayerInfo* player = mApp->mCurPlayer;
+            PlayerInfo* player = mPosition.mCurPlayer;
             if (player == nullptr)
             {
                 mTextList = 1;
@@ -399,7 +409,7 @@ void StoryScreen::DoUpdate()
             mFadeTicks = 1;
             ++mPhase;
             if (mPhase == 2 && mStage != last - 1)
-                mApp->PlaySample(SOUND_STAGE_DREAMY_IN);
+                mApp.PlaySample(SOUND_STAGE_DREAMY_IN);
             if (mPhase == 2 && mStage == last - 1)
             {
                 mFadeTicks = 0;
@@ -437,7 +447,7 @@ void StoryScreen::DoUpdate()
     mTypingDone = true;
     mNextButton->SetVisible(true);
     mNextButton->Blink(1000, true);
-    mApp->PlaySample(SOUND_DIALOG_MOVE);
+    mApp.PlaySample(SOUND_DIALOG_MOVE);
     mAutoScroll = false;
 }
 
@@ -459,7 +469,7 @@ void StoryScreen::MouseDown(int, int, int clickCount)
     mPauseTicks = 0;
     mFadeTicks = 0;
     if (mPhase < 2 && mStage != LastStage() - 1)
-        mApp->PlaySample(SOUND_STAGE_DREAMY_IN);
+        mApp.PlaySample(SOUND_STAGE_DREAMY_IN);
     mPhase = 2;
     EndMorph();
     mAreaParticles.mEmitCurve.mOutStart = 0;
@@ -469,21 +479,21 @@ void StoryScreen::MouseDown(int, int, int clickCount)
 
 void StoryScreen::ButtonDepress(int)
 {
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (!mEnding)
     {
         if (player != nullptr)
             player->SetmAdventureLevelReplay(0);
-        mApp->ShowBoard(true, true, false, false);
+        mFlow.ShowBoard(true, true, false, false);
     }
     else if (SecondEdition())
     {
-        mApp->ShowProgressScreen(2);
+        mFlow.ShowProgressScreen(2);
     }
     else
     {
-        mApp->mShowAllAcedStory = false;
-        mApp->ShowTrophyRoom(1);
+        mSettings.mShowAllAcedStory = false;
+        mFlow.ShowTrophyRoom(1);
     }
 }
 
@@ -497,7 +507,7 @@ void StoryScreen::Draw(Graphics* g)
     const bool second = SecondEdition();
     if (second && mDreamMode)
     {
-        const double t = (mApp->mUpdateCount - mDreamStartTick) / 100.0;
+        const double t = (mApp.mUpdateCount - mDreamStartTick) / 100.0;
         if (mDreamImage != nullptr && t <= 1.0)
         {
             g->SetColorizeImages(true);
@@ -644,12 +654,12 @@ void StoryScreen::StartDreamTransition()
         Graphics g(image);
         mWidgetManager->DrawWidgetsTo(&g);
         mDreamImage = image;
-        mDreamStartTick = mApp->mUpdateCount;
+        mDreamStartTick = mApp.mUpdateCount;
         mContinueLink->SetVisible(false);
         mNextButton->SetVisible(false);
     }
     mDreamMode = true;
-    mApp->PlaySample(SOUND_STAGE_DREAMY_OUT);
+    mApp.PlaySample(SOUND_STAGE_DREAMY_OUT);
 }
 
 } // namespace Veze

@@ -18,11 +18,17 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+class GameMusic;
+struct GamePosition;
+struct GameSettings;
 class HyperlinkWidget;
 class MemoryImage;
+class PageResources;
+class ScreenFlow;
 class ScrollWidget;
 class StageInfo;
+class VezeApp;
 class TypingTextWidget;
 class ZozuvaButton;
 
@@ -51,7 +57,9 @@ struct Particle
 class StoryScreen : public Widget, public ButtonListener
 {
 public:
-    StoryScreen(GameHost* app, bool ending, bool second);
+    StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
+                GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending,
+                bool second);
     ~StoryScreen() override;
 
     void Update() override;
@@ -81,7 +89,13 @@ public:
     // The header text of the stage position and its baseline drop below the word form.
     static VezeString GetHeaderText(int stagePos);
 
-    GameHost* mApp; // not owned
+    VezeApp& mApp;             // not owned
+    ScreenFlow& mFlow;         // not owned
+    GameMusic& mMusic;         // not owned
+    PageResources& mResources; // not owned
+    GameManagers& mManagers;   // not owned
+    GamePosition& mPosition;   // not owned
+    GameSettings& mSettings;   // not owned
     ZozuvaButton* mNextButton = nullptr;
     HyperlinkWidget* mContinueLink = nullptr;
     TypingTextWidget* mTypingText = nullptr;

@@ -5,7 +5,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/MTRand.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
@@ -13,6 +15,7 @@
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/screens/StoryScreen.h"
 
 #include <algorithm>
@@ -39,7 +42,7 @@ bool gCreditsBoxSet = false;
 
 int StoryScreen::GetCreditsList()
 {
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     int k = 0;
     if (gGameLevelPack == 1)
     {
@@ -48,15 +51,15 @@ int StoryScreen::GetCreditsList()
     }
     else if (player != nullptr)
     {
-        if (static_cast<int>(player->GetmTrophySet().size()) >= mApp->Trophies().GetNumTrophiesCurGame())
+        if (static_cast<int>(player->GetmTrophySet().size()) >= mManagers.Trophies().GetNumTrophiesCurGame())
         {
             k = 1;
             if (static_cast<int>(player->GetmClearedLevelSet().size()) >=
-                mApp->Stages().GetNumLevelsCurGame())
+                mManagers.Stages().GetNumLevelsCurGame())
                 k = 2;
         }
-        if (static_cast<int>(player->GetmAcedLevelSet().size()) >= mApp->Stages().GetNumLevelsCurGame() &&
-            mApp->mShowAllAcedStory)
+        if (static_cast<int>(player->GetmAcedLevelSet().size()) >= mManagers.Stages().GetNumLevelsCurGame() &&
+            mSettings.mShowAllAcedStory)
             k = 3;
     }
     k = std::clamp(k, 0, StageInfo::kNumStoryLists - 1);
@@ -86,7 +89,7 @@ void StoryScreen::DrawWin(Graphics* g)
     copy.ClipRect(box);
 
     const int k = GetCreditsList();
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     const int cx = box.mX + box.mWidth / 2;
     int y = static_cast<int>(gPhysicalDisplayHeight * 455 / 600.0 - mCreditsScroll);
     const std::vector<StoryData>& credits = mStageInfo->mStoryLists[k];
@@ -145,8 +148,8 @@ void StoryScreen::UpdateWin()
         if (--mLaunchDelay == 0)
         {
             const long side = mRandom() % 2;
-            mRocketY = static_cast<float>(mApp->mHeight);
-            const int hw = mApp->mWidth / 2;
+            mRocketY = static_cast<float>(mApp.mHeight);
+            const int hw = mApp.mWidth / 2;
             const int span = 3 * hw / 4;
             mRocketX = static_cast<float>(hw / 4 + (span > 0 ? static_cast<int>(Rand() % span) : 0) +
                                           (side == 1 ? hw : 0));
@@ -224,7 +227,7 @@ void StoryScreen::SpawnFireworks()
             true);
     }
     if (mUpdateCnt > kPopQuietUpdates && mFireworksOn)
-        mApp->PlaySample(SOUND_FIREWORKPOP);
+        mApp.PlaySample(SOUND_FIREWORKPOP);
 }
 
 void StoryScreen::UpdateParticles()

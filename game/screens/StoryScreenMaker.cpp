@@ -4,9 +4,11 @@
 namespace Veze
 {
 
-Widget* NewStoryScreen(GameHost* app, bool ending, bool second)
+Widget* NewStoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
+                       GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending,
+                       bool second)
 {
-    return new StoryScreen(app, ending, second);
+    return new StoryScreen(app, flow, music, resources, managers, position, settings, ending, second);
 }
 
 } // namespace Veze

@@ -28,8 +28,8 @@ void DrawStretched(Graphics* g, Image* image, const TRect<int>& dest)
 
 } // namespace
 
-TrophyDetailsDialog::TrophyDetailsDialog(GameHost* app, ThumbnailDialogListener* listener)
-    : ThumbnailDialog(kDialogId, listener), mApp(app)
+TrophyDetailsDialog::TrophyDetailsDialog(ThumbnailDialogListener* listener)
+    : ThumbnailDialog(kDialogId, listener)
 {
 }
 

@@ -11,7 +11,6 @@
 namespace Veze
 {
 
-class GameHost;
 class LevelInfo;
 
 class TrophyDetailsDialog : public ThumbnailDialog
@@ -22,13 +21,12 @@ public:
     static constexpr int kBadgeFadeTicks = 40;
     static constexpr int kMaxLevels = 3;
 
-    TrophyDetailsDialog(GameHost* app, ThumbnailDialogListener* listener);
+    explicit TrophyDetailsDialog(ThumbnailDialogListener* listener);
     ~TrophyDetailsDialog() override;
 
     void Update() override;
     void DrawContent(Graphics* g) override;
 
-    GameHost* mApp;
     VezeString mDescription;
     // Not owned; null where the challenge names fewer levels or a level the catalogue lacks.
     LevelInfo* mLevels[kMaxLevels] = {};

@@ -6,14 +6,17 @@
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinders.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaCommon.h"
 
 #include <algorithm>
@@ -28,16 +31,17 @@ constexpr int kStagesTrophy = 10;
 
 } // namespace
 
-TrophyRoom::TrophyRoom(GameHost* app, int destination)
-    : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mLink(new HyperlinkWidget(kLinkId, this)),
-      mDestination(destination)
+TrophyRoom::TrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, GamePosition& position,
+                       int destination)
+    : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mFlow(flow), mPosition(position),
+      mLink(new HyperlinkWidget(kLinkId, this)), mDestination(destination)
 {
-    if (ResourceManager* resources = app->mResourceManager.get())
+    if (ResourceManager* resources = mApp.mResourceManager.get())
     {
         if (!resources->LoadResources(kGroup))
-            app->ShowResourceError(true);
+            mApp.ShowResourceError(true);
         if (!ExtractTrophyRoomResources(resources, true))
-            app->ShowResourceError(true);
+            mApp.ShowResourceError(true);
     }
 
     Font* font = FONT_OVERLOAD16OUTLINE;
@@ -52,8 +56,8 @@ TrophyRoom::TrophyRoom(GameHost* app, int destination)
     mLink->Resize((SCREEN_WIDTH - width) / 2, TROPHY_ROOM_CONT_BUTTON_Y, width, height);
     AddWidget(mLink);
 
-    mEarnedCount = CountEarned(app);
-    PlayerInfo* player = app->mCurPlayer;
+    mEarnedCount = CountEarned(position, managers);
+    PlayerInfo* player = position.mCurPlayer;
     const int shown = player != nullptr ? player->mBadgeCount : 0;
     if (shown == mEarnedCount)
     {
@@ -73,9 +77,8 @@ TrophyRoom::TrophyRoom(GameHost* app, int destination)
             mLink->SetVisible(true);
         }
     }
-    const bool allAced =
-        player != nullptr &&
-        static_cast<int>(player->GetmAcedLevelSet().size()) >= app->Stages().GetNumLevelsCurGame();
+    const bool allAced = player != nullptr && static_cast<int>(player->GetmAcedLevelSet().size()) >=
+                                                  managers.Stages().GetNumLevelsCurGame();
     mAcedEarned = allAced || (player != nullptr && player->mAcedAwardShown);
     if (AcedStillToCome())
         mLink->SetVisible(false);
@@ -85,26 +88,26 @@ TrophyRoom::~TrophyRoom()
 {
     RemoveWidget(mLink);
     delete mLink;
-    if (mApp->mResourceManager != nullptr)
+    if (mApp.mResourceManager != nullptr)
     {
         UnbindResourcesByName(kGroup);
-        mApp->mResourceManager->DeleteResources(kGroup);
-        mApp->CleanSharedImages();
+        mApp.mResourceManager->DeleteResources(kGroup);
+        mApp.CleanSharedImages();
     }
 }
 
-int TrophyRoom::CountEarned(GameHost* app)
+int TrophyRoom::CountEarned(const GamePosition& position, GameManagers& managers)
 {
-    PlayerInfo* player = app->mCurPlayer;
+    PlayerInfo* player = position.mCurPlayer;
     if (player == nullptr)
         return 0;
     // The first edition's furthest stage, whatever pack is current.
     int earned = player->mMaxStage[0];
-    const int trophies = app->Trophies().GetNumTrophiesCurGame();
+    const int trophies = managers.Trophies().GetNumTrophiesCurGame();
     if (static_cast<int>(player->GetmTrophySet().size()) >= trophies)
     {
         ++earned;
-        const int levels = app->Stages().GetNumLevelsCurGame();
+        const int levels = managers.Stages().GetNumLevelsCurGame();
         if (static_cast<int>(player->GetmClearedLevelSet().size()) >= levels)
             ++earned;
     }
@@ -119,7 +122,7 @@ int TrophyRoom::BadgeAlpha(int b)
 
 bool TrophyRoom::AcedStillToCome() const
 {
-    return mAcedEarned && mApp->mCurPlayer != nullptr && !mApp->mCurPlayer->mAcedAwardShown;
+    return mAcedEarned && mPosition.mCurPlayer != nullptr && !mPosition.mCurPlayer->mAcedAwardShown;
 }
 
 TrophyRoom::Award TrophyRoom::GetAward(int index)
@@ -157,9 +160,9 @@ void TrophyRoom::Update()
     {
         ++mTrophyEffectTick;
         if (mTrophyEffectTick == 160)
-            mApp->PlaySample(SOUND_AWARD);
+            mApp.PlaySample(SOUND_AWARD);
         if (mTrophyEffectTick == 10)
-            mApp->PlaySample(SOUND_APPLAUSE);
+            mApp.PlaySample(SOUND_APPLAUSE);
         return;
     }
     if (mBadgeEffectTick < mBadgeEffectDuration)
@@ -168,15 +171,15 @@ void TrophyRoom::Update()
         if (!mAcedReveal)
         {
             if (mBadgeEffectTick == 20)
-                mApp->PlaySample(SOUND_APPLAUSE);
+                mApp.PlaySample(SOUND_APPLAUSE);
         }
         else if (mBadgeEffectTick == 160)
         {
-            mApp->PlaySample(SOUND_AWARD);
+            mApp.PlaySample(SOUND_AWARD);
         }
         else if (mBadgeEffectTick == 10)
         {
-            mApp->PlaySample(SOUND_APPLAUSE);
+            mApp.PlaySample(SOUND_APPLAUSE);
         }
         return;
     }
@@ -193,7 +196,7 @@ void TrophyRoom::Update()
         else
         {
             mAcedReveal = false;
-            mApp->mCurPlayer->mAcedAwardShown = true;
+            mPosition.mCurPlayer->mAcedAwardShown = true;
             mLink->SetVisible(true);
         }
         return;
@@ -231,7 +234,7 @@ void TrophyRoom::DrawAwardsToWin(Graphics* g, int shown)
     g->SetColor(Color(0, 0, 0, kToWinAlpha));
     for (int i = shown; i < kAcedAward; ++i)
         DrawAward(g, GetAward(i));
-    if (mApp->mCurPlayer == nullptr || !mApp->mCurPlayer->mAcedAwardShown)
+    if (mPosition.mCurPlayer == nullptr || !mPosition.mCurPlayer->mAcedAwardShown)
         DrawAward(g, GetAward(kAcedAward));
     g->SetColorizeImages(false);
 }
@@ -245,7 +248,7 @@ void TrophyRoom::Draw(Graphics* g)
     DrawAwardsToWin(g, shown);
     for (int i = 0; i < shown; ++i)
         DrawAward(g, GetAward(i));
-    if (mApp->mCurPlayer != nullptr && mApp->mCurPlayer->mAcedAwardShown)
+    if (mPosition.mCurPlayer != nullptr && mPosition.mCurPlayer->mAcedAwardShown)
         DrawAward(g, GetAward(kAcedAward));
     if (mDelay != 0 || (mRevealIndex < 0 && !mAcedReveal))
         return;
@@ -287,17 +290,17 @@ void TrophyRoom::LeaveRoom()
     switch (mDestination)
     {
     case DEST_ADVENTURE_STATS:
-        mApp->ShowAdventureScreen(false);
+        mFlow.ShowAdventureScreen(false);
         break;
     case DEST_MAIN_MENU:
-        mApp->KillDialog(DialogId::kGameTip);
-        mApp->ShowMainMenu();
+        mApp.KillDialog(DialogId::kGameTip);
+        mFlow.ShowMainMenu();
         break;
     case DEST_STORY_OR_BOARD:
-        if (mApp->mCurPlayer != nullptr && mApp->mCurPlayer->GetmNeedShowStory())
-            mApp->ShowStoryScreen(false, false);
+        if (mPosition.mCurPlayer != nullptr && mPosition.mCurPlayer->GetmNeedShowStory())
+            mFlow.ShowStoryScreen(false, false);
         else
-            mApp->ShowBoard(false, true, false, false);
+            mFlow.ShowBoard(false, true, false, false);
         break;
     default:
         break;

@@ -10,9 +10,12 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+struct GamePosition;
 class HyperlinkWidget;
 class Image;
+class ScreenFlow;
+class VezeApp;
 
 class TrophyRoom : public ZozuvaDialog
 {
@@ -35,7 +38,8 @@ public:
     // Ticks of the wait before each reveal.
     static constexpr int kRevealDelay = 100;
 
-    TrophyRoom(GameHost* app, int destination);
+    TrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, GamePosition& position,
+               int destination);
     ~TrophyRoom() override;
 
     void Update() override;
@@ -48,11 +52,13 @@ public:
     void DrawTrophyEffect(Graphics* g);
     void DrawBadgeEffect(Graphics* g);
     // The numbered awards the current player has earned in the first edition (0..13).
-    static int CountEarned(GameHost* app);
+    static int CountEarned(const GamePosition& position, GameManagers& managers);
     // The badge's alpha at badge-effect tick B.
     static int BadgeAlpha(int b);
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    GamePosition& mPosition;
     HyperlinkWidget* mLink; // a child
     int mTrophyEffectTick = 0;
     int mTrophyEffectDuration = 0;

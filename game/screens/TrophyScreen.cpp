@@ -9,13 +9,17 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/PickerCommon.h"
@@ -67,11 +71,13 @@ bool IsPickChallenge(const TrophyInfo& trophy)
 
 // The grid.
 
-TrophyThumbnailsWidget::TrophyThumbnailsWidget(GameHost* app, TrophyThumbnailsWidgetListener* listener)
-    : mApp(app), mListener(listener)
+TrophyThumbnailsWidget::TrophyThumbnailsWidget(GamePosition& position, GameManagers& managers,
+                                               PageResources& resources,
+                                               TrophyThumbnailsWidgetListener* listener)
+    : mPosition(position), mManagers(managers), mResources(resources), mListener(listener)
 {
-    TrophyMgr& trophies = mApp->Trophies();
-    PlayerInfo* player = mApp->mCurPlayer;
+    TrophyMgr& trophies = mManagers.Trophies();
+    PlayerInfo* player = mPosition.mCurPlayer;
     const int n = trophies.GetNumTrophies();
     mDisplayInfo.reserve(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
@@ -116,7 +122,7 @@ void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& e
         return;
     LevelInfo* level = nullptr;
     if (!entry.mRandom && !entry.mTrophy->mLevels.empty())
-        level = mApp->Stages().GetLevelInfoByName(entry.mTrophy->mLevels.front());
+        level = mManagers.Stages().GetLevelInfoByName(entry.mTrophy->mLevels.front());
     if (level != nullptr)
         DrawLevelThumbnail(g, level->mStageNum, level->mLevelNum, rect);
     else
@@ -125,8 +131,8 @@ void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& e
 
 void TrophyThumbnailsWidget::Draw(Graphics* g)
 {
-    mApp->LoadQuickplayResources();
-    const int pages = mApp->Trophies().GetNumPagesCurGame();
+    mResources.LoadQuickplayResources();
+    const int pages = mManagers.Trophies().GetNumPagesCurGame();
     const TRect<int> band(0, -mY, mWidth, mParent != nullptr ? mParent->mHeight : mHeight);
     for (int p = 0; p < pages; ++p)
     {
@@ -141,7 +147,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         g->SetColorizeImages(false);
 
         g->SetColor(Color(255, 255, 255));
-        if (TrophyPage* info = mApp->Trophies().GetTrophyPage(page);
+        if (TrophyPage* info = mManagers.Trophies().GetTrophyPage(page);
             info != nullptr && FONT_CAPTION != nullptr)
         {
             g->SetFont(FONT_CAPTION);
@@ -202,7 +208,7 @@ Image* TrophyThumbnailsWidget::GetSelectedThumbnail()
 {
     if (mSelectedPicture != nullptr && !mPictureStale)
         return mSelectedPicture;
-    mApp->LoadQuickplayResources();
+    mResources.LoadQuickplayResources();
     int cw = 0;
     int ch = 0;
     std::unique_ptr<Graphics> g = BeginSelectedPicture(&mSelectedPicture, &cw, &ch);
@@ -236,32 +242,34 @@ void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect) const
 
 // The screen.
 
-TrophyScreen::TrophyScreen(GameHost* app, bool fromMainMenu)
+TrophyScreen::TrophyScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources, GameManagers& managers,
+                           GamePosition& position, bool fromMainMenu)
     : ZozuvaDialog(kDialogId, true, Localized(484, L"MASTER CHALLENGES"), VezeString(), Localized(485, L""),
                    kOneButtonMode),
-      mApp(app)
+      mApp(app), mFlow(flow), mResources(resources), mManagers(managers), mPosition(position)
 {
     ComputeChallengeGridMetrics();
-    mApp->UnloadMainMenuResources();
-    mApp->UnloadGameResources();
-    mApp->LoadQuickplayResources();
-    mThumbnails = new TrophyThumbnailsWidget(app, this);
+    mResources.UnloadMainMenuResources();
+    mResources.UnloadGameResources();
+    mResources.LoadQuickplayResources();
+    mThumbnails = new TrophyThumbnailsWidget(position, managers, resources, this);
     mScrollWidget = new ZozuvaScrollWidget();
     mScrollWidget->AddWidget(mThumbnails);
     AddWidget(mScrollWidget);
     if (!fromMainMenu)
-        mScrollWidget->SetScrollOffset(CGPointMake(0.0f, static_cast<float>(mApp->mTrophyScreenPosY)), false);
+        mScrollWidget->SetScrollOffset(CGPointMake(0.0f, static_cast<float>(mPosition.mTrophyScreenPosY)),
+                                       false);
     if (mYesButton)
         mYesButton->mLabel = Localized(486, L"Main Menu");
-    mDetailsDialog = new TrophyDetailsDialog(app, this);
+    mDetailsDialog = new TrophyDetailsDialog(this);
     mCenterYesButton = true;
 }
 
 TrophyScreen::~TrophyScreen()
 {
     // The thumbnails go with the last picker (a challenge's level choice shows them too).
-    if (mApp->mLevelScreen == nullptr)
-        mApp->UnloadQuickplayResources();
+    if (!mFlow.IsLevelScreenShown())
+        mResources.UnloadQuickplayResources();
     RemovePanel();
     RemoveAllWidgets(true, false);
     delete mDetailsDialog;
@@ -275,7 +283,7 @@ int TrophyScreen::GetPreferredHeight(int width)
 void TrophyScreen::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
-    const int pages = mApp->Trophies().GetNumPagesCurGame();
+    const int pages = mManagers.Trophies().GetNumPagesCurGame();
     const int pitch = ChallengeGrid::ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
     // At the scroll area's offset, where its next update would put it.
     mThumbnails->Resize(static_cast<int>(mScrollWidget->mScrollOffset.x),
@@ -323,12 +331,12 @@ void TrophyScreen::SelectionChanged()
     for (int i = 0; i < TrophyDetailsDialog::kMaxLevels; ++i)
     {
         const bool named = !entry.mRandom && i < panel.mNumLevels;
-        panel.mLevels[i] = named ? mApp->Stages().GetLevelInfoByName(trophy.mLevels[size_t(i)]) : nullptr;
+        panel.mLevels[i] = named ? mManagers.Stages().GetLevelInfoByName(trophy.mLevels[size_t(i)]) : nullptr;
     }
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_DISABLED);
     ShowDetailsPanel(*this, panel);
     // Play on the panel starts the challenge's board.
-    mApp->ReadBoardSkinAhead(&trophy, 0);
+    mResources.ReadBoardSkinAhead(&trophy, 0);
 }
 
 void TrophyScreen::GetThumbnailInfo(Image** image, TRect<int>* rect)
@@ -356,12 +364,12 @@ void TrophyScreen::DoPlay()
     if (mThumbnails->mSelectedIndex < 0)
         return;
     const TrophyInfo& trophy = *mThumbnails->mDisplayInfo[size_t(mThumbnails->mSelectedIndex)].mTrophy;
-    mApp->mCurTrophyId = trophy.mId;
-    mApp->mTrophyScreenPosY = mThumbnails->mY;
+    mPosition.mCurTrophyId = trophy.mId;
+    mPosition.mTrophyScreenPosY = mThumbnails->mY;
     if (IsPickChallenge(trophy))
-        mApp->ShowLevelScreen(false, false, true);
+        mFlow.ShowLevelScreen(false, false, true);
     else
-        mApp->ShowBoard(true, true, false, false);
+        mFlow.ShowBoard(true, true, false, false);
 }
 
 void TrophyScreen::ButtonDepress(int id)
@@ -369,8 +377,8 @@ void TrophyScreen::ButtonDepress(int id)
     if (id != Dialog::ID_YES)
         return;
     RemovePanel();
-    mApp->KillDialog(this);
-    mApp->DoToMenu();
+    mApp.KillDialog(this);
+    mFlow.DoToMenu();
 }
 
 } // namespace Veze

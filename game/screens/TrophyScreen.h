@@ -17,10 +17,14 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+struct GamePosition;
 class MemoryImage;
+class PageResources;
+class ScreenFlow;
 class TrophyDetailsDialog;
 class TrophyInfo;
+class VezeApp;
 class ZozuvaScrollWidget;
 struct TrophyPage;
 
@@ -62,7 +66,8 @@ public:
         bool mRandom = false;
     };
 
-    TrophyThumbnailsWidget(GameHost* app, TrophyThumbnailsWidgetListener* listener);
+    TrophyThumbnailsWidget(GamePosition& position, GameManagers& managers, PageResources& resources,
+                           TrophyThumbnailsWidgetListener* listener);
     ~TrophyThumbnailsWidget() override;
 
     int GetPreferredWidth() const;
@@ -74,7 +79,9 @@ public:
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex = -1;
-    GameHost* mApp;
+    GamePosition& mPosition;
+    GameManagers& mManagers;
+    PageResources& mResources;
     TrophyThumbnailsWidgetListener* mListener;
     std::vector<TrophyDisplayInfo> mDisplayInfo;
     MemoryImage* mSelectedPicture = nullptr; // owned
@@ -97,7 +104,8 @@ public:
     static constexpr int kDialogId = DialogId::kLevelList;
     static constexpr int kBadgeDelay = 50;
 
-    TrophyScreen(GameHost* app, bool fromMainMenu);
+    TrophyScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources, GameManagers& managers,
+                 GamePosition& position, bool fromMainMenu);
     ~TrophyScreen() override;
 
     void Draw(Graphics* g) override;
@@ -114,7 +122,11 @@ public:
     void DoPlay();
     bool IsPanelShown() const;
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    PageResources& mResources;
+    GameManagers& mManagers;
+    GamePosition& mPosition;
     TrophyDetailsDialog* mDetailsDialog; // owned
     TrophyThumbnailsWidget* mThumbnails; // the scroll area's client
     ZozuvaScrollWidget* mScrollWidget;   // a child

@@ -2,9 +2,9 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/data/GameHost.h"
 #include "game/kit/Edition.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/screens/StoryScreen.h"
 
 namespace Veze
@@ -51,7 +51,7 @@ int TypingTextWidget::GetPreferredHeight(int width, int maxChars)
 void TypingTextWidget::TypeOne()
 {
     ++mTypedChars;
-    mStoryScreen->mApp->PlaySample(SOUND_TYPING);
+    mStoryScreen->mApp.PlaySample(SOUND_TYPING);
 }
 
 void TypingTextWidget::Update()

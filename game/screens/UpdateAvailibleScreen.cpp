@@ -3,10 +3,13 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -25,8 +28,8 @@ constexpr const char* kCharacterPictures = "CharSelect";
 
 } // namespace
 
-UpdateAvailibleWidget::UpdateAvailibleWidget(GameHost* app)
-    : mApp(app), mUpdateText(app->mCurPlayer != nullptr ? app->mCurPlayer->mUpdateNoticeText : VezeString())
+UpdateAvailibleWidget::UpdateAvailibleWidget(const GamePosition& position)
+    : mUpdateText(position.mCurPlayer != nullptr ? position.mCurPlayer->mUpdateNoticeText : VezeString())
 {
 }
 
@@ -49,15 +52,17 @@ void UpdateAvailibleWidget::Draw(Graphics* g)
     WriteWordWrapped(g, TRect<int>(0, (v - h) / 2, w, v), mUpdateText, -1, 0);
 }
 
-UpdateAvailibleScreen::UpdateAvailibleScreen(GameHost* app)
+UpdateAvailibleScreen::UpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources,
+                                             GamePosition& position)
     : ZozuvaDialog(kFrontEndPageId, true, Localized(763, L"Update Availible!"), L"", L"", 0), mApp(app),
-      mUpdateWidget(new UpdateAvailibleWidget(app)), mScrollWidget(new ZozuvaScrollWidget())
+      mFlow(flow), mResources(resources), mPosition(position),
+      mUpdateWidget(new UpdateAvailibleWidget(position)), mScrollWidget(new ZozuvaScrollWidget())
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mUpdateWidget);
-    if (mApp->mResourceManager != nullptr && !mApp->mResourceManager->IsGroupLoaded(kCharacterPictures))
+    if (mApp.mResourceManager != nullptr && !mApp.mResourceManager->IsGroupLoaded(kCharacterPictures))
     {
-        mApp->LoadCharSelectResources();
+        mResources.LoadCharSelectResources();
         mLoadedCharacterPictures = true;
     }
     mYesButton = MakeButton(kYesId, this, Localized(764, L"Yes"), nullptr);
@@ -79,7 +84,7 @@ UpdateAvailibleScreen::~UpdateAvailibleScreen()
         delete child;
     }
     if (mLoadedCharacterPictures)
-        mApp->UnloadCharSelectResources();
+        mResources.UnloadCharSelectResources();
 }
 
 void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
@@ -110,9 +115,9 @@ void UpdateAvailibleScreen::ButtonDepress(int id)
 {
     if (id != kMainMenuId)
         return;
-    if (mApp->mCurPlayer != nullptr)
-        mApp->mCurPlayer->mUpdateNoticeCount = 0;
-    mApp->ShowMainMenu();
+    if (mPosition.mCurPlayer != nullptr)
+        mPosition.mCurPlayer->mUpdateNoticeCount = 0;
+    mFlow.ShowMainMenu();
 }
 
 } // namespace Veze

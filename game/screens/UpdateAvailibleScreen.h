@@ -9,20 +9,22 @@
 namespace Veze
 {
 
-class GameHost;
+struct GamePosition;
+class PageResources;
+class ScreenFlow;
+class VezeApp;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
 
 class UpdateAvailibleWidget : public Widget
 {
 public:
-    explicit UpdateAvailibleWidget(GameHost* app);
+    explicit UpdateAvailibleWidget(const GamePosition& position);
 
     void Draw(Graphics* g) override;
     // The fixed height of the text area, whatever the text.
     int GetPreferredHeight();
 
-    GameHost* mApp;
     // Copied from the current player when the notice is built.
     VezeString mUpdateText;
 };
@@ -34,7 +36,7 @@ public:
     static constexpr int kMainMenuId = 1;
     static constexpr int kLaterId = 2;
 
-    explicit UpdateAvailibleScreen(GameHost* app);
+    UpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources, GamePosition& position);
     ~UpdateAvailibleScreen() override;
 
     void Draw(Graphics* g) override;
@@ -42,7 +44,10 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    GameHost* mApp;
+    VezeApp& mApp;
+    ScreenFlow& mFlow;
+    PageResources& mResources;
+    GamePosition& mPosition;
     // "Yes" and "Later" are made hidden and never shown.
     ZozuvaButton* mYesButton;
     ZozuvaButton* mMainMenuButton;

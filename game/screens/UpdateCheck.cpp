@@ -8,10 +8,11 @@
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/VersionCompare.h"
-#include "game/data/GameHost.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/TextFilter.h"
+#include "game/kit/VezeApp.h"
 #include "game/screens/LoadingScreen.h"
 
 #include <cstdint>
@@ -65,10 +66,10 @@ bool IsVersionText(const std::wstring& version)
 
 void LoadingScreen::CheckUpdateAvailible()
 {
-    mApp->LoadingThreadCompleted();
+    mApp.LoadingThreadCompleted();
     std::wstring version;
     std::wstring text;
-    const std::wstring language = StringToWString(mApp->mOSLanguage);
+    const std::wstring language = StringToWString(mApp.mOSLanguage);
     ConfigParser parser(true);
     const std::string path = GetPlayerDocumentsDir() + kLatestVersionNoticePath;
     std::error_code ec;
@@ -109,7 +110,7 @@ void LoadingScreen::CheckUpdateAvailible()
                   WStringToString(parser.GetError()).c_str());
     }
 
-    PlayerInfo* player = mApp->mCurPlayer;
+    PlayerInfo* player = mPosition.mCurPlayer;
     if (player == nullptr)
         return;
     if (!version.empty() && !IsVersionText(version))

@@ -6,9 +6,11 @@
 #include "framework/graphics/ImageFont.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/GameHost.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GamePosition.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/PlayerQuestions.h"
 #include "game/data/ProfileMgr.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -27,8 +29,9 @@ constexpr int kBackdropMargin = 6;
 
 } // namespace
 
-UserDialog::UserDialog(GameHost* app)
-    : ZozuvaDialog(kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode), mApp(app)
+UserDialog::UserDialog(PlayerQuestions& questions, const GamePosition& position, GameManagers& managers)
+    : ZozuvaDialog(kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode),
+      mQuestions(questions)
 {
     mListWidget = MakeListWidget(0, this);
     mListWidget->mJustify = ZozuvaListWidget::JUSTIFY_CENTER;
@@ -40,10 +43,10 @@ UserDialog::UserDialog(GameHost* app)
     if (mNoButton)
         mNoButton->mLabel = GetPlayerLocString(576, L"Cancel");
 
-    const PlayerInfo* current = mApp->mCurPlayer;
+    const PlayerInfo* current = position.mCurPlayer;
     if (current != nullptr)
         mListWidget->AddLine(StringToWString(current->mName), false);
-    for (const auto& [name, player] : mApp->Profiles().GetProfileMap())
+    for (const auto& [name, player] : managers.Profiles().GetProfileMap())
     {
         if (current == nullptr || player.mName != current->mName)
             mListWidget->AddLine(StringToWString(player.mName), false);
@@ -126,19 +129,25 @@ void UserDialog::ListClicked(int id, int index, int clickCount)
 {
     mListWidget->SetSelect(index);
     if (clickCount == 2)
-        mApp->FinishUserDialog(true);
+        mQuestions.FinishUserDialog(true);
 }
 
 void UserDialog::ButtonDepress(int id)
 {
-    ZozuvaDialog::ButtonDepress(id);
+    // OK takes the selected player, Cancel keeps the current one; either closes the roster.
+    if (id == ID_YES || id == ID_NO)
+    {
+        mResult = id;
+        mQuestions.FinishUserDialog(id == ID_YES);
+        return;
+    }
     const std::string name = GetSelName();
     if (id == kRenameButtonId && !name.empty())
-        mApp->DoRenameUserDialog(name);
+        mQuestions.DoRenameUserDialog(name);
     else if (id == kDeleteButtonId && !name.empty())
-        mApp->DoConfirmDeleteUserDialog(name);
+        mQuestions.DoConfirmDeleteUserDialog(name);
     else if (id == kCreateButtonId)
-        mApp->DoCreateUserDialog();
+        mQuestions.DoCreateUserDialog();
 }
 
 std::string UserDialog::GetSelName()

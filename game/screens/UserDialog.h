@@ -1,6 +1,7 @@
 // The player roster: a full-screen dialog that lists the player profiles by name with the current
 // player first, lets the player pick one (a double tap confirms at once), and starts the rename,
-// delete and create steps, which the application carries out and reports back.
+// delete and create steps, which the application carries out and reports back. OK and Cancel are
+// answered by the roster itself through the player questions.
 #pragma once
 
 #include "game/kit/DialogIds.h"
@@ -12,7 +13,9 @@
 namespace Veze
 {
 
-class GameHost;
+class GameManagers;
+struct GamePosition;
+class PlayerQuestions;
 class ZozuvaButton;
 class ZozuvaScrollWidget;
 
@@ -24,7 +27,7 @@ public:
     static constexpr int kDeleteButtonId = 1;
     static constexpr int kCreateButtonId = 2;
 
-    explicit UserDialog(GameHost* app);
+    UserDialog(PlayerQuestions& questions, const GamePosition& position, GameManagers& managers);
     ~UserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -43,7 +46,7 @@ public:
     void FinishRenameUser(const std::string& name);
     int GetMinListIndex() const { return 0; }
 
-    GameHost* mApp;
+    PlayerQuestions& mQuestions;
     ZozuvaListWidget* mListWidget;
     ZozuvaButton* mRenameButton;
     ZozuvaButton* mDeleteButton;

@@ -43,12 +43,21 @@ public:
     void ShowGameSelectDialog(int type) override;
     void FinishGameSelectDialog() override;
     AppBoard* CurrentBoard() const override { return mBoard; }
-    bool IsStoryScreenShown() const override { return mStoryShown; }
+    Widget* CurrentMainMenu() const override { return mMainMenu; }
+    Widget* CurrentHelpScreen() const override { return mHelpScreen; }
+    bool IsLevelScreenShown() const override { return mLevelScreenShown; }
+    bool IsStoryScreenShown() const override { return mStoryScreenShown; }
+    bool IsAdventureScreenShown() const override { return mAdventureScreenShown; }
     void FocusMainMenu() override;
 
     RoleLog& mLog;
+    // The screens the queries answer with.
     AppBoard* mBoard = nullptr;
-    bool mStoryShown = false;
+    Widget* mMainMenu = nullptr;
+    Widget* mHelpScreen = nullptr;
+    bool mLevelScreenShown = false;
+    bool mStoryScreenShown = false;
+    bool mAdventureScreenShown = false;
 };
 
 class RecordingPlayerQuestions : public PlayerQuestions

@@ -23,7 +23,7 @@ protected:
         mPlayer = Player(3, 0, 11, 0);
         mApp.mWidth = 1024;
         mApp.mHeight = 768;
-        mScreen = std::make_unique<AdventureScreen>(&mApp, false);
+        mScreen = std::make_unique<AdventureScreen>(mApp, mApp, mApp.Position(), mApp, false);
         mScreen->Resize(0, 0, 1024, 768);
     }
     ~AdventureScreenTest() override { mScreen.reset(); }

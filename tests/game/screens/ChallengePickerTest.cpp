@@ -86,7 +86,7 @@ protected:
     TrophyScreen& Open(bool fromMainMenu)
     {
         Close();
-        mScreen = std::make_unique<TrophyScreen>(&mApp, fromMainMenu);
+        mScreen = std::make_unique<TrophyScreen>(mApp, mApp, mApp, mApp, mApp.Position(), fromMainMenu);
         mScreen->Resize(0, 0, 1024, 768);
         mApp.mWidgetManager->AddWidget(mScreen.get());
         return *mScreen;
@@ -227,7 +227,7 @@ TEST_F(ChallengePickerTest, TheBigPictureIsDrawnOncePerSelection)
     screen.Closed();
 
     // The picture itself, drawn by a grid of its own.
-    TrophyThumbnailsWidget grid(&mApp, nullptr);
+    TrophyThumbnailsWidget grid(mApp.Position(), mApp, mApp, nullptr);
     const auto picture_of = [&](int index)
     {
         grid.MouseUp(TROPHY_SCR_THUMB_INSET_W + (index % 5) * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W) +

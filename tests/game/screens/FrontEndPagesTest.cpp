@@ -78,7 +78,7 @@ TEST_F(FrontEndPagesTest, CreditsShowTheLinesAfterTheMarkerLeadLinesInYellow)
     WriteStages(11);
     std::vector<StoryData>& list = mApp.Stages().GetStageInfo(10)->mStoryLists[1];
     list = {{L"Hidden", 1}, {L"  ", -1}, {L" ", -1}, {L"Lead", 1}, {L"Crew", -1}};
-    CreditsWidget widget(&mApp);
+    CreditsWidget widget(mApp);
     EXPECT_EQ(widget.GetPreferredHeight(), kFontHeight + 2 * (kFontHeight - 2));
     widget.Resize(0, 0, 400, 200);
     mTexts.clear();
@@ -160,7 +160,7 @@ TEST_F(FrontEndPagesTest, TheListFileGivesRowsInOrderAndTheDescription)
               "<lexText>Old <b>bold</b> Try these</lexText> trailing\n"
               "<entry image=\"c.png\" link=\"file:///etc/passwd\"/>\n"
               "</games>\n");
-    MoreGamesScreen screen(&mApp);
+    MoreGamesScreen screen(mApp, mApp);
     MoreGamesListWidget& list = *screen.mListWidget;
     ASSERT_EQ(list.mGames.size(), 3u);
     EXPECT_EQ(list.mGames[0].mLink, "https://one.example/");
@@ -205,7 +205,7 @@ TEST_F(FrontEndPagesTest, TheListOfAnInstalledUpdateIsRead)
               "<entry image=\"../a.png\" link=\"https://outside.example/\"/>"
               "<lexText>New ones</lexText></games>",
               installed);
-    MoreGamesScreen screen(&mApp);
+    MoreGamesScreen screen(mApp, mApp);
     ASSERT_EQ(screen.mListWidget->mGames.size(), 1u);
     EXPECT_EQ(screen.mListWidget->mGames[0].mLink, "https://update.example/");
     EXPECT_EQ(screen.mGamesText, L"New ones");

@@ -39,7 +39,7 @@ protected:
     {
         if (!mGrid)
         {
-            mGrid = std::make_unique<LevelThumbnailsWidget>(&mApp, &mListener);
+            mGrid = std::make_unique<LevelThumbnailsWidget>(mApp.Position(), mApp, mApp, &mListener);
             mGrid->Resize(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth, 13 * 112);
         }
         return *mGrid;
@@ -208,7 +208,7 @@ TEST_F(LevelGridTest, OnlyTheRowsInsideTheScrollAreaAreDrawn)
 {
     WriteStages();
     ZozuvaScrollWidget area;
-    auto* grid = new LevelThumbnailsWidget(&mApp, &mListener);
+    auto* grid = new LevelThumbnailsWidget(mApp.Position(), mApp, mApp, &mListener);
     area.AddWidget(grid);
     area.Resize(0, 0, VT::kViewWidth, 200);
     grid->Resize(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth, 13 * 112);
@@ -283,7 +283,7 @@ protected:
     {
         void GetThumbnailInfo(Image**, TRect<int>*) override {}
     } mListener;
-    LevelDetailsDialog mPanel{&mApp, &mListener};
+    LevelDetailsDialog mPanel{mApp.Position(), &mListener};
 };
 
 TEST_F(LevelDetailsTest, QuickPlayShowsTheAceScoreAndTheTopFiveInTheirHues)
@@ -367,7 +367,8 @@ protected:
     {
         if (mScreen)
             mApp.mWidgetManager->RemoveWidget(mScreen.get());
-        mScreen = std::make_unique<LevelScreen>(&mApp, fromMainMenu, pick);
+        mScreen =
+            std::make_unique<LevelScreen>(mApp, mApp, mApp, mApp, mApp, mApp.Position(), fromMainMenu, pick);
         mScreen->Resize(0, 0, 1024, 768);
         mApp.mWidgetManager->AddWidget(mScreen.get());
         return *mScreen;

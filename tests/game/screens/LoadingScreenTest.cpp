@@ -26,7 +26,8 @@ protected:
     {
         LoadingScreen::ResetTickStart();
         AdvanceMilliseconds(1);
-        mScreen = std::make_unique<LoadingScreen>(&mApp);
+        mScreen = std::make_unique<LoadingScreen>(mApp, mApp, mApp, mApp, mApp, mApp, mApp.Position(),
+                                                  mApp.Settings());
     }
     ~LoadingScreenTest() override { mScreen.reset(); }
 
@@ -128,7 +129,7 @@ TEST_F(LoadingScreenTest, PhrasesChangeEveryThreeSecondsInAFixedOrder)
     // The order is the same on every start, whatever seeds the program's random numbers.
     std::srand(1);
     srandom(99);
-    LoadingScreen second(&mApp);
+    LoadingScreen second(mApp, mApp, mApp, mApp, mApp, mApp, mApp.Position(), mApp.Settings());
     EXPECT_TRUE(std::equal(order.begin(), order.end(), second.mPhraseOrder));
 }
 
@@ -186,7 +187,7 @@ TEST_F(LoadingScreenTest, TheBallStartsAfterTickFourteenHundredOrOnTheKeyB)
     Tick();
     EXPECT_EQ(mScreen->mBallState, LoadingScreen::kBallFalling);
 
-    LoadingScreen other(&mApp);
+    LoadingScreen other(mApp, mApp, mApp, mApp, mApp, mApp, mApp.Position(), mApp.Settings());
     other.KeyChar(L'a');
     EXPECT_EQ(other.mBallState, LoadingScreen::kBallIdle);
     other.KeyChar(L'b');

@@ -31,7 +31,8 @@ protected:
     MainMenu& Menu()
     {
         if (!mMenu)
-            mMenu = std::make_unique<MainMenu>(&mApp);
+            mMenu = std::make_unique<MainMenu>(mApp, mApp, mApp, mApp, mApp, mApp, mApp, mApp,
+                                               mApp.Position(), mApp.Settings());
         return *mMenu;
     }
 

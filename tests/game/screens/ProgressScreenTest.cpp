@@ -159,7 +159,7 @@ protected:
         // A page that goes unbinds its pictures.
         for (auto [handle, image] : mBound)
             *handle = image;
-        mScreen = new PS(&mApp, closeTo);
+        mScreen = new PS(mApp, mApp, mApp, mApp, mApp.Position(), closeTo);
         mScreen->Resize(0, 0, 1024, 768);
         mApp.mWidgetManager->AddWidget(mScreen);
         mApp.mSamples.clear();

@@ -65,7 +65,7 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 
-    ReplayFileDialog* Open() { return DoReplayFileDialog(mApp.get()); }
+    ReplayFileDialog* Open() { return DoReplayFileDialog(*mApp, *mApp); }
 
     std::vector<VezeString> Captions(ReplayFileDialog* dialog)
     {
@@ -275,7 +275,7 @@ TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
     RoleLog played;
     RecordingReplays replays(played);
     replays.mPlayable = "Replay0";
-    auto* dialog = new ReplayFileDialog(mApp.get(), replays);
+    auto* dialog = new ReplayFileDialog(*mApp, *mApp, *mApp, *mApp, *mApp, replays);
     mApp->AddDialog(ReplayFileDialog::kDialogId, dialog);
     ASSERT_EQ(dialog->mThumbnails->mFiles.size(), 2u);
     const int bad = dialog->mThumbnails->mFiles[0].mPath.find("Replay1") != std::string::npos ? 0 : 1;

@@ -82,7 +82,8 @@ protected:
 
     std::unique_ptr<StoryScreen> Page(bool ending = false)
     {
-        auto page = std::make_unique<StoryScreen>(&mApp, ending, false);
+        auto page = std::make_unique<StoryScreen>(mApp, mApp, mApp, mApp, mApp, mApp.Position(),
+                                                  mApp.Settings(), ending, false);
         page->Resize(0, 0, 1024, 768);
         page->mRandom = ScriptedRandom;
         mApp.mSamples.clear();
@@ -247,7 +248,8 @@ TEST_F(StoryScreenTest, FirstEditionTextFollowsTheAdventureWins)
     mPlayer->mAdventureWinCount[0] = 9;
     for (int draw = 0; draw < 6; ++draw)
     {
-        auto page = std::make_unique<StoryScreen>(&mApp, false, false);
+        auto page = std::make_unique<StoryScreen>(mApp, mApp, mApp, mApp, mApp, mApp.Position(),
+                                                  mApp.Settings(), false, false);
         EXPECT_GE(page->mTextList, 2);
         EXPECT_LE(page->mTextList, 4);
     }

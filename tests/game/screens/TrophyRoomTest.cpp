@@ -74,7 +74,7 @@ protected:
         delete mRoom;
         for (auto [handle, image] : mBound)
             *handle = image;
-        mRoom = new TrophyRoom(&mApp, destination);
+        mRoom = new TrophyRoom(mApp, mApp, mApp, mApp.Position(), destination);
         mRoom->Resize(0, 0, 1024, 768);
         mApp.mSamples.clear();
         return *mRoom;
@@ -135,7 +135,7 @@ TEST_F(TrophyRoomTest, ChallengesCountOnlyWhenAllAreWonAndClearedLevelsOnlyAfter
     {
         SCOPED_TRACE(c.mStage * 1000 + c.mWon * 100 + c.mCleared);
         Earning(c.mStage, c.mWon, c.mCleared, 0);
-        EXPECT_EQ(TrophyRoom::CountEarned(&mApp), c.mEarned);
+        EXPECT_EQ(TrophyRoom::CountEarned(mApp.Position(), mApp), c.mEarned);
     }
 }
 

@@ -32,7 +32,7 @@ protected:
     // Runs the check and returns what it wrote to standard output.
     std::string Check()
     {
-        LoadingScreen screen(&mApp);
+        LoadingScreen screen(mApp, mApp, mApp, mApp, mApp, mApp, mApp.Position(), mApp.Settings());
         testing::internal::CaptureStdout();
         screen.CheckUpdateAvailible();
         return testing::internal::GetCapturedStdout();

@@ -168,7 +168,7 @@ void ReplayDialog::OpenSaveDialog()
         dialog->mNoButton->mLabel = Localized(572, L"Cancel");
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(mBoard->GetApp(), dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(&mApp, dialog, SCREEN_WIDTH, false, -1);
     dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + kSaveDialogExtraH);
     mApp.AddDialog(kSaveDialogId, dialog);
 }

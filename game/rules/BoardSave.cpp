@@ -26,6 +26,7 @@
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/Edition.h"
 #include "game/kit/SoundMgr.h"
+#include "game/kit/VezeApp.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -193,7 +194,7 @@ void Board::SyncState(DataSync& sync)
     else
     {
         // Without the application's characters the record still holds their part.
-        CharacterMgr none(mApp);
+        CharacterMgr none(&mApp);
         none.SyncState(sync);
     }
     mEffectMgr->SyncState(sync);

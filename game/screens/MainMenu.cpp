@@ -303,7 +303,7 @@ void MainMenu::DoNotYet(const VezeString& text, int width)
     Dialog* dialog = mApp.DoDialog(kLockedDialogId, true, GetPlayerLocString(319, L"Locked"), text,
                                    GetPlayerLocString(320, L"Ok"), kLockedButtonMode);
     if (width >= 0)
-        PositionDialog(mApp, dialog, width, false, -1);
+        PositionDialog(&mApp, dialog, width, false, -1);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
     {
         game->mCenterYesButton = true;

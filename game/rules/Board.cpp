@@ -93,10 +93,7 @@ void Board::ForgetLastBoard()
     LogicMgr::mSpookyIgnoreList.clear();
 }
 
-Board::Board(const BoardRoles& roles)
-    : mApp(roles.mApp), mPosition(roles.mPosition), mManagers(roles.mManagers), mProgress(roles.mProgress),
-      mMusic(roles.mMusic), mQuestions(roles.mQuestions), mResources(roles.mResources),
-      mReplays(roles.mReplays), mStarts(roles.mStarts), mHost(roles.mHost)
+Board::Board(const BoardRoles& roles) : BoardRoles(roles)
 {
     ForgetLastBoard();
     // The board's pictures stay loaded while it lives; the menus' and pickers' go.

@@ -80,7 +80,8 @@ std::vector<TypingCheck> MakeTypingChecks();
 // The version of the board record this program writes (saved games, replay sync points).
 constexpr int kBoardRecordVersion = 87;
 
-// The parts of the application the board reaches, one role each.
+// The parts of the application the board reaches, one role each; the board keeps them as its own
+// members.
 struct BoardRoles
 {
     VezeApp& mApp;
@@ -119,7 +120,8 @@ class Board : public AppBoard,
               public StageDialogBoard,
               public OptionsDialogBoard,
               public SlotMachineBoard,
-              public ReplayBarBoard
+              public ReplayBarBoard,
+              public BoardRoles
 {
 public:
     using ObjectList = std::list<SmartPtr<PhysObj>>;
@@ -356,17 +358,6 @@ public:
     bool IsLevelStartDialogOpen() const;
     void DrawBehindDialog(Graphics* board, Graphics* widget, bool character);
 
-    // The application's roles (BoardRoles), not owned.
-    VezeApp& mApp;
-    GamePosition& mPosition;
-    GameManagers& mManagers;
-    LevelProgress& mProgress;
-    GameMusic& mMusic;
-    PlayerQuestions& mQuestions;
-    PageResources& mResources;
-    Replays& mReplays;
-    GameStarts& mStarts;
-    GameHost* mHost;
     GameMode mGameMode = GAMEMODE_NONE;
     bool mAdventureAdvanced = false;
     bool mUseCharacterColor = false;

@@ -33,7 +33,6 @@ class BoardDialogs;
 class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
-class GameHost;
 class GameManagers;
 class GameMusic;
 class GameStarts;
@@ -93,13 +92,11 @@ struct BoardRoles
     PageResources& mResources;
     Replays& mReplays;
     GameStarts& mStarts;
-    // The whole application, for the dialogs over the board that still ask for it.
-    GameHost* mHost;
 
     // Every role of APP, an application that is all of them.
     template <class App> static BoardRoles Of(App& app)
     {
-        return {app, app.Position(), app, app, app, app, app, app, app, &app};
+        return {app, app.Position(), app, app, app, app, app, app, app};
     }
 };
 

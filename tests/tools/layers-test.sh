@@ -43,4 +43,13 @@ echo '// once read gVezeAppBase' >"$scratch/game/kit/Note.cpp"
 echo 'int n = gVezeAppBase->mUpdateCount; // layers: a test' >"$scratch/game/kit/Marked.cpp"
 (cd "$scratch" && scripts/layers >/dev/null) || { echo "FAIL global-allowed: an allowed use was refused"; exit 1; }
 echo 'int x = gVezeAppBase != nullptr; // gVezeAppBase' >>"$scratch/game/kit/Note.cpp"
-expect_error global-below-app "game/kit/Note.cpp:2 uses the global gVezeAppBase below game/app"
+expect_error global-below-app "game/kit/Note.cpp:2 uses gVezeAppBase below game/app"
+
+fresh # the whole application's view: its own header and game/app may name it; a page may not
+mkdir -p "$scratch/game/app" "$scratch/game/data" "$scratch/game/screens"
+echo 'class GameHost;' >"$scratch/game/data/GameHost.h"
+echo 'GameHost* host = nullptr;' >"$scratch/game/app/App.cpp"
+echo '// no GameHost here' >"$scratch/game/screens/Page.cpp"
+(cd "$scratch" && scripts/layers >/dev/null) || { echo "FAIL host-allowed: an allowed use was refused"; exit 1; }
+echo 'Page(GameHost& host);' >>"$scratch/game/screens/Page.cpp"
+expect_error host-below-app "game/screens/Page.cpp:2 uses GameHost below game/app"

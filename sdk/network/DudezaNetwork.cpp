@@ -259,7 +259,7 @@ void DudezaNetworkConnection::setCompletionCallback(DudezaConnectionCallback cal
 void DudezaNetworkConnection::wait()
 {
     std::unique_lock lock(m_completionLock);
-    m_completion.wait(lock, [this] { return m_response.isCompleted(); });
+    m_completion.wait(lock, [this] { return mCallbackDone; });
 }
 
 void DudezaNetworkConnection::cancel()
@@ -323,12 +323,18 @@ void DudezaNetworkConnection::Complete()
             mLoop->InvalidateTimer(m_timeoutTimer);
         m_timeoutTimer = 0;
     }
+    // The response reads as completed before the callback runs: the callback may hand it to
+    // another thread, which must not find it still running. Waiters go on once the callback is done.
+    {
+        std::lock_guard lock(m_completionLock);
+        m_response.setIsCompleted(true);
+    }
     logCommunication();
     if (const DudezaConnectionCallback callback = completionCallback())
         callback(shared_from_this());
     {
         std::lock_guard lock(m_completionLock);
-        m_response.setIsCompleted(true);
+        mCallbackDone = true;
     }
     m_completion.notify_all();
     if (const std::shared_ptr<DudezaNetworkImpl> manager = m_manager.lock())

@@ -191,6 +191,8 @@ private:
     std::atomic<bool> mDropRequested{false};
     std::mutex m_completionLock;
     std::condition_variable m_completion;
+    // The completion callback has run (guarded by m_completionLock); wait() waits for it.
+    bool mCallbackDone = false;
     std::string m_loggingId;
 };
 

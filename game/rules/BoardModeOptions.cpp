@@ -137,19 +137,15 @@ void Board::SyncChallengeOptions()
     logic.mDuel = false;
     logic.mComputer[0] = logic.mComputer[1] = false;
     std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
-    StageMgr* stages = &mManagers.Stages();
     if (StartsWithNoCase(name, "rand"))
     {
-        if (stages != nullptr)
+        StageMgr& stages = mManagers.Stages();
+        if (mChallengeLevel == 0)
+            stages.ResetLastUseTimes();
+        if (mPosition.mCurPlayer != nullptr)
         {
-            if (mChallengeLevel == 0)
-                stages->ResetLastUseTimes();
-            if (mPosition.mCurPlayer != nullptr)
-            {
-                if (LevelInfo* level =
-                        stages->GetRandomLevel(mPosition.mCurPlayer, EqualsNoCase(name, "rand2"), 10, true))
-                    name = level->mLevelName;
-            }
+            if (LevelInfo* level = stages.GetRandomLevel(mPosition.mCurPlayer, EqualsNoCase(name, "rand2"), 10, true))
+                name = level->mLevelName;
         }
     }
     else if (EqualsNoCase(name, "pick"))

@@ -2,6 +2,7 @@
 #include "game/effects/LocalizedFormat.h"
 
 #include "game/data/PlayerFiles.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <optional>
 #include <string>
@@ -81,6 +82,12 @@ VezeString FillFormat(const VezeString& format, const VezeString& defaultFormat,
     if (defaultKinds && ArgsFit(*defaultKinds, args))
         return Fill(defaultFormat, args);
     return defaultFormat;
+}
+
+VezeString FormatLocalized(const AppServices* app, int id, const VezeString& defaultFormat,
+                           const std::vector<FormatArg>& args)
+{
+    return FillFormat(Localized(app, id, defaultFormat), defaultFormat, args);
 }
 
 VezeString FormatLocalized(int id, const VezeString& defaultFormat, const std::vector<FormatArg>& args)

@@ -12,6 +12,8 @@
 namespace Veze
 {
 
+class AppServices;
+
 struct FormatArg
 {
     FormatArg(int number) : mIsText(false), mNumber(number) {}
@@ -30,6 +32,8 @@ constexpr size_t kMaxFormattedLength = 2047;
 VezeString FillFormat(const VezeString& format, const VezeString& defaultFormat,
                       const std::vector<FormatArg>& args);
 // The localized text ID (DEFAULTFORMAT when the language has none) filled with ARGS.
+VezeString FormatLocalized(const AppServices* app, int id, const VezeString& defaultFormat,
+                           const std::vector<FormatArg>& args);
 VezeString FormatLocalized(int id, const VezeString& defaultFormat, const std::vector<FormatArg>& args);
 
 } // namespace Veze

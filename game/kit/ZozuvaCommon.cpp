@@ -45,6 +45,17 @@ template <size_t N> int ColorFrom(const int (&table)[N], int index)
 
 } // namespace
 
+VezeString Localized(const AppServices* app, int id, const VezeString& text)
+{
+    return app != nullptr ? app->GetLocalizedString(id, text) : text;
+}
+
+void PlayAppSample(AppServices* app, int sound)
+{
+    if (app != nullptr)
+        app->PlaySample(sound);
+}
+
 VezeString Localized(int id, const VezeString& text)
 {
     const VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet

@@ -98,10 +98,12 @@ extern TRect<int> srcRectFire;
 
 // Game facts and services.
 
-// The localized text ID from the application's string table, or TEXT (also before there is an
+// The localized text ID from the application's string table, or TEXT (also without an
 // application).
+VezeString Localized(const AppServices* app, int id, const VezeString& text);
 VezeString Localized(int id, const VezeString& text);
-// Plays a sound effect through the application; nothing before there is one.
+// Plays a sound effect through the application; nothing without one.
+void PlayAppSample(AppServices* app, int sound);
 void PlayAppSample(int sound);
 
 // A multiple of 0.002 from -1.0 to 0.998, from the framework's random numbers.

@@ -1,6 +1,16 @@
 // The recording fakes of the application's roles.
 #include "tests/support/FakeRoles.h"
 
+#include "framework/app/VezeAppBase.h"
+#include "game/data/HighScoreMgr.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
+#include "game/data/StatsMgr.h"
+#include "game/data/TrophyMgr.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/WidgetMover.h"
+#include "game/rules/CharacterMgr.h"
+
 namespace Veze::Test
 {
 
@@ -247,5 +257,100 @@ void RecordingAchievements::CheckConditionsToRate()
 {
     mLog.push_back("check rate");
 }
+
+void RecordingGameMusic::PlayMusic(int id, bool loop)
+{
+    mLog.push_back("music " + std::to_string(id) + Bit(loop));
+}
+
+void RecordingGameMusic::PlayMenuMusic()
+{
+    mLog.push_back("menu music");
+}
+
+void RecordingGameMusic::StopMusic()
+{
+    mLog.push_back("stop music");
+}
+
+void RecordingGameMusic::PlayLevelMusicTrack()
+{
+    mLog.push_back("level music");
+}
+
+void RecordingGameMusic::PlayChallengeTrack()
+{
+    mLog.push_back("challenge music");
+}
+
+void RecordingGameMusic::PlayVictoryTrack()
+{
+    mLog.push_back("victory music");
+}
+
+void RecordingGameMusic::SetMusicIntensityIncreasePending(int intensity)
+{
+    mLog.push_back("intensity " + std::to_string(intensity));
+}
+
+void RecordingGameMusic::ResumeAudioSFX()
+{
+    mLog.push_back("resume sounds");
+}
+
+void RecordingGameMusic::PauseBoard(bool pause)
+{
+    mLog.push_back(std::string("pause board ") + Bit(pause));
+}
+
+void RecordingPageResources::LoadMainMenuResources()
+{
+    mLog.push_back("load main menu");
+}
+
+void RecordingPageResources::UnloadMainMenuResources()
+{
+    mLog.push_back("unload main menu");
+}
+
+void RecordingPageResources::LoadQuickplayResources()
+{
+    mLog.push_back("load quickplay");
+}
+
+void RecordingPageResources::UnloadQuickplayResources()
+{
+    mLog.push_back("unload quickplay");
+}
+
+void RecordingPageResources::LoadGameResources()
+{
+    mLog.push_back("load game");
+}
+
+void RecordingPageResources::UnloadGameResources()
+{
+    mLog.push_back("unload game");
+}
+
+void RecordingPageResources::LoadCharSelectResources()
+{
+    mLog.push_back("load char select");
+}
+
+void RecordingPageResources::UnloadCharSelectResources()
+{
+    mLog.push_back("unload char select");
+}
+
+FakeGameManagers::FakeGameManagers(VezeAppBase& app)
+    : mStages(std::make_unique<StageMgr>()), mStats(std::make_unique<StatsMgr>()),
+      mProfiles(std::make_unique<ProfileMgr>()), mTrophies(std::make_unique<TrophyMgr>(nullptr)),
+      mHighScores(std::make_unique<HighScoreMgr>()), mCharacters(std::make_unique<CharacterMgr>(&app)),
+      mImages(std::make_unique<ImageMgr>(&app)), mMover(std::make_unique<WidgetMover>(&app))
+{
+}
+
+FakeGameManagers::~FakeGameManagers() = default;
 
 } // namespace Veze::Test

@@ -1,15 +1,25 @@
 // Fakes of the application's roles for tests that build one page or dialog: each call is written
 // to a shared log as a short line ("credits", "story 10", "confirm restart -1"), and the few
-// answers a piece reads back are fields the test sets.
+// answers a piece reads back are fields the test sets. The managers' role hands out managers of
+// its own, which the test fills.
 #pragma once
 
 #include "game/data/Achievements.h"
+#include "game/data/GameManagers.h"
+#include "game/data/GameMusic.h"
+#include "game/data/PageResources.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/Replays.h"
 #include "game/data/ScreenFlow.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Veze
+{
+class VezeAppBase;
+}
 
 namespace Veze::Test
 {
@@ -116,6 +126,71 @@ public:
     RoleLog& mLog;
     bool mLoaded = false;
     bool mAvailable = false;
+};
+
+class RecordingGameMusic : public GameMusic
+{
+public:
+    explicit RecordingGameMusic(RoleLog& log) : mLog(log) {}
+
+    int CurrentMusicTrack() const override { return mTrack; }
+    void PlayMusic(int id, bool loop) override;
+    void PlayMenuMusic() override;
+    void StopMusic() override;
+    void PlayLevelMusicTrack() override;
+    void PlayChallengeTrack() override;
+    void PlayVictoryTrack() override;
+    void SetMusicIntensityIncreasePending(int intensity) override;
+    void ResumeAudioSFX() override;
+    void PauseBoard(bool pause) override;
+
+    RoleLog& mLog;
+    int mTrack = -1;
+};
+
+class RecordingPageResources : public PageResources
+{
+public:
+    explicit RecordingPageResources(RoleLog& log) : mLog(log) {}
+
+    void LoadMainMenuResources() override;
+    void UnloadMainMenuResources() override;
+    void LoadQuickplayResources() override;
+    void UnloadQuickplayResources() override;
+    void LoadGameResources() override;
+    void UnloadGameResources() override;
+    void LoadCharSelectResources() override;
+    void UnloadCharSelectResources() override;
+
+    RoleLog& mLog;
+};
+
+// Managers of its own, made empty as the application makes them: the mover moves widgets of APP's
+// widget manager, and the characters and images read APP's services.
+class FakeGameManagers : public GameManagers
+{
+public:
+    explicit FakeGameManagers(VezeAppBase& app);
+    ~FakeGameManagers();
+
+    StageMgr& Stages() const override { return *mStages; }
+    StatsMgr& Stats() const override { return *mStats; }
+    ProfileMgr& Profiles() const override { return *mProfiles; }
+    TrophyMgr& Trophies() const override { return *mTrophies; }
+    HighScoreMgr& HighScores() const override { return *mHighScores; }
+    CharacterMgr& Characters() const override { return *mCharacters; }
+    ImageMgr& Images() const override { return *mImages; }
+    WidgetMover& Mover() const override { return *mMover; }
+
+private:
+    std::unique_ptr<StageMgr> mStages;
+    std::unique_ptr<StatsMgr> mStats;
+    std::unique_ptr<ProfileMgr> mProfiles;
+    std::unique_ptr<TrophyMgr> mTrophies;
+    std::unique_ptr<HighScoreMgr> mHighScores;
+    std::unique_ptr<CharacterMgr> mCharacters;
+    std::unique_ptr<ImageMgr> mImages;
+    std::unique_ptr<WidgetMover> mMover;
 };
 
 } // namespace Veze::Test

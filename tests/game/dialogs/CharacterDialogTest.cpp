@@ -45,16 +45,15 @@ class CharacterDialogTest : public Veze::Test::DialogFixture
 protected:
     CharacterDialogTest()
     {
-        mApp->mCurPlayer = &mPlayer;
+        mPosition.mCurPlayer = &mPlayer;
         mPlayer.mMaxStage[0] = 0;
         mPlayer.mMaxStage[1] = 11;
     }
-    ~CharacterDialogTest() override { mApp->mCurPlayer = nullptr; }
 
     std::unique_ptr<CharacterDialog> MakeDialog()
     {
         auto dialog =
-            std::make_unique<CharacterDialog>(&mBoard, *mApp, mApp->Position(), *mApp, *mApp, *mApp);
+            std::make_unique<CharacterDialog>(&mBoard, mApp, mPosition, mManagers, mResources, mFlow);
         dialog->Resize(0, 0, dialog->mWidth, dialog->GetPreferredHeight(dialog->mWidth));
         return dialog;
     }
@@ -73,7 +72,7 @@ TEST_F(CharacterDialogTest, ANewPlayerHasOnlyTheFirstCharacterAndTheRandomTile)
 {
     for (bool withPlayer : {true, false})
     {
-        mApp->mCurPlayer = withPlayer ? &mPlayer : nullptr;
+        mPosition.mCurPlayer = withPlayer ? &mPlayer : nullptr;
         auto dialog = MakeDialog();
         for (int id = 0; id < kCharacterTileCount; ++id)
         {
@@ -89,7 +88,7 @@ TEST_F(CharacterDialogTest, ANewPlayerHasOnlyTheFirstCharacterAndTheRandomTile)
 
 TEST_F(CharacterDialogTest, WithoutAPlayerNothingIsSaved)
 {
-    mApp->mCurPlayer = nullptr;
+    mPosition.mCurPlayer = nullptr;
     auto dialog = MakeDialog();
     dialog->ButtonPress(kRandomCharacterTile, 1);
     dialog->ButtonDepress(CharacterDialog::kDoneId);
@@ -115,6 +114,8 @@ TEST_F(CharacterDialogTest, ALockedTileLeavesTheChoiceAndTheRandomTileStoresElev
     dialog->ButtonDepress(CharacterDialog::kDoneId);
     EXPECT_EQ(mPlayer.mSelCharacters[0], kRandomCharacterTile);
     EXPECT_EQ(mBoard.mLog, (std::vector<std::string>{"sync", "closed", "recolour"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"load char select", "unload char select"}))
+        << "its pictures are loaded while it is up";
 }
 
 TEST_F(CharacterDialogTest, TouchesWhileScrollingInDoNothing)
@@ -266,9 +267,9 @@ TEST_F(CharacterDialogTest, AtHalfFadeTheFillStripesAndBandAreSeeThrough)
 TEST_F(CharacterDialogTest, SinglePlayShowsTheChosenCharactersNamePowerAndDescription)
 {
     // The catalogue's name and description of character 3; the random tile has its own texts.
-    mApp->Characters().mCharacters.resize(4);
-    mApp->Characters().mCharacters[3].mName = L"Grumbo";
-    mApp->Characters().mCharacters[3].mDesc = L"Blasts a hole";
+    mManagers.Characters().mCharacters.resize(4);
+    mManagers.Characters().mCharacters[3].mName = L"Grumbo";
+    mManagers.Characters().mCharacters[3].mDesc = L"Blasts a hole";
     std::vector<std::string> draws;
     mFont.mDraws = &draws;
     mPlayer.mMaxStage[0] = 10;

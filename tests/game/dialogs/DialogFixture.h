@@ -1,15 +1,20 @@
-// The game dialogs' test ground: the application object on a recording renderer, with the UI
-// kit's shapes and fonts bound to the game's handles plus the pictures the dialogs draw (tiles
-// of 100 x 80, portraits, help icons of 12 x 4 cels) and a recording dialog listener.
+// The game dialogs' test ground: a recording renderer with the UI kit's shapes and fonts bound to
+// the game's handles plus the pictures the dialogs draw (tiles of 100 x 80, portraits, help icons
+// of 12 x 4 cels) and a recording dialog listener; and the framework's application with recording
+// fakes of the roles a dialog takes (DialogFixture).
 #pragma once
 
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/widgets/Dialog.h"
-#include "game/app/DaraduvovApp.h"
+#include "game/data/GamePosition.h"
+#include "game/data/GameSettings.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/kit/UiKitFixture.h"
+#include "tests/support/FakeRoles.h"
 #include "tests/support/ScopedHome.h"
 
 #include <memory>
@@ -30,10 +35,34 @@ public:
     std::vector<std::pair<int, int>> mClicks;
 };
 
-class DialogFixture : public RecordingFixture
+// The framework's application object, which notes the samples it is asked to play and the answers
+// it is given (the dialogs that name no other listener report theirs to it); its messages are the
+// kit's dialogs, as the game's are.
+class RecordingVezeApp : public VezeApp
+{
+public:
+    using VezeApp::PlaySample;
+    void PlaySample(int id) override { mSamples.push_back(id); }
+    void DialogButtonDepress(int dialogId, int buttonId) override
+    {
+        mAnswers.emplace_back(dialogId, buttonId);
+    }
+    Dialog* NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
+                      const VezeString& footer, int buttonMode) override
+    {
+        return new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
+    }
+
+    std::vector<int> mSamples;
+    // (dialog id, button id)
+    std::vector<std::pair<int, int>> mAnswers;
+};
+
+// The pictures, fonts, preferences and listener; the application is the derived fixture's.
+class DialogGround : public RecordingFixture
 {
 protected:
-    DialogFixture()
+    DialogGround()
     {
         ResetHost();
         GetHostServices().mPreferences = &mStore;
@@ -67,11 +96,9 @@ protected:
         for (Font** font : {&FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD12,
                             &FONT_OVERLOAD24GRAD_PURPLE})
             *font = &mFont;
-        mApp = std::make_unique<DaraduvovApp>();
     }
-    ~DialogFixture() override
+    ~DialogGround() override
     {
-        mApp.reset();
         for (Image** image : SmallImages())
             *image = nullptr;
         for (Image** image : {&IMAGE_CHR_CHARACTERS, &IMAGE_CHR_CHARACTERSHADOWS, &IMAGE_MM_BUTTON_BLUE,
@@ -106,8 +133,25 @@ protected:
     Image mPortraits[12];
     Image** mPortraitSlots[12] = {};
     FakeFont mFont{12, 16};
-    std::unique_ptr<DaraduvovApp> mApp;
     RecordingDialogListener mListener;
+};
+
+// A dialog on the framework's application and fakes of the roles it takes, which write what the
+// dialog asks of them to mLog; the position and the settings are the test's own.
+class DialogFixture : public DialogGround
+{
+protected:
+    RoleLog mLog;
+    RecordingScreenFlow mFlow{mLog};
+    RecordingPlayerQuestions mQuestions{mLog};
+    RecordingGameMusic mMusic{mLog};
+    RecordingPageResources mResources{mLog};
+    RecordingReplays mReplays{mLog};
+    RecordingAchievements mAchievements{mLog};
+    GamePosition mPosition;
+    GameSettings mSettings;
+    RecordingVezeApp mApp;
+    FakeGameManagers mManagers{mApp};
 };
 
 } // namespace Veze::Test

@@ -26,7 +26,7 @@ class HelpTest : public Veze::Test::DialogFixture
 protected:
     std::unique_ptr<HelpScreen> MakeHelp()
     {
-        auto help = std::make_unique<HelpScreen>(*mApp, mApp->Settings(), *mApp, false);
+        auto help = std::make_unique<HelpScreen>(mApp, mSettings, mFlow, false);
         help->Resize(0, 0, 1024, 768);
         return help;
     }
@@ -67,7 +67,7 @@ TEST_F(HelpTest, WithABoardTheGameModesPageIsSkippedBothWays)
     auto plain = MakeHelp();
     EXPECT_EQ(PagesForward(*plain), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
 
-    mApp->mBoard = &mBoard;
+    mFlow.mBoard = &mBoard;
     auto inGame = MakeHelp();
     EXPECT_EQ(PagesForward(*inGame), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13}));
     for (int i = 0; i < 7; ++i)
@@ -76,7 +76,6 @@ TEST_F(HelpTest, WithABoardTheGameModesPageIsSkippedBothWays)
     inGame->ButtonDepress(HelpScreen::kPrevButtonId);
     EXPECT_EQ(inGame->GetCurPage(), 4);
     EXPECT_EQ(inGame->mHelpWidget->mHeight, HelpScreen::GetScrollHeight(4));
-    mApp->mBoard = nullptr;
 }
 
 TEST_F(HelpTest, PagesAreClampedAndPageSevenIsThreeRowsTall)
@@ -161,7 +160,7 @@ TEST_F(HelpTest, AnEmptyTextTableShowsTheEnglishTexts)
 
 TEST_F(HelpTest, ATranslationOfOneSharedSummaryChangesOnlyItsPage)
 {
-    mApp->mLocalizedStrings.SetString(685, L"Zehn", true);
+    mApp.mLocalizedStrings.SetString(685, L"Zehn", true);
     EXPECT_EQ(HelpWidget::GetSummaryText(10), L"Zehn");
     EXPECT_NE(HelpWidget::GetSummaryText(9), L"Zehn");
     EXPECT_NE(HelpWidget::GetSummaryText(11), L"Zehn");

@@ -1,20 +1,22 @@
 // The options dialog: its controls from the menus and in each game mode, the level button and
-// the next-level check, the volume sliders, the demo lock, and DONE through the application.
+// the next-level check, the volume sliders, the demo lock, DONE, and the application's answer to it.
 #include "game/dialogs/OptionsDialog.h"
 
 #include "framework/widgets/HyperlinkWidget.h"
+#include "game/app/DaraduvovApp.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/kit/ZozuvaSlider.h"
 #include "tests/game/dialogs/DialogFixture.h"
-#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,6 @@ namespace Veze::Test
 {
 namespace
 {
-
-class SampleRecordingApp : public DaraduvovApp
-{
-public:
-    using DaraduvovApp::PlaySample;
-    void PlaySample(int id) override { mSamples.push_back(id); }
-    std::vector<int> mSamples;
-};
 
 class FakeOptionsBoard : public AppBoard, public OptionsDialogBoard
 {
@@ -64,40 +58,44 @@ public:
     std::vector<std::string> mLog;
 };
 
+// The options' pictures and fonts for as long as it lives.
+struct OptionsPictures
+{
+    explicit OptionsPictures(FakeFont& font)
+    {
+        MakeTestImage(mOrange, 200, 120);
+        IMAGE_BUTTON_ORANGE = &mOrange;
+        FONT_SMALL = &font;
+        // The message of the locked demo measures its text.
+        FONT_PLAINOUTLINE = &font;
+    }
+    ~OptionsPictures()
+    {
+        IMAGE_BUTTON_ORANGE = nullptr;
+        FONT_SMALL = nullptr;
+        FONT_PLAINOUTLINE = nullptr;
+        ZidInfo::mColorblind = false;
+        gGameLevelPack = 0;
+    }
+
+    Image mOrange;
+};
+
 class OptionsDialogTest : public DialogFixture
 {
 protected:
     OptionsDialogTest()
     {
-        mApp.reset();
-        auto app = std::make_unique<SampleRecordingApp>();
-        mRecordingApp = app.get();
-        mApp = std::move(app);
-        MakeTestImage(mOrange, 200, 120);
-        IMAGE_BUTTON_ORANGE = &mOrange;
-        FONT_SMALL = &mFont;
-        // The message of the locked demo measures its text.
-        FONT_PLAINOUTLINE = &mFont;
         mPlayer.mMaxStage[0] = 0;
         mPlayer.mMaxStage[1] = 11;
-    }
-    ~OptionsDialogTest() override
-    {
-        IMAGE_BUTTON_ORANGE = nullptr;
-        FONT_SMALL = nullptr;
-        FONT_PLAINOUTLINE = nullptr;
-        mApp->mBoard = nullptr;
-        mApp->mCurPlayer = nullptr;
-        ZidInfo::mColorblind = false;
-        DaraduvovApp::mGameLevelPack = 0;
     }
 
     // The options opened in game mode MODE, on the board when IN_GAME.
     OptionsDialog* Open(int mode, bool inGame)
     {
-        mApp->mGameMode = static_cast<GameMode>(mode);
+        mPosition.mGameMode = static_cast<GameMode>(mode);
         mBoard.mMode = mode;
-        SetBoard(inGame ? &mBoard : nullptr);
+        mFlow.mBoard = inGame ? &mBoard : nullptr;
         OptionsDialog* dialog = Options();
         dialog->FinishScroll();
         dialog->Update();
@@ -105,43 +103,32 @@ protected:
         return dialog;
     }
 
-    // The board on the screen, for the application and the fake screen flow alike.
-    void SetBoard(AppBoard* board)
-    {
-        mApp->mBoard = board;
-        mScreens.mBoard = board;
-    }
+    OptionsDialog* Options() { return DoOptionsDialog(mApp, mPosition, mMusic, mFlow, mQuestions); }
 
-    OptionsDialog* Options() { return DoOptionsDialog(*mApp, mApp->Position(), *mApp, mScreens, mQuestions); }
-
-    bool IsOpen() { return mApp->GetDialog(OptionsDialog::kDialogId) != nullptr; }
+    bool IsOpen() { return mApp.GetDialog(OptionsDialog::kDialogId) != nullptr; }
 
     // Gone for good: killed when still open, else its slide off finished; then deleted.
     void Close(OptionsDialog* dialog)
     {
         if (IsOpen())
-            mApp->KillDialog(OptionsDialog::kDialogId);
+            mApp.KillDialog(OptionsDialog::kDialogId);
         else
         {
             dialog->FinishScroll();
             dialog->Update();
         }
-        mApp->KillDialog(OptionsDialog::kLockedDialogId);
-        mApp->ProcessSafeDeleteList();
+        mApp.KillDialog(OptionsDialog::kLockedDialogId);
+        mApp.ProcessSafeDeleteList();
     }
 
-    SampleRecordingApp* mRecordingApp = nullptr;
+    OptionsPictures mPictures{mFont};
     FakeOptionsBoard mBoard;
     PlayerInfo mPlayer;
-    Image mOrange;
-    std::vector<std::string> mLog;
-    RecordingScreenFlow mScreens{mLog};
-    RecordingPlayerQuestions mQuestions{mLog};
 };
 
 TEST_F(OptionsDialogTest, FromTheMenus)
 {
-    mApp->mCurPlayer = &mPlayer;
+    mPosition.mCurPlayer = &mPlayer;
     OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
     EXPECT_EQ(dialog->mHeader, L"OPTIONS");
     EXPECT_TRUE(dialog->mHelpButton->mVisible);
@@ -157,7 +144,7 @@ TEST_F(OptionsDialogTest, FromTheMenus)
     EXPECT_FALSE(dialog->HasWidget(dialog->mLeftHandedCheckbox));
 
     Close(dialog);
-    mApp->mCurPlayer = nullptr;
+    mPosition.mCurPlayer = nullptr;
     dialog = Open(GAMEMODE_NONE, false);
     EXPECT_FALSE(dialog->mDemoButton->mVisible);
     EXPECT_FALSE(dialog->IsColorblindChecked());
@@ -200,11 +187,9 @@ TEST_F(OptionsDialogTest, ControlsByGameMode)
         {
             EXPECT_EQ(dialog->mColorblindCheckbox->mX, dialog->mWidth / 2 - OPTIONS_CHECKBOX_W / 2);
         }
-        EXPECT_EQ(mBoard.mPauses, 1);
-        mApp->FinishOptionsDialog(false, false);
-        EXPECT_EQ(mBoard.mPauses, 0);
-        EXPECT_FALSE(IsOpen());
-        mApp->ProcessSafeDeleteList();
+        EXPECT_EQ(mLog, std::vector<std::string>{"pause board 1"}) << "the board stands still under it";
+        mLog.clear();
+        Close(dialog);
     }
 }
 
@@ -224,22 +209,21 @@ TEST_F(OptionsDialogTest, LevelButton)
         {GAMEMODE_ADVENTURE, false, true, {"finish options 11", "reset"}},
         {GAMEMODE_CHALLENGE, false, true, {"finish options 11", "clear challenge", "reset"}},
     };
-    mApp->mCurStage = 3;
-    mApp->mCurLevel = 2;
+    mPosition.mCurStage = 3;
+    mPosition.mCurLevel = 2;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.log.back());
         mBoard.mWon = c.won;
         mBoard.mDoneAndBeaten = c.doneAndBeaten;
         mBoard.mLog.clear();
-        mLog.clear();
         OptionsDialog* dialog = Open(c.mode, true);
+        mLog.clear();
         dialog->ButtonDepress(OptionsDialog::kLevelId);
         std::vector<std::string> log = mLog;
         log.insert(log.end(), mBoard.mLog.begin(), mBoard.mLog.end());
         EXPECT_EQ(log, c.log);
         Close(dialog);
-        mBoard.mPauses = 0;
     }
 }
 
@@ -256,43 +240,44 @@ TEST_F(OptionsDialogTest, NextLevelCheck)
         bool needStory;
         int endLevelMode;
         bool result;
-        const char* opened;
+        // What the check asked for.
+        std::vector<std::string> log;
     };
     const Case cases[] = {
-        {GAMEMODE_ADVENTURE, 11, 0, true, true, 11, false, 0, false, "story 00"},
-        {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 0, false, "trophy room 2"},
-        {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 2, true, ""},
-        {GAMEMODE_ADVENTURE, 4, 0, true, false, 4, false, 0, true, ""},
-        {GAMEMODE_ADVENTURE, 4, 1, true, true, 4, false, 0, true, ""},
-        {GAMEMODE_ADVENTURE_VOVOZE, 23, 0, true, true, 23, false, 0, false, "story 10"},
-        {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, true, true, 15, true, 0, false, "progress 1"},
-        {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, false, true, 15, true, 0, true, ""},
-        {GAMEMODE_QUICKPLAY, 4, 0, true, true, 4, true, 0, true, ""},
+        {GAMEMODE_ADVENTURE, 11, 0, true, true, 11, false, 0, false, {"stop music", "story 00"}},
+        {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 0, false, {"trophy room 2"}},
+        {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 2, true, {}},
+        {GAMEMODE_ADVENTURE, 4, 0, true, false, 4, false, 0, true, {}},
+        {GAMEMODE_ADVENTURE, 4, 1, true, true, 4, false, 0, true, {}},
+        {GAMEMODE_ADVENTURE_VOVOZE, 23, 0, true, true, 23, false, 0, false, {"story 10"}},
+        {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, true, true, 15, true, 0, false, {"progress 1"}},
+        {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, false, true, 15, true, 0, true, {}},
+        {GAMEMODE_QUICKPLAY, 4, 0, true, true, 4, true, 0, true, {}},
     };
-    SetBoard(&mBoard);
+    mFlow.mBoard = &mBoard;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.stage << "-" << c.level);
         mLog.clear();
-        mApp->mGameMode = static_cast<GameMode>(c.mode);
-        DaraduvovApp::mGameLevelPack = c.mode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0;
-        mApp->mCurStage = c.stage;
-        mApp->mCurLevel = c.level;
+        mPosition.mGameMode = static_cast<GameMode>(c.mode);
+        gGameLevelPack = c.mode == GAMEMODE_ADVENTURE_VOVOZE ? 1 : 0;
+        mPosition.mCurStage = c.stage;
+        mPosition.mCurLevel = c.level;
         mBoard.mWon = c.won;
         mBoard.mEndLevelMode = c.endLevelMode;
         mPlayer.mLastStage = c.mode == GAMEMODE_ADVENTURE_VOVOZE ? 22 : 10;
-        mPlayer.mMaxStage[DaraduvovApp::mGameLevelPack] = c.maxStage;
+        mPlayer.mMaxStage[gGameLevelPack] = c.maxStage;
         mPlayer.SetmNeedShowStory(c.needStory);
-        mApp->mCurPlayer = c.player ? &mPlayer : nullptr;
-        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mApp->Position(), *mApp, mScreens), c.result);
-        EXPECT_EQ(mLog, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        mPosition.mCurPlayer = c.player ? &mPlayer : nullptr;
+        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(mPosition, mMusic, mFlow), c.result);
+        EXPECT_EQ(mLog, c.log);
     }
 }
 
 TEST_F(OptionsDialogTest, MusicSlider)
 {
     OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
-    mApp->EnableMusic(true);
+    mApp.EnableMusic(true);
     struct Step
     {
         double value;
@@ -306,12 +291,12 @@ TEST_F(OptionsDialogTest, MusicSlider)
     for (const Step& s : steps)
     {
         dialog->SliderVal(OptionsDialog::kMusicId, s.value);
-        EXPECT_EQ(mApp->mMusicEnabled, s.musicOn) << s.value;
+        EXPECT_EQ(mApp.mMusicEnabled, s.musicOn) << s.value;
         EXPECT_EQ(dialog->mMusicSlider->mLabel, s.label) << s.value;
-        EXPECT_DOUBLE_EQ(mApp->GetMusicVolume(), s.value);
+        EXPECT_DOUBLE_EQ(mApp.GetMusicVolume(), s.value);
     }
     // Music switched off elsewhere sets the slider to 0.
-    mApp->EnableMusic(false);
+    mApp.EnableMusic(false);
     dialog->Update();
     EXPECT_EQ(dialog->mMusicSlider->mValue, 0.0);
     EXPECT_FALSE(dialog->mMusicOn);
@@ -320,17 +305,17 @@ TEST_F(OptionsDialogTest, MusicSlider)
 TEST_F(OptionsDialogTest, SoundSliderPlaysItsSampleOnRelease)
 {
     OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
-    mRecordingApp->mSamples.clear();
+    mApp.mSamples.clear();
     dialog->mSfxSlider->mDragging = true;
     dialog->SliderVal(OptionsDialog::kSfxId, 0.3);
     dialog->SliderVal(OptionsDialog::kSfxId, 0.0);
-    EXPECT_TRUE(mRecordingApp->mSamples.empty());
+    EXPECT_TRUE(mApp.mSamples.empty());
     EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects (off)");
     dialog->mSfxSlider->mDragging = false;
     dialog->SliderVal(OptionsDialog::kSfxId, 0.4);
-    EXPECT_EQ(mRecordingApp->mSamples, std::vector<int>{SOUND_BUTTON1});
+    EXPECT_EQ(mApp.mSamples, std::vector<int>{SOUND_BUTTON1});
     EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects");
-    EXPECT_DOUBLE_EQ(mApp->GetSfxVolume(), 0.4);
+    EXPECT_DOUBLE_EQ(mApp.GetSfxVolume(), 0.4);
 }
 
 TEST_F(OptionsDialogTest, DemoLock)
@@ -344,48 +329,92 @@ TEST_F(OptionsDialogTest, DemoLock)
     for (const Case& c : {Case{1, 12, false}, Case{2, 11, true}, Case{0, 13, true}})
     {
         SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
-        mLog.clear();
         mPlayer.mMaxStage[0] = c.first;
         mPlayer.mMaxStage[1] = c.second;
-        mApp->mCurPlayer = &mPlayer;
+        mPosition.mCurPlayer = &mPlayer;
         OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
+        mLog.clear();
         dialog->ButtonDepress(OptionsDialog::kDemoId);
         const std::vector<std::string> opened = {"finish options 11", "demo"};
         EXPECT_EQ(mLog, c.open ? opened : std::vector<std::string>{});
-        EXPECT_EQ(mApp->GetDialog(OptionsDialog::kLockedDialogId) != nullptr, !c.open);
-        EXPECT_EQ(mApp->mGameMode == GAMEMODE_SCREENSAVER, c.open);
+        EXPECT_EQ(mApp.GetDialog(OptionsDialog::kLockedDialogId) != nullptr, !c.open);
+        EXPECT_EQ(mPosition.mGameMode == GAMEMODE_SCREENSAVER, c.open);
         Close(dialog);
     }
 }
 
-TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneCommits)
+TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneAsksToCommit)
 {
-    mApp->mCurPlayer = &mPlayer;
-    mPlayer.mColorblind = false;
-    mApp->mGameMode = GAMEMODE_QUICKPLAY;
-    SetBoard(&mBoard);
+    mPosition.mCurPlayer = &mPlayer;
+    mPosition.mGameMode = GAMEMODE_QUICKPLAY;
+    mFlow.mBoard = &mBoard;
     OptionsDialog* dialog = Options();
     ASSERT_TRUE(dialog->IsScrolling());
+    mLog.clear();
     dialog->ButtonDepress(OptionsDialog::kMainMenuId);
     dialog->SliderVal(OptionsDialog::kSfxId, 0.1);
     EXPECT_TRUE(mLog.empty());
-    EXPECT_DOUBLE_EQ(mApp->GetSfxVolume(), 0.85);
+    EXPECT_DOUBLE_EQ(mApp.GetSfxVolume(), 0.85);
 
     dialog->FinishScroll();
     dialog->Update();
     dialog->ButtonDepress(OptionsDialog::kMainMenuId);
     EXPECT_EQ(mLog, std::vector<std::string>{"confirm main menu"});
     EXPECT_TRUE(IsOpen());
-    dialog->mColorblindCheckbox->SetChecked(true, true);
     dialog->ButtonDepress(Dialog::ID_YES);
     EXPECT_EQ(mLog.back(), "finish options 11") << "DONE commits and slides the dialog off";
-    // The application's answer to that call.
-    mApp->FinishOptionsDialog(true, true);
-    EXPECT_FALSE(IsOpen());
-    EXPECT_TRUE(mPlayer.mColorblind);
-    EXPECT_TRUE(ZidInfo::mColorblind);
-    EXPECT_EQ(mBoard.mPauses, 0);
     Close(dialog);
+}
+
+// The application's answer to the options' finish (closing them, committing the choices, the
+// board going on) is its own operation: these run on the whole application.
+class OptionsOnTheAppTest : public DialogGround
+{
+protected:
+    ~OptionsOnTheAppTest() override
+    {
+        mApp->mBoard = nullptr;
+        mApp->mCurPlayer = nullptr;
+        mApp.reset();
+    }
+
+    std::unique_ptr<DaraduvovApp> mApp = std::make_unique<DaraduvovApp>();
+
+    OptionsPictures mPictures{mFont};
+    FakeOptionsBoard mBoard;
+    PlayerInfo mPlayer;
+    RoleLog mLog;
+    RecordingScreenFlow mScreens{mLog};
+    RecordingPlayerQuestions mQuestions{mLog};
+};
+
+TEST_F(OptionsOnTheAppTest, TheFinishClosesTheOptionsAndCommitsOnlyWhenAsked)
+{
+    for (bool commit : {false, true})
+    {
+        SCOPED_TRACE(commit);
+        mPlayer.mColorblind = false;
+        mApp->mCurPlayer = &mPlayer;
+        mApp->mGameMode = GAMEMODE_QUICKPLAY;
+        mApp->mBoard = &mBoard;
+        mScreens.mBoard = &mBoard;
+        OptionsDialog* dialog = DoOptionsDialog(*mApp, mApp->Position(), *mApp, mScreens, mQuestions);
+        EXPECT_EQ(mBoard.mPauses, 1);
+        dialog->FinishScroll();
+        dialog->Update();
+        dialog->mColorblindCheckbox->SetChecked(true, true);
+        mApp->FinishOptionsDialog(commit, commit);
+        EXPECT_EQ(mApp->GetDialog(OptionsDialog::kDialogId), nullptr);
+        EXPECT_EQ(mPlayer.mColorblind, commit);
+        EXPECT_EQ(ZidInfo::mColorblind, commit);
+        EXPECT_EQ(mBoard.mPauses, 0);
+        if (commit)
+        {
+            dialog->FinishScroll();
+            dialog->Update();
+        }
+        mApp->ProcessSafeDeleteList();
+    }
 }
 
 } // namespace

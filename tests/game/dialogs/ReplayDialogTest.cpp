@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace Veze::Test
@@ -63,7 +64,7 @@ class ReplayDialogTest : public DialogFixture
 protected:
     ReplayDialogTest()
     {
-        mApp->mNextReplayId = 0;
+        mSettings.mNextReplayId = 0;
         RemoveReplayFolder();
     }
     ~ReplayDialogTest() override { RemoveReplayFolder(); }
@@ -72,22 +73,27 @@ protected:
     void Save(ReplayDialog& bar, const VezeString& caption, int button)
     {
         bar.ButtonDepress(ReplayDialog::kSaveId);
-        auto* edit = dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayDialog::kSaveDialogId));
+        auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayDialog::kSaveDialogId));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(mBoard.mPauseCount, 1);
         edit->SetString(caption);
+        mLog.clear();
         edit->ButtonDepress(button);
-        EXPECT_EQ(mApp->GetDialog(ReplayDialog::kSaveDialogId), nullptr);
+        EXPECT_EQ(mLog,
+                  std::vector<std::string>{"scroll off " + std::to_string(ReplayDialog::kSaveDialogId)});
         EXPECT_EQ(mBoard.mPauseCount, 0);
+        // What the application does with that: the caption dialog slides off and goes.
+        edit->DoScrollOff(true);
+        EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr);
         edit->FinishScroll();
         edit->Update();
-        mApp->ProcessSafeDeleteList();
+        mApp.ProcessSafeDeleteList();
     }
 
     int StoredNextId()
     {
         int value = -1;
-        mApp->RegistryReadInteger("NextReplayId", &value);
+        mApp.RegistryReadInteger("NextReplayId", &value);
         return value;
     }
 
@@ -118,7 +124,7 @@ TEST_F(ReplayDialogTest, SetModeIndexBrowseAndSaveButton)
     {
         mBoard.mCount = c.count;
         mBoard.mStartup = c.startup;
-        ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+        ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
         bar.mCurReplayIndex = c.index;
         bar.SetMode(c.playingFile, c.browse, c.reset);
         SCOPED_TRACE(testing::Message() << c.count << " shots, index " << c.index);
@@ -131,7 +137,7 @@ TEST_F(ReplayDialogTest, SetModeIndexBrowseAndSaveButton)
 
 TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
 {
-    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
     Save(bar, L"First", Dialog::ID_YES);
     EXPECT_EQ(StoredNextId(), 1);
     EXPECT_TRUE(std::filesystem::exists(GetReplayFilePath(0)));
@@ -139,7 +145,7 @@ TEST_F(ReplayDialogTest, SavesTakeTheNextNumbersAndStoreTheCounter)
     ASSERT_EQ(mBoard.mSaved.size(), 2u);
     EXPECT_EQ(mBoard.mSaved[0], std::make_pair(0, VezeString(L"First")));
     EXPECT_EQ(mBoard.mSaved[1], std::make_pair(1, VezeString()));
-    EXPECT_EQ(mApp->mNextReplayId, 2);
+    EXPECT_EQ(mSettings.mNextReplayId, 2);
     EXPECT_EQ(StoredNextId(), 2);
 }
 
@@ -148,7 +154,7 @@ TEST_F(ReplayDialogTest, ASaveNeverOverwritesAReplay)
     std::filesystem::create_directories(GetReplayFolder());
     std::ofstream(GetReplayFilePath(0)) << "kept";
     std::ofstream(GetReplayFilePath(1)) << "kept";
-    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
     Save(bar, L"Third", Dialog::ID_YES);
     ASSERT_EQ(mBoard.mSaved.size(), 1u);
     EXPECT_EQ(mBoard.mSaved[0].first, 2);
@@ -157,21 +163,21 @@ TEST_F(ReplayDialogTest, ASaveNeverOverwritesAReplay)
 
 TEST_F(ReplayDialogTest, CancelOrAFailedSaveLeaveTheCounter)
 {
-    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
     Save(bar, L"Not wanted", Dialog::ID_NO);
     EXPECT_TRUE(mBoard.mSaved.empty());
-    EXPECT_EQ(mApp->GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
+    EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
 
     mBoard.mSaveWorks = false;
     Save(bar, L"Lost", Dialog::ID_YES);
-    EXPECT_EQ(mApp->mNextReplayId, 0);
+    EXPECT_EQ(mSettings.mNextReplayId, 0);
     EXPECT_EQ(StoredNextId(), -1);
-    EXPECT_NE(mApp->GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
+    EXPECT_NE(mApp.GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
 }
 
 TEST_F(ReplayDialogTest, PlayAndStop)
 {
-    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
     bar.ButtonDepress(ReplayDialog::kPlayId);
     mBoard.mFever = true;
     bar.mCurReplayIndex = 1;
@@ -189,7 +195,7 @@ TEST_F(ReplayDialogTest, PlayAndStop)
 
 TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
 {
-    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
     mBoard.mMagnification = 1;
     for (int id : {ReplayDialog::kPlayId, ReplayDialog::kSaveId, ReplayDialog::kStopId})
         bar.ButtonDepress(id);
@@ -199,12 +205,12 @@ TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
         bar.ButtonDepress(id);
     EXPECT_TRUE(mBoard.mShown.empty());
     EXPECT_EQ(mBoard.mStops, 0);
-    EXPECT_EQ(mApp->GetDialog(ReplayDialog::kSaveDialogId), nullptr);
+    EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr);
 }
 
 TEST_F(ReplayDialogTest, LayoutBlinkAndTouchesOffWhilePaused)
 {
-    ReplayDialog bar(&mBoard, *mApp, *mApp, mApp->Settings());
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
     bar.Resize(900, 240, REPLAY_FRAME_W, bar.GetPreferredHeight(0));
     EXPECT_EQ(bar.mHeight, REPLAY_DIALOG_H);
     EXPECT_EQ(bar.mButtons[ReplayDialog::kStopId]->mY, REPLAY_BUTTON3_Y);

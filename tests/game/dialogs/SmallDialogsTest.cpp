@@ -9,7 +9,6 @@
 #include "game/kit/ZozuvaButton.h"
 #include "services/device/DeviceServicesDriver.h"
 #include "tests/game/dialogs/DialogFixture.h"
-#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +31,6 @@ protected:
             return std::nullopt;
         return value->mInteger;
     }
-
-    Veze::Test::RoleLog mLog;
-    Veze::Test::RecordingPlayerQuestions mQuestions{mLog};
-    Veze::Test::RecordingAchievements mAchievements{mLog};
 };
 
 TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
@@ -50,7 +45,7 @@ TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
           Case{GAMEMODE_QUICKPLAY, L"New Game"}, Case{GAMEMODE_DUEL, L"New Game"},
           Case{GAMEMODE_CHALLENGE, L"New Game"}})
     {
-        ContinueDialog dialog(mApp.get(), mQuestions, c.mMode, L"A saved game is waiting.");
+        ContinueDialog dialog(&mApp, mQuestions, c.mMode, L"A saved game is waiting.");
         EXPECT_EQ(dialog.mButtons[0]->mLabel, L"Continue");
         EXPECT_EQ(dialog.mButtons[1]->mLabel, c.mAnew) << c.mMode;
         EXPECT_EQ(dialog.mYesButton->mLabel, L"Cancel");
@@ -60,7 +55,7 @@ TEST_F(SmallDialogsTest, TheContinueChoicesFollowTheMode)
 
 TEST_F(SmallDialogsTest, TheContinueChoicesSitSideBySideAboveCancel)
 {
-    ContinueDialog dialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
+    ContinueDialog dialog(&mApp, mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
     dialog.Resize(100, 50, 800, dialog.GetPreferredHeight(800));
     DialogButton* cancel = dialog.mYesButton.get();
     ZozuvaButton* first = dialog.mButtons[0];
@@ -75,17 +70,16 @@ TEST_F(SmallDialogsTest, TheContinueChoicesSitSideBySideAboveCancel)
 
 TEST_F(SmallDialogsTest, CancelKeepsTheSaveAndTellsNobody)
 {
-    auto* dialog =
-        new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
+    auto* dialog = new ContinueDialog(&mApp, mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
     dialog->mListener = &mListener;
-    mApp->AddDialog(dialog);
+    mApp.AddDialog(dialog);
     dialog->ButtonDepress(Dialog::ID_YES);
     EXPECT_TRUE(mLog.empty());
     EXPECT_TRUE(mListener.mClicks.empty());
     EXPECT_TRUE(dialog->mScrollingOff);
-    EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
-    for (int i = 0; i < 200 && mApp->mWidgetManager->HasWidget(dialog); ++i)
-        mApp->mWidgetManager->UpdateFrame();
+    EXPECT_EQ(mApp.GetDialog(ContinueDialog::kDialogId), nullptr);
+    for (int i = 0; i < 200 && mApp.mWidgetManager->HasWidget(dialog); ++i)
+        mApp.mWidgetManager->UpdateFrame();
 }
 
 TEST_F(SmallDialogsTest, TheChoicesCloseTheDialogAndFinish)
@@ -93,14 +87,13 @@ TEST_F(SmallDialogsTest, TheChoicesCloseTheDialogAndFinish)
     for (int id : {ContinueDialog::kContinueId, ContinueDialog::kAnewId})
     {
         mLog.clear();
-        auto* dialog =
-            new ContinueDialog(mApp.get(), mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
-        mApp->AddDialog(dialog);
+        auto* dialog = new ContinueDialog(&mApp, mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
+        mApp.AddDialog(dialog);
         dialog->ButtonDepress(id);
         EXPECT_EQ(mLog,
                   std::vector<std::string>{id == ContinueDialog::kContinueId ? "continue 1" : "continue 0"});
-        EXPECT_EQ(mApp->GetDialog(ContinueDialog::kDialogId), nullptr);
-        mApp->mWidgetManager->UpdateFrame();
+        EXPECT_EQ(mApp.GetDialog(ContinueDialog::kDialogId), nullptr);
+        mApp.mWidgetManager->UpdateFrame();
     }
 }
 
@@ -145,19 +138,19 @@ TEST_F(SmallDialogsTest, ReturnAnswersLikeOk)
 {
     auto* dialog = new EditDialog(30, L"Name", L"", false);
     dialog->mListener = &mListener;
-    mApp->AddDialog(dialog);
+    mApp.AddDialog(dialog);
     dialog->EditWidgetText(0, L"My shot");
     EXPECT_EQ(dialog->mResult, Dialog::ID_YES);
     EXPECT_EQ(mListener.mClicks, (std::vector<std::pair<int, int>>{{30, Dialog::ID_YES}}));
-    mApp->KillDialog(dialog);
+    mApp.KillDialog(dialog);
 }
 
 TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
 {
     auto* dialog = new EditDialog(30, L"Name", L"", true);
     dialog->Resize(100, 0, 600, dialog->GetPreferredHeight(600));
-    mApp->AddDialog(dialog);
-    WidgetManager& manager = *mApp->mWidgetManager;
+    mApp.AddDialog(dialog);
+    WidgetManager& manager = *mApp.mWidgetManager;
     manager.SetFocus(dialog);
     dialog->Update();
     EXPECT_NE(manager.mFocusWidget, dialog->mEditWidget) << "placed at 0, the first update ends the rise";
@@ -167,7 +160,7 @@ TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
     manager.SetFocus(dialog);
     dialog->Update();
     EXPECT_EQ(manager.mFocusWidget, dialog) << "only once";
-    mApp->KillDialog(dialog);
+    mApp.KillDialog(dialog);
 }
 
 TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
@@ -223,12 +216,12 @@ TEST_F(SmallDialogsTest, EachRatingAnswerReachesTheTracker)
         mLog.clear();
         mStore.SetInteger("kVezeAppLaunchCount", 5);
         auto prompt = std::make_unique<RateViewController>(mAchievements);
-        mApp->mWidgetManager->AddWidget(prompt.get());
+        mApp.mWidgetManager->AddWidget(prompt.get());
         prompt->ButtonDepress(c.mButton);
         EXPECT_EQ(prompt->mAnswered, c.mAnswered) << c.mButton;
         EXPECT_EQ(mLog, c.mRechecked ? std::vector<std::string>{"check rate"} : std::vector<std::string>{});
         EXPECT_FALSE(prompt->mVisible);
-        EXPECT_FALSE(mApp->mWidgetManager->HasWidget(prompt.get()));
+        EXPECT_FALSE(mApp.mWidgetManager->HasWidget(prompt.get()));
         if (c.mButton == RateViewController::kRateNowId)
         {
             EXPECT_EQ(Stored("kVezeAppRated"), 1);

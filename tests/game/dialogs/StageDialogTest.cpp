@@ -7,12 +7,15 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Veze::Test
 {
@@ -46,7 +49,7 @@ class StageDialogTest : public DialogFixture
 protected:
     StageDialogTest()
     {
-        mApp->mCurPlayer = &mPlayer;
+        mPosition.mCurPlayer = &mPlayer;
         for (int i = 0; i < 4; ++i)
         {
             MakeTestImage(mInstructions[i], 200 + i, 150);
@@ -79,7 +82,7 @@ protected:
                 record->mDialogText = L"A line of story.";
                 info->mLevels.push_back(record);
             }
-            mApp->Stages().mStages.push_back(info);
+            mManagers.Stages().mStages.push_back(info);
         }
     }
     ~StageDialogTest() override
@@ -93,8 +96,7 @@ protected:
         IMAGE_DLG_INSTRUCTIONS_WHEEL = nullptr;
         IMAGE_DLG_INSTRUCTIONS_ZOOM = nullptr;
         FONT_PLAINOUTLINE = nullptr;
-        DaraduvovApp::mGameLevelPack = 0;
-        mApp->mCurPlayer = nullptr;
+        gGameLevelPack = 0;
     }
 
     static void SetImage(int id, Image* image) { *static_cast<Image**>(gResources[id]) = image; }
@@ -102,10 +104,10 @@ protected:
     // The current level: (stage, level) in the edition.
     void At(int pack, int stage, int level)
     {
-        DaraduvovApp::mGameLevelPack = pack;
+        gGameLevelPack = pack;
         mPlayer.mFirstStage = pack == 0 ? 0 : 11;
-        mApp->mCurStage = stage;
-        mApp->mCurLevel = level;
+        mPosition.mCurStage = stage;
+        mPosition.mCurLevel = level;
     }
 
     std::set<unsigned> DrawnPictures(StageDialog& dialog)
@@ -125,20 +127,24 @@ protected:
 
     StageDialog* Open()
     {
-        StageDialog* dialog = DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, false);
+        StageDialog* dialog = DoStageDialog(&mBoard, mApp, mPosition, mManagers, false);
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
 
     void PressButton(StageDialog* dialog) { dialog->ButtonDepress(Dialog::ID_YES); }
 
-    // "Ok": the dialog slides off and is deleted.
+    // "Ok": the answer goes to the application, which slides the dialog off; then it is deleted.
     void Close(StageDialog* dialog)
     {
+        mApp.mAnswers.clear();
         PressButton(dialog);
+        EXPECT_EQ(mApp.mAnswers,
+                  (std::vector<std::pair<int, int>>{{StageDialog::kDialogId, Dialog::ID_YES}}));
+        dialog->DoScrollOff(true);
         dialog->FinishScroll();
         dialog->Update();
-        mApp->ProcessSafeDeleteList();
+        mApp.ProcessSafeDeleteList();
     }
 
     FakeStageBoard mBoard;
@@ -155,7 +161,7 @@ TEST_F(StageDialogTest, HelpPageThenSlideToTheStoryPage)
     At(0, 0, 0);
     StageDialog* dialog = Open();
     EXPECT_TRUE(mBoard.mOpen);
-    EXPECT_EQ(mApp->GetDialog(StageDialog::kDialogId), dialog);
+    EXPECT_EQ(mApp.GetDialog(StageDialog::kDialogId), dialog);
     EXPECT_EQ(dialog->mYesButton->mLabel, L"Next");
     EXPECT_EQ(dialog->mHelpPagesLeft, 1);
     // The help page is in view; the story page lies one dialog height above, clipped away.
@@ -178,7 +184,7 @@ TEST_F(StageDialogTest, HelpPageThenSlideToTheStoryPage)
     EXPECT_FALSE(mBoard.mOpen);
     EXPECT_EQ(mBoard.mOverlayTicks, StageDialog::kCharacterOverlayTicks);
     EXPECT_EQ(mBoard.mCharMoves, 1);
-    EXPECT_EQ(mApp->GetDialog(StageDialog::kDialogId), nullptr) << "scrolled off by the application";
+    EXPECT_EQ(mApp.GetDialog(StageDialog::kDialogId), nullptr) << "slid off";
 }
 
 TEST_F(StageDialogTest, PicturesByEditionAndLevel)
@@ -262,14 +268,14 @@ TEST_F(StageDialogTest, TouchesAndKeysChangeNothing)
 TEST_F(StageDialogTest, OpensOnlyWithADialogText)
 {
     At(0, 3, 2);
-    mApp->Stages().GetStageInfo(3)->GetLevelInfo(2)->mDialogText.clear();
-    EXPECT_EQ(DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, true), nullptr);
+    mManagers.Stages().GetStageInfo(3)->GetLevelInfo(2)->mDialogText.clear();
+    EXPECT_EQ(DoStageDialog(&mBoard, mApp, mPosition, mManagers, true), nullptr);
     EXPECT_FALSE(mBoard.mOpen);
-    mApp->mCurStage = 40;
-    EXPECT_EQ(DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, true), nullptr);
+    mPosition.mCurStage = 40;
+    EXPECT_EQ(DoStageDialog(&mBoard, mApp, mPosition, mManagers, true), nullptr);
 
     At(0, 3, 1);
-    StageDialog* dialog = DoStageDialog(&mBoard, *mApp, mApp->Position(), *mApp, true);
+    StageDialog* dialog = DoStageDialog(&mBoard, mApp, mPosition, mManagers, true);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mX, 3 + BOARD_STAGE_DIALOG_X);
     EXPECT_EQ(dialog->mWidth, BOARD_STAGE_DIALOG_W);

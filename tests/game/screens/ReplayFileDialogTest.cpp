@@ -12,13 +12,15 @@
 #include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/dialogs/ReplayFolder.h"
 #include "tests/game/rules/ReplayFileBytes.h"
-#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Veze::Test
 {
@@ -37,7 +39,7 @@ protected:
         SmartPtr<TrophyInfo> challenge(new TrophyInfo);
         challenge->mId = 5;
         challenge->mName = L"No Misses";
-        mApp->Trophies().mTrophyMap[5] = challenge;
+        mManagers.Trophies().mTrophyMap[5] = challenge;
     }
     ~ReplayFileDialogTest() override { RemoveReplayFolder(); }
 
@@ -48,7 +50,7 @@ protected:
         info->mLevelNum = level;
         info->mLevelName = name;
         info->mDisplayName = title;
-        mApp->Stages().mLevelMap[name] = info;
+        mManagers.Stages().mLevelMap[name] = info;
     }
 
     void Write(const std::string& name, const ReplayBytes& replay)
@@ -65,7 +67,12 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 
-    ReplayFileDialog* Open() { return DoReplayFileDialog(*mApp, *mApp); }
+    ReplayFileDialog* Open()
+    {
+        auto* dialog = new ReplayFileDialog(mApp, mFlow, mQuestions, mResources, mManagers, mReplays);
+        mApp.AddDialog(ReplayFileDialog::kDialogId, dialog);
+        return dialog;
+    }
 
     std::vector<VezeString> Captions(ReplayFileDialog* dialog)
     {
@@ -75,15 +82,19 @@ protected:
         return captions;
     }
 
-    // Answers the dialog with the id, then lets it slide off.
+    // Answers the list's question with the id, which asks for the question's slide off; then the
+    // slide off is done as the application does it.
     void Answer(int dialogId, int button)
     {
-        auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp->GetDialog(dialogId));
+        auto* dialog = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(dialogId));
         ASSERT_NE(dialog, nullptr) << dialogId;
+        mLog.clear();
         dialog->ButtonDepress(button);
+        ASSERT_EQ(mLog, std::vector<std::string>{"scroll off " + std::to_string(dialogId)});
+        dialog->DoScrollOff(true);
         dialog->FinishScroll();
         dialog->Update();
-        mApp->ProcessSafeDeleteList();
+        mApp.ProcessSafeDeleteList();
     }
 
     std::string mFolder;
@@ -92,7 +103,7 @@ protected:
 TEST_F(ReplayFileDialogTest, NoFolderGivesAnEmptyList)
 {
     ReplayFileDialog* dialog = Open();
-    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), dialog);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), dialog);
     EXPECT_TRUE(dialog->mThumbnails->mFiles.empty());
     EXPECT_EQ(dialog->mThumbnails->mSelIndex, -1);
     EXPECT_EQ(dialog->mThumbnails->GetPreferredHeight(), 0);
@@ -102,7 +113,7 @@ TEST_F(ReplayFileDialogTest, NoFolderGivesAnEmptyList)
     EXPECT_FALSE(dialog->HandleYes(false));
     for (int id : {ReplayFileDialog::kCaptionDialogId, ReplayFileDialog::kDeleteDialogId,
                    ReplayFileDialog::kOpenErrorDialogId})
-        EXPECT_EQ(mApp->GetDialog(id), nullptr) << id;
+        EXPECT_EQ(mApp.GetDialog(id), nullptr) << id;
 }
 
 TEST_F(ReplayFileDialogTest, RowsNewestFirstWithTheirTexts)
@@ -241,17 +252,17 @@ TEST_F(ReplayFileDialogTest, CaptionChanges)
     for (const wchar_t* unchanged : {L"GOOD SHOT", L""})
     {
         dialog->ButtonDepress(ReplayFileDialog::kEditId);
-        auto* edit = dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId));
+        auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->GetString(), L"Good Shot");
         edit->SetString(unchanged);
         Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_YES);
         EXPECT_EQ(ReadBack("Replay0.gvr"), original);
-        EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
+        EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
     }
 
     dialog->ButtonDepress(ReplayFileDialog::kEditId);
-    dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId))->SetString(L"Great Shot");
+    dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId))->SetString(L"Great Shot");
     Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_YES);
     replay.mCaption = L"Great Shot";
     EXPECT_EQ(ReadBack("Replay0.gvr"), replay.Bytes());
@@ -260,38 +271,43 @@ TEST_F(ReplayFileDialogTest, CaptionChanges)
     // A file that cannot be rewritten keeps the caption dialog open.
     std::filesystem::remove(mFolder + "Replay0.gvr");
     dialog->ButtonDepress(ReplayFileDialog::kEditId);
-    auto* edit = dynamic_cast<EditDialog*>(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId));
+    auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId));
     edit->SetString(L"Gone");
+    mLog.clear();
     edit->ButtonDepress(Dialog::ID_YES);
-    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId), edit);
+    EXPECT_TRUE(mLog.empty());
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), edit);
     Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_NO);
-    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
 }
 
 TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
 {
     Write("Replay0.gvr", ReplayBytes());
     std::ofstream(mFolder + "Replay1.gvr") << "bad";
-    RoleLog played;
-    RecordingReplays replays(played);
-    replays.mPlayable = "Replay0";
-    auto* dialog = new ReplayFileDialog(*mApp, *mApp, *mApp, *mApp, *mApp, replays);
-    mApp->AddDialog(ReplayFileDialog::kDialogId, dialog);
+    mReplays.mPlayable = "Replay0";
+    ReplayFileDialog* dialog = Open();
     ASSERT_EQ(dialog->mThumbnails->mFiles.size(), 2u);
     const int bad = dialog->mThumbnails->mFiles[0].mPath.find("Replay1") != std::string::npos ? 0 : 1;
 
     dialog->mThumbnails->mSelIndex = bad;
+    mLog.clear();
     dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_NE(mApp->GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
-    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), dialog);
-    Answer(ReplayFileDialog::kOpenErrorDialogId, Dialog::ID_YES);
-    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
+    EXPECT_EQ(mLog, std::vector<std::string>{"play " + dialog->mThumbnails->mFiles[size_t(bad)].mPath});
+    EXPECT_NE(mApp.GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), dialog);
+    // The error is a plain message: its answer goes to the application.
+    mApp.GetDialog(ReplayFileDialog::kOpenErrorDialogId)->ButtonDepress(Dialog::ID_YES);
+    EXPECT_EQ(mApp.mAnswers,
+              (std::vector<std::pair<int, int>>{{ReplayFileDialog::kOpenErrorDialogId, Dialog::ID_YES}}));
+    mApp.KillDialog(ReplayFileDialog::kOpenErrorDialogId);
 
     dialog->mThumbnails->mSelIndex = 1 - bad;
+    mLog.clear();
     dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_EQ(played.back(), "play " + mFolder + "Replay0.gvr");
-    EXPECT_EQ(mApp->GetDialog(ReplayFileDialog::kDialogId), nullptr);
-    mApp->ProcessSafeDeleteList();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"play " + mFolder + "Replay0.gvr", "unload quickplay"}));
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);
+    mApp.ProcessSafeDeleteList();
 }
 
 } // namespace

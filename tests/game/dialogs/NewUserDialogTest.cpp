@@ -1,13 +1,13 @@
 // The player-name dialog: the cleaned name, the character filter and the length limit, the
-// certificate's date, the stamp and the application's answer to an empty name.
+// certificate's date, the stamp, and the application's answer to an empty name.
 #include "game/dialogs/NewUserDialog.h"
 
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/ResourceIds.h"
+#include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/screens/ScreensFixture.h"
-#include "tests/support/FakeRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,30 @@ namespace Veze
 namespace
 {
 
-class NewUserDialogTest : public Test::ScreensFixture
+// Lets a dialog that slides off finish its slide and be deleted.
+void SettleOff(VezeAppBase& app, ZozuvaDialog* dialog)
+{
+    dialog->FinishScroll();
+    dialog->Update();
+    app.ProcessSafeDeleteList();
+}
+
+class NewUserDialogTest : public Test::DialogFixture
 {
 protected:
-    // Lets a dialog that slides off finish its slide and be deleted.
-    void SettleOff(ZozuvaDialog* dialog)
+    // The form for a new player (not a renaming), as the roster's Create opens it.
+    NewUserDialog* OpenCreate()
     {
-        dialog->FinishScroll();
-        dialog->Update();
-        mApp.ProcessSafeDeleteList();
+        auto* dialog =
+            new NewUserDialog(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
+        mApp.AddDialog(NewUserDialog::kCreateDialogId, dialog);
+        return dialog;
     }
 };
 
 TEST_F(NewUserDialogTest, TheNameLosesItsOuterAndRepeatedSpaces)
 {
-    NewUserDialog dialog(mApp, mApp.Settings(), mApp, mApp, mApp, true, false, true);
+    NewUserDialog dialog(mApp, mSettings, mFlow, mQuestions, mAchievements, true, false, true);
     const struct
     {
         const wchar_t* mTyped;
@@ -50,7 +59,7 @@ TEST_F(NewUserDialogTest, TheNameLosesItsOuterAndRepeatedSpaces)
 
 TEST_F(NewUserDialogTest, OnlyLettersDigitsSpacesAndLatinOneLettersAreAllowed)
 {
-    NewUserDialog dialog(mApp, mApp.Settings(), mApp, mApp, mApp, false, true, false);
+    NewUserDialog dialog(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
     for (const wchar_t c : {L'a', L'Z', L'0', L'9', L' ', wchar_t(192), wchar_t(233), wchar_t(255)})
         EXPECT_TRUE(dialog.AllowChar(0, c)) << int(c);
     for (const wchar_t c :
@@ -60,7 +69,7 @@ TEST_F(NewUserDialogTest, OnlyLettersDigitsSpacesAndLatinOneLettersAreAllowed)
 
 TEST_F(NewUserDialogTest, TheFieldTakesSevenCharacters)
 {
-    NewUserDialog dialog(mApp, mApp.Settings(), mApp, mApp, mApp, false, true, false);
+    NewUserDialog dialog(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
     EditWidget& field = *dialog.mNameWidget;
     field.SetText(L"");
     for (const wchar_t* c : {L"A", L"n", L"n", L"a", L"b", L"e", L"l"})
@@ -75,7 +84,7 @@ TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
     // Typed after an "A" into the player's name and into a replay's caption. The name is kept a
     // byte a letter, so it takes Latin-1 letters only; a caption takes any letter. Neither takes a
     // control character. (The stats page shows a name kept here: AdventureScreenTest.)
-    NewUserDialog names(mApp, mApp.Settings(), mApp, mApp, mApp, false, true, false);
+    NewUserDialog names(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
     EditDialog caption(1, L"Save Replay", L"", false);
     const struct
     {
@@ -83,8 +92,8 @@ TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
         bool mInName;
         bool mInCaption;
     } cases[] = {
-        {L"\u00e9", true, true},       {L"\u00df", true, true},  {L"\u4e2d", false, true},
-        {L"\U0001F600", false, true},  {L"\u0007", false, false}, {L"\u009b", false, false},
+        {L"\u00e9", true, true},      {L"\u00df", true, true},   {L"\u4e2d", false, true},
+        {L"\U0001F600", false, true}, {L"\u0007", false, false}, {L"\u009b", false, false},
     };
     for (const auto& c : cases)
     {
@@ -102,19 +111,15 @@ TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
 
 TEST_F(NewUserDialogTest, OkCancelAndReturnFinishTheNameEntryItStandsFor)
 {
-    Veze::Test::RoleLog log;
-    Veze::Test::RecordingScreenFlow flow(log);
-    Veze::Test::RecordingPlayerQuestions questions(log);
-    Veze::Test::RecordingAchievements achievements(log);
-    NewUserDialog create(mApp, mApp.Settings(), flow, questions, achievements, false, true, false);
-    NewUserDialog rename(mApp, mApp.Settings(), flow, questions, achievements, true, false, true);
+    NewUserDialog create(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
+    NewUserDialog rename(mApp, mSettings, mFlow, mQuestions, mAchievements, true, false, true);
     create.ButtonDepress(Dialog::ID_YES);
     create.ButtonDepress(Dialog::ID_NO);
     create.EditWidgetText(0, L"Ann");
     rename.ButtonDepress(Dialog::ID_NO);
     rename.EditWidgetText(0, L"Ann");
     rename.ButtonDepress(7);
-    EXPECT_EQ(log,
+    EXPECT_EQ(mLog,
               (Veze::Test::RoleLog{"finish create user 1", "finish create user 0", "finish create user 1",
                                    "finish rename user 0", "finish rename user 1"}));
 }
@@ -134,15 +139,12 @@ TEST_F(NewUserDialogTest, TheStampSoundsOnceAndTheFormClosesAfter129Updates)
 {
     const int savedStamp = SOUND_STAMP;
     SOUND_STAMP = 11;
-    mApp.DoCreateUserDialog();
-    auto* dialog = dynamic_cast<NewUserDialog*>(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId));
-    ASSERT_NE(dialog, nullptr);
-    dialog->FinishScroll();
+    NewUserDialog* dialog = OpenCreate();
     dialog->Update();
     mApp.mSamples.clear();
     dialog->DoApproved();
     int updates = 0;
-    while (mApp.mMainMenu == nullptr && updates < 500)
+    while (mLog.empty() && updates < 500)
     {
         dialog->Update();
         ++updates;
@@ -153,12 +155,19 @@ TEST_F(NewUserDialogTest, TheStampSoundsOnceAndTheFormClosesAfter129Updates)
     }
     EXPECT_EQ(updates, 129);
     EXPECT_EQ(std::count(mApp.mSamples.begin(), mApp.mSamples.end(), 11), 1);
+    EXPECT_EQ(mLog, Veze::Test::RoleLog{"focus main menu"}) << "no achievements service to log in to";
     EXPECT_TRUE(dialog->mScrollingOff);
-    SettleOff(dialog);
+    SettleOff(mApp, dialog);
     SOUND_STAMP = savedStamp;
 }
 
-TEST_F(NewUserDialogTest, ReturnOnAnEmptyFieldWithAPlayerCreatesNothing)
+// The application's answer to the form (the player it makes or keeps) is its own operation: these
+// run on the whole application.
+class NewUserFormOnTheAppTest : public Test::ScreensFixture
+{
+};
+
+TEST_F(NewUserFormOnTheAppTest, ReturnOnAnEmptyFieldWithAPlayerCreatesNothing)
 {
     mApp.mCurPlayer = AddPlayer("Ann");
     mApp.DoCreateUserDialog();
@@ -170,7 +179,7 @@ TEST_F(NewUserDialogTest, ReturnOnAnEmptyFieldWithAPlayerCreatesNothing)
     EXPECT_EQ(mApp.mCurPlayer->mName, "Ann");
     EXPECT_EQ(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr) << "the form leaves";
     EXPECT_FALSE(dialog->mApproved);
-    SettleOff(dialog);
+    SettleOff(mApp, dialog);
 }
 
 } // namespace

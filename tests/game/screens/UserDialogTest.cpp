@@ -3,21 +3,23 @@
 #include "game/screens/UserDialog.h"
 
 #include "game/data/PlayerFiles.h"
-#include "tests/game/screens/ScreensFixture.h"
-#include "tests/support/FakeRoles.h"
+#include "game/data/ProfileMgr.h"
+#include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace Veze
 {
 namespace
 {
 
-class UserDialogTest : public Test::ScreensFixture
+class UserDialogTest : public Test::DialogFixture
 {
 protected:
+    PlayerInfo* AddPlayer(const std::string& name) { return mManagers.Profiles().AddProfile(name); }
     std::vector<VezeString> Lines(UserDialog& roster) { return roster.mListWidget->mLines; }
 };
 
@@ -25,13 +27,13 @@ TEST_F(UserDialogTest, TheCurrentPlayerComesFirstAndIsSelected)
 {
     AddPlayer("Ann");
     AddPlayer("bob");
-    mApp.mCurPlayer = AddPlayer("Zed");
-    UserDialog roster(mApp, mApp.Position(), mApp);
+    mPosition.mCurPlayer = AddPlayer("Zed");
+    UserDialog roster(mQuestions, mPosition, mManagers);
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Zed", L"Ann", L"bob"}));
     EXPECT_EQ(roster.GetSelName(), "Zed");
 
-    mApp.mCurPlayer = nullptr;
-    UserDialog none(mApp, mApp.Position(), mApp);
+    mPosition.mCurPlayer = nullptr;
+    UserDialog none(mQuestions, mPosition, mManagers);
     EXPECT_EQ(Lines(none), (std::vector<VezeString>{L"Ann", L"bob", L"Zed"}));
     EXPECT_EQ(none.GetSelName(), "") << "nothing selected";
 }
@@ -40,7 +42,7 @@ TEST_F(UserDialogTest, DeletingALineSelectsTheOneAboveOrTheNewFirst)
 {
     for (const char* name : {"Ann", "Bea", "Cal"})
         AddPlayer(name);
-    UserDialog roster(mApp, mApp.Position(), mApp);
+    UserDialog roster(mQuestions, mPosition, mManagers);
     roster.mListWidget->SetSelect(2);
     roster.FinishDeleteUser();
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Ann", L"Bea"}));
@@ -58,7 +60,7 @@ TEST_F(UserDialogTest, ARenamedLineKeepsItsPlace)
 {
     AddPlayer("Ann");
     AddPlayer("Bea");
-    UserDialog roster(mApp, mApp.Position(), mApp);
+    UserDialog roster(mQuestions, mPosition, mManagers);
     roster.mListWidget->SetSelect(0);
     roster.FinishRenameUser("Zoe");
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Zoe", L"Bea"}));
@@ -68,10 +70,8 @@ TEST_F(UserDialogTest, ARenamedLineKeepsItsPlace)
 TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRoster)
 {
     AddPlayer("Ann");
-    mApp.mCurPlayer = AddPlayer("Bea");
-    Veze::Test::RoleLog asked;
-    Veze::Test::RecordingPlayerQuestions questions(asked);
-    UserDialog roster(questions, mApp.Position(), mApp);
+    mPosition.mCurPlayer = AddPlayer("Bea");
+    UserDialog roster(mQuestions, mPosition, mManagers);
     roster.ButtonDepress(UserDialog::kRenameButtonId);
     roster.ButtonDepress(UserDialog::kDeleteButtonId);
     roster.ButtonDepress(UserDialog::kCreateButtonId);
@@ -81,16 +81,16 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
     roster.ButtonDepress(Dialog::ID_YES);
     EXPECT_EQ(roster.mResult, Dialog::ID_YES);
     roster.ListClicked(0, 0, 2);
-    EXPECT_EQ(asked, (Veze::Test::RoleLog{"rename user Bea", "confirm delete user Bea", "create user",
-                                          "finish users 0", "finish users 1", "finish users 1"}));
+    EXPECT_EQ(mLog, (Veze::Test::RoleLog{"rename user Bea", "confirm delete user Bea", "create user",
+                                         "finish users 0", "finish users 1", "finish users 1"}));
     EXPECT_EQ(roster.GetSelName(), "Bea") << "a double tap selects before it confirms";
 
-    asked.clear();
-    mApp.mCurPlayer = nullptr;
-    UserDialog none(questions, mApp.Position(), mApp);
+    mLog.clear();
+    mPosition.mCurPlayer = nullptr;
+    UserDialog none(mQuestions, mPosition, mManagers);
     none.ButtonDepress(UserDialog::kRenameButtonId);
     none.ButtonDepress(UserDialog::kDeleteButtonId);
-    EXPECT_TRUE(asked.empty()) << "nothing selected: nothing to rename or delete";
+    EXPECT_TRUE(mLog.empty()) << "nothing selected: nothing to rename or delete";
 }
 
 } // namespace

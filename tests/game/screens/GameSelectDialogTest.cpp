@@ -26,6 +26,8 @@ public:
     std::vector<int> mHandled;
 };
 
+// The chooser is opened and answered through the application's own operations (its opening, the
+// pages and modes each choice leads to): these run on the whole application.
 class GameSelectDialogTest : public Test::AppFixture
 {
 protected:

@@ -1,12 +1,14 @@
-// The level and challenge pickers' test ground: the application object without the shell, a
-// stage catalogue of both editions (stages 0 to 22, five levels "s<stage>l<level>" each) and a
-// challenge catalogue written by the test, the pickers' pictures as texture-less images of their
-// own textures and fonts that write down what they draw, all on the recording GL.
+// The level and challenge pickers' test ground: the pickers' pictures as texture-less images of
+// their own textures and fonts that write down what they draw, all on the recording GL, and a
+// stage catalogue of both editions (stages 0 to 22, five levels "s<stage>l<level>" each) written
+// by the test (PickerGround); with the application object without the shell and a challenge
+// catalogue (PickerFixture).
 #pragma once
 
 #include "framework/graphics/Image.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/screens/LevelThumbnailsWidget.h"
@@ -69,10 +71,10 @@ inline constexpr unsigned kGoldStarTexture = 37;
 // The full width of the level grid in the picker: one column and the picker's scroll area.
 inline constexpr int kViewWidth = 852;
 
-class PickerFixture : public AppFixture
+class PickerGround : public AppFixture
 {
 protected:
-    PickerFixture()
+    PickerGround()
     {
         ResetRenderer();
         SetScreenSize(1024, 768);
@@ -80,7 +82,7 @@ protected:
         mPrevious = SetGLDispatch(&mGL);
         InitGraphics();
         mGL.ClearRecord();
-        DaraduvovApp::mGameLevelPack = 0;
+        gGameLevelPack = 0;
         const struct
         {
             Image* mImage;
@@ -121,22 +123,22 @@ protected:
         ComputeLevelGridMetrics();
         ComputeChallengeGridMetrics();
     }
-    ~PickerFixture() override
+    ~PickerGround() override
     {
-        mApp.Shutdown();
         for (Image** handle : mHandles)
             *handle = nullptr;
         for (Font** font : {&FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD10, &FONT_OVERLOAD12OUTLINE,
                             &FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD16, &FONT_CAPTION})
             *font = nullptr;
-        DaraduvovApp::mGameLevelPack = 0;
+        gGameLevelPack = 0;
         SetGLDispatch(mPrevious);
         ResetRenderer();
     }
 
     // Stages 0 to STAGES - 1 (both editions with 23) of five levels "s<stage>l<level>" titled
-    // "Level <stage>-<level>", with level files in the bundle; KEYS follow the stages.
-    void WriteStages(int stages = 23, const std::wstring& keys = L"")
+    // "Level <stage>-<level>", with level files in the bundle, read into CATALOGUE; KEYS follow
+    // the stages.
+    void WriteStages(StageMgr& catalogue, int stages = 23, const std::wstring& keys = L"")
     {
         std::wstring text;
         for (int stage = 0; stage < stages; ++stage)
@@ -155,26 +157,7 @@ protected:
         }
         const std::string path = mBundle.Path() + "/levels/stages.cfg";
         WriteConfigFile(path, text + keys);
-        mApp.Stages().ReadConfig(path);
-    }
-
-    void WriteTrophies(const std::wstring& text)
-    {
-        const std::string path = mBundle.Path() + "/levels/trophy.cfg";
-        WriteConfigFile(path, text);
-        mApp.Trophies().ReadConfig(path);
-    }
-
-    // A player whose furthest positions are (stage, level) in each edition.
-    PlayerInfo* Player(int stage, int level, int stage2, int level2)
-    {
-        PlayerInfo* player = mApp.Profiles().AddProfile("Ann" + std::to_string(mPlayers++));
-        player->mMaxStage[0] = stage;
-        player->mMaxLevel[0] = level;
-        player->mMaxStage[1] = stage2;
-        player->mMaxLevel[1] = level2;
-        mApp.mCurPlayer = player;
-        return player;
+        catalogue.ReadConfig(path);
     }
 
     // The quads drawn since the last call.
@@ -212,6 +195,37 @@ protected:
     std::vector<int> mClipRights;
     FakeFont mFont{12, 16};
     ClipNotingFont mNamesFont{10, 14};
+};
+
+class PickerFixture : public PickerGround
+{
+protected:
+    ~PickerFixture() override { mApp.Shutdown(); }
+
+    void WriteStages(int stages = 23, const std::wstring& keys = L"")
+    {
+        PickerGround::WriteStages(mApp.Stages(), stages, keys);
+    }
+
+    void WriteTrophies(const std::wstring& text)
+    {
+        const std::string path = mBundle.Path() + "/levels/trophy.cfg";
+        WriteConfigFile(path, text);
+        mApp.Trophies().ReadConfig(path);
+    }
+
+    // A player whose furthest positions are (stage, level) in each edition.
+    PlayerInfo* Player(int stage, int level, int stage2, int level2)
+    {
+        PlayerInfo* player = mApp.Profiles().AddProfile("Ann" + std::to_string(mPlayers++));
+        player->mMaxStage[0] = stage;
+        player->mMaxLevel[0] = level;
+        player->mMaxStage[1] = stage2;
+        player->mMaxLevel[1] = level2;
+        mApp.mCurPlayer = player;
+        return player;
+    }
+
     PickerApp mApp;
     int mPlayers = 0;
 };

@@ -25,7 +25,7 @@ public:
     }
 };
 
-class TrophyDetailsDialogTest : public Veze::Test::PickerFixture
+class TrophyDetailsDialogTest : public Veze::Test::PickerGround
 {
 protected:
     TrophyDetailsDialogTest()
@@ -38,7 +38,7 @@ protected:
             *handle = image;
             mHandles.push_back(handle);
         }
-        WriteStages(2);
+        WriteStages(mStages, 2);
         mDialog.Resize(100, 100, 800, 500);
     }
 
@@ -46,8 +46,7 @@ protected:
     {
         mDialog.mNumLevels = count;
         for (int i = 0; i < TrophyDetailsDialog::kMaxLevels; ++i)
-            mDialog.mLevels[i] =
-                i < count ? mApp.Stages().GetLevelInfoByName("s0l" + std::to_string(i)) : nullptr;
+            mDialog.mLevels[i] = i < count ? mStages.GetLevelInfoByName("s0l" + std::to_string(i)) : nullptr;
     }
 
     std::vector<Veze::Test::Quad> DrawContent()
@@ -58,6 +57,7 @@ protected:
         return Drawn();
     }
 
+    StageMgr mStages;
     Image mFrame;
     Image mBadge;
     NoThumbnail mListener;

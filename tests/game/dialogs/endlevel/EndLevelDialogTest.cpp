@@ -68,6 +68,8 @@ public:
     std::vector<std::pair<Screen, int>> mShown;
 };
 
+// The dialog works on a real board (its tallies, the challenge's levels, the resets), and a board
+// is made from the application's roles: these run on the whole application.
 class EndLevelDialogTest : public BoardFixture
 {
 protected:

@@ -58,7 +58,8 @@ public:
     std::vector<std::string> mLog;
 };
 
-// The options' pictures and fonts for as long as it lives.
+// The options' pictures and fonts for as long as it lives; after it the colour-blind setting and
+// the edition are back to their defaults.
 struct OptionsPictures
 {
     explicit OptionsPictures(FakeFont& font)
@@ -278,6 +279,7 @@ TEST_F(OptionsDialogTest, MusicSlider)
 {
     OptionsDialog* dialog = Open(GAMEMODE_NONE, false);
     mApp.EnableMusic(true);
+    mLog.clear();
     struct Step
     {
         double value;
@@ -295,6 +297,7 @@ TEST_F(OptionsDialogTest, MusicSlider)
         EXPECT_EQ(dialog->mMusicSlider->mLabel, s.label) << s.value;
         EXPECT_DOUBLE_EQ(mApp.GetMusicVolume(), s.value);
     }
+    EXPECT_EQ(mLog, std::vector<std::string>{"resume sounds"}) << "once, as the music comes back on";
     // Music switched off elsewhere sets the slider to 0.
     mApp.EnableMusic(false);
     dialog->Update();

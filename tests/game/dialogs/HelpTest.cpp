@@ -75,29 +75,31 @@ TEST_F(HelpTest, WithABoardTheGameModesPageIsSkippedBothWays)
     EXPECT_EQ(inGame->GetCurPage(), 6);
     inGame->ButtonDepress(HelpScreen::kPrevButtonId);
     EXPECT_EQ(inGame->GetCurPage(), 4);
-    EXPECT_EQ(inGame->mHelpWidget->mHeight, HelpScreen::GetScrollHeight(4));
+    EXPECT_EQ(inGame->mHelpWidget->mHeight, HelpScreen::GetScrollHeight(mApp.get(), 4));
     mApp->mBoard = nullptr;
 }
 
 TEST_F(HelpTest, PagesAreClampedAndPageSevenIsThreeRowsTall)
 {
-    HelpWidget widget;
+    HelpWidget widget(mApp.get());
     widget.SetCurPage(0);
     EXPECT_EQ(widget.GetCurPage(), 1);
     widget.SetCurPage(14);
     EXPECT_EQ(widget.GetCurPage(), 13);
 
     const int pitch = HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H;
-    EXPECT_EQ(HelpScreen::GetScrollHeight(7), HelpWidget::GetSummaryHeight(7) + 3 * pitch);
-    EXPECT_EQ(HelpScreen::GetScrollHeight(8), HelpWidget::GetSummaryHeight(8) + 4 * pitch);
-    EXPECT_EQ(HelpScreen::GetScrollHeight(9),
-              HelpWidget::GetSummaryHeight(9) + 4 * (pitch + HELPSCREEN_ICON_STYLSHOT_EXTRA_H));
-    EXPECT_GT(HelpWidget::GetSummaryHeight(1), FONT_PLAINOUTLINE->GetLineSpacing());
+    EXPECT_EQ(HelpScreen::GetScrollHeight(mApp.get(), 7),
+              HelpWidget::GetSummaryHeight(mApp.get(), 7) + 3 * pitch);
+    EXPECT_EQ(HelpScreen::GetScrollHeight(mApp.get(), 8),
+              HelpWidget::GetSummaryHeight(mApp.get(), 8) + 4 * pitch);
+    EXPECT_EQ(HelpScreen::GetScrollHeight(mApp.get(), 9),
+              HelpWidget::GetSummaryHeight(mApp.get(), 9) + 4 * (pitch + HELPSCREEN_ICON_STYLSHOT_EXTRA_H));
+    EXPECT_GT(HelpWidget::GetSummaryHeight(mApp.get(), 1), FONT_PLAINOUTLINE->GetLineSpacing());
 }
 
 TEST_F(HelpTest, PageSevenDrawsTwoIconsFromCelRowsZeroAndTwo)
 {
-    HelpWidget widget;
+    HelpWidget widget(mApp.get());
     widget.SetCurPage(7);
     mGL.ClearRecord();
     Graphics g;
@@ -116,7 +118,7 @@ TEST_F(HelpTest, PageSevenDrawsTwoIconsFromCelRowsZeroAndTwo)
 
 TEST_F(HelpTest, TheGameModePicturesAreComposedIntoImagesOfTheirOwn)
 {
-    HelpWidget widget;
+    HelpWidget widget(mApp.get());
     for (MemoryImage* image : widget.mModeImages)
     {
         ASSERT_NE(image, nullptr);
@@ -141,30 +143,30 @@ TEST_F(HelpTest, TheGameModePicturesAreComposedIntoImagesOfTheirOwn)
 
 TEST_F(HelpTest, AnEmptyTextTableShowsTheEnglishTexts)
 {
-    EXPECT_EQ(GetHelpPageTitle(1), L"Controls");
-    EXPECT_EQ(GetHelpPageTitle(13), L"Even More Master-Specific Style Shots");
-    EXPECT_EQ(GetHelpPageTitle(0), L"Instructions");
-    EXPECT_EQ(GetHelpRowText(1, 3),
+    EXPECT_EQ(GetHelpPageTitle(mApp.get(), 1), L"Controls");
+    EXPECT_EQ(GetHelpPageTitle(mApp.get(), 13), L"Even More Master-Specific Style Shots");
+    EXPECT_EQ(GetHelpPageTitle(mApp.get(), 0), L"Instructions");
+    EXPECT_EQ(GetHelpRowText(mApp.get(), 1, 3),
               L"Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming.");
-    EXPECT_EQ(GetHelpRowText(7, 1),
+    EXPECT_EQ(GetHelpRowText(mApp.get(), 7, 1),
               L"You can save replays and view them later!\nPress the Replays button on the "
               L"main menu to view saved replays.");
-    EXPECT_EQ(GetHelpRowText(8, 3),
+    EXPECT_EQ(GetHelpRowText(mApp.get(), 8, 3),
               L"Left-handed and color blind modes are available in the options menu.  ");
-    EXPECT_EQ(GetHelpRowText(7, 2), L"");
-    EXPECT_EQ(GetHelpStyleShot(11, 1).mPoints, L"100,000 /   N/A   points");
-    EXPECT_EQ(GetHelpStyleShot(13, 3).mName, L"HOT STUFF");
-    EXPECT_EQ(HelpWidget::GetSummaryText(9), HelpWidget::GetSummaryText(11));
-    EXPECT_EQ(HelpWidget::GetSummaryText(14), L"");
-    EXPECT_EQ(GetGameModeLabel(1), L"QUICK PLAY");
+    EXPECT_EQ(GetHelpRowText(mApp.get(), 7, 2), L"");
+    EXPECT_EQ(GetHelpStyleShot(mApp.get(), 11, 1).mPoints, L"100,000 /   N/A   points");
+    EXPECT_EQ(GetHelpStyleShot(mApp.get(), 13, 3).mName, L"HOT STUFF");
+    EXPECT_EQ(HelpWidget::GetSummaryText(mApp.get(), 9), HelpWidget::GetSummaryText(mApp.get(), 11));
+    EXPECT_EQ(HelpWidget::GetSummaryText(mApp.get(), 14), L"");
+    EXPECT_EQ(GetGameModeLabel(mApp.get(), 1), L"QUICK PLAY");
 }
 
 TEST_F(HelpTest, ATranslationOfOneSharedSummaryChangesOnlyItsPage)
 {
     mApp->mLocalizedStrings.SetString(685, L"Zehn", true);
-    EXPECT_EQ(HelpWidget::GetSummaryText(10), L"Zehn");
-    EXPECT_NE(HelpWidget::GetSummaryText(9), L"Zehn");
-    EXPECT_NE(HelpWidget::GetSummaryText(11), L"Zehn");
+    EXPECT_EQ(HelpWidget::GetSummaryText(mApp.get(), 10), L"Zehn");
+    EXPECT_NE(HelpWidget::GetSummaryText(mApp.get(), 9), L"Zehn");
+    EXPECT_NE(HelpWidget::GetSummaryText(mApp.get(), 11), L"Zehn");
 }
 
 } // namespace

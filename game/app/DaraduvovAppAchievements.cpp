@@ -96,7 +96,7 @@ bool DaraduvovApp::IsGameCenterUserNotifed()
 void DaraduvovApp::ShowRateView()
 {
     CleanupScreens(true, false);
-    auto* rate = new RateViewController(*this);
+    auto* rate = new RateViewController(this, *this);
     mRateView = rate;
     rate->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     mWidgetManager->AddWidget(rate);

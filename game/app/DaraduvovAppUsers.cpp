@@ -40,7 +40,7 @@ void ScrollIn(Dialog* dialog)
 Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
                                 const VezeString& footer, int buttonMode)
 {
-    auto* dialog = new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
+    auto* dialog = new ZozuvaDialog(this, id, modal, header, lines, footer, buttonMode);
     PositionDialog(this, dialog, DIALOG_DEFAULT_WIDTH, false, -1);
     return dialog;
 }
@@ -48,7 +48,7 @@ Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, co
 void DaraduvovApp::DoUserDialog()
 {
     KillDialog(kUserDialogId);
-    auto* dialog = new UserDialog(*this, Position(), *this);
+    auto* dialog = new UserDialog(this, *this, Position(), *this);
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(this, dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);

@@ -53,21 +53,21 @@ constexpr int kBlinkPeriods = 1000;
 // the skill boxes.
 constexpr int kOpponentMargin = 28;
 
-VezeString OpponentTitle()
+VezeString OpponentTitle(const AppServices* app)
 {
-    return Localized(51, L"Select Opponent");
+    return Localized(app, 51, L"Select Opponent");
 }
-VezeString ChooseTitle()
+VezeString ChooseTitle(const AppServices* app)
 {
-    return Localized(52, L"Choose Character");
+    return Localized(app, 52, L"Choose Character");
 }
-VezeString PlayerOneTitle()
+VezeString PlayerOneTitle(const AppServices* app)
 {
-    return Localized(61, L"Select Player One");
+    return Localized(app, 61, L"Select Player One");
 }
-VezeString PlayerTwoTitle()
+VezeString PlayerTwoTitle(const AppServices* app)
 {
-    return Localized(62, L"Select Player Two");
+    return Localized(app, 62, L"Select Player Two");
 }
 
 // The tile size is the cel size of the tile picture (none without a usable picture).
@@ -94,11 +94,11 @@ bool IsTileId(int id)
 
 CharacterDialog::CharacterDialog(CharacterDialogBoard* board, VezeApp& app, const GamePosition& position,
                                  GameManagers& managers, PageResources& resources, const ScreenFlow& flow)
-    : ZozuvaDialog(kDialogId, false, L"", L"", Localized(39, L""), 0), mApp(app), mManagers(managers),
-      mResources(resources), mBoard(board)
+    : ZozuvaDialog(&app, kDialogId, false, L"", L"", Localized(&app, 39, L""), 0), mApp(app),
+      mManagers(managers), mResources(resources), mBoard(board)
 {
     for (int i = 0; i < kCharacterTileCount; ++i)
-        g_powerup_names[i] = Localized(kPowerNames[i].mId, kPowerNames[i].mDefault);
+        g_powerup_names[i] = Localized(&mApp, kPowerNames[i].mId, kPowerNames[i].mDefault);
     if (!flow.IsStoryScreenShown() && mApp.mResourceManager != nullptr)
         mApp.mResourceManager->DeleteResources("CharInGame");
     mResources.LoadCharSelectResources();
@@ -106,7 +106,7 @@ CharacterDialog::CharacterDialog(CharacterDialogBoard* board, VezeApp& app, cons
     mPlayerInfo = position.mCurPlayer;
     mIsDuel = board->IsTwoPlayer();
     mIsChallengeDuel = mIsDuel && board->GetGameMode() == GAMEMODE_CHALLENGE;
-    mHeader = !mIsDuel || mIsChallengeDuel ? ChooseTitle() : OpponentTitle();
+    mHeader = !mIsDuel || mIsChallengeDuel ? ChooseTitle(&mApp) : OpponentTitle(&mApp);
     MakePageButtons();
     mWidth = SCREEN_WIDTH;
     MakeTiles();
@@ -129,7 +129,7 @@ void CharacterDialog::MakePageButtons()
 {
     const auto make = [this](int id, const VezeString& label)
     {
-        ZozuvaButton* button = MakeButton(id, this, label, IMAGE_MM_BUTTON_BLUE);
+        ZozuvaButton* button = MakeButton(&mApp, id, this, label, IMAGE_MM_BUTTON_BLUE);
         if (Image* image = IMAGE_MM_BUTTON_BLUE)
         {
             const int w = image->GetWidth();
@@ -142,8 +142,8 @@ void CharacterDialog::MakePageButtons()
         AddWidget(button);
         return button;
     };
-    mNextButton = make(kNextId, Localized(1012, L"NEXT"));
-    mDoneButton = make(kDoneId, Localized(1013, L"DONE"));
+    mNextButton = make(kNextId, Localized(&mApp, 1012, L"NEXT"));
+    mDoneButton = make(kDoneId, Localized(&mApp, 1013, L"DONE"));
     mNextButton->mVisible = mIsDuel;
     mDoneButton->mVisible = !mIsDuel;
 }
@@ -161,7 +161,7 @@ void CharacterDialog::MakeTiles()
             x = kTileRowX;
             y += h + CHAR_DIALOG_CHAR_BUTTON_SPACE_Y;
         }
-        ZozuvaButton* tile = MakeButton(id, this, L"", nullptr);
+        ZozuvaButton* tile = MakeButton(&mApp, id, this, L"", nullptr);
         tile->Resize(x, y, w, h);
         tile->SetDraw(false);
         if (id != kRandomCharacterTile && !CanSelectCharacter(id))
@@ -185,8 +185,9 @@ void CharacterDialog::PlaceNextAndMakeRadios()
     mNextButton->Blink(kBlinkPeriods, true);
     mDoneButton->Blink(kBlinkPeriods, true);
 
-    mPlayFriendRadio = MakeRadioButton(kPlayFriendId, this, Localized(53, L"Play a Friend"), 0);
-    mPlayComputerRadio = MakeRadioButton(kPlayComputerId, this, Localized(54, L"Play Computer"), 0);
+    mPlayFriendRadio = MakeRadioButton(&mApp, kPlayFriendId, this, Localized(&mApp, 53, L"Play a Friend"), 0);
+    mPlayComputerRadio =
+        MakeRadioButton(&mApp, kPlayComputerId, this, Localized(&mApp, 54, L"Play Computer"), 0);
     // The layout puts the opponent boxes from left of the screen into the skill boxes' column:
     // they stand on the screen, a margin in, and end a margin before the skill boxes.
     const int oppX = std::max(CHAR_DIALOG_OPP_CHECK_X, kOpponentMargin);
@@ -195,8 +196,8 @@ void CharacterDialog::PlaceNextAndMakeRadios()
     mPlayComputerRadio->Resize(oppX, CHAR_DIALOG_OPP_CHECK2_Y, oppW, mPlayComputerRadio->mHeight);
     for (int i = 0; i < 4; ++i)
         mDifficultyRadios[size_t(i)] =
-            MakeRadioButton(kFirstDifficultyId + i, this,
-                            Localized(kDifficultyLabels[i].mId, kDifficultyLabels[i].mDefault), 1);
+            MakeRadioButton(&mApp, kFirstDifficultyId + i, this,
+                            Localized(&mApp, kDifficultyLabels[i].mId, kDifficultyLabels[i].mDefault), 1);
     const int height = mDifficultyRadios[0]->mHeight;
     for (int i = 0; i < 4; ++i)
         mDifficultyRadios[size_t(i)]->Resize(CHAR_DIALOG_DIFF_CHECK_X,
@@ -317,12 +318,12 @@ void CharacterDialog::ButtonDepress(int id)
                 tile->mVisible = true;
                 mManagers.Mover().ScrollOn(tile, SCROLL_LEFT);
             }
-            mHeader = PlayerOneTitle();
+            mHeader = PlayerOneTitle(&mApp);
             return;
         }
         if (mPage == 0 && !mIsChallengeDuel)
         {
-            mHeader = PlayerTwoTitle();
+            mHeader = PlayerTwoTitle(&mApp);
             mNextButton->mVisible = false;
             mDoneButton->mVisible = true;
             mPage = 1;
@@ -353,8 +354,8 @@ void CharacterDialog::SaveDetails()
             }
         }
         mPlayerInfo->SetComputerSkill(skill);
-        const VezeString name =
-            mPlayerInfo->mComputerPlayer ? Localized(569, L"Computer") : Localized(570, L"Player 2");
+        const VezeString name = mPlayerInfo->mComputerPlayer ? Localized(&mApp, 569, L"Computer")
+                                                             : Localized(&mApp, 570, L"Player 2");
         mPlayerInfo->SetPlayer2Name(WStringToString(name));
         mPlayerInfo->SetSelCharacters(mSelCharacter[0], mSelCharacter[1]);
     }

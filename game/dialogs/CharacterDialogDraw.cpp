@@ -169,8 +169,8 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
     VezeString description;
     if (id == kRandomCharacterTile)
     {
-        name = Localized(59, L"Random");
-        description = Localized(60, L"Choose a random character.");
+        name = Localized(mAppServices, 59, L"Random");
+        description = Localized(mAppServices, 60, L"Choose a random character.");
     }
     else if (mCharacterMgr != nullptr && size_t(id) < mCharacterMgr->mCharacters.size())
     {

@@ -29,18 +29,19 @@ bool IsAdventureMode(GameMode mode)
 
 ContinueDialog::ContinueDialog(VezeAppBase* app, PlayerQuestions& questions, GameMode mode,
                                const VezeString& message)
-    : ZozuvaDialog(kDialogId, true, Localized(64, L"Continue Game?"), message, Localized(65, L"Cancel"), 3),
+    : ZozuvaDialog(app, kDialogId, true, Localized(app, 64, L"Continue Game?"), message,
+                   Localized(app, 65, L"Cancel"), 3),
       mApp(app), mQuestions(questions)
 {
     mTextAlign = -1;
     mCenterYesButton = true;
     const bool adventure = IsAdventureMode(mode);
     const VezeString labels[2] = {
-        adventure ? Localized(66, L"Continue") : Localized(68, L"Continue"),
-        adventure ? Localized(67, L"Restart Level") : Localized(69, L"New Game"),
+        adventure ? Localized(app, 66, L"Continue") : Localized(app, 68, L"Continue"),
+        adventure ? Localized(app, 67, L"Restart Level") : Localized(app, 69, L"New Game"),
     };
     for (int i = 0; i < 2; ++i)
-        mButtons[size_t(i)] = MakeButton(i, this, labels[i], nullptr);
+        mButtons[size_t(i)] = MakeButton(app, i, this, labels[i], nullptr);
 }
 
 ContinueDialog::~ContinueDialog()

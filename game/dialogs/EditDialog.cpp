@@ -15,8 +15,9 @@
 namespace Veze
 {
 
-EditDialog::EditDialog(int dialogId, const VezeString& header, const VezeString& prompt, bool restricted)
-    : ZozuvaDialog(dialogId, true, header, L"", L"", 2), mRestricted(restricted), mPrompt(prompt)
+EditDialog::EditDialog(AppServices* app, int dialogId, const VezeString& header, const VezeString& prompt,
+                       bool restricted)
+    : ZozuvaDialog(app, dialogId, true, header, L"", L"", 2), mRestricted(restricted), mPrompt(prompt)
 {
     mEditWidget = CreateEditWidget(0, this, false);
     mEditWidget->mMaxChars = restricted ? kRestrictedMaxChars : kMaxChars;
@@ -95,9 +96,9 @@ VezeString EditDialog::GetString() const
     return mEditWidget->mString;
 }
 
-HighScoreEntryDialog::HighScoreEntryDialog(ScreenFlow& flow, const VezeString& header,
+HighScoreEntryDialog::HighScoreEntryDialog(AppServices* app, ScreenFlow& flow, const VezeString& header,
                                            const VezeString& prompt)
-    : EditDialog(DialogId::kHighScoreEntry, header, prompt, true), mFlow(flow)
+    : EditDialog(app, DialogId::kHighScoreEntry, header, prompt, true), mFlow(flow)
 {
 }
 

@@ -17,7 +17,8 @@ public:
     static constexpr int kRestrictedMaxChars = 12;
     static constexpr int kMaxChars = 32;
 
-    EditDialog(int dialogId, const VezeString& header, const VezeString& prompt, bool restricted);
+    EditDialog(AppServices* app, int dialogId, const VezeString& header, const VezeString& prompt,
+               bool restricted);
     ~EditDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -47,7 +48,8 @@ public:
 class HighScoreEntryDialog : public EditDialog
 {
 public:
-    HighScoreEntryDialog(ScreenFlow& flow, const VezeString& header, const VezeString& prompt);
+    HighScoreEntryDialog(AppServices* app, ScreenFlow& flow, const VezeString& header,
+                         const VezeString& prompt);
 
     void ButtonDepress(int id) override;
 

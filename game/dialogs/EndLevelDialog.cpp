@@ -16,6 +16,7 @@
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -52,7 +53,7 @@ void EndLevelWidget::Draw(Graphics* g)
 EndLevelDialog::EndLevelDialog(Board* board, VezeApp& app, const GamePosition& position,
                                GameManagers& managers, ScreenFlow& flow, PlayerQuestions& questions,
                                GameMusic& music)
-    : OverBoardResults(kDialogId, false, VezeString(), VezeString(), VezeString(), 2), mBoard(board),
+    : OverBoardResults(&app, kDialogId, false, VezeString(), VezeString(), VezeString(), 2), mBoard(board),
       mApp(app), mPosition(position), mManagers(managers), mFlow(flow), mQuestions(questions), mMusic(music)
 {
     mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);
@@ -61,7 +62,7 @@ EndLevelDialog::EndLevelDialog(Board* board, VezeApp& app, const GamePosition& p
     mScrollWidget->mDrawTopShadow = false;
     mScrollWidget->AddWidget(mEndLevelWidget);
     AddWidget(mScrollWidget);
-    mNewLevelButton = MakeButton(kNewLevelId, this, VezeString(), nullptr);
+    mNewLevelButton = MakeButton(&mApp, kNewLevelId, this, VezeString(), nullptr);
     AddWidget(mNewLevelButton);
     mNewLevelButton->SetVisible(false);
     if (mNoButton)
@@ -135,7 +136,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     RestoreOrdinaryNoButton();
     if (IsAdventure(gameMode))
         no->Blink(kBlinkCount, true);
-    mYesButton->mLabel = Localized(96, L"Main Menu");
+    mYesButton->mLabel = Localized(&mApp, 96, L"Main Menu");
 
     ComputeStats();
     mNewTrophies = player != nullptr && player->RefreshTrophyWins() > 0;
@@ -201,20 +202,21 @@ void EndLevelDialog::ApplyNoButtonAdventureRule()
 {
     if (gGameLevelPack == 1 && mTrophyPending)
     {
-        mNoButton->mLabel = Localized(600, L"Grab Trophy!");
+        mNoButton->mLabel = Localized(&mApp, 600, L"Grab Trophy!");
         return;
     }
     if (mPosition.mCurLevel == 0)
-        mNoButton->mLabel = mJustBeatAdventure ? Localized(117, L"Continue") : Localized(601, L"Next Stage");
+        mNoButton->mLabel =
+            mJustBeatAdventure ? Localized(&mApp, 117, L"Continue") : Localized(&mApp, 601, L"Next Stage");
     else
-        mNoButton->mLabel = Localized(119, L"Next Level");
+        mNoButton->mLabel = Localized(&mApp, 119, L"Next Level");
     ApplyPlayButtonLook();
 }
 
 void EndLevelDialog::ApplyTrophyRule()
 {
     if (gGameLevelPack == 1 && mTrophyPending)
-        mNoButton->mLabel = Localized(599, L"Grab Trophy!");
+        mNoButton->mLabel = Localized(&mApp, 599, L"Grab Trophy!");
     else
         mNoButton->SetVisible(false);
 }
@@ -225,22 +227,22 @@ VezeString EndLevelDialog::ChallengeVerdict() const
     const LogicMgr* logic = mBoard->mLogicMgr;
     const int score = logic->mScore[0];
     if (t->mScoreReq > 0 && score < t->mScoreReq)
-        return Localized(121, L"You didn't get ") + CommaSeperate(t->mScoreReq) +
-               Localized(122, L" points.\n\n");
+        return Localized(&mApp, 121, L"You didn't get ") + CommaSeperate(t->mScoreReq) +
+               Localized(&mApp, 122, L" points.\n\n");
     if (t->mScoreCeil > 0 && score > t->mScoreCeil)
-        return Localized(603, L"You didn't stay under ") + CommaSeperate(t->mScoreCeil) +
-               Localized(604, L" points.\n\n");
+        return Localized(&mApp, 603, L"You didn't stay under ") + CommaSeperate(t->mScoreCeil) +
+               Localized(&mApp, 604, L" points.\n\n");
     if (logic->mDuel)
         return VezeString();
     if (t->mClearLevel)
-        return Localized(123, L"You didn't clear all of the pegs on the level.\n\n");
+        return Localized(&mApp, 123, L"You didn't clear all of the pegs on the level.\n\n");
     if (t->mLives >= 2)
-        return Localized(124, L"You ran out of lives.\n\n");
+        return Localized(&mApp, 124, L"You ran out of lives.\n\n");
     if (t->mStyleScoreReq > 0 && logic->mLevelStyleScore < t->mStyleScoreReq)
-        return Localized(605, L"You didn't get ") + CommaSeperate(t->mStyleScoreReq) +
-               Localized(606, L" style points.\n\n");
+        return Localized(&mApp, 605, L"You didn't get ") + CommaSeperate(t->mStyleScoreReq) +
+               Localized(&mApp, 606, L" style points.\n\n");
     if (!t->mNoForceWin && !logic->mFever)
-        return Localized(607, L"You didn't clear all of the orange pegs on the level.\n\n");
+        return Localized(&mApp, 607, L"You didn't clear all of the orange pegs on the level.\n\n");
     return VezeString();
 }
 
@@ -251,8 +253,8 @@ VezeString EndLevelDialog::LivesNote() const
         return VezeString();
     const int left = mBoard->mChallengeTriesLeft;
     if (left == 1)
-        return Localized(110, L"\n\nThis is your last life.");
-    return FormatLocalized(111, L"\n\nYou have %d lives left.", {left});
+        return Localized(&mApp, 110, L"\n\nThis is your last life.");
+    return FormatLocalized(&mApp, 111, L"\n\nYou have %d lives left.", {left});
 }
 
 VezeString EndLevelDialog::LevelsLeftNote() const
@@ -260,8 +262,8 @@ VezeString EndLevelDialog::LevelsLeftNote() const
     const TrophyInfo* t = mBoard->mTrophy;
     const int n = t != nullptr ? static_cast<int>(t->mLevels.size()) - mBoard->mChallengeLevel - 1 : 0;
     if (n == 1)
-        return Localized(105, L"There is 1 level left in this challenge.");
-    return FormatLocalized(104, L"There are %d levels left in this challenge.", {n});
+        return Localized(&mApp, 105, L"There is 1 level left in this challenge.");
+    return FormatLocalized(&mApp, 104, L"There are %d levels left in this challenge.", {n});
 }
 
 void EndLevelDialog::ApplyModeTable()
@@ -273,40 +275,41 @@ void EndLevelDialog::ApplyModeTable()
         ApplyNoButtonAdventureRule();
         break;
     case END_MODE_RESULTS:
-        mNoButton->mLabel = Localized(131, L"Replay Level");
+        mNoButton->mLabel = Localized(&mApp, 131, L"Replay Level");
         mShowNewLevelButton = true;
-        mNewLevelButton->mLabel = Localized(129, L"Play New Level");
+        mNewLevelButton->mLabel = Localized(&mApp, 129, L"Play New Level");
         break;
     case END_MODE_TRY_AGAIN:
         if (mBoard->mGameMode == GAMEMODE_CHALLENGE && mBoard->mTrophy != nullptr)
         {
-            mMessage = ChallengeVerdict() + Localized(125, L"Would you like to retry the challenge?");
-            mNoButton->mLabel = Localized(126, L"Retry Challenge");
+            mMessage = ChallengeVerdict() + Localized(&mApp, 125, L"Would you like to retry the challenge?");
+            mNoButton->mLabel = Localized(&mApp, 126, L"Retry Challenge");
         }
         else
         {
             mYesButton->SetVisible(false);
-            mNoButton->mLabel = Localized(128, L"Retry Level");
+            mNoButton->mLabel = Localized(&mApp, 128, L"Retry Level");
         }
         break;
     case END_MODE_CONTINUE_CHALLENGE:
-        mMessage = Localized(109, L"Don't let this level stop you.  You can do it!") + LivesNote();
-        mYesButton->mLabel = Localized(112, L"Restart");
-        mNoButton->mLabel = Localized(113, L"Continue");
+        mMessage = Localized(&mApp, 109, L"Don't let this level stop you.  You can do it!") + LivesNote();
+        mYesButton->mLabel = Localized(&mApp, 112, L"Restart");
+        mNoButton->mLabel = Localized(&mApp, 113, L"Continue");
         break;
     case END_MODE_LEVEL_DONE:
         mMessage = LevelsLeftNote();
-        mYesButton->mLabel = Localized(106, L"Restart");
-        mNoButton->mLabel = Localized(107, L"Continue");
+        mYesButton->mLabel = Localized(&mApp, 106, L"Restart");
+        mNoButton->mLabel = Localized(&mApp, 107, L"Continue");
         break;
     case END_MODE_LEVEL_PASSED:
-        mMessage = Localized(101, L"You're doing great.  Keep up the excellent work on the next level!");
-        mYesButton->mLabel = Localized(102, L"Continue");
+        mMessage =
+            Localized(&mApp, 101, L"You're doing great.  Keep up the excellent work on the next level!");
+        mYesButton->mLabel = Localized(&mApp, 102, L"Continue");
         ApplyTrophyRule();
         break;
     case END_MODE_CHALLENGE_WON:
-        mMessage = Localized(98, L"Yay!  You beat the challenge!");
-        mYesButton->mLabel = Localized(99, L"Trophy Menu");
+        mMessage = Localized(&mApp, 98, L"Yay!  You beat the challenge!");
+        mYesButton->mLabel = Localized(&mApp, 99, L"Trophy Menu");
         ApplyTrophyRule();
         break;
     }

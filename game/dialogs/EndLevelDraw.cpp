@@ -75,7 +75,9 @@ void DrawRule(Graphics* g, int x1, int x2, int y, const Color& color)
     g->FillRect(x1, y, x2 - x1, 1);
 }
 
-void DrawBigRow(Graphics* g, int xl, int xr, int y, const VezeString& label, int value, bool line, bool aced)
+// ACED_NOTE, when not empty, follows the label in its own colour.
+void DrawBigRow(Graphics* g, int xl, int xr, int y, const VezeString& label, int value, bool line,
+                const VezeString& acedNote)
 {
     Font* font = FONT_OVERLOAD16OUTLINE;
     const Color labelColor(0x66FFFF);
@@ -84,10 +86,10 @@ void DrawBigRow(Graphics* g, int xl, int xr, int y, const VezeString& label, int
     g->SetFont(font);
     g->SetColor(labelColor);
     g->DrawString(label, xl, y);
-    if (aced)
+    if (!acedNote.empty())
     {
         g->SetColor(Color(0xFFFF99));
-        g->DrawString(Localized(578, L" Aced!!"), xl + Width(font, label), y);
+        g->DrawString(acedNote, xl + Width(font, label), y);
     }
     g->SetColor(Color(0xFEED00));
     DrawRight(g, CommaSeperate(value), xr, y);
@@ -103,12 +105,13 @@ constexpr int kChallengeTextPad = 100;
 
 void DrawBigStat(Graphics* g, int xl, int xr, int y, const VezeString& label, int value, bool line)
 {
-    DrawBigRow(g, xl, xr, y, label, value, line, false);
+    DrawBigRow(g, xl, xr, y, label, value, line, VezeString());
 }
 
-void DrawBigStatAced(Graphics* g, int xl, int xr, int y, const VezeString& label, int value, bool line)
+void DrawBigStatAced(const AppServices* app, Graphics* g, int xl, int xr, int y, const VezeString& label,
+                     int value, bool line)
 {
-    DrawBigRow(g, xl, xr, y, label, value, line, true);
+    DrawBigRow(g, xl, xr, y, label, value, line, Localized(app, 578, L" Aced!!"));
 }
 
 void DrawSmallStat(Graphics* g, int xl, int xr, int y, const VezeString& label, int value)
@@ -282,7 +285,7 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     g->SetFont(big);
     g->SetColor(colour(0xFFFF00));
     if (big != nullptr)
-        WriteCenteredLine(g, y, Localized(147, L"Adventure Complete!"));
+        WriteCenteredLine(g, y, Localized(&mApp, 147, L"Adventure Complete!"));
     y += FontHeight(big) + 10;
 
     Font* font = FONT_OVERLOAD16OUTLINE;
@@ -292,9 +295,9 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     const int xl = END_LEVEL_COL_SPACING_W;
     const int xr = END_LEVEL_SCROLL_W - END_LEVEL_COL_SPACING_W;
     const std::pair<VezeString, VezeString> rows[] = {
-        {Localized(148, L"Retries:"), StrFormat(L"%d", mRetries)},
-        {Localized(149, L"Efficiency Bonus:"), CommaSeperate(mShownEfficiencyBonus)},
-        {Localized(150, L"Final Score:"), CommaSeperate(mShownTotalScore)},
+        {Localized(&mApp, 148, L"Retries:"), StrFormat(L"%d", mRetries)},
+        {Localized(&mApp, 149, L"Efficiency Bonus:"), CommaSeperate(mShownEfficiencyBonus)},
+        {Localized(&mApp, 150, L"Final Score:"), CommaSeperate(mShownTotalScore)},
     };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -329,14 +332,15 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     const int w = END_LEVEL_SCROLL_W;
     VezeString title;
     if (s1 == s2)
-        title = Localized(151, L"It's a Tie!");
+        title = Localized(&mApp, 151, L"It's a Tie!");
     else if (counted && s1 >= s2)
-        title = FormatLocalized(152, L"%S Wins!", {GetLocalizedPlayerName(logic->mPlayerName[0])});
+        title =
+            FormatLocalized(&mApp, 152, L"%S Wins!", {GetLocalizedPlayerName(&mApp, logic->mPlayerName[0])});
     else if (counted)
     {
-        const VezeString name = GetLocalizedPlayerName(logic->mPlayerName[1]);
+        const VezeString name = GetLocalizedPlayerName(&mApp, logic->mPlayerName[1]);
         const std::string key(logic->mPlayerName[1]);
-        title = FormatLocalized(153, L"%S Wins!", {mApp.GetString(key, name)});
+        title = FormatLocalized(&mApp, 153, L"%S Wins!", {mApp.GetString(key, name)});
     }
     DrawCentered(g, title, w / 2, y);
     if (!mTwoPlayerCountUp)
@@ -354,7 +358,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         g->SetColor(Color(0xFFFF88));
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         y += MaxCharHeight(FONT_OVERLOAD16OUTLINE) + Descent(big);
-        DrawCentered(g, GetLocalizedPlayerName(logic->mPlayerName[p]), centre, y);
+        DrawCentered(g, GetLocalizedPlayerName(&mApp, logic->mPlayerName[p]), centre, y);
         g->SetFont(big);
         y += MaxCharHeight(big);
         DrawCentered(g, CommaSeperate(std::min(logic->mScore[p], top)), centre, y);
@@ -367,10 +371,10 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         {
             const int streak = mPosition.mTwoPlayerWinner == p ? mPosition.mTwoPlayerWinStreak : 0;
             const std::pair<VezeString, int> rows[] = {
-                {Localized(154, L"Wins:"), mPosition.mTwoPlayerWins[p]},
-                {Localized(155, L"Streak:"), streak},
-                {Localized(156, L"Fevers:"), mPosition.mTwoPlayerFevers[p]},
-                {Localized(157, L"Points:"), mPosition.mTwoPlayerPoints[p]},
+                {Localized(&mApp, 154, L"Wins:"), mPosition.mTwoPlayerWins[p]},
+                {Localized(&mApp, 155, L"Streak:"), streak},
+                {Localized(&mApp, 156, L"Fevers:"), mPosition.mTwoPlayerFevers[p]},
+                {Localized(&mApp, 157, L"Points:"), mPosition.mTwoPlayerPoints[p]},
             };
             for (const auto& row : rows)
             {
@@ -395,7 +399,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     {
         if (adventureWon)
         {
-            DrawBigStat(g, xl, xr, y, Localized(134, L"Total Score:"), mShownTotalScore, true);
+            DrawBigStat(g, xl, xr, y, Localized(&mApp, 134, L"Total Score:"), mShownTotalScore, true);
             y += step;
         }
     }
@@ -404,15 +408,15 @@ void EndLevelDialog::DrawStats(Graphics* g)
     const bool won = mBoard->mLogicMgr->BeatLevel();
     if (won && mAceScore > 0)
     {
-        DrawBigStat(g, xl, xr, y, Localized(579, L"Ace Score:"), mAceScore, adventureWon);
+        DrawBigStat(g, xl, xr, y, Localized(&mApp, 579, L"Ace Score:"), mAceScore, adventureWon);
         y += step;
     }
     const int gameMode = mBoard->mGameMode;
     const VezeString scoreLabel = gameMode == GAMEMODE_ADVENTURE || gameMode == GAMEMODE_ADVENTURE_VOVOZE
-                                      ? Localized(135, L"Level Score:")
-                                      : Localized(136, L"Score:");
+                                      ? Localized(&mApp, 135, L"Level Score:")
+                                      : Localized(&mApp, 136, L"Score:");
     if (won && mShownLevelScore > mAceScore)
-        DrawBigStatAced(g, xl, xr, y, scoreLabel, mShownLevelScore, adventureWon);
+        DrawBigStatAced(&mApp, g, xl, xr, y, scoreLabel, mShownLevelScore, adventureWon);
     else
         DrawBigStat(g, xl, xr, y, scoreLabel, mShownLevelScore, adventureWon);
     y += step;
@@ -421,7 +425,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
         static const std::pair<int, const wchar_t*> kTries[] = {
             {137, L"Win on 1st Try:"}, {138, L"Win on 2nd Try:"}, {139, L"Win on 3rd Try:"}};
         const int plays = std::clamp(mBoard->mLogicMgr->mAdventurePlays, 1, 3);
-        DrawBigStat(g, xl, xr, y, Localized(kTries[plays - 1].first, kTries[plays - 1].second),
+        DrawBigStat(g, xl, xr, y, Localized(&mApp, kTries[plays - 1].first, kTries[plays - 1].second),
                     mShownTryBonus, true);
         y += step;
     }
@@ -429,12 +433,12 @@ void EndLevelDialog::DrawStats(Graphics* g)
     const int leftL = END_LEVEL_STATS_X2A_X;
     const int leftR = END_LEVEL_STATS_X2A_X + END_LEVEL_STATS_X2B_X;
     const int rightL = leftR + END_LEVEL_STATS_X3A_X;
-    const std::pair<VezeString, int> left[] = {{Localized(141, L"Shots:"), mShots},
-                                               {Localized(142, L"Free Balls:"), mFreeBalls},
-                                               {Localized(143, L"% Cleared:"), mPercentCleared}};
-    const std::pair<VezeString, int> right[] = {{Localized(144, L"Shot Points:"), mShotPoints},
-                                                {Localized(145, L"Fever Points:"), mFeverPoints},
-                                                {Localized(146, L"Style Points:"), mStylePoints}};
+    const std::pair<VezeString, int> left[] = {{Localized(&mApp, 141, L"Shots:"), mShots},
+                                               {Localized(&mApp, 142, L"Free Balls:"), mFreeBalls},
+                                               {Localized(&mApp, 143, L"% Cleared:"), mPercentCleared}};
+    const std::pair<VezeString, int> right[] = {{Localized(&mApp, 144, L"Shot Points:"), mShotPoints},
+                                                {Localized(&mApp, 145, L"Fever Points:"), mFeverPoints},
+                                                {Localized(&mApp, 146, L"Style Points:"), mStylePoints}};
     for (int i = 0; i < 3; ++i)
     {
         DrawSmallStat(g, leftL, leftR, y + i * small, left[i].first, left[i].second);
@@ -454,7 +458,7 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
     y += MaxCharHeight(font);
     g->SetColor(Color::White);
     if (font != nullptr)
-        WriteCenteredLine(g, y, Localized(133, L"New High Score!"));
+        WriteCenteredLine(g, y, Localized(&mApp, 133, L"New High Score!"));
     y += MaxCharHeight(font);
     const int c1 = END_LEVEL_HIGHSCORE_COL1_X;
     const int c2 = c1 + END_LEVEL_HIGHSCORE_COL2_X;
@@ -471,7 +475,7 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
         g->SetColor(colour);
         g->SetFont(font);
         g->DrawString(StrFormat(L"%d.", rank), c1, y);
-        g->DrawString(GetLocalizedPlayerName(entry.mName), c2, y);
+        g->DrawString(GetLocalizedPlayerName(&mApp, entry.mName), c2, y);
         g->SetFont(FONT_OVERLOADMONO12);
         DrawRight(g, CommaSeperate(entry.mScore), c3, y);
         y += rowStep;

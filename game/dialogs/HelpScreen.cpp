@@ -29,17 +29,20 @@ constexpr int kReplayPage = 7;
 } // namespace
 
 HelpScreen::HelpScreen(VezeApp& app, const GameSettings& settings, ScreenFlow& flow, bool inDuel)
-    : ZozuvaDialog(kDialogId, true, Localized(210, L"How to Play"), L"", Localized(211, L""), 3), mApp(app),
-      mSettings(settings), mFlow(flow), mInDuel(inDuel)
+    : ZozuvaDialog(&app, kDialogId, true, Localized(&app, 210, L"How to Play"), L"",
+                   Localized(&app, 211, L""), 3),
+      mApp(app), mSettings(settings), mFlow(flow), mInDuel(inDuel)
 {
     mCenterYesButton = true;
     if (mYesButton)
-        mYesButton->mLabel = Localized(212, L"OK");
-    mNextButton = MakeButton(kNextButtonId, this, Localized(213, L"Next"), IMAGE_DLG_RIGHT_ARROW_BUTTON);
+        mYesButton->mLabel = Localized(&mApp, 212, L"OK");
+    mNextButton =
+        MakeButton(&mApp, kNextButtonId, this, Localized(&mApp, 213, L"Next"), IMAGE_DLG_RIGHT_ARROW_BUTTON);
     AddWidget(mNextButton);
-    mPrevButton = MakeButton(kPrevButtonId, this, Localized(214, L"Previous"), IMAGE_DLG_LEFT_ARROW_BUTTON);
+    mPrevButton = MakeButton(&mApp, kPrevButtonId, this, Localized(&mApp, 214, L"Previous"),
+                             IMAGE_DLG_LEFT_ARROW_BUTTON);
     AddWidget(mPrevButton);
-    mHelpWidget = new HelpWidget();
+    mHelpWidget = new HelpWidget(&mApp);
     mScrollWidget = new ZozuvaScrollWidget();
     mScrollWidget->mShadowColor = kShadowColor;
     mScrollWidget->AddWidget(mHelpWidget);
@@ -76,16 +79,16 @@ void HelpScreen::UpdateButtons()
     mPrevButton->mVisible = GetCurPage() != 1;
 }
 
-int HelpScreen::GetScrollHeight(int page)
+int HelpScreen::GetScrollHeight(const AppServices* app, int page)
 {
     const int rows = page == kReplayPage ? 3 : 4;
-    return HelpWidget::GetSummaryHeight(page) + rows * HelpWidget::GetRowPitch(page);
+    return HelpWidget::GetSummaryHeight(app, page) + rows * HelpWidget::GetRowPitch(page);
 }
 
 void HelpScreen::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
-    mHelpWidget->Resize(0, 0, width - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(GetCurPage()));
+    mHelpWidget->Resize(0, 0, width - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(&mApp, GetCurPage()));
     mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y,
                           mWidth - 2 * HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_H);
     if (mYesButton)
@@ -113,7 +116,7 @@ void HelpScreen::Draw(Graphics* g)
     g->SetColor(Color::White);
     g->SetFont(FONT_OVERLOAD16OUTLINE);
     if (g->GetFont() != nullptr)
-        WriteCenteredLine(g, HELPSCREEN_TITLE_Y, GetHelpPageTitle(GetCurPage()));
+        WriteCenteredLine(g, HELPSCREEN_TITLE_Y, GetHelpPageTitle(&mApp, GetCurPage()));
 }
 
 void HelpScreen::TurnPage(int step)
@@ -127,7 +130,7 @@ void HelpScreen::TurnPage(int step)
         else if (page == kModePage + 1 && step == -1)
             step = -2;
     }
-    mHelpWidget->Resize(0, 0, mApp.mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(page + step));
+    mHelpWidget->Resize(0, 0, mApp.mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(&mApp, page + step));
     mScrollWidget->ClientSizeChanged();
     mHelpWidget->SetCurPage(page + step);
     UpdateButtons();

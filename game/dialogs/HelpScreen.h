@@ -34,7 +34,7 @@ public:
 
     void UpdateButtons();
     // The content height of a page: its summary and its rows (three on page 7, which draws two).
-    static int GetScrollHeight(int page);
+    static int GetScrollHeight(const AppServices* app, int page);
     int GetCurPage() const;
 
     VezeApp& mApp;

@@ -204,9 +204,9 @@ constexpr HelpText kGameModeLabels[4] = {
     {1033, L"CHALLENGE"},
 };
 
-VezeString Text(const HelpText& text)
+VezeString Text(const AppServices* app, const HelpText& text)
 {
-    return text.mDefault != nullptr ? Localized(text.mId, text.mDefault) : VezeString();
+    return text.mDefault != nullptr ? Localized(app, text.mId, text.mDefault) : VezeString();
 }
 
 bool ValidRow(int row)
@@ -216,40 +216,40 @@ bool ValidRow(int row)
 
 } // namespace
 
-VezeString GetHelpPageTitle(int page)
+VezeString GetHelpPageTitle(const AppServices* app, int page)
 {
     if (page < 1 || page > kHelpPageCount)
-        return Localized(215, L"Instructions");
-    return Text(kTitles[page - 1]);
+        return Localized(app, 215, L"Instructions");
+    return Text(app, kTitles[page - 1]);
 }
 
-VezeString GetHelpSummary(int page)
+VezeString GetHelpSummary(const AppServices* app, int page)
 {
     if (page < 1 || page > kHelpPageCount)
         return VezeString();
-    return Text(kSummaries[page - 1]);
+    return Text(app, kSummaries[page - 1]);
 }
 
-VezeString GetHelpRowText(int page, int row)
+VezeString GetHelpRowText(const AppServices* app, int page, int row)
 {
     if (page < 1 || page > kTextPageCount || !ValidRow(row))
         return VezeString();
-    return Text(kRows[page - 1][row]);
+    return Text(app, kRows[page - 1][row]);
 }
 
-StyleShotTexts GetHelpStyleShot(int page, int row)
+StyleShotTexts GetHelpStyleShot(const AppServices* app, int page, int row)
 {
     if (page < kFirstStyleShotPage || page > kHelpPageCount || !ValidRow(row))
         return {};
     const StyleShotHelp& shot = kStyleShots[page - kFirstStyleShotPage][row];
-    return {Text(shot.mName), Text(shot.mPoints), Text(shot.mDescription)};
+    return {Text(app, shot.mName), Text(app, shot.mPoints), Text(app, shot.mDescription)};
 }
 
-VezeString GetGameModeLabel(int index)
+VezeString GetGameModeLabel(const AppServices* app, int index)
 {
     if (index < 0 || index >= 4)
         return VezeString();
-    return Text(kGameModeLabels[index]);
+    return Text(app, kGameModeLabels[index]);
 }
 
 } // namespace Veze

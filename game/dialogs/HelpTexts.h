@@ -1,13 +1,15 @@
 // The texts of the how-to-play pages: each page's title, summary and row texts with their text
 // ids and English defaults. Pages 1 to 8 have one text per row; pages 9 to 13 list style shots
 // (a name, its points and a description). Texts are looked up when drawn, so they follow the
-// current language.
+// current language: the application's string table, or the English defaults without one.
 #pragma once
 
 #include "framework/util/StringUtil.h"
 
 namespace Veze
 {
+
+class AppServices;
 
 constexpr int kHelpPageCount = 13;
 // The first page that lists style shots.
@@ -27,11 +29,11 @@ struct StyleShotHelp
 };
 
 // The localized title of a page; "Instructions" outside 1 to 13.
-VezeString GetHelpPageTitle(int page);
+VezeString GetHelpPageTitle(const AppServices* app, int page);
 // The localized summary of a page; empty outside 1 to 13.
-VezeString GetHelpSummary(int page);
+VezeString GetHelpSummary(const AppServices* app, int page);
 // The localized text of a row of a text page (1 to 8); empty for a row the page lacks.
-VezeString GetHelpRowText(int page, int row);
+VezeString GetHelpRowText(const AppServices* app, int page, int row);
 // The localized texts of a row of a style-shot page (9 to 13); empty texts otherwise.
 struct StyleShotTexts
 {
@@ -39,9 +41,9 @@ struct StyleShotTexts
     VezeString mPoints;
     VezeString mDescription;
 };
-StyleShotTexts GetHelpStyleShot(int page, int row);
+StyleShotTexts GetHelpStyleShot(const AppServices* app, int page, int row);
 // The labels of the four game-mode pictures of page 5, in the order adventure, quick play,
 // duel, challenge.
-VezeString GetGameModeLabel(int index);
+VezeString GetGameModeLabel(const AppServices* app, int index);
 
 } // namespace Veze

@@ -48,7 +48,7 @@ int IconColumn(int page)
 
 } // namespace
 
-HelpWidget::HelpWidget()
+HelpWidget::HelpWidget(const AppServices* app) : mApp(app)
 {
     MakeModeImages();
 }
@@ -80,7 +80,7 @@ void HelpWidget::MakeModeImages()
         g.SetScale(0.8f, 1.0f, 0, 0);
         const TRect<int> box(0, kModeLabelBoxY, int(float(button->GetWidth()) * 1.25f),
                              int(float(button->GetHeight()) * 0.5f * 1.25f));
-        const VezeString label = GetGameModeLabel(i);
+        const VezeString label = GetGameModeLabel(mApp, i);
         if (g.GetFont() == nullptr)
             continue;
         if (label.size() <= size_t(kModeLabelMaxOneLine))
@@ -96,19 +96,19 @@ void HelpWidget::SetCurPage(int page)
     mCurPage = std::clamp(page, 1, kHelpPageCount);
 }
 
-VezeString HelpWidget::GetSummaryText(int page)
+VezeString HelpWidget::GetSummaryText(const AppServices* app, int page)
 {
-    return GetHelpSummary(page);
+    return GetHelpSummary(app, page);
 }
 
-int HelpWidget::GetSummaryHeight(int page)
+int HelpWidget::GetSummaryHeight(const AppServices* app, int page)
 {
     if (FONT_PLAINOUTLINE == nullptr)
         return 0;
     Graphics scratch(nullptr);
     scratch.SetFont(FONT_PLAINOUTLINE);
-    return scratch.GetWordWrappedHeight(DIALOG_HELP_SUMMARY_RECT_WIDTH, GetSummaryText(page), -1, nullptr,
-                                        -1) +
+    return scratch.GetWordWrappedHeight(DIALOG_HELP_SUMMARY_RECT_WIDTH, GetSummaryText(app, page), -1,
+                                        nullptr, -1) +
            FONT_PLAINOUTLINE->GetLineSpacing();
 }
 
@@ -118,9 +118,9 @@ int HelpWidget::GetRowPitch(int page)
     return HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H + extra;
 }
 
-int HelpWidget::GetRowTop(int page, int row)
+int HelpWidget::GetRowTop(const AppServices* app, int page, int row)
 {
-    return row * GetRowPitch(page) + GetSummaryHeight(page);
+    return row * GetRowPitch(page) + GetSummaryHeight(app, page);
 }
 
 void HelpWidget::DrawSummaryText(Graphics* g, VezeString text)
@@ -131,26 +131,27 @@ void HelpWidget::DrawSummaryText(Graphics* g, VezeString text)
                         0, nullptr, -1, nullptr, nullptr);
 }
 
-TRect<int> HelpWidget::GetPanelRect2(int row, int page, bool styleShot)
+TRect<int> HelpWidget::GetPanelRect2(const AppServices* app, int row, int page, bool styleShot)
 {
     const int extra = styleShot ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0;
     return TRect<int>(HELPSCREEN_PANEL_RECT_X,
-                      row * (HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H + extra) + GetSummaryHeight(page),
+                      row * (HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H + extra) +
+                          GetSummaryHeight(app, page),
                       HELPSCREEN_PANEL_RECT_W, HELPSCREEN_ICON_H + extra);
 }
 
-void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, VezeString text)
+void HelpWidget::DrawPanelRect2(const AppServices* app, Graphics* g, int row, int page, VezeString text)
 {
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color::White);
-    g->WriteWordWrapped(GetPanelRect2(row, page, false), text, -1, -1, nullptr, -1, nullptr, nullptr);
+    g->WriteWordWrapped(GetPanelRect2(app, row, page, false), text, -1, -1, nullptr, -1, nullptr, nullptr);
 }
 
-void HelpWidget::DrawStyleShotText(Graphics* g, int row, int page, VezeString name, VezeString points,
-                                   VezeString description)
+void HelpWidget::DrawStyleShotText(const AppServices* app, Graphics* g, int row, int page, VezeString name,
+                                   VezeString points, VezeString description)
 {
     g->SetFont(FONT_PLAINOUTLINE);
-    const TRect<int> r = GetPanelRect2(row, page, true);
+    const TRect<int> r = GetPanelRect2(app, row, page, true);
     const int h = g->GetFont() != nullptr ? g->GetFont()->GetHeight() / 2 : 0;
     g->SetColor(Opaque(kSummaryColor));
     g->DrawString(name, r.mX, r.mY + h);
@@ -162,18 +163,18 @@ void HelpWidget::DrawStyleShotText(Graphics* g, int row, int page, VezeString na
 
 void HelpWidget::DrawPageTexts(Graphics* g, int page)
 {
-    DrawSummaryText(g, GetSummaryText(page));
+    DrawSummaryText(g, GetSummaryText(mApp, page));
     const int rows = page == kReplayPage ? 2 : kRows;
     for (int row = 0; row < rows; ++row)
     {
         if (page >= kFirstStyleShotPage)
         {
-            const StyleShotTexts shot = GetHelpStyleShot(page, row);
-            DrawStyleShotText(g, row, page, shot.mName, shot.mPoints, shot.mDescription);
+            const StyleShotTexts shot = GetHelpStyleShot(mApp, page, row);
+            DrawStyleShotText(mApp, g, row, page, shot.mName, shot.mPoints, shot.mDescription);
         }
         else
         {
-            DrawPanelRect2(g, row, page, GetHelpRowText(page, row));
+            DrawPanelRect2(mApp, g, row, page, GetHelpRowText(mApp, page, row));
         }
     }
 }
@@ -188,7 +189,7 @@ void HelpWidget::DrawModePictures(Graphics* g)
     const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
     for (int i = 0; i < 4; ++i)
     {
-        const int y = GetRowTop(kModePage, i);
+        const int y = GetRowTop(mApp, kModePage, i);
         g->SetColor(Color::Black);
         g->FillRect(x, y, w, h);
         g->SetColor(Color::White);
@@ -218,7 +219,7 @@ void HelpWidget::DrawIcons(Graphics* g, int page)
     for (int j = 0; j < count; ++j)
     {
         g->SetFont(FONT_PLAINOUTLINE);
-        const int y = GetRowTop(page, j);
+        const int y = GetRowTop(mApp, page, j);
         // Page 7 skips the second cel row: its two rows show cel rows 0 and 2.
         if (page == kReplayPage && j == 1)
             j = 2;

@@ -14,12 +14,14 @@
 namespace Veze
 {
 
+class AppServices;
 class MemoryImage;
 
 class HelpWidget : public Widget
 {
 public:
-    HelpWidget();
+    // The texts come from APP's string table (the defaults without one).
+    explicit HelpWidget(const AppServices* app);
     ~HelpWidget() override;
 
     void Draw(Graphics* g) override;
@@ -28,17 +30,18 @@ public:
     void SetCurPage(int page);
     int GetCurPage() const { return mCurPage; }
 
-    static VezeString GetSummaryText(int page);
+    // The layout follows the summary's height, so it takes the application whose text is shown.
+    static VezeString GetSummaryText(const AppServices* app, int page);
     // The summary's wrapped height in the plain outline font plus one line.
-    static int GetSummaryHeight(int page);
+    static int GetSummaryHeight(const AppServices* app, int page);
     // Distance from one row's top to the next.
     static int GetRowPitch(int page);
-    static int GetRowTop(int page, int row);
+    static int GetRowTop(const AppServices* app, int page, int row);
     static void DrawSummaryText(Graphics* g, VezeString text);
-    static TRect<int> GetPanelRect2(int row, int page, bool styleShot);
-    static void DrawPanelRect2(Graphics* g, int row, int page, VezeString text);
-    static void DrawStyleShotText(Graphics* g, int row, int page, VezeString name, VezeString points,
-                                  VezeString description);
+    static TRect<int> GetPanelRect2(const AppServices* app, int row, int page, bool styleShot);
+    static void DrawPanelRect2(const AppServices* app, Graphics* g, int row, int page, VezeString text);
+    static void DrawStyleShotText(const AppServices* app, Graphics* g, int row, int page, VezeString name,
+                                  VezeString points, VezeString description);
 
     // The game-mode images: adventure, quick play, duel, challenge.
     std::array<MemoryImage*, 4> mModeImages{};
@@ -49,6 +52,7 @@ private:
     void DrawModePictures(Graphics* g);
     void DrawIcons(Graphics* g, int page);
 
+    const AppServices* mApp; // not owned
     int mCurPage = -1;
 };
 

@@ -10,7 +10,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Achievements.h"
 #include "game/data/GameSettings.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/ScreenFlow.h"
 #include "game/kit/LayoutConstants.h"
@@ -53,9 +52,9 @@ VezeString FormatCertificateDate(const VezeString& pattern, const std::tm& local
 NewUserDialog::NewUserDialog(VezeApp& app, const GameSettings& settings, ScreenFlow& flow,
                              PlayerQuestions& questions, Achievements& achievements, bool rename,
                              bool certificate, bool unused)
-    : ZozuvaDialog(rename ? kRenameDialogId : kCreateDialogId, true,
-                   rename ? GetPlayerLocString(324, L"Rename User") : GetPlayerLocString(325, L"New User"),
-                   GetPlayerLocString(326, L"Please enter your name."), L"", kNameButtonMode),
+    : ZozuvaDialog(&app, rename ? kRenameDialogId : kCreateDialogId, true,
+                   rename ? Localized(&app, 324, L"Rename User") : Localized(&app, 325, L"New User"),
+                   Localized(&app, 326, L"Please enter your name."), L"", kNameButtonMode),
       mApp(app), mSettings(settings), mFlow(flow), mQuestions(questions), mAchievements(achievements),
       mCertificate(certificate)
 {
@@ -71,7 +70,7 @@ NewUserDialog::NewUserDialog(VezeApp& app, const GameSettings& settings, ScreenF
         mNameWidget->SetColor(2, Color(0x00, 0x00, 0x60));
         mNameWidget->SetColor(3, Color(0x00, 0x00, 0x80));
         mNameWidget->SetColor(4, Color(0xFF, 0xFF, 0xFF));
-        mDateText = FormatCertificateDate(GetPlayerLocString(10001, L"m/d/y"), GetLocalWallTime());
+        mDateText = FormatCertificateDate(Localized(&mApp, 10001, L"m/d/y"), GetLocalWallTime());
     }
     if (mNoButton)
         mNoButton->SetVisible(false);

@@ -61,14 +61,15 @@ bool IsWatchingMode(int mode)
 
 OptionsDialog::OptionsDialog(VezeApp& app, GamePosition& position, GameMusic& music, ScreenFlow& screens,
                              PlayerQuestions& questions, bool inGame)
-    : ZozuvaDialog(kDialogId, true, inGame ? Localized(327, L"MENU") : Localized(328, L"OPTIONS"),
-                   VezeString(), Localized(329, L""), 0),
+    : ZozuvaDialog(&app, kDialogId, true,
+                   inGame ? Localized(&app, 327, L"MENU") : Localized(&app, 328, L"OPTIONS"), VezeString(),
+                   Localized(&app, 329, L""), 0),
       mInGame(inGame), mApp(app), mPosition(position), mMusic(music), mScreens(screens), mQuestions(questions)
 {
-    mMusicText = Localized(567, L"Music Volume");
-    mMusicOffText = Localized(568, L"Music Volume (off)");
-    mSfxText = Localized(330, L"Sound Effects");
-    mSfxOffText = Localized(722, L"Sound Effects (off)");
+    mMusicText = Localized(&mApp, 567, L"Music Volume");
+    mMusicOffText = Localized(&mApp, 568, L"Music Volume (off)");
+    mSfxText = Localized(&mApp, 330, L"Sound Effects");
+    mSfxOffText = Localized(&mApp, 722, L"Sound Effects (off)");
     mMusicOn = app.mMusicEnabled;
 
     mMusicSlider = new ZozuvaSlider(mMusicOn ? mMusicText : mMusicOffText, kMusicId, this);
@@ -77,26 +78,29 @@ OptionsDialog::OptionsDialog(VezeApp& app, GamePosition& position, GameMusic& mu
     mSfxSlider->SetValue(app.GetSfxVolume());
 
     PlayerInfo* player = position.mCurPlayer;
-    mColorblindCheckbox = MakeCheckbox2(kColorblindId, this, Localized(331, L"Colorblind Mode"), 0);
-    mHelpButton = MakeButton(kHelpId, this, Localized(332, L"Help"), nullptr);
-    mDemoButton = MakeButton(kDemoId, this, Localized(333, L"Demo"), nullptr);
-    mLeftHandedCheckbox = MakeCheckbox2(kLeftHandedId, this, Localized(334, L"Left Handed"), 0);
+    mColorblindCheckbox =
+        MakeCheckbox2(&mApp, kColorblindId, this, Localized(&mApp, 331, L"Colorblind Mode"), 0);
+    mHelpButton = MakeButton(&mApp, kHelpId, this, Localized(&mApp, 332, L"Help"), nullptr);
+    mDemoButton = MakeButton(&mApp, kDemoId, this, Localized(&mApp, 333, L"Demo"), nullptr);
+    mLeftHandedCheckbox = MakeCheckbox2(&mApp, kLeftHandedId, this, Localized(&mApp, 334, L"Left Handed"), 0);
     mLeftHandedCheckbox->SetChecked(player != nullptr && player->mLeftHanded, false);
-    mMainMenuButton =
-        MakeHalfButton(IMAGE_BUTTON_ORANGE, nullptr, kMainMenuId, this, Localized(1005, L"MAIN MENU"));
-    mRestartButton = MakeButton(kLevelId, this, Localized(335, L"New Level"), nullptr);
-    mNewChallengeButton = MakeButton(kNewChallengeId, this, Localized(336, L"New Challenge"), nullptr);
-    mDoneButton =
-        MakeHalfButton(IMAGE_MM_BUTTON_BLUE, IMAGE_BUTTON_ORANGE, ID_YES, this, Localized(1006, L"DONE"));
+    mMainMenuButton = MakeHalfButton(&mApp, IMAGE_BUTTON_ORANGE, nullptr, kMainMenuId, this,
+                                     Localized(&mApp, 1005, L"MAIN MENU"));
+    mRestartButton = MakeButton(&mApp, kLevelId, this, Localized(&mApp, 335, L"New Level"), nullptr);
+    mNewChallengeButton =
+        MakeButton(&mApp, kNewChallengeId, this, Localized(&mApp, 336, L"New Challenge"), nullptr);
+    mDoneButton = MakeHalfButton(&mApp, IMAGE_MM_BUTTON_BLUE, IMAGE_BUTTON_ORANGE, ID_YES, this,
+                                 Localized(&mApp, 1006, L"DONE"));
 
     const int mode = position.mGameMode;
     if (inGame && mode == GAMEMODE_CHALLENGE)
-        mRestartButton->mLabel = Localized(337, L"Restart Challenge");
+        mRestartButton->mLabel = Localized(&mApp, 337, L"Restart Challenge");
     else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
     {
         OptionsDialogBoard* board = Board();
-        mRestartButton->mLabel = board != nullptr && board->IsLevelWon() ? Localized(338, L"Next Level")
-                                                                         : Localized(339, L"Restart Level");
+        mRestartButton->mLabel = board != nullptr && board->IsLevelWon()
+                                     ? Localized(&mApp, 338, L"Next Level")
+                                     : Localized(&mApp, 339, L"Restart Level");
     }
     mColorblindCheckbox->SetChecked(player != nullptr && player->mColorblind, false);
 
@@ -116,7 +120,7 @@ OptionsDialog::OptionsDialog(VezeApp& app, GamePosition& position, GameMusic& mu
         mCreditsLink->SetFont(FONT_OVERLOAD12OUTLINE);
     mCreditsLink->mColor = Color(0xFFFF88);
     mCreditsLink->mOverColor = Color(0x0000FF);
-    mCreditsLink->mLabel = Localized(340, L"Credits");
+    mCreditsLink->mLabel = Localized(&mApp, 340, L"Credits");
     mCreditsLink->mUnderlineSize = 1;
     mCreditsLink->mUnderlineOffset = 1;
     mCreditsLink->SetVisible(!inGame);
@@ -348,11 +352,12 @@ void OptionsDialog::PressDemo()
         return;
     }
     Dialog* dialog =
-        mApp.DoDialog(kLockedDialogId, true, Localized(345, L"Locked"),
-                      Localized(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
-                                     L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
-                                     L"Adventure Mode!"),
-                      Localized(346, L"Ok"), 3);
+        mApp.DoDialog(kLockedDialogId, true, Localized(&mApp, 345, L"Locked"),
+                      Localized(&mApp, 344,
+                                L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
+                                L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
+                                L"Adventure Mode!"),
+                      Localized(&mApp, 346, L"Ok"), 3);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
     {
         game->mCenterYesButton = true;

@@ -6,6 +6,7 @@
 #include "game/dialogs/ReplayDialog.h"
 #include "game/dialogs/SlotMachineDialog.h"
 #include "game/dialogs/StageDialog.h"
+#include "game/kit/VezeApp.h"
 
 namespace Veze
 {
@@ -30,7 +31,10 @@ public:
     {
         return new EndLevelDialog(board, mApp, mPosition, mManagers, mFlow, mQuestions, mMusic);
     }
-    OverBoardWheel* MakeWheel(SlotMachineBoard* board) override { return new SlotMachineDialog(board); }
+    OverBoardWheel* MakeWheel(SlotMachineBoard* board) override
+    {
+        return new SlotMachineDialog(&mApp, board);
+    }
     ZozuvaDialog* MakeCharacterDialog(CharacterDialogBoard* board) override
     {
         return new CharacterDialog(board, mApp, mPosition, mManagers, mResources, mFlow);

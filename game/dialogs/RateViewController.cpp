@@ -30,19 +30,19 @@ constexpr int kBubbleY = 120;
 
 } // namespace
 
-RateViewController::RateViewController(Achievements& achievements)
-    : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mAchievements(achievements),
+RateViewController::RateViewController(AppServices* app, Achievements& achievements)
+    : ZozuvaDialog(app, kDialogId, true, L"", L"", L"", 0), mAchievements(achievements),
       // This build has no store of its own to name.
-      mMessage(Localized(1019, L"Think Gorvel is awesome? Please let us know! Rate it today!")),
+      mMessage(Localized(app, 1019, L"Think Gorvel is awesome? Please let us know! Rate it today!")),
       mBoxRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
 {
-    const VezeString labels[3] = {Localized(1016, L"Rate Now"), Localized(1017, L"Rate Later"),
-                                  Localized(1018, L"No Thanks")};
+    const VezeString labels[3] = {Localized(app, 1016, L"Rate Now"), Localized(app, 1017, L"Rate Later"),
+                                  Localized(app, 1018, L"No Thanks")};
     const int w = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
     const int h = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     for (int i = 0; i < 3; ++i)
     {
-        ZozuvaButton* button = MakeButton(i, this, labels[i], IMAGE_DLG_BUTTON3);
+        ZozuvaButton* button = MakeButton(app, i, this, labels[i], IMAGE_DLG_BUTTON3);
         button->SetVisible(true);
         button->Resize(RATE_BOX_BTN_X_OFFSET, RATE_BOX_Y + RATE_BOX_BTN_Y_OFFSET + i * (h + kButtonGap), w,
                        h);
@@ -109,7 +109,8 @@ void RateViewController::Draw(Graphics* g)
     g->SetColor(Color::White);
     g->SetFont(FONT_OVERLOAD24GRAD1);
     if (g->GetFont() != nullptr)
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, Localized(1015, L"Gorvel Needs You!"));
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y,
+                          Localized(mAppServices, 1015, L"Gorvel Needs You!"));
     g->SetColor(Color((kMessageColor >> 16) & 0xFF, (kMessageColor >> 8) & 0xFF, kMessageColor & 0xFF, 255));
     g->SetFont(FONT_OVERLOAD12);
     if (g->GetFont() != nullptr)

@@ -12,6 +12,7 @@
 namespace Veze
 {
 class Achievements;
+class AppServices;
 class ZozuvaButton;
 } // namespace Veze
 
@@ -25,8 +26,9 @@ public:
     // Room between two buttons.
     static constexpr int kButtonGap = 10;
 
-    // "No Thanks" asks ACHIEVEMENTS to decide again whether the prompt is offered.
-    explicit RateViewController(Veze::Achievements& achievements);
+    // "No Thanks" asks ACHIEVEMENTS to decide again whether the prompt is offered; the texts come
+    // from APP's string table.
+    RateViewController(Veze::AppServices* app, Veze::Achievements& achievements);
     ~RateViewController() override;
 
     void AddedToManager(Veze::WidgetManager* manager) override;

@@ -38,14 +38,14 @@ int NextFreeReplayNumber(int n)
 
 ReplayDialog::ReplayDialog(ReplayBarBoard* board, VezeApp& app, PlayerQuestions& questions,
                            GameSettings& settings)
-    : OverBoardReplayBar(kDialogId, true, VezeString(), VezeString(), VezeString(), 0), mBoard(board),
+    : OverBoardReplayBar(&app, kDialogId, true, VezeString(), VezeString(), VezeString(), 0), mBoard(board),
       mApp(app), mQuestions(questions), mSettings(settings)
 {
     mPriority = 0;
     Image* const images[3] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
     for (int id = 0; id < 3; ++id)
     {
-        ZozuvaButton* button = MakeEmbeddedButton(id, this, images[id], false);
+        ZozuvaButton* button = MakeEmbeddedButton(&mApp, id, this, images[id], false);
         button->SetDraw(false);
         mButtons[size_t(id)] = button;
         AddWidget(button);
@@ -158,14 +158,14 @@ void ReplayDialog::ButtonDepress(int id)
 void ReplayDialog::OpenSaveDialog()
 {
     mBoard->Pause(true);
-    auto* dialog = new EditDialog(kSaveDialogId, Localized(347, L"Save Replay"),
-                                  Localized(348, L"Enter a description for this replay."), false);
+    auto* dialog = new EditDialog(&mApp, kSaveDialogId, Localized(&mApp, 347, L"Save Replay"),
+                                  Localized(&mApp, 348, L"Enter a description for this replay."), false);
     dialog->mListener = this;
     dialog->SetString(VezeString());
     if (dialog->mYesButton)
-        dialog->mYesButton->mLabel = Localized(571, L"OK");
+        dialog->mYesButton->mLabel = Localized(&mApp, 571, L"OK");
     if (dialog->mNoButton)
-        dialog->mNoButton->mLabel = Localized(572, L"Cancel");
+        dialog->mNoButton->mLabel = Localized(&mApp, 572, L"Cancel");
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(&mApp, dialog, SCREEN_WIDTH, false, -1);
@@ -194,9 +194,9 @@ void ReplayDialog::FinishSave()
     {
         // Neither the counter nor the setting moves: the number stays free for the next try.
         Dialog* message =
-            mApp.DoDialog(kSaveErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
-                          Localized(kSaveErrorTextId, L"Unable to save the replay file."),
-                          Localized(TextId::kFileErrorOk, L"Ok"), 3);
+            mApp.DoDialog(kSaveErrorDialogId, true, Localized(&mApp, TextId::kFileError, L"File Error"),
+                          Localized(&mApp, kSaveErrorTextId, L"Unable to save the replay file."),
+                          Localized(&mApp, TextId::kFileErrorOk, L"Ok"), 3);
         if (auto* game = dynamic_cast<ZozuvaDialog*>(message))
             game->DoScroll(1);
         return;

@@ -42,8 +42,9 @@ bool IsDingLight(int light)
 
 } // namespace
 
-SlotMachineDialog::SlotMachineDialog(SlotMachineBoard* board)
-    : OverBoardWheel(kDialogId, false, Localized(368, L"Lucky Spin!"), VezeString(), VezeString(), 0),
+SlotMachineDialog::SlotMachineDialog(AppServices* app, SlotMachineBoard* board)
+    : OverBoardWheel(app, kDialogId, false, Localized(app, 368, L"Lucky Spin!"), VezeString(), VezeString(),
+                     0),
       mBoard(board)
 {
 }

@@ -17,6 +17,7 @@
 namespace Veze
 {
 
+class AppServices;
 class Ball;
 class DataSync;
 class PhysObj;
@@ -39,7 +40,7 @@ public:
     static constexpr int kDoneAtCount = 140;
     static constexpr int kSlideTargetY = 600;
 
-    explicit SlotMachineDialog(SlotMachineBoard* board);
+    SlotMachineDialog(AppServices* app, SlotMachineBoard* board);
     ~SlotMachineDialog() override;
 
     // Prepares a new spin for the ball and the object it hit.

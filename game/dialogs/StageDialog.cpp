@@ -45,8 +45,8 @@ LevelInfo* CurrentLevelInfo(const GamePosition& position, GameManagers& managers
 
 StageDialog::StageDialog(StageDialogBoard* board, VezeApp& app, const GamePosition& position,
                          GameManagers& managers)
-    : ZozuvaDialog(kDialogId, false, Localized(369, L"Gorvel Wisdom"), VezeString(), Localized(370, L"Ok"),
-                   3),
+    : ZozuvaDialog(&app, kDialogId, false, Localized(&app, 369, L"Gorvel Wisdom"), VezeString(),
+                   Localized(&app, 370, L"Ok"), 3),
       mBoard(board), mPosition(position), mManagers(managers)
 {
     mTextOnly = true;
@@ -59,7 +59,7 @@ StageDialog::StageDialog(StageDialogBoard* board, VezeApp& app, const GamePositi
     {
         mHelpPagesLeft = 1;
         if (mYesButton)
-            mYesButton->mLabel = Localized(371, L"Next");
+            mYesButton->mLabel = Localized(mAppServices, 371, L"Next");
     }
 }
 
@@ -147,12 +147,13 @@ void StageDialog::DrawHelpPage(Graphics* g, LevelInfo* level)
     const int h = mHeight;
     const bool aim = level->mLevelNum == 0;
     const VezeString text =
-        aim ? Localized(372,
+        aim ? Localized(mAppServices, 372,
                         L"\n^64D8FD^CLICK^oldclr^ the board to ^FFE078^AIM^oldclr^; drag or press the "
                         L"^64D8FD^ARROW KEYS^oldclr^ to adjust it.\n\nClick ^FC920A^FIRE^oldclr^ to shoot "
                         L"the ball.")
-            : Localized(373, L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board to "
-                             L"^FFE078^ZOOM IN!^oldclr^");
+            : Localized(mAppServices, 373,
+                        L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board to "
+                        L"^FFE078^ZOOM IN!^oldclr^");
     Image* picture = aim ? IMAGE_DLG_INSTRUCTIONS_WHEEL : IMAGE_DLG_INSTRUCTIONS_ZOOM;
     const TRect<int> rect(STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y + h, STAGE_DIALOG_ICON_CLIP_W,
                           STAGE_DIALOG_ICON_CLIP_H);
@@ -215,7 +216,7 @@ void StageDialog::ButtonDepress(int id)
         if (mYesButton)
         {
             mYesButton->SetVisible(false);
-            mYesButton->mLabel = Localized(375, L"Ok");
+            mYesButton->mLabel = Localized(mAppServices, 375, L"Ok");
         }
         mSlideTick = 0;
         mSlideLength = kSlideTicks;

@@ -26,20 +26,21 @@ const Color kPanelColour(20, 24, 50);
 const Color kCaptionColour(57, 165, 66);
 
 // A hidden button of IMAGE sized by the blue button's image.
-ZozuvaButton* MakeHiddenHalfButton(Image* image, int id, ButtonListener* listener, int textId,
-                                   const wchar_t* text)
+ZozuvaButton* MakeHiddenHalfButton(AppServices* app, Image* image, int id, ButtonListener* listener,
+                                   int textId, const wchar_t* text)
 {
-    ZozuvaButton* button = MakeHalfButton(image, IMAGE_MM_BUTTON_BLUE, id, listener, Localized(textId, text));
+    ZozuvaButton* button =
+        MakeHalfButton(app, image, IMAGE_MM_BUTTON_BLUE, id, listener, Localized(app, textId, text));
     button->SetVisible(false);
     return button;
 }
 
 } // namespace
 
-ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
-    : ZozuvaDialog(id, true, VezeString(), VezeString(), VezeString(), 0), mListener(listener),
-      mPlayButton(MakeHiddenHalfButton(IMAGE_MM_BUTTON_BLUE, kPlayButtonId, this, 1011, L"PLAY")),
-      mBackButton(MakeHiddenHalfButton(IMAGE_BUTTON_ORANGE, kBackButtonId, this, 1010, L"BACK"))
+ThumbnailDialog::ThumbnailDialog(AppServices* app, int id, ThumbnailDialogListener* listener)
+    : ZozuvaDialog(app, id, true, VezeString(), VezeString(), VezeString(), 0), mListener(listener),
+      mPlayButton(MakeHiddenHalfButton(app, IMAGE_MM_BUTTON_BLUE, kPlayButtonId, this, 1011, L"PLAY")),
+      mBackButton(MakeHiddenHalfButton(app, IMAGE_BUTTON_ORANGE, kBackButtonId, this, 1010, L"BACK"))
 {
     AddWidget(mPlayButton);
     AddWidget(mBackButton);

@@ -39,7 +39,8 @@ public:
     // The dim behind the open panel.
     static constexpr int kDimAlpha = 130;
 
-    ThumbnailDialog(int id, ThumbnailDialogListener* listener);
+    // APP plays the sounds and reads the button labels (the default texts without one).
+    ThumbnailDialog(AppServices* app, int id, ThumbnailDialogListener* listener);
     ~ThumbnailDialog() override;
 
     // The caption over the picture; a copy is kept.

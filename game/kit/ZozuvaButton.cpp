@@ -28,7 +28,8 @@ int FadeByte(float alpha)
 
 } // namespace
 
-ZozuvaButton::ZozuvaButton(Image* image, int id, ButtonListener* listener) : DialogButton(image, id, listener)
+ZozuvaButton::ZozuvaButton(AppServices* app, Image* image, int id, ButtonListener* listener)
+    : DialogButton(image, id, listener), mApp(app)
 {
     mOverFadeInStep = 0.2;
     mOverFadeOutStep = 0.08;
@@ -67,7 +68,7 @@ void ZozuvaButton::Update()
 void ZozuvaButton::MouseDown(int x, int y, int clickCount)
 {
     if (mClickSound >= 0)
-        PlayAppSample(mClickSound);
+        PlayAppSample(mApp, mClickSound);
     DialogButton::MouseDown(x, y, clickCount);
 }
 
@@ -184,8 +185,8 @@ void ZozuvaButton::DrawCaption(Graphics* g)
     g->PopState();
 }
 
-SimpleButton::SimpleButton(Image* image, int id, ButtonListener* listener)
-    : ButtonWidget(id, listener), mImage(image)
+SimpleButton::SimpleButton(AppServices* app, Image* image, int id, ButtonListener* listener)
+    : ButtonWidget(id, listener), mApp(app), mImage(image)
 {
 }
 
@@ -229,7 +230,7 @@ void SimpleButton::MouseLeave()
 void SimpleButton::MouseDown(int x, int y, int clickCount)
 {
     ButtonWidget::MouseDown(x, y, clickCount);
-    PlayAppSample(SOUND_BUTTON1);
+    PlayAppSample(mApp, SOUND_BUTTON1);
     MarkDirty();
 }
 

@@ -9,10 +9,13 @@
 namespace Veze
 {
 
+class AppServices;
+
 class ZozuvaButton : public DialogButton
 {
 public:
-    ZozuvaButton(Image* image, int id, ButtonListener* listener);
+    // APP plays the click sound (none without one).
+    ZozuvaButton(AppServices* app, Image* image, int id, ButtonListener* listener);
     ~ZozuvaButton() override;
 
     // Hidden buttons still take touches.
@@ -32,6 +35,7 @@ public:
     void MouseUp(int x, int y, int clickCount) override;
     bool IsPointVisible(int x, int y) override { return true; }
 
+    AppServices* mApp; // not owned
     int mClickSound = -1;
     bool mDoDraw = true;
     int mBlinkCount = 0;
@@ -55,7 +59,7 @@ private:
 class SimpleButton : public ButtonWidget
 {
 public:
-    SimpleButton(Image* image, int id, ButtonListener* listener);
+    SimpleButton(AppServices* app, Image* image, int id, ButtonListener* listener);
     ~SimpleButton() override;
 
     void Draw(Graphics* g) override;
@@ -66,7 +70,8 @@ public:
     void MouseDown(int x, int y, int clickCount) override;
     void MouseUp(int x, int y, int button, int clickCount) override;
 
-    Image* mImage; // not owned
+    AppServices* mApp; // not owned
+    Image* mImage;     // not owned
     int mNormalColor = 0xFFFF00;
     int mOverColor = 0x88FF88;
     int mDownColor = 0x88FF88;

@@ -11,8 +11,9 @@
 namespace Veze
 {
 
-ZozuvaCheckbox::ZozuvaCheckbox(Image* uncheckedImage, Image* checkedImage, int id, CheckboxListener* listener)
-    : Checkbox(uncheckedImage, checkedImage, id, listener), mFont(FONT_BUTTON)
+ZozuvaCheckbox::ZozuvaCheckbox(AppServices* app, Image* uncheckedImage, Image* checkedImage, int id,
+                               CheckboxListener* listener)
+    : Checkbox(uncheckedImage, checkedImage, id, listener), mApp(app), mFont(FONT_BUTTON)
 {
 }
 
@@ -29,7 +30,7 @@ void ZozuvaCheckbox::MouseDown(int x, int y, int clickCount)
     if (!(mIsRadio && mChecked))
         Checkbox::MouseDown(x, y, clickCount);
     if (mClickSound >= 0)
-        PlayAppSample(mClickSound);
+        PlayAppSample(mApp, mClickSound);
 }
 
 void ZozuvaCheckbox::MouseUp(int x, int y, int clickCount)

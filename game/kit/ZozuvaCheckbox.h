@@ -8,12 +8,15 @@
 namespace Veze
 {
 
+class AppServices;
 class Font;
 
 class ZozuvaCheckbox : public Checkbox
 {
 public:
-    ZozuvaCheckbox(Image* uncheckedImage, Image* checkedImage, int id, CheckboxListener* listener);
+    // APP plays the click sound (none without one).
+    ZozuvaCheckbox(AppServices* app, Image* uncheckedImage, Image* checkedImage, int id,
+                   CheckboxListener* listener);
     ~ZozuvaCheckbox() override;
 
     void SetFadeAlpha(float alpha);
@@ -28,7 +31,8 @@ public:
     void MouseDown(int x, int y, int clickCount) override;
     void MouseUp(int x, int y, int clickCount) override;
 
-    Font* mFont; // not owned
+    AppServices* mApp; // not owned
+    Font* mFont;       // not owned
     VezeString mLabel;
     int mClickSound = -1;
     bool mIsRadio = false;

@@ -38,6 +38,27 @@ constexpr DefaultName kDefaultNames[] = {{"Computer", 471, 476},
                                          {"Player1", 474, 479},
                                          {"Player 1", 475, 480}};
 
+// The text id of a default player name, or -1 for any other name.
+int DefaultNameTextId(const std::string& name)
+{
+    for (const DefaultName& entry : kDefaultNames)
+    {
+        if (name == entry.mName)
+            return entry.mNarrowId;
+    }
+    return -1;
+}
+
+int DefaultNameTextId(const VezeString& name)
+{
+    for (const DefaultName& entry : kDefaultNames)
+    {
+        if (name == StringToWString(entry.mName))
+            return entry.mWideId;
+    }
+    return -1;
+}
+
 template <size_t N> int ColorFrom(const int (&table)[N], int index)
 {
     return index >= 0 && index < static_cast<int>(N) ? table[index] : kWhite;
@@ -120,24 +141,30 @@ bool isalnum(wchar_t c)
            (c >= 192 && c <= 255);
 }
 
+VezeString GetLocalizedPlayerName(const AppServices* app, const std::string& name)
+{
+    const VezeString wide = StringToWString(name);
+    const int id = DefaultNameTextId(name);
+    return id >= 0 ? Localized(app, id, wide) : wide;
+}
+
+VezeString GetLocalizedPlayerName(const AppServices* app, const VezeString& name)
+{
+    const int id = DefaultNameTextId(name);
+    return id >= 0 ? Localized(app, id, name) : name;
+}
+
 VezeString GetLocalizedPlayerName(const std::string& name)
 {
-    for (const DefaultName& entry : kDefaultNames)
-    {
-        if (name == entry.mName)
-            return Localized(entry.mNarrowId, StringToWString(entry.mName));
-    }
-    return StringToWString(name);
+    const VezeString wide = StringToWString(name);
+    const int id = DefaultNameTextId(name);
+    return id >= 0 ? Localized(id, wide) : wide;
 }
 
 VezeString GetLocalizedPlayerName(const VezeString& name)
 {
-    for (const DefaultName& entry : kDefaultNames)
-    {
-        if (name == StringToWString(entry.mName))
-            return Localized(entry.mWideId, name);
-    }
-    return name;
+    const int id = DefaultNameTextId(name);
+    return id >= 0 ? Localized(id, name) : name;
 }
 
 } // namespace Veze

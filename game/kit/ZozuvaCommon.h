@@ -37,7 +37,8 @@ enum ButtonFontColor : int
     BUTTON_FONT_COLOR_NONE = 17,
 };
 
-// Widget factories. Each returns a new widget that the caller owns.
+// Widget factories. Each returns a new widget that the caller owns; APP plays its click sound
+// (none without one).
 
 // Recolours the first three layers of FONT_BUTTON for STYLE (0 to 16), their alpha scaled by
 // ALPHA; further layers are left alone. Every copy of the font shares the colours.
@@ -49,23 +50,27 @@ Color MakeColor(double r, double g, double b, double a);
 void SetupButton(DialogButton* button, bool horizontal);
 // A standard button of IMAGE (IMAGE_DLG_BUTTON3 when null): three stacked states, labels in
 // styles 3 to 5, the button click sound.
-ZozuvaButton* MakeButton(int id, ButtonListener* listener, const VezeString& label, Image* image);
+ZozuvaButton* MakeButton(AppServices* app, int id, ButtonListener* listener, const VezeString& label,
+                         Image* image);
 // A label-less button from a two-cel image: the first cel normally, the second while pressed; with
 // GLOW the first cel brightened by an additive pass while pressed (a one-cel image is then used
 // whole).
-ZozuvaButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool glow);
+ZozuvaButton* MakeEmbeddedButton(AppServices* app, int id, ButtonListener* listener, Image* image, bool glow);
 // A labelled button of IMAGE whose faces are the halves of SIZEIMAGE's size (IMAGE itself when
 // null): normal and mouse-over the top half, pressed the bottom half.
-ZozuvaButton* MakeHalfButton(Image* image, Image* sizeImage, int id, ButtonListener* listener,
-                             const VezeString& label);
-SimpleButton* MakeSimpleButton(int id, ButtonListener* listener, Image* image, int padWidth, int padHeight);
+ZozuvaButton* MakeHalfButton(AppServices* app, Image* image, Image* sizeImage, int id,
+                             ButtonListener* listener, const VezeString& label);
+SimpleButton* MakeSimpleButton(AppServices* app, int id, ButtonListener* listener, Image* image, int padWidth,
+                               int padHeight);
 // Style 0 a four-slice box of IMAGE_DLG_BUTTON1, style 1 a three-slice box of IMAGE_DLG_BUTTON2;
 // any other style is taken as 0.
-ZozuvaCheckbox* MakeCheckbox(int id, CheckboxListener* listener, int style);
+ZozuvaCheckbox* MakeCheckbox(AppServices* app, int id, CheckboxListener* listener, int style);
 // A box wide enough for LABEL.
-ZozuvaCheckbox* MakeCheckbox2(int id, CheckboxListener* listener, const VezeString& label, int style);
+ZozuvaCheckbox* MakeCheckbox2(AppServices* app, int id, CheckboxListener* listener, const VezeString& label,
+                              int style);
 // A labelled box that a press cannot uncheck.
-ZozuvaCheckbox* MakeRadioButton(int id, CheckboxListener* listener, const VezeString& label, int style);
+ZozuvaCheckbox* MakeRadioButton(AppServices* app, int id, CheckboxListener* listener, const VezeString& label,
+                                int style);
 // The game's text-entry look: plain font, black text on a clear field, one edit line high (plus
 // room for accents unless NO_EXTRA_ROOM).
 void SetupEditWidget(EditWidget* edit, bool noExtraRoom);
@@ -123,7 +128,11 @@ float GetAngleConstraint();
 void SetAppTitle(const VezeString& title);
 // Digits, ASCII letters and the codes 192 to 255.
 bool isalnum(wchar_t c);
-// The localized text of a default player name ("Computer", "Player 1"...); any other name as is.
+// The localized text of a default player name ("Computer", "Player 1"...) from APP's string table
+// (the default text without one); any other name as is.
+VezeString GetLocalizedPlayerName(const AppServices* app, const std::string& name);
+VezeString GetLocalizedPlayerName(const AppServices* app, const VezeString& name);
+// The same through the global application, for the callers not yet handed one.
 VezeString GetLocalizedPlayerName(const std::string& name);
 VezeString GetLocalizedPlayerName(const VezeString& name);
 

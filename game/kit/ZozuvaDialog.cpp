@@ -38,19 +38,20 @@ int ticksForSeconds(float seconds)
     return static_cast<int>(seconds * 100);
 }
 
-DialogButton* MakeButtonCopy(DialogButton* button)
+DialogButton* MakeButtonCopy(AppServices* app, DialogButton* button)
 {
     if (button == nullptr)
         return nullptr;
-    ZozuvaButton* copy = MakeButton(button->mId, button->mListener, button->mLabel, nullptr);
+    ZozuvaButton* copy = MakeButton(app, button->mId, button->mListener, button->mLabel, nullptr);
     copy->Resize(button->mX, button->mY, button->mWidth, button->mHeight);
     delete button;
     return copy;
 }
 
-ZozuvaDialog::ZozuvaDialog(int id, bool isModal, const VezeString& header, const VezeString& lines,
-                           const VezeString& footer, int buttonMode)
-    : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, isModal, header, lines, footer, buttonMode)
+ZozuvaDialog::ZozuvaDialog(AppServices* app, int id, bool isModal, const VezeString& header,
+                           const VezeString& lines, const VezeString& footer, int buttonMode)
+    : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, isModal, header, lines, footer, buttonMode),
+      mAppServices(app)
 {
     mContentInsets =
         Insets(ZOZUVA_DIALOG_INSET_X, ZOZUVA_DIALOG_INSET_Y, ZOZUVA_DIALOG_INSET_W, ZOZUVA_DIALOG_INSET_H);
@@ -59,8 +60,8 @@ ZozuvaDialog::ZozuvaDialog(int id, bool isModal, const VezeString& header, const
     SetLinesFont(GetFontById(FONT_PLAINOUTLINE_ID));
     if (IMAGE_DLG_BUTTON3 != nullptr)
         mButtonHeight = IMAGE_DLG_BUTTON3->GetHeight() / 3;
-    mYesButton.reset(MakeButtonCopy(mYesButton.release()));
-    mNoButton.reset(MakeButtonCopy(mNoButton.release()));
+    mYesButton.reset(MakeButtonCopy(app, mYesButton.release()));
+    mNoButton.reset(MakeButtonCopy(app, mNoButton.release()));
     SetupButton(mYesButton.get(), false);
     SetupButton(mNoButton.get(), false);
     SetColor(3, Color::White);
@@ -89,7 +90,7 @@ void ZozuvaDialog::SetTouchable(bool touchable)
 
 void ZozuvaDialog::DoScroll(int dir)
 {
-    PlayAppSample(SOUND_DIALOG_MOVE);
+    PlayAppSample(mAppServices, SOUND_DIALOG_MOVE);
     mScrollDir = dir;
     if (mY < 0)
         mScrollTargetY = static_cast<int>((gPhysicalDisplayHeight * 100) / 600.0);
@@ -104,7 +105,7 @@ void ZozuvaDialog::DoScroll(int dir)
 
 void ZozuvaDialog::DoScrollOff(bool deleteWhenOff)
 {
-    PlayAppSample(SOUND_DIALOG_MOVE);
+    PlayAppSample(mAppServices, SOUND_DIALOG_MOVE);
     mScrollDir = -1;
     mScrollTargetY = -mHeight;
     mScrollingOff = true;

@@ -10,14 +10,15 @@
 namespace Veze
 {
 
+class AppServices;
 class DialogButton;
 
 // Update ticks (10 ms) in a duration, truncated toward zero.
 int ticksForSeconds(float seconds);
 
-// A standard game button with the old button's id, listener, label and rectangle; deletes the
-// old button. Null for null.
-DialogButton* MakeButtonCopy(DialogButton* button);
+// A standard game button with the old button's id, listener, label and rectangle, its click sound
+// played through APP; deletes the old button. Null for null.
+DialogButton* MakeButtonCopy(AppServices* app, DialogButton* button);
 
 class ZozuvaDialog : public Dialog
 {
@@ -25,7 +26,9 @@ public:
     // mScrollTargetY while no slide runs.
     static constexpr int NO_SCROLL = -100000;
 
-    ZozuvaDialog(int id, bool isModal, const VezeString& header, const VezeString& lines,
+    // APP plays the slide and button sounds (none without one); the dialogs built on this one
+    // read their texts through it.
+    ZozuvaDialog(AppServices* app, int id, bool isModal, const VezeString& header, const VezeString& lines,
                  const VezeString& footer, int buttonMode);
     ~ZozuvaDialog() override;
 
@@ -55,6 +58,7 @@ public:
     int GetTop();
     int GetWidth();
 
+    AppServices* mAppServices; // not owned
     int mScrollTargetY = NO_SCROLL;
     int mScrollDriftX = 0;
     // Negative: upward; zero or positive: downward.

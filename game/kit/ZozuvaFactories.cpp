@@ -122,11 +122,12 @@ void SetupButton(DialogButton* button, bool horizontal)
     button->SetColor(1, Color::White);
 }
 
-ZozuvaButton* MakeButton(int id, ButtonListener* listener, const VezeString& label, Image* image)
+ZozuvaButton* MakeButton(AppServices* app, int id, ButtonListener* listener, const VezeString& label,
+                         Image* image)
 {
     if (image == nullptr)
         image = IMAGE_DLG_BUTTON3;
-    auto* button = new ZozuvaButton(image, id, listener);
+    auto* button = new ZozuvaButton(app, image, id, listener);
     button->mLabel = label;
     if (image != nullptr)
         button->Resize(button->mX, button->mY, image->GetWidth(), image->GetHeight() / 3);
@@ -136,10 +137,10 @@ ZozuvaButton* MakeButton(int id, ButtonListener* listener, const VezeString& lab
     return button;
 }
 
-ZozuvaButton* MakeHalfButton(Image* image, Image* sizeImage, int id, ButtonListener* listener,
-                             const VezeString& label)
+ZozuvaButton* MakeHalfButton(AppServices* app, Image* image, Image* sizeImage, int id,
+                             ButtonListener* listener, const VezeString& label)
 {
-    auto* button = new ZozuvaButton(image, id, listener);
+    auto* button = new ZozuvaButton(app, image, id, listener);
     Image* size = sizeImage != nullptr ? sizeImage : image;
     const int w = size != nullptr ? size->GetWidth() : 0;
     const int h = size != nullptr ? size->GetHeight() / 2 : 0;
@@ -153,9 +154,9 @@ ZozuvaButton* MakeHalfButton(Image* image, Image* sizeImage, int id, ButtonListe
     return button;
 }
 
-ZozuvaButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool glow)
+ZozuvaButton* MakeEmbeddedButton(AppServices* app, int id, ButtonListener* listener, Image* image, bool glow)
 {
-    auto* button = new ZozuvaButton(image, id, listener);
+    auto* button = new ZozuvaButton(app, image, id, listener);
     button->mFontColor = BUTTON_FONT_COLOR_NONE;
     button->SetClickSound(SOUND_BUTTON1);
     if (image == nullptr)
@@ -191,20 +192,21 @@ ZozuvaButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image,
     return button;
 }
 
-SimpleButton* MakeSimpleButton(int id, ButtonListener* listener, Image* image, int padWidth, int padHeight)
+SimpleButton* MakeSimpleButton(AppServices* app, int id, ButtonListener* listener, Image* image, int padWidth,
+                               int padHeight)
 {
-    auto* button = new SimpleButton(image, id, listener);
+    auto* button = new SimpleButton(app, image, id, listener);
     if (image != nullptr)
         button->Resize(button->mX, button->mY, image->GetWidth() + padWidth, image->GetHeight() + padHeight);
     return button;
 }
 
-ZozuvaCheckbox* MakeCheckbox(int id, CheckboxListener* listener, int style)
+ZozuvaCheckbox* MakeCheckbox(AppServices* app, int id, CheckboxListener* listener, int style)
 {
     if (style != 1)
         style = 0;
     Image* image = style == 0 ? IMAGE_DLG_BUTTON1 : IMAGE_DLG_BUTTON2;
-    auto* box = new ZozuvaCheckbox(image, image, id, listener);
+    auto* box = new ZozuvaCheckbox(app, image, image, id, listener);
     box->mCheckboxStyle = style;
     box->SetClickSound(SOUND_BUTTON2);
     if (image == nullptr)
@@ -220,18 +222,20 @@ ZozuvaCheckbox* MakeCheckbox(int id, CheckboxListener* listener, int style)
     return box;
 }
 
-ZozuvaCheckbox* MakeCheckbox2(int id, CheckboxListener* listener, const VezeString& label, int style)
+ZozuvaCheckbox* MakeCheckbox2(AppServices* app, int id, CheckboxListener* listener, const VezeString& label,
+                              int style)
 {
-    ZozuvaCheckbox* box = MakeCheckbox(id, listener, style);
+    ZozuvaCheckbox* box = MakeCheckbox(app, id, listener, style);
     box->mLabel = label;
     const int labelWidth = box->mFont != nullptr ? box->mFont->StringWidth(label) : 0;
     box->Resize(box->mX, box->mY, labelWidth + (box->mCheckboxStyle == 0 ? 60 : 30), box->mHeight);
     return box;
 }
 
-ZozuvaCheckbox* MakeRadioButton(int id, CheckboxListener* listener, const VezeString& label, int style)
+ZozuvaCheckbox* MakeRadioButton(AppServices* app, int id, CheckboxListener* listener, const VezeString& label,
+                                int style)
 {
-    ZozuvaCheckbox* box = MakeCheckbox2(id, listener, label, style);
+    ZozuvaCheckbox* box = MakeCheckbox2(app, id, listener, label, style);
     box->mIsRadio = true;
     return box;
 }

@@ -122,11 +122,11 @@ Board::Board(const BoardRoles& roles) : BoardRoles(roles)
     // The menu picture holds the button's normal and pressed faces one above the other. The
     // layout's x may lie left of the screen (a picture with a clear margin); the button stays on
     // the screen, in the left column, where all of it can be seen and pressed.
-    mOptionsButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
+    mOptionsButton = MakeEmbeddedButton(GetAppServices(), 0, this, IMAGE_IP_MENU, false);
     mOptionsButton->Move(std::max(0, BOARD_MENU_BUTTON_X), BOARD_MENU_BUTTON_Y);
     AddWidget(mOptionsButton);
     // The fire picture too: its face above, pressed below; the button clicks as it goes down.
-    mFireButton = MakeEmbeddedButton(2, this, IMAGE_INT_FIRE, false);
+    mFireButton = MakeEmbeddedButton(GetAppServices(), 2, this, IMAGE_INT_FIRE, false);
     mFireButton->Move(BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
     AddWidget(mFireButton);
 

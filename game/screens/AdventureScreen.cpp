@@ -255,7 +255,7 @@ AdventureScreen::AdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& p
     : mFlow(flow), mPosition(position)
 {
     const int width = app.mWidth;
-    mBackButton = MakeButton(kBackId, this, GetPlayerLocString(595, L"Back"), nullptr);
+    mBackButton = MakeButton(&app, kBackId, this, GetPlayerLocString(595, L"Back"), nullptr);
     AddWidget(mBackButton);
     mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2,
                         ADVERNTURE_SCREEN_MENU_BUTTON_Y, ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,

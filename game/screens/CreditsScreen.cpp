@@ -70,13 +70,13 @@ void CreditsWidget::Draw(Graphics* g)
     }
 }
 
-CreditsScreen::CreditsScreen(ScreenFlow& flow, GameManagers& managers)
-    : ZozuvaDialog(kFrontEndPageId, true, L"", L"", L"", 0), mFlow(flow), mBackButton(nullptr),
+CreditsScreen::CreditsScreen(AppServices* app, ScreenFlow& flow, GameManagers& managers)
+    : ZozuvaDialog(app, kFrontEndPageId, true, L"", L"", L"", 0), mFlow(flow), mBackButton(nullptr),
       mCreditsWidget(new CreditsWidget(managers)), mScrollWidget(new ZozuvaScrollWidget())
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
-    mBackButton = MakeOrangeButton(0, this, Localized(1007, L"BACK"));
+    mBackButton = MakeOrangeButton(app, 0, this, Localized(1007, L"BACK"));
     AddWidget(mBackButton);
     mBackButton->Blink(1000, true);
 }

@@ -9,6 +9,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 class ScreenFlow;
 class StageInfo;
@@ -34,7 +35,7 @@ public:
 class CreditsScreen : public ZozuvaDialog
 {
 public:
-    CreditsScreen(ScreenFlow& flow, GameManagers& managers);
+    CreditsScreen(AppServices* app, ScreenFlow& flow, GameManagers& managers);
     ~CreditsScreen() override;
 
     void Draw(Graphics* g) override;

@@ -8,11 +8,11 @@
 namespace Veze
 {
 
-ZozuvaButton* MakeOrangeButton(int id, ButtonListener* listener, const VezeString& label)
+ZozuvaButton* MakeOrangeButton(AppServices* app, int id, ButtonListener* listener, const VezeString& label)
 {
     // The half button brings the label's font: a button with a label and no font draws nothing.
     Image* image = IMAGE_BUTTON_ORANGE;
-    ZozuvaButton* button = MakeHalfButton(image, nullptr, id, listener, label);
+    ZozuvaButton* button = MakeHalfButton(app, image, nullptr, id, listener, label);
     button->mButtonImage = image;
     button->mComponentImage = image;
     return button;

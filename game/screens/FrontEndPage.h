@@ -8,6 +8,7 @@
 namespace Veze
 {
 
+class AppServices;
 class ButtonListener;
 class Graphics;
 class Widget;
@@ -17,8 +18,8 @@ class ZozuvaButton;
 constexpr int kFrontEndPageId = DialogId::kFrontEndPage;
 
 // A button of IMAGE_BUTTON_ORANGE with LABEL: its upper half normally and highlighted, its lower
-// half while pressed.
-ZozuvaButton* MakeOrangeButton(int id, ButtonListener* listener, const VezeString& label);
+// half while pressed; APP plays its sounds.
+ZozuvaButton* MakeOrangeButton(AppServices* app, int id, ButtonListener* listener, const VezeString& label);
 // IMAGE_DLG_TEXTRECT tinted half-transparent black around AREA, kScrollAreaFrameReach points wider
 // on every side.
 constexpr int kScrollAreaFrameReach = 6;

@@ -30,8 +30,9 @@ Color TopFiveColour(int rank)
     return Color(static_cast<int>(VezeAppBase::HSLToRGB(hue, 255, 128) & 0xFFFFFF), 255);
 }
 
-LevelDetailsDialog::LevelDetailsDialog(const GamePosition& position, ThumbnailDialogListener* listener)
-    : ThumbnailDialog(kDialogId, listener), mPosition(position)
+LevelDetailsDialog::LevelDetailsDialog(AppServices* app, const GamePosition& position,
+                                       ThumbnailDialogListener* listener)
+    : ThumbnailDialog(app, kDialogId, listener), mPosition(position)
 {
 }
 
@@ -123,7 +124,7 @@ void LevelDetailsDialog::DrawTopFive(Graphics* g)
         g->SetFont(names);
         g->DrawString(StrFormat(L"%d.", rank), xRank, y);
         clipped.SetColor(colour);
-        clipped.DrawString(GetLocalizedPlayerName(entry.mName), xName, y);
+        clipped.DrawString(GetLocalizedPlayerName(mAppServices, entry.mName), xName, y);
         g->SetFont(scores);
         const VezeString score = CommaSeperate(entry.mScore);
         g->DrawString(score, xRight - scores->StringWidth(score), y);

@@ -20,7 +20,7 @@ public:
     static constexpr int kDialogId = DialogId::kLevelDetails;
     static constexpr int kTopFive = 5;
 
-    LevelDetailsDialog(const GamePosition& position, ThumbnailDialogListener* listener);
+    LevelDetailsDialog(AppServices* app, const GamePosition& position, ThumbnailDialogListener* listener);
     ~LevelDetailsDialog() override;
 
     void DrawContent(Graphics* g) override;

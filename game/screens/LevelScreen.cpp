@@ -51,7 +51,7 @@ void SizeToFace(GameButton* button, int x, int y)
 LevelScreen::LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, PageResources& resources,
                          GameManagers& managers, GamePosition& position, bool fromMainMenu,
                          bool pickForChallenge)
-    : ZozuvaDialog(kDialogId, true, Localized(263, L"SELECT LEVEL"), VezeString(), Localized(264, L""),
+    : ZozuvaDialog(&app, kDialogId, true, Localized(263, L"SELECT LEVEL"), VezeString(), Localized(264, L""),
                    kOneButtonMode),
       mApp(app), mFlow(flow), mStarts(starts), mResources(resources), mManagers(managers),
       mPosition(position), mPickForChallenge(pickForChallenge)
@@ -95,7 +95,7 @@ LevelScreen::LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, Pag
     AddWidget(mVovozeButton);
     if (mYesButton)
         mYesButton->mLabel = Localized(265, L"Main Menu");
-    mDetailsDialog = new LevelDetailsDialog(position, this);
+    mDetailsDialog = new LevelDetailsDialog(&app, position, this);
     mHeader = Title();
     mCenterYesButton = true;
 }

@@ -187,7 +187,7 @@ LoadingScreen::LoadingScreen(VezeApp& app, ScreenFlow& flow, PlayerQuestions& qu
     : mApp(app), mFlow(flow), mQuestions(questions), mStarts(starts), mMusic(music), mResources(resources),
       mPosition(position), mSettings(settings)
 {
-    mPlayButton = new ZozuvaButton(IMAGE_LOAD_PLAYNOW, 0, this);
+    mPlayButton = new ZozuvaButton(&mApp, IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mButtonImage = IMAGE_LOAD_PLAYNOW;
     mPlayButton->mComponentImage = nullptr;
     const int w = IMAGE_LOAD_PLAYNOW != nullptr ? IMAGE_LOAD_PLAYNOW->GetWidth() : 0;

@@ -62,8 +62,8 @@ MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, G
     mPelkoY = MAINMENU_UPDATE_PELKO_Y;
 
     mUpdateButton =
-        MakeSimpleButton(MAINMENU_UPDATE, this, IMAGE_UPDATE_TEXT, MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
-                         MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
+        MakeSimpleButton(&mApp, MAINMENU_UPDATE, this, IMAGE_UPDATE_TEXT,
+                         MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X, MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
     mUpdateButton->SetVisible(false);
     mUpdateButton->mNormalColor = 0xFFFFFF;
     mUpdateButton->mOverColor = 0xFFFFFF;
@@ -75,12 +75,13 @@ MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, G
     mChallengeButton = MakeModeButton(MAINMENU_CHALLENGE, 1002, L"CHALLENGE");
     mDuelButton = MakeModeButton(MAINMENU_DUEL, 1003, L"DUEL");
     mMoreGamesButton = MakeEmbeddedButton(
-        MAINMENU_MORE_GAMES, this,
+        &mApp, MAINMENU_MORE_GAMES, this,
         VovozeSkin() ? IMAGE_MM_VOVOZE_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
-    mReplaysButton = MakeButton(MAINMENU_REPLAYS, this, GetPlayerLocString(310, L"Replays"), nullptr);
-    mTrophiesButton = MakeButton(MAINMENU_TROPHIES, this, GetPlayerLocString(17, L"Trophies"), nullptr);
-    mOptionsButton = MakeButton(MAINMENU_OPTIONS, this, GetPlayerLocString(311, L"Options"), nullptr);
-    mStatsButton = MakeButton(MAINMENU_STATS, this, GetPlayerLocString(312, L"Stats"), nullptr);
+    mReplaysButton = MakeButton(&mApp, MAINMENU_REPLAYS, this, GetPlayerLocString(310, L"Replays"), nullptr);
+    mTrophiesButton =
+        MakeButton(&mApp, MAINMENU_TROPHIES, this, GetPlayerLocString(17, L"Trophies"), nullptr);
+    mOptionsButton = MakeButton(&mApp, MAINMENU_OPTIONS, this, GetPlayerLocString(311, L"Options"), nullptr);
+    mStatsButton = MakeButton(&mApp, MAINMENU_STATS, this, GetPlayerLocString(312, L"Stats"), nullptr);
 
     mChangeUserLink = new HyperlinkWidget(MAINMENU_CHANGE_USER, this);
     mChangeUserLink->SetFont(FONT_SMALL);
@@ -128,7 +129,8 @@ bool MainMenu::VovozeSkin() const
 ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
 {
     Image* picture = VovozeSkin() ? IMAGE_MM_VOVOZE_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
-    ZozuvaButton* button = MakeHalfButton(picture, nullptr, id, this, GetPlayerLocString(textId, text));
+    ZozuvaButton* button =
+        MakeHalfButton(&mApp, picture, nullptr, id, this, GetPlayerLocString(textId, text));
     button->mButtonImage = picture;
     return button;
 }

@@ -293,8 +293,8 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
 
 ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
                                    PageResources& resources, GameManagers& managers, Replays& replays)
-    : ZozuvaDialog(kDialogId, true, Localized(353, L"Show Replay"), VezeString(), VezeString(), 2), mApp(app),
-      mFlow(flow), mQuestions(questions), mResources(resources), mReplays(replays),
+    : ZozuvaDialog(&app, kDialogId, true, Localized(353, L"Show Replay"), VezeString(), VezeString(), 2),
+      mApp(app), mFlow(flow), mQuestions(questions), mResources(resources), mReplays(replays),
       mBoard(flow.CurrentBoard())
 {
     ROW_HEIGHT = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W +
@@ -305,8 +305,8 @@ ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestio
     mThumbnails = new ReplayThumbnailsWidget(managers);
     mThumbnails->mScroller = mScroller;
     mScroller->AddWidget(mThumbnails);
-    mEditButton = MakeButton(kEditId, this, Localized(354, L"Edit"), nullptr);
-    mDeleteButton = MakeButton(kDeleteId, this, Localized(355, L"Delete"), nullptr);
+    mEditButton = MakeButton(&mApp, kEditId, this, Localized(354, L"Edit"), nullptr);
+    mDeleteButton = MakeButton(&mApp, kDeleteId, this, Localized(355, L"Delete"), nullptr);
     mThumbnails->LoadReplayInfo();
     if (mYesButton)
         mYesButton->mLabel = Localized(356, L"Play");
@@ -398,7 +398,7 @@ void ReplayFileDialog::OpenCaptionDialog()
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
     if (row == nullptr)
         return;
-    auto* dialog = new EditDialog(kCaptionDialogId, Localized(366, L"Edit Replay"),
+    auto* dialog = new EditDialog(&mApp, kCaptionDialogId, Localized(366, L"Edit Replay"),
                                   Localized(367, L"Enter a description for this replay."), false);
     if (dialog->mYesButton)
         dialog->mYesButton->mLabel = Localized(573, L"OK");

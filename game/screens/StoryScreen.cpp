@@ -121,7 +121,8 @@ StoryScreen::StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageR
     mForceEnding = ending;
 
     // A labelled button draws only with a font: the half-picture factory gives it one.
-    mNextButton = MakeHalfButton(IMAGE_MM_BUTTON_BLUE, nullptr, 0, this, GetPlayerLocString(1014, L"NEXT"));
+    mNextButton =
+        MakeHalfButton(&mApp, IMAGE_MM_BUTTON_BLUE, nullptr, 0, this, GetPlayerLocString(1014, L"NEXT"));
     mNextButton->mButtonImage = IMAGE_MM_BUTTON_BLUE;
 
     mContinueLink = new HyperlinkWidget(0, this);

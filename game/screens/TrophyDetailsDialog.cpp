@@ -28,8 +28,8 @@ void DrawStretched(Graphics* g, Image* image, const TRect<int>& dest)
 
 } // namespace
 
-TrophyDetailsDialog::TrophyDetailsDialog(ThumbnailDialogListener* listener)
-    : ThumbnailDialog(kDialogId, listener)
+TrophyDetailsDialog::TrophyDetailsDialog(AppServices* app, ThumbnailDialogListener* listener)
+    : ThumbnailDialog(app, kDialogId, listener)
 {
 }
 

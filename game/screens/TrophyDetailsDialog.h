@@ -21,7 +21,7 @@ public:
     static constexpr int kBadgeFadeTicks = 40;
     static constexpr int kMaxLevels = 3;
 
-    explicit TrophyDetailsDialog(ThumbnailDialogListener* listener);
+    TrophyDetailsDialog(AppServices* app, ThumbnailDialogListener* listener);
     ~TrophyDetailsDialog() override;
 
     void Update() override;

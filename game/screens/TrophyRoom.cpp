@@ -33,7 +33,7 @@ constexpr int kStagesTrophy = 10;
 
 TrophyRoom::TrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, GamePosition& position,
                        int destination)
-    : ZozuvaDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mFlow(flow), mPosition(position),
+    : ZozuvaDialog(&app, kDialogId, true, L"", L"", L"", 0), mApp(app), mFlow(flow), mPosition(position),
       mLink(new HyperlinkWidget(kLinkId, this)), mDestination(destination)
 {
     if (ResourceManager* resources = mApp.mResourceManager.get())

@@ -29,15 +29,17 @@ constexpr int kBackdropMargin = 6;
 
 } // namespace
 
-UserDialog::UserDialog(PlayerQuestions& questions, const GamePosition& position, GameManagers& managers)
-    : ZozuvaDialog(kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode),
+UserDialog::UserDialog(AppServices* app, PlayerQuestions& questions, const GamePosition& position,
+                       GameManagers& managers)
+    : ZozuvaDialog(app, kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode),
       mQuestions(questions)
 {
     mListWidget = MakeListWidget(0, this);
     mListWidget->mJustify = ZozuvaListWidget::JUSTIFY_CENTER;
-    mRenameButton = MakeButton(kRenameButtonId, this, GetPlayerLocString(488, L"Rename"), nullptr);
-    mDeleteButton = MakeButton(kDeleteButtonId, this, GetPlayerLocString(489, L"Delete"), nullptr);
-    mCreateButton = MakeButton(kCreateButtonId, this, GetPlayerLocString(490, L"Create New User"), nullptr);
+    mRenameButton = MakeButton(app, kRenameButtonId, this, GetPlayerLocString(488, L"Rename"), nullptr);
+    mDeleteButton = MakeButton(app, kDeleteButtonId, this, GetPlayerLocString(489, L"Delete"), nullptr);
+    mCreateButton =
+        MakeButton(app, kCreateButtonId, this, GetPlayerLocString(490, L"Create New User"), nullptr);
     if (mYesButton)
         mYesButton->mLabel = GetPlayerLocString(575, L"OK");
     if (mNoButton)

@@ -27,7 +27,8 @@ public:
     static constexpr int kDeleteButtonId = 1;
     static constexpr int kCreateButtonId = 2;
 
-    UserDialog(PlayerQuestions& questions, const GamePosition& position, GameManagers& managers);
+    UserDialog(AppServices* app, PlayerQuestions& questions, const GamePosition& position,
+               GameManagers& managers);
     ~UserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;

@@ -75,28 +75,30 @@ TEST_F(HelpTest, WithABoardTheGameModesPageIsSkippedBothWays)
     EXPECT_EQ(inGame->GetCurPage(), 6);
     inGame->ButtonDepress(HelpScreen::kPrevButtonId);
     EXPECT_EQ(inGame->GetCurPage(), 4);
-    EXPECT_EQ(inGame->mHelpWidget->mHeight, HelpScreen::GetScrollHeight(4));
+    EXPECT_EQ(inGame->mHelpWidget->mHeight, HelpScreen::GetScrollHeight(&mApp, 4));
 }
 
 TEST_F(HelpTest, PagesAreClampedAndPageSevenIsThreeRowsTall)
 {
-    HelpWidget widget;
+    HelpWidget widget(&mApp);
     widget.SetCurPage(0);
     EXPECT_EQ(widget.GetCurPage(), 1);
     widget.SetCurPage(14);
     EXPECT_EQ(widget.GetCurPage(), 13);
 
     const int pitch = HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H;
-    EXPECT_EQ(HelpScreen::GetScrollHeight(7), HelpWidget::GetSummaryHeight(7) + 3 * pitch);
-    EXPECT_EQ(HelpScreen::GetScrollHeight(8), HelpWidget::GetSummaryHeight(8) + 4 * pitch);
-    EXPECT_EQ(HelpScreen::GetScrollHeight(9),
-              HelpWidget::GetSummaryHeight(9) + 4 * (pitch + HELPSCREEN_ICON_STYLSHOT_EXTRA_H));
-    EXPECT_GT(HelpWidget::GetSummaryHeight(1), FONT_PLAINOUTLINE->GetLineSpacing());
+    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 7),
+              HelpWidget::GetSummaryHeight(&mApp, 7) + 3 * pitch);
+    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 8),
+              HelpWidget::GetSummaryHeight(&mApp, 8) + 4 * pitch);
+    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 9),
+              HelpWidget::GetSummaryHeight(&mApp, 9) + 4 * (pitch + HELPSCREEN_ICON_STYLSHOT_EXTRA_H));
+    EXPECT_GT(HelpWidget::GetSummaryHeight(&mApp, 1), FONT_PLAINOUTLINE->GetLineSpacing());
 }
 
 TEST_F(HelpTest, PageSevenDrawsTwoIconsFromCelRowsZeroAndTwo)
 {
-    HelpWidget widget;
+    HelpWidget widget(&mApp);
     widget.SetCurPage(7);
     mGL.ClearRecord();
     Graphics g;
@@ -115,7 +117,7 @@ TEST_F(HelpTest, PageSevenDrawsTwoIconsFromCelRowsZeroAndTwo)
 
 TEST_F(HelpTest, TheGameModePicturesAreComposedIntoImagesOfTheirOwn)
 {
-    HelpWidget widget;
+    HelpWidget widget(&mApp);
     for (MemoryImage* image : widget.mModeImages)
     {
         ASSERT_NE(image, nullptr);
@@ -140,30 +142,30 @@ TEST_F(HelpTest, TheGameModePicturesAreComposedIntoImagesOfTheirOwn)
 
 TEST_F(HelpTest, AnEmptyTextTableShowsTheEnglishTexts)
 {
-    EXPECT_EQ(GetHelpPageTitle(1), L"Controls");
-    EXPECT_EQ(GetHelpPageTitle(13), L"Even More Master-Specific Style Shots");
-    EXPECT_EQ(GetHelpPageTitle(0), L"Instructions");
-    EXPECT_EQ(GetHelpRowText(1, 3),
+    EXPECT_EQ(GetHelpPageTitle(&mApp, 1), L"Controls");
+    EXPECT_EQ(GetHelpPageTitle(&mApp, 13), L"Even More Master-Specific Style Shots");
+    EXPECT_EQ(GetHelpPageTitle(&mApp, 0), L"Instructions");
+    EXPECT_EQ(GetHelpRowText(&mApp, 1, 3),
               L"Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming.");
-    EXPECT_EQ(GetHelpRowText(7, 1),
+    EXPECT_EQ(GetHelpRowText(&mApp, 7, 1),
               L"You can save replays and view them later!\nPress the Replays button on the "
               L"main menu to view saved replays.");
-    EXPECT_EQ(GetHelpRowText(8, 3),
+    EXPECT_EQ(GetHelpRowText(&mApp, 8, 3),
               L"Left-handed and color blind modes are available in the options menu.  ");
-    EXPECT_EQ(GetHelpRowText(7, 2), L"");
-    EXPECT_EQ(GetHelpStyleShot(11, 1).mPoints, L"100,000 /   N/A   points");
-    EXPECT_EQ(GetHelpStyleShot(13, 3).mName, L"HOT STUFF");
-    EXPECT_EQ(HelpWidget::GetSummaryText(9), HelpWidget::GetSummaryText(11));
-    EXPECT_EQ(HelpWidget::GetSummaryText(14), L"");
-    EXPECT_EQ(GetGameModeLabel(1), L"QUICK PLAY");
+    EXPECT_EQ(GetHelpRowText(&mApp, 7, 2), L"");
+    EXPECT_EQ(GetHelpStyleShot(&mApp, 11, 1).mPoints, L"100,000 /   N/A   points");
+    EXPECT_EQ(GetHelpStyleShot(&mApp, 13, 3).mName, L"HOT STUFF");
+    EXPECT_EQ(HelpWidget::GetSummaryText(&mApp, 9), HelpWidget::GetSummaryText(&mApp, 11));
+    EXPECT_EQ(HelpWidget::GetSummaryText(&mApp, 14), L"");
+    EXPECT_EQ(GetGameModeLabel(&mApp, 1), L"QUICK PLAY");
 }
 
 TEST_F(HelpTest, ATranslationOfOneSharedSummaryChangesOnlyItsPage)
 {
     mApp.mLocalizedStrings.SetString(685, L"Zehn", true);
-    EXPECT_EQ(HelpWidget::GetSummaryText(10), L"Zehn");
-    EXPECT_NE(HelpWidget::GetSummaryText(9), L"Zehn");
-    EXPECT_NE(HelpWidget::GetSummaryText(11), L"Zehn");
+    EXPECT_EQ(HelpWidget::GetSummaryText(&mApp, 10), L"Zehn");
+    EXPECT_NE(HelpWidget::GetSummaryText(&mApp, 9), L"Zehn");
+    EXPECT_NE(HelpWidget::GetSummaryText(&mApp, 11), L"Zehn");
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)
     // byte a letter, so it takes Latin-1 letters only; a caption takes any letter. Neither takes a
     // control character. (The stats page shows a name kept here: AdventureScreenTest.)
     NewUserDialog names(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
-    EditDialog caption(1, L"Save Replay", L"", false);
+    EditDialog caption(&mApp, 1, L"Save Replay", L"", false);
     const struct
     {
         const wchar_t* mTyped;

@@ -77,7 +77,7 @@ TEST_F(SlotMachineDialogTest, AngleGivesSegmentAndLight)
     };
     const Case cases[] = {{0, 0, 0},    {44, 0, 5},   {45, 1, 5},   {134, 1, 15},
                           {135, 2, 15}, {225, 3, 25}, {315, 0, 35}, {356, 0, 0}};
-    SlotMachineDialog wheel(&mBoard);
+    SlotMachineDialog wheel(&mApp, &mBoard);
     for (const Case& c : cases)
     {
         wheel.mAngle = DegToRad(c.degrees);
@@ -96,7 +96,7 @@ TEST_F(SlotMachineDialogTest, StopHandsTheSegmentsResult)
     for (const auto& [degrees, result] : cases)
     {
         FakeWheelBoard board;
-        SlotMachineDialog wheel(&board);
+        SlotMachineDialog wheel(&mApp, &board);
         Turning(wheel, degrees, 0.0005f);
         wheel.UpdatePointer(true);
         ASSERT_EQ(board.mResults, std::vector<int>{result}) << degrees;
@@ -107,7 +107,7 @@ TEST_F(SlotMachineDialogTest, StopHandsTheSegmentsResult)
 
 TEST_F(SlotMachineDialogTest, HoldLeavesTheAngleAndDelayAlone)
 {
-    SlotMachineDialog wheel(&mBoard);
+    SlotMachineDialog wheel(&mApp, &mBoard);
     wheel.Init(nullptr, nullptr);
     const float angle = wheel.mAngle;
     const int delay = wheel.mSlowdownDelay;
@@ -127,7 +127,7 @@ TEST_F(SlotMachineDialogTest, FrictionByLight)
     // 0.01 rad a step: several steps on each light of 9 degrees. From light 7 the pointer
     // reaches light 6 (a ding and double friction), stays there (plain friction) and goes on to
     // border light 5 (none).
-    SlotMachineDialog wheel(&mBoard);
+    SlotMachineDialog wheel(&mApp, &mBoard);
     Turning(wheel, 58.3f, 0.05f);
     ASSERT_EQ(wheel.mCurLight, 7);
     wheel.mSpeed = 0.01f;
@@ -162,14 +162,14 @@ TEST_F(SlotMachineDialogTest, TapGivesTheUntouchedSpinsResult)
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u})
     {
         FakeWheelBoard untouchedBoard;
-        SlotMachineDialog untouched(&untouchedBoard);
+        SlotMachineDialog untouched(&mApp, &untouchedBoard);
         gCommonMTRand.SRand(seed);
         untouched.Init(nullptr, nullptr);
         for (int i = 0; i < 10000 && untouched.mDoneCount == 0; ++i)
             untouched.Update();
 
         FakeWheelBoard tappedBoard;
-        SlotMachineDialog tapped(&tappedBoard);
+        SlotMachineDialog tapped(&mApp, &tappedBoard);
         gCommonMTRand.SRand(seed);
         tapped.Init(nullptr, nullptr);
         tapped.Update();
@@ -188,7 +188,7 @@ TEST_F(SlotMachineDialogTest, TapGivesTheUntouchedSpinsResult)
 
 TEST_F(SlotMachineDialogTest, TapWhilePausedOnlyResumes)
 {
-    SlotMachineDialog wheel(&mBoard);
+    SlotMachineDialog wheel(&mApp, &mBoard);
     wheel.Init(nullptr, nullptr);
     mBoard.mPaused = true;
     wheel.MouseDown(0, 0, 1);
@@ -210,7 +210,7 @@ TEST_F(SlotMachineDialogTest, BlinkSlideAndRemoval)
         FakeWheelBoard board;
         SmartPtr<Ball> ball(new Ball(false));
         SmartPtr<PhysObj> hit(PhysObj::ClassFactory(CLASS_ZID));
-        SlotMachineDialog wheel(&board);
+        SlotMachineDialog wheel(&mApp, &board);
         wheel.Init(c.withBall ? ball.get() : nullptr, c.withHit ? hit.get() : nullptr);
         wheel.MouseDown(0, 0, 1);
         ASSERT_EQ(wheel.mDoneCount, 1);
@@ -241,7 +241,7 @@ TEST_F(SlotMachineDialogTest, PowerLabelCel)
     for (const auto& [type, cel] : cases)
     {
         mBoard.mPowerup = type;
-        SlotMachineDialog wheel(&mBoard);
+        SlotMachineDialog wheel(&mApp, &mBoard);
         wheel.Init(nullptr, nullptr);
         EXPECT_EQ(wheel.mPowerCel, cel) << type;
     }
@@ -254,7 +254,7 @@ TEST_F(SlotMachineDialogTest, SavedMidHoldOrBlinkContinues)
     for (const bool blinking : {false, true})
     {
         FakeWheelBoard board;
-        SlotMachineDialog original(&board);
+        SlotMachineDialog original(&mApp, &board);
         original.Init(nullptr, nullptr);
         if (blinking)
             original.MouseDown(0, 0, 1);
@@ -263,7 +263,7 @@ TEST_F(SlotMachineDialogTest, SavedMidHoldOrBlinkContinues)
         const std::vector<uint8_t> bytes = WriteBytes(87, [&](DataSync& sync) { original.SyncState(sync); });
 
         FakeWheelBoard restoredBoard;
-        SlotMachineDialog restored(&restoredBoard);
+        SlotMachineDialog restored(&mApp, &restoredBoard);
         EXPECT_EQ(ReadBytes(bytes, 87, [&](DataSync& sync) { restored.SyncState(sync); }), 0u);
         for (int i = 0; i < 200; ++i)
         {
@@ -305,21 +305,21 @@ TEST_F(SlotMachineDialogTest, ARestoredSpinNoSpinCanHoldIsRefused)
     };
     for (const auto& c : cases)
     {
-        SlotMachineDialog original(&mBoard);
+        SlotMachineDialog original(&mApp, &mBoard);
         original.Init(nullptr, nullptr);
         c.mDamage(original);
         const std::vector<uint8_t> bytes = WriteBytes(87, [&](DataSync& sync) { original.SyncState(sync); });
-        SlotMachineDialog restored(&mBoard);
+        SlotMachineDialog restored(&mApp, &mBoard);
         EXPECT_THROW(ReadBytes(bytes, 87, [&](DataSync& sync) { restored.SyncState(sync); }), DataReaderException)
             << c.mName;
     }
 
     // A far but finite angle points the same way within a turn, and a tap still stops the wheel.
-    SlotMachineDialog original(&mBoard);
+    SlotMachineDialog original(&mApp, &mBoard);
     original.Init(nullptr, nullptr);
     original.mAngle = 3e38f;
     const std::vector<uint8_t> bytes = WriteBytes(87, [&](DataSync& sync) { original.SyncState(sync); });
-    SlotMachineDialog restored(&mBoard);
+    SlotMachineDialog restored(&mApp, &mBoard);
     ReadBytes(bytes, 87, [&](DataSync& sync) { restored.SyncState(sync); });
     EXPECT_GE(restored.mAngle, 0.0f);
     EXPECT_LE(restored.mAngle, DegToRad(360));
@@ -350,7 +350,7 @@ TEST_F(SlotMachineDialogTest, DrawsTheLitSegmentAndLabel)
             textures.insert(q.mTexture);
         return textures;
     };
-    SlotMachineDialog wheel(&mBoard);
+    SlotMachineDialog wheel(&mApp, &mBoard);
     wheel.Init(nullptr, nullptr);
     EXPECT_EQ(drawn(wheel), (std::set<unsigned>{5, 7})) << "holding: nothing lit";
     Turning(wheel, 170, 0.1f);

@@ -99,8 +99,8 @@ TEST_F(SmallDialogsTest, TheChoicesCloseTheDialogAndFinish)
 
 TEST_F(SmallDialogsTest, TheRestrictedEntryTakesLettersDigitsAccentsAndSpaces)
 {
-    EditDialog restricted(30, L"Name", L"", true);
-    EditDialog open(31, L"Caption", L"", false);
+    EditDialog restricted(&mApp, 30, L"Name", L"", true);
+    EditDialog open(&mApp, 31, L"Caption", L"", false);
     struct Case
     {
         wchar_t mChar;
@@ -136,7 +136,7 @@ TEST_F(SmallDialogsTest, TheRestrictedEntryTakesLettersDigitsAccentsAndSpaces)
 
 TEST_F(SmallDialogsTest, ReturnAnswersLikeOk)
 {
-    auto* dialog = new EditDialog(30, L"Name", L"", false);
+    auto* dialog = new EditDialog(&mApp, 30, L"Name", L"", false);
     dialog->mListener = &mListener;
     mApp.AddDialog(dialog);
     dialog->EditWidgetText(0, L"My shot");
@@ -147,7 +147,7 @@ TEST_F(SmallDialogsTest, ReturnAnswersLikeOk)
 
 TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
 {
-    auto* dialog = new EditDialog(30, L"Name", L"", true);
+    auto* dialog = new EditDialog(&mApp, 30, L"Name", L"", true);
     dialog->Resize(100, 0, 600, dialog->GetPreferredHeight(600));
     mApp.AddDialog(dialog);
     WidgetManager& manager = *mApp.mWidgetManager;
@@ -165,7 +165,7 @@ TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
 
 TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
 {
-    RateViewController prompt(mAchievements);
+    RateViewController prompt(&mApp, mAchievements);
     const int w = mKit.mButton3.GetWidth();
     const int h = mKit.mButton3.GetHeight() / 3;
     for (int i = 0; i < 3; ++i)
@@ -183,7 +183,7 @@ TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
 
 TEST_F(SmallDialogsTest, TheRatingDimmingRisesToAHundredAndStays)
 {
-    RateViewController prompt(mAchievements);
+    RateViewController prompt(&mApp, mAchievements);
     for (int i = 1; i <= 9; ++i)
     {
         prompt.Update();
@@ -215,7 +215,7 @@ TEST_F(SmallDialogsTest, EachRatingAnswerReachesTheTracker)
     {
         mLog.clear();
         mStore.SetInteger("kVezeAppLaunchCount", 5);
-        auto prompt = std::make_unique<RateViewController>(mAchievements);
+        auto prompt = std::make_unique<RateViewController>(&mApp, mAchievements);
         mApp.mWidgetManager->AddWidget(prompt.get());
         prompt->ButtonDepress(c.mButton);
         EXPECT_EQ(prompt->mAnswered, c.mAnswered) << c.mButton;

@@ -163,7 +163,7 @@ TEST_F(DialogsEndToEndTest, RateNowReachesTheTrackerAndNoStorePageOpens)
     DaraduvovApp& app = game.App();
     if (!HasDialogPictures())
         GTEST_SKIP() << "the bundle has no dialog pictures; set DARADUVOV_TEST_BUNDLE to the generated one";
-    auto* prompt = new RateViewController(app);
+    auto* prompt = new RateViewController(&app, app);
     prompt->Resize(0, 0, app.mWidth, app.mHeight);
     app.mWidgetManager->AddWidget(prompt);
     game.Ticks(12);
@@ -185,7 +185,7 @@ TEST_F(DialogsEndToEndTest, TypedTextReachesTheEntryThroughItsFilter)
     GameDriver game(Options());
     StartAndLoad(game);
     DaraduvovApp& app = game.App();
-    auto* dialog = new EditDialog(30, L"Name", L"", true);
+    auto* dialog = new EditDialog(&app, 30, L"Name", L"", true);
     dialog->Resize(100, 0, 800, dialog->GetPreferredHeight(800));
     app.AddDialog(dialog);
     game.Ticks(3);

@@ -129,7 +129,7 @@ private:
     void Open(size_t index)
     {
         mSelected = index;
-        mDialog = new ThumbnailDialog(39, this);
+        mDialog = new ThumbnailDialog(gVezeAppBase, 39, this);
         mDialog->Resize(0, 0, mWidth, mHeight);
         mDialog->SetCaption(L"Stage 1");
         gVezeAppBase->mWidgetManager->AddWidget(mDialog);

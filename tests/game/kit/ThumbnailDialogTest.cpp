@@ -260,7 +260,7 @@ protected:
 
 TEST_F(ThumbnailDialogTest, LaysThePanelAndItsButtonsOut)
 {
-    ThumbnailDialog dialog(39, &mOwner);
+    ThumbnailDialog dialog(nullptr, 39, &mOwner);
     dialog.Resize(0, 0, 800, 600);
     EXPECT_EQ(VT::Fields(dialog.mFrameRect), (std::vector<int>{58, 25, 684, 550}));
     EXPECT_EQ(VT::Fields(dialog.mPictureRect),
@@ -285,7 +285,7 @@ TEST_F(ThumbnailDialogTest, LaysThePanelAndItsButtonsOut)
 
 TEST_F(ThumbnailDialogTest, OpensDimmingWithHiddenButtonsAndClosesBackToTheOwner)
 {
-    ThumbnailDialog dialog(39, &mOwner);
+    ThumbnailDialog dialog(nullptr, 39, &mOwner);
     dialog.Resize(0, 0, 800, 600);
     // A new dialog counts as open.
     EXPECT_FALSE(dialog.IsAnimating());
@@ -332,7 +332,7 @@ TEST_F(ThumbnailDialogTest, OpensDimmingWithHiddenButtonsAndClosesBackToTheOwner
 
 TEST_F(ThumbnailDialogTest, ASecondShowRedrawsTheSamePicture)
 {
-    ThumbnailDialog dialog(40, &mOwner);
+    ThumbnailDialog dialog(nullptr, 40, &mOwner);
     dialog.Resize(0, 0, 800, 600);
     dialog.Show();
     MemoryImage* first = dialog.mPicture;
@@ -344,7 +344,7 @@ TEST_F(ThumbnailDialogTest, ASecondShowRedrawsTheSamePicture)
 
 TEST_F(ThumbnailDialogTest, KeepsItsOwnCaptionAndWritesNothingWithout)
 {
-    ThumbnailDialog dialog(39, &mOwner);
+    ThumbnailDialog dialog(nullptr, 39, &mOwner);
     dialog.Resize(0, 0, 800, 600);
     {
         VezeString caption = L"Gone soon";

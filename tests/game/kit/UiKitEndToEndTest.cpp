@@ -204,7 +204,7 @@ protected:
 
 TEST_F(UiKitEndToEndTest, AMessageBoxSlidesInOverTheDimmedPageAndOutLettingTouchesThrough)
 {
-    auto* dialog = new ZozuvaDialog(12, true, L"Header", L"Lines", L"OK", 3);
+    auto* dialog = new ZozuvaDialog(mApp.get(), 12, true, L"Header", L"Lines", L"OK", 3);
     dialog->Resize(212, -400, 600, 340);
     mApp->AddDialog(12, dialog);
     dialog->DoScroll(1);
@@ -246,8 +246,8 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     VT::EventLog log;
     VT::LoggingButtonListener buttonListener(&log);
     Checks checks;
-    std::unique_ptr<ZozuvaButton> button(MakeButton(21, &buttonListener, L"Go", nullptr));
-    std::unique_ptr<ZozuvaCheckbox> box(MakeCheckbox(22, &checks, 0));
+    std::unique_ptr<ZozuvaButton> button(MakeButton(mApp.get(), 21, &buttonListener, L"Go", nullptr));
+    std::unique_ptr<ZozuvaCheckbox> box(MakeCheckbox(mApp.get(), 22, &checks, 0));
     ZozuvaSlider slider(L"Sound", 23, &checks);
     button->Resize(100, 500, button->mWidth, button->mHeight);
     box->Resize(400, 500, box->mWidth, box->mHeight);
@@ -347,7 +347,7 @@ TEST_F(UiKitEndToEndTest, ATappedListRowIsSelectedOnTheTintedFrame)
 
 TEST_F(UiKitEndToEndTest, AScrollAreaInAPlacedDialogDarkensItsEdgesUnderItsShadows)
 {
-    auto* dialog = new ZozuvaDialog(13, false, L"", L"", L"", 0);
+    auto* dialog = new ZozuvaDialog(mApp.get(), 13, false, L"", L"", L"", 0);
     dialog->Resize(400, 300, 500, 400);
     auto* scroll = new ZozuvaScrollWidget();
     scroll->Resize(50, 60, 300, 200);

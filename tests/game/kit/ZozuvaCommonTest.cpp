@@ -61,12 +61,14 @@ TEST(ZozuvaCommonTest, DefaultPlayerNamesAreLocalizedByTheirFormsTextIdExactlyAs
     Veze::Test::TestApp app(dir.File("prefs"));
     app.mLocalizedStrings.SetString(471, L"Rechner", true);
     app.mLocalizedStrings.SetString(480, L"Spieler 1", true);
-    EXPECT_EQ(GetLocalizedPlayerName(std::string("Computer")), L"Rechner");
-    EXPECT_EQ(GetLocalizedPlayerName(VezeString(L"Computer")), L"Computer") << "the wide form's own id";
-    EXPECT_EQ(GetLocalizedPlayerName(VezeString(L"Player 1")), L"Spieler 1");
-    EXPECT_EQ(GetLocalizedPlayerName(std::string("Player2")), L"Player2") << "no text: the default";
-    EXPECT_EQ(GetLocalizedPlayerName(std::string("computer")), L"computer");
-    EXPECT_EQ(GetLocalizedPlayerName(std::string("")), L"");
+    EXPECT_EQ(GetLocalizedPlayerName(&app, std::string("Computer")), L"Rechner");
+    EXPECT_EQ(GetLocalizedPlayerName(&app, VezeString(L"Computer")), L"Computer") << "the wide form's own id";
+    EXPECT_EQ(GetLocalizedPlayerName(&app, VezeString(L"Player 1")), L"Spieler 1");
+    EXPECT_EQ(GetLocalizedPlayerName(&app, std::string("Player2")), L"Player2") << "no text: the default";
+    EXPECT_EQ(GetLocalizedPlayerName(&app, std::string("computer")), L"computer");
+    EXPECT_EQ(GetLocalizedPlayerName(&app, std::string("")), L"");
+    EXPECT_EQ(GetLocalizedPlayerName(nullptr, std::string("Computer")), L"Computer") << "no application";
+    EXPECT_EQ(GetLocalizedPlayerName(nullptr, VezeString(L"Player 1")), L"Player 1");
 }
 
 TEST(ZozuvaCommonTest, RandomFloatsAreThousandthSteps)

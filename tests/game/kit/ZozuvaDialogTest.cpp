@@ -51,7 +51,7 @@ protected:
 
 TEST_F(ZozuvaDialogTest, TakesTheGamesFrameInsetsColoursFontsAndButtons)
 {
-    ZozuvaDialog dialog(5, true, L"Title", L"Body", L"", 1);
+    ZozuvaDialog dialog(&mApp, 5, true, L"Title", L"Body", L"", 1);
     EXPECT_EQ(dialog.mComponentImage, &mKit.mDialogBox);
     EXPECT_EQ(dialog.mContentInsets.mLeft, 84);
     EXPECT_EQ(dialog.mContentInsets.mTop, 14);
@@ -79,7 +79,7 @@ TEST_F(ZozuvaDialogTest, TakesTheGamesFrameInsetsColoursFontsAndButtons)
 
 TEST_F(ZozuvaDialogTest, ASlideInFromAboveDeceleratesToASixthOfTheDisplay)
 {
-    ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+    ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"", 0);
     dialog.Resize(100, -50, 400, 172);
     dialog.DoScroll(1);
     EXPECT_EQ(dialog.mY, -172) << "starts just above the screen";
@@ -91,7 +91,7 @@ TEST_F(ZozuvaDialogTest, ASlideInFromAboveDeceleratesToASixthOfTheDisplay)
 
 TEST_F(ZozuvaDialogTest, ScrollZeroShowsADialogWhereItWasPlacedAfterOneUpdate)
 {
-    ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+    ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"", 0);
     dialog.Resize(100, 200, 400, 300);
     dialog.DoScroll(0);
     EXPECT_EQ(dialog.mY, 768) << "at the bottom edge";
@@ -115,7 +115,7 @@ TEST_F(ZozuvaDialogTest, ASlideOffFreesItsIdAndModalLayerAtOnceAndLetsTouchesThr
     Page page;
     page.Resize(0, 0, 1024, 768);
     manager.AddWidget(&page);
-    auto* first = new ZozuvaDialog(5, true, L"", L"", L"OK", 3);
+    auto* first = new ZozuvaDialog(&mApp, 5, true, L"", L"", L"OK", 3);
     first->Resize(100, 100, 400, 300);
     mApp.AddDialog(5, first);
     ASSERT_EQ(manager.GetWidgetAt(300, 200), first);
@@ -128,7 +128,7 @@ TEST_F(ZozuvaDialogTest, ASlideOffFreesItsIdAndModalLayerAtOnceAndLetsTouchesThr
     const TRect<int> button = first->mYesButton->GetRect();
     EXPECT_EQ(manager.GetWidgetAt(button.mX + 5, button.mY + 5), &page) << "nor its button";
 
-    ZozuvaDialog second(5, true, L"", L"", L"", 0);
+    ZozuvaDialog second(&mApp, 5, true, L"", L"", L"", 0);
     second.Resize(100, 100, 400, 300);
     mApp.AddDialog(5, &second);
     EXPECT_EQ(mApp.GetDialog(5), &second) << "the id is free at once";
@@ -147,7 +147,7 @@ TEST_F(ZozuvaDialogTest, ASlideOffFreesItsIdAndModalLayerAtOnceAndLetsTouchesThr
 
 TEST_F(ZozuvaDialogTest, ASlideOffAskedToDeleteQueuesTheDialogAndCanDriftSideways)
 {
-    auto* dialog = new ZozuvaDialog(6, false, L"", L"", L"", 0);
+    auto* dialog = new ZozuvaDialog(&mApp, 6, false, L"", L"", L"", 0);
     dialog->Resize(100, 100, 400, 300);
     mApp.AddDialog(6, dialog);
     dialog->DoScrollOff(true);
@@ -163,7 +163,7 @@ TEST_F(ZozuvaDialogTest, ASlideOffAskedToDeleteQueuesTheDialogAndCanDriftSideway
 
 TEST_F(ZozuvaDialogTest, ASlideInDuringASlideOffKeepsTheDialogAndCancelStopsIt)
 {
-    ZozuvaDialog dialog(7, false, L"", L"", L"", 0);
+    ZozuvaDialog dialog(&mApp, 7, false, L"", L"", L"", 0);
     dialog.Resize(100, 100, 400, 300);
     dialog.DoScrollOff(true);
     dialog.Update();
@@ -192,7 +192,7 @@ TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanT
     };
     for (const Case& c : {Case{L"OK", 360}, Case{L"A label of thirty characters..", 420}})
     {
-        ZozuvaDialog dialog(5, true, L"", L"", c.mLabel, 3);
+        ZozuvaDialog dialog(&mApp, 5, true, L"", L"", c.mLabel, 3);
         dialog.mCenterYesButton = true;
         dialog.Resize(100, 100, 800, 300);
         EXPECT_EQ(dialog.mYesButton->mWidth, c.mWidth) << c.mLabel;
@@ -203,7 +203,7 @@ TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanT
 
 TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDragged)
 {
-    ZozuvaDialog dialog(5, true, L"", L"", L"OK", 3);
+    ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"OK", 3);
     // A dialog answers to the application of the manager that holds it.
     mApp.mWidgetManager->AddWidget(&dialog);
     dialog.Resize(100, 100, 400, 300);
@@ -232,7 +232,7 @@ TEST_F(ZozuvaDialogTest, DrawsTheDimAroundTheStripedFillThenTheFrame)
     {
         SCOPED_TRACE(testing::Message() << "at " << c.mX << "," << c.mY);
         mGL.ClearRecord();
-        ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+        ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"", 0);
         dialog.Resize(c.mX, c.mY, 400, 300);
         Graphics g;
         g.Translate(float(c.mX), float(c.mY));
@@ -260,7 +260,7 @@ TEST_F(ZozuvaDialogTest, DrawsTheDimAroundTheStripedFillThenTheFrame)
         EXPECT_EQ(quads[dims + 1].mColour, 0xFF640B17u) << "stripes (23, 11, 100)";
         EXPECT_EQ(quads.back().mTexture, 5u) << "the frame last";
     }
-    ZozuvaDialog dialog(5, true, L"", L"", L"", 0);
+    ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"", 0);
     dialog.Resize(100, 128, 400, 300);
     EXPECT_EQ(dialog.GetLeft(), 184);
     EXPECT_EQ(dialog.GetTop(), 128 + 14 + 24 + 48 - 12);
@@ -271,7 +271,7 @@ TEST_F(ZozuvaDialogTest, TextOnlyDrawsJustTheBody)
 {
     std::vector<std::string> draws;
     mKit.mLinesFont.mDraws = &draws;
-    ZozuvaDialog dialog(5, true, L"Head", L"Body", L"", 0);
+    ZozuvaDialog dialog(&mApp, 5, true, L"Head", L"Body", L"", 0);
     dialog.mTextOnly = true;
     dialog.Resize(0, 0, 400, 300);
     Graphics g;

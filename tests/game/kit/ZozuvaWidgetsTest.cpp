@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ZozuvaWidgetsTest, ASmoothBlinkFadesThePressedSliceInToSevenTenthsHoldsAndFadesOut)
 {
-    std::unique_ptr<ZozuvaButton> button(MakeButton(1, nullptr, L"", nullptr));
+    std::unique_ptr<ZozuvaButton> button(MakeButton(&mApp, 1, nullptr, L"", nullptr));
     button->Blink(10, true);
     EXPECT_EQ(button->mBlinkCount, 1199);
     // In a 150-tick cycle: a rise over 60 ticks, a hold of 30, a fall over 60.
@@ -87,7 +87,7 @@ TEST_F(ZozuvaWidgetsTest, ASmoothBlinkFadesThePressedSliceInToSevenTenthsHoldsAn
 
 TEST_F(ZozuvaWidgetsTest, AnUnsmoothBlinkShowsTheOverSliceWhileTheRemainingSixtiesAreOdd)
 {
-    std::unique_ptr<ZozuvaButton> button(MakeButton(1, nullptr, L"", nullptr));
+    std::unique_ptr<ZozuvaButton> button(MakeButton(&mApp, 1, nullptr, L"", nullptr));
     button->mSmoothBlink = false;
     button->Blink(1, false);
     EXPECT_EQ(button->mBlinkCount, 179);
@@ -117,7 +117,7 @@ TEST_F(ZozuvaWidgetsTest, ABigColouredButtonDrawsItsCaptionOnlyAtFullStrength)
     captionFont.mDraws = &draws;
     IMAGE_BUTTON_ORANGE = &orange;
     FONT_OVERLOAD24GRAD_ORANGE = &captionFont;
-    std::unique_ptr<ZozuvaButton> button(MakeButton(1, nullptr, L"", &orange));
+    std::unique_ptr<ZozuvaButton> button(MakeButton(&mApp, 1, nullptr, L"", &orange));
     EXPECT_TRUE(button->mHasCaption);
     button->mCaption = L"Twelve chars";
 
@@ -146,7 +146,7 @@ TEST_F(ZozuvaWidgetsTest, PressesPlayTheClickAndReleasesRecordTheAlternateButton
 {
     VT::EventLog log;
     VT::LoggingButtonListener listener(&log);
-    std::unique_ptr<ZozuvaButton> button(MakeButton(4, &listener, L"Go", nullptr));
+    std::unique_ptr<ZozuvaButton> button(MakeButton(&mApp, 4, &listener, L"Go", nullptr));
     button->mIsOver = true;
     button->MouseDown(3, 3, 1);
     button->MouseUp(3, 3, -1);
@@ -160,7 +160,7 @@ TEST_F(ZozuvaWidgetsTest, AnEmbeddedButtonWithGlowUsesAOneCelImageWholeAndBright
 {
     Image single;
     VT::MakeTestImage(single, 80, 50);
-    std::unique_ptr<ZozuvaButton> glow(MakeEmbeddedButton(2, nullptr, &single, true));
+    std::unique_ptr<ZozuvaButton> glow(MakeEmbeddedButton(&mApp, 2, nullptr, &single, true));
     EXPECT_EQ(VT::Fields(glow->GetRect()), (std::vector<int>{0, 0, 80, 50}));
     EXPECT_EQ(VT::Fields(glow->mDownRect), VT::Fields(glow->mNormalRect));
     EXPECT_TRUE(glow->mAddGlow);
@@ -171,18 +171,18 @@ TEST_F(ZozuvaWidgetsTest, AnEmbeddedButtonWithGlowUsesAOneCelImageWholeAndBright
     EXPECT_EQ(pressed.size(), 2 * resting);
     EXPECT_EQ(pressed.back().mColour, 0xFF404040u) << "the additive pass";
 
-    std::unique_ptr<ZozuvaButton> halves(MakeEmbeddedButton(2, nullptr, &single, false));
+    std::unique_ptr<ZozuvaButton> halves(MakeEmbeddedButton(&mApp, 2, nullptr, &single, false));
     EXPECT_EQ(VT::Fields(halves->GetRect()), (std::vector<int>{0, 0, 80, 25}));
     EXPECT_EQ(VT::Fields(halves->mDownRect), (std::vector<int>{0, 25, 80, 25}));
     single.mNumCols = 2;
-    std::unique_ptr<ZozuvaButton> sides(MakeEmbeddedButton(2, nullptr, &single, true));
+    std::unique_ptr<ZozuvaButton> sides(MakeEmbeddedButton(&mApp, 2, nullptr, &single, true));
     EXPECT_EQ(VT::Fields(sides->GetRect()), (std::vector<int>{0, 0, 40, 50}));
     EXPECT_EQ(sides->mFontColor, 17);
 }
 
 TEST_F(ZozuvaWidgetsTest, MakeButtonWithoutImageIsAThirdOfTheDialogButtonImageWithStackedSlices)
 {
-    std::unique_ptr<ZozuvaButton> button(MakeButton(3, nullptr, L"Go", nullptr));
+    std::unique_ptr<ZozuvaButton> button(MakeButton(&mApp, 3, nullptr, L"Go", nullptr));
     EXPECT_EQ(button->mComponentImage, &mKit.mButton3);
     EXPECT_EQ(VT::Fields(button->GetRect()), (std::vector<int>{0, 0, 200, 60}));
     EXPECT_EQ(VT::Fields(button->mNormalRect), (std::vector<int>{0, 0, 200, 60}));
@@ -206,14 +206,14 @@ TEST_F(ZozuvaWidgetsTest, CheckBoxesAreSizedToTheirLabelAndOneSliceHigh)
     };
     for (const Case& c : {Case{0, 160}, Case{1, 130}, Case{7, 160}})
     {
-        std::unique_ptr<ZozuvaCheckbox> box(MakeCheckbox2(1, nullptr, L"0123456789", c.mStyle));
+        std::unique_ptr<ZozuvaCheckbox> box(MakeCheckbox2(&mApp, 1, nullptr, L"0123456789", c.mStyle));
         EXPECT_EQ(box->mWidth, c.mWidth) << c.mStyle;
         EXPECT_EQ(box->mHeight, 40) << c.mStyle;
         EXPECT_EQ(box->mClickSound, VT::kCheckboxClick);
     }
-    std::unique_ptr<ZozuvaCheckbox> four(MakeCheckbox(1, nullptr, 0));
+    std::unique_ptr<ZozuvaCheckbox> four(MakeCheckbox(&mApp, 1, nullptr, 0));
     EXPECT_EQ(VT::Fields(four->mCheckedOverRect), (std::vector<int>{0, 120, 40, 40}));
-    std::unique_ptr<ZozuvaCheckbox> three(MakeCheckbox(1, nullptr, 1));
+    std::unique_ptr<ZozuvaCheckbox> three(MakeCheckbox(&mApp, 1, nullptr, 1));
     EXPECT_EQ(three->mUncheckedImage, &mKit.mButton2);
     EXPECT_EQ(VT::Fields(three->mCheckedRect), (std::vector<int>{0, 80, 60, 40}));
     EXPECT_EQ(three->mCheckedOverRect.mWidth, 0);
@@ -222,7 +222,7 @@ TEST_F(ZozuvaWidgetsTest, CheckBoxesAreSizedToTheirLabelAndOneSliceHigh)
 TEST_F(ZozuvaWidgetsTest, ACheckedRadioButtonIgnoresPressesButStillClicks)
 {
     CheckLog listener;
-    std::unique_ptr<ZozuvaCheckbox> radio(MakeRadioButton(1, &listener, L"One", 1));
+    std::unique_ptr<ZozuvaCheckbox> radio(MakeRadioButton(&mApp, 1, &listener, L"One", 1));
     radio->MouseDown(2, 2, 1);
     EXPECT_TRUE(radio->IsChecked());
     radio->MouseDown(2, 2, 1);

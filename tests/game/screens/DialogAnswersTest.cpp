@@ -93,7 +93,7 @@ protected:
     // A game dialog without texts registered under ID (texts would need the fonts).
     ZozuvaDialog* Message(int id)
     {
-        auto* dialog = new ZozuvaDialog(id, true, L"", L"", L"", 0);
+        auto* dialog = new ZozuvaDialog(&mApp, id, true, L"", L"", L"", 0);
         mApp.AddDialog(id, dialog);
         return dialog;
     }
@@ -222,7 +222,7 @@ TEST_F(DialogAnswersTest, AHighScoreNameIsKeptOnlyWhenUsable)
     for (const auto& c : cases)
     {
         board->mNames.clear();
-        auto* entry = new HighScoreEntryDialog(mApp, L"High Score", L"Name");
+        auto* entry = new HighScoreEntryDialog(&mApp, mApp, L"High Score", L"Name");
         mApp.AddDialog(DaraduvovApp::kHighScoreEntryDialogId, entry);
         entry->SetString(c.mText);
         entry->ButtonDepress(c.mButton);

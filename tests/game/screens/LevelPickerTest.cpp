@@ -283,7 +283,7 @@ protected:
     {
         void GetThumbnailInfo(Image**, TRect<int>*) override {}
     } mListener;
-    LevelDetailsDialog mPanel{mApp.Position(), &mListener};
+    LevelDetailsDialog mPanel{&mApp, mApp.Position(), &mListener};
 };
 
 TEST_F(LevelDetailsTest, QuickPlayShowsTheAceScoreAndTheTopFiveInTheirHues)

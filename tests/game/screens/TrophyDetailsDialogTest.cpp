@@ -61,7 +61,7 @@ protected:
     Image mFrame;
     Image mBadge;
     NoThumbnail mListener;
-    TrophyDetailsDialog mDialog{&mListener};
+    TrophyDetailsDialog mDialog{&mApp, &mListener};
 };
 
 TEST_F(TrophyDetailsDialogTest, ThreeLevelsShowThreeThumbnailsFewerOnlyTheFirstInTheFrame)

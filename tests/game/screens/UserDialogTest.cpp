@@ -28,12 +28,12 @@ TEST_F(UserDialogTest, TheCurrentPlayerComesFirstAndIsSelected)
     AddPlayer("Ann");
     AddPlayer("bob");
     mPosition.mCurPlayer = AddPlayer("Zed");
-    UserDialog roster(mQuestions, mPosition, mManagers);
+    UserDialog roster(&mApp, mQuestions, mPosition, mManagers);
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Zed", L"Ann", L"bob"}));
     EXPECT_EQ(roster.GetSelName(), "Zed");
 
     mPosition.mCurPlayer = nullptr;
-    UserDialog none(mQuestions, mPosition, mManagers);
+    UserDialog none(&mApp, mQuestions, mPosition, mManagers);
     EXPECT_EQ(Lines(none), (std::vector<VezeString>{L"Ann", L"bob", L"Zed"}));
     EXPECT_EQ(none.GetSelName(), "") << "nothing selected";
 }
@@ -42,7 +42,7 @@ TEST_F(UserDialogTest, DeletingALineSelectsTheOneAboveOrTheNewFirst)
 {
     for (const char* name : {"Ann", "Bea", "Cal"})
         AddPlayer(name);
-    UserDialog roster(mQuestions, mPosition, mManagers);
+    UserDialog roster(&mApp, mQuestions, mPosition, mManagers);
     roster.mListWidget->SetSelect(2);
     roster.FinishDeleteUser();
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Ann", L"Bea"}));
@@ -60,7 +60,7 @@ TEST_F(UserDialogTest, ARenamedLineKeepsItsPlace)
 {
     AddPlayer("Ann");
     AddPlayer("Bea");
-    UserDialog roster(mQuestions, mPosition, mManagers);
+    UserDialog roster(&mApp, mQuestions, mPosition, mManagers);
     roster.mListWidget->SetSelect(0);
     roster.FinishRenameUser("Zoe");
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Zoe", L"Bea"}));
@@ -71,7 +71,7 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
 {
     AddPlayer("Ann");
     mPosition.mCurPlayer = AddPlayer("Bea");
-    UserDialog roster(mQuestions, mPosition, mManagers);
+    UserDialog roster(&mApp, mQuestions, mPosition, mManagers);
     roster.ButtonDepress(UserDialog::kRenameButtonId);
     roster.ButtonDepress(UserDialog::kDeleteButtonId);
     roster.ButtonDepress(UserDialog::kCreateButtonId);
@@ -87,7 +87,7 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
 
     mLog.clear();
     mPosition.mCurPlayer = nullptr;
-    UserDialog none(mQuestions, mPosition, mManagers);
+    UserDialog none(&mApp, mQuestions, mPosition, mManagers);
     none.ButtonDepress(UserDialog::kRenameButtonId);
     none.ButtonDepress(UserDialog::kDeleteButtonId);
     EXPECT_TRUE(mLog.empty()) << "nothing selected: nothing to rename or delete";

@@ -50,7 +50,7 @@ public:
     Dialog* NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,
                       const VezeString& footer, int buttonMode) override
     {
-        return new ZozuvaDialog(id, modal, header, lines, footer, buttonMode);
+        return new ZozuvaDialog(this, id, modal, header, lines, footer, buttonMode);
     }
 
     std::vector<int> mSamples;

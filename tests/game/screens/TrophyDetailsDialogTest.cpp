@@ -61,7 +61,7 @@ protected:
     Image mFrame;
     Image mBadge;
     NoThumbnail mListener;
-    TrophyDetailsDialog mDialog{&mApp, &mListener};
+    TrophyDetailsDialog mDialog{nullptr, &mListener};
 };
 
 TEST_F(TrophyDetailsDialogTest, ThreeLevelsShowThreeThumbnailsFewerOnlyTheFirstInTheFrame)

@@ -181,7 +181,7 @@ void DaraduvovApp::ShowCreditsScreen()
 {
     CheckScrollOff(mProgressScreen, SCROLL_NONE, true);
     CleanupScreens(true, false);
-    PlacePage(*this, mCreditsScreen, NewCreditsScreen(*this, *this));
+    PlacePage(*this, mCreditsScreen, NewCreditsScreen(this, *this, *this));
 }
 
 void DaraduvovApp::ShowMoreGamesScreen()

@@ -43,9 +43,9 @@ Widget* NewTrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, Ga
     return new TrophyRoom(app, flow, managers, position, destination);
 }
 
-Widget* NewCreditsScreen(ScreenFlow& flow, GameManagers& managers)
+Widget* NewCreditsScreen(const AppServices* app, ScreenFlow& flow, GameManagers& managers)
 {
-    return new CreditsScreen(flow, managers);
+    return new CreditsScreen(app, flow, managers);
 }
 
 Widget* NewProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, GameManagers& managers,

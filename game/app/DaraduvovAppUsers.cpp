@@ -47,7 +47,7 @@ Dialog* DaraduvovApp::NewDialog(int id, bool modal, const VezeString& header, co
 void DaraduvovApp::DoUserDialog()
 {
     KillDialog(kUserDialogId);
-    auto* dialog = new UserDialog(*this, Position(), *this);
+    auto* dialog = new UserDialog(this, *this, Position(), *this);
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(this, dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);

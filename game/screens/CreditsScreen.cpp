@@ -70,13 +70,13 @@ void CreditsWidget::Draw(Graphics* g)
     }
 }
 
-CreditsScreen::CreditsScreen(ScreenFlow& flow, GameManagers& managers)
-    : ZozuvaDialog(kFrontEndPageId, true, L"", L"", L"", 0), mFlow(flow), mBackButton(nullptr),
+CreditsScreen::CreditsScreen(const AppServices* app, ScreenFlow& flow, GameManagers& managers)
+    : ZozuvaDialog(kFrontEndPageId, true, L"", L"", L"", 0), mApp(app), mFlow(flow), mBackButton(nullptr),
       mCreditsWidget(new CreditsWidget(managers)), mScrollWidget(new ZozuvaScrollWidget())
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
-    mBackButton = MakeOrangeButton(0, this, Localized(1007, L"BACK"));
+    mBackButton = MakeOrangeButton(0, this, Localized(mApp, 1007, L"BACK"));
     AddWidget(mBackButton);
     mBackButton->Blink(1000, true);
 }
@@ -112,7 +112,7 @@ void CreditsScreen::Draw(Graphics* g)
     Font* font = mHeaderFont.get();
     if (font == nullptr)
         return;
-    const VezeString caption = Localized(70, L"Zo Made It");
+    const VezeString caption = Localized(mApp, 70, L"Zo Made It");
     g->SetFont(font);
     g->SetColor(kCaptionColour);
     g->DrawString(caption, CREDITS_SCR_ZO_TEXT_X - font->StringWidth(caption) / 2,

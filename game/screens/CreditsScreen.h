@@ -9,6 +9,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 class ScreenFlow;
 class StageInfo;
@@ -34,7 +35,8 @@ public:
 class CreditsScreen : public ZozuvaDialog
 {
 public:
-    CreditsScreen(ScreenFlow& flow, GameManagers& managers);
+    // APP gives the texts in the player's language (English without one).
+    CreditsScreen(const AppServices* app, ScreenFlow& flow, GameManagers& managers);
     ~CreditsScreen() override;
 
     void Draw(Graphics* g) override;
@@ -42,6 +44,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
+    const AppServices* mApp; // not owned; may be null
     ScreenFlow& mFlow;
     ZozuvaButton* mBackButton;         // a child
     CreditsWidget* mCreditsWidget;     // the scroll area's client

@@ -30,8 +30,9 @@ Color TopFiveColour(int rank)
     return Color(static_cast<int>(VezeAppBase::HSLToRGB(hue, 255, 128) & 0xFFFFFF), 255);
 }
 
-LevelDetailsDialog::LevelDetailsDialog(const GamePosition& position, ThumbnailDialogListener* listener)
-    : ThumbnailDialog(kDialogId, listener), mPosition(position)
+LevelDetailsDialog::LevelDetailsDialog(const AppServices* app, const GamePosition& position,
+                                       ThumbnailDialogListener* listener)
+    : ThumbnailDialog(kDialogId, listener), mApp(app), mPosition(position)
 {
 }
 
@@ -82,7 +83,7 @@ void LevelDetailsDialog::DrawModeLine(Graphics* g, int textId, const wchar_t* te
     TRect<int> rect = mContentRect;
     rect.mX += kModeLineOffsetX;
     rect.mY += kModeLineOffsetY;
-    WriteWordWrapped(g, rect, Localized(textId, text), font->GetLineSpacing(), 0);
+    WriteWordWrapped(g, rect, Localized(mApp, textId, text), font->GetLineSpacing(), 0);
 }
 
 void LevelDetailsDialog::DrawTopFive(Graphics* g)
@@ -100,7 +101,7 @@ void LevelDetailsDialog::DrawTopFive(Graphics* g)
 
     g->SetFont(caption);
     g->SetColor(kTextColour);
-    const VezeString title = Localized(258, L"Top Five Scores");
+    const VezeString title = Localized(mApp, 258, L"Top Five Scores");
     static int titleWidth = 0;
     if (titleWidth < 1)
         titleWidth = caption->StringWidth(title);

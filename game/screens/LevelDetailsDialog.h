@@ -12,6 +12,7 @@
 namespace Veze
 {
 
+class AppServices;
 struct GamePosition;
 
 class LevelDetailsDialog : public ThumbnailDialog
@@ -20,7 +21,9 @@ public:
     static constexpr int kDialogId = DialogId::kLevelDetails;
     static constexpr int kTopFive = 5;
 
-    LevelDetailsDialog(const GamePosition& position, ThumbnailDialogListener* listener);
+    // APP gives the texts in the player's language (English without one).
+    LevelDetailsDialog(const AppServices* app, const GamePosition& position,
+                       ThumbnailDialogListener* listener);
     ~LevelDetailsDialog() override;
 
     void DrawContent(Graphics* g) override;
@@ -31,6 +34,7 @@ public:
     bool mAced = false;
     VezeString mAceValue;
     VezeString mAceLabel;
+    const AppServices* mApp; // not owned; may be null
     const GamePosition& mPosition;
     int mStage = 0;
     int mLevel = 0;

@@ -8,6 +8,7 @@
 namespace Veze
 {
 
+class AppServices;
 class Dialog;
 class GameManagers;
 class GameMusic;
@@ -37,7 +38,7 @@ Widget* NewTrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, Ga
 Widget* NewMoreGamesScreen(VezeApp& app, ScreenFlow& flow);
 Widget* NewUpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources,
                                  GamePosition& position);
-Widget* NewCreditsScreen(ScreenFlow& flow, GameManagers& managers);
+Widget* NewCreditsScreen(const AppServices* app, ScreenFlow& flow, GameManagers& managers);
 // The replay browser; it registers under kReplayFileDialogId.
 Dialog* NewReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
                             PageResources& resources, GameManagers& managers, Replays& replays);

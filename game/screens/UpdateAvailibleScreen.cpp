@@ -54,7 +54,7 @@ void UpdateAvailibleWidget::Draw(Graphics* g)
 
 UpdateAvailibleScreen::UpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources,
                                              GamePosition& position)
-    : ZozuvaDialog(kFrontEndPageId, true, Localized(763, L"Update Availible!"), L"", L"", 0), mApp(app),
+    : ZozuvaDialog(kFrontEndPageId, true, Localized(&app, 763, L"Update Availible!"), L"", L"", 0), mApp(app),
       mFlow(flow), mResources(resources), mPosition(position),
       mUpdateWidget(new UpdateAvailibleWidget(position)), mScrollWidget(new ZozuvaScrollWidget())
 {
@@ -65,9 +65,9 @@ UpdateAvailibleScreen::UpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, Pag
         mResources.LoadCharSelectResources();
         mLoadedCharacterPictures = true;
     }
-    mYesButton = MakeButton(kYesId, this, Localized(764, L"Yes"), nullptr);
-    mMainMenuButton = MakeButton(kMainMenuId, this, Localized(767, L"Main Menu"), nullptr);
-    mLaterButton = MakeButton(kLaterId, this, Localized(766, L"Later"), nullptr);
+    mYesButton = MakeButton(kYesId, this, Localized(&mApp, 764, L"Yes"), nullptr);
+    mMainMenuButton = MakeButton(kMainMenuId, this, Localized(&mApp, 767, L"Main Menu"), nullptr);
+    mLaterButton = MakeButton(kLaterId, this, Localized(&mApp, 766, L"Later"), nullptr);
     mYesButton->SetVisible(false);
     mLaterButton->SetVisible(false);
     for (ZozuvaButton* button : {mYesButton, mMainMenuButton, mLaterButton})

@@ -29,19 +29,20 @@ constexpr int kBackdropMargin = 6;
 
 } // namespace
 
-UserDialog::UserDialog(PlayerQuestions& questions, const GamePosition& position, GameManagers& managers)
-    : ZozuvaDialog(kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode),
+UserDialog::UserDialog(const AppServices* app, PlayerQuestions& questions, const GamePosition& position,
+                       GameManagers& managers)
+    : ZozuvaDialog(kDialogId, true, Localized(app, 487, L""), L"", L"", kRosterButtonMode), mApp(app),
       mQuestions(questions)
 {
     mListWidget = MakeListWidget(0, this);
     mListWidget->mJustify = ZozuvaListWidget::JUSTIFY_CENTER;
-    mRenameButton = MakeButton(kRenameButtonId, this, GetPlayerLocString(488, L"Rename"), nullptr);
-    mDeleteButton = MakeButton(kDeleteButtonId, this, GetPlayerLocString(489, L"Delete"), nullptr);
-    mCreateButton = MakeButton(kCreateButtonId, this, GetPlayerLocString(490, L"Create New User"), nullptr);
+    mRenameButton = MakeButton(kRenameButtonId, this, Localized(mApp, 488, L"Rename"), nullptr);
+    mDeleteButton = MakeButton(kDeleteButtonId, this, Localized(mApp, 489, L"Delete"), nullptr);
+    mCreateButton = MakeButton(kCreateButtonId, this, Localized(mApp, 490, L"Create New User"), nullptr);
     if (mYesButton)
-        mYesButton->mLabel = GetPlayerLocString(575, L"OK");
+        mYesButton->mLabel = Localized(mApp, 575, L"OK");
     if (mNoButton)
-        mNoButton->mLabel = GetPlayerLocString(576, L"Cancel");
+        mNoButton->mLabel = Localized(mApp, 576, L"Cancel");
 
     const PlayerInfo* current = position.mCurPlayer;
     if (current != nullptr)
@@ -114,7 +115,7 @@ void UserDialog::Draw(Graphics* g)
     }
     if (Font* font = mHeaderFont.get())
     {
-        const VezeString title = GetPlayerLocString(492, L"ZO ARE YOU?");
+        const VezeString title = Localized(mApp, 492, L"ZO ARE YOU?");
         g->SetFont(font);
         g->SetColor(Color(0x63, 0xF7, 0xFF));
         g->DrawString(title, USER_DIALOG_ZO_STRING_X - font->StringWidth(title) / 2,

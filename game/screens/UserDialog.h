@@ -13,6 +13,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 struct GamePosition;
 class PlayerQuestions;
@@ -27,7 +28,9 @@ public:
     static constexpr int kDeleteButtonId = 1;
     static constexpr int kCreateButtonId = 2;
 
-    UserDialog(PlayerQuestions& questions, const GamePosition& position, GameManagers& managers);
+    // APP gives the texts in the player's language (English without one).
+    UserDialog(const AppServices* app, PlayerQuestions& questions, const GamePosition& position,
+               GameManagers& managers);
     ~UserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -46,6 +49,7 @@ public:
     void FinishRenameUser(const std::string& name);
     int GetMinListIndex() const { return 0; }
 
+    const AppServices* mApp; // not owned; may be null
     PlayerQuestions& mQuestions;
     ZozuvaListWidget* mListWidget;
     ZozuvaButton* mRenameButton;

@@ -26,12 +26,12 @@ TEST_F(UserDialogTest, TheCurrentPlayerComesFirstAndIsSelected)
     AddPlayer("Ann");
     AddPlayer("bob");
     mApp.mCurPlayer = AddPlayer("Zed");
-    UserDialog roster(mApp, mApp.Position(), mApp);
+    UserDialog roster(&mApp, mApp, mApp.Position(), mApp);
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Zed", L"Ann", L"bob"}));
     EXPECT_EQ(roster.GetSelName(), "Zed");
 
     mApp.mCurPlayer = nullptr;
-    UserDialog none(mApp, mApp.Position(), mApp);
+    UserDialog none(&mApp, mApp, mApp.Position(), mApp);
     EXPECT_EQ(Lines(none), (std::vector<VezeString>{L"Ann", L"bob", L"Zed"}));
     EXPECT_EQ(none.GetSelName(), "") << "nothing selected";
 }
@@ -40,7 +40,7 @@ TEST_F(UserDialogTest, DeletingALineSelectsTheOneAboveOrTheNewFirst)
 {
     for (const char* name : {"Ann", "Bea", "Cal"})
         AddPlayer(name);
-    UserDialog roster(mApp, mApp.Position(), mApp);
+    UserDialog roster(&mApp, mApp, mApp.Position(), mApp);
     roster.mListWidget->SetSelect(2);
     roster.FinishDeleteUser();
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Ann", L"Bea"}));
@@ -58,7 +58,7 @@ TEST_F(UserDialogTest, ARenamedLineKeepsItsPlace)
 {
     AddPlayer("Ann");
     AddPlayer("Bea");
-    UserDialog roster(mApp, mApp.Position(), mApp);
+    UserDialog roster(&mApp, mApp, mApp.Position(), mApp);
     roster.mListWidget->SetSelect(0);
     roster.FinishRenameUser("Zoe");
     EXPECT_EQ(Lines(roster), (std::vector<VezeString>{L"Zoe", L"Bea"}));
@@ -71,7 +71,7 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
     mApp.mCurPlayer = AddPlayer("Bea");
     Veze::Test::RoleLog asked;
     Veze::Test::RecordingPlayerQuestions questions(asked);
-    UserDialog roster(questions, mApp.Position(), mApp);
+    UserDialog roster(&mApp, questions, mApp.Position(), mApp);
     roster.ButtonDepress(UserDialog::kRenameButtonId);
     roster.ButtonDepress(UserDialog::kDeleteButtonId);
     roster.ButtonDepress(UserDialog::kCreateButtonId);
@@ -87,7 +87,7 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
 
     asked.clear();
     mApp.mCurPlayer = nullptr;
-    UserDialog none(questions, mApp.Position(), mApp);
+    UserDialog none(&mApp, questions, mApp.Position(), mApp);
     none.ButtonDepress(UserDialog::kRenameButtonId);
     none.ButtonDepress(UserDialog::kDeleteButtonId);
     EXPECT_TRUE(asked.empty()) << "nothing selected: nothing to rename or delete";

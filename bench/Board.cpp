@@ -76,7 +76,7 @@ struct ShotBoard
         mManager->AddWidget(mBoard.get());
         const std::vector<uint8_t> level = FieldLevel();
         Board::ObjectList objects;
-        Board::ReadLevelFile(level.data(), level.size(), objects);
+        Board::ReadLevelFile(nullptr, level.data(), level.size(), objects);
         for (SmartPtr<PhysObj>& obj : objects)
             mBoard->AddObj(obj.get());
         mBoard->SetupLevel();

@@ -79,7 +79,7 @@ DaraduvovApp::DaraduvovApp() : mBundle(std::make_unique<AppCatalogueBundle>())
 
     mCharacterMgr = std::make_unique<CharacterMgr>(this);
     mHighScoreMgr = std::make_unique<HighScoreMgr>();
-    mProfileMgr = std::make_unique<ProfileMgr>();
+    mProfileMgr = std::make_unique<ProfileMgr>(this);
     mStageMgr = std::make_unique<StageMgr>();
     mStatsMgr = std::make_unique<StatsMgr>();
     mCheatStatsMgr = std::make_unique<StatsMgr>();

@@ -67,12 +67,12 @@ void DaraduvovApp::DoConfirmMainMenuDialog()
         DoToMenu();
         return;
     }
-    Dialog* dialog =
-        DoDialogScroll(kConfirmMainMenuDialogId, true, Localized(422, L"Leave Game?"),
-                       Localized(423, L"Your game session will be saved upon leaving.  Do you want to continue?"),
-                       L"", kOkCancelButtonMode);
-    const VezeString cancel = Localized(757, L"Cancel");
-    SetLabels(dialog, Localized(424, L"Leave"), &cancel);
+    Dialog* dialog = DoDialogScroll(
+        kConfirmMainMenuDialogId, true, Localized(this, 422, L"Leave Game?"),
+        Localized(this, 423, L"Your game session will be saved upon leaving.  Do you want to continue?"), L"",
+        kOkCancelButtonMode);
+    const VezeString cancel = Localized(this, 757, L"Cancel");
+    SetLabels(dialog, Localized(this, 424, L"Leave"), &cancel);
 }
 
 void DaraduvovApp::FinishConfirmMainMenuDialog(bool yes)
@@ -91,18 +91,18 @@ void DaraduvovApp::FinishConfirmMainMenuDialog(bool yes)
 
 void DaraduvovApp::DoConfirmRestartLevelDialog(int restY)
 {
-    VezeString first = Localized(425, L"Restart");
+    VezeString first = Localized(this, 425, L"Restart");
     VezeString title;
     VezeString text;
     if (mGameMode == GAMEMODE_CHALLENGE)
     {
-        title = Localized(426, L"Restart Challenge?");
-        text = Localized(427, L"Are you sure that you want to restart the challenge?");
+        title = Localized(this, 426, L"Restart Challenge?");
+        text = Localized(this, 427, L"Are you sure that you want to restart the challenge?");
     }
     else if (mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_VOVOZE)
     {
-        title = Localized(428, L"Restart Level?");
-        text = Localized(429, L"Are you sure that you want to restart the level?");
+        title = Localized(this, 428, L"Restart Level?");
+        text = Localized(this, 429, L"Are you sure that you want to restart the level?");
     }
     else
     {
@@ -112,12 +112,12 @@ void DaraduvovApp::DoConfirmRestartLevelDialog(int restY)
             FinishConfirmRestartLevelDialog(true);
             return;
         }
-        title = Localized(430, L"New Level?");
-        text = Localized(431, L"Are you sure that you want to pick a new level?");
-        first = Localized(432, L"New Level");
+        title = Localized(this, 430, L"New Level?");
+        text = Localized(this, 431, L"Are you sure that you want to pick a new level?");
+        first = Localized(this, 432, L"New Level");
     }
     Dialog* dialog = DoDialogScroll(kConfirmRestartLevelDialogId, true, title, text, L"", kOkCancelButtonMode);
-    const VezeString cancel = Localized(758, L"Cancel");
+    const VezeString cancel = Localized(this, 758, L"Cancel");
     SetLabels(dialog, first, &cancel);
     if (restY >= 1)
     {
@@ -157,11 +157,12 @@ void DaraduvovApp::FinishConfirmRestartLevelDialog(bool yes)
 
 void DaraduvovApp::DoConfirmNewChallengeDialog()
 {
-    Dialog* dialog = DoDialog(kConfirmNewChallengeDialogId, true, Localized(433, L"New Challenge?"),
-                              Localized(434, L"Are you sure that you want to choose a new challenge? Your "
-                                             L"progress on this challenge will be lost."),
+    Dialog* dialog = DoDialog(kConfirmNewChallengeDialogId, true, Localized(this, 433, L"New Challenge?"),
+                              Localized(this, 434,
+                                        L"Are you sure that you want to choose a new challenge? Your "
+                                        L"progress on this challenge will be lost."),
                               L"", kOkCancelButtonMode);
-    SetLabels(dialog, Localized(435, L"New Challenge"), nullptr);
+    SetLabels(dialog, Localized(this, 435, L"New Challenge"), nullptr);
     CentreAndSlideIn(this, dialog, DIALOG_NEW_CHALLENGE_W);
 }
 
@@ -179,11 +180,13 @@ void DaraduvovApp::FinishConfirmNewChallengeDialog(bool yes)
 
 void DaraduvovApp::DoConfirmRestartAdventureDialog()
 {
-    Dialog* dialog = DoDialog(kConfirmRestartAdventureDialogId, true, Localized(802, L"Adventure Complete"),
-                              Localized(801, L"You've already completed the last level in Adventure. Do you "
-                                             L"want to start a ^00FF00^NEW GAME?^oldclr^"),
-                              L"", kOkCancelButtonMode);
-    SetLabels(dialog, Localized(803, L"New Game"), nullptr);
+    Dialog* dialog =
+        DoDialog(kConfirmRestartAdventureDialogId, true, Localized(this, 802, L"Adventure Complete"),
+                 Localized(this, 801,
+                           L"You've already completed the last level in Adventure. Do you "
+                           L"want to start a ^00FF00^NEW GAME?^oldclr^"),
+                 L"", kOkCancelButtonMode);
+    SetLabels(dialog, Localized(this, 803, L"New Game"), nullptr);
     CentreAndSlideIn(this, dialog, DIALOG_RESTART_ADVENTURE_W);
 }
 

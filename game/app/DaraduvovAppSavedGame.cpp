@@ -113,12 +113,12 @@ void SetAsideSavedGame(const std::string& name, const std::string& reason)
 }
 
 // The two players' lines, each " - " and " points\n" through its own text id from FIRSTID on.
-VezeString DuelLines(const SavedGameHeader& header, int firstId)
+VezeString DuelLines(const AppServices* app, const SavedGameHeader& header, int firstId)
 {
     VezeString lines;
     for (int i = 0; i < 2; ++i)
-        lines += header.mPlayerName[i] + Localized(firstId + 2 * i, L" - ") +
-                 CommaSeperate(header.mScore[i]) + Localized(firstId + 2 * i + 1, L" points\n");
+        lines += header.mPlayerName[i] + Localized(app, firstId + 2 * i, L" - ") +
+                 CommaSeperate(header.mScore[i]) + Localized(app, firstId + 2 * i + 1, L" points\n");
     return lines;
 }
 
@@ -173,17 +173,17 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
         trophy = SavedChallenge(mTrophyMgr.get(), header);
         if (trophy == nullptr)
             return false;
-        summary = Localized(398, kGameQuestion) + kSummaryColour + Localized(399, L"Challenge: ") +
-                  trophy->mName + L"\n";
+        summary = Localized(this, 398, kGameQuestion) + kSummaryColour +
+                  Localized(this, 399, L"Challenge: ") + trophy->mName + L"\n";
         const int levels = static_cast<int>(trophy->mLevels.size());
         if (levels > 1)
-            summary += FormatLocalized(400, L"Level: %d/%d\n", {header.mChallengeLevel + 1, levels});
+            summary += FormatLocalized(this, 400, L"Level: %d/%d\n", {header.mChallengeLevel + 1, levels});
         if (trophy->mBalls > kFewChallengeBalls)
-            summary += FormatLocalized(401, L"Balls Left: %d\n", {header.mBallsLeft});
+            summary += FormatLocalized(this, 401, L"Balls Left: %d\n", {header.mBallsLeft});
         if (header.mTwoPlayers)
-            summary += DuelLines(header, 402);
+            summary += DuelLines(this, header, 402);
         else
-            summary += Localized(406, L"Score: ") + CommaSeperate(header.mScore[0]) + L"\n";
+            summary += Localized(this, 406, L"Score: ") + CommaSeperate(header.mScore[0]) + L"\n";
         mCurTrophyId = header.mChallengeId;
     }
     else if (mGameMode == GAMEMODE_QUICKPLAY || (mGameMode == GAMEMODE_DUEL && header.mTwoPlayers))
@@ -193,12 +193,12 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
             return false;
         mCurStage = level->mStageNum;
         mCurLevel = level->mLevelNum;
-        summary = Localized(407, kGameQuestion) + Localized(408, kSummaryColour);
+        summary = Localized(this, 407, kGameQuestion) + Localized(this, 408, kSummaryColour);
         if (header.mTwoPlayers)
-            summary += DuelLines(header, 409);
+            summary += DuelLines(this, header, 409);
         else
-            summary += Localized(413, L"Level: ") + level->mDisplayName + L"\n" + Localized(414, L"Score: ") +
-                       CommaSeperate(header.mScore[0]) + L"\n";
+            summary += Localized(this, 413, L"Level: ") + level->mDisplayName + L"\n" +
+                       Localized(this, 414, L"Score: ") + CommaSeperate(header.mScore[0]) + L"\n";
     }
     else if (IsAdventure(mGameMode))
     {
@@ -210,11 +210,12 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
             FinishContinueDialog(true);
             return true;
         }
-        summary = Localized(415, L"Do you want to ^00FF00^continue^oldclr^ the level in progress or "
-                                 L"^00FF00^restart^oldclr^ the level?\n\n") +
-                  Localized(416, kSummaryColour) + Localized(417, L"Score: ") +
+        summary = Localized(this, 415,
+                            L"Do you want to ^00FF00^continue^oldclr^ the level in progress or "
+                            L"^00FF00^restart^oldclr^ the level?\n\n") +
+                  Localized(this, 416, kSummaryColour) + Localized(this, 417, L"Score: ") +
                   CommaSeperate(header.mScore[0]) + L"\n" +
-                  FormatLocalized(418, L"Balls Left: %d\n", {header.mBallsLeft});
+                  FormatLocalized(this, 418, L"Balls Left: %d\n", {header.mBallsLeft});
     }
     else
     {
@@ -277,8 +278,9 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
     if (levelMissing)
         Log(LogLevel::Warning, "game", "Saved game kept, its level is missing: " + header.mLevelName);
     ShowMainMenu();
-    DoDialogScroll(kSaveGameErrorDialogId, true, Localized(419, L"Save Game Error"),
-                   Localized(420, L"The save game file was corrupt."), Localized(421, L"OK"), kOneButtonMode);
+    DoDialogScroll(kSaveGameErrorDialogId, true, Localized(this, 419, L"Save Game Error"),
+                   Localized(this, 420, L"The save game file was corrupt."), Localized(this, 421, L"OK"),
+                   kOneButtonMode);
 }
 
 void DaraduvovApp::TellFileWriteError()

@@ -48,20 +48,21 @@ bool DaraduvovApp::DoTipDialog(int tip)
         return false;
     KillDialog(kTipDialogId);
     Dialog* dialog =
-        replays
-            ? DoDialogScroll(kTipDialogId, true, Localized(442, L"Replays"),
-                             Localized(759, L"When you make a good shot you can save it: click "
-                                            L"^00FF00^REPLAY^oldclr^ at the top right of the screen, then "
-                                            L"the bar's ^00FF00^SAVE^oldclr^ button. You can then view "
-                                            L"them here or show them to a friend!"),
-                             Localized(444, L"Ok"), kMessageButtonMode)
-            : DoDialogScroll(kTipDialogId, true, Localized(445, L"Replays"),
-                             Localized(760, L"When you make a good shot you can save it: click "
-                                            L"^00FF00^REPLAY^oldclr^ at the top right of the screen, then "
-                                            L"the bar's ^00FF00^SAVE^oldclr^ button. You can then view "
-                                            L"them here or show them to a friend!\n\nYou don't have any "
-                                            L"saved replays, save one while playing the game!"),
-                             Localized(447, L"Ok"), kMessageButtonMode);
+        replays ? DoDialogScroll(kTipDialogId, true, Localized(this, 442, L"Replays"),
+                                 Localized(this, 759,
+                                           L"When you make a good shot you can save it: click "
+                                           L"^00FF00^REPLAY^oldclr^ at the top right of the screen, then "
+                                           L"the bar's ^00FF00^SAVE^oldclr^ button. You can then view "
+                                           L"them here or show them to a friend!"),
+                                 Localized(this, 444, L"Ok"), kMessageButtonMode)
+                : DoDialogScroll(kTipDialogId, true, Localized(this, 445, L"Replays"),
+                                 Localized(this, 760,
+                                           L"When you make a good shot you can save it: click "
+                                           L"^00FF00^REPLAY^oldclr^ at the top right of the screen, then "
+                                           L"the bar's ^00FF00^SAVE^oldclr^ button. You can then view "
+                                           L"them here or show them to a friend!\n\nYou don't have any "
+                                           L"saved replays, save one while playing the game!"),
+                                 Localized(this, 447, L"Ok"), kMessageButtonMode);
     auto* game = dynamic_cast<ZozuvaDialog*>(dialog);
     if (game == nullptr)
         return false;

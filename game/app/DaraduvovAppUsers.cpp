@@ -4,7 +4,6 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/StatsMgr.h"
@@ -103,20 +102,20 @@ void DaraduvovApp::FinishCreateUserDialog(bool ok)
     // Without a player the game cannot go on: the form stays until a name is given.
     if (!ok)
     {
-        ScrollIn(DoDialog(
-            kNameErrorDialogId, true, GetPlayerLocString(457, L"Enter Your Name"),
-            GetPlayerLocString(454, L"Please enter your name to create a new user profile for storing "
+        ScrollIn(DoDialog(kNameErrorDialogId, true, Localized(this, 457, L"Enter Your Name"),
+                          Localized(this, 454,
+                                    L"Please enter your name to create a new user profile for storing "
                                     L"high score data and game progress."),
-            GetPlayerLocString(458, L"OK"), kMessageButtonMode));
+                          Localized(this, 458, L"OK"), kMessageButtonMode));
         return;
     }
     if (name.empty())
     {
-        ScrollIn(DoDialog(
-            kNameErrorDialogId, true, GetPlayerLocString(455, L"Enter Your Name"),
-            GetPlayerLocString(454, L"Please enter your name to create a new user profile for storing "
+        ScrollIn(DoDialog(kNameErrorDialogId, true, Localized(this, 455, L"Enter Your Name"),
+                          Localized(this, 454,
+                                    L"Please enter your name to create a new user profile for storing "
                                     L"high score data and game progress."),
-            GetPlayerLocString(456, L"OK"), kMessageButtonMode));
+                          Localized(this, 456, L"OK"), kMessageButtonMode));
         return;
     }
     PlayerInfo* player = mProfileMgr->AddProfile(name);
@@ -206,16 +205,16 @@ void DaraduvovApp::FinishRenameUserDialog(bool ok)
 
 void DaraduvovApp::DoConfirmDeleteUserDialog(const std::string& name)
 {
-    VezeString lines = GetPlayerLocString(463, L"This will permanently remove '%S' from the player roster!");
+    VezeString lines = Localized(this, 463, L"This will permanently remove '%S' from the player roster!");
     const size_t at = lines.find(L"%S");
     if (at != VezeString::npos)
         lines.replace(at, 2, StringToWString(name));
-    Dialog* dialog = DoDialog(kConfirmDeleteUserDialogId, true, GetPlayerLocString(462, L"Delete User?"),
-                              lines, L"", kYesNoButtonMode);
+    Dialog* dialog = DoDialog(kConfirmDeleteUserDialogId, true, Localized(this, 462, L"Delete User?"), lines,
+                              L"", kYesNoButtonMode);
     if (dialog->mYesButton)
-        dialog->mYesButton->mLabel = GetPlayerLocString(464, L"Delete");
+        dialog->mYesButton->mLabel = Localized(this, 464, L"Delete");
     if (dialog->mNoButton)
-        dialog->mNoButton->mLabel = GetPlayerLocString(465, L"Cancel");
+        dialog->mNoButton->mLabel = Localized(this, 465, L"Cancel");
     // Keeps the width DoDialog gave it: the sentence with the name needs it.
     ScrollIn(dialog);
 }
@@ -249,11 +248,11 @@ void DaraduvovApp::FinishConfirmDeleteUserDialog(bool yes)
 
 void DaraduvovApp::ShowNameConflict(int dialogId, int firstTextId)
 {
-    ScrollIn(
-        DoDialog(dialogId, true, GetPlayerLocString(firstTextId, L"Name Conflict"),
-                 GetPlayerLocString(firstTextId + 1, L"The name you entered is already being used.  Please "
-                                                     L"enter a unique player name."),
-                 GetPlayerLocString(firstTextId + 2, L"OK"), kMessageButtonMode));
+    ScrollIn(DoDialog(dialogId, true, Localized(this, firstTextId, L"Name Conflict"),
+                      Localized(this, firstTextId + 1,
+                                L"The name you entered is already being used.  Please "
+                                L"enter a unique player name."),
+                      Localized(this, firstTextId + 2, L"OK"), kMessageButtonMode));
 }
 
 void DaraduvovApp::FinishNameErrorDialog(int dialogId)

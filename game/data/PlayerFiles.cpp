@@ -1,7 +1,6 @@
 // Player file storage: documents folder, atomic whole-file writes and set-aside of damaged files.
 #include "game/data/PlayerFiles.h"
 
-#include "framework/app/VezeAppBase.h"
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
@@ -77,12 +76,6 @@ std::string GetPlayerDocumentsDir()
 std::wstring GetPlayerAppVersion()
 {
     return GetBundleShortVersionString();
-}
-
-std::wstring GetPlayerLocString(int id, const std::wstring& defaultText)
-{
-    const VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet
-    return app != nullptr ? app->GetLocalizedString(id, defaultText) : defaultText;
 }
 
 PlayerFileRead ReadPlayerFile(const std::string& path, std::vector<unsigned char>& bytes)

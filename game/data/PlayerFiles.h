@@ -19,10 +19,6 @@ std::string GetPlayerDocumentsDir();
 // the bundle does not state one).
 std::wstring GetPlayerAppVersion();
 
-// The localized text of a string id from the application's table, or the default when there is
-// no application or the table has none.
-std::wstring GetPlayerLocString(int id, const std::wstring& defaultText);
-
 // What came of reading a player file.
 enum class PlayerFileRead
 {

@@ -51,7 +51,7 @@ void SyncTrophyFlags(DataSync& sync, std::vector<int>& flags)
 
 } // namespace
 
-PlayerInfo::PlayerInfo()
+PlayerInfo::PlayerInfo(const AppServices* app) : mApp(app)
 {
     Reset(false);
 }
@@ -125,7 +125,7 @@ void PlayerInfo::Reset(bool keepLifetime)
         mAcedAwardShown = false;
         mUpdateNoticeCount = 0;
         mLatestVersion = GetPlayerAppVersion();
-        mUpdateNoticeText = GetPlayerLocString(kUpdateNoticeTextNew, L"");
+        mUpdateNoticeText = Localized(mApp, kUpdateNoticeTextNew, L"");
     }
 }
 
@@ -255,7 +255,7 @@ void PlayerInfo::DefaultNewerDetails()
     mAcedAwardShown = false;
     mUpdateNoticeCount = 0;
     mLatestVersion = GetPlayerAppVersion();
-    mUpdateNoticeText = GetPlayerLocString(kUpdateNoticeTextUpgraded, L"");
+    mUpdateNoticeText = Localized(mApp, kUpdateNoticeTextUpgraded, L"");
 }
 
 std::string PlayerInfo::GetDetailsPath() const

@@ -15,6 +15,7 @@
 namespace Veze
 {
 
+class AppServices;
 class DataSync;
 class HighScoreMgr;
 class StageMgr;
@@ -37,7 +38,9 @@ public:
     static const int DETAILS_VERSION = 25;
     static const int OLDEST_DETAILS_VERSION = 19;
 
-    PlayerInfo();
+    // APP gives the update notice's default texts in the player's language; without one they
+    // are the English defaults.
+    explicit PlayerInfo(const AppServices* app = nullptr);
     virtual ~PlayerInfo() = default;
     PlayerInfo(const PlayerInfo&) = default;
     PlayerInfo& operator=(const PlayerInfo&) = default;
@@ -183,6 +186,8 @@ public:
     std::wstring mUpdateNoticeText;
 
 private:
+    const AppServices* mApp;
+
     static int Pack();
     void SyncNewerDetails(DataSync& sync);
     void DefaultNewerDetails();

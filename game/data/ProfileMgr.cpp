@@ -19,7 +19,7 @@
 namespace Veze
 {
 
-ProfileMgr::ProfileMgr()
+ProfileMgr::ProfileMgr(const AppServices* app) : mApp(app)
 {
     Clear();
 }
@@ -59,7 +59,7 @@ void ProfileMgr::SyncState(DataSync& sync)
     unsigned largestId = 0;
     for (int i = 0; i < count; i++)
     {
-        PlayerInfo player;
+        PlayerInfo player(mApp);
         player.SyncSummary(sync);
         mProfileMap.insert_or_assign(player.mName, player);
         largestUse = std::max(largestUse, static_cast<unsigned>(player.mUseOrder));
@@ -78,7 +78,7 @@ void ProfileMgr::Load()
 {
     const std::string path = GetPath();
     // Read into a second roster so that a damaged file changes nothing here.
-    ProfileMgr loaded;
+    ProfileMgr loaded(mApp);
     loaded.mProfileMap = mProfileMap;
     loaded.mNextProfileId = mNextProfileId;
     loaded.mNextUseOrder = mNextUseOrder;
@@ -214,7 +214,7 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
         if (listed)
             continue;
         // Only a player whose own file is whole comes back; a damaged one is set aside.
-        PlayerInfo player;
+        PlayerInfo player(mApp);
         player.mId = id;
         const PlayerFileRead read =
             SyncPlayerFile(player.GetDetailsPath(), [&player](DataSync& sync) { player.SyncDetails(sync); });
@@ -231,7 +231,7 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
             chosen += " " + std::to_string(id);
         if (mProfileMap.count(chosen) != 0)
             continue;
-        PlayerInfo& entry = mProfileMap[chosen];
+        PlayerInfo& entry = mProfileMap.try_emplace(chosen, mApp).first->second;
         entry.mName = chosen;
         entry.mId = id;
         entry.mUseOrder = static_cast<int>(mNextUseOrder++);
@@ -255,7 +255,7 @@ bool ProfileMgr::Save()
 
 PlayerInfo* ProfileMgr::AddProfile(const std::string& name)
 {
-    const auto [entry, added] = mProfileMap.try_emplace(name);
+    const auto [entry, added] = mProfileMap.try_emplace(name, mApp);
     if (!added)
         return nullptr;
     PlayerInfo& player = entry->second;

@@ -13,6 +13,7 @@
 namespace Veze
 {
 
+class AppServices;
 class DataSync;
 
 using ProfileMap = std::map<std::string, PlayerInfo, StringLessNoCase>;
@@ -23,7 +24,8 @@ public:
     static const int ROSTER_VERSION = 1;
     static const size_t MAX_PROFILES = 200;
 
-    ProfileMgr();
+    // APP is handed to the player records (their default texts); none gives the English ones.
+    explicit ProfileMgr(const AppServices* app = nullptr);
     virtual ~ProfileMgr() = default;
 
     void Clear();
@@ -57,6 +59,8 @@ public:
     unsigned mNextUseOrder;
 
 private:
+    const AppServices* mApp;
+
     PlayerInfo* HandOut(PlayerInfo& player);
     // Adds the players of the details files that are whole and not listed; true when any was.
     bool Rebuild(const ProfileMap& known);

@@ -369,7 +369,7 @@ void Effect::DrawPelko(Graphics* g)
     if (font == nullptr)
         return;
     const Phrase& phrase = kPelkoPhrases[IntMod(mColor, 12)];
-    const VezeString text = Localized(phrase.mId, phrase.mText);
+    const VezeString text = Localized(board->GetAppServices(), phrase.mId, phrase.mText);
     g->SetFont(font);
     g->SetColor(Color(0xFFFFFF, 255));
     g->DrawString(text,

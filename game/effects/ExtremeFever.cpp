@@ -92,17 +92,19 @@ bool IsSlidingRole(int role)
 
 void EffectMgr::AddExtremeFever(float x, float y, bool ultra, int delay)
 {
-    if (GetBoard() == nullptr)
+    const BoardObjectHost* board = GetBoard();
+    if (board == nullptr)
         return;
-    const VezeString alphabet = Localized(87, kFinaleAlphabet);
-    VezeString lines[kLines] = {Localized(88, L""), L"", L""};
-    VezeString delimiters = Localized(89, kDelimiterDefault);
+    const AppServices* app = board->GetAppServices();
+    const VezeString alphabet = Localized(app, 87, kFinaleAlphabet);
+    VezeString lines[kLines] = {Localized(app, 88, L""), L"", L""};
+    VezeString delimiters = Localized(app, 89, kDelimiterDefault);
     if (delimiters == kDelimiterDefault)
         delimiters = L"\n";
     const VezeString text =
-        ultra ? Localized(90, L"ultra\nextreme\nfever") : Localized(92, L"extreme\nfever");
+        ultra ? Localized(app, 90, L"ultra\nextreme\nfever") : Localized(app, 92, L"extreme\nfever");
     const wchar_t* const kernDefault = ultra ? L"ULTRA_EXTREME_FEVER_KERNING" : L"EXTREME_FEVER_KERNING";
-    VezeString kernText = Localized(ultra ? 91 : 93, kernDefault);
+    VezeString kernText = Localized(app, ultra ? 91 : 93, kernDefault);
     // An untranslated kerning text is its own key, not a list: the built-in table stays whole.
     if (kernText == kernDefault)
         kernText.clear();
@@ -322,7 +324,7 @@ void Effect::DrawExtremeFever(Graphics* g)
                                 : board->AreGoalPegsGone()
                                     ? app->GetString("UEF_GLOW_IMAGE_INDEX", L"0")
                                     : app->GetString("UEF_EXTREME_GLOW_IMAGE_INDEX", L"0");
-    const size_t capacity = Localized(74, L"ultra\nextreme\nfever").size();
+    const size_t capacity = Localized(app, 74, L"ultra\nextreme\nfever").size();
     std::vector<int> glows(capacity, 0);
     size_t filled = 0;
     for (const VezeString& token : Tokens(property, L","))

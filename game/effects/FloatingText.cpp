@@ -229,7 +229,7 @@ void FloatingText::SetText(const std::string& text)
     // A shape spanning several lines is recognised only in the whole text.
     VezeString whole = StringToWString(text);
     VezeString property;
-    if (GetFloatingTextPatMgr().HandlePattern(whole))
+    if (GetFloatingTextPatMgr().HandlePattern(mApp, whole))
         SetVezeText(whole);
     else if (FindStringProperty(text, &property))
         SetVezeText(property);
@@ -241,7 +241,7 @@ VezeString FloatingText::LocalizeString(const std::string& line, bool* matched)
     if (FindStringProperty(line, &text))
         return text;
     text = StringToWString(line);
-    if (GetFloatingTextPatMgr().HandlePattern(text))
+    if (GetFloatingTextPatMgr().HandlePattern(mApp, text))
         *matched = true;
     return text;
 }

@@ -61,34 +61,34 @@ void SetFloatingTextPatMgr(FloatingTextPatMgr* mgr)
     gAppPatMgr = mgr;
 }
 
-bool FloatingTextPatMgr::HandlePattern(VezeString& text)
+bool FloatingTextPatMgr::HandlePattern(const AppServices* app, VezeString& text)
 {
-    return IsMoreZen(text) || IsStylePoints(text) || Is10kScoreMarker(text) || IsPlusCommaSeparate(text) ||
-           IsScoreTally(text) || IsZidMultiplier(text) || IsDuelTurnNotify(text) ||
-           IsPowerupNextTurns(text) || IsTipTenOrangeLeft(text);
+    return IsMoreZen(app, text) || IsStylePoints(app, text) || Is10kScoreMarker(app, text) ||
+           IsPlusCommaSeparate(app, text) || IsScoreTally(app, text) || IsZidMultiplier(app, text) ||
+           IsDuelTurnNotify(app, text) || IsPowerupNextTurns(app, text) || IsTipTenOrangeLeft(app, text);
 }
 
-bool FloatingTextPatMgr::IsMoreZen(VezeString& text)
+bool FloatingTextPatMgr::IsMoreZen(const AppServices* app, VezeString& text)
 {
     int n = 0;
     if (text.size() <= kMoreZen.size() || !EndsWith(text, kMoreZen) ||
         !ReadNumber(Between(text, 0, kMoreZen.size()), n))
         return false;
-    text = FormatLocalized(158, L"%d%% More Zen!", {n});
+    text = FormatLocalized(app, 158, L"%d%% More Zen!", {n});
     return true;
 }
 
-bool FloatingTextPatMgr::IsStylePoints(VezeString& text)
+bool FloatingTextPatMgr::IsStylePoints(const AppServices* app, VezeString& text)
 {
     int n = 0;
     if (text.size() <= kPlus.size() + kStylePoints.size() || !StartsWith(text, kPlus) ||
         !EndsWith(text, kStylePoints) || !ReadNumber(Between(text, kPlus.size(), kStylePoints.size()), n))
         return false;
-    text = FormatLocalized(159, L"+%S Style Points", {CommaSeperate(n)});
+    text = FormatLocalized(app, 159, L"+%S Style Points", {CommaSeperate(n)});
     return true;
 }
 
-bool FloatingTextPatMgr::Is10kScoreMarker(VezeString& text)
+bool FloatingTextPatMgr::Is10kScoreMarker(const AppServices* app, VezeString& text)
 {
     int n = 0;
     if (text.size() <= k10kMarker.size() || !StartsWith(text, k10kMarker))
@@ -98,32 +98,32 @@ bool FloatingTextPatMgr::Is10kScoreMarker(VezeString& text)
         return false;
     // Grouped only from 10000 up; smaller numbers keep their digits as written.
     if (n >= 10000)
-        text = FormatLocalized(169, L"+%S", {CommaSeperate(n)});
+        text = FormatLocalized(app, 169, L"+%S", {CommaSeperate(n)});
     else
-        text = FormatLocalized(170, L"+%S", {rest});
+        text = FormatLocalized(app, 170, L"+%S", {rest});
     return true;
 }
 
-bool FloatingTextPatMgr::IsPlusCommaSeparate(VezeString& text)
+bool FloatingTextPatMgr::IsPlusCommaSeparate(const AppServices* app, VezeString& text)
 {
     int n = 0;
     if (text.size() <= kPlus.size() || !StartsWith(text, kPlus) || !ReadNumber(text.substr(kPlus.size()), n))
         return false;
-    text = FormatLocalized(160, L"+%S", {CommaSeperate(n)});
+    text = FormatLocalized(app, 160, L"+%S", {CommaSeperate(n)});
     return true;
 }
 
-bool FloatingTextPatMgr::IsScoreTally(VezeString& text)
+bool FloatingTextPatMgr::IsScoreTally(const AppServices* app, VezeString& text)
 {
     int n = 0;
     if (text.size() <= kTallyPegs.size() || !EndsWith(text, kTallyPegs) ||
         !ReadNumber(Between(text, 0, kTallyPegs.size()), n))
         return false;
-    text = FormatLocalized(161, L"%S x Pegs", {CommaSeperate(n)});
+    text = FormatLocalized(app, 161, L"%S x Pegs", {CommaSeperate(n)});
     return true;
 }
 
-bool FloatingTextPatMgr::IsZidMultiplier(VezeString& text)
+bool FloatingTextPatMgr::IsZidMultiplier(const AppServices* app, VezeString& text)
 {
     if (text.size() < kPegMultiplier.size())
         return false;
@@ -134,15 +134,15 @@ bool FloatingTextPatMgr::IsZidMultiplier(VezeString& text)
     if (tokens.size() != 4 || !ReadNumber(tokens[0], n) || tokens[1] != L"x" || !ReadNumber(tokens[2], m))
         return false;
     if (tokens[3] == L"Peg")
-        text = FormatLocalized(162, L"%S x %d Peg", {CommaSeperate(n), m});
+        text = FormatLocalized(app, 162, L"%S x %d Peg", {CommaSeperate(n), m});
     else if (tokens[3] == L"Pegs")
-        text = FormatLocalized(163, L"%S x %d Pegs", {CommaSeperate(n), m});
+        text = FormatLocalized(app, 163, L"%S x %d Pegs", {CommaSeperate(n), m});
     else
         return false;
     return true;
 }
 
-bool FloatingTextPatMgr::IsDuelTurnNotify(VezeString& text)
+bool FloatingTextPatMgr::IsDuelTurnNotify(const AppServices* app, VezeString& text)
 {
     if (text.empty())
         return false;
@@ -150,21 +150,22 @@ bool FloatingTextPatMgr::IsDuelTurnNotify(VezeString& text)
     {
         if (text.size() <= kTurn.size() || !EndsWith(text, kTurn))
             return false;
-        text = FormatLocalized(164, L"%S's Turn", {GetLocalizedPlayerName(Between(text, 0, kTurn.size()))});
+        text =
+            FormatLocalized(app, 164, L"%S's Turn", {GetLocalizedPlayerName(app, Between(text, 0, kTurn.size()))});
         return true;
     }
     if (text.back() == L'!')
     {
         if (text.size() <= kLastBall.size() || !EndsWith(text, kLastBall))
             return false;
-        text = FormatLocalized(165, L"%S's Last Ball!",
-                               {GetLocalizedPlayerName(Between(text, 0, kLastBall.size()))});
+        text = FormatLocalized(app, 165, L"%S's Last Ball!",
+                               {GetLocalizedPlayerName(app, Between(text, 0, kLastBall.size()))});
         return true;
     }
     return false;
 }
 
-bool FloatingTextPatMgr::IsPowerupNextTurns(VezeString& text)
+bool FloatingTextPatMgr::IsPowerupNextTurns(const AppServices* app, VezeString& text)
 {
     if (text.empty())
         return false;
@@ -174,17 +175,17 @@ bool FloatingTextPatMgr::IsPowerupNextTurns(VezeString& text)
         if (text.size() <= kNext.size() + kTurns.size() || !StartsWith(text, kNext) ||
             !EndsWith(text, kTurns) || !ReadNumber(Between(text, kNext.size(), kTurns.size()), n))
             return false;
-        text = FormatLocalized(166, L"Next %d Turns", {n});
+        text = FormatLocalized(app, 166, L"Next %d Turns", {n});
         return true;
     }
     if (text.size() <= kTurns.size() || !EndsWith(text, kTurns) ||
         !ReadNumber(Between(text, 0, kTurns.size()), n))
         return false;
-    text = FormatLocalized(167, L"%d Turns", {n});
+    text = FormatLocalized(app, 167, L"%d Turns", {n});
     return true;
 }
 
-bool FloatingTextPatMgr::IsTipTenOrangeLeft(VezeString& text)
+bool FloatingTextPatMgr::IsTipTenOrangeLeft(const AppServices* app, VezeString& text)
 {
     if (text.size() <= kTipStart.size() + kTipEnd.size() + kTipOrange.size() ||
         !StartsWith(text, kTipStart) || !EndsWith(text, kTipEnd))
@@ -194,7 +195,7 @@ bool FloatingTextPatMgr::IsTipTenOrangeLeft(VezeString& text)
     int n = 0;
     if (tokens.size() != 3 || !ReadNumber(tokens[0], n) || tokens[1] != L"ORANGE")
         return false;
-    text = FormatLocalized(168,
+    text = FormatLocalized(app, 168,
                            L"You have ^FF8800^%d ORANGE %S^oldclr^ to go!\nClear all of the ^FF8800^orange "
                            L"pegs^oldclr^ to win!",
                            {n, tokens[2]});

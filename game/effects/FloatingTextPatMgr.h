@@ -14,25 +14,28 @@
 namespace Veze
 {
 
+class AppServices;
+
 class FloatingTextPatMgr
 {
 public:
     FloatingTextPatMgr() = default;
     virtual ~FloatingTextPatMgr() = default;
 
-    // Tries the nine shapes in order; the first that fits rewrites TEXT and answers true.
-    bool HandlePattern(VezeString& text);
+    // Tries the nine shapes in order; the first that fits rewrites TEXT in the language of APP's
+    // string table (English without one) and answers true.
+    bool HandlePattern(const AppServices* app, VezeString& text);
 
     // One shape each; a shape changes TEXT only when it fits.
-    bool IsMoreZen(VezeString& text);
-    bool IsStylePoints(VezeString& text);
-    bool Is10kScoreMarker(VezeString& text);
-    bool IsPlusCommaSeparate(VezeString& text);
-    bool IsScoreTally(VezeString& text);
-    bool IsZidMultiplier(VezeString& text);
-    bool IsDuelTurnNotify(VezeString& text);
-    bool IsPowerupNextTurns(VezeString& text);
-    bool IsTipTenOrangeLeft(VezeString& text);
+    bool IsMoreZen(const AppServices* app, VezeString& text);
+    bool IsStylePoints(const AppServices* app, VezeString& text);
+    bool Is10kScoreMarker(const AppServices* app, VezeString& text);
+    bool IsPlusCommaSeparate(const AppServices* app, VezeString& text);
+    bool IsScoreTally(const AppServices* app, VezeString& text);
+    bool IsZidMultiplier(const AppServices* app, VezeString& text);
+    bool IsDuelTurnNotify(const AppServices* app, VezeString& text);
+    bool IsPowerupNextTurns(const AppServices* app, VezeString& text);
+    bool IsTipTenOrangeLeft(const AppServices* app, VezeString& text);
 
     // Appends the pieces of TEXT between delimiters to TOKENS: two delimiters in a row give an
     // empty piece, a trailing one none, and the empty text one empty piece.

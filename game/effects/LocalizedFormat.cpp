@@ -1,7 +1,6 @@
 // The bounded filler of localized formats.
 #include "game/effects/LocalizedFormat.h"
 
-#include "game/data/PlayerFiles.h"
 #include "game/kit/ZozuvaCommon.h"
 
 #include <optional>
@@ -88,11 +87,6 @@ VezeString FormatLocalized(const AppServices* app, int id, const VezeString& def
                            const std::vector<FormatArg>& args)
 {
     return FillFormat(Localized(app, id, defaultFormat), defaultFormat, args);
-}
-
-VezeString FormatLocalized(int id, const VezeString& defaultFormat, const std::vector<FormatArg>& args)
-{
-    return FillFormat(GetPlayerLocString(id, defaultFormat), defaultFormat, args);
 }
 
 } // namespace Veze

@@ -34,6 +34,5 @@ VezeString FillFormat(const VezeString& format, const VezeString& defaultFormat,
 // The localized text ID (DEFAULTFORMAT when the language has none) filled with ARGS.
 VezeString FormatLocalized(const AppServices* app, int id, const VezeString& defaultFormat,
                            const std::vector<FormatArg>& args);
-VezeString FormatLocalized(int id, const VezeString& defaultFormat, const std::vector<FormatArg>& args);
 
 } // namespace Veze

@@ -247,7 +247,9 @@ void Effect::DrawCoinFlip(Graphics* g)
     Font* font = FONT_OVERLOAD24GRAD2;
     if (alpha < 0 || font == nullptr)
         return;
-    const VezeString caption = Localized(73, L"Total Miss!");
+    const BoardObjectHost* board = GetBoard();
+    const VezeString caption =
+        Localized(board != nullptr ? board->GetAppServices() : nullptr, 73, L"Total Miss!");
     g->SetFont(font);
     g->SetColor(Color(0xFFFF00, ClampAlpha(alpha)));
     g->DrawString(caption,

@@ -2,7 +2,7 @@
 // player-name texts and a random float.
 #include "game/kit/ZozuvaCommon.h"
 
-#include "framework/app/VezeAppBase.h"
+#include "framework/app/AppServices.h"
 #include "framework/util/MTRand.h"
 
 #include <iterator>
@@ -77,19 +77,6 @@ void PlayAppSample(AppServices* app, int sound)
         app->PlaySample(sound);
 }
 
-VezeString Localized(int id, const VezeString& text)
-{
-    const VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet
-    return app != nullptr ? app->GetLocalizedString(id, text) : text;
-}
-
-void PlayAppSample(int sound)
-{
-    VezeAppBase* app = gVezeAppBase; // layers: the callers are not handed the application yet
-    if (app != nullptr)
-        app->PlaySample(sound);
-}
-
 float GetRandFloat()
 {
     const int r = Rand() % 1000;
@@ -152,19 +139,6 @@ VezeString GetLocalizedPlayerName(const AppServices* app, const VezeString& name
 {
     const int id = DefaultNameTextId(name);
     return id >= 0 ? Localized(app, id, name) : name;
-}
-
-VezeString GetLocalizedPlayerName(const std::string& name)
-{
-    const VezeString wide = StringToWString(name);
-    const int id = DefaultNameTextId(name);
-    return id >= 0 ? Localized(id, wide) : wide;
-}
-
-VezeString GetLocalizedPlayerName(const VezeString& name)
-{
-    const int id = DefaultNameTextId(name);
-    return id >= 0 ? Localized(id, name) : name;
 }
 
 } // namespace Veze

@@ -106,10 +106,8 @@ extern TRect<int> srcRectFire;
 // The localized text ID from the application's string table, or TEXT (also without an
 // application).
 VezeString Localized(const AppServices* app, int id, const VezeString& text);
-VezeString Localized(int id, const VezeString& text);
 // Plays a sound effect through the application; nothing without one.
 void PlayAppSample(AppServices* app, int sound);
-void PlayAppSample(int sound);
 
 // A multiple of 0.002 from -1.0 to 0.998, from the framework's random numbers.
 float GetRandFloat();
@@ -132,8 +130,5 @@ bool isalnum(wchar_t c);
 // (the default text without one); any other name as is.
 VezeString GetLocalizedPlayerName(const AppServices* app, const std::string& name);
 VezeString GetLocalizedPlayerName(const AppServices* app, const VezeString& name);
-// The same through the global application, for the callers not yet handed one.
-VezeString GetLocalizedPlayerName(const std::string& name);
-VezeString GetLocalizedPlayerName(const VezeString& name);
 
 } // namespace Veze

@@ -238,8 +238,9 @@ public:
     bool LoadLevel(const std::string& path);
     bool LoadLevel2(const std::string& path);
     bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
-    // Reads the objects of a level file's bytes; a damaged file throws DataReaderException.
-    static void ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects);
+    // Reads the objects of a level file's bytes; a damaged file throws DataReaderException (a
+    // version too new with the text of APP's language).
+    static void ReadLevelFile(const AppServices* app, const uint8_t* data, size_t size, ObjectList& objects);
     // Drops the counted links between the objects so that objects in a cycle are freed too.
     static void BreakObjectLinks(ObjectList& objects);
     void SetupLevel();

@@ -12,7 +12,6 @@
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
 #include "game/board/ZidInfo.h"
-#include "game/data/PlayerFiles.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/GameUtil.h"
@@ -359,7 +358,7 @@ void LogicMgr::DrawBack(Graphics* g)
     int line = play.mY + 45;
     if (mReplayRunning)
     {
-        const std::wstring text = GetPlayerLocString(308, L"Replay");
+        const std::wstring text = Localized(GetAppServices(), 308, L"Replay");
         const int y = ToPixels(line);
         g->DrawString(text, left, y);
         g->DrawString(text, right - std::max(font->StringWidth(text), font->StringWidth(corner)), y);
@@ -383,7 +382,7 @@ void LogicMgr::Draw(Graphics* g)
     if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
     {
         const TRect<int>& play = mBoard->mPlayRect;
-        const std::wstring text = GetPlayerLocString(309, L"Click to Flip");
+        const std::wstring text = Localized(GetAppServices(), 309, L"Click to Flip");
         g->SetFont(font);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);

@@ -200,7 +200,8 @@ void Board::ActivateTypingCheck(int index)
         break;
     case 3:
         mZoomEnabled = !mZoomEnabled;
-        message = mZoomEnabled ? LocText(495, "Zoom Enabled") : LocText(496, "Zoom Disabled");
+        message = mZoomEnabled ? LocText(GetAppServices(), 495, "Zoom Enabled")
+                               : LocText(GetAppServices(), 496, "Zoom Disabled");
         break;
     case 4:
         mSpeedUpShots = !mSpeedUpShots;

@@ -23,7 +23,6 @@
 #include "game/data/GameManagers.h"
 #include "game/data/GameMusic.h"
 #include "game/data/GamePosition.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/StageMgr.h"
@@ -32,6 +31,7 @@
 #include "game/kit/ImageMgr.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/VezeApp.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
@@ -167,7 +167,7 @@ bool Board::LoadLevel2(const std::string& levelPath)
     return true;
 }
 
-void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
+void Board::ReadLevelFile(const AppServices* app, const uint8_t* data, size_t size, ObjectList& objects)
 {
     // The record form is a class static of the objects: restored however the read ends.
     struct SyncTypeScope
@@ -183,7 +183,7 @@ void Board::ReadLevelFile(const uint8_t* data, size_t size, ObjectList& objects)
     int version = 0;
     sync.SyncLong(version);
     if (version > kMaxLevelVersion)
-        throw DataReaderException(GetPlayerLocString(27, L"Save game version is too new."));
+        throw DataReaderException(Localized(app, 27, L"Save game version is too new."));
     sync.SetVersion(version);
     int form = 0;
     sync.SyncByte(form);
@@ -225,7 +225,8 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
         return isBase;
     try
     {
-        ReadLevelFile(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), objects);
+        ReadLevelFile(GetAppServices(), buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()),
+                      objects);
         return true;
     }
     catch (const DataReaderException& e)
@@ -235,12 +236,13 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
         // The reason goes to the log; the player reads the file's fault in the game's words
         // (a version too new is one of them).
         Log(LogLevel::Warning, "game", "Level not read: " + path + ": " + WStringToString(e.GetMessage()));
-        const std::wstring tooNew = GetPlayerLocString(27, L"Save game version is too new.");
+        const std::wstring tooNew = Localized(GetAppServices(), 27, L"Save game version is too new.");
         const std::wstring message = e.GetMessage() == tooNew ? tooNew
-                                     : isBase                 ? GetPlayerLocString(23, L"Invalid _base Level")
-                                                              : GetPlayerLocString(24, L"Invalid Save Game");
-        mQuestions.DoDialogScroll(DialogId::kLevelLoadError, true, GetPlayerLocString(25, L"Load Error"),
-                                  message, GetPlayerLocString(26, L"Ok"), 3);
+                                     : isBase ? Localized(GetAppServices(), 23, L"Invalid _base Level")
+                                              : Localized(GetAppServices(), 24, L"Invalid Save Game");
+        mQuestions.DoDialogScroll(DialogId::kLevelLoadError, true,
+                                  Localized(GetAppServices(), 25, L"Load Error"), message,
+                                  Localized(GetAppServices(), 26, L"Ok"), 3);
         Clear(true);
         return false;
     }

@@ -196,7 +196,7 @@ void Board::SyncCharacterOptions(bool)
     LogicMgr& logic = *mLogicMgr;
     std::string secondName = player->mPlayer2Name;
     if (secondName.empty())
-        secondName = LocText(493, "Player2");
+        secondName = LocText(GetAppServices(), 493, "Player2");
 
     // The random range: the furthest stage of the pack that has been played further.
     const int a = std::min(player->mMaxStage[0], 10);
@@ -234,7 +234,7 @@ void Board::SyncCharacterOptions(bool)
                 {
                     logic.mDuel = true;
                     logic.mComputer[1] = true;
-                    secondName = LocText(494, "Computer");
+                    secondName = LocText(GetAppServices(), 494, "Computer");
                     c = opponent->mCharacterId;
                     logic.mSkillLevel[1] = MapSkillSetting(opponent->mDifficulty);
                 }

@@ -9,7 +9,6 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "game/board/Ball.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/Replays.h"
 #include "game/kit/DialogIds.h"
@@ -17,6 +16,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/MarqueeWidget.h"
 #include "game/kit/VezeApp.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -128,9 +128,10 @@ void Board::ShowReplay(int index)
     }
     DeleteReplays(true);
     Pause(true);
-    mQuestions.DoDialogScroll(DialogId::kReplayLoadError, true, GetPlayerLocString(20, L"Replay Load Error"),
-                              GetPlayerLocString(21, L"There was an error loading the replay."),
-                              GetPlayerLocString(22, L"Ok"), 3);
+    mQuestions.DoDialogScroll(DialogId::kReplayLoadError, true,
+                              Localized(GetAppServices(), 20, L"Replay Load Error"),
+                              Localized(GetAppServices(), 21, L"There was an error loading the replay."),
+                              Localized(GetAppServices(), 22, L"Ok"), 3);
     if (mReplayMode)
         EndReplay();
 }

@@ -19,9 +19,10 @@ namespace Veze
 namespace
 {
 
-VezeString Text(int id, const wchar_t* defaultText, const std::vector<FormatArg>& args = {})
+VezeString Text(const AppServices* app, int id, const wchar_t* defaultText,
+                const std::vector<FormatArg>& args = {})
 {
-    return FormatLocalized(id, defaultText, args);
+    return FormatLocalized(app, id, defaultText, args);
 }
 
 // The level's ace score from the stage catalogue; null when the level is not in it.
@@ -49,28 +50,30 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
     const int livesLeft = mBoard->mChallengeTriesLeft;
     const std::string levelName = mBoard->GetLevelName();
     const GameMode mode = mBoard->mGameMode;
+    const AppServices* app = mBoard->GetAppServices();
 
     if (logic.mDuel)
     {
         if (trophy == nullptr)
         {
-            pods.mLeft =
-                StringToWString(logic.mPlayerName[0]) + L"\n" + Text(245, L"Balls %d", {logic.mBallsLeft[0]});
+            pods.mLeft = StringToWString(logic.mPlayerName[0]) + L"\n" +
+                         Text(app, 245, L"Balls %d", {logic.mBallsLeft[0]});
         }
         else
         {
-            pods.mLeft = numLevels == 1 ? Text(240, L"Challenge")
-                                        : Text(241, L"Chal. %d/%d", {mBoard->mChallengeLevel + 1, numLevels});
+            pods.mLeft = numLevels == 1
+                             ? Text(app, 240, L"Challenge")
+                             : Text(app, 241, L"Chal. %d/%d", {mBoard->mChallengeLevel + 1, numLevels});
             pods.mLeft += L"\n";
             if (trophy->mLives < 2)
-                pods.mLeft += Text(244, L"Balls %d", {logic.mBallsLeft[0]});
+                pods.mLeft += Text(app, 244, L"Balls %d", {logic.mBallsLeft[0]});
             else if (livesLeft == 1)
-                pods.mLeft += Text(242, L"Last Life");
+                pods.mLeft += Text(app, 242, L"Last Life");
             else
-                pods.mLeft += Text(243, L"Lives: %d", {livesLeft});
+                pods.mLeft += Text(app, 243, L"Lives: %d", {livesLeft});
         }
-        pods.mRight =
-            StringToWString(logic.mPlayerName[1]) + L"\n" + Text(246, L"Balls %d", {logic.mBallsLeft[1]});
+        pods.mRight = StringToWString(logic.mPlayerName[1]) + L"\n" +
+                      Text(app, 246, L"Balls %d", {logic.mBallsLeft[1]});
         pods.mLeft += L"\n" + CommaSeperate(mShownScore[0]);
         pods.mRight += L"\n" + CommaSeperate(mShownScore[1]);
         pods.mSetLeft = pods.mSetRight = true;
@@ -79,7 +82,7 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
 
     if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE)
     {
-        pods.mLeft = Text(247, L"Stage: %d-%d", {mStageNum - FirstStage(mPosition), mLevelNum}) + L"\n" +
+        pods.mLeft = Text(app, 247, L"Stage: %d-%d", {mStageNum - FirstStage(mPosition), mLevelNum}) + L"\n" +
                      CommaSeperate(mShownScore[0]);
         pods.mSetLeft = true;
         if (levelName.empty())
@@ -88,39 +91,42 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
             return pods;
         }
         if (const LevelInfo* level = FindLevel(mManagers, levelName))
-            pods.mRight = Text(586, L"Ace Score\n") + CommaSeperate(level->mAceScore) + L"\n" +
-                          Text(587, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
+            pods.mRight = Text(app, 586, L"Ace Score\n") + CommaSeperate(level->mAceScore) + L"\n" +
+                          Text(app, 587, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
         else
-            pods.mRight = Text(248, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
+            pods.mRight = Text(app, 248, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
         pods.mSetRight = true;
         return pods;
     }
 
     if (mode == GAMEMODE_CHALLENGE)
     {
-        pods.mLeft = Text(249, L"Challenge Score\n") + CommaSeperate(mShownScore[0]);
+        pods.mLeft = Text(app, 249, L"Challenge Score\n") + CommaSeperate(mShownScore[0]);
         if (trophy != nullptr && trophy->mLives < 2)
         {
             if (trophy->mStyleScoreReq != 0)
-                pods.mLeft += Text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic.mLevelStyleScore);
+                pods.mLeft +=
+                    Text(app, 698, L"\nStyle Shot Points\n") + CommaSeperate(logic.mLevelStyleScore);
             else if (trophy->mUniqueStyleShotsReq >= 0)
-                pods.mLeft += Text(699, L"\nUnique Style Shots\n%d", {logic.GetUniqueStyleShots()});
+                pods.mLeft += Text(app, 699, L"\nUnique Style Shots\n%d", {logic.GetUniqueStyleShots()});
         }
         else if (trophy != nullptr)
         {
-            pods.mLeft +=
-                L"\n" + (livesLeft == 1 ? Text(250, L"Last Life") : Text(251, L"Lives: %d", {livesLeft}));
+            pods.mLeft += L"\n" + (livesLeft == 1 ? Text(app, 250, L"Last Life")
+                                                  : Text(app, 251, L"Lives: %d", {livesLeft}));
         }
-        pods.mRight = numLevels == 1 ? Text(700, L"Challenge")
-                                     : Text(252, L"Chal. %d/%d", {mBoard->mChallengeLevel + 1, numLevels});
+        pods.mRight = numLevels == 1
+                          ? Text(app, 700, L"Challenge")
+                          : Text(app, 252, L"Chal. %d/%d", {mBoard->mChallengeLevel + 1, numLevels});
         if (trophy != nullptr && !trophy->mSmallDesc.empty())
             pods.mRight += L"\n" + trophy->mSmallDesc;
         pods.mSetLeft = pods.mSetRight = true;
         return pods;
     }
 
-    pods.mLeft = (mode == GAMEMODE_SCREENSAVER ? Text(253, L"Demo\n") : Text(254, L"Quick Play\n")) +
-                 CommaSeperate(mShownScore[0]);
+    pods.mLeft =
+        (mode == GAMEMODE_SCREENSAVER ? Text(app, 253, L"Demo\n") : Text(app, 254, L"Quick Play\n")) +
+        CommaSeperate(mShownScore[0]);
     pods.mSetLeft = true;
     if (mHighScore <= 0)
         return pods;
@@ -130,10 +136,10 @@ InterfaceMgr::PodTexts InterfaceMgr::ComposePodTexts() const
         return pods;
     }
     pods.mRight =
-        Text(588, L"Top Score\n") + StringToWString(mHighScoreName) + L"\n" + CommaSeperate(mHighScore);
+        Text(app, 588, L"Top Score\n") + StringToWString(mHighScoreName) + L"\n" + CommaSeperate(mHighScore);
     // A level missing from the catalogue has no ace score to show.
     if (const LevelInfo* level = FindLevel(mManagers, levelName))
-        pods.mRight += L"\n" + Text(589, L"Ace Score\n") + CommaSeperate(level->mAceScore);
+        pods.mRight += L"\n" + Text(app, 589, L"Ace Score\n") + CommaSeperate(level->mAceScore);
     pods.mSetRight = true;
     return pods;
 }

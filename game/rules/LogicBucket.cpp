@@ -80,7 +80,7 @@ void LogicMgr::FreeBallHit(Hole*, Ball* ball)
     if (!noFreeBalls && !anyHit && mDuel)
     {
         textY -= 20;
-        text = AddStandardText(LocText(550, "Total Miss\nNo Free Ball"), x, textY, -1);
+        text = AddStandardText(LocText(GetAppServices(), 550, "Total Miss\nNo Free Ball"), x, textY, -1);
         refObj = nullptr;
     }
     else
@@ -139,7 +139,7 @@ void LogicMgr::FreeBallHit(Hole*, Ball* ball)
         if (!awarded)
         {
             mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);
-            text = AddStandardText(LocText(551, "Free Ball!"), x, textY, 6);
+            text = AddStandardText(LocText(GetAppServices(), 551, "Free Ball!"), x, textY, 6);
             mFreeBallTextId = text->mId;
         }
         mFreeBallThisShot = true;

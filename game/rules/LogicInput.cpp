@@ -255,7 +255,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
         {
             const Gun& gun = *mBoard->mGun.get();
             FloatingText* t =
-                AddStandardText(LocText(554, "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
+                AddStandardText(LocText(GetAppServices(), 554,
+                                        "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
                                 gun.mCenterX, gun.mCenterY + 130, -1);
             t->mColor = 0xFFFFFF;
             t->mVelY = 0;

@@ -87,12 +87,13 @@ void LogicMgr::UpdateInitLevel()
 // clears the board's dialog flag.
 void LogicMgr::DoDuelRulesDialog()
 {
+    const AppServices* app = GetAppServices();
     mDuelRulesShown = true;
     mCharacterDialogDelay = kDialogDelayAfterRules;
     mBoard->mDialogUp = true;
     Dialog* dialog =
-        mBoard->mApp.DoDialog(DialogId::kGameTip, false, StringToWString(LocText(302, "Duel Rules")),
-                              VezeString(), StringToWString(LocText(303, "Continue")), 3);
+        mBoard->mApp.DoDialog(DialogId::kGameTip, false, StringToWString(LocText(app, 302, "Duel Rules")),
+                              VezeString(), StringToWString(LocText(app, 303, "Continue")), 3);
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();
@@ -105,10 +106,11 @@ void LogicMgr::DoDuelRulesDialog()
     // The dialog's heading already names the rules: the text starts with the first rule, not a
     // second "Duel Rules" under the heading.
     const std::string lines =
-        LocText(305, "Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
-        LocText(306, "The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
-        LocText(307, "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on "
-                     "a shot!");
+        LocText(app, 305, "Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
+        LocText(app, 306, "The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
+        LocText(app, 307,
+                "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on "
+                "a shot!");
     dialog->mLines += StringToWString(lines);
     auto* zozuva = dynamic_cast<ZozuvaDialog*>(dialog);
     if (zozuva != nullptr)

@@ -137,8 +137,8 @@ void LogicMgr::Clear(bool full, bool keepPegs)
             mComputer[player] = false;
             mScoreAtLevelStart[player] = 0;
         }
-        mPlayerName[0] = LocText(497, "Player1");
-        mPlayerName[1] = LocText(498, "Player2");
+        mPlayerName[0] = LocText(GetAppServices(), 497, "Player1");
+        mPlayerName[1] = LocText(GetAppServices(), 498, "Player2");
     }
     else
     {
@@ -369,6 +369,11 @@ bool LogicMgr::IsLightningBallActive() const
 EffectMgr* LogicMgr::GetEffectMgr() const
 {
     return mBoard->mEffectMgr;
+}
+
+AppServices* LogicMgr::GetAppServices() const
+{
+    return mBoard != nullptr ? mBoard->GetAppServices() : nullptr;
 }
 
 } // namespace Veze

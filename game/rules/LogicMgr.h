@@ -24,6 +24,7 @@ namespace Veze
 {
 
 class AIBall;
+class AppServices;
 class Ball;
 class Hole;
 class Board;
@@ -69,8 +70,9 @@ float GetBaseMouseWheelMove();
 // Shuffles the pegs in place with 1000 random swaps.
 void ShufflePegs(std::vector<PhysObj*>& pegs);
 // A power's notice of the turns it lasts: the power's name, then "Next Turn", "Next N Turns" or
-// "N Turns"; empty for no turns. The name is an argument, never part of the format.
-std::string MakeNextTurnString(const std::string& name, int turns, bool next);
+// "N Turns" in the language of APP's texts; empty for no turns. The name is an argument, never
+// part of the format.
+std::string MakeNextTurnString(const AppServices* app, const std::string& name, int turns, bool next);
 // Whether a stored or typed power number names one of the powers.
 bool IsValidPowerupType(int type);
 // Whether OBJECT must leave the flippers' corners LEFT and RIGHT: by its flipper flags (1 always,
@@ -239,6 +241,9 @@ public:
     bool IsFeverStarted() const override { return mFever; }
     EffectMgr* GetEffectMgr() const override;
 
+    // The services of the board's application (its texts); null without a board.
+    AppServices* GetAppServices() const;
+
     // Turn texts, tips and the corner display (LogicTurnText.cpp).
     void DoBeginTurnText();
     void DoBeginTurnTip(int tip);
@@ -292,8 +297,10 @@ public:
     void UpdateZenShot();
     bool DoHelperShot(bool stealth);
     bool CheckDoStealthHelperShot();
-    // What a finished Zen search reports, from the candidate at the player's aim and the best.
-    static std::string ZenResultText(const AIBall* unchanged, const AIBall* best, bool clearAllPegs);
+    // What a finished Zen search reports, from the candidate at the player's aim and the best, in
+    // the language of APP's texts.
+    static std::string ZenResultText(const AppServices* app, const AIBall* unchanged, const AIBall* best,
+                                     bool clearAllPegs);
 
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     int CurPowerCount(PowerupType type) const { return mPowerCount[type][mCurPlayer]; }

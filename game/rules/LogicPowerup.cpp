@@ -202,7 +202,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         if (power.mType != type)
             continue;
         turns = c == 0 ? power.mFirstTurns : power.mMoreTurns;
-        text = MakeNextTurnString(LocText(power.mTextId, power.mName),
+        text = MakeNextTurnString(GetAppServices(), LocText(GetAppServices(), power.mTextId, power.mName),
                                   c + turns - (power.mFromNextTurn ? 1 : 0), power.mFromNextTurn);
         sound = *power.mSound;
         fade = power.mFade;
@@ -210,7 +210,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     switch (type)
     {
     case POWERUP_MULTIBALL:
-        text = fromSpin ? LocText(768, "Multiball!") : "";
+        text = fromSpin ? LocText(GetAppServices(), 768, "Multiball!") : "";
         DoMultiball(ball, zid);
         break;
     case POWERUP_PYRAMID:
@@ -218,12 +218,12 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
             board.mEffectMgr->AddPyramid(x, y, c < 1);
         break;
     case POWERUP_SPACEBLAST:
-        text = fromSpin ? LocText(769, "SpaceBlast!") : "";
+        text = fromSpin ? LocText(GetAppServices(), 769, "SpaceBlast!") : "";
         DoExploder(ball, zid);
         break;
     case POWERUP_SPOOKYBALL:
         turns = 1;
-        text = LocText(710, "SpookyBall!");
+        text = LocText(GetAppServices(), 710, "SpookyBall!");
         if (c < 1)
             sound = ball->mWrapped ? SOUND_SPOOKYBALL3 : SOUND_POWERUP_05_SPOOKYBALL;
         else
@@ -239,7 +239,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         mShotExtenderPending = true;
         break;
     case POWERUP_FLOWERPOWER:
-        text = fromSpin ? LocText(770, "FlowerPower!") : "";
+        text = fromSpin ? LocText(GetAppServices(), 770, "FlowerPower!") : "";
         DoFeverTron(ball, zid);
         break;
     case POWERUP_NUDGE:

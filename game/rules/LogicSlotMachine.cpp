@@ -104,9 +104,11 @@ void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* zid)
         return;
     if (r == 1 && ball != nullptr && !ball->mWearsHat)
         ball->SetHat(true, true);
-    const std::string name = r == 1 ? LocText(707, "Magic Hat!") : LocText(708, "Score Tripler");
+    const std::string name = r == 1 ? LocText(GetAppServices(), 707, "Magic Hat!")
+                                    : LocText(GetAppServices(), 708, "Score Tripler");
     const int turns = r == 1 ? mHatCharges[p] : mTriplerCharges[p];
-    AddStandardText(MakeNextTurnString(name, turns + 1, false), zid->GetXPos(), zid->GetYPos(), -1);
+    AddStandardText(MakeNextTurnString(GetAppServices(), name, turns + 1, false), zid->GetXPos(),
+                    zid->GetYPos(), -1);
 }
 
 PowerupType LogicMgr::GetSlotMachinePowerup() const

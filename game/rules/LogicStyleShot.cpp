@@ -77,11 +77,11 @@ constexpr PowerTitle kDoublePowerTitles[] = {
     {POWERUP_CHAINLIGHTNING, 548, "Power Surge!"},
 };
 
-std::string DoublePowerTitle(PowerupType type)
+std::string DoublePowerTitle(const AppServices* app, PowerupType type)
 {
     for (const PowerTitle& title : kDoublePowerTitles)
         if (title.mType == type)
-            return LocText(title.mTextId, title.mEnglish);
+            return LocText(app, title.mTextId, title.mEnglish);
     return std::string();
 }
 
@@ -165,8 +165,9 @@ void LogicMgr::DoStyleShot(StyleShot shot, float x, float y, PhysObj*)
         return;
 
     const StyleTitle& entry = kTitles[index];
-    const std::string title = shot == STYLESHOT_DOUBLEPOWERUP ? DoublePowerTitle(mPowerType[mCurPlayer])
-                                                              : LocText(entry.mTextId, entry.mEnglish);
+    const std::string title = shot == STYLESHOT_DOUBLEPOWERUP
+                                  ? DoublePowerTitle(GetAppServices(), mPowerType[mCurPlayer])
+                                  : LocText(GetAppServices(), entry.mTextId, entry.mEnglish);
     if (entry.mComment && mShotRand1 % 100 < (shot == STYLESHOT_DOUBLEPOWERUP ? 10 : 20))
         DoPelko(false);
     std::string scoreLine;
@@ -221,7 +222,7 @@ void LogicMgr::AddStyleScoreText(int x, int y)
 {
     if (mShotStyleScore <= 0 || (!mGoalHitThisShot && mDuel))
         return;
-    const std::string format = LocFormat(559, "+%s Style Points");
+    const std::string format = LocFormat(GetAppServices(), 559, "+%s Style Points");
     const std::string text = StrFormat(format.c_str(), Narrow(CommaSeperate(mShotStyleScore)).c_str());
     FloatingText* t = AddStandardText(text, static_cast<float>(x), static_cast<float>(y), 8);
     t->mUpdateCnt = -10000;

@@ -387,8 +387,8 @@ void LogicMgr::FinishShot()
         texts.EraseText(mZidTextId);
         mZidTextId = 0;
         const Gun& gun = *mBoard->mGun.get();
-        FloatingText* t =
-            AddStandardText(LocText(555, "Shot Extender!"), gun.mCenterX, gun.mCenterY + 60, -1);
+        FloatingText* t = AddStandardText(LocText(GetAppServices(), 555, "Shot Extender!"), gun.mCenterX,
+                                          gun.mCenterY + 60, -1);
         t->mDuration = 200;
         t->mBlinkTicks = 120;
         t->mVelY = 0;
@@ -443,8 +443,8 @@ void LogicMgr::AddShotScoreTexts()
     int delay = 0;
     if (IsShotScorePenalty())
     {
-        line1 = LocText(557, "No Orange");
-        line2 = LocFormat(558, "-25%");
+        line1 = LocText(GetAppServices(), 557, "No Orange");
+        line2 = LocFormat(GetAppServices(), 558, "-25%");
         const TrophyInfo* trophy = mBoard->mTrophy;
         if (trophy != nullptr && trophy->mScorePenaltyForNoOrange != 0)
             line2 = StrFormat("%d%%", trophy->mScorePenaltyForNoOrange);
@@ -452,8 +452,8 @@ void LogicMgr::AddShotScoreTexts()
     }
     else
     {
-        line1 =
-            StrFormat(LocFormat(556, "%s x Pegs\n").c_str(), Narrow(CommaSeperate(mShotZidScore)).c_str());
+        line1 = StrFormat(LocFormat(GetAppServices(), 556, "%s x Pegs\n").c_str(),
+                          Narrow(CommaSeperate(mShotZidScore)).c_str());
     }
     const float x = static_cast<float>(BOARD_FLOATING_TEXT_POS_X);
     const float y1 =
@@ -509,7 +509,7 @@ void LogicMgr::UpdatePostShot()
         {
             mBoard->mSoundMgr->AddSound(SOUND_AAH, 1);
             IncShotScore(2 * mShotScore);
-            t1->SetText(LocText(560, "Score Tripled!"));
+            t1->SetText(LocText(GetAppServices(), 560, "Score Tripled!"));
             mBonusDisplayed = mShotScore;
             if (t2 != nullptr)
                 t2->SetText(Narrow(CommaSeperate(mShotScore)));
@@ -660,10 +660,10 @@ void LogicMgr::UpdateReplayDone()
     {
         FloatingText* text = AddStandardText(
             board.mReplayMode
-                ? LocText(kSavedReplayDoneTextId,
+                ? LocText(GetAppServices(), kSavedReplayDoneTextId,
                           "Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
                           "the Replays.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again.")
-                : LocText(717,
+                : LocText(GetAppServices(), 717,
                           "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
                           "^4B69EF^Play Button^oldclr^ to Watch Again."),
             325, 160, 6);

@@ -73,15 +73,15 @@ float ToBoardUnits(int pixels)
 
 } // namespace
 
-std::string MakeNextTurnString(const std::string& name, int turns, bool next)
+std::string MakeNextTurnString(const AppServices* app, const std::string& name, int turns, bool next)
 {
     if (turns <= 0)
         return std::string();
     if (turns == 1)
-        return Fill(LocFormat(513, "%S\nNext Turn"), name, 0);
+        return Fill(LocFormat(app, 513, "%S\nNext Turn"), name, 0);
     if (next)
-        return Fill(LocFormat(514, "%S\nNext %d Turns"), name, turns);
-    return Fill(LocFormat(515, "%S\n%d Turns"), name, turns);
+        return Fill(LocFormat(app, 514, "%S\nNext %d Turns"), name, turns);
+    return Fill(LocFormat(app, 515, "%S\n%d Turns"), name, turns);
 }
 
 void LogicMgr::DoBeginTurnText()
@@ -96,19 +96,19 @@ void LogicMgr::DoBeginTurnText()
     if (!mDuel)
     {
         if (balls == 3)
-            text = LocText(501, "3 Balls Left");
+            text = LocText(GetAppServices(), 501, "3 Balls Left");
         else if (balls == 2)
-            text = LocText(502, "2 Balls Left");
+            text = LocText(GetAppServices(), 502, "2 Balls Left");
         else
-            text = LocText(503, "Last Ball!");
+            text = LocText(GetAppServices(), 503, "Last Ball!");
     }
     else if (balls == 1)
     {
-        text = Fill(LocFormat(499, "%S's Last Ball!"), mPlayerName[mCurPlayer], 0);
+        text = Fill(LocFormat(GetAppServices(), 499, "%S's Last Ball!"), mPlayerName[mCurPlayer], 0);
     }
     else
     {
-        text = Fill(LocFormat(500, "%S's Turn"), mPlayerName[mCurPlayer], 0);
+        text = Fill(LocFormat(GetAppServices(), 500, "%S's Turn"), mPlayerName[mCurPlayer], 0);
     }
     FloatingText* t = AddStandardText(text, x, y, 12);
     AvoidSides(t);
@@ -186,39 +186,46 @@ void LogicMgr::DoBeginTurnTip(int tip)
     switch (tip)
     {
     case 0:
-        text = LocText(504, "You got the ^00FF00^ball in the bucket!^oldclr^\nThis ^00FF00^returns the "
-                            "ball^oldclr^ to the Zivu-Z-Idur!");
+        text = LocText(GetAppServices(), 504,
+                       "You got the ^00FF00^ball in the bucket!^oldclr^\nThis ^00FF00^returns the "
+                       "ball^oldclr^ to the Zivu-Z-Idur!");
         break;
     case 1:
-        text = LocText(505, "You got over ^FF00FF^25,000 points^oldclr^ on your last shot!\nThat earns you a "
-                            "^00FF00^free ball!^oldclr^");
+        text = LocText(GetAppServices(), 505,
+                       "You got over ^FF00FF^25,000 points^oldclr^ on your last shot!\nThat earns you a "
+                       "^00FF00^free ball!^oldclr^");
         break;
     case 2:
-        text = LocText(506, "If you ^00FF00^don't hit any pegs on a shot^oldclr^ then you can\nget your ball "
-                            "back by ^00FF00^winning a coin flip!^oldclr^");
+        text = LocText(GetAppServices(), 506,
+                       "If you ^00FF00^don't hit any pegs on a shot^oldclr^ then you can\nget your ball "
+                       "back by ^00FF00^winning a coin flip!^oldclr^");
         break;
     case 3:
-        text = LocText(507, "You have ^00FF00^4 balls left!^oldclr^");
+        text = LocText(GetAppServices(), 507, "You have ^00FF00^4 balls left!^oldclr^");
         break;
     case 4:
     {
         const int left = GetGoalPegsLeft();
         if (left == 1)
-            text = LocText(508, "You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!\nClear all of the "
-                                "^FF8800^ORANGE PEGS^oldclr^ to win!");
+            text = LocText(GetAppServices(), 508,
+                           "You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!\nClear all of the "
+                           "^FF8800^ORANGE PEGS^oldclr^ to win!");
         else
-            text = Fill(LocFormat(509, "You have ^FF8800^%d ORANGE PEGS^oldclr^ to go!\nClear all of the "
-                                       "^FF8800^ORANGE PEGS^oldclr^ to win!"),
+            text = Fill(LocFormat(GetAppServices(), 509,
+                                  "You have ^FF8800^%d ORANGE PEGS^oldclr^ to go!\nClear all of the "
+                                  "^FF8800^ORANGE PEGS^oldclr^ to win!"),
                         std::string(), left);
         break;
     }
     case 5:
         text = LocText(
-            510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^arrow keys.^oldclr^");
+            GetAppServices(), 510,
+            "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^arrow keys.^oldclr^");
         break;
     case 8:
-        text = LocText(511, "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to "
-                            "^00FF00^exactly^oldclr^ where you click.");
+        text = LocText(GetAppServices(), 511,
+                       "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to "
+                       "^00FF00^exactly^oldclr^ where you click.");
         break;
     default:
         break;
@@ -274,15 +281,15 @@ void LogicMgr::CalcCornerDisplay()
 {
     const int p = mCurPlayer;
     if (mTriplerPending)
-        mCornerText = LocText(297, "Triple Score");
+        mCornerText = LocText(GetAppServices(), 297, "Triple Score");
     else if (mPowerCount[POWERUP_ZENBALL][p] > 0)
-        mCornerText = LocText(298, "ZenBall");
+        mCornerText = LocText(GetAppServices(), 298, "ZenBall");
     else if (mPowerCount[POWERUP_CHAINLIGHTNING][p] > 0)
-        mCornerText = LocText(299, "Vazododarod");
+        mCornerText = LocText(GetAppServices(), 299, "Vazododarod");
     else if (mPowerCount[POWERUP_FIREBALL][p] > 0)
-        mCornerText = LocText(300, "Fireball");
+        mCornerText = LocText(GetAppServices(), 300, "Fireball");
     else if (mHatThisTurn)
-        mCornerText = LocText(301, "Magic Hat");
+        mCornerText = LocText(GetAppServices(), 301, "Magic Hat");
     else
         mCornerText.clear();
 }

@@ -41,7 +41,8 @@ void ShowZenText(LogicMgr& rules, const std::string& text, bool lifetime)
 
 } // namespace
 
-std::string LogicMgr::ZenResultText(const AIBall* unchanged, const AIBall* best, bool clearAllPegs)
+std::string LogicMgr::ZenResultText(const AppServices* app, const AIBall* unchanged, const AIBall* best,
+                                    bool clearAllPegs)
 {
     bool improved = true;
     if (unchanged != nullptr)
@@ -52,7 +53,7 @@ std::string LogicMgr::ZenResultText(const AIBall* unchanged, const AIBall* best,
             improved = best->mScore > unchanged->mScore || (best->mGoalPegsLeft == 0 && !clearAllPegs);
     }
     if (!improved)
-        return LocText(564, "No Improvement!");
+        return LocText(app, 564, "No Improvement!");
     if (unchanged != nullptr && best != nullptr && unchanged->mZidPoints > 0 &&
         unchanged->mZidPoints < best->mZidPoints)
     {
@@ -60,10 +61,10 @@ std::string LogicMgr::ZenResultText(const AIBall* unchanged, const AIBall* best,
         if (p % 10 != 0)
             p += 10 - p % 10;
         if (p < 500)
-            return StrFormat(LocFormat(566, "%d%% More Zen!").c_str(), p);
-        return LocText(565, "MAXIMUM ZEN ACHIEVED!!");
+            return StrFormat(LocFormat(app, 566, "%d%% More Zen!").c_str(), p);
+        return LocText(app, 565, "MAXIMUM ZEN ACHIEVED!!");
     }
-    return LocText(563, "Zen Achieved!");
+    return LocText(app, 563, "Zen Achieved!");
 }
 
 bool LogicMgr::DoHelperShot(bool stealth)
@@ -101,11 +102,11 @@ void LogicMgr::UpdateZenShot()
     if (t == 1)
     {
         mBoard->mSoundMgr->AddSoundPitch(SOUND_GONG, 5, 5);
-        ShowZenText(*this, LocText(562, "Divining Best Shot..."), true);
+        ShowZenText(*this, LocText(GetAppServices(), 562, "Divining Best Shot..."), true);
     }
     if (t == kZenSearchTick || mZenSearching)
     {
-        std::string result = LocText(563, "Zen Achieved!");
+        std::string result = LocText(GetAppServices(), 563, "Zen Achieved!");
         if (!mReplayRunning)
         {
             mZenSearching = true;
@@ -114,7 +115,8 @@ void LogicMgr::UpdateZenShot()
             {
                 mZenResultTick = t;
                 const AIMgr& ai = *mBoard->mAIMgr;
-                result = ZenResultText(ai.mUnchangedBall.get(), ai.mBest.get(), mClearAllPegs);
+                result =
+                    ZenResultText(GetAppServices(), ai.mUnchangedBall.get(), ai.mBest.get(), mClearAllPegs);
             }
         }
         if (!mZenSearching)

@@ -566,7 +566,7 @@ void LogicMgr::ScoreZidHit(Ball* ball, PhysObj* zid, bool simulated)
     if (info.mType == ZID_SCORE)
     {
         const VezeVector2 c = zid->GetCenter();
-        FloatingText* t = AddStandardText(LocText(549, "Point Boost!"), c.x,
+        FloatingText* t = AddStandardText(LocText(GetAppServices(), 549, "Point Boost!"), c.x,
                                           c.y + ToBoardUnits(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y), -1);
         AvoidSides(t);
         t->mColor = 0xFF88FF;
@@ -802,8 +802,8 @@ void LogicMgr::RemoveHitPegs()
             total->SetText(Narrow(CommaSeperate(mShotZidScore * c + extra)));
             if (zidText != nullptr)
             {
-                const std::string format =
-                    c == 1 ? LocFormat(552, "%s x %d Peg") : LocFormat(553, "%s x %d Pegs");
+                const std::string format = c == 1 ? LocFormat(GetAppServices(), 552, "%s x %d Peg")
+                                                  : LocFormat(GetAppServices(), 553, "%s x %d Pegs");
                 zidText->SetText(StrFormat(format.c_str(), Narrow(CommaSeperate(mShotZidScore)).c_str(), c));
             }
         }

@@ -1,7 +1,7 @@
 // The rules' localized texts and formats.
 #include "game/rules/RulesText.h"
 
-#include "game/data/PlayerFiles.h"
+#include "game/kit/ZozuvaCommon.h"
 
 #include <cstring>
 
@@ -40,9 +40,9 @@ std::string Conversions(const std::string& format)
 
 } // namespace
 
-std::string LocText(int id, const char* english)
+std::string LocText(const AppServices* app, int id, const char* english)
 {
-    const std::wstring text = GetPlayerLocString(id, std::wstring(english, english + std::strlen(english)));
+    const std::wstring text = Localized(app, id, std::wstring(english, english + std::strlen(english)));
     std::string narrow;
     narrow.reserve(text.size());
     for (wchar_t c : text)
@@ -50,9 +50,9 @@ std::string LocText(int id, const char* english)
     return narrow;
 }
 
-std::string LocFormat(int id, const char* english)
+std::string LocFormat(const AppServices* app, int id, const char* english)
 {
-    std::string text = LocText(id, english);
+    std::string text = LocText(app, id, english);
     return SameFormatConversions(text, english) ? text : std::string(english);
 }
 

@@ -39,9 +39,9 @@ constexpr int kValueColor = 0x88FF88;
 
 // The localized format ID when it asks for the same conversions as the English one, else the
 // English one: a table entry can never make the format read what is not passed.
-VezeString CheckedFormat(int id, const wchar_t* english)
+VezeString CheckedFormat(const AppServices* app, int id, const wchar_t* english)
 {
-    const VezeString text = GetPlayerLocString(id, english);
+    const VezeString text = Localized(app, id, english);
     const std::wstring englishText(english);
     if (SameFormatConversions(WStringToString(text), WStringToString(englishText)))
         return text;
@@ -60,8 +60,10 @@ int TextWidth(Font* font, const VezeString& text)
 
 } // namespace
 
-AdventureStatsWidget::AdventureStatsWidget(GamePosition& position, GameManagers& managers, bool)
-    : mPlayer(position.mCurPlayer), mHighScores(managers.HighScores().GetScores("_adventure", false, -1)),
+AdventureStatsWidget::AdventureStatsWidget(const AppServices* app, GamePosition& position,
+                                           GameManagers& managers, bool)
+    : mApp(app), mPlayer(position.mCurPlayer),
+      mHighScores(managers.HighScores().GetScores("_adventure", false, -1)),
       mTitleHeight(FontHeight(FONT_OVERLOAD16OUTLINE))
 {
 }
@@ -131,28 +133,28 @@ void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
     if (Culled(g, x, y))
         return;
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
-                       GetPlayerLocString(0, L"High Scores"));
+                       Localized(mApp, 0, L"High Scores"));
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
     if (rowFont == nullptr)
         return;
     const int spacing = rowFont->GetLineSpacing();
     int baseline = FirstRowBaseline(y, kScoreRows);
     int rank = 1;
-    const VezeString filledRank = CheckedFormat(1, L"%d.");
+    const VezeString filledRank = CheckedFormat(mApp, 1, L"%d.");
     if (mHighScores != nullptr)
     {
         for (const HighScoreEntry& entry : *mHighScores)
         {
             if (rank > kScoreRows)
                 break;
-            const VezeString name = GetLocalizedPlayerName(entry.mName);
+            const VezeString name = GetLocalizedPlayerName(mApp, entry.mName);
             DrawScoreRow(g, x, baseline, rank, StrFormat(filledRank.c_str(), rank), &name, entry.mScore);
             baseline += spacing;
             ++rank;
         }
     }
     // Ranks beyond the list: the rank alone, in white.
-    const VezeString emptyRank = CheckedFormat(2, L"%d.");
+    const VezeString emptyRank = CheckedFormat(mApp, 2, L"%d.");
     g->SetFont(rowFont);
     g->SetColor(Color::White);
     for (; rank <= kScoreRows; ++rank, baseline += spacing)
@@ -164,14 +166,14 @@ void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
     if (Culled(g, x, y))
         return;
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
-                       GetPlayerLocString(3, L"Your Best Scores"));
+                       Localized(mApp, 3, L"Your Best Scores"));
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
     if (rowFont == nullptr)
         return;
     const int spacing = rowFont->GetLineSpacing();
     int baseline = FirstRowBaseline(y, kScoreRows);
-    const VezeString rankFormat = CheckedFormat(4, L"%d.");
-    const VezeString name = mPlayer != nullptr ? GetLocalizedPlayerName(mPlayer->mName) : VezeString();
+    const VezeString rankFormat = CheckedFormat(mApp, 4, L"%d.");
+    const VezeString name = mPlayer != nullptr ? GetLocalizedPlayerName(mApp, mPlayer->mName) : VezeString();
     std::vector<int> scores;
     if (mPlayer != nullptr)
         scores.assign(mPlayer->mAdventureScores.rbegin(), mPlayer->mAdventureScores.rend());
@@ -189,8 +191,8 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     if (Culled(g, x, y))
         return;
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
-                       current ? GetPlayerLocString(6, L"Your Current Adventure Stats")
-                               : GetPlayerLocString(7, L"Your All-Time Stats"));
+                       current ? Localized(mApp, 6, L"Your Current Adventure Stats")
+                               : Localized(mApp, 7, L"Your All-Time Stats"));
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
     if (rowFont == nullptr || mPlayer == nullptr)
         return;
@@ -225,7 +227,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     int baseline = FirstRowBaseline(y, static_cast<int>(rows.size()));
     for (const Row& row : rows)
     {
-        const VezeString label = GetPlayerLocString(row.mId, row.mLabel);
+        const VezeString label = Localized(mApp, row.mId, row.mLabel);
         DoDrawStat(g, label.c_str(), row.mValue, x + 10, x + DIALOG_STATS_PAGE_WIDTH - 10, baseline,
                    row.mMax);
         baseline += rowFont->GetLineSpacing();
@@ -237,7 +239,7 @@ void AdventureStatsWidget::DoDrawStat(Graphics* g, const wchar_t* label, int val
 {
     VezeString text = CommaSeperate(value);
     if (max > 0)
-        text += StrFormat(CheckedFormat(5, L" / %d").c_str(), max);
+        text += StrFormat(CheckedFormat(mApp, 5, L" / %d").c_str(), max);
     DoDrawStat(g, VezeString(label), text, labelX, rightX, y);
 }
 
@@ -252,16 +254,16 @@ void AdventureStatsWidget::DoDrawStat(Graphics* g, const VezeString& label, cons
 
 AdventureScreen::AdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position,
                                  GameManagers& managers, bool secondEdition)
-    : mFlow(flow), mPosition(position)
+    : mApp(&app), mFlow(flow), mPosition(position)
 {
     const int width = app.mWidth;
-    mBackButton = MakeButton(&app, kBackId, this, GetPlayerLocString(595, L"Back"), nullptr);
+    mBackButton = MakeButton(&app, kBackId, this, Localized(&app, 595, L"Back"), nullptr);
     AddWidget(mBackButton);
     mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2,
                         ADVERNTURE_SCREEN_MENU_BUTTON_Y, ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,
                         mBackButton->mHeight);
 
-    mStatsWidget = new AdventureStatsWidget(position, managers, secondEdition);
+    mStatsWidget = new AdventureStatsWidget(&app, position, managers, secondEdition);
     mStatsWidget->Resize(0, 0, AdventureStatsWidget::kPages * DIALOG_STATS_PAGE_WIDTH,
                          DIALOG_STATS_PAGE_HEIGHT);
 
@@ -301,7 +303,7 @@ void AdventureScreen::Draw(Graphics* g)
         g->SetColor(Color::White);
         g->SetFont(titleFont);
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y,
-                          StrFormat(CheckedFormat(19, L"%s's Stats").c_str(), name.c_str()));
+                          StrFormat(CheckedFormat(mApp, 19, L"%s's Stats").c_str(), name.c_str()));
     }
 
     const int inflate = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;

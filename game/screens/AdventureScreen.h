@@ -10,6 +10,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 struct GamePosition;
 class PlayerInfo;
@@ -23,7 +24,9 @@ class AdventureStatsWidget : public Widget
 public:
     static constexpr int kPages = 4;
 
-    AdventureStatsWidget(GamePosition& position, GameManagers& managers, bool secondEdition);
+    // APP gives the texts in the player's language (English without one).
+    AdventureStatsWidget(const AppServices* app, GamePosition& position, GameManagers& managers,
+                         bool secondEdition);
     ~AdventureStatsWidget() override = default;
 
     void Draw(Graphics* g) override;
@@ -39,6 +42,7 @@ public:
     // The colour of a score row's rank (1 to 10) as 0xRRGGBB.
     static int RankColor(int rank);
 
+    const AppServices* mApp;    // not owned; may be null
     PlayerInfo* mPlayer;        // not owned; may be null
     HighScoreList* mHighScores; // owned by the high-score manager; may be null
     int mTitleHeight = 0;
@@ -69,6 +73,7 @@ public:
     // The page nearest the view.
     int CurrentPage() const;
 
+    const AppServices* mApp; // not owned
     ScreenFlow& mFlow;
     GamePosition& mPosition;
     AdventureStatsWidget* mStatsWidget = nullptr;

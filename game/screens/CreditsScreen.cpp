@@ -76,7 +76,7 @@ CreditsScreen::CreditsScreen(AppServices* app, ScreenFlow& flow, GameManagers& m
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
-    mBackButton = MakeOrangeButton(app, 0, this, Localized(1007, L"BACK"));
+    mBackButton = MakeOrangeButton(app, 0, this, Localized(app, 1007, L"BACK"));
     AddWidget(mBackButton);
     mBackButton->Blink(1000, true);
 }
@@ -112,7 +112,7 @@ void CreditsScreen::Draw(Graphics* g)
     Font* font = mHeaderFont.get();
     if (font == nullptr)
         return;
-    const VezeString caption = Localized(70, L"Zo Made It");
+    const VezeString caption = Localized(mAppServices, 70, L"Zo Made It");
     g->SetFont(font);
     g->SetColor(kCaptionColour);
     g->DrawString(caption, CREDITS_SCR_ZO_TEXT_X - font->StringWidth(caption) / 2,

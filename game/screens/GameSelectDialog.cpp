@@ -20,7 +20,7 @@ namespace Veze
 GameSelectDialog::GameSelectDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
                                    GameStarts& starts, GamePosition& position, const VezeString& title,
                                    int type)
-    : ZozuvaDialog(&app, kDialogId, true, Localized(580, L"Select Game"), title, Localized(621, L"Back"), 3),
+    : ZozuvaDialog(&app, kDialogId, true, Localized(&app, 580, L"Select Game"), title, Localized(&app, 621, L"Back"), 3),
       mApp(app), mFlow(flow), mQuestions(questions), mStarts(starts), mPosition(position), mType(type),
       mFirstEditionButton(
           MakeEmbeddedButton(&app, kFirstEditionId, this, IMAGE_DLG_BUTTON_GORVEL_BIG, false)),

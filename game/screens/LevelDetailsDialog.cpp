@@ -83,7 +83,7 @@ void LevelDetailsDialog::DrawModeLine(Graphics* g, int textId, const wchar_t* te
     TRect<int> rect = mContentRect;
     rect.mX += kModeLineOffsetX;
     rect.mY += kModeLineOffsetY;
-    WriteWordWrapped(g, rect, Localized(textId, text), font->GetLineSpacing(), 0);
+    WriteWordWrapped(g, rect, Localized(mAppServices, textId, text), font->GetLineSpacing(), 0);
 }
 
 void LevelDetailsDialog::DrawTopFive(Graphics* g)
@@ -101,7 +101,7 @@ void LevelDetailsDialog::DrawTopFive(Graphics* g)
 
     g->SetFont(caption);
     g->SetColor(kTextColour);
-    const VezeString title = Localized(258, L"Top Five Scores");
+    const VezeString title = Localized(mAppServices, 258, L"Top Five Scores");
     static int titleWidth = 0;
     if (titleWidth < 1)
         titleWidth = caption->StringWidth(title);

@@ -12,6 +12,7 @@
 namespace Veze
 {
 
+class AppServices;
 struct GamePosition;
 
 class LevelDetailsDialog : public ThumbnailDialog

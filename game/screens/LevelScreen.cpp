@@ -51,7 +51,7 @@ void SizeToFace(GameButton* button, int x, int y)
 LevelScreen::LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, PageResources& resources,
                          GameManagers& managers, GamePosition& position, bool fromMainMenu,
                          bool pickForChallenge)
-    : ZozuvaDialog(&app, kDialogId, true, Localized(263, L"SELECT LEVEL"), VezeString(), Localized(264, L""),
+    : ZozuvaDialog(&app, kDialogId, true, Localized(&app, 263, L"SELECT LEVEL"), VezeString(), Localized(&app, 264, L""),
                    kOneButtonMode),
       mApp(app), mFlow(flow), mStarts(starts), mResources(resources), mManagers(managers),
       mPosition(position), mPickForChallenge(pickForChallenge)
@@ -61,7 +61,7 @@ LevelScreen::LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, Pag
     mResources.UnloadGameResources();
     mResources.LoadQuickplayResources();
 
-    mThumbnails = new LevelThumbnailsWidget(position, managers, resources, this);
+    mThumbnails = new LevelThumbnailsWidget(&app, position, managers, resources, this);
     mScrollWidget = new ZozuvaScrollWidget();
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnails);
@@ -94,7 +94,7 @@ LevelScreen::LevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, Pag
     AddWidget(mGorvelButton);
     AddWidget(mVovozeButton);
     if (mYesButton)
-        mYesButton->mLabel = Localized(265, L"Main Menu");
+        mYesButton->mLabel = Localized(&mApp, 265, L"Main Menu");
     mDetailsDialog = new LevelDetailsDialog(&app, position, this);
     mHeader = Title();
     mCenterYesButton = true;
@@ -113,13 +113,13 @@ VezeString LevelScreen::Title() const
     switch (mPosition.mGameMode)
     {
     case GAMEMODE_DUEL:
-        return Localized(266, L"Two Player Duel");
+        return Localized(&mApp, 266, L"Two Player Duel");
     case GAMEMODE_CHALLENGE:
         if (TrophyInfo* trophy = mManagers.Trophies().GetTrophyInfoById(mPosition.mCurTrophyId))
             return trophy->mName;
-        return Localized(267, L"Pick a Level");
+        return Localized(&mApp, 267, L"Pick a Level");
     default:
-        return Localized(268, L"Quick Play");
+        return Localized(&mApp, 268, L"Quick Play");
     }
 }
 
@@ -208,7 +208,7 @@ void LevelScreen::SelectionChanged()
     mDetailsDialog->mScoreList = mManagers.HighScores().GetScores(level->mLevelName, false, level->mAceScore);
     mDetailsDialog->mCleared = entry.mCleared;
     mDetailsDialog->mAced = entry.mAced;
-    mDetailsDialog->mAceLabel = FormatLocalized(705, L"Ace Score: ", {});
+    mDetailsDialog->mAceLabel = FormatLocalized(&mApp, 705, L"Ace Score: ", {});
     mDetailsDialog->mAceValue = CommaSeperate(level->mAceScore);
     ShowDetailsPanel(*this, *mDetailsDialog);
 }

@@ -66,11 +66,11 @@ void DrawLevelRibbons(Graphics* g, const TRect<int>& rect, bool cleared, bool ac
     }
 }
 
-LevelThumbnailsWidget::LevelThumbnailsWidget(GamePosition& position, GameManagers& managers,
-                                             PageResources& resources,
+LevelThumbnailsWidget::LevelThumbnailsWidget(const AppServices* app, GamePosition& position,
+                                             GameManagers& managers, PageResources& resources,
                                              LevelThumbnailsWidgetListener* listener)
-    : mPosition(position), mManagers(managers), mResources(resources), mListener(listener),
-      mRandomName(Localized(262, L"Random Level"))
+    : mApp(app), mPosition(position), mManagers(managers), mResources(resources), mListener(listener),
+      mRandomName(Localized(mApp, 262, L"Random Level"))
 {
     LoadDisplayInfo();
 }
@@ -176,8 +176,9 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int bandTop = -mY;
     const int bandHeight = mParent != nullptr ? mParent->mHeight : mHeight;
     const TRect<int> band(0, bandTop, mWidth, bandHeight);
-    const int stageWordWidth =
-        FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(Localized(259, L"Stage")) : 0;
+    const int stageWordWidth = FONT_OVERLOAD12OUTLINE != nullptr
+                                   ? FONT_OVERLOAD12OUTLINE->StringWidth(Localized(mApp, 259, L"Stage"))
+                                   : 0;
 
     if (band.Intersects(TRect<int>(0, 0, mWidth, LevelGrid::RANDOM_BUTTON_HEIGHT)))
         DrawRandomRow(g, viewWidth);
@@ -226,7 +227,7 @@ void LevelThumbnailsWidget::DrawRandomRow(Graphics* g, int viewWidth)
     MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);
     if (Font* font = FONT_OVERLOAD16OUTLINE)
     {
-        const VezeString label = Localized(590, L"RANDOM LEVEL");
+        const VezeString label = Localized(mApp, 590, L"RANDOM LEVEL");
         // Measured once per process.
         static const int labelWidth = font->StringWidth(label);
         g->SetFont(font);
@@ -289,7 +290,7 @@ void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int rowY, int textId, in
     const int y0 = rowY + LevelGrid::ROW_HEIGHT / 2 + LEVEL_SCREEN_STAGE_TEXT_OFFSET_Y;
     g->SetColor(Color(255, 255, 255));
     g->SetFont(FONT_OVERLOAD12OUTLINE);
-    g->DrawString(Localized(textId, L"Stage"), cx - labelWidth / 2, y0);
+    g->DrawString(Localized(mApp, textId, L"Stage"), cx - labelWidth / 2, y0);
     g->SetFont(FONT_OVERLOAD16OUTLINE);
     const VezeString digits = std::to_wstring(number);
     g->DrawString(digits, cx - FONT_OVERLOAD16OUTLINE->StringWidth(digits) / 2,

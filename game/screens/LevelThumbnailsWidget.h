@@ -18,6 +18,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 struct GamePosition;
 class LevelInfo;
@@ -66,8 +67,9 @@ public:
         LevelInfo* mLevel = nullptr;
     };
 
-    LevelThumbnailsWidget(GamePosition& position, GameManagers& managers, PageResources& resources,
-                          LevelThumbnailsWidgetListener* listener);
+    // APP gives the texts in the player's language (English without one).
+    LevelThumbnailsWidget(const AppServices* app, GamePosition& position, GameManagers& managers,
+                          PageResources& resources, LevelThumbnailsWidgetListener* listener);
     ~LevelThumbnailsWidget() override;
 
     void LoadDisplayInfo();
@@ -88,6 +90,7 @@ public:
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex = -1;
+    const AppServices* mApp; // not owned; may be null
     GamePosition& mPosition;
     GameManagers& mManagers;
     PageResources& mResources;

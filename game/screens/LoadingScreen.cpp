@@ -14,7 +14,6 @@
 #include "game/data/GameSettings.h"
 #include "game/data/GameStarts.h"
 #include "game/data/PageResources.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/ScreenFlow.h"
 #include "game/kit/GameUtil.h"
@@ -24,6 +23,7 @@
 #include "game/kit/ResourceIds.h"
 #include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/SunLayout.h"
 
 #include <cstdio>
@@ -159,11 +159,11 @@ int SX(double v)
 
 } // namespace
 
-VezeString GetPhrase(int index)
+VezeString GetPhrase(const AppServices* app, int index)
 {
     if (index < 0 || index >= LoadingScreen::kNumPhrases)
         return VezeString();
-    return GetPlayerLocString(kFirstPhraseTextId + index, kPhraseDefaults[index]);
+    return Localized(app, kFirstPhraseTextId + index, kPhraseDefaults[index]);
 }
 
 bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float& x, float& y)
@@ -246,7 +246,7 @@ void LoadingScreen::LoadNextPhrase()
 {
     mPhraseTicks = 0;
     mPhraseIndex = (mPhraseIndex + 1) % kNumPhrases;
-    mPhrase = GetPhrase(mPhraseOrder[mPhraseIndex]);
+    mPhrase = GetPhrase(&mApp, mPhraseOrder[mPhraseIndex]);
 }
 
 void LoadingScreen::Update()

@@ -15,6 +15,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameMusic;
 struct GamePosition;
 struct GameSettings;
@@ -39,8 +40,9 @@ struct TrailParticle
     float mHeading = 0.0f;
 };
 
-// The loading phrase INDEX (0 to 26); empty for any other index.
-VezeString GetPhrase(int index);
+// The loading phrase INDEX (0 to 26) in the language of APP's texts (English without one); empty
+// for any other index.
+VezeString GetPhrase(const AppServices* app, int index);
 // Solves a1 x + b1 y = c1, a2 x + b2 y = c2 by Cramer's rule in single precision; false with X
 // and Y untouched when the determinant is 0.
 bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float& x, float& y);

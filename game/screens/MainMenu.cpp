@@ -77,11 +77,11 @@ MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, G
     mMoreGamesButton = MakeEmbeddedButton(
         &mApp, MAINMENU_MORE_GAMES, this,
         VovozeSkin() ? IMAGE_MM_VOVOZE_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
-    mReplaysButton = MakeButton(&mApp, MAINMENU_REPLAYS, this, GetPlayerLocString(310, L"Replays"), nullptr);
+    mReplaysButton = MakeButton(&mApp, MAINMENU_REPLAYS, this, Localized(&mApp, 310, L"Replays"), nullptr);
     mTrophiesButton =
-        MakeButton(&mApp, MAINMENU_TROPHIES, this, GetPlayerLocString(17, L"Trophies"), nullptr);
-    mOptionsButton = MakeButton(&mApp, MAINMENU_OPTIONS, this, GetPlayerLocString(311, L"Options"), nullptr);
-    mStatsButton = MakeButton(&mApp, MAINMENU_STATS, this, GetPlayerLocString(312, L"Stats"), nullptr);
+        MakeButton(&mApp, MAINMENU_TROPHIES, this, Localized(&mApp, 17, L"Trophies"), nullptr);
+    mOptionsButton = MakeButton(&mApp, MAINMENU_OPTIONS, this, Localized(&mApp, 311, L"Options"), nullptr);
+    mStatsButton = MakeButton(&mApp, MAINMENU_STATS, this, Localized(&mApp, 312, L"Stats"), nullptr);
 
     mChangeUserLink = new HyperlinkWidget(MAINMENU_CHANGE_USER, this);
     mChangeUserLink->SetFont(FONT_SMALL);
@@ -89,7 +89,7 @@ MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, G
     mChangeUserLink->mOverColor = Color(0x00, 0x00, 0xFF);
     mChangeUserLink->mUnderlineSize = 1;
     mChangeUserLink->mUnderlineOffset = 1;
-    mChangeUserLink->mLabel = GetPlayerLocString(313, L"Not You? Click Here");
+    mChangeUserLink->mLabel = Localized(&mApp, 313, L"Not You? Click Here");
     const int linkWidth = FONT_SMALL != nullptr ? FONT_SMALL->StringWidth(mChangeUserLink->mLabel) : 0;
     const int linkHeight = (FONT_SMALL != nullptr ? FONT_SMALL->GetHeight() : 0) + 8;
     Image* bubble = VovozeSkin() ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;
@@ -130,7 +130,7 @@ ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
 {
     Image* picture = VovozeSkin() ? IMAGE_MM_VOVOZE_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
     ZozuvaButton* button =
-        MakeHalfButton(&mApp, picture, nullptr, id, this, GetPlayerLocString(textId, text));
+        MakeHalfButton(&mApp, picture, nullptr, id, this, Localized(&mApp, textId, text));
     button->mButtonImage = picture;
     return button;
 }
@@ -220,8 +220,8 @@ void MainMenu::ButtonDepress(int id)
             mFlow.ShowGameSelectDialog(1);
         else
             DoNotYet(
-                GetPlayerLocString(
-                    719,
+                Localized(
+                    &mApp, 719,
                     L"^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced "
                     L"players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Gorvel or Gorvel Vovoze Adventure "
                     L"Mode!"),
@@ -271,26 +271,26 @@ void MainMenu::StartGame()
     case GAMEMODE_DUEL:
         if (mPosition.mGameMode == GAMEMODE_DUEL && player != nullptr && player->mMaxStage[0] < 1 &&
             player->mMaxStage[1] < 12)
-            DoNotYet(GetPlayerLocString(
-                         321, L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against "
-                              L"a friend or the computer.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 1 "
-                              L"of Adventure Mode!"),
+            DoNotYet(Localized(&mApp, 321,
+                               L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against "
+                               L"a friend or the computer.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 1 "
+                               L"of Adventure Mode!"),
                      -1);
         else
             mFlow.OpenLevelScreenFromMenu();
         break;
     case GAMEMODE_CHALLENGE:
         if (player != nullptr && pack == 1 && player->mAdventureWinCount[1] < 1)
-            DoNotYet(GetPlayerLocString(
-                         720, L"^FFFF00^GORVEL VOVOZE CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents "
-                              L"60 challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\n"
-                              L"Complete Gorvel Vovoze Adventure Mode!"),
+            DoNotYet(Localized(&mApp, 720,
+                               L"^FFFF00^GORVEL VOVOZE CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents "
+                               L"60 challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\n"
+                               L"Complete Gorvel Vovoze Adventure Mode!"),
                      MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else if (player != nullptr && pack == 0 && player->mAdventureWinCount[0] < 1)
-            DoNotYet(GetPlayerLocString(
-                         721, L"^FFFF00^GORVEL CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 "
-                              L"challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\n"
-                              L"Complete Gorvel Adventure Mode!"),
+            DoNotYet(Localized(&mApp, 721,
+                               L"^FFFF00^GORVEL CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 "
+                               L"challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\n"
+                               L"Complete Gorvel Adventure Mode!"),
                      MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else
             mFlow.ShowTrophyScreen(true);
@@ -302,8 +302,8 @@ void MainMenu::StartGame()
 
 void MainMenu::DoNotYet(const VezeString& text, int width)
 {
-    Dialog* dialog = mApp.DoDialog(kLockedDialogId, true, GetPlayerLocString(319, L"Locked"), text,
-                                   GetPlayerLocString(320, L"Ok"), kLockedButtonMode);
+    Dialog* dialog = mApp.DoDialog(kLockedDialogId, true, Localized(&mApp, 319, L"Locked"), text,
+                                   Localized(&mApp, 320, L"Ok"), kLockedButtonMode);
     if (width >= 0)
         PositionDialog(&mApp, dialog, width, false, -1);
     if (auto* game = dynamic_cast<ZozuvaDialog*>(dialog))
@@ -387,7 +387,7 @@ void MainMenu::Draw(Graphics* g)
     }
     if (!mShowRateBubble)
         return;
-    const VezeString text = GetPlayerLocString(1020, L"Rate Me");
+    const VezeString text = Localized(&mApp, 1020, L"Rate Me");
     DrawPelko(g);
     g->SetColor(Color(255, 255, 255));
     g->SetFont(FONT_OVERLOAD10OUTLINE);
@@ -439,14 +439,14 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int unused1, int alpha, bool unused
     const int tw = MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W;
     g->SetFont(FONT_SMALL);
     g->SetColor(Color(kWelcomeColor.mRed, kWelcomeColor.mGreen, kWelcomeColor.mBlue, alpha));
-    const VezeString first = stage < 0 ? GetPlayerLocString(315, L"Welcome to Gorvel,")
-                                       : GetPlayerLocString(316, L"Welcome Back,");
+    const VezeString first =
+        stage < 0 ? Localized(&mApp, 315, L"Welcome to Gorvel,") : Localized(&mApp, 316, L"Welcome Back,");
     const int y1 = ty + FONT_SMALL->GetHeight();
     g->DrawString(first,
                   tx + (tw - FONT_SMALL->StringWidth(first)) / 2 +
                       mApp.GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0),
                   y1);
-    const VezeString second = StringToWString(name) + GetPlayerLocString(317, L"!");
+    const VezeString second = StringToWString(name) + Localized(&mApp, 317, L"!");
     g->DrawString(second, tx + (tw - FONT_SMALL->StringWidth(second)) / 2, y1 + FONT_SMALL->GetHeight() + 4);
 }
 

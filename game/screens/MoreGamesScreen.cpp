@@ -108,13 +108,13 @@ void MoreGamesListWidget::MouseUp(int x, int y, int clickCount)
 }
 
 MoreGamesScreen::MoreGamesScreen(VezeApp& app, ScreenFlow& flow)
-    : ZozuvaDialog(&app, kFrontEndPageId, true, Localized(323, L"More Games!"), L"", L"", 0), mApp(app),
+    : ZozuvaDialog(&app, kFrontEndPageId, true, Localized(&app, 323, L"More Games!"), L"", L"", 0), mApp(app),
       mFlow(flow), mBackButton(nullptr), mListWidget(new MoreGamesListWidget(app)),
       mScrollWidget(new ZozuvaScrollWidget())
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mListWidget);
-    mBackButton = MakeOrangeButton(&mApp, 0, this, Localized(1008, L"BACK"));
+    mBackButton = MakeOrangeButton(&mApp, 0, this, Localized(&mApp, 1008, L"BACK"));
     AddWidget(mBackButton);
     LoadGames();
 }

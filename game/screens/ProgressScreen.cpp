@@ -94,7 +94,8 @@ ProgressScreen::ProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music,
     mButton->SetFont(font);
     mButton->mColor = Color(0xFFFF88, 255);
     mButton->mOverColor = Color(0x88FF88, 255);
-    mButton->mLabel = closeTo == CLOSE_TO_ADVENTURE ? Localized(725, L"Back") : Localized(593, L"Continue");
+    mButton->mLabel =
+        closeTo == CLOSE_TO_ADVENTURE ? Localized(&mApp, 725, L"Back") : Localized(&mApp, 593, L"Continue");
     mButton->mUnderlineSize = PROGRESS_OK_BT_UNDERLINE_SIZE;
     mButton->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - PROGRESS_OK_BT_UNDERLINE_SIZE;
     const int width = (font != nullptr ? font->StringWidth(mButton->mLabel) : 0) + 8;

@@ -59,13 +59,13 @@ int RowStride()
     return ROW_HEIGHT + REPLAY_FILE_ROW_GAP_W;
 }
 
-VezeString FormatDate(int32_t time)
+VezeString FormatDate(const AppServices* app, int32_t time)
 {
     const std::time_t when = time;
     std::tm local = {};
     if (localtime_r(&when, &local) == nullptr)
         return VezeString();
-    const VezeString format = Localized(349, L"%A %B %d, %Y %I:%M%p");
+    const VezeString format = Localized(app, 349, L"%A %B %d, %Y %I:%M%p");
     wchar_t text[kMaxDateChars + 1] = {};
     if (std::wcsftime(text, kMaxDateChars, format.c_str(), &local) == 0)
         return VezeString();
@@ -103,7 +103,10 @@ std::pair<VezeString, VezeString> SplitDetails(const VezeString& details)
 
 // ---- the list
 
-ReplayThumbnailsWidget::ReplayThumbnailsWidget(GameManagers& managers) : mManagers(managers) {}
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(const AppServices* app, GameManagers& managers)
+    : mApp(app), mManagers(managers)
+{
+}
 
 void ReplayThumbnailsWidget::LoadReplayInfo()
 {
@@ -149,7 +152,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
         info.mCaption = header.mCaption;
         info.mTime = header.mTime;
     }
-    info.mDate = FormatDate(info.mTime);
+    info.mDate = FormatDate(mApp, info.mTime);
     if (!whole)
         return false;
 
@@ -162,14 +165,14 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     {
         const std::vector<FormatArg> args = {DisplayedStage(info.mStage), info.mLevel + 1,
                                              level->mDisplayName};
-        info.mDetails = header.mDuel ? FormatLocalized(351, L"Duel: Stage %d-%d: %S", args)
-                                     : FormatLocalized(352, L"Stage %d-%d: %S", args);
+        info.mDetails = header.mDuel ? FormatLocalized(mApp, 351, L"Duel: Stage %d-%d: %S", args)
+                                     : FormatLocalized(mApp, 352, L"Stage %d-%d: %S", args);
         return true;
     }
     TrophyInfo* challenge = mManagers.Trophies().GetTrophyInfoById(header.mChallengeId);
     if (challenge == nullptr)
         return false;
-    info.mDetails = Localized(350, L"Challenge: ") + challenge->mName;
+    info.mDetails = Localized(mApp, 350, L"Challenge: ") + challenge->mName;
     return true;
 }
 
@@ -293,7 +296,7 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int row)
 
 ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions,
                                    PageResources& resources, GameManagers& managers, Replays& replays)
-    : ZozuvaDialog(&app, kDialogId, true, Localized(353, L"Show Replay"), VezeString(), VezeString(), 2),
+    : ZozuvaDialog(&app, kDialogId, true, Localized(&app, 353, L"Show Replay"), VezeString(), VezeString(), 2),
       mApp(app), mFlow(flow), mQuestions(questions), mResources(resources), mReplays(replays),
       mBoard(flow.CurrentBoard())
 {
@@ -302,16 +305,16 @@ ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestio
     resources.UnloadMainMenuResources();
     resources.LoadQuickplayResources();
     mScroller = new ZozuvaScrollWidget();
-    mThumbnails = new ReplayThumbnailsWidget(managers);
+    mThumbnails = new ReplayThumbnailsWidget(&app, managers);
     mThumbnails->mScroller = mScroller;
     mScroller->AddWidget(mThumbnails);
-    mEditButton = MakeButton(&mApp, kEditId, this, Localized(354, L"Edit"), nullptr);
-    mDeleteButton = MakeButton(&mApp, kDeleteId, this, Localized(355, L"Delete"), nullptr);
+    mEditButton = MakeButton(&mApp, kEditId, this, Localized(&mApp, 354, L"Edit"), nullptr);
+    mDeleteButton = MakeButton(&mApp, kDeleteId, this, Localized(&mApp, 355, L"Delete"), nullptr);
     mThumbnails->LoadReplayInfo();
     if (mYesButton)
-        mYesButton->mLabel = Localized(356, L"Play");
+        mYesButton->mLabel = Localized(&mApp, 356, L"Play");
     if (mNoButton)
-        mNoButton->mLabel = Localized(357, L"Main Menu");
+        mNoButton->mLabel = Localized(&mApp, 357, L"Main Menu");
     AddWidget(mScroller);
     AddWidget(mDeleteButton);
     AddWidget(mEditButton);
@@ -398,12 +401,12 @@ void ReplayFileDialog::OpenCaptionDialog()
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
     if (row == nullptr)
         return;
-    auto* dialog = new EditDialog(&mApp, kCaptionDialogId, Localized(366, L"Edit Replay"),
-                                  Localized(367, L"Enter a description for this replay."), false);
+    auto* dialog = new EditDialog(&mApp, kCaptionDialogId, Localized(&mApp, 366, L"Edit Replay"),
+                                  Localized(&mApp, 367, L"Enter a description for this replay."), false);
     if (dialog->mYesButton)
-        dialog->mYesButton->mLabel = Localized(573, L"OK");
+        dialog->mYesButton->mLabel = Localized(&mApp, 573, L"OK");
     if (dialog->mNoButton)
-        dialog->mNoButton->mLabel = Localized(574, L"Cancel");
+        dialog->mNoButton->mLabel = Localized(&mApp, 574, L"Cancel");
     dialog->mListener = this;
     dialog->SetString(row->mCaption);
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
@@ -417,14 +420,14 @@ void ReplayFileDialog::OpenDeleteDialog()
     if (Selected() == nullptr)
         return;
     Dialog* dialog =
-        mApp.DoDialog(kDeleteDialogId, true, Localized(362, L"Delete Replay?"),
-                      Localized(363, L"Are you sure you want to delete the replay?"), VezeString(), 1);
+        mApp.DoDialog(kDeleteDialogId, true, Localized(&mApp, 362, L"Delete Replay?"),
+                      Localized(&mApp, 363, L"Are you sure you want to delete the replay?"), VezeString(), 1);
     if (dialog == nullptr)
         return;
     if (dialog->mYesButton)
-        dialog->mYesButton->mLabel = Localized(364, L"Delete");
+        dialog->mYesButton->mLabel = Localized(&mApp, 364, L"Delete");
     if (dialog->mNoButton)
-        dialog->mNoButton->mLabel = Localized(365, L"Cancel");
+        dialog->mNoButton->mLabel = Localized(&mApp, 365, L"Cancel");
     dialog->mListener = this;
     RepositionDialog(dialog);
 }
@@ -479,9 +482,10 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     if (!VezeAppBase::FileExists(row->mPath) || !LoadFile(row->mPath))
     {
-        Dialog* dialog = mApp.DoDialog(kOpenErrorDialogId, true, Localized(TextId::kFileError, L"File Error"),
-                                       Localized(360, L"Unable to open replay file."),
-                                       Localized(TextId::kFileErrorOk, L"Ok"), 3);
+        Dialog* dialog =
+            mApp.DoDialog(kOpenErrorDialogId, true, Localized(&mApp, TextId::kFileError, L"File Error"),
+                          Localized(&mApp, 360, L"Unable to open replay file."),
+                          Localized(&mApp, TextId::kFileErrorOk, L"Ok"), 3);
         if (dialog != nullptr)
             RepositionDialog(dialog);
         return false;

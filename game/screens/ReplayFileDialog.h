@@ -16,6 +16,7 @@ namespace Veze
 {
 
 class AppBoard;
+class AppServices;
 class GameManagers;
 class PageResources;
 class PlayerQuestions;
@@ -41,7 +42,8 @@ public:
         bool operator<(const FileInfo& other) const { return other.mTime < mTime; }
     };
 
-    explicit ReplayThumbnailsWidget(GameManagers& managers);
+    // APP gives the texts and dates in the player's language (English without one).
+    ReplayThumbnailsWidget(const AppServices* app, GameManagers& managers);
 
     void LoadReplayInfo();
     // Reads one file's head into the record; false when not all of it could be read.
@@ -55,6 +57,7 @@ public:
     using Widget::MouseUp;
     void MouseUp(int x, int y, int clickCount) override;
 
+    const AppServices* mApp; // not owned; may be null
     GameManagers& mManagers; // not owned
     std::vector<FileInfo> mFiles;
     int mSelIndex = -1;

@@ -122,7 +122,7 @@ StoryScreen::StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageR
 
     // A labelled button draws only with a font: the half-picture factory gives it one.
     mNextButton =
-        MakeHalfButton(&mApp, IMAGE_MM_BUTTON_BLUE, nullptr, 0, this, GetPlayerLocString(1014, L"NEXT"));
+        MakeHalfButton(&mApp, IMAGE_MM_BUTTON_BLUE, nullptr, 0, this, Localized(&mApp, 1014, L"NEXT"));
     mNextButton->mButtonImage = IMAGE_MM_BUTTON_BLUE;
 
     mContinueLink = new HyperlinkWidget(0, this);
@@ -130,7 +130,7 @@ StoryScreen::StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageR
     mContinueLink->SetFont(linkFont);
     mContinueLink->mColor = Color(0xFF, 0xFF, 0x88);
     mContinueLink->mOverColor = Color(0x88, 0xFF, 0x88);
-    mContinueLink->mLabel = GetPlayerLocString(376, L"Continue");
+    mContinueLink->mLabel = Localized(&mApp, 376, L"Continue");
     mContinueLink->mUnderlineSize = 0;
     mContinueLink->mUnderlineOffset = 0;
     const int linkW = linkFont != nullptr
@@ -241,19 +241,19 @@ TRect<int> StoryScreen::TextRect() const
     return TRect<int>(w->mX, w->mY, w->mWidth, w->mHeight);
 }
 
-VezeString StoryScreen::GetHeaderText(int stagePos)
+VezeString StoryScreen::GetHeaderText(const AppServices* app, int stagePos)
 {
     if (stagePos >= 0 && stagePos < 12)
     {
-        const VezeString word = GetPlayerLocString(kNumberWordIds[stagePos], kNumberWords[stagePos]);
-        VezeString text = GetPlayerLocString(388, L"Stage %S");
+        const VezeString word = Localized(app, kNumberWordIds[stagePos], kNumberWords[stagePos]);
+        VezeString text = Localized(app, 388, L"Stage %S");
         // The number word takes the place of the text's one "%S"; any other text keeps the default.
         const size_t at = text.find(L"%S");
         if (at == VezeString::npos || text.find(L'%', at + 2) != VezeString::npos || text.find(L'%') != at)
             text = L"Stage %S";
         return text.replace(text.find(L"%S"), 2, word);
     }
-    VezeString text = GetPlayerLocString(389, L"Stage %d");
+    VezeString text = Localized(app, 389, L"Stage %d");
     const size_t at = text.find(L"%d");
     if (at == VezeString::npos || text.find(L'%', at + 2) != VezeString::npos || text.find(L'%') != at)
         text = L"Stage %d";
@@ -565,7 +565,7 @@ void StoryScreen::Draw(Graphics* g)
         int y = header->GetHeight() - header->GetDecorationOffset();
         if (p >= 0 && p < 12)
             y += IPAD_HEADER_OFFSET;
-        WriteCenteredLine(g, y, GetHeaderText(p));
+        WriteCenteredLine(g, y, GetHeaderText(&mApp, p));
     }
     const TRect<int> r = TextRect();
     if (second)
@@ -611,7 +611,7 @@ void StoryScreen::Draw(Graphics* g)
         g->SetFont(titleFont);
         const VezeString title = (second || mTextList == 1)
                                      ? StoryText(0)
-                                     : GetPlayerLocString(390, L"A few choice words of\nGorvel Wisdom");
+                                     : Localized(&mApp, 390, L"A few choice words of\nGorvel Wisdom");
         g->WriteWordWrapped(
             TRect<int>(DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,
                        w - DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X - STORY_MASTER_TEXT_PAD_X, 0),

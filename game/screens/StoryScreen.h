@@ -18,6 +18,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 class GameMusic;
 struct GamePosition;
@@ -86,8 +87,9 @@ public:
     // The credits list the ending page shows for the current player.
     int GetCreditsList();
 
-    // The header text of the stage position and its baseline drop below the word form.
-    static VezeString GetHeaderText(int stagePos);
+    // The header text of the stage position, in the language of APP's texts (English without
+    // one), and its baseline drop below the word form.
+    static VezeString GetHeaderText(const AppServices* app, int stagePos);
 
     VezeApp& mApp;             // not owned
     ScreenFlow& mFlow;         // not owned

@@ -48,7 +48,8 @@ TrophyRoom::TrophyRoom(VezeApp& app, ScreenFlow& flow, GameManagers& managers, G
     mLink->SetFont(font);
     mLink->mColor = Color(0xFFFF88, 255);
     mLink->mOverColor = Color(0x88FF88, 255);
-    mLink->mLabel = destination == DEST_MAIN_MENU ? Localized(762, L"Back") : Localized(483, L"Continue");
+    mLink->mLabel =
+        destination == DEST_MAIN_MENU ? Localized(&mApp, 762, L"Back") : Localized(&mApp, 483, L"Continue");
     mLink->mUnderlineSize = TROPHY_ROOM_UNDERLINE_H;
     mLink->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - TROPHY_ROOM_UNDERLINE_H;
     const int width = (font != nullptr ? font->StringWidth(mLink->mLabel) : 0) + 8;

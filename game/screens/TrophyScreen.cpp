@@ -244,8 +244,8 @@ void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect) const
 
 TrophyScreen::TrophyScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources, GameManagers& managers,
                            GamePosition& position, bool fromMainMenu)
-    : ZozuvaDialog(&app, kDialogId, true, Localized(484, L"MASTER CHALLENGES"), VezeString(),
-                   Localized(485, L""), kOneButtonMode),
+    : ZozuvaDialog(&app, kDialogId, true, Localized(&app, 484, L"MASTER CHALLENGES"), VezeString(),
+                   Localized(&app, 485, L""), kOneButtonMode),
       mApp(app), mFlow(flow), mResources(resources), mManagers(managers), mPosition(position)
 {
     ComputeChallengeGridMetrics();
@@ -260,7 +260,7 @@ TrophyScreen::TrophyScreen(VezeApp& app, ScreenFlow& flow, PageResources& resour
         mScrollWidget->SetScrollOffset(CGPointMake(0.0f, static_cast<float>(mPosition.mTrophyScreenPosY)),
                                        false);
     if (mYesButton)
-        mYesButton->mLabel = Localized(486, L"Main Menu");
+        mYesButton->mLabel = Localized(&mApp, 486, L"Main Menu");
     mDetailsDialog = new TrophyDetailsDialog(&mApp, this);
     mCenterYesButton = true;
 }

@@ -54,7 +54,7 @@ void UpdateAvailibleWidget::Draw(Graphics* g)
 
 UpdateAvailibleScreen::UpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources,
                                              GamePosition& position)
-    : ZozuvaDialog(&app, kFrontEndPageId, true, Localized(763, L"Update Availible!"), L"", L"", 0), mApp(app),
+    : ZozuvaDialog(&app, kFrontEndPageId, true, Localized(&app, 763, L"Update Availible!"), L"", L"", 0), mApp(app),
       mFlow(flow), mResources(resources), mPosition(position),
       mUpdateWidget(new UpdateAvailibleWidget(position)), mScrollWidget(new ZozuvaScrollWidget())
 {
@@ -65,9 +65,9 @@ UpdateAvailibleScreen::UpdateAvailibleScreen(VezeApp& app, ScreenFlow& flow, Pag
         mResources.LoadCharSelectResources();
         mLoadedCharacterPictures = true;
     }
-    mYesButton = MakeButton(&mApp, kYesId, this, Localized(764, L"Yes"), nullptr);
-    mMainMenuButton = MakeButton(&mApp, kMainMenuId, this, Localized(767, L"Main Menu"), nullptr);
-    mLaterButton = MakeButton(&mApp, kLaterId, this, Localized(766, L"Later"), nullptr);
+    mYesButton = MakeButton(&mApp, kYesId, this, Localized(&mApp, 764, L"Yes"), nullptr);
+    mMainMenuButton = MakeButton(&mApp, kMainMenuId, this, Localized(&mApp, 767, L"Main Menu"), nullptr);
+    mLaterButton = MakeButton(&mApp, kLaterId, this, Localized(&mApp, 766, L"Later"), nullptr);
     mYesButton->SetVisible(false);
     mLaterButton->SetVisible(false);
     for (ZozuvaButton* button : {mYesButton, mMainMenuButton, mLaterButton})

@@ -31,19 +31,19 @@ constexpr int kBackdropMargin = 6;
 
 UserDialog::UserDialog(AppServices* app, PlayerQuestions& questions, const GamePosition& position,
                        GameManagers& managers)
-    : ZozuvaDialog(app, kDialogId, true, GetPlayerLocString(487, L""), L"", L"", kRosterButtonMode),
+    : ZozuvaDialog(app, kDialogId, true, Localized(app, 487, L""), L"", L"", kRosterButtonMode),
       mQuestions(questions)
 {
     mListWidget = MakeListWidget(0, this);
     mListWidget->mJustify = ZozuvaListWidget::JUSTIFY_CENTER;
-    mRenameButton = MakeButton(app, kRenameButtonId, this, GetPlayerLocString(488, L"Rename"), nullptr);
-    mDeleteButton = MakeButton(app, kDeleteButtonId, this, GetPlayerLocString(489, L"Delete"), nullptr);
+    mRenameButton = MakeButton(app, kRenameButtonId, this, Localized(app, 488, L"Rename"), nullptr);
+    mDeleteButton = MakeButton(app, kDeleteButtonId, this, Localized(app, 489, L"Delete"), nullptr);
     mCreateButton =
-        MakeButton(app, kCreateButtonId, this, GetPlayerLocString(490, L"Create New User"), nullptr);
+        MakeButton(app, kCreateButtonId, this, Localized(app, 490, L"Create New User"), nullptr);
     if (mYesButton)
-        mYesButton->mLabel = GetPlayerLocString(575, L"OK");
+        mYesButton->mLabel = Localized(mAppServices, 575, L"OK");
     if (mNoButton)
-        mNoButton->mLabel = GetPlayerLocString(576, L"Cancel");
+        mNoButton->mLabel = Localized(mAppServices, 576, L"Cancel");
 
     const PlayerInfo* current = position.mCurPlayer;
     if (current != nullptr)
@@ -116,7 +116,7 @@ void UserDialog::Draw(Graphics* g)
     }
     if (Font* font = mHeaderFont.get())
     {
-        const VezeString title = GetPlayerLocString(492, L"ZO ARE YOU?");
+        const VezeString title = Localized(mAppServices, 492, L"ZO ARE YOU?");
         g->SetFont(font);
         g->SetColor(Color(0x63, 0xF7, 0xFF));
         g->DrawString(title, USER_DIALOG_ZO_STRING_X - font->StringWidth(title) / 2,

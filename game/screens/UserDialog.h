@@ -13,6 +13,7 @@
 namespace Veze
 {
 
+class AppServices;
 class GameManagers;
 struct GamePosition;
 class PlayerQuestions;

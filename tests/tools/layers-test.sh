@@ -36,14 +36,15 @@ fresh
 inc framework/extra/E.h framework/util/U.h
 expect_error framework-unknown "framework/extra is not in the order of framework/"
 
-fresh # the global in game/app, in a comment and as a marked exception passes; in code below app not
+fresh # the global in game/app and in a comment passes; in code below app not, even marked
 mkdir -p "$scratch/game/app" "$scratch/game/kit"
 echo 'VezeAppBase* app = gVezeAppBase;' >"$scratch/game/app/App.cpp"
 echo '// once read gVezeAppBase' >"$scratch/game/kit/Note.cpp"
-echo 'int n = gVezeAppBase->mUpdateCount; // layers: a test' >"$scratch/game/kit/Marked.cpp"
 (cd "$scratch" && scripts/layers >/dev/null) || { echo "FAIL global-allowed: an allowed use was refused"; exit 1; }
 echo 'int x = gVezeAppBase != nullptr; // gVezeAppBase' >>"$scratch/game/kit/Note.cpp"
 expect_error global-below-app "game/kit/Note.cpp:2 uses gVezeAppBase below game/app"
+echo 'int n = gVezeAppBase->mUpdateCount; // layers: a test' >"$scratch/game/kit/Marked.cpp"
+expect_error global-marked "game/kit/Marked.cpp:1 uses gVezeAppBase below game/app"
 
 fresh # the whole application's view: its own header and game/app may name it; a page may not
 mkdir -p "$scratch/game/app" "$scratch/game/data" "$scratch/game/screens"

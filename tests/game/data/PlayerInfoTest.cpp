@@ -2,7 +2,9 @@
 // with its older versions and damaged forms.
 #include "game/data/PlayerInfo.h"
 #include "game/data/HighScoreMgr.h"
+#include "game/data/ProfileMgr.h"
 #include "game/data/StageMgr.h"
+#include "tests/framework/app/TestApp.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
 #include <unistd.h>
@@ -300,6 +302,27 @@ TEST_F(PlayerInfoTest, OlderVersionsFillTheNewerFields)
         EXPECT_EQ(player.mTrophyWon.size(), 4u);
         EXPECT_EQ(player.mLatestVersion, GetPlayerAppVersion());
     }
+}
+
+TEST_F(PlayerInfoTest, TheUpdateNoticesDefaultTextsComeFromTheApplicationTheRecordIsGiven)
+{
+    TempDir dir;
+    TestApp app(dir.File("prefs"));
+    app.mLocalizedStrings.SetString(723, L"Neu", true);
+    app.mLocalizedStrings.SetString(724, L"Aktualisiert", true);
+    EXPECT_EQ(PlayerInfo(&app).mUpdateNoticeText, L"Neu");
+    EXPECT_EQ(PlayerInfo().mUpdateNoticeText, L"") << "a record given no application reads the default";
+
+    // The roster hands its application to the records it makes; a file older than the notice
+    // gives the upgraded text.
+    ProfileMgr roster(&app);
+    PlayerInfo* player = roster.AddProfile("Ann");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->mUpdateNoticeText, L"Neu");
+    WriteFile(UserFile("user" + std::to_string(player->mId) + ".dat"), OldDetailsFile(24, 4));
+    player->LoadDetails();
+    EXPECT_EQ(player->mMaxStage[0], 4);
+    EXPECT_EQ(player->mUpdateNoticeText, L"Aktualisiert");
 }
 
 TEST_F(PlayerInfoTest, DamagedFileIsSetAsideAndChangesNothing)

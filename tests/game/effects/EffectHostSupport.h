@@ -1,7 +1,7 @@
 // A board as the finale's, the rewards' and the powers' effects see it: its effect manager, balls
-// (or points standing for them), its background, the rules' goal pegs, the shake countdown, the
-// small ribbons and the cleared ribbon that joins an aced one; and the fixture of the tests that
-// use it.
+// (or points standing for them), its application, its background, the rules' goal pegs, the shake
+// countdown, the small ribbons and the cleared ribbon that joins an aced one; and the fixture of
+// the tests that use it.
 #pragma once
 
 #include "game/effects/EffectMgr.h"
@@ -21,6 +21,7 @@ class EffectHost : public FakeBoardHost
 public:
     explicit EffectHost(EffectMgr* effects = nullptr) : mEffects(effects) {}
 
+    AppServices* GetAppServices() const override { return mApp; }
     EffectMgr* GetEffectMgr() const override { return mEffects; }
     std::vector<PhysObj*> GetObjects() const override { return mObjects; }
     void SetShakeTicks(int ticks) override { mShake = ticks; }
@@ -70,6 +71,7 @@ public:
     }
 
     EffectMgr* mEffects;
+    AppServices* mApp = nullptr;
     std::vector<PhysObj*> mObjects;
     std::vector<std::pair<float, float>> mBalls;
     std::vector<PhysObj*> mBallObjs;

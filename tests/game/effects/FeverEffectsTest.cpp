@@ -249,6 +249,7 @@ TEST_F(ExtremeFeverTest, UltraBannerAndTranslatedKerning)
     TempDir dir;
     TestApp app(dir.File("prefs"));
     EffectHost board(&mMgr);
+    board.mApp = &app;
     mMgr.AddExtremeFever(325, 100, true, 5);
     std::vector<const Effect*> letters = Letters();
     ASSERT_EQ(letters.size(), 17u);

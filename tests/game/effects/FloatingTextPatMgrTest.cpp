@@ -34,7 +34,7 @@ TEST_P(PatternTest, RebuildsWithTheEnglishFormats)
     const PatternCase c = GetParam();
     VezeString text = c.mText;
     FloatingTextPatMgr mgr;
-    const bool matched = mgr.HandlePattern(text);
+    const bool matched = mgr.HandlePattern(nullptr, text);
     if (c.mResult == nullptr)
     {
         EXPECT_FALSE(matched);
@@ -107,7 +107,7 @@ TEST(FloatingTextPatMgrTest, TranslationsMustAskForTheDefaultsArguments)
     const VezeString longText(5000, L'a');
     EXPECT_EQ(FillFormat(L"%S%S", L"%S%S", {longText, longText}).size(), kMaxFormattedLength);
     // Without an application, the default is the language.
-    EXPECT_EQ(FormatLocalized(161, L"%S x Pegs", {VezeString(L"7")}), L"7 x Pegs");
+    EXPECT_EQ(FormatLocalized(nullptr, 161, L"%S x Pegs", {VezeString(L"7")}), L"7 x Pegs");
 }
 
 } // namespace

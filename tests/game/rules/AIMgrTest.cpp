@@ -413,7 +413,7 @@ TEST(ZenResultText, ComparesTheFoundShotWithTheShotAtTheAim)
         best->mScore = c.mBestScore;
         best->mZidPoints = c.mBestPoints;
         best->mGoalPegsLeft = c.mBestLeft;
-        EXPECT_EQ(LogicMgr::ZenResultText(c.mHasUnchanged ? unchanged.get() : nullptr,
+        EXPECT_EQ(LogicMgr::ZenResultText(nullptr, c.mHasUnchanged ? unchanged.get() : nullptr,
                                           c.mHasBest ? best.get() : nullptr, false),
                   c.mText)
             << c.mText;

@@ -166,11 +166,11 @@ TEST_F(PowersTest, APowerHeldAsTurnsNamesItsTurnsAndAnAtOncePowerOnlyFromTheSpin
         int mAfter;
     };
     for (const Case& c :
-         {Case{POWERUP_GUIDE, 0, false, MakeNextTurnString("Super Guide", 3, true), 4},
-          Case{POWERUP_FLIPPERS, 2, false, MakeNextTurnString("Flippers", 5, false), 5},
-          Case{POWERUP_PYRAMID, 0, false, MakeNextTurnString("Pyramid", 5, false), 5},
-          Case{POWERUP_ZENBALL, 1, false, MakeNextTurnString("ZenBall", 1, true), 2},
-          Case{POWERUP_CHAINLIGHTNING, 0, true, MakeNextTurnString("Vazododarod", 1, true), 2},
+         {Case{POWERUP_GUIDE, 0, false, MakeNextTurnString(nullptr, "Super Guide", 3, true), 4},
+          Case{POWERUP_FLIPPERS, 2, false, MakeNextTurnString(nullptr, "Flippers", 5, false), 5},
+          Case{POWERUP_PYRAMID, 0, false, MakeNextTurnString(nullptr, "Pyramid", 5, false), 5},
+          Case{POWERUP_ZENBALL, 1, false, MakeNextTurnString(nullptr, "ZenBall", 1, true), 2},
+          Case{POWERUP_CHAINLIGHTNING, 0, true, MakeNextTurnString(nullptr, "Vazododarod", 1, true), 2},
           Case{POWERUP_NUDGE, 0, false, "", 1}, Case{POWERUP_NUDGE, 0, true, "Nudge!", 1},
           Case{POWERUP_SHOTEXTENDER, 0, true, "ShotExtender!", 0}})
     {

@@ -25,8 +25,8 @@ TEST(RulesTextTest, FormatsMatchByTheirConversions)
 
 TEST(RulesTextTest, WithoutATableTheEnglishTextsAreUsed)
 {
-    EXPECT_EQ(LocText(557, "No Orange"), "No Orange");
-    EXPECT_EQ(LocFormat(556, "%s x Pegs\n"), "%s x Pegs\n");
+    EXPECT_EQ(LocText(nullptr, 557, "No Orange"), "No Orange");
+    EXPECT_EQ(LocFormat(nullptr, 556, "%s x Pegs\n"), "%s x Pegs\n");
 }
 
 } // namespace

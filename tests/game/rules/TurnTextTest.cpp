@@ -123,8 +123,9 @@ TEST_F(TurnTextTest, NextTurnNotices)
     for (const Case& c : {Case{0, true, ""}, Case{-1, false, ""}, Case{1, true, "Fireball\nNext Turn"},
                           Case{1, false, "Fireball\nNext Turn"}, Case{3, true, "Fireball\nNext 3 Turns"},
                           Case{3, false, "Fireball\n3 Turns"}})
-        EXPECT_EQ(MakeNextTurnString("Fireball", c.mTurns, c.mNext), c.mText) << c.mTurns << " " << c.mNext;
-    EXPECT_EQ(MakeNextTurnString("%d%s", 2, false), "%d%s\n2 Turns") << "a name is never a format";
+        EXPECT_EQ(MakeNextTurnString(nullptr, "Fireball", c.mTurns, c.mNext), c.mText)
+            << c.mTurns << " " << c.mNext;
+    EXPECT_EQ(MakeNextTurnString(nullptr, "%d%s", 2, false), "%d%s\n2 Turns") << "a name is never a format";
 }
 
 TEST_F(TurnTextTest, TheCornerShowsTheFirstChargeThatWorksThisTurn)

@@ -39,7 +39,7 @@ protected:
     {
         if (!mGrid)
         {
-            mGrid = std::make_unique<LevelThumbnailsWidget>(mApp.Position(), mApp, mApp, &mListener);
+            mGrid = std::make_unique<LevelThumbnailsWidget>(&mApp, mApp.Position(), mApp, mApp, &mListener);
             mGrid->Resize(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth, 13 * 112);
         }
         return *mGrid;
@@ -208,7 +208,7 @@ TEST_F(LevelGridTest, OnlyTheRowsInsideTheScrollAreaAreDrawn)
 {
     WriteStages();
     ZozuvaScrollWidget area;
-    auto* grid = new LevelThumbnailsWidget(mApp.Position(), mApp, mApp, &mListener);
+    auto* grid = new LevelThumbnailsWidget(&mApp, mApp.Position(), mApp, mApp, &mListener);
     area.AddWidget(grid);
     area.Resize(0, 0, VT::kViewWidth, 200);
     grid->Resize(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth, 13 * 112);

@@ -56,10 +56,10 @@ TEST(LoadingScreenMathTest, Solve2EqLeavesItsOutputsAloneWithoutASolution)
 
 TEST(LoadingScreenMathTest, PhrasesExistOnlyForTheirIndices)
 {
-    EXPECT_EQ(GetPhrase(0), L"Arranging the pegs...");
-    EXPECT_EQ(GetPhrase(26), L"Bathing in sunshine...");
-    EXPECT_EQ(GetPhrase(27), L"");
-    EXPECT_EQ(GetPhrase(-1), L"");
+    EXPECT_EQ(GetPhrase(nullptr, 0), L"Arranging the pegs...");
+    EXPECT_EQ(GetPhrase(nullptr, 26), L"Bathing in sunshine...");
+    EXPECT_EQ(GetPhrase(nullptr, 27), L"");
+    EXPECT_EQ(GetPhrase(nullptr, -1), L"");
 }
 
 TEST_F(LoadingScreenTest, LoadingDoneEarlyFillsTheBarWithinTwentyFiveTicks)
@@ -113,18 +113,18 @@ TEST_F(LoadingScreenTest, PhrasesChangeEveryThreeSecondsInAFixedOrder)
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < LoadingScreen::kNumPhrases; ++i)
         EXPECT_EQ(sorted[i], i);
-    EXPECT_EQ(mScreen->mPhrase, GetPhrase(order[0]));
+    EXPECT_EQ(mScreen->mPhrase, GetPhrase(&mApp, order[0]));
 
     for (int i = 0; i < 299; ++i)
         Tick();
     EXPECT_EQ(mScreen->mPhraseIndex, 0);
     Tick();
     EXPECT_EQ(mScreen->mPhraseIndex, 1);
-    EXPECT_EQ(mScreen->mPhrase, GetPhrase(order[1]));
+    EXPECT_EQ(mScreen->mPhrase, GetPhrase(&mApp, order[1]));
     for (int i = 0; i < 26 * 300; ++i)
         Tick();
     EXPECT_EQ(mScreen->mPhraseIndex, 0) << "the same order again after 27 phrases";
-    EXPECT_EQ(mScreen->mPhrase, GetPhrase(order[0]));
+    EXPECT_EQ(mScreen->mPhrase, GetPhrase(&mApp, order[0]));
 
     // The order is the same on every start, whatever seeds the program's random numbers.
     std::srand(1);

@@ -202,7 +202,7 @@ TEST_F(StoryScreenTest, HeaderNamesTheStagePosition)
         const wchar_t* mText;
     } cases[] = {{0, L"Stage One"}, {10, L"Stage Eleven"}, {11, L"Stage Twelve"}, {12, L"Stage 13"}};
     for (const auto& c : cases)
-        EXPECT_EQ(StoryScreen::GetHeaderText(c.mPos), c.mText) << c.mPos;
+        EXPECT_EQ(StoryScreen::GetHeaderText(nullptr, c.mPos), c.mText) << c.mPos;
 
     // The word form sits 10 pixels lower than the number form.
     SetLists(0, {{{L"T", -1}}, {{L"x", -1}}});

@@ -73,7 +73,7 @@ void BM_LevelGridFrame(benchmark::State& state)
         FillCatalogue(app.Stages());
         ComputeLevelGridMetrics();
         ZozuvaScrollWidget area;
-        auto* grid = new LevelThumbnailsWidget(app.Position(), app, app, nullptr);
+        auto* grid = new LevelThumbnailsWidget(&app, app.Position(), app, app, nullptr);
         area.AddWidget(grid);
         area.Resize(0, 0, kViewWidth, kViewHeight);
         const int height = (LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP) * 13;

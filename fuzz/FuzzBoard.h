@@ -16,7 +16,7 @@ namespace FuzzBoard
 template <class App> class OnScreen
 {
 public:
-    OnScreen() : mBoard(std::make_unique<Veze::Board>(&Host().mApp))
+    OnScreen() : mBoard(std::make_unique<Veze::Board>(Veze::BoardRoles::Of(Host().mApp)))
     {
         Host().mManager.AddWidget(mBoard.get());
     }

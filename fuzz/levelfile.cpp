@@ -23,7 +23,7 @@ struct Field
     {
         RegisterPhysicsClasses();
         mManager = std::make_unique<WidgetManager>(nullptr);
-        mBoard = std::make_unique<Board>(&mApp);
+        mBoard = std::make_unique<Board>(BoardRoles::Of(mApp));
         mManager->AddWidget(mBoard.get());
     }
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Board::ObjectList objects;
     try
     {
-        Board::ReadLevelFile(data, size, objects);
+        Board::ReadLevelFile(nullptr, data, size, objects);
     }
     catch (const DataReaderException&)
     {

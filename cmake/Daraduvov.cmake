@@ -57,6 +57,9 @@ function(daraduvov_tests)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${target} ${srcs})
     target_link_libraries(${target} PRIVATE daraduvov_test_support)
+    # Linked after the resource bundle is written, with the generator's link (a target
+    # dependency would hold back the compile of its sources too, until the generator has run).
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:contentgen>)
     set(reason "")
     foreach(entry ${DARADUVOV_PER_CASE_TESTS})
       if(entry MATCHES "^${target}\\|(.*)$")

@@ -4,7 +4,9 @@
 namespace Veze
 {
 
-enum PixelFormat
+// Of a fixed type, so that any code read from a file is a value of it (and an unknown one is
+// refused where it is used).
+enum PixelFormat : int
 {
     PixelFormat_Default = 0, // loaders take it as RGBA 8888, render targets as RGBA 4444
     PixelFormat_RGBA8888 = 1,

@@ -10,10 +10,10 @@ public:
     TriVertex() : color(0) {}
     TriVertex(float ax, float ay, float au, float av) : x(ax), y(ay), u(au), v(av), color(0) {}
 
-    float x;
-    float y;
-    float u;            // fraction of the image width
-    float v;            // fraction of the image height
+    float x = 0;
+    float y = 0;
+    float u = 0;        // fraction of the image width
+    float v = 0;        // fraction of the image height
     unsigned int color; // 0xAARRGGBB; 0 takes the colour of the draw call
 };
 

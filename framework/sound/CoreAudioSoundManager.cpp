@@ -32,10 +32,8 @@ void LogLine(const char* format, long value)
 
 // ---- Instance ----
 
-CoreAudioSoundInstance::CoreAudioSoundInstance(CoreAudioSoundManager* manager, CoreAudioSoundBuffer* source,
-                                               SpinLock* channelLock)
-    : mManager(manager), mSource(source), mBasePan(source->mBasePan), mBaseVolume(source->mBaseVolume),
-      mChannelLock(channelLock)
+CoreAudioSoundInstance::CoreAudioSoundInstance(CoreAudioSoundBuffer* source, SpinLock* channelLock)
+    : mSource(source), mBasePan(source->mBasePan), mBaseVolume(source->mBaseVolume), mChannelLock(channelLock)
 {
     SetMaintenanceFlag(kFlagVolume);
     SetMaintenanceFlag(kFlagPan);
@@ -465,7 +463,7 @@ SoundInstance* CoreAudioSoundManager::GetSoundInstance(unsigned int id)
     }
     if (mSounds[id].mData == nullptr)
         return nullptr;
-    auto* instance = new CoreAudioSoundInstance(this, &mSounds[id], &mChannelLocks[channel]);
+    auto* instance = new CoreAudioSoundInstance(&mSounds[id], &mChannelLocks[channel]);
     mChannelLocks[channel].Lock();
     mChannels[channel] = instance;
     UnlockChannel(channel);

@@ -53,8 +53,7 @@ public:
         kFlagRate = 5
     };
 
-    CoreAudioSoundInstance(CoreAudioSoundManager* manager, CoreAudioSoundBuffer* source,
-                           SpinLock* channelLock);
+    CoreAudioSoundInstance(CoreAudioSoundBuffer* source, SpinLock* channelLock);
 
     void Release() override;
     void SetBaseVolume(double volume) override;
@@ -91,7 +90,6 @@ public:
     int RenderFrames(float* out, int frames) override;
 
 private:
-    CoreAudioSoundManager* mManager;
     CoreAudioSoundBuffer* mSource;
     uint32_t mPosition = 0;
     bool mLooping = false;

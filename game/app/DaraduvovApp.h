@@ -91,8 +91,8 @@ public:
     bool SetColorblind(bool on);
 
     // Focus and the restore record.
-    void PauseBoard(bool pause);
-    void ResumeAudioSFX();
+    void PauseBoard(bool pause) override;
+    void ResumeAudioSFX() override;
     void WriteRestoreInfo();
     void ReadRestoreInfo();
     void CleanupScreens(bool board, bool mainMenu);
@@ -109,43 +109,43 @@ public:
     bool OnMaxLevel() const override;
     // The scrolling message dialog with that id, sliding in from above; button mode 3 shows one
     // button with the footer. An open dialog with that id goes at once, without a slide.
-    virtual Dialog* DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
-                                   const VezeString& footer, int buttonMode);
+    Dialog* DoDialogScroll(int id, bool modal, const VezeString& header, const VezeString& lines,
+                           const VezeString& footer, int buttonMode) override;
     // Starts the slide-off of the dialog open under that id; nothing when none is.
-    void DoScrollOff(int id);
+    void DoScrollOff(int id) override;
     // The level's and the challenge's music (looping); the finale's rising intensity arrives
     // with the finale and does nothing until then.
-    virtual void PlayLevelMusicTrack();
-    virtual void PlayChallengeTrack();
-    void PlayVictoryTrack();
-    virtual void SetMusicIntensityIncreasePending(int) {}
+    void PlayLevelMusicTrack() override;
+    void PlayChallengeTrack() override;
+    void PlayVictoryTrack() override;
+    void SetMusicIntensityIncreasePending(int) override {}
 
     // Music.
-    void PlayMusic(int id, bool loop);
-    void PlayMenuMusic();
+    void PlayMusic(int id, bool loop) override;
+    void PlayMenuMusic() override;
     // The menu music follows the opening once it has ended, unless other music has taken over.
     void FollowOpeningMusic();
-    void StopMusic();
+    void StopMusic() override;
 
     // Screen switching.
-    void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove);
+    void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove) override;
     void ScrollOn(Widget* widget);
     void CleanupScreen(Widget* widget);
-    void ShowMainMenu();
+    void ShowMainMenu() override;
     // The play field: a new board, reset unless a saved game resumes (continued).
-    virtual void ShowBoard(bool unused, bool reset, bool third, bool continued);
-    void ShowStoryScreen(bool flag1, bool flag2);
+    void ShowBoard(bool unused, bool reset, bool third, bool continued) override;
+    void ShowStoryScreen(bool flag1, bool flag2) override;
     // The progress page closing to closeTo; a second call returns the page already shown.
-    Widget* ShowProgressScreen(int closeTo);
-    void EndProgressScreen();
-    void ShowHelpScreen(bool fromBoard, bool variant);
-    void EndHelpScreen();
-    void ShowCreditsScreen();
+    Widget* ShowProgressScreen(int closeTo) override;
+    void EndProgressScreen() override;
+    void ShowHelpScreen(bool fromBoard, bool variant) override;
+    void EndHelpScreen() override;
+    void ShowCreditsScreen() override;
     // The demo is a computer-played board in the mode the options dialog set.
     void ShowDemo() override;
-    void ShowAdventureScreen(bool flag);
-    void ShowTrophyRoom(int destination);
-    void DoToMenu();
+    void ShowAdventureScreen(bool flag) override;
+    void ShowTrophyRoom(int destination) override;
+    void DoToMenu() override;
     void FocusMainMenu() override;
     virtual void SwitchScreenMode(bool, bool, bool) {}
     void ButtonDepress(int id) override;
@@ -158,19 +158,19 @@ public:
 
     // Starting games.
     // Starts the adventure of edition mode 1 or 8 chosen in the edition chooser.
-    void StartGame(int mode);
-    void SetLevelPack(int pack);
+    void StartGame(int mode) override;
+    void SetLevelPack(int pack) override;
 
     // Replays: the replay browser, and the replay file mReplayFileName played on the board.
     void ViewReplays();
-    void DoReplayFileDialog(bool unused);
+    void DoReplayFileDialog(bool unused) override;
     // The browser's chosen file plays on the board the application shows for it.
     bool PlayReplayFile(const std::string& path) override;
 
     // Dialog glue.
-    void FinishOptionsDialog(bool commit, bool slide);
+    void FinishOptionsDialog(bool commit, bool slide) override;
     void BringDialogsToFront();
-    void CheckConditionsToRate();
+    void CheckConditionsToRate() override;
     // Shows the story page when the player reached a new rank; true when it did.
     bool TryShowNewTrophy();
     int GetMaxUnlockedCharacter() const override { return 20; }
@@ -180,14 +180,14 @@ public:
 
     // The resource groups of the pages, loaded and bound (atlases unpacked) only while a page
     // that shows them exists.
-    void LoadMainMenuResources();
-    void UnloadMainMenuResources();
-    void LoadQuickplayResources();
-    void UnloadQuickplayResources();
-    void LoadGameResources();
-    void UnloadGameResources();
-    void LoadCharSelectResources();
-    void UnloadCharSelectResources();
+    void LoadMainMenuResources() override;
+    void UnloadMainMenuResources() override;
+    void LoadQuickplayResources() override;
+    void UnloadQuickplayResources() override;
+    void LoadGameResources() override;
+    void UnloadGameResources() override;
+    void LoadCharSelectResources() override;
+    void UnloadCharSelectResources() override;
     // Deletes the groups whose deletion waited for the screens sliding off (their widgets draw
     // the pictures they were given until they have gone); after the mover's step and at the end.
     void DeleteGroupsOfLeftScreens();
@@ -235,27 +235,27 @@ public:
     void DialogButtonDepress(int dialogId, int buttonId) override;
 
     // Players: the roster, the certificate of a new player, renaming and deleting.
-    void DoUserDialog();
-    void FinishUserDialog(bool ok);
-    void DoCreateUserDialog();
-    void FinishCreateUserDialog(bool ok);
-    void DoRenameUserDialog(const std::string& name);
-    void FinishRenameUserDialog(bool ok);
-    void DoConfirmDeleteUserDialog(const std::string& name);
+    void DoUserDialog() override;
+    void FinishUserDialog(bool ok) override;
+    void DoCreateUserDialog() override;
+    void FinishCreateUserDialog(bool ok) override;
+    void DoRenameUserDialog(const std::string& name) override;
+    void FinishRenameUserDialog(bool ok) override;
+    void DoConfirmDeleteUserDialog(const std::string& name) override;
     void FinishConfirmDeleteUserDialog(bool yes);
     void FinishNameErrorDialog(int dialogId);
     // The "Name Conflict" message with texts firstTextId, firstTextId + 1 and firstTextId + 2.
     void ShowNameConflict(int dialogId, int firstTextId);
 
     // Screen flow (DaraduvovAppFlow.cpp, DaraduvovAppReplays.cpp).
-    void ShowReplay(bool fromBrowser);
-    void StartAdventureGame(GameMode mode);
-    void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge);
-    void ShowTrophyScreen(bool fromMainMenu);
-    void ShowMoreGamesScreen();
-    void ShowUpdateAvailibleScreen();
-    void ShowGameCenterLogin(bool force);
-    bool IsGameCenterAvailable() const;
+    void ShowReplay(bool fromBrowser) override;
+    void StartAdventureGame(GameMode mode) override;
+    void ShowLevelScreen(bool afterGame, bool fromMainMenu, bool challenge) override;
+    void ShowTrophyScreen(bool fromMainMenu) override;
+    void ShowMoreGamesScreen() override;
+    void ShowUpdateAvailibleScreen() override;
+    void ShowGameCenterLogin(bool force) override;
+    bool IsGameCenterAvailable() const override;
 
     // Leaving and coming back (DaraduvovAppSavedGame.cpp): the background handler's first step
     // (a replay file playing gives way to the replay browser), the restore at start, and the
@@ -267,41 +267,41 @@ public:
     void TellFileWriteError();
     // Tells once, over the main menu, that a damaged list of players was set aside.
     void TellPlayersSetAside();
-    bool RestoreGame();
-    bool CheckSaveGame(bool askWhenStarted, bool continueAtOnce);
+    bool RestoreGame() override;
+    bool CheckSaveGame(bool askWhenStarted, bool continueAtOnce) override;
     // True resumes the saved game on a new board, false starts the mode anew; both erase it.
-    void FinishContinueDialog(bool continueGame);
+    void FinishContinueDialog(bool continueGame) override;
     // The adventure position of the player's last adventure in the pack in play.
     void SetAdventurePosition();
 
     // Questions before a game in progress is thrown away (DaraduvovAppConfirm.cpp); each Finish
     // gets true for the first button.
-    void DoConfirmMainMenuDialog();
+    void DoConfirmMainMenuDialog() override;
     void FinishConfirmMainMenuDialog(bool yes);
     // restY of 1 or more places the question's top there; otherwise it is centred.
-    void DoConfirmRestartLevelDialog(int restY);
+    void DoConfirmRestartLevelDialog(int restY) override;
     void FinishConfirmRestartLevelDialog(bool yes);
-    void DoConfirmNewChallengeDialog();
-    void FinishConfirmNewChallengeDialog(bool yes);
-    void DoConfirmRestartAdventureDialog();
+    void DoConfirmNewChallengeDialog() override;
+    void FinishConfirmNewChallengeDialog(bool yes) override;
+    void DoConfirmRestartAdventureDialog() override;
     void FinishConfirmRestartAdventureDialog(bool yes);
 
     // The adventure position (DaraduvovAppProgress.cpp): stage x 5 + level; the catalogue entry
     // of the current level (null when there is none); moving it by n levels after a win (or back).
-    int GetCurLevel() const;
+    int GetCurLevel() const override;
     LevelInfo* GetCurLevelInfo() const override;
-    void IncLevel(int n);
+    void IncLevel(int n) override;
 
     // The options over the menu or the board (DaraduvovAppAnswers.cpp).
-    virtual void DoOptionsDialog();
+    void DoOptionsDialog() override;
     // The maker of the dialogs over the board, and the character table's lookup by name
     // (DaraduvovAppAnswers.cpp).
-    virtual OverBoardDialogMaker& GetOverBoardDialogMaker();
+    OverBoardDialogMaker& GetOverBoardDialogMaker() override;
     int GetCharacterIdByName(const std::wstring& name) const override;
 
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
-    void ShowGameSelectDialog(int type);
-    void FinishGameSelectDialog();
+    void ShowGameSelectDialog(int type) override;
+    void FinishGameSelectDialog() override;
 
     // Tips (DaraduvovAppTips.cpp). A saved replay exists in the player's replays folder.
     bool DoReplaysExist();
@@ -310,15 +310,15 @@ public:
     bool DoTipDialog(int tip);
     void FinishTipDialog(bool unused);
     // The main menu's way to the saved replays, through the replays tip when it is due.
-    void ViewReplaysWithTip();
+    void ViewReplaysWithTip() override;
 
     // Achievements and the rate prompt (DaraduvovAppAchievements.cpp).
     // Reports every achievement the current player has earned to the score service.
-    void SyncGameCenterAchievements();
+    void SyncGameCenterAchievements() override;
     // The score service's identifier of an achievement row; empty outside the rows.
     static std::string GetAchievementGameCenterID(int row);
-    bool IsGameCenterAchievementsLoaded() const;
-    void ShowRateView();
+    bool IsGameCenterAchievementsLoaded() const override;
+    void ShowRateView() override;
 
     // The groups that PrefetchStep reads ahead, the first one first, then the level background
     // (its full path; empty when there is none to read).

@@ -4,7 +4,8 @@
 namespace Veze
 {
 
-enum StyleShot
+// Of a fixed type, so that any number is a value of it (the points refuse one out of range).
+enum StyleShot : int
 {
     STYLESHOT_LONGSHOT = 0,
     STYLESHOT_FLIPPERMANIAC,

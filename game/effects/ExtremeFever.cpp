@@ -38,7 +38,7 @@ constexpr int kSlideDistance = 500;
 constexpr int kRiseDistance = 200;
 constexpr int kLeaveTicks = 10;
 
-constexpr int kRoleOrdinary = 0;
+// Letter roles (mParam): 0 is an ordinary letter.
 constexpr int kRoleFirstLine = 1;
 constexpr int kRoleLeftEdge = 2;
 constexpr int kRoleRightEdge = 3;

@@ -22,7 +22,7 @@ namespace Veze
 namespace
 {
 
-constexpr int kRibbonCleared = 0;
+// Ribbon kinds: 0 is the cleared ribbon.
 constexpr int kRibbonAced = 1;
 // A ribbon of this kind shows the aced ribbon alone until it splits into an aced and a cleared one.
 constexpr int kRibbonPair = 2;
@@ -94,7 +94,7 @@ void Effect::UpdateRibbon()
     BoardObjectHost* board = GetBoard();
     if (mUpdateCnt > 0 && mUpdateCnt == mDuration && board != nullptr)
         board->ShowSmallRibbon(mVariant == kRibbonAced);
-    if ((mUpdateCnt > kPairSplitAge || mDuration > 0) && mVariant > 1)
+    if ((mUpdateCnt > kPairSplitAge || mDuration > 0) && mVariant >= kRibbonPair)
     {
         mVariant -= 1;
         Effect* cleared = board != nullptr ? board->AddPairedClearedRibbon() : nullptr;

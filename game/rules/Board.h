@@ -346,7 +346,7 @@ public:
     // Replay files "userdata/replays/Replay%d.gvr": written from the newest shot and read into
     // the sync-point list.
     bool SaveReplayFile(int number, const std::wstring& description) override;
-    bool LoadReplayFile(const std::string& path);
+    bool LoadReplayFile(const std::string& path) override;
 
     // Drawing helpers: the screen rectangle of the play area, and the new shake offsets.
     TRect<int> GetScreenPlayRect() const;

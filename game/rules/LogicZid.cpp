@@ -263,7 +263,7 @@ void LogicMgr::MakeScoreZid()
     for (const SmartPtr<PhysObj>& peg : mOtherPegs)
     {
         const ZidType type = peg->mZidInfo->mType;
-        if (type == ZID_SCORE && peg != mScoreZid)
+        if (type == ZID_SCORE && peg.get() != mScoreZid.get())
         {
             mScoreZid = peg;
             return;

@@ -29,8 +29,6 @@ namespace
 {
 
 constexpr int kScoreRows = 10;
-constexpr int kAllTimeRows = 8;
-constexpr int kCurrentRows = 7;
 constexpr int kChallengesMax = 100;
 constexpr int kLevelsMax = 115;
 constexpr int kTitleColor = 0xFFD305;

@@ -27,7 +27,6 @@ namespace
 {
 
 const char kGroup[] = "TrophyRoom";
-constexpr int kStagesTrophy = 10;
 
 } // namespace
 

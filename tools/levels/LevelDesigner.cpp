@@ -372,15 +372,24 @@ void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan)
         switch (kind)
         {
         case 0:
-            Orbit(p, x, y, dice.Between(50, 90), 6 + dice.Below(4), time, dice.Below(2) != 0);
+        {
+            // The draws in a fixed order (an argument list's is the compiler's choice): the last
+            // argument's first, the order the levels were made in.
+            const bool clockwise = dice.Below(2) != 0;
+            const int n = 6 + dice.Below(4);
+            Orbit(p, x, y, dice.Between(50, 90), n, time, clockwise);
             break;
+        }
         case 1:
             Spinner(p, dice, x, y, dice.Between(28, 45), time / 2, ShapeColour(plan, i));
             break;
         case 2:
-            Slider(p, x, y, dice.Between(50, 80), int(dice.Between(40, 90)), time, dice.Below(3) == 0,
-                   ShapeColour(plan, i));
+        {
+            const bool vertical = dice.Below(3) == 0;
+            const int reach = int(dice.Between(40, 90));
+            Slider(p, x, y, dice.Between(50, 80), reach, time, vertical, ShapeColour(plan, i));
             break;
+        }
         case 3:
             Pendulum(p, x, y - 60, 4, 32, dice.Between(0.4f, 0.8f), time / 2);
             break;
@@ -422,9 +431,13 @@ void Obstacles(Placer& p, Dice& dice, const LevelPlan& plan)
         const float x = dice.Between(kLeft + 40, kRight - 40);
         const float y = dice.Between(150, 440);
         if (dice.Below(2) == 0)
-            p.Add(MakeRegularPoly(x, y, 3 + dice.Below(4), dice.Between(14, 24), dice.Between(0, 3),
-                                  ShapeColour(plan, i), 0xFFFFFF)
+        {
+            // The draws last argument first, as in MovingParts.
+            const float angle = dice.Between(0, 3);
+            const float radius = dice.Between(14, 24);
+            p.Add(MakeRegularPoly(x, y, 3 + dice.Below(4), radius, angle, ShapeColour(plan, i), 0xFFFFFF)
                       .get());
+        }
         else
             p.Add(MakeBox(x, y, dice.Between(30, 70), 12, ShapeColour(plan, i), 0xFFFFFF).get());
     }

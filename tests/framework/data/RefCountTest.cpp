@@ -31,7 +31,8 @@ TEST(RefCountTest, ObjectLivesAsLongAsItsHolders)
         }
         EXPECT_EQ(obj->GetRefCount(), 1);
         EXPECT_EQ(deleted, 0);
-        a = a; // self-assignment keeps the count
+        SmartPtr<Counted>& same = a;
+        a = same; // self-assignment keeps the count
         a = obj;
         EXPECT_EQ(obj->GetRefCount(), 1);
     }

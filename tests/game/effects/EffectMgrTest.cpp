@@ -177,7 +177,7 @@ TEST(EffectMgrTest, CopiesHoldTheirOwnLinksAndResetKeepsThem)
         copy.Reset();
         EXPECT_EQ(copy.mSize, 0);
         EXPECT_EQ(copy.mType, EffectType(0));
-        EXPECT_EQ(copy.mObj2, obj.get());
+        EXPECT_EQ(copy.mObj2.get(), obj.get());
     }
     EXPECT_EQ(obj->GetRefCount(), 2);
 }

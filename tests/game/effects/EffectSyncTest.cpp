@@ -96,7 +96,7 @@ TEST_F(EffectSyncTest, EveryFieldAndLinkSurvivesASave)
     EXPECT_TRUE(r.mIgnoreSlowMo);
     ASSERT_NE(r.mObj1, nullptr);
     EXPECT_EQ(r.mObj2, nullptr);
-    EXPECT_EQ(r.mObj3, r.mObj1.get()) << "one object, read once";
+    EXPECT_EQ(r.mObj3.get(), r.mObj1.get()) << "one object, read once";
     EXPECT_FLOAT_EQ(r.mObj1->GetXPos(), 40);
     EXPECT_FLOAT_EQ(r.mObj1->GetYPos(), 50);
 }

@@ -2,6 +2,7 @@
 #include "game/effects/FloatingTextMgr.h"
 
 #include "framework/data/DataReaderException.h"
+#include "game/kit/GameUtil.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/effects/TextTestSupport.h"
@@ -91,7 +92,21 @@ TEST(FloatingTextMgrTest, SnapshotKeepsOrderIdsAndCounter)
 class FloatingTextMgrDrawTest : public RecordingFixture
 {
 protected:
+    // Board units to pixels one to one, as on a board's screen.
+    void SetUp() override
+    {
+        RecordingFixture::SetUp();
+        mSavedHeight = gPhysicalDisplayHeight;
+        gPhysicalDisplayHeight = 600;
+    }
+    void TearDown() override
+    {
+        gPhysicalDisplayHeight = mSavedHeight;
+        RecordingFixture::TearDown();
+    }
+
     PlainFontScope mFont;
+    int mSavedHeight = 0;
 };
 
 TEST_F(FloatingTextMgrDrawTest, DrawsOneLayerInListOrder)

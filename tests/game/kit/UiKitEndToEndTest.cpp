@@ -125,7 +125,6 @@ uint32_t Scaled(uint32_t pixel, int factor)
 }
 
 constexpr uint32_t kPage = Rgb(0, 200, 0);
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The dialog frame's border.
 constexpr uint32_t kFrameGold = Rgb(245, 184, 65);
 

@@ -50,8 +50,9 @@ TEST_F(DudezaLogTest, PrefixesTitlesAndDroppedLines)
     log.writeTitle(DUDEZA_LOG_WARN, "Component", "Register module: %s", "x");
     log.writeObject(DUDEZA_LOG_ERROR, "DudezaBaseCore", "no title above verbose");
     log.write(DUDEZA_LOG_DEBUG, "dropped");
+    // An empty format is dropped (the unused argument only keeps the format check quiet).
     const char* empty = "";
-    log.write(DUDEZA_LOG_FATAL, empty);
+    log.write(DUDEZA_LOG_FATAL, empty, 0);
     ASSERT_EQ(mConsole.size(), 3u);
     EXPECT_EQ(mConsole[0], "DDZ(700)> odd");
     EXPECT_EQ(mConsole[1], "DDZ_WARN>Component> Register module: x");

@@ -33,6 +33,21 @@ set(DARADUVOV_PER_CASE_TESTS
 # tests/support/ is a library shared by all tests; every other folder below tests/ that holds
 # .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
 # one CTest test, or case by case when DARADUVOV_PER_CASE_TESTS names it.
+# The test files compiled on their own: each names at file scope what another file of its binary
+# names too (a constant, a fixture, a using-directive).
+set(DARADUVOV_TESTS_APART
+  tests/framework/graphics/ImageLibTest.cpp
+  tests/framework/platform/PhotoPickerTest.cpp
+  tests/framework/sound/SoundManagerTest.cpp
+  tests/framework/widgets/DialogTest.cpp
+  tests/framework/widgets/ShellWidgetsTest.cpp
+  tests/game/board/PhysicsIntegrationTest.cpp
+  tests/game/board/PolyTest.cpp
+  tests/game/kit/UiKitEndToEndTest.cpp
+  tests/game/rules/e2e/PlayFieldEndToEndTest.cpp
+  tests/game/rules/e2e/PowersEndToEndTest.cpp)
+list(TRANSFORM DARADUVOV_TESTS_APART PREPEND ${CMAKE_SOURCE_DIR}/)
+
 function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(daraduvov_test_support STATIC ${support})
@@ -57,6 +72,11 @@ function(daraduvov_tests)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${target} ${srcs})
     target_link_libraries(${target} PRIVATE daraduvov_test_support)
+    # A test file's own cost is mostly the test framework's and the headers' inline code: compiled
+    # eight files to a unit, it is made once for eight.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_source_files_properties(${DARADUVOV_TESTS_APART} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # Linked after the resource bundle is written, with the generator's link (a target
     # dependency would hold back the compile of its sources too, until the generator has run).
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:contentgen>)

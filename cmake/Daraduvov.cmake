@@ -1,12 +1,25 @@
 # Helpers that turn the folder layout into targets, so that adding a source, a test, a benchmark
 # or a fuzz target needs no edit of the build files.
 
+# The source files compiled on their own rather than eight to a unit with the others of their
+# library or test binary (see the file).
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity-apart.txt DARADUVOV_UNITY_APART REGEX "^[^#]")
+list(TRANSFORM DARADUVOV_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity-apart.txt)
+
 # One static library from every .cpp below DIR (main.cpp files excepted).
 function(daraduvov_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # The sanitizer builds compile the libraries eight files to a unit, as the test binaries: the
+  # headers' inline code is made once for eight files (the Release build compiles each alone).
+  # Files that set options of their own (the generator's) are compiled alone in any case.
+  if(DARADUVOV_SANITIZE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_source_files_properties(${DARADUVOV_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 endfunction()
 
 # Each DIR/NAME/main.cpp becomes the executable NAME, linked with LIB.
@@ -33,21 +46,6 @@ set(DARADUVOV_PER_CASE_TESTS
 # tests/support/ is a library shared by all tests; every other folder below tests/ that holds
 # .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
 # one CTest test, or case by case when DARADUVOV_PER_CASE_TESTS names it.
-# The test files compiled on their own: each names at file scope what another file of its binary
-# names too (a constant, a fixture, a using-directive).
-set(DARADUVOV_TESTS_APART
-  tests/framework/graphics/ImageLibTest.cpp
-  tests/framework/platform/PhotoPickerTest.cpp
-  tests/framework/sound/SoundManagerTest.cpp
-  tests/framework/widgets/DialogTest.cpp
-  tests/framework/widgets/ShellWidgetsTest.cpp
-  tests/game/board/PhysicsIntegrationTest.cpp
-  tests/game/board/PolyTest.cpp
-  tests/game/kit/UiKitEndToEndTest.cpp
-  tests/game/rules/e2e/PlayFieldEndToEndTest.cpp
-  tests/game/rules/e2e/PowersEndToEndTest.cpp)
-list(TRANSFORM DARADUVOV_TESTS_APART PREPEND ${CMAKE_SOURCE_DIR}/)
-
 function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(daraduvov_test_support STATIC ${support})
@@ -75,7 +73,7 @@ function(daraduvov_tests)
     # A test file's own cost is mostly the test framework's and the headers' inline code: compiled
     # eight files to a unit, it is made once for eight.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    set_source_files_properties(${DARADUVOV_TESTS_APART} TARGET_DIRECTORY ${target}
+    set_source_files_properties(${DARADUVOV_UNITY_APART} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # Linked after the resource bundle is written, with the generator's link (a target
     # dependency would hold back the compile of its sources too, until the generator has run).
@@ -106,6 +104,11 @@ function(daraduvov_tests)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME GameTables.SourcesAreGeneratedFromTheTables
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gametables/check_tables.py)
+
+  # The units of several files this build compiles: no two files of one define file-local
+  # functions of one name (a call could take the other file's overload).
+  add_test(NAME UnityBuild.NoFileLocalFunctionTwiceInAUnit
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/unity-names-test.sh ${CMAKE_BINARY_DIR})
 
   # The scripted runs the README shows, run as it shows them (from the repository's root, with
   # build/ standing for this build).

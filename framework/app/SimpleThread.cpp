@@ -83,7 +83,6 @@ void CSimpleThread::SetPriority(float priority)
 }
 
 CDetachedThread::CDetachedThread(ThreadFunction function, void* argument, float priority)
-    : mFunction(function), mArgument(argument)
 {
     auto start = std::make_unique<DetachedStart>(
         DetachedStart{function, argument, CSimpleThread::PriorityConvert(priority)});

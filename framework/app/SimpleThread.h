@@ -6,8 +6,6 @@
 // values beyond are clamped.
 #pragma once
 
-#include "framework/app/Signal.h"
-
 #include <pthread.h>
 
 namespace Veze
@@ -48,9 +46,6 @@ public:
 private:
     pthread_t mThread = {};
     bool mStarted = false;
-    CSignal mSignal{false, false};
-    ThreadFunction mFunction;
-    void* mArgument;
 };
 
 } // namespace Veze

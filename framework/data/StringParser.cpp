@@ -18,14 +18,9 @@ bool IsSpace(wchar_t c)
     return c != L'\0' && std::iswspace(static_cast<wint_t>(c));
 }
 
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
 int HexValue(wchar_t c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return c - L'0';
     if (c >= L'a' && c <= L'f')
         return c - L'a' + 10;
@@ -120,7 +115,7 @@ int StringParser::ReadIntBase(bool throwIt)
         return static_cast<int>(negative ? 0u - bits : bits);
     }
     const int32_t digits = mPos;
-    while (IsDigit(At(mPos)))
+    while (IsAsciiDigit(At(mPos)))
         ++mPos;
     if (mPos == digits)
     {
@@ -159,7 +154,7 @@ int StringParser::ReadIntOrFloat(float& value, bool& isFloat, bool throwIt)
     for (;; ++mPos)
     {
         const wchar_t c = At(mPos);
-        if (IsDigit(c))
+        if (IsAsciiDigit(c))
             ++digits;
         else if (c == L'.' && !dot)
             dot = true;

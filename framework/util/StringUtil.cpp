@@ -116,14 +116,9 @@ template <class Char> Char AsciiLower(Char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
-template <class Char> bool IsDigit(Char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 template <class Char> int HexDigit(Char c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
@@ -143,7 +138,7 @@ template <class String> bool ParseInt(const String& s, int& out)
     for (size_t i = negative ? 1 : 0; i < s.size(); ++i)
     {
         const auto c = s[i];
-        if (radix == 10 && IsDigit(c))
+        if (radix == 10 && IsAsciiDigit(c))
             value = value * 10 + static_cast<uint32_t>(c - '0');
         else if (radix == 16 && HexDigit(c) >= 0)
             value = value * 16 + static_cast<uint32_t>(HexDigit(c));
@@ -168,14 +163,14 @@ template <class String> bool ParseDouble(const String& s, double& out)
     size_t i = negative ? 1 : 0;
     for (; i < s.size() && s[i] != '.'; ++i)
     {
-        if (!IsDigit(s[i]))
+        if (!IsAsciiDigit(s[i]))
             return false;
         value = value * 10 + (s[i] - '0');
     }
     double factor = 0.1;
     for (++i; i < s.size(); ++i)
     {
-        if (!IsDigit(s[i]))
+        if (!IsAsciiDigit(s[i]))
             return false;
         value += (s[i] - '0') * factor;
         factor /= 10;

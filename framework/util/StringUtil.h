@@ -27,6 +27,12 @@ void AppendUTF8(std::string& out, uint32_t code);
 // Encodes as UTF-8; a code point that is not a valid scalar value becomes '?'.
 std::string WStringToString(const std::wstring& s);
 
+// True for the digits 0 to 9 alone, whatever the locale.
+template <class Char> constexpr bool IsAsciiDigit(Char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 inline VezeString StringToVezeString(const std::string& s)
 {
     return StringToWString(s);

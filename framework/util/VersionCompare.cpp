@@ -1,15 +1,12 @@
 // Comparing dotted version numbers without converting them to integers.
 #include "framework/util/VersionCompare.h"
 
+#include "framework/util/StringUtil.h"
+
 namespace Veze
 {
 namespace
 {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // The digits without their leading zeros.
 std::string_view Significant(std::string_view digits)
@@ -29,7 +26,7 @@ std::string_view NextPart(std::string_view version, size_t& p)
     if (p < version.size())
         ++p;
     size_t digits = 0;
-    while (digits < part.size() && IsDigit(part[digits]))
+    while (digits < part.size() && IsAsciiDigit(part[digits]))
         ++digits;
     return Significant(part.substr(0, digits));
 }

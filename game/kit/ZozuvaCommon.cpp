@@ -15,7 +15,7 @@ namespace
 
 constexpr int kFirstEditionCharacters[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
 constexpr int kSecondEditionCharacters[12] = {0, 1, 5, 2, 3, 4, 6, 8, 7, 9, 10, 11};
-constexpr int kSecondEditionStages[12] = {0, 1, 3, 4, 5, 2, 6, 8, 7, 9, 10, 11};
+constexpr int kSecondEditionStageOfCharacter[12] = {0, 1, 3, 4, 5, 2, 6, 8, 7, 9, 10, 11};
 
 constexpr int kCharacterColors[11] = {0x65AAF5, 0x9BD54D, 0xF3C13E, 0xCB43FF, 0x28E5FF, 0x7C2C45,
                                       0xFEB0E0, 0xF55E57, 0xFED811, 0x938F8E, 0xAD3EFD};
@@ -110,9 +110,9 @@ int GetCharacterForStage(int stage, int levelPack)
 
 int GetStageForCharacter(int character)
 {
-    if (character < 0 || character >= static_cast<int>(std::size(kSecondEditionStages)))
+    if (character < 0 || character >= static_cast<int>(std::size(kSecondEditionStageOfCharacter)))
         return 0;
-    return kSecondEditionStages[character];
+    return kSecondEditionStageOfCharacter[character];
 }
 
 float GetAngleConstraint()

@@ -51,7 +51,7 @@ int FontHeight(Font* font)
     return font != nullptr ? font->GetHeight() : 0;
 }
 
-int TextWidth(Font* font, const VezeString& text)
+int TextWidthIn(Font* font, const VezeString& text)
 {
     return font != nullptr ? font->StringWidth(text) : 0;
 }
@@ -247,7 +247,7 @@ void AdventureStatsWidget::DoDrawStat(Graphics* g, const VezeString& label, cons
     g->SetColor(Color(kLabelColor));
     g->DrawString(label, labelX, y);
     g->SetColor(Color(kValueColor));
-    g->DrawString(valueText, rightX - TextWidth(g->GetFont(), valueText), y);
+    g->DrawString(valueText, rightX - TextWidthIn(g->GetFont(), valueText), y);
 }
 
 AdventureScreen::AdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position,

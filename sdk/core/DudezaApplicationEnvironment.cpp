@@ -38,11 +38,6 @@ constexpr const char* kISOLanguageCodes[] = {
     "uk", "ur", "uz", "ve", "vi", "vo", "wa", "wo", "xh", "yi", "yo", "za", "zh", "zu",
 };
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::string LeftPadded(std::string code)
 {
     while (code.size() < 3)

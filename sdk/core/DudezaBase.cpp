@@ -41,11 +41,6 @@ void Retire(DudezaBaseCore* core)
     core->stopNetwork();
 }
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::map<std::string, DudezaClassTable::Factory>& ClassTable()
 {
     static std::map<std::string, DudezaClassTable::Factory> table;

@@ -129,4 +129,10 @@ private:
     ConsoleSink mConsole;
 };
 
+// The log component every file of the SDK writes to.
+inline DudezaLog& Log()
+{
+    return DudezaLog::getComponent();
+}
+
 } // namespace Dudeza

@@ -14,11 +14,6 @@ namespace
 
 constexpr const char* kMethodNames[] = {"GET", "HEAD", "POST", "PUT", "DELETE"};
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::string TextOf(const nlohmann::json& value)
 {
     return value.is_string() ? value.get<std::string>() : value.dump();

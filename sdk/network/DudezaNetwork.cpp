@@ -36,11 +36,6 @@ using Json = nlohmann::json;
 constexpr const char* kServerSignature = "Velquin-Backend";
 constexpr const char* kRedacted = "<redacted>";
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 bool Verbose()
 {
     return Log().thresholdLevel() <= DUDEZA_LOG_VERBOSE;

@@ -13,11 +13,6 @@ namespace Dudeza
 namespace
 {
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 char Flag(uint32_t flags, uint32_t bit, char letter)
 {
     return (flags & bit) != 0 ? letter : '-';

@@ -15,11 +15,6 @@ namespace
 constexpr size_t kKeyLength = 32;
 constexpr size_t kBlock = 16;
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 // The kept key, or a new one kept now; nothing, and WHY, when neither works. A secrets file that
 // is there but cannot be read may hold the key the stores were sealed with: no other key is made
 // over it.

@@ -21,11 +21,6 @@ namespace
 
 using Json = nlohmann::json;
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::vector<uint8_t> Archive(const Json& value)
 {
     return Json::to_cbor(value);

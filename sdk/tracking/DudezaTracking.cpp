@@ -16,11 +16,6 @@ namespace Dudeza
 namespace
 {
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 const char* Switch(bool enable)
 {
     return enable ? "ENABLE" : "DISABLE";

@@ -25,11 +25,6 @@ namespace
 
 using Json = nlohmann::json;
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::string NameFromClass(const std::string& className)
 {
     static const std::string prefix = "DudezaTracking";

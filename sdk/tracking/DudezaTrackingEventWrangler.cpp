@@ -25,11 +25,6 @@ constexpr const char* kBundleVersionKey = "applicationBundleVersion";
 constexpr const char* kLaunchOptionsUrlKey = "UIApplicationLaunchOptionsURLKey";
 constexpr const char* kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::string Standard(const char* shortName)
 {
     return std::string(DUDEZA_STANDARD_PREFIX) + shortName;

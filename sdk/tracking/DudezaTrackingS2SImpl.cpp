@@ -22,11 +22,6 @@ namespace
 
 using Json = nlohmann::json;
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 struct S2SRow
 {
     const char* mType;

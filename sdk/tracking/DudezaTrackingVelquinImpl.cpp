@@ -31,11 +31,6 @@ constexpr const char* kPidInfoNotification = "dudeza.notification.identity.authe
 constexpr const char* kMainAuthenticatorNotification =
     "dudeza.notification.identity.main.authenticator.change";
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 const std::map<int, const char*>& CodeNames()
 {
     static const std::map<int, const char*> names = {

@@ -13,11 +13,6 @@ namespace Dudeza
 namespace
 {
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 void PostResult(const char* name, bool success, const DudezaErrorPtr& error)
 {
     Veze::UserInfo info = {{DUDEZA_DICTIONARY_KEY_RESULT_BOOLEAN,

@@ -20,11 +20,6 @@ namespace
 
 using Json = nlohmann::json;
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 DudezaErrorPtr Error(int code, const char* reason)
 {
     return DudezaError::errorWithErrorCode(code, std::string(reason));

@@ -20,11 +20,6 @@ namespace
 
 using Json = nlohmann::json;
 
-DudezaLog& Log()
-{
-    return DudezaLog::getComponent();
-}
-
 std::optional<std::string> ValidText(const std::optional<std::string>& text)
 {
     return text && !text->empty() ? text : std::nullopt;

@@ -92,7 +92,7 @@ std::string BoardRecord(Board& board)
     return std::string(reinterpret_cast<const char*>(writer.GetDataPtr()), writer.GetDataLen());
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadPlayerFile(const std::string& path)
 {
     WaitForPlayerFiles();
     std::ifstream in(path, std::ios::binary);
@@ -385,7 +385,7 @@ TEST_F(WholeGameEndToEndTest, ADamagedListOfPlayersKeepsThePlayerAndIsToldOverTh
     ASSERT_NE(FirstStart("Ann"), nullptr) << "no headless display, or the way to the menu failed";
     const std::string roster = App().Profiles().GetPath();
     Quit();
-    std::string bytes = ReadFile(roster);
+    std::string bytes = ReadPlayerFile(roster);
     ASSERT_GE(bytes.size(), 4u);
     bytes[3] = static_cast<char>(bytes[3] ^ 0x40); // the version
     std::ofstream(roster, std::ios::binary | std::ios::trunc) << bytes;
@@ -396,7 +396,7 @@ TEST_F(WholeGameEndToEndTest, ADamagedListOfPlayersKeepsThePlayerAndIsToldOverTh
     EXPECT_NE(told->mLines.find(L"set aside"), VezeString::npos);
     ASSERT_NE(App().mCurPlayer, nullptr);
     EXPECT_EQ(App().mCurPlayer->mName, "Ann");
-    EXPECT_EQ(ReadFile(roster + ".bad"), bytes);
+    EXPECT_EQ(ReadPlayerFile(roster + ".bad"), bytes);
 }
 
 TEST_F(WholeGameEndToEndTest, AFailedWriteOnTheWriterThreadIsToldOnceOnTheScreen)
@@ -491,7 +491,7 @@ TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitFo
     const int score = logic.mScore[0];
     const std::string savedGame = App().mCurPlayer->GetSavedGameName(App().mGameMode, 0);
     Quit();
-    const std::string saved = ReadFile(savedGame);
+    const std::string saved = ReadPlayerFile(savedGame);
     ASSERT_FALSE(saved.empty()) << "quitting saved the game in " << savedGame;
 
     LoadingScreen* loading = Launch();

@@ -22,6 +22,21 @@ function(daraduvov_library name dir)
   endif()
 endfunction()
 
+# The SDK's modules come into a program with what it uses of them: the linker takes a module's
+# objects from the library, and with the tracking module the registrars of its components. The
+# sanitizer builds compile each folder of the SDK as one unit, so that a unit is one module.
+function(daraduvov_units_by_folder name dir)
+  if(DARADUVOV_SANITIZE)
+    get_target_property(srcs ${name} SOURCES)
+    foreach(src ${srcs})
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${dir} ${src})
+      get_filename_component(folder ${rel} DIRECTORY)
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${folder})
+    endforeach()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
+  endif()
+endfunction()
+
 # Each DIR/NAME/main.cpp becomes the executable NAME, linked with LIB.
 function(daraduvov_commands dir lib)
   file(GLOB mains CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*/main.cpp)

@@ -58,6 +58,13 @@ set(DARADUVOV_PER_CASE_TESTS
   "test_e2e|whole-game runs spread over the cores"
 )
 
+# Test binaries whose cases take minutes in all, as "BINARY|N": their cases run in N processes
+# (GoogleTest's shards: each case in exactly one), CTest tests BINARY.1-of-N to BINARY.N-of-N, so
+# that the binary's cases share the cores rather than finishing long after the rest.
+set(DARADUVOV_SHARDED_TESTS
+  "test_game_rules_e2e|3"
+  "test_game_screens|2")
+
 # tests/support/ is a library shared by all tests; every other folder below tests/ that holds
 # .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
 # one CTest test, or case by case when DARADUVOV_PER_CASE_TESTS names it.
@@ -101,6 +108,12 @@ function(daraduvov_tests)
     endforeach()
     # The timeouts only stop a hung run: the whole-game checks and a whole binary in one process
     # get room for a suite that fills every core.
+    set(shards 1)
+    foreach(entry ${DARADUVOV_SHARDED_TESTS})
+      if(entry MATCHES "^${target}\\|([0-9]+)$")
+        set(shards ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
     if(reason)
       gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -108,6 +121,15 @@ function(daraduvov_tests)
         PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
                    TIMEOUT 900
                    LABELS "per-case: ${reason}")
+    elseif(shards GREATER 1)
+      math(EXPR last "${shards} - 1")
+      foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(name ${target}.${number}-of-${shards})
+        add_test(NAME ${name} COMMAND ${target})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+          "SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      endforeach()
     else()
       add_test(NAME ${target} COMMAND ${target})
       set_tests_properties(${target} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 1200)

@@ -5,7 +5,8 @@
 
 A command is an indented code line or an inline code span that names an executable file of the
 repository, or whose program (after `cd DIR &&` and VAR=value words) is a build folder's program
-(build/NAME) or ctest. `others` fails naming each command it has no way to run, so that a command
+(build/NAME) or ctest; VAR=value words before the program are left to its way of running,
+which sets what the run needs. `others` fails naming each command it has no way to run, so that a command
 added to the README comes with its run here. The ways:
   - build/daraduvov ARGS: in a fresh home (the `runs` test);
   - ctest ARGS: in a scratch folder that stands for BUILD (it takes BUILD's tests, and keeps its

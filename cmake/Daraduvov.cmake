@@ -147,16 +147,22 @@ function(daraduvov_tests)
   add_test(NAME UnityBuild.NoFileLocalFunctionTwiceInAUnit
     COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/unity-names-test.sh ${CMAKE_BINARY_DIR})
 
-  # The scripted runs the README shows, run as it shows them (from the repository's root, with
-  # build/ standing for this build).
+  # Every command the README shows, run as it shows it (from the repository's root, with build/
+  # standing for this build): the scripted runs, and the other commands, whose test also fails
+  # naming a command it has no way to run.
   if(TARGET daraduvov)
-    add_test(NAME Readme.ScriptedRunsRunAsShown
-      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/readme-runs.sh ${CMAKE_SOURCE_DIR}/README.md
-              ${CMAKE_BINARY_DIR}
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-    set_tests_properties(Readme.ScriptedRunsRunAsShown PROPERTIES
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_BUNDLE=${CMAKE_BINARY_DIR}/bundle"
-      TIMEOUT 600)
+    foreach(test ScriptedRuns:runs Commands:others)
+      string(REPLACE ":" ";" test ${test})
+      list(GET test 0 name)
+      list(GET test 1 kind)
+      add_test(NAME Readme.${name}RunAsShown
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/readme-commands.py
+                ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR} ${kind}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+      set_tests_properties(Readme.${name}RunAsShown PROPERTIES
+        ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_BUNDLE=${CMAKE_BINARY_DIR}/bundle"
+        TIMEOUT 600)
+    endforeach()
   endif()
 
   # A player's starts print nothing on either stream (diagnostic lines other than errors are

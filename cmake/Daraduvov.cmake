@@ -67,7 +67,8 @@ set(DARADUVOV_SHARDED_TESTS
 
 # tests/support/ is a library shared by all tests; every other folder below tests/ that holds
 # .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
-# one CTest test, or case by case when DARADUVOV_PER_CASE_TESTS names it.
+# one CTest test, in shards when DARADUVOV_SHARDED_TESTS names it, or case by case when
+# DARADUVOV_PER_CASE_TESTS does.
 function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(daraduvov_test_support STATIC ${support})
@@ -106,14 +107,14 @@ function(daraduvov_tests)
         set(reason ${CMAKE_MATCH_1})
       endif()
     endforeach()
-    # The timeouts only stop a hung run: the whole-game checks and a whole binary in one process
-    # get room for a suite that fills every core.
     set(shards 1)
     foreach(entry ${DARADUVOV_SHARDED_TESTS})
       if(entry MATCHES "^${target}\\|([0-9]+)$")
         set(shards ${CMAKE_MATCH_1})
       endif()
     endforeach()
+    # The timeouts only stop a hung run: the whole-game checks and a whole binary in one process
+    # get room for a suite that fills every core.
     if(reason)
       gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST

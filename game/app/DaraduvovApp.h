@@ -3,12 +3,13 @@
 // the widget mover), holds the current game position, the game's settings and the record of
 // where the previous run ended, chooses the screen layout from the display, loads the resources
 // and music at start, and switches the front-end screens with slides. It stands on top of the
-// game's folders and implements GameHost, the view of it that the pages, dialogs and rules hold.
+// game's folders and implements GameHost, the whole view of it that joins the roles the pages,
+// dialogs and rules are handed.
 #pragma once
 
 #include "framework/data/Buffer.h"
 #include "framework/data/RefCount.h"
-#include "game/data/GameHost.h"
+#include "game/app/GameHost.h"
 #include "game/data/GameMode.h"
 #include "game/data/GameStats.h"
 #include "game/kit/DialogIds.h"
@@ -133,8 +134,8 @@ public:
     void CleanupScreen(Widget* widget);
     void ShowMainMenu() override;
     // The play field: a new board, reset unless a saved game resumes (continued).
-    void ShowBoard(bool unused, bool reset, bool third, bool continued) override;
-    void ShowStoryScreen(bool flag1, bool flag2) override;
+    void ShowBoard(BoardStart start) override;
+    void ShowStoryScreen(StoryOpening opening) override;
     // The progress page closing to closeTo; a second call returns the page already shown.
     Widget* ShowProgressScreen(int closeTo) override;
     void EndProgressScreen() override;
@@ -143,7 +144,7 @@ public:
     void ShowCreditsScreen() override;
     // The demo is a computer-played board in the mode the options dialog set.
     void ShowDemo() override;
-    void ShowAdventureScreen(bool flag) override;
+    void ShowAdventureScreen(Edition edition) override;
     void ShowTrophyRoom(int destination) override;
     void DoToMenu() override;
     void FocusMainMenu() override;
@@ -300,7 +301,7 @@ public:
     int GetCharacterIdByName(const std::wstring& name) const override;
 
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
-    void ShowGameSelectDialog(int type) override;
+    void ShowGameSelectDialog(GameSelectDialogType type) override;
     void FinishGameSelectDialog() override;
 
     // Tips (DaraduvovAppTips.cpp). A saved replay exists in the player's replays folder.

@@ -46,7 +46,7 @@ void CentreAndSlideIn(const AppServices* app, Dialog* dialog, int width)
 
 void DaraduvovApp::ShowDemo()
 {
-    ShowBoard(true, true, false, false);
+    ShowBoard({.mReset = true});
 }
 
 bool DaraduvovApp::PlayReplayFile(const std::string& path)

@@ -121,7 +121,7 @@ bool DaraduvovApp::TryShowNewTrophy()
     }
     if (level <= old && !allAced)
         return false;
-    ShowStoryScreen(true, false);
+    ShowStoryScreen(StoryOpening::Ending);
     return true;
 }
 

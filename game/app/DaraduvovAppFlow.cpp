@@ -53,7 +53,7 @@ static void PlacePage(DaraduvovApp& app, Widget*& slot, Widget* page)
     app.ScrollOn(page);
 }
 
-void DaraduvovApp::ShowBoard(bool, bool reset, bool, bool continued)
+void DaraduvovApp::ShowBoard(BoardStart start)
 {
     for (Widget* screen : {mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen, mStoryScreen,
                            mAdventureScreen, mTrophyRoom})
@@ -67,9 +67,9 @@ void DaraduvovApp::ShowBoard(bool, bool reset, bool, bool continued)
     mWidgetManager->AddWidget(board);
     mWidgetManager->SetFocus(board);
     ScrollOn(board);
-    if (reset)
+    if (start.mReset)
         board->ResetLevel();
-    if (continued)
+    if (start.mResumed)
         board->mState = 1;
     ReleasePrefetchedSkin();
 }
@@ -88,7 +88,7 @@ void DaraduvovApp::ShowLevelScreen(bool, bool fromMainMenu, bool challenge)
     ReadMainMenuAhead();
 }
 
-void DaraduvovApp::ShowStoryScreen(bool flag1, bool flag2)
+void DaraduvovApp::ShowStoryScreen(StoryOpening opening)
 {
     if (mCurPlayer != nullptr)
     {
@@ -99,7 +99,8 @@ void DaraduvovApp::ShowStoryScreen(bool flag1, bool flag2)
     CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
     CleanupScreens(true, true);
     PlacePage(*this, mStoryScreen,
-              NewStoryScreen(*this, *this, *this, *this, *this, Position(), Settings(), flag1, flag2));
+              NewStoryScreen(*this, *this, *this, *this, *this, Position(), Settings(),
+                             opening == StoryOpening::Ending));
 }
 
 Widget* DaraduvovApp::ShowProgressScreen(int closeTo)
@@ -119,7 +120,7 @@ void DaraduvovApp::EndProgressScreen()
 {
     if (mSoundManager)
         mSoundManager->StopAllSounds();
-    ShowStoryScreen(false, false);
+    ShowStoryScreen(StoryOpening::Story);
 }
 
 void DaraduvovApp::ShowHelpScreen(bool fromBoard, bool variant)
@@ -156,7 +157,7 @@ void DaraduvovApp::EndHelpScreen()
     if (mHelpFromBoard)
     {
         // Opened on the way into a game: the game starts when the help is read.
-        ShowBoard(true, true, false, false);
+        ShowBoard({.mReset = true});
         return;
     }
     if (auto* help = dynamic_cast<Dialog*>(mHelpScreen))
@@ -196,11 +197,12 @@ void DaraduvovApp::ShowUpdateAvailibleScreen()
     PlacePage(*this, mUpdateAvailibleScreen, NewUpdateAvailibleScreen(*this, *this, *this, Position()));
 }
 
-void DaraduvovApp::ShowAdventureScreen(bool flag)
+void DaraduvovApp::ShowAdventureScreen(Edition edition)
 {
     PlayMenuMusic();
     CleanupScreens(true, false);
-    PlacePage(*this, mAdventureScreen, NewAdventureScreen(*this, *this, Position(), *this, flag));
+    PlacePage(*this, mAdventureScreen,
+              NewAdventureScreen(*this, *this, Position(), *this, edition == Edition::Second));
 }
 
 void DaraduvovApp::ShowTrophyRoom(int destination)
@@ -282,11 +284,11 @@ void DaraduvovApp::StartAdventureGame(GameMode mode)
     SetAdventurePosition();
     if (mCurPlayer->GetmNeedShowStory() && mCurLevel == 0)
     {
-        ShowStoryScreen(false, false);
+        ShowStoryScreen(StoryOpening::Story);
         PrefetchBoardPictures();
     }
     else
-        ShowBoard(false, true, false, false);
+        ShowBoard({.mReset = true});
 }
 
 void DaraduvovApp::PlayLevelMusicTrack()

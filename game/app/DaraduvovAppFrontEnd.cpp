@@ -13,7 +13,7 @@
 namespace Veze
 {
 
-void DaraduvovApp::ShowGameSelectDialog(int type)
+void DaraduvovApp::ShowGameSelectDialog(GameSelectDialogType type)
 {
     KillDialog(GameSelectDialog::kDialogId);
     auto* dialog = new GameSelectDialog(*this, *this, *this, *this, Position(), VezeString(), type);

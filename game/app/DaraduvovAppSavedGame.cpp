@@ -259,7 +259,7 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
         // A board on the screen restored from this same file does not take it away with it.
         if (mBoardFromSavedGame == name)
             mBoardFromSavedGame.clear();
-        ShowBoard(true, false, false, true);
+        ShowBoard({.mResumed = true});
         if (mBoard != nullptr && mBoard->LoadGame(mSavedGameData))
         {
             loaded = true;

@@ -2,6 +2,7 @@
 // pickers, the story, help, progress and trophy pages, the credits and the demo.
 #pragma once
 
+#include "game/kit/Edition.h"
 #include "game/kit/WidgetMover.h"
 
 namespace Veze
@@ -10,22 +11,48 @@ namespace Veze
 class AppBoard;
 class Widget;
 
+// How a new board begins: reset restarts the current level on it; resumed marks it as the saved
+// game just restored onto it (the board's resume word is 1, as the restore at start-up sets it).
+// A caller that loads or restores the board itself asks for neither.
+struct BoardStart
+{
+    bool mReset = false;
+    bool mResumed = false;
+};
+
+// What the story page opens on: the story where the player stands, or the edition's ending.
+enum class StoryOpening
+{
+    Story,
+    Ending,
+};
+
+// What the edition chooser leads to once an edition is chosen.
+enum GameSelectDialogType
+{
+    GAMESELECT_ADVENTURE = 0,
+    GAMESELECT_CHALLENGE = 1,
+    GAMESELECT_STATS = 2,
+    GAMESELECT_TROPHIES = 3,
+};
+
 class ScreenFlow
 {
 public:
     virtual void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove) = 0;
     virtual void ShowMainMenu() = 0;
-    // The play field: a new board, reset unless a saved game resumes (continued).
-    virtual void ShowBoard(bool unused, bool reset, bool third, bool continued) = 0;
+    // The play field: a new board, begun as start says.
+    virtual void ShowBoard(BoardStart start) = 0;
     // The demo: a computer-played board in the mode set before.
     virtual void ShowDemo() = 0;
-    virtual void ShowStoryScreen(bool flag1, bool flag2) = 0;
+    virtual void ShowStoryScreen(StoryOpening opening) = 0;
     // The progress page closing to closeTo; a second call returns the page already shown.
     virtual Widget* ShowProgressScreen(int closeTo) = 0;
     virtual void EndProgressScreen() = 0;
     virtual void ShowHelpScreen(bool fromBoard, bool variant) = 0;
     virtual void EndHelpScreen() = 0;
-    virtual void ShowAdventureScreen(bool flag) = 0;
+    // The adventure statistics page of one edition.
+    virtual void ShowAdventureScreen(Edition edition) = 0;
     // The first edition's trophy room, with where it goes when it closes.
     virtual void ShowTrophyRoom(int destination) = 0;
     virtual void ShowCreditsScreen() = 0;
@@ -37,7 +64,7 @@ public:
     virtual void ShowTrophyScreen(bool fromMainMenu) = 0;
     virtual void ShowMoreGamesScreen() = 0;
     virtual void ShowUpdateAvailibleScreen() = 0;
-    virtual void ShowGameSelectDialog(int type) = 0;
+    virtual void ShowGameSelectDialog(GameSelectDialogType type) = 0;
     virtual void FinishGameSelectDialog() = 0;
     // Gives the main menu the focus, showing it first when it is not up.
     virtual void FocusMainMenu() = 0;

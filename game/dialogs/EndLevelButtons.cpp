@@ -40,7 +40,7 @@ void EndLevelDialog::ShowScreen(Screen screen, int arg)
         mFlow.ShowTrophyRoom(arg);
         break;
     case SCREEN_STORY:
-        mFlow.ShowStoryScreen(arg != 0, false);
+        mFlow.ShowStoryScreen(arg != 0 ? StoryOpening::Ending : StoryOpening::Story);
         break;
     case SCREEN_PROGRESS:
         mFlow.ShowProgressScreen(arg);

@@ -377,7 +377,7 @@ bool OptionsDialog::NextLevelSafteyCheck(const GamePosition& position, GameMusic
         if (board != nullptr && board->IsLevelWon() && level == 0 && stage > kLastFirstEditionStage)
         {
             music.StopMusic();
-            screens.ShowStoryScreen(false, false);
+            screens.ShowStoryScreen(StoryOpening::Story);
             return false;
         }
         // Without a player no stage can have been finished.
@@ -393,7 +393,7 @@ bool OptionsDialog::NextLevelSafteyCheck(const GamePosition& position, GameMusic
     {
         if (level == 0 && stage > kLastSecondEditionStage)
         {
-            screens.ShowStoryScreen(true, false);
+            screens.ShowStoryScreen(StoryOpening::Ending);
             return false;
         }
         if (player != nullptr && player->GetmNeedShowStory() && board->GetEndLevelMode() == 0)

@@ -5,6 +5,13 @@
 namespace Veze
 {
 
+// One of the two editions, where a page shows one of them.
+enum class Edition
+{
+    First,
+    Second,
+};
+
 // The edition in play: 1 the second edition, anything else the first. The application sets it
 // when the player chooses an edition; the catalogues and records read it.
 extern int gGameLevelPack;

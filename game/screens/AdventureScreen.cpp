@@ -336,7 +336,7 @@ void AdventureScreen::ButtonDepress(int id)
     if (id != kBackId)
         return;
     mFlow.CheckScrollOff(this, SCROLL_RIGHT, false);
-    mFlow.ShowGameSelectDialog(2);
+    mFlow.ShowGameSelectDialog(GAMESELECT_STATS);
 }
 
 Widget* NewAdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position, GameManagers& managers,

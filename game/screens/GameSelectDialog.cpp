@@ -111,7 +111,7 @@ void GameSelectDialog::ChooseEdition(int pack)
         mApp.KillDialog(this);
         mStarts.SetLevelPack(pack);
         mPosition.mGameMode = GAMEMODE_CHALLENGE;
-        mFlow.ShowAdventureScreen(pack == 1);
+        mFlow.ShowAdventureScreen(pack == 1 ? Edition::Second : Edition::First);
         break;
     default:
         if (pack == 0)

@@ -4,6 +4,7 @@
 // application's dialog handler.
 #pragma once
 
+#include "game/data/ScreenFlow.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
 
@@ -13,17 +14,8 @@ namespace Veze
 struct GamePosition;
 class GameStarts;
 class PlayerQuestions;
-class ScreenFlow;
 class VezeApp;
 class ZozuvaButton;
-
-enum GameSelectDialogType
-{
-    GAMESELECT_ADVENTURE = 0,
-    GAMESELECT_CHALLENGE = 1,
-    GAMESELECT_STATS = 2,
-    GAMESELECT_TROPHIES = 3,
-};
 
 class GameSelectDialog : public ZozuvaDialog
 {

@@ -239,7 +239,7 @@ void LevelScreen::DoPlay()
 {
     mPosition.mLevelScreenPosX = mThumbnails->mX;
     mPosition.mLevelScreenPosY = mThumbnails->mY;
-    mFlow.ShowBoard(false, true, false, false);
+    mFlow.ShowBoard({.mReset = true});
     const size_t index =
         size_t(mPosition.mCurStage * LevelThumbnailsWidget::kLevelsPerStage + mPosition.mCurLevel);
     if (index < mThumbnails->mDisplayInfo.size() && mThumbnails->mDisplayInfo[index].mLevel != nullptr)

@@ -207,7 +207,7 @@ void MainMenu::ButtonDepress(int id)
     switch (id)
     {
     case MAINMENU_ADVENTURE:
-        mFlow.ShowGameSelectDialog(0);
+        mFlow.ShowGameSelectDialog(GAMESELECT_ADVENTURE);
         break;
     case MAINMENU_QUICKPLAY:
     case MAINMENU_DUEL:
@@ -217,7 +217,7 @@ void MainMenu::ButtonDepress(int id)
         break;
     case MAINMENU_CHALLENGE:
         if (player == nullptr || player->mAdventureWinCount[0] >= 1 || player->mAdventureWinCount[1] >= 1)
-            mFlow.ShowGameSelectDialog(1);
+            mFlow.ShowGameSelectDialog(GAMESELECT_CHALLENGE);
         else
             DoNotYet(
                 Localized(
@@ -234,10 +234,10 @@ void MainMenu::ButtonDepress(int id)
         mQuestions.DoOptionsDialog();
         break;
     case MAINMENU_STATS:
-        mFlow.ShowGameSelectDialog(2);
+        mFlow.ShowGameSelectDialog(GAMESELECT_STATS);
         break;
     case MAINMENU_TROPHIES:
-        mFlow.ShowGameSelectDialog(3);
+        mFlow.ShowGameSelectDialog(GAMESELECT_TROPHIES);
         break;
     case MAINMENU_CHANGE_USER:
         mApp.PlaySample(SOUND_BUTTON1);

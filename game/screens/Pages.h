@@ -27,8 +27,7 @@ Widget* NewLevelScreen(VezeApp& app, ScreenFlow& flow, GameStarts& starts, PageR
 Widget* NewTrophyScreen(VezeApp& app, ScreenFlow& flow, PageResources& resources, GameManagers& managers,
                         GamePosition& position, bool fromMainMenu);
 Widget* NewStoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
-                       GameManagers& managers, GamePosition& position, GameSettings& settings, bool flag1,
-                       bool flag2);
+                       GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending);
 Widget* NewProgressScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, GameManagers& managers,
                           GamePosition& position, int closeTo);
 Widget* NewAdventureScreen(VezeApp& app, ScreenFlow& flow, GamePosition& position, GameManagers& managers,

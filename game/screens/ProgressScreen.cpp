@@ -440,7 +440,7 @@ void ProgressScreen::LeaveByCloseTo()
     switch (mCloseTo)
     {
     case CLOSE_TO_ADVENTURE:
-        mFlow.ShowAdventureScreen(true);
+        mFlow.ShowAdventureScreen(Edition::Second);
         break;
     case CLOSE_TO_STORY:
     case CLOSE_TO_STORY_DEFAULT:

@@ -106,8 +106,7 @@ void Particle::Update()
 }
 
 StoryScreen::StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
-                         GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending,
-                         bool)
+                         GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending)
     : mApp(app), mFlow(flow), mMusic(music), mResources(resources), mManagers(managers), mPosition(position),
       mSettings(settings), mRandom(VisualRandom)
 {
@@ -485,7 +484,7 @@ void StoryScreen::ButtonDepress(int)
     {
         if (player != nullptr)
             player->SetmAdventureLevelReplay(0);
-        mFlow.ShowBoard(true, true, false, false);
+        mFlow.ShowBoard({.mReset = true});
     }
     else if (SecondEdition())
     {

@@ -59,8 +59,7 @@ class StoryScreen : public Widget, public ButtonListener
 {
 public:
     StoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
-                GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending,
-                bool second);
+                GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending);
     ~StoryScreen() override;
 
     void Update() override;

@@ -5,10 +5,9 @@ namespace Veze
 {
 
 Widget* NewStoryScreen(VezeApp& app, ScreenFlow& flow, GameMusic& music, PageResources& resources,
-                       GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending,
-                       bool second)
+                       GameManagers& managers, GamePosition& position, GameSettings& settings, bool ending)
 {
-    return new StoryScreen(app, flow, music, resources, managers, position, settings, ending, second);
+    return new StoryScreen(app, flow, music, resources, managers, position, settings, ending);
 }
 
 } // namespace Veze

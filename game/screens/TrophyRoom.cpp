@@ -290,7 +290,7 @@ void TrophyRoom::LeaveRoom()
     switch (mDestination)
     {
     case DEST_ADVENTURE_STATS:
-        mFlow.ShowAdventureScreen(false);
+        mFlow.ShowAdventureScreen(Edition::First);
         break;
     case DEST_MAIN_MENU:
         mApp.KillDialog(DialogId::kGameTip);
@@ -298,9 +298,9 @@ void TrophyRoom::LeaveRoom()
         break;
     case DEST_STORY_OR_BOARD:
         if (mPosition.mCurPlayer != nullptr && mPosition.mCurPlayer->GetmNeedShowStory())
-            mFlow.ShowStoryScreen(false, false);
+            mFlow.ShowStoryScreen(StoryOpening::Story);
         else
-            mFlow.ShowBoard(false, true, false, false);
+            mFlow.ShowBoard({.mReset = true});
         break;
     default:
         break;

@@ -369,7 +369,7 @@ void TrophyScreen::DoPlay()
     if (IsPickChallenge(trophy))
         mFlow.ShowLevelScreen(false, false, true);
     else
-        mFlow.ShowBoard(true, true, false, false);
+        mFlow.ShowBoard({.mReset = true});
 }
 
 void TrophyScreen::ButtonDepress(int id)

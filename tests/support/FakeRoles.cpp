@@ -34,9 +34,10 @@ void RecordingScreenFlow::ShowMainMenu()
     mLog.push_back("main menu");
 }
 
-void RecordingScreenFlow::ShowBoard(bool unused, bool reset, bool third, bool continued)
+void RecordingScreenFlow::ShowBoard(BoardStart start)
 {
-    mLog.push_back(std::string("board ") + Bit(unused) + Bit(reset) + Bit(third) + Bit(continued));
+    mLog.push_back(std::string("board") + (start.mReset ? " reset" : "") +
+                   (start.mResumed ? " resumed" : ""));
 }
 
 void RecordingScreenFlow::ShowDemo()
@@ -44,9 +45,9 @@ void RecordingScreenFlow::ShowDemo()
     mLog.push_back("demo");
 }
 
-void RecordingScreenFlow::ShowStoryScreen(bool flag1, bool flag2)
+void RecordingScreenFlow::ShowStoryScreen(StoryOpening opening)
 {
-    mLog.push_back(std::string("story ") + Bit(flag1) + Bit(flag2));
+    mLog.push_back(opening == StoryOpening::Ending ? "story ending" : "story");
 }
 
 Widget* RecordingScreenFlow::ShowProgressScreen(int closeTo)
@@ -70,9 +71,9 @@ void RecordingScreenFlow::EndHelpScreen()
     mLog.push_back("end help");
 }
 
-void RecordingScreenFlow::ShowAdventureScreen(bool flag)
+void RecordingScreenFlow::ShowAdventureScreen(Edition edition)
 {
-    mLog.push_back(std::string("adventure ") + Bit(flag));
+    mLog.push_back(edition == Edition::Second ? "adventure second" : "adventure first");
 }
 
 void RecordingScreenFlow::ShowTrophyRoom(int destination)
@@ -120,7 +121,7 @@ void RecordingScreenFlow::ShowUpdateAvailibleScreen()
     mLog.push_back("update available");
 }
 
-void RecordingScreenFlow::ShowGameSelectDialog(int type)
+void RecordingScreenFlow::ShowGameSelectDialog(GameSelectDialogType type)
 {
     mLog.push_back("game select " + std::to_string(type));
 }

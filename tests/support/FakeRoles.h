@@ -1,5 +1,5 @@
 // Fakes of the application's roles for tests that build one page or dialog: each call is written
-// to a shared log as a short line ("credits", "story 10", "confirm restart -1"), and the few
+// to a shared log as a short line ("credits", "story ending", "confirm restart -1"), and the few
 // answers a piece reads back are fields the test sets. The managers' role hands out managers of
 // its own, which the test fills.
 #pragma once
@@ -33,14 +33,14 @@ public:
 
     void CheckScrollOff(Widget* widget, WidgetScroll dir, bool remove) override;
     void ShowMainMenu() override;
-    void ShowBoard(bool unused, bool reset, bool third, bool continued) override;
+    void ShowBoard(BoardStart start) override;
     void ShowDemo() override;
-    void ShowStoryScreen(bool flag1, bool flag2) override;
+    void ShowStoryScreen(StoryOpening opening) override;
     Widget* ShowProgressScreen(int closeTo) override;
     void EndProgressScreen() override;
     void ShowHelpScreen(bool fromBoard, bool variant) override;
     void EndHelpScreen() override;
-    void ShowAdventureScreen(bool flag) override;
+    void ShowAdventureScreen(Edition edition) override;
     void ShowTrophyRoom(int destination) override;
     void ShowCreditsScreen() override;
     void DoToMenu() override;
@@ -50,7 +50,7 @@ public:
     void ShowTrophyScreen(bool fromMainMenu) override;
     void ShowMoreGamesScreen() override;
     void ShowUpdateAvailibleScreen() override;
-    void ShowGameSelectDialog(int type) override;
+    void ShowGameSelectDialog(GameSelectDialogType type) override;
     void FinishGameSelectDialog() override;
     AppBoard* CurrentBoard() const override { return mBoard; }
     Widget* CurrentMainMenu() const override { return mMainMenu; }

@@ -47,8 +47,8 @@ echo 'int n = gVezeAppBase->mUpdateCount; // layers: a test' >"$scratch/game/kit
 expect_error global-marked "game/kit/Marked.cpp:1 uses gVezeAppBase below game/app"
 
 fresh # the whole application's view: its own header and game/app may name it; a page may not
-mkdir -p "$scratch/game/app" "$scratch/game/data" "$scratch/game/screens"
-echo 'class GameHost;' >"$scratch/game/data/GameHost.h"
+mkdir -p "$scratch/game/app" "$scratch/game/screens"
+echo 'class GameHost;' >"$scratch/game/app/GameHost.h"
 echo 'GameHost* host = nullptr;' >"$scratch/game/app/App.cpp"
 echo '// no GameHost here' >"$scratch/game/screens/Page.cpp"
 (cd "$scratch" && scripts/layers >/dev/null) || { echo "FAIL host-allowed: an allowed use was refused"; exit 1; }

@@ -212,7 +212,7 @@ protected:
     LoggingBoard* PutBoard(GameMode mode)
     {
         mApp.mGameMode = mode;
-        mApp.ShowBoard(false, false, false, false);
+        mApp.ShowBoard({});
         mApp.mBoardLog->clear();
         return mApp.mLastBoard;
     }

@@ -245,12 +245,12 @@ TEST_F(OptionsDialogTest, NextLevelCheck)
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {GAMEMODE_ADVENTURE, 11, 0, true, true, 11, false, 0, false, {"stop music", "story 00"}},
+        {GAMEMODE_ADVENTURE, 11, 0, true, true, 11, false, 0, false, {"stop music", "story"}},
         {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 0, false, {"trophy room 2"}},
         {GAMEMODE_ADVENTURE, 4, 0, true, true, 4, false, 2, true, {}},
         {GAMEMODE_ADVENTURE, 4, 0, true, false, 4, false, 0, true, {}},
         {GAMEMODE_ADVENTURE, 4, 1, true, true, 4, false, 0, true, {}},
-        {GAMEMODE_ADVENTURE_VOVOZE, 23, 0, true, true, 23, false, 0, false, {"story 10"}},
+        {GAMEMODE_ADVENTURE_VOVOZE, 23, 0, true, true, 23, false, 0, false, {"story ending"}},
         {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, true, true, 15, true, 0, false, {"progress 1"}},
         {GAMEMODE_ADVENTURE_VOVOZE, 15, 0, false, true, 15, true, 0, true, {}},
         {GAMEMODE_QUICKPLAY, 4, 0, true, true, 4, true, 0, true, {}},

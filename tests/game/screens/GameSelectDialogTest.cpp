@@ -38,7 +38,7 @@ protected:
         DaraduvovApp::mGameLevelPack = 0;
     }
 
-    GameSelectDialog* Open(int type)
+    GameSelectDialog* Open(GameSelectDialogType type)
     {
         mApp.ShowGameSelectDialog(type);
         return dynamic_cast<GameSelectDialog*>(mApp.GetDialog(GameSelectDialog::kDialogId));
@@ -81,7 +81,7 @@ TEST_F(GameSelectDialogTest, EachFlowLeadsWhereTheChosenEditionSays)
     mApp.mCurPlayer = mApp.Profiles().AddProfile("Ann");
     const struct
     {
-        int mType;
+        GameSelectDialogType mType;
         int mButton;
         int mPack;
         GameMode mMode;
@@ -121,7 +121,8 @@ TEST_F(GameSelectDialogTest, EachFlowLeadsWhereTheChosenEditionSays)
 
 TEST_F(GameSelectDialogTest, BackRebuildsTheMainMenuOnlyForStatisticsAndTrophies)
 {
-    for (int type : {GAMESELECT_ADVENTURE, GAMESELECT_CHALLENGE, GAMESELECT_STATS, GAMESELECT_TROPHIES})
+    for (GameSelectDialogType type :
+         {GAMESELECT_ADVENTURE, GAMESELECT_CHALLENGE, GAMESELECT_STATS, GAMESELECT_TROPHIES})
     {
         SCOPED_TRACE(type);
         mApp.ShowMainMenu();

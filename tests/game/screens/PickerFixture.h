@@ -29,7 +29,7 @@ namespace Veze::Test
 class PickerApp : public RecordingApp
 {
 public:
-    void ShowBoard(bool unused, bool reset, bool dream, bool flag) override
+    void ShowBoard(BoardStart) override
     {
         mBoards.push_back({mGameMode, mCurStage, mCurLevel, mCurTrophyId});
     }

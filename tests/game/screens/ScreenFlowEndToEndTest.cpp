@@ -125,7 +125,7 @@ TEST_F(ScreenFlowEndToEndTest, FromTheMenuToTheLevelPickerABoardAndBackAndIntoTh
     app.mGameMode = GAMEMODE_QUICKPLAY;
     app.mCurStage = 4;
     app.mCurLevel = 2;
-    app.ShowBoard(false, true, false, false);
+    app.ShowBoard({.mReset = true});
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.mCurMusicTrack, 5) << "the level's track";
     EXPECT_FALSE(app.mMenuMusicOn);
@@ -184,9 +184,9 @@ TEST_F(ScreenFlowEndToEndTest, PagesKeepTheGroupsTheyShareAndLoadThemOnce)
 
     // The story page keeps the characters of the board that leaves.
     app.mGameMode = GAMEMODE_QUICKPLAY;
-    app.ShowBoard(false, true, false, false);
+    app.ShowBoard({.mReset = true});
     game.Ticks(10);
-    app.ShowStoryScreen(false, false);
+    app.ShowStoryScreen(StoryOpening::Story);
     app.LoadGameResources();
     game.Ticks(10);
     EXPECT_TRUE(Loaded(game, "CharInGame")) << "the board left them for the story";
@@ -199,7 +199,7 @@ TEST_F(ScreenFlowEndToEndTest, PagesKeepTheGroupsTheyShareAndLoadThemOnce)
     app.ShowMainMenu();
     game.Ticks(10);
     Widget* oldMenu = app.mMainMenu;
-    app.ShowBoard(true, false, false, true);
+    app.ShowBoard({.mResumed = true});
     app.ShowMainMenu();
     ASSERT_NE(app.mMainMenu, oldMenu);
     game.Ticks(15);
@@ -303,7 +303,7 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
 
     // Decoded ahead by a worker, made into a texture one a frame, but neither marked loaded nor
     // bound; turning back releases them.
-    app.ShowGameSelectDialog(0);
+    app.ShowGameSelectDialog(GAMESELECT_ADVENTURE);
     for (int frame = 0; frame < members + 6; ++frame)
     {
         app.mPictureReadAhead->Wait();
@@ -316,7 +316,7 @@ TEST_F(ScreenFlowEndToEndTest, TheEditionChoiceReadsTheStoryPicturesAheadAndRele
     game.Ticks(10);
 
     // Chosen half-way, the story page loads the rest and binds the group.
-    app.ShowGameSelectDialog(0);
+    app.ShowGameSelectDialog(GAMESELECT_ADVENTURE);
     game.Ticks(4);
     app.KillDialog(GameSelectDialog::kDialogId);
     app.StartAdventureGame(GAMEMODE_ADVENTURE);
@@ -346,7 +346,7 @@ TEST_F(ScreenFlowEndToEndTest, TheStoryPageReadsTheBoardSkinAheadForTheBoardToTa
     PlayerInfo& player = *app.mCurPlayer;
     // Into the story page from the edition choice, and the pictures read ahead.
     player.SetmNeedShowStory(true);
-    app.ShowGameSelectDialog(0);
+    app.ShowGameSelectDialog(GAMESELECT_ADVENTURE);
     app.KillDialog(GameSelectDialog::kDialogId);
     app.StartAdventureGame(GAMEMODE_ADVENTURE);
     for (int frame = 0; frame < 60; ++frame)
@@ -360,7 +360,7 @@ TEST_F(ScreenFlowEndToEndTest, TheStoryPageReadsTheBoardSkinAheadForTheBoardToTa
     ASSERT_FALSE(atlas.empty());
     const DDImage* read = resources.GetAtlasThrow(atlas);
     EXPECT_FALSE(Loaded(game, skin.c_str()));
-    app.ShowBoard(false, true, false, false);
+    app.ShowBoard({.mReset = true});
     EXPECT_TRUE(Loaded(game, skin.c_str()));
     EXPECT_EQ(static_cast<DDImage*>(resources.GetAtlasThrow(atlas)), read)
         << "the texture read ahead, not a second";
@@ -387,14 +387,14 @@ TEST_F(ScreenFlowEndToEndTest, EveryWayIntoABoardReadsItsSkinAhead)
         void (*mTap)(DaraduvovApp&);
     } ways[] = {
         {"edition choice, first edition", GAMEMODE_ADVENTURE, Board::EditionCharacter(player, 0),
-         [](DaraduvovApp& a) { a.ShowGameSelectDialog(0); },
+         [](DaraduvovApp& a) { a.ShowGameSelectDialog(GAMESELECT_ADVENTURE); },
          [](DaraduvovApp& a)
          {
              a.KillDialog(GameSelectDialog::kDialogId);
              a.StartAdventureGame(GAMEMODE_ADVENTURE);
          }},
         {"edition choice, second edition", GAMEMODE_ADVENTURE_VOVOZE, Board::EditionCharacter(player, 1),
-         [](DaraduvovApp& a) { a.ShowGameSelectDialog(0); },
+         [](DaraduvovApp& a) { a.ShowGameSelectDialog(GAMESELECT_ADVENTURE); },
          [](DaraduvovApp& a)
          {
              a.KillDialog(GameSelectDialog::kDialogId);
@@ -405,10 +405,10 @@ TEST_F(ScreenFlowEndToEndTest, EveryWayIntoABoardReadsItsSkinAhead)
          }},
         {"level picker, quick play", GAMEMODE_QUICKPLAY, 4,
          [](DaraduvovApp& a) { a.ShowLevelScreen(false, true, false); },
-         [](DaraduvovApp& a) { a.ShowBoard(false, true, false, false); }},
+         [](DaraduvovApp& a) { a.ShowBoard({.mReset = true}); }},
         {"level picker, duel", GAMEMODE_DUEL, 4,
          [](DaraduvovApp& a) { a.ShowLevelScreen(false, true, false); },
-         [](DaraduvovApp& a) { a.ShowBoard(false, true, false, false); }},
+         [](DaraduvovApp& a) { a.ShowBoard({.mReset = true}); }},
     };
     for (const auto& way : ways)
     {
@@ -511,7 +511,7 @@ TEST_F(ScreenFlowEndToEndTest, PagesThatLeaveTheMenuReadItsGroupsAheadForItsRetu
     app.ShowLevelScreen(false, true, false);
     ReadAheadFrames(game);
     ASSERT_NO_THROW(resources.GetAtlasThrow(atlases[0]));
-    app.ShowBoard(false, true, false, false);
+    app.ShowBoard({.mReset = true});
     for (const std::string& atlas : atlases)
         EXPECT_THROW(resources.GetAtlasThrow(atlas), ResourceManagerException) << atlas;
     EXPECT_FALSE(Loaded(game, groups[0]));

@@ -221,7 +221,7 @@ TEST_F(ScreenFlowTest, TheBoardEntersFromTheRightResetUnlessASavedGameResumes)
     {
         Widget* menu = Page(mApp.mMainMenu);
         Widget* level = Page(mApp.mLevelScreen);
-        mApp.ShowBoard(false, !resume, false, resume);
+        mApp.ShowBoard({.mReset = !resume, .mResumed = resume});
         FlowBoard* board = mApp.mLastBoard;
         ASSERT_EQ(mApp.mBoard, board);
         EXPECT_EQ(Slide(menu), SCROLL_LEFT);
@@ -284,7 +284,7 @@ TEST_F(ScreenFlowTest, PagesOfTheFrontEndKeepTheMainMenuButTheChallengePickerRem
          true},
         {"update", [](DaraduvovApp& app) { app.ShowUpdateAvailibleScreen(); },
          &DaraduvovApp::mUpdateAvailibleScreen, true},
-        {"adventure", [](DaraduvovApp& app) { app.ShowAdventureScreen(false); },
+        {"adventure", [](DaraduvovApp& app) { app.ShowAdventureScreen(Edition::First); },
          &DaraduvovApp::mAdventureScreen, true},
         {"trophy room", [](DaraduvovApp& app) { app.ShowTrophyRoom(0); }, &DaraduvovApp::mTrophyRoom, true},
     };
@@ -316,8 +316,8 @@ TEST_F(ScreenFlowTest, PagesThatSlideNothingOffEnterInTheLastDirection)
 TEST_F(ScreenFlowTest, TheMenuTrackIsNotRestartedByTheAdventurePage)
 {
     Player();
-    mApp.ShowAdventureScreen(false);
-    mApp.ShowAdventureScreen(false);
+    mApp.ShowAdventureScreen(Edition::First);
+    mApp.ShowAdventureScreen(Edition::First);
     EXPECT_EQ(std::count(mMusic->mLog.begin(), mMusic->mLog.end(), "play 13 loop"), 1);
 }
 

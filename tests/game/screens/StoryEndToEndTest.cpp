@@ -130,7 +130,7 @@ TEST_F(StoryEndToEndTest, TheEndingPageRunsItsFireworksOverTheCredits)
     ASSERT_TRUE(Start(game)) << "no headless display";
     DaraduvovApp& app = game.App();
     app.SetLevelPack(0);
-    app.ShowStoryScreen(true, false);
+    app.ShowStoryScreen(StoryOpening::Ending);
     auto* ending = dynamic_cast<StoryScreen*>(app.mStoryScreen);
     ASSERT_NE(ending, nullptr);
     EXPECT_TRUE(ending->mEnding);
@@ -172,7 +172,7 @@ TEST_F(StoryEndToEndTest, StatisticsPagesAreSwiped)
     GameDriver game(Options());
     ASSERT_TRUE(Start(game)) << "no headless display";
     DaraduvovApp& app = game.App();
-    app.ShowAdventureScreen(false);
+    app.ShowAdventureScreen(Edition::First);
     auto* stats = dynamic_cast<AdventureScreen*>(app.mAdventureScreen);
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return stats->mX == 0; }, 300));

@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<StoryScreen> Page(bool ending = false)
     {
         auto page = std::make_unique<StoryScreen>(mApp, mApp, mApp, mApp, mApp, mApp.Position(),
-                                                  mApp.Settings(), ending, false);
+                                                  mApp.Settings(), ending);
         page->Resize(0, 0, 1024, 768);
         page->mRandom = ScriptedRandom;
         mApp.mSamples.clear();
@@ -249,7 +249,7 @@ TEST_F(StoryScreenTest, FirstEditionTextFollowsTheAdventureWins)
     for (int draw = 0; draw < 6; ++draw)
     {
         auto page = std::make_unique<StoryScreen>(mApp, mApp, mApp, mApp, mApp, mApp.Position(),
-                                                  mApp.Settings(), false, false);
+                                                  mApp.Settings(), false);
         EXPECT_GE(page->mTextList, 2);
         EXPECT_LE(page->mTextList, 4);
     }

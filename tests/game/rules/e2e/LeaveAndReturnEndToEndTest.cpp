@@ -76,7 +76,7 @@ TEST_P(LeaveAndReturnEndToEndTest, AQuickPlayLevelLeftIsBackAfterTheNextStart)
         app.mCurLevel = 1;
 
         // The level on the board, its first turn begun, one shot fired and played out.
-        app.ShowBoard(false, false, false, false);
+        app.ShowBoard({});
         auto* board = dynamic_cast<Board*>(app.mBoard);
         ASSERT_NE(board, nullptr);
         ASSERT_TRUE(board->LoadLevel(GetLevelPath(stage->mLevels[1]->mLevelName)));

@@ -1,8 +1,8 @@
 // The application object as the game's pages, dialogs and rules see it: the game position (mode,
 // stage, level, the current player), the managers and screens it owns, the duel tallies, its
 // music and resource groups, and the steps of the screen flow and the player dialogs. The
-// application object implements it; the folders below the application hold it through this view,
-// so that none of them includes the application itself.
+// application object implements it. The folders below the application never hold this whole view:
+// each piece there is handed the few roles it uses (game/data), which this view joins.
 #pragma once
 
 #include "game/data/Achievements.h"

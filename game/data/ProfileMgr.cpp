@@ -8,12 +8,12 @@
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 #include "game/data/PlayerFiles.h"
-#include "game/data/StatsMgr.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
-#include <fnmatch.h>
+#include <limits>
+#include <set>
 #include <vector>
 
 namespace Veze
@@ -102,6 +102,15 @@ void ProfileMgr::Load()
     mProfileMap.swap(loaded.mProfileMap);
     mNextProfileId = loaded.mNextProfileId;
     mNextUseOrder = loaded.mNextUseOrder;
+    // A file that reads whole may still be wrong: a changed number hides a player's files, and
+    // two entries may claim one number. The file as it was is kept beside the mended one.
+    if (MendNumbers())
+    {
+        Log(LogLevel::Warning, "game", "Player data: the roster file does not match the players' own files");
+        SetAsidePlayerFile(path);
+        mSetAside = true;
+        Save();
+    }
 }
 
 void ProfileMgr::SalvageNames(const std::vector<unsigned char>& bytes, ProfileMap& known)
@@ -135,28 +144,6 @@ void ProfileMgr::SalvageNames(const std::vector<unsigned char>& bytes, ProfileMa
     }
 }
 
-std::vector<std::string> ProfileMgr::StatisticsNames()
-{
-    // Every statistics file carries the name of the player it was made for.
-    std::vector<std::string> names;
-    const std::string folder = GetPlayerDocumentsDir() + "userdata/";
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = readdir(dir))
-    {
-        if (fnmatch("stat_*.dat", entry->d_name, 0) != 0)
-            continue;
-        StatsMgr stats;
-        if (SyncPlayerFile(folder + entry->d_name, [&stats](DataSync& sync) { stats.SyncState(sync); }) ==
-                PlayerFileRead::Loaded &&
-            !stats.mName.empty() && std::find(names.begin(), names.end(), stats.mName) == names.end())
-            names.push_back(stats.mName);
-    }
-    closedir(dir);
-    return names;
-}
-
 bool ProfileMgr::TakeSetAsideNotice()
 {
     const bool setAside = mSetAside;
@@ -164,12 +151,12 @@ bool ProfileMgr::TakeSetAsideNotice()
     return setAside;
 }
 
-bool ProfileMgr::Rebuild(const ProfileMap& known)
+std::vector<int> ProfileMgr::PlayerFileNumbers()
 {
-    const std::string folder = GetPlayerDocumentsDir() + "userdata/";
     std::vector<int> ids;
     // The folder as the writes asked for so far leave it.
     WaitForPlayerFiles();
+    const std::string folder = GetPlayerDocumentsDir() + "userdata/";
     if (DIR* dir = opendir(folder.c_str()))
     {
         while (const dirent* entry = readdir(dir))
@@ -183,64 +170,111 @@ bool ProfileMgr::Rebuild(const ProfileMap& known)
         closedir(dir);
     }
     std::sort(ids.begin(), ids.end());
-    // A statistics file's name that no known player has goes to the one player found without a
-    // name; with more such players (or names) it is not known whose it is.
-    std::vector<std::string> spareNames;
-    for (const std::string& name : StatisticsNames())
-    {
-        if (known.count(name) == 0 && mProfileMap.count(name) == 0)
-            spareNames.push_back(name);
-    }
-    const auto isKnown = [&known](int id)
-    {
-        return std::any_of(known.begin(), known.end(), [id](const auto& entry) { return entry.second.mId == id; });
-    };
-    const auto unnamed = std::count_if(ids.begin(), ids.end(),
-                                       [&](int id)
-                                       {
-                                           return !isKnown(id) &&
-                                                  std::none_of(mProfileMap.begin(), mProfileMap.end(),
-                                                               [id](const auto& entry)
-                                                               { return entry.second.mId == id; });
-                                       });
-    const std::string spareName = unnamed == 1 && spareNames.size() == 1 ? spareNames.front() : std::string();
+    return ids;
+}
+
+bool ProfileMgr::ReadsWhole(int id) const
+{
+    // Only a player whose own file is whole comes back; a damaged one is set aside.
+    PlayerInfo player(mApp);
+    player.mId = id;
+    const PlayerFileRead read =
+        SyncPlayerFile(player.GetDetailsPath(), [&player](DataSync& sync) { player.SyncDetails(sync); });
+    if (read == PlayerFileRead::Damaged)
+        SetAsidePlayerFile(player.GetDetailsPath());
+    return read == PlayerFileRead::Loaded;
+}
+
+void ProfileMgr::AddFoundPlayer(int id, const std::string& name)
+{
+    std::string chosen = name;
+    for (int tries = 1; mProfileMap.count(chosen) != 0; tries++)
+        chosen = name + " " + std::to_string(id) + (tries > 1 ? "." + std::to_string(tries) : "");
+    PlayerInfo& entry = mProfileMap.try_emplace(chosen, mApp).first->second;
+    entry.mName = chosen;
+    entry.mId = id;
+    entry.mUseOrder = static_cast<int>(mNextUseOrder++);
+    Log(LogLevel::Info, "game",
+        "Player data: player " + chosen + " found again in " + entry.GetDetailsPath());
+}
+
+bool ProfileMgr::Rebuild(const ProfileMap& known)
+{
     bool added = false;
-    for (const int id : ids)
+    for (const int id : PlayerFileNumbers())
     {
         const bool listed = std::any_of(mProfileMap.begin(), mProfileMap.end(),
                                         [id](const auto& entry) { return entry.second.mId == id; });
         // No new player takes the number of a file found here.
         mNextProfileId = std::max(mNextProfileId, id + 1);
-        if (listed)
+        if (listed || !ReadsWhole(id))
             continue;
-        // Only a player whose own file is whole comes back; a damaged one is set aside.
-        PlayerInfo player(mApp);
-        player.mId = id;
-        const PlayerFileRead read =
-            SyncPlayerFile(player.GetDetailsPath(), [&player](DataSync& sync) { player.SyncDetails(sync); });
-        if (read == PlayerFileRead::Damaged)
-            SetAsidePlayerFile(player.GetDetailsPath());
-        if (read != PlayerFileRead::Loaded)
-            continue;
+        // Only a roster entry with the file's number names the player: nothing else on the disk
+        // ties a name to a number (the statistics file keeps a name, but it may be a deleted
+        // player's).
         const auto name = std::find_if(known.begin(), known.end(),
                                        [id](const auto& entry) { return entry.second.mId == id; });
-        std::string chosen = name != known.end()  ? name->second.mName
-                             : !spareName.empty() ? spareName
-                                                  : "Player " + std::to_string(id);
-        if (mProfileMap.count(chosen) != 0)
-            chosen += " " + std::to_string(id);
-        if (mProfileMap.count(chosen) != 0)
-            continue;
-        PlayerInfo& entry = mProfileMap.try_emplace(chosen, mApp).first->second;
-        entry.mName = chosen;
-        entry.mId = id;
-        entry.mUseOrder = static_cast<int>(mNextUseOrder++);
+        AddFoundPlayer(id, name != known.end() ? name->second.mName : "Player " + std::to_string(id));
         added = true;
-        const std::string line =
-            "Player data: player " + chosen + " found again in " + player.GetDetailsPath();
-        Log(LogLevel::Info, "game", line);
     }
     return added;
+}
+
+bool ProfileMgr::MendNumbers()
+{
+    const std::vector<int> files = PlayerFileNumbers();
+    const auto hasFile = [&files](int id) { return std::binary_search(files.begin(), files.end(), id); };
+    // The first entry with a number keeps it; an entry after it with the same number, or with a
+    // number no player has, needs another. An entry whose file is not there is a new player's
+    // that was not saved yet, or one whose number changed.
+    std::set<int> held;
+    std::vector<PlayerInfo*> renumbered;
+    std::vector<PlayerInfo*> withoutFile;
+    for (auto& [name, player] : mProfileMap)
+    {
+        if (player.mId < 1 || !held.insert(player.mId).second)
+            renumbered.push_back(&player);
+        else if (!hasFile(player.mId))
+            withoutFile.push_back(&player);
+    }
+    std::vector<int> unlisted;
+    for (const int id : files)
+    {
+        if (held.count(id) == 0 && ReadsWhole(id))
+            unlisted.push_back(id);
+    }
+    if (renumbered.empty() && unlisted.empty())
+        return false;
+
+    // One entry without a file of its own and one whole file without an entry: the file is that
+    // entry's, its number changed.
+    if (renumbered.size() + withoutFile.size() == 1 && unlisted.size() == 1)
+    {
+        PlayerInfo& player = renumbered.empty() ? *withoutFile.front() : *renumbered.front();
+        Log(LogLevel::Info, "game",
+            "Player data: player " + player.mName + " numbered " + std::to_string(player.mId) + " again as " +
+                std::to_string(unlisted.front()));
+        player.mId = unlisted.front();
+        renumbered.clear();
+        unlisted.clear();
+    }
+    // No new player takes the number of an entry or of a file found here.
+    mNextProfileId = files.empty() ? 1 : files.back() + 1;
+    for (const auto& entry : mProfileMap)
+    {
+        if (entry.second.mId > 0 && entry.second.mId < std::numeric_limits<int>::max())
+            mNextProfileId = std::max(mNextProfileId, entry.second.mId + 1);
+    }
+    for (PlayerInfo* player : renumbered)
+    {
+        Log(LogLevel::Info, "game",
+            "Player data: player " + player->mName + " given the new number " +
+                std::to_string(mNextProfileId));
+        player->mId = mNextProfileId++;
+    }
+    for (const int id : unlisted)
+        AddFoundPlayer(id, "Player " + std::to_string(id));
+    return true;
 }
 
 bool ProfileMgr::Save()

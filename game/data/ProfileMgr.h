@@ -32,8 +32,11 @@ public:
     void SyncState(DataSync& sync);
     // A missing or unreadable file leaves the roster unchanged; a damaged one is set aside with
     // ".bad", and the players whose own details files are whole are added back (named as the
-    // damaged file named them where it could still be read, else by the statistics file when
-    // that can name only one of them, else "Player N") and the roster written anew.
+    // damaged file named them where it could still be read, else "Player N") and the roster
+    // written anew. A file that reads whole is checked against the details files: an entry
+    // whose number another entry holds or no player can have is numbered anew, a whole details
+    // file no entry names comes back (to the one entry without a file when there is exactly one
+    // of each, else as "Player N"); the file is then set aside and the mended roster written.
     void Load();
     // True once after Load set a damaged roster aside: the player is told.
     bool TakeSetAsideNotice();
@@ -64,8 +67,16 @@ private:
     PlayerInfo* HandOut(PlayerInfo& player);
     // Adds the players of the details files that are whole and not listed; true when any was.
     bool Rebuild(const ProfileMap& known);
-    // The players' names the statistics files in the user data folder carry.
-    static std::vector<std::string> StatisticsNames();
+    // Gives every entry a number of its own and adds the whole details files no entry names;
+    // true when the roster changed.
+    bool MendNumbers();
+    // The numbers of the details files in the user data folder, in order.
+    static std::vector<int> PlayerFileNumbers();
+    // Whether the details file numbered ID reads whole; a damaged one is set aside.
+    bool ReadsWhole(int id) const;
+    // Adds the player of the details file numbered ID under NAME, or under NAME and the number
+    // when NAME is taken.
+    void AddFoundPlayer(int id, const std::string& name);
 
     bool mSetAside = false;
 };

@@ -10,9 +10,9 @@
 #include "services/device/VezeTracker.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace Veze
@@ -75,16 +75,47 @@ int CompareNumerically(const std::string& a, const std::string& b)
     return j < b.size() ? -1 : 0;
 }
 
+// The bytes of the file; false with the error number when the file is there but cannot be read
+// (no permission, a folder in its place, an I/O error). A missing file reads as empty.
+bool ReadWholeFile(const std::string& path, std::string& text, int& error)
+{
+    text.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+    {
+        error = errno;
+        return error == ENOENT || error == ENOTDIR;
+    }
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    // A folder opens but does not read (EISDIR).
+    error = std::ferror(file) != 0 ? errno : 0;
+    std::fclose(file);
+    return error == 0;
+}
+
 // The achievements in the file. A file with a line that does not read is damaged: its whole
 // lines are kept and the file is set aside as ".bad", as the player files are, before a report
-// writes the file anew.
-std::map<std::string, VezeGameCenter::Achievement> ReadAchievements(const std::string& path)
+// writes the file anew. KEPT tells why the file has to stay as it is (it cannot be read, or it
+// is damaged and could not be set aside); it is empty when a report may replace the file.
+std::map<std::string, VezeGameCenter::Achievement> ReadAchievements(const std::string& path,
+                                                                    std::string& kept)
 {
     std::map<std::string, VezeGameCenter::Achievement> achievements;
-    std::ifstream file(path);
+    kept.clear();
+    std::string text;
+    int error = 0;
+    if (!ReadWholeFile(path, text, error))
+    {
+        kept = "cannot read " + path + ": " + std::strerror(error);
+        return achievements;
+    }
+    std::istringstream lines(text);
     std::string line;
     bool damaged = false;
-    while (std::getline(file, line))
+    while (std::getline(lines, line))
     {
         std::istringstream fields(line);
         VezeGameCenter::Achievement achievement;
@@ -96,15 +127,15 @@ std::map<std::string, VezeGameCenter::Achievement> ReadAchievements(const std::s
         else
             damaged = true;
     }
-    damaged = damaged || file.bad();
-    file.close();
     if (damaged)
     {
         const std::string aside = path + ".bad";
-        Veze::Log(Veze::LogLevel::Warning, "device",
-                  std::rename(path.c_str(), aside.c_str()) == 0
-                      ? "VezeGameCenter: damaged achievements file set aside as " + aside
-                      : "VezeGameCenter: the damaged achievements file " + path + " could not be set aside");
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            Veze::Log(Veze::LogLevel::Warning, "device",
+                      "VezeGameCenter: damaged achievements file set aside as " + aside);
+        else
+            kept =
+                "the damaged achievements file " + path + " could not be set aside: " + std::strerror(errno);
     }
     return achievements;
 }
@@ -160,16 +191,23 @@ void VezeGameCenter::reportAchievementWithIdentifier(const std::string& identifi
     mAchievementsDictionary[identifier] = Achievement{identifier, 100.0};
     // The report's result is not used, as the service's completion is ignored. Written under
     // the lock, so that files of two reports are never renamed into place out of order.
-    WriteAchievements(mAchievementsDictionary);
+    if (!mFileKept)
+        WriteAchievements(mAchievementsDictionary);
 }
 
 void VezeGameCenter::loadAchievements()
 {
     // The file as the reports asked for so far left it.
     FileWriter::Shared().Flush();
-    const std::map<std::string, Achievement> loaded = ReadAchievements(AchievementsFilePath());
+    std::string kept;
+    const std::map<std::string, Achievement> loaded = ReadAchievements(AchievementsFilePath(), kept);
     VezeTracker::appDidLoadGameCenterAchievements();
     const std::lock_guard<std::mutex> lock(mMutex);
+    // Told once, when the file is first found so; a later load that reads it lifts the hold.
+    if (!kept.empty() && !mFileKept)
+        Veze::Log(Veze::LogLevel::Warning, "device",
+                  "VezeGameCenter: " + kept + "; the file is kept as it is and no report is written over it");
+    mFileKept = !kept.empty();
     for (const auto& [identifier, achievement] : loaded)
         mAchievementsDictionary[identifier] = achievement;
 }
@@ -216,7 +254,7 @@ bool VezeGameCenter::isGameCenterAchievementAvailable() const
 void VezeGameCenter::resetAchievements()
 {
     const std::lock_guard<std::mutex> lock(mMutex);
-    if (mAuthenticated)
+    if (mAuthenticated && !mFileKept)
         WriteAchievements({});
 }
 
@@ -225,6 +263,7 @@ void VezeGameCenter::Reset()
     const std::lock_guard<std::mutex> lock(mMutex);
     mAuthenticated = false;
     mAchievementsDictionary.clear();
+    mFileKept = false;
 }
 
 bool VezeGameCenter::WriteAchievements(const std::map<std::string, Achievement>& achievements) const

@@ -2,8 +2,10 @@
 // the player's achievements and reporting achievements as complete. On this machine the service
 // is a local one: sign-in succeeds at once, and the player's achievements are kept in the file
 // "achievements.txt" in the documents folder, one line per achievement ("<identifier> <percent>"),
-// replaced whole on every report. Each load sets the launch tracker's flag, so the game then
-// reports every achievement it has earned, catching up on those earned while signed out.
+// replaced whole on every report. A file that cannot be read, or a damaged one that cannot be set
+// aside, is kept as it is: the load says so once and no report writes over it. Each load sets the
+// launch tracker's flag, so the game then reports every achievement it has earned, catching up on
+// those earned while signed out.
 #pragma once
 
 #include <map>
@@ -34,7 +36,8 @@ public:
     static bool IsVersionAtLeast(const std::string& version, const std::string& minimum);
 
     void authenticateLocalPlayer();
-    // Only while signed in: marks the achievement complete and writes the file.
+    // Only while signed in: marks the achievement complete and writes the file (unless the last
+    // load found a file that has to be kept).
     void reportAchievementWithIdentifier(const std::string& identifier);
     void loadAchievements();
     void registerForAuthenticationNotification();
@@ -58,6 +61,8 @@ private:
     mutable std::mutex mMutex;
     std::map<std::string, Achievement> mAchievementsDictionary;
     bool mAuthenticated = false;
+    // The last load found a file that no write may replace.
+    bool mFileKept = false;
     uint64_t mAuthenticationObserver = 0;
 };
 

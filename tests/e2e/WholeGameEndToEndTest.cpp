@@ -399,6 +399,52 @@ TEST_F(WholeGameEndToEndTest, ADamagedListOfPlayersKeepsThePlayerAndIsToldOverTh
     EXPECT_EQ(ReadPlayerFile(roster + ".bad"), bytes);
 }
 
+// One flipped bit in the player's number: the list still reads whole, but names no file of hers.
+// The next start gives her the number of her own file back, tells her over the menu, and her
+// adventure left in the middle is offered to be continued.
+TEST_F(WholeGameEndToEndTest, AWrongNumberInTheListOfPlayersKeepsThePlayersGameAndIsTold)
+{
+    MainMenu* menu = FirstStart("Ann");
+    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+    Board* board = StartAdventure(*menu);
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    mGame->TapWidget(*board->mFireButton);
+    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100));
+    ASSERT_TRUE(mGame->RunUntil([&] { return ReadyToAim(logic); }, 30000));
+    const int id = App().mCurPlayer->mId;
+    const std::string savedGame = App().mCurPlayer->GetSavedGameName(App().mGameMode, 0);
+    const std::string roster = App().Profiles().GetPath();
+    // Back to the menu, which keeps the game for later, and the program ends there.
+    App().ShowMainMenu();
+    ASSERT_NE(MenuAtRest(), nullptr);
+    Quit();
+    ASSERT_FALSE(ReadPlayerFile(savedGame).empty()) << savedGame;
+    std::string bytes = ReadPlayerFile(roster);
+    ASSERT_GE(bytes.size(), 4u);
+    bytes[bytes.size() - 4] = static_cast<char>(bytes[bytes.size() - 4] ^ 0x04); // the number, low byte first
+    std::ofstream(roster, std::ios::binary | std::ios::trunc) << bytes;
+
+    menu = StartAgain();
+    ASSERT_NE(menu, nullptr);
+    ZozuvaDialog* told = RestingDialog(DialogId::kPlayersSetAside);
+    ASSERT_NE(told, nullptr) << "Players Damaged";
+    ASSERT_NE(App().mCurPlayer, nullptr);
+    EXPECT_EQ(App().mCurPlayer->mName, "Ann");
+    EXPECT_EQ(App().mCurPlayer->mId, id);
+    EXPECT_EQ(App().Profiles().GetProfileMap().size(), 1u);
+    EXPECT_EQ(ReadPlayerFile(roster + ".bad"), bytes);
+    mGame->TapWidget(*told->mYesButton);
+    ASSERT_TRUE(mGame->RunUntil([&] { return App().GetDialog(DialogId::kPlayersSetAside) == nullptr; }, 300));
+
+    ASSERT_TRUE(ChooseFirstEdition(*menu));
+    auto* question = dynamic_cast<ContinueDialog*>(RestingDialog(ContinueDialog::kDialogId));
+    ASSERT_NE(question, nullptr) << "Continue is offered";
+    mGame->TapWidget(*question->mButtons[ContinueDialog::kContinueId]);
+    ASSERT_TRUE(mGame->RunUntil([&] { return App().mBoard != nullptr; }, 600))
+        << "the saved game is continued";
+}
+
 TEST_F(WholeGameEndToEndTest, AFailedWriteOnTheWriterThreadIsToldOnceOnTheScreen)
 {
     MainMenu* menu = FirstStart("Ann");

@@ -4,6 +4,8 @@
 #include "game/data/StatsMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
+#include <algorithm>
+
 namespace Veze::Test
 {
 namespace
@@ -202,9 +204,8 @@ TEST_F(ProfileMgrTest, DamagedRosterIsRebuiltFromTheWholePlayerFiles)
     EXPECT_EQ(reloaded.GetProfileMap().size(), 2u);
 }
 
-// Bytes flipped in the roster lose no player's progress and no name a surviving file still
-// gives: the entries are read past a damaged version or count, and the statistics file names the
-// one player the roster no longer names. The player is told once.
+// Bytes flipped in the roster lose no player's progress and no name the roster still gives: the
+// entries are read past a damaged version or count. The player is told once.
 TEST_F(ProfileMgrTest, FlippedRosterBytesKeepEveryPlayerUnderTheNameAFileGives)
 {
     const std::string roster = RosterFile(1, 2, {{"Ann", 1, 1}, {"Bob", 2, 2}});
@@ -223,7 +224,8 @@ TEST_F(ProfileMgrTest, FlippedRosterBytesKeepEveryPlayerUnderTheNameAFileGives)
     } cases[] = {
         {"version", flippedVersion, false, {{"Ann", 1}, {"Bob", 2}}},
         {"count", flippedCount, false, {{"Ann", 1}, {"Bob", 2}}},
-        {"second name", flippedSecondName, true, {{"Ann", 1}, {"Bob", 2}}},
+        // A statistics file keeps a name but no number: it may be a deleted player's.
+        {"second name, a statistics file", flippedSecondName, true, {{"Ann", 1}, {"Player 2", 2}}},
         {"second name, no statistics", flippedSecondName, false, {{"Ann", 1}, {"Player 2", 2}}},
         {"every byte", std::string(roster.size(), '\xFF'), false, {{"Player 1", 1}, {"Player 2", 2}}},
     };
@@ -237,7 +239,7 @@ TEST_F(ProfileMgrTest, FlippedRosterBytesKeepEveryPlayerUnderTheNameAFileGives)
         if (c.mWithStatistics)
         {
             StatsMgr stats;
-            stats.mName = "Bob";
+            stats.mName = "Cid";
             ASSERT_TRUE(stats.Save(nullptr));
         }
         WriteFile(UserFile("users.dat"), c.mBytes);
@@ -255,6 +257,121 @@ TEST_F(ProfileMgrTest, FlippedRosterBytesKeepEveryPlayerUnderTheNameAFileGives)
     ProfileMgr whole;
     whole.Load();
     EXPECT_FALSE(whole.TakeSetAsideNotice()) << "a whole roster tells nothing";
+}
+
+// A roster that reads whole but numbers its players wrongly: every whole details file comes back
+// on the list, no two entries share a number, and the player is told.
+TEST_F(ProfileMgrTest, AWholeRosterThatNumbersItsPlayersWronglyIsMended)
+{
+    using Players = std::vector<std::pair<std::string, int>>;
+    const struct
+    {
+        const char* mWhat;
+        std::vector<Summary> mEntries;
+        std::vector<int> mFiles; // details files on the disk
+        const char* mStatistics; // the name a statistics file keeps, or null
+        Players mPlayers;
+        int mNextId;
+    } cases[] = {
+        {"a flipped bit in a number",
+         {{"Ann", 1, 1 ^ 0x40}, {"Bob", 2, 2}},
+         {1, 2},
+         nullptr,
+         {{"Ann", 1}, {"Bob", 2}},
+         3},
+        {"a flipped sign bit", {{"Ann", 1, static_cast<int>(0x80000001u)}}, {1}, nullptr, {{"Ann", 1}}, 2},
+        {"two entries share a number",
+         {{"Ann", 1, 1}, {"Bob", 2, 1}},
+         {1, 2},
+         nullptr,
+         {{"Ann", 1}, {"Bob", 2}},
+         3},
+        {"three share one, two files unnamed",
+         {{"Ann", 1, 1}, {"Bob", 2, 1}, {"Cid", 3, 1}},
+         {1, 2, 3},
+         nullptr,
+         {{"Ann", 1}, {"Bob", 4}, {"Cid", 5}, {"Player 2", 2}, {"Player 3", 3}},
+         6},
+        {"a player file the list leaves out",
+         {{"Ann", 1, 1}},
+         {1, 2},
+         nullptr,
+         {{"Ann", 1}, {"Player 2", 2}},
+         3},
+        {"the name taken", {{"Player 2", 1, 1}}, {1, 2}, nullptr, {{"Player 2", 1}, {"Player 2 2", 2}}, 3},
+        // Bob, the first player, was deleted; his statistics stayed behind.
+        {"a deleted player's statistics",
+         {{"Ann", 1, 2}, {"Cid", 2, 3}},
+         {2, 3, 4},
+         "Bob",
+         {{"Ann", 2}, {"Cid", 3}, {"Player 4", 4}},
+         5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        std::filesystem::remove_all(GetPlayerDocumentsDir());
+        for (const int id : c.mFiles)
+        {
+            PlayerInfo player;
+            player.mId = id;
+            player.mMaxStage[0] = id;
+            ASSERT_TRUE(player.SaveDetails());
+        }
+        if (c.mStatistics != nullptr)
+        {
+            StatsMgr stats;
+            stats.mName = c.mStatistics;
+            ASSERT_TRUE(stats.Save(nullptr));
+        }
+        const std::string file = RosterFile(1, static_cast<int>(c.mEntries.size()), c.mEntries);
+        WriteFile(UserFile("users.dat"), file);
+
+        ProfileMgr roster;
+        roster.Load();
+        Players players;
+        for (const auto& [name, player] : roster.GetProfileMap())
+            players.emplace_back(name, player.mId);
+        EXPECT_EQ(players, c.mPlayers);
+        EXPECT_EQ(roster.mNextProfileId, c.mNextId);
+        EXPECT_TRUE(roster.TakeSetAsideNotice());
+        EXPECT_EQ(ReadFile(UserFile("users.dat.bad")), file) << "the file as it was is kept";
+
+        // The mended roster was written, and each player has the progress of its own file.
+        ProfileMgr reloaded;
+        reloaded.Load();
+        EXPECT_FALSE(reloaded.TakeSetAsideNotice());
+        ASSERT_EQ(reloaded.GetProfileMap().size(), c.mPlayers.size());
+        for (const auto& [name, id] : c.mPlayers)
+        {
+            const bool hasFile = std::find(c.mFiles.begin(), c.mFiles.end(), id) != c.mFiles.end();
+            EXPECT_EQ(reloaded.GetProfile(name)->mMaxStage[0], hasFile ? id : 0) << name;
+        }
+    }
+}
+
+// Entries whose files are not written yet, and names a statistics file keeps, change nothing in a
+// roster whose numbers are its own.
+TEST_F(ProfileMgrTest, AWholeRosterWithoutWrongNumbersIsLeftAsItIs)
+{
+    ProfileMgr saved;
+    ASSERT_TRUE(saved.AddProfile("Ann")->SaveDetails());
+    saved.AddProfile("Bob"); // new, not yet saved
+    ASSERT_TRUE(saved.Save());
+    StatsMgr stats;
+    stats.mName = "Cid";
+    ASSERT_TRUE(stats.Save(nullptr));
+    const std::string file = ReadFile(UserFile("users.dat"));
+
+    ProfileMgr roster;
+    roster.Load();
+    EXPECT_EQ(roster.GetProfileMap().size(), 2u);
+    EXPECT_EQ(roster.GetProfileMap().at("Bob").mId, 2);
+    EXPECT_EQ(roster.mNextProfileId, 3);
+    EXPECT_FALSE(roster.TakeSetAsideNotice());
+    EXPECT_FALSE(Exists(UserFile("users.dat.bad")));
+    WaitForPlayerFiles();
+    EXPECT_EQ(ReadFile(UserFile("users.dat")), file);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The local score service: availability, sign-in, reports and the achievements file.
 #include "services/device/VezeGameCenter.h"
 #include "framework/platform/DeviceServices.h"
+#include "framework/util/FileWriter.h"
 #include "tests/services/device/DeviceFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 namespace Veze::Test
 {
@@ -101,6 +104,74 @@ TEST_F(GameCenterTest, ALoadWithoutAFileStillRaisesTheFlag)
     GameCenter_AuthenticateLocalPlayer();
     EXPECT_TRUE(IsGameCenterAchievementsLoaded());
     EXPECT_FALSE(VezeGameCenter::sharedInstance().isGameCenterAchievementAvailable());
+}
+
+// A file that cannot be read, or a damaged one that cannot be set aside, is kept as it is: the
+// first load says so, and no report or reset writes over it until a load reads the file again.
+TEST_F(GameCenterTest, AFileThatCannotBeReadOrSetAsideIsKeptAndToldOnce)
+{
+    const std::string path = VezeGameCenter::AchievementsFilePath();
+    const std::string damaged = "first.win 100.0\nbad\n";
+    const struct
+    {
+        const char* mWhat;
+        std::function<void()> mPlace;
+        std::function<bool()> mKept;
+        const char* mTold;
+    } cases[] = {
+        {"a folder in its place", [&] { std::filesystem::create_directories(path + "/inside"); },
+         [&] { return std::filesystem::is_directory(path + "/inside"); }, "VezeGameCenter: cannot read "},
+        {"damaged, with a folder where it would be set aside",
+         [&]
+         {
+             WriteFile(path, damaged);
+             std::filesystem::create_directories(path + ".bad/inside");
+         },
+         [&] { return ReadFile(path) == damaged; }, "could not be set aside"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".bad");
+        VezeGameCenter::sharedInstance().Reset();
+        c.mPlace();
+        testing::internal::CaptureStdout();
+        GameCenter_AuthenticateLocalPlayer();
+        GameCenter_ReportAchievementIdentifier("all.levels");
+        VezeGameCenter::sharedInstance().resetAchievements();
+        GameCenter_AuthenticateLocalPlayer(); // signed in again: nothing more is said
+        GameCenter_ReportAchievementIdentifier("all.levels");
+        FileWriter::Shared().Flush();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(c.mKept());
+        const size_t told = log.find(c.mTold);
+        ASSERT_NE(told, std::string::npos) << log;
+        EXPECT_EQ(log.find("kept as it is", told), log.rfind("kept as it is")) << "said once: " << log;
+        EXPECT_EQ(log.find("could not be written"), std::string::npos) << log;
+        EXPECT_TRUE(IsGameCenterAchievementsLoaded());
+
+        // Once the file reads again, the reports are written.
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".bad");
+        GameCenter_AuthenticateLocalPlayer();
+        GameCenter_ReportAchievementIdentifier("first.win");
+        EXPECT_EQ(AchievementsFile(), "all.levels 100.0\nfirst.win 100.0\n");
+    }
+
+    // A file without read permission (the owner of every file reads it as root).
+    if (geteuid() != 0)
+    {
+        VezeGameCenter::sharedInstance().Reset();
+        WriteFile(path, "first.win 100.0\n");
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        GameCenter_AuthenticateLocalPlayer();
+        GameCenter_ReportAchievementIdentifier("all.levels");
+        FileWriter::Shared().Flush();
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::none);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        EXPECT_EQ(ReadFile(path), "first.win 100.0\n");
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The millisecond tick clock over an exchangeable absolute clock.
+// The millisecond tick clock over an exchangeable absolute clock, and the debug-string sink.
 #include "framework/util/TickCount.h"
+
+#include "framework/util/Log.h"
 
 #include <atomic>
 #include <ctime>
@@ -46,6 +48,12 @@ void SetGenesis()
 void SetAbsoluteTimeSource(AbsoluteTimeSource source)
 {
     gTimeSource.store(source != nullptr ? source : &MonotonicSeconds, std::memory_order_relaxed);
+}
+
+void OutputDebugStringA(const char* text)
+{
+    if (text != nullptr)
+        Log(LogLevel::Debug, "app", text);
 }
 
 } // namespace Veze::Win32Emulation

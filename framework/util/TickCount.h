@@ -1,5 +1,6 @@
-// The millisecond tick clock of the Windows-style layer: milliseconds since the genesis, which is
-// set at process start and again whenever the application regains focus.
+// The millisecond tick clock and the debug-string sink of the Windows-style layer. The clock counts
+// milliseconds since the genesis, which is set at process start and again whenever the
+// application regains focus.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,9 @@ using AbsoluteTimeSource = double (*)();
 // Replaces the absolute clock, for tests; null restores the default. Call SetGenesis afterwards
 // so that the genesis comes from the same clock.
 void SetAbsoluteTimeSource(AbsoluteTimeSource source);
+
+// Writes the text as one debug line of the program's log (component "app"): an empty text is an
+// empty line, a null text writes nothing. Whether and where the line is written follows the log.
+void OutputDebugStringA(const char* text);
 
 } // namespace Veze::Win32Emulation

@@ -59,6 +59,13 @@ void EditDialog::Draw(Graphics* g)
     ZozuvaDialog::Draw(g);
     DrawEditBox(g, mEditWidget, 0);
     g->SetFont(FONT_PLAINOUTLINE);
+    // The prompt stands on its line in the room the lowered field leaves under the header, in
+    // the colour of a dialog's text; a field left at the top leaves it no room.
+    Font* font = FONT_PLAINOUTLINE;
+    if (mPrompt.empty() || mExtraEditOffsetY <= 0 || font == nullptr)
+        return;
+    g->SetColor(GetColor(1));
+    WriteCenteredLine(g, EDIT_DIALOG_PROMT_TEXT_Y - (font->GetHeight() - font->GetAscent()), mPrompt);
 }
 
 void EditDialog::Resize(int x, int y, int width, int height)

@@ -1,6 +1,8 @@
 // A one-line text entry with OK and CANCEL: replays are named with it. Restricted, it takes
 // letters, digits, accented letters and spaces up to 12 characters; otherwise anything up to 32.
 // It rises to the top of the screen and then gives its field the focus; Return answers like OK.
+// Under its header it says what to type (the prompt) when its creator lowers the field to make
+// room for it.
 #pragma once
 
 #include "framework/widgets/EditWidget.h"

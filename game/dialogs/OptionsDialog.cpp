@@ -22,6 +22,7 @@
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaSlider.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -31,10 +32,9 @@ namespace Veze
 namespace
 {
 
-// Widget::Layout placements: below another by a gap (its left edge, width and height), and
-// right of another (its top and width, own height, 5 apart).
+// Widget::Layout placement below another by a gap (its left edge, width and height).
 constexpr int kBelowFlags = 0x1 | 0x2 | 0x200 | 0x1000;
-constexpr int kRightOfFlags = 0x1 | 0x400 | 0x4000;
+// The gap between the two controls of a row.
 constexpr int kRightOfGap = 5;
 // Outside a game: Help's distance below the music slider, Demo's below Help.
 constexpr int kMenuHelpGap = 15;
@@ -172,11 +172,20 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     const int musicBottom = mMusicSlider->mY + mMusicSlider->mHeight;
     auto column = [&](Widget* widget, int gap)
     { widget->Resize(left, musicBottom + gap, columnW, widget->mHeight); };
+    // The colour-blind box shares the row of the button on its left, its top and bottom, as wide
+    // as that button but never past the right end of the slider panels above.
+    const int panelsRight = mSfxSlider->mX + mSfxSlider->mWidth;
+    auto besideOf = [&](Widget* button)
+    {
+        const int x = button->mX + button->mWidth + kRightOfGap;
+        mColorblindCheckbox->Resize(x, button->mY, std::min(button->mWidth, panelsRight - x),
+                                    button->mHeight);
+    };
     if (!mInGame)
     {
         column(mHelpButton, kMenuHelpGap);
         mDemoButton->Layout(kBelowFlags, mHelpButton, 0, kDemoGap, 0, 0);
-        mColorblindCheckbox->Layout(kRightOfFlags, mHelpButton, kRightOfGap, 0, 0, 0);
+        besideOf(mHelpButton);
         mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, kDemoGap, 0, 0);
         mDoneButton->Move(OPTIONS_DONE_BT_X, OPTIONS_DONE_BT_Y);
         const int linkH = (mCreditsLink->mFont != nullptr ? mCreditsLink->mFont->GetHeight() : 0) +
@@ -191,7 +200,7 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     {
         column(mHelpButton, OPTIONS_HELP_BT_PAD_TOP);
         mRestartButton->Layout(kBelowFlags, mHelpButton, 0, OPTIONS_RESTART_BT_PAD_TOP, 0, 0);
-        mColorblindCheckbox->Layout(kRightOfFlags, mHelpButton, kRightOfGap, 0, 0, 0);
+        besideOf(mHelpButton);
         mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_LEFTHAND_BT_PAD_TOP, 0, 0);
     }
     else if (IsWatchingMode(mode))
@@ -208,7 +217,7 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
         mNewChallengeButton->Layout(kBelowFlags, mRestartButton, 0, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP, 0,
                                     0);
         mHelpButton->SetVisible(false);
-        mColorblindCheckbox->Layout(kRightOfFlags, mRestartButton, kRightOfGap, 0, 0, 0);
+        besideOf(mRestartButton);
         mLeftHandedCheckbox->Layout(kBelowFlags, mColorblindCheckbox, 0, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP,
                                     0, 0);
     }

@@ -461,6 +461,7 @@ int EDIT_DIALOG_OFFSET_X = 48;
 int EDIT_DIALOG_OFFSET_Y = 22;
 int EDIT_DIALOG_OFFSET_W = -96;
 int EDIT_DIALOG_H = 337;
+int EDIT_DIALOG_PROMT_TEXT_Y = 128;
 
 // Rate prompt
 int RATE_BOX_X = 112;
@@ -1136,6 +1137,7 @@ const LayoutConstantInfo gLayoutConstants[LAYOUT_CONSTANT_COUNT] = {
     {"EDIT_DIALOG_OFFSET_Y", &EDIT_DIALOG_OFFSET_Y, nullptr, 1, LayoutScaling::Scaled},
     {"EDIT_DIALOG_OFFSET_W", &EDIT_DIALOG_OFFSET_W, nullptr, 1, LayoutScaling::Scaled},
     {"EDIT_DIALOG_H", &EDIT_DIALOG_H, nullptr, 1, LayoutScaling::Scaled},
+    {"EDIT_DIALOG_PROMT_TEXT_Y", &EDIT_DIALOG_PROMT_TEXT_Y, nullptr, 1, LayoutScaling::Scaled},
     {"RATE_BOX_X", &RATE_BOX_X, nullptr, 1, LayoutScaling::Scaled},
     {"RATE_BOX_Y", &RATE_BOX_Y, nullptr, 1, LayoutScaling::Scaled},
     {"RATE_BOX_BTN_X_OFFSET", &RATE_BOX_BTN_X_OFFSET, nullptr, 1, LayoutScaling::Scaled},

@@ -27,7 +27,7 @@ struct LayoutConstantInfo
     LayoutScaling mScaling;
 };
 
-constexpr int LAYOUT_CONSTANT_COUNT = 647;
+constexpr int LAYOUT_CONSTANT_COUNT = 648;
 extern const LayoutConstantInfo gLayoutConstants[LAYOUT_CONSTANT_COUNT];
 
 } // namespace Veze

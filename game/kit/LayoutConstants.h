@@ -461,6 +461,7 @@ extern int EDIT_DIALOG_OFFSET_X;
 extern int EDIT_DIALOG_OFFSET_Y;
 extern int EDIT_DIALOG_OFFSET_W;
 extern int EDIT_DIALOG_H;
+extern int EDIT_DIALOG_PROMT_TEXT_Y;
 
 // Rate prompt
 extern int RATE_BOX_X;

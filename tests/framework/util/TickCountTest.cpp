@@ -1,7 +1,11 @@
 #include "framework/util/TickCount.h"
 #include "framework/util/Log.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Veze::Win32Emulation
 {
@@ -70,6 +74,35 @@ TEST(TickCountRealClockTest, RunsForwardFromTheGenesis)
     const uint32_t first = GetTickCount();
     EXPECT_LE(first, GetTickCount());
     EXPECT_LT(first, 1000u);
+}
+
+TEST(OutputDebugStringTest, WritesOneDebugLineOfTheLogPerText)
+{
+    struct Case
+    {
+        const char* mText;
+        std::vector<std::string> mLines;
+    };
+    const Case cases[] = {
+        {nullptr, {}},
+        {"", {""}},
+        {"level loaded", {"level loaded"}},
+        {"50% done", {"50% done"}}, // not a format
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> lines;
+        SetLogSink(
+            [&](LogLevel level, const std::string& component, const std::string& text)
+            {
+                EXPECT_EQ(level, LogLevel::Debug);
+                EXPECT_EQ(component, "app");
+                lines.push_back(text);
+            });
+        OutputDebugStringA(c.mText);
+        Veze::Test::InstallStdoutLogSink();
+        EXPECT_EQ(lines, c.mLines) << (c.mText != nullptr ? c.mText : "(null)");
+    }
 }
 
 } // namespace

@@ -194,6 +194,46 @@ TEST_F(OptionsDialogTest, ControlsByGameMode)
     }
 }
 
+// The colour-blind box shares the row of the button beside it, top and bottom, and stays inside
+// the slider panels' right end; alone in its row it stays inside them too.
+TEST_F(OptionsDialogTest, TheColorblindRowLinesUpUnderThePanels)
+{
+    struct Case
+    {
+        int mode;
+        bool inGame;
+        // The button on its left: Help, the level button or none.
+        int beside;
+    };
+    const Case cases[] = {
+        {GAMEMODE_NONE, false, OptionsDialog::kHelpId},
+        {GAMEMODE_ADVENTURE, true, OptionsDialog::kHelpId},
+        {GAMEMODE_DUEL, true, OptionsDialog::kHelpId},
+        {GAMEMODE_CHALLENGE, true, OptionsDialog::kLevelId},
+        {GAMEMODE_REPLAY, true, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        OptionsDialog* dialog = Open(c.mode, c.inGame);
+        const Widget* box = dialog->mColorblindCheckbox;
+        const int panelsRight = dialog->mSfxSlider->mX + dialog->mSfxSlider->mWidth;
+        ASSERT_GT(box->mWidth, 0);
+        EXPECT_LE(box->mX + box->mWidth, panelsRight);
+        EXPECT_EQ(dialog->mMusicSlider->mX + dialog->mMusicSlider->mWidth, panelsRight);
+        if (c.beside >= 0)
+        {
+            const Widget* beside =
+                c.beside == OptionsDialog::kHelpId ? dialog->mHelpButton : dialog->mRestartButton;
+            ASSERT_TRUE(beside->mVisible);
+            EXPECT_EQ(box->mY, beside->mY);
+            EXPECT_EQ(box->mY + box->mHeight, beside->mY + beside->mHeight);
+            EXPECT_GT(box->mX, beside->mX + beside->mWidth) << "right of it, not over it";
+        }
+        Close(dialog);
+    }
+}
+
 TEST_F(OptionsDialogTest, LevelButton)
 {
     struct Case

@@ -1,4 +1,5 @@
 // The continue dialog, the text entry dialog and the rating prompt.
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -161,6 +162,49 @@ TEST_F(SmallDialogsTest, TheFieldGetsTheFocusOnceTheDialogRestsAtTheTop)
     dialog->Update();
     EXPECT_EQ(manager.mFocusWidget, dialog) << "only once";
     mApp.KillDialog(dialog);
+}
+
+// The replay dialogs lower their field to say what to type above it: the prompt is centred with
+// its line's foot on its layout line, inside the dialog's face. A field left at the top, or no
+// prompt, shows none.
+TEST_F(SmallDialogsTest, ThePromptStandsAboveTheLoweredField)
+{
+    const std::wstring prompt = L"Enter a description for this replay.";
+    struct Case
+    {
+        std::wstring mPrompt;
+        int mExtraOffsetY;
+        bool mShown;
+    };
+    const Case cases[] = {
+        {prompt, DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y, true},
+        {prompt, 0, false},
+        {L"", DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y, false},
+    };
+    Graphics g;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mExtraOffsetY);
+        EditDialog dialog(&mApp, 30, L"Save Replay", c.mPrompt, false);
+        dialog.mExtraEditOffsetY = c.mExtraOffsetY;
+        dialog.Resize(0, 0, SCREEN_WIDTH, dialog.GetPreferredHeight(SCREEN_WIDTH));
+        std::vector<std::string> draws;
+        mKit.mLinesFont.mDraws = &draws;
+        dialog.Draw(&g);
+        mKit.mLinesFont.mDraws = nullptr;
+        if (!c.mShown)
+        {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        const int width = mKit.mLinesFont.StringWidth(prompt);
+        const int descent = mKit.mLinesFont.GetHeight() - mKit.mLinesFont.GetAscent();
+        const int baseline = EDIT_DIALOG_PROMT_TEXT_Y - descent;
+        EXPECT_EQ(draws, std::vector<std::string>{std::string(prompt.begin(), prompt.end()) + " " +
+                                                  std::to_string((SCREEN_WIDTH - width) / 2) + "," +
+                                                  std::to_string(baseline) + " #255"});
+        EXPECT_GE(baseline - mKit.mLinesFont.GetAscent(), DIALOG_FILL_MARGIN_TOP);
+    }
 }
 
 TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)

@@ -50,7 +50,7 @@ TEST_F(LayoutConstantsTest, StoredValuesOfThe1024By768Layout)
         EXPECT_NE(info.mInts == nullptr, info.mFloats == nullptr) << info.mName;
         floats += info.mFloats != nullptr;
     }
-    EXPECT_EQ(LAYOUT_CONSTANT_COUNT, 647);
+    EXPECT_EQ(LAYOUT_CONSTANT_COUNT, 648);
     EXPECT_EQ(floats, 26);
 }
 

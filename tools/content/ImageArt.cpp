@@ -7,6 +7,7 @@
 #include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/HoleArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
 
@@ -1492,6 +1493,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::Edition:
         PaintEditionButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1 && c.count > 1, s.mParam == 1,
                            RgbOf(s.mColour), s.mLabel.c_str());
+        break;
+    case Paint::Hole:
+        PaintHolePiece(cr, s, c.x, c.y, c.w, c.h);
         break;
     }
     cairo_restore(cr);

@@ -8,6 +8,7 @@
 #include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/HoleArt.h"
 #include "tools/content/InterfaceArt.h"
 
 #include <cctype>
@@ -94,11 +95,9 @@ void AddBoard(Table& t)
     t.Add("IMAGE_MAGICHAT", 64, 64, 1, 1, Paint::Hat, kViolet, "", 1);
     t.Add("IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", 96, 2 * 48, 2, 1, Paint::Button, kGold, "FLIP");
     t.Add("IMAGE_LEVEL_BONUSBUMPER", 64, 64, 1, 1, Paint::Bumper, kGold);
-    t.Add("IMAGE_LEVEL_BONUSHOLE", 64, 64, 1, 1, Paint::Glow, kViolet);
     t.Add("IMAGE_LEVEL_BUMPERA", 48, 48, 1, 1, Paint::Bumper, kCoral);
     t.Add("IMAGE_LEVEL_BUMPERB", 64, 64, 1, 1, Paint::Bumper, kTeal);
     t.Add("IMAGE_LEVEL_BUMPERC", 80, 80, 1, 1, Paint::Bumper, kSky);
-    t.Add("IMAGE_LEVEL_CATCHERA", 96, 32, 1, 1, Paint::Catcher, kCoral);
     t.Add("IMAGE_LEVEL_CATCHERB", 128, 32, 1, 1, Paint::Catcher, kTeal);
     t.Add("IMAGE_LEVEL_CATCHERC", 160, 32, 1, 1, Paint::Catcher, kGold);
     t.Add("IMAGE_LEVEL_CATCHERCOVER", 128, 24, 1, 1, Paint::Panel, 0x5A6078);
@@ -134,15 +133,6 @@ void AddBoard(Table& t)
 
 void AddDialog(Table& t)
 {
-    for (int i = 0; i < 3; ++i)
-        t.Add(std::string("IMAGE_BONUSGLOW") + (i == 0   ? ""
-                                                : i == 1 ? "_BLUE"
-                                                         : "_GREEN"),
-              96, 96, 1, 1, Paint::Glow,
-              i == 0   ? kGold
-              : i == 1 ? kSky
-                       : kLeaf);
-    t.Add("IMAGE_BONUSHALO", 128, 128, 1, 1, Paint::Pulse, kGold, "", 2);
     t.Add("IMAGE_BUBBLES", 4 * 24, 24, 1, 4, Paint::Particle, 0xBFEFFF, "", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS", 256, 160, 1, 1, Paint::Icons, kSky, "AIM|FIRE|CLEAR", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|GOAL", 1);
@@ -310,15 +300,6 @@ void AddDialog(Table& t)
 
 void AddFever(Table& t)
 {
-    static const char* const kValues[5] = {"100000", "50000", "25000", "10000", "5000"};
-    static const char* const kTexts[5] = {"100,000", "50,000", "25,000", "10,000", "5,000"};
-    for (int i = 0; i < 5; ++i)
-    {
-        t.Add("IMAGE_BONUS_" + Two(i) + "_" + kValues[i] + "LIGHT", 112, 40, 1, 1, Paint::Label, 0xFFE27A,
-              kTexts[i], 1);
-        t.Add("IMAGE_BONUS_" + Two(i + 5) + "_" + kValues[i], 112, 40, 1, 1, Paint::Label, 0x7A6A50,
-              kTexts[i]);
-    }
     t.Add("IMAGE_COINHEADS", 64, 64, 1, 1, Paint::Coin, kGold);
     t.Add("IMAGE_COINTAILS", 64, 64, 1, 1, Paint::Coin, kGold, "", 1);
     t.Add("IMAGE_COINHILIGHT", 2 * 64, 64, 1, 2, Paint::Glow, 0xFFF6D0);
@@ -352,6 +333,32 @@ void AddFever(Table& t)
     t.Add("IMAGE_XFEVERGLOW", 4 * 96, 96, 1, 4, Paint::Glow, 0xFF8A2A);
     t.Add("IMAGE_ZOOMCAM", 96, 64, 1, 1, Paint::Label, kTeal, "ZOOM");
     t.Add("IMAGE_ZOOMCAM_RIGHT", 96, 64, 1, 1, Paint::Label, kTeal, "ZOOM", 1);
+}
+
+// The holes' pictures (HoleArt.h): the finale's bins, their score planks with the planks' lit
+// twins, halos and glows, and the free-ball bucket's mouth (a level prop image).
+void AddHoles(Table& t)
+{
+    t.Add("IMAGE_LEVEL_BONUSHOLE", kFinaleBinWidth, kFinaleBinHeight, 1, 1, Paint::Hole, kViolet, "",
+          kFinaleBin);
+    t.Add("IMAGE_LEVEL_CATCHERA", kBucketMouthWidth, kBucketMouthHeight, 1, 1, Paint::Hole, 0xCFE4FF, "",
+          kBucketMouth);
+    static const char* const kValues[5] = {"100000", "50000", "25000", "10000", "5000"};
+    static const char* const kTexts[5] = {"100,000", "50,000", "25,000", "10,000", "5,000"};
+    const int litWidth = kBonusPlankWidth + 2 * kBonusLightMargin;
+    const int litHeight = kBonusPlankHeight + 2 * kBonusLightMargin;
+    for (int i = 0; i < 5; ++i)
+    {
+        t.Add("IMAGE_BONUS_" + Two(i) + "_" + kValues[i] + "LIGHT", litWidth, litHeight, 1, 1, Paint::Hole,
+              0xFFE27A, kTexts[i], kBonusPlankLit);
+        t.Add("IMAGE_BONUS_" + Two(i + 5) + "_" + kValues[i], kBonusPlankWidth, kBonusPlankHeight, 1, 1,
+              Paint::Hole, 0x7A6A50, kTexts[i], kBonusPlank);
+    }
+    t.Add("IMAGE_BONUSHALO", kBonusHaloWidth, litHeight, 1, 1, Paint::Hole, kGold, "", kBonusHalo);
+    t.Add("IMAGE_BONUSGLOW", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kGold, "", kBonusGlow);
+    t.Add("IMAGE_BONUSGLOW_BLUE", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kSky, "", kBonusGlow);
+    t.Add("IMAGE_BONUSGLOW_GREEN", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kLeaf, "",
+          kBonusGlow);
 }
 
 void AddPanels(Table& t)
@@ -546,6 +553,7 @@ std::vector<ImageSpec> Build()
     AddBoard(t);
     AddDialog(t);
     AddFever(t);
+    AddHoles(t);
     AddPanels(t);
     AddCharacters(t);
     AddScreens(t);

@@ -52,6 +52,9 @@ ObjectVec BuildBaseLevel()
     // drawn front that does not collide.
     SmartPtr<Hole> bucket = MakeHole(kMid, kBucketY, 70, 10, 0);
     Named(bucket.get(), "freeball");
+    // The bucket's open mouth, its middle along the top edge of the front that hides its lower half.
+    bucket->mImageName = "catchera";
+    bucket->mImageDY = -15;
     OnBucketPath(bucket.get());
     objects.push_back(bucket.get());
     for (float side : {-41.0f, 41.0f})
@@ -106,11 +109,16 @@ ObjectVec BuildBaseLevel()
         objects.push_back(flipper.get());
     }
 
-    // The finale buckets wait below the field and rise half a cycle of their path when it begins.
+    // The finale buckets wait below the field and rise half a cycle of their path when it begins,
+    // to the field's bottom row. Each shows a bin, drawn a little above the hole's middle so that
+    // the bin stands whole above the field's bottom edge; its plank with the score is drawn above
+    // it.
     for (int i = 0; i < 5; ++i)
     {
         SmartPtr<Hole> fever = MakeHole(65 + 130 * i, kFieldHeight + 50, 128, 20, kFeverBuckets[i].mScore);
         Named(fever.get(), "fever", kFeverBuckets[i].mSubId);
+        fever->mImageName = "bonushole";
+        fever->mImageDY = -5;
         Dormant(fever.get());
         fever->mMoving = false;
         Ride(fever.get(), fever->GetCenter(), {11, 0, 100, 0, 120});

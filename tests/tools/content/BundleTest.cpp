@@ -228,12 +228,15 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
         auto luma = [](uint32_t p) { return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF); };
         EXPECT_GT(luma(bright), luma(plain)) << "brick " << i;
     }
+    // A bonus hole draws the lit twin 15 board units (19 pixels) higher than its plain picture:
+    // the twin reaches as far round the plain one on every side, so that it stands centred on it.
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_EQ(ImageOf(IMAGE_BONUS_00_100000LIGHT_ID + i)->mWidth,
-                  ImageOf(IMAGE_BONUS_05_100000_ID + i)->mWidth);
-        EXPECT_EQ(ImageOf(IMAGE_BONUS_00_100000LIGHT_ID + i)->mHeight,
-                  ImageOf(IMAGE_BONUS_05_100000_ID + i)->mHeight);
+        const Image* lit = ImageOf(IMAGE_BONUS_00_100000LIGHT_ID + i);
+        const Image* plain = ImageOf(IMAGE_BONUS_05_100000_ID + i);
+        EXPECT_EQ(lit->mWidth - plain->mWidth, 2 * 19) << GetStringIdById(IMAGE_BONUS_00_100000LIGHT_ID + i);
+        EXPECT_EQ(lit->mHeight - plain->mHeight, 2 * 19)
+            << GetStringIdById(IMAGE_BONUS_00_100000LIGHT_ID + i);
     }
     for (int i = 0; i < 32; i += 2)
         EXPECT_GT(ImageOf(IMAGE_BALLPEG0_ID + i + 1)->mWidth, ImageOf(IMAGE_BALLPEG0_ID + i)->mWidth);

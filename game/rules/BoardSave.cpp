@@ -118,38 +118,25 @@ void Board::SyncState(DataSync& sync)
     sync.SyncBool(valid);
     sync.SetVersion(version);
 
-    if (version >= 21)
+    SavedGameHeader header;
+    header.mChallengeLevel = mChallengeLevel;
+    header.mShots = logic.mStats[0].mNumShots;
+    header.mScore[0] = logic.mScore[0];
+    header.mScore[1] = logic.mScore[1];
+    header.mBallsLeft = logic.mBallsLeft[0];
+    header.mChallengeId = mTrophy != nullptr ? mTrophy->mId : 0;
+    header.mLevelName = GetLevelName();
+    header.mTwoPlayers = logic.mDuel;
+    header.mPlayerName[0] = logic.mPlayerName[0];
+    header.mPlayerName[1] = logic.mPlayerName[1];
+    // Read back, the summary is only checked: the level's state comes with the rules' record.
+    SyncSavedGameHeader(sync, version, header);
+    if (reading && version >= kSummaryFieldsVersion)
     {
-        int challengeLevel = mChallengeLevel;
-        int shots = logic.mStats[0].mNumShots;
-        int score = logic.mScore[0];
-        int balls = logic.mBallsLeft[0];
-        int trophyId = mTrophy != nullptr ? mTrophy->mId : 0;
-        for (int* value : {&challengeLevel, &shots, &score, &balls, &trophyId})
-            sync.SyncLong(*value);
-        std::string name = GetLevelName();
-        sync.SyncString(name);
-        if (reading)
-        {
-            mLevelName = name.empty() ? std::string() : GetLevelPath(name);
-            if (!name.empty() && mLevelName.empty())
-                Damaged();
-        }
-    }
-    if (version >= 52)
-    {
-        bool duel = logic.mDuel;
-        sync.SyncBoolBit(duel);
-        sync.EndBit();
-        if (duel)
-        {
-            int score = logic.mScore[1];
-            std::string first = logic.mPlayerName[0];
-            std::string second = logic.mPlayerName[1];
-            sync.SyncLong(score);
-            sync.SyncString(first);
-            sync.SyncString(second);
-        }
+        const std::string& name = header.mLevelName;
+        mLevelName = name.empty() ? std::string() : GetLevelPath(name);
+        if (!name.empty() && mLevelName.empty())
+            Damaged();
     }
 
     LoadedObjects loaded;

@@ -552,6 +552,8 @@ private:
     void AddLoadedObjects(ObjectList& objects);
     void FinishLoadedState();
     void RenumberObjects();
+    // The test build's check, after a level or a saved game is loaded, of the sort numbers.
+    void CheckSortIds() const;
     // The dialogs over the board in the widget tree: adding, removing, the wheel's record.
     void AddToWidgetTree(Widget* widget);
     static void RemoveFromWidgetTree(Widget* widget);

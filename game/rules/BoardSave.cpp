@@ -33,6 +33,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace Veze
 {
@@ -343,6 +344,7 @@ void Board::AddLoadedObjects(ObjectList& objects)
     }
     objects.clear();
     RenumberObjects();
+    CheckSortIds();
 
     if (mCharacterMgr != nullptr)
         mCharacterMgr->Resync();
@@ -390,6 +392,29 @@ void Board::RenumberObjects()
         LogicMgr::PegSet sorted(set->begin(), set->end());
         set->swap(sorted);
     }
+}
+
+// The sort numbers rise strictly along the object list, the launcher's ball (when off the list)
+// after them, and an object made later is numbered after all of them: no two objects share a
+// number, so that the collision pairs and the peg sets order every object one way.
+void Board::CheckSortIds() const
+{
+#ifndef NDEBUG
+    int last = 0;
+    bool ballListed = false;
+    for (const SmartPtr<PhysObj>& obj : mObjects)
+    {
+        assert(obj->mSortId > last);
+        last = obj->mSortId;
+        ballListed = ballListed || obj.get() == mGun->mBall.get();
+    }
+    if (mGun->mBall != nullptr && !ballListed)
+    {
+        assert(mGun->mBall->mSortId > last);
+        last = mGun->mBall->mSortId;
+    }
+    assert(PhysObj::mCurSortId >= last);
+#endif
 }
 
 // ---- the saved-game file

@@ -14,7 +14,7 @@
 #include "framework/sound/AudioOutput.h"
 #include "framework/sound/CoreAudioSoundManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/util/AtomicFile.h"
+#include "framework/util/FileBytes.h"
 #include "framework/util/TickCount.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -22,8 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <limits>
 
 namespace Veze
 {
@@ -286,34 +284,12 @@ unsigned int VezeAppBase::HSLToRGB(int h, int s, int l)
 
 bool VezeAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
     std::vector<uint8_t> bytes;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = ok ? std::ftell(file) : -1;
-    ok = ok && length >= 0 && length <= std::numeric_limits<int32_t>::max() &&
-         std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok)
-    {
-        bytes.resize(static_cast<size_t>(length));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok)
+    if (!ReadFileBytes(path, bytes))
         return false;
     buffer->Clear();
     buffer->SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
     return true;
-}
-
-bool VezeAppBase::WriteBytesToFile(const std::string& path, const void* data, unsigned long length)
-{
-    const std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path(), ec);
-    return WriteFileAtomically(path, data, length, kDocumentFileMode);
 }
 
 bool VezeAppBase::FileExists(const std::string& path)

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "framework/app/AppServices.h"
-#include "framework/app/ContentUpdater.h"
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/SharedImageRef.h"
 #include "framework/graphics/TRect.h"
+#include "framework/util/ContentUpdater.h"
 #include "framework/util/FrameClock.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/Touch.h"
@@ -236,8 +236,9 @@ public:
     // the one-argument form copies the whole image.
     static DDImage* CopyImage(Image* image, const TRect<int>& rect);
     static DDImage* CopyImage(Image* image);
+    // The whole file into BUFFER, as ReadFileBytes reads it; false, with BUFFER untouched, when it
+    // cannot be read.
     static bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused);
-    static bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
     static bool FileExists(const std::string& path);
     static bool EraseFile(const std::string& path);
 

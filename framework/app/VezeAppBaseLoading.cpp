@@ -3,10 +3,10 @@
 // main thread's next tick.
 #include "framework/app/VezeAppBase.h"
 
-#include "framework/app/SimpleThread.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/SimpleThread.h"
 
 namespace Veze
 {

@@ -3,9 +3,9 @@
 #include "framework/data/DataSync.h"
 
 #include "framework/data/DataReaderException.h"
+#include "framework/util/Log.h"
 
 #include <cassert>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Veze
@@ -171,7 +171,7 @@ void DataSync::SyncPointers()
             const auto aFindItr = mPointerToIntMap.find(*slot);
             if (aFindItr == mPointerToIntMap.end())
             {
-                std::fprintf(stderr, "DataSync: assertion failed: %s\n", "aFindItr!=mPointerToIntMap.end()");
+                Log(LogLevel::Error, "data", "a pointer slot names no object registered in the pass");
                 std::abort();
             }
             Writer().WriteLong(static_cast<uint32_t>(aFindItr->second));

@@ -2,6 +2,8 @@
 // result.
 #include "framework/graphics/ImageLib.h"
 
+#include "framework/util/Log.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -19,18 +21,18 @@ bool CheckPictureSize(const char* kind, uint64_t width, uint64_t height, uint64_
     const uint64_t bytes = pixels * 4;
     if (width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) || bytes > kMaxPixelBytes)
     {
-        std::fprintf(stderr,
-                     "image: refused a %s of %llu x %llu pixels: more than the %llu MiB a picture may take\n",
-                     kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
-                     static_cast<unsigned long long>(kMaxPixelBytes >> 20));
+        LogFormat(LogLevel::Warning, "image",
+                  "refused a %s of %llu x %llu pixels: more than the %llu MiB a picture may take", kind,
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                  static_cast<unsigned long long>(kMaxPixelBytes >> 20));
         return false;
     }
     if (bytes > kShortFilePixelBytes && pixels > fillable)
     {
-        std::fprintf(stderr,
-                     "image: refused a %s of %llu x %llu pixels: its data can fill at most %llu of them\n",
-                     kind, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
-                     static_cast<unsigned long long>(fillable));
+        LogFormat(LogLevel::Warning, "image",
+                  "refused a %s of %llu x %llu pixels: its data can fill at most %llu of them", kind,
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                  static_cast<unsigned long long>(fillable));
         return false;
     }
     return true;

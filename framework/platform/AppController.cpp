@@ -17,6 +17,7 @@
 #include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/NativeServices.h"
 #include "framework/platform/host/PresentPass.h"
+#include "framework/util/Log.h"
 #include "framework/util/TickCount.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ int AppController::Run(int maxFrames)
     applicationDidFinishLaunching();
     if (!mWindow)
     {
-        std::fprintf(stderr, "daraduvov: no window could be opened\n");
+        Log(LogLevel::Error, "daraduvov", "no window could be opened");
         return 1;
     }
     while (!mQuit)
@@ -929,7 +930,7 @@ void AppController::showImagePicker()
                 std::string error;
                 photo = ReadPickedPhoto(path, &error);
                 if (photo == nullptr)
-                    std::fprintf(stderr, "Photo picker: %s\n", error.c_str());
+                    Log(LogLevel::Warning, "photo picker", error);
             }
             std::lock_guard lock(link->mLock);
             if (link->mShell == nullptr)

@@ -8,8 +8,6 @@
 // must lie inside the challenge's list, and the localized texts only ever get numbers filled in.
 #include "game/app/DaraduvovApp.h"
 
-#include "framework/data/DataReader.h"
-#include "framework/data/DataReaderException.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
@@ -24,6 +22,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
+#include "game/rules/SavedGameHeader.h"
 #include "game/screens/MainMenu.h"
 
 #include <algorithm>
@@ -38,9 +37,6 @@ namespace
 {
 
 constexpr int kOneButtonMode = 3;
-// The newest saved-game format this program reads, and the first with the bits byte.
-constexpr uint32_t kNewestSaveVersion = 87;
-constexpr uint32_t kBitsByteVersion = 52;
 // A challenge shows its balls left only when it starts with more than this.
 constexpr int kFewChallengeBalls = 10;
 constexpr const wchar_t* kSummaryColour = L"^44DAFB^";
@@ -50,59 +46,6 @@ constexpr const wchar_t* kGameQuestion =
 bool IsAdventure(GameMode mode)
 {
     return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_VOVOZE;
-}
-
-// The fields that open a saved game, as the board writes them.
-struct SavedGameHeader
-{
-    int mChallengeLevel = 0;
-    int mShots = 0;
-    int mScore[2] = {};
-    int mBallsLeft = 0;
-    int mChallengeId = 0;
-    std::string mLevelName;
-    bool mTwoPlayers = false;
-    VezeString mPlayerName[2];
-};
-
-// Empty for a header this program takes; otherwise why it does not: marked invalid, newer than
-// it writes, cut short, or naming a level outside the levels folder.
-std::string ReadSavedGameHeader(const Buffer& buffer, SavedGameHeader& header)
-{
-    try
-    {
-        DataReader reader;
-        reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
-        const uint32_t version = reader.ReadLong();
-        const bool valid = reader.ReadBool();
-        if (!valid)
-            return "its header is marked invalid";
-        if (version > kNewestSaveVersion)
-            return "its version " + std::to_string(version) + " is not one this program reads";
-        for (int* field : {&header.mChallengeLevel, &header.mShots, &header.mScore[0], &header.mBallsLeft,
-                           &header.mChallengeId})
-            *field = static_cast<int>(reader.ReadLong());
-        reader.ReadString(header.mLevelName);
-        if (version >= kBitsByteVersion)
-        {
-            header.mTwoPlayers = reader.ReadBit();
-            reader.EndBit();
-        }
-        if (header.mTwoPlayers)
-        {
-            header.mScore[1] = static_cast<int>(reader.ReadLong());
-            reader.ReadStringToWString(header.mPlayerName[0]);
-            reader.ReadStringToWString(header.mPlayerName[1]);
-        }
-    }
-    catch (const DataReaderException&)
-    {
-        return "its header is cut short";
-    }
-    // The board reloads the level by this name: it must stay a plain name in the levels folder.
-    if (GetLevelPath(header.mLevelName).empty())
-        return "its level name is not a plain name";
-    return std::string();
 }
 
 // Moves a damaged saved game out of the way as NAME.bad, with the reason in the log.
@@ -117,7 +60,7 @@ VezeString DuelLines(const AppServices* app, const SavedGameHeader& header, int 
 {
     VezeString lines;
     for (int i = 0; i < 2; ++i)
-        lines += header.mPlayerName[i] + Localized(app, firstId + 2 * i, L" - ") +
+        lines += StringToWString(header.mPlayerName[i]) + Localized(app, firstId + 2 * i, L" - ") +
                  CommaSeperate(header.mScore[i]) + Localized(app, firstId + 2 * i + 1, L" points\n");
     return lines;
 }
@@ -300,8 +243,8 @@ void DaraduvovApp::TellPlayersSetAside()
 {
     // Over the main menu, as a damaged saved game is told; after the name is asked for when no
     // player came back.
-    if (mMainMenu == nullptr || mMainMenu->mWidgetManager == nullptr || GetDialog(kCreateUserDialogId) != nullptr ||
-        !mProfileMgr->TakeSetAsideNotice())
+    if (mMainMenu == nullptr || mMainMenu->mWidgetManager == nullptr ||
+        GetDialog(kCreateUserDialogId) != nullptr || !mProfileMgr->TakeSetAsideNotice())
         return;
     DoDialogScroll(DialogId::kPlayersSetAside, true, L"Players Damaged",
                    L"The list of players was damaged and has been set aside. Every player whose progress "

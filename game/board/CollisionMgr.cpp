@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 namespace Veze
 {
@@ -79,8 +80,31 @@ CollisionMgr::CollisionMgr()
 
 CollisionMgr::~CollisionMgr() = default;
 
+// The record of registered objects is ordered by address only to be searched: nothing the
+// manager does depends on that order.
+void CollisionMgr::Register(const PhysObj* obj)
+{
+#ifndef NDEBUG
+    const auto at =
+        std::lower_bound(mRegistered.begin(), mRegistered.end(), obj, std::less<const PhysObj*>());
+    assert(at == mRegistered.end() || *at != obj);
+    mRegistered.insert(at, obj);
+#endif
+}
+
+void CollisionMgr::Unregister(const PhysObj* obj)
+{
+#ifndef NDEBUG
+    const auto at =
+        std::lower_bound(mRegistered.begin(), mRegistered.end(), obj, std::less<const PhysObj*>());
+    if (at != mRegistered.end() && *at == obj)
+        mRegistered.erase(at);
+#endif
+}
+
 void CollisionMgr::Clear()
 {
+    mRegistered.clear();
     mPairs.clear();
     mXEndPoints.clear();
     mYEndPoints.clear();
@@ -206,6 +230,7 @@ void CollisionMgr::AddObj(PhysObj* obj)
     }
     AddObj(obj, &obj->mMinX, &obj->mMaxX, mXEndPoints);
     AddObj(obj, &obj->mMinY, &obj->mMaxY, mYEndPoints);
+    Register(obj);
 }
 
 void CollisionMgr::AddObj(PhysObj* obj, float* begin, float* end, std::vector<EndPoint>& list)
@@ -226,6 +251,7 @@ void CollisionMgr::RemoveObj(PhysObj* obj)
 {
     RemoveObj(obj, mXEndPoints);
     RemoveObj(obj, mYEndPoints);
+    Unregister(obj);
     for (size_t i = mPairs.size(); i-- > 0;)
     {
         if (mPairs[i].mObj1 == obj || mPairs[i].mObj2 == obj)
@@ -273,8 +299,10 @@ void CollisionMgr::Update(bool collect)
 
     // The balls' boxes are the swept boxes of their coming moves, so every object a ball may
     // reach this tick is paired with it.
+    CheckBallBoxes();
     SortEndPoints(mXEndPoints);
     SortEndPoints(mYEndPoints);
+    CheckPairs();
 
     // Holes and other balls of a ball are handled before its own step, against the positions
     // at the start of the tick; its surfaces become candidates of that step in pair order.
@@ -297,6 +325,77 @@ void CollisionMgr::Update(bool collect)
         FinishBall(current);
     mCurPair = 0;
     PhysObj::mNotifyCollisionFunc = nullptr;
+}
+
+// A ball about to move covers with its box where it is and where its velocity takes it: the sort
+// pairs it from the box alone, so a ball outside its box would pass through what it was never
+// paired with. A ball that has moved this tick already, or is held, does not move in the pass.
+// (The checks walk plain pointers: the test build runs them unoptimised every tick.)
+void CollisionMgr::CheckBallBoxes() const
+{
+#ifndef NDEBUG
+    // Float rounding of the two ways a box is made (set afresh or moved with the ball).
+    constexpr float kSlack = 1e-3f;
+    const EndPoint* const end = mXEndPoints.data() + mXEndPoints.size();
+    for (const EndPoint* e = mXEndPoints.data(); e != end; ++e)
+    {
+        if (!e->mBegin || e->mObj->mKind != KIND_BALL)
+            continue;
+        const Ball& ball = *static_cast<const Ball*>(e->mObj);
+        if (ball.mMovedThisTick || ball.mHeld || ball.mPassMode)
+            continue;
+        const float r = ball.mRadius - kSlack;
+        const float x1 = ball.mX + ball.mVelX;
+        const float y1 = ball.mY + ball.mVelY;
+        assert(ball.mMinX <= std::min(ball.mX, x1) - r && std::max(ball.mX, x1) + r <= ball.mMaxX);
+        assert(ball.mMinY <= std::min(ball.mY, y1) - r && std::max(ball.mY, y1) + r <= ball.mMaxY);
+    }
+#endif
+}
+
+bool CollisionMgr::IsRegistered(const PhysObj* obj) const
+{
+    // A binary search of the record, which is ordered by address.
+    const std::less<const PhysObj*> before;
+    const PhysObj* const* first = mRegistered.data();
+    size_t count = mRegistered.size();
+    while (count > 0)
+    {
+        const size_t half = count / 2;
+        if (before(first[half], obj))
+        {
+            first += half + 1;
+            count -= half + 1;
+        }
+        else
+        {
+            count = half;
+        }
+    }
+    return first != mRegistered.data() + mRegistered.size() && *first == obj;
+}
+
+// The pairs stay in strict CollisionPair order with no pair twice: the walk takes the balls in
+// creation order and each ball's holes, balls and surfaces in one order, which is what makes a
+// replay repeat the contacts; and the insertions and removals search the list by that order.
+// Each pair is led by a ball in play, and both its objects are registered: an object taken off
+// the board leaves no pair behind, whose pointer the next pass would follow.
+void CollisionMgr::CheckPairs() const
+{
+#ifndef NDEBUG
+    assert(mXEndPoints.size() == mYEndPoints.size() && mXEndPoints.size() == 2 * mRegistered.size());
+    const CollisionPair* const pairs = mPairs.data();
+    const size_t count = mPairs.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CollisionPair& pair = pairs[i];
+        assert(pair.mObj1->mKind == KIND_BALL);
+        assert(i == 0 || pairs[i - 1] < pair);
+        // A ball leads all its pairs in a run: it is looked up once.
+        assert((i > 0 && pairs[i - 1].mObj1 == pair.mObj1) || IsRegistered(pair.mObj1));
+        assert(IsRegistered(pair.mObj2));
+    }
+#endif
 }
 
 void CollisionMgr::NotifyCollision(PhysObj* a, PhysObj* b)

@@ -112,6 +112,17 @@ private:
     void ErasePairAt(size_t index);
     void HandlePair(Ball* ball, PhysObj* other);
     void FinishBall(Ball* ball);
+    // The test build's checks of what the pass relies on (see the definitions); nothing in a
+    // build with NDEBUG.
+    void Register(const PhysObj* obj);
+    void Unregister(const PhysObj* obj);
+    void CheckBallBoxes() const;
+    bool IsRegistered(const PhysObj* obj) const;
+    void CheckPairs() const;
+
+    // The test build's record of the registered objects, by address, for CheckPairs; kept by
+    // AddObj, RemoveObj and Clear (empty with NDEBUG).
+    std::vector<const PhysObj*> mRegistered;
 };
 
 // The pair condition: at least one of the two is a ball in play, and two balls in play pair

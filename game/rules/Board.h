@@ -15,6 +15,7 @@
 #include "game/kit/BoardView.h"
 #include "game/kit/TypingCheck.h"
 #include "game/rules/OverBoardDialogs.h"
+#include "game/rules/SavedGameHeader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,8 +77,6 @@ extern int gLastCharacter[2];
 int MapSkillSetting(int setting);
 // The detectors of the board's nine typed words, in their table order.
 std::vector<TypingCheck> MakeTypingChecks();
-// The version of the board record this program writes (saved games, replay sync points).
-constexpr int kBoardRecordVersion = 87;
 
 // The parts of the application the board reaches, one role each; the board keeps them as its own
 // members.
@@ -553,6 +552,8 @@ private:
     void AddLoadedObjects(ObjectList& objects);
     void FinishLoadedState();
     void RenumberObjects();
+    // The test build's check, after a level or a saved game is loaded, of the sort numbers.
+    void CheckSortIds() const;
     // The dialogs over the board in the widget tree: adding, removing, the wheel's record.
     void AddToWidgetTree(Widget* widget);
     static void RemoveFromWidgetTree(Widget* widget);

@@ -163,6 +163,7 @@ bool Board::LoadLevel2(const std::string& levelPath)
     mLevelName = path;
     SetupLevel();
     RenumberObjects();
+    CheckSortIds();
     CheckForBackground();
     return true;
 }

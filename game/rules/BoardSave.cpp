@@ -33,6 +33,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace Veze
 {
@@ -118,38 +119,25 @@ void Board::SyncState(DataSync& sync)
     sync.SyncBool(valid);
     sync.SetVersion(version);
 
-    if (version >= 21)
+    SavedGameHeader header;
+    header.mChallengeLevel = mChallengeLevel;
+    header.mShots = logic.mStats[0].mNumShots;
+    header.mScore[0] = logic.mScore[0];
+    header.mScore[1] = logic.mScore[1];
+    header.mBallsLeft = logic.mBallsLeft[0];
+    header.mChallengeId = mTrophy != nullptr ? mTrophy->mId : 0;
+    header.mLevelName = GetLevelName();
+    header.mTwoPlayers = logic.mDuel;
+    header.mPlayerName[0] = logic.mPlayerName[0];
+    header.mPlayerName[1] = logic.mPlayerName[1];
+    // Read back, the summary is only checked: the level's state comes with the rules' record.
+    SyncSavedGameHeader(sync, version, header);
+    if (reading && version >= kSummaryFieldsVersion)
     {
-        int challengeLevel = mChallengeLevel;
-        int shots = logic.mStats[0].mNumShots;
-        int score = logic.mScore[0];
-        int balls = logic.mBallsLeft[0];
-        int trophyId = mTrophy != nullptr ? mTrophy->mId : 0;
-        for (int* value : {&challengeLevel, &shots, &score, &balls, &trophyId})
-            sync.SyncLong(*value);
-        std::string name = GetLevelName();
-        sync.SyncString(name);
-        if (reading)
-        {
-            mLevelName = name.empty() ? std::string() : GetLevelPath(name);
-            if (!name.empty() && mLevelName.empty())
-                Damaged();
-        }
-    }
-    if (version >= 52)
-    {
-        bool duel = logic.mDuel;
-        sync.SyncBoolBit(duel);
-        sync.EndBit();
-        if (duel)
-        {
-            int score = logic.mScore[1];
-            std::string first = logic.mPlayerName[0];
-            std::string second = logic.mPlayerName[1];
-            sync.SyncLong(score);
-            sync.SyncString(first);
-            sync.SyncString(second);
-        }
+        const std::string& name = header.mLevelName;
+        mLevelName = name.empty() ? std::string() : GetLevelPath(name);
+        if (!name.empty() && mLevelName.empty())
+            Damaged();
     }
 
     LoadedObjects loaded;
@@ -356,6 +344,7 @@ void Board::AddLoadedObjects(ObjectList& objects)
     }
     objects.clear();
     RenumberObjects();
+    CheckSortIds();
 
     if (mCharacterMgr != nullptr)
         mCharacterMgr->Resync();
@@ -403,6 +392,29 @@ void Board::RenumberObjects()
         LogicMgr::PegSet sorted(set->begin(), set->end());
         set->swap(sorted);
     }
+}
+
+// The sort numbers rise strictly along the object list, the launcher's ball (when off the list)
+// after them, and an object made later is numbered after all of them: no two objects share a
+// number, so that the collision pairs and the peg sets order every object one way.
+void Board::CheckSortIds() const
+{
+#ifndef NDEBUG
+    int last = 0;
+    bool ballListed = false;
+    for (const SmartPtr<PhysObj>& obj : mObjects)
+    {
+        assert(obj->mSortId > last);
+        last = obj->mSortId;
+        ballListed = ballListed || obj.get() == mGun->mBall.get();
+    }
+    if (mGun->mBall != nullptr && !ballListed)
+    {
+        assert(mGun->mBall->mSortId > last);
+        last = mGun->mBall->mSortId;
+    }
+    assert(PhysObj::mCurSortId >= last);
+#endif
 }
 
 // ---- the saved-game file

@@ -2,9 +2,9 @@
 // names the newest content version and a notice text per language; a version newer than the one
 // the player was told about, compared number by number as the content update compares its
 // versions, is recorded with the text and offered three times on the main menu.
-#include "framework/app/ContentUpdater.h"
 #include "framework/data/ConfigParser.h"
 #include "framework/data/StringParser.h"
+#include "framework/util/ContentUpdater.h"
 #include "framework/util/Log.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/VersionCompare.h"

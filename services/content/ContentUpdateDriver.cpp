@@ -6,10 +6,9 @@
 #include "services/content/ContentDownloader.h"
 #include "services/content/ContentFiles.h"
 
-#include "framework/app/VezeAppBase.h"
-#include "framework/data/Buffer.h"
 #include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/FileBytes.h"
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
@@ -19,8 +18,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace DynamicContent
 {
@@ -30,9 +32,16 @@ namespace
 constexpr mode_t kFolderMode = 0700;
 const char* const kStagedReadyMark = "staged.ok";
 
+// The check's progress, for a debug log.
 void Log(const std::string& text)
 {
     Veze::Log(Veze::LogLevel::Debug, "content", text);
+}
+
+// What stopped the check or the install, or left something behind.
+void LogFailure(const std::string& text)
+{
+    Veze::Log(Veze::LogLevel::Warning, "content", text);
 }
 
 } // namespace
@@ -81,7 +90,7 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
 {
     if (mWorkerRunning)
     {
-        Log("ContentUpdateDriver::CheckForUpdates() - a check is already running");
+        Log("No update check started: one is already running");
         return;
     }
     WaitForCheck();
@@ -116,35 +125,41 @@ void ContentUpdateDriver::ManageUpdate()
     const std::string staging = mStagingDirectory.ToString();
     if (!FileExists(staging))
     {
-        Log("mStagingDirectory does not exist, create it");
-        mkdir(staging.c_str(), kFolderMode);
+        Log("Making the staging folder " + staging);
+        if (mkdir(staging.c_str(), kFolderMode) != 0)
+        {
+            LogFailure("Update check stopped: the staging folder " + staging +
+                       " cannot be made: " + std::strerror(errno));
+            return;
+        }
     }
     if (!DownloadFile(mBaseURL.ToStringWithTrailingSlash(), "latest.txt", staging))
     {
-        Log("Failed to download latest.txt.");
+        Log("No version file downloaded: the check ends.");
         return;
     }
     // An answer that is no version line is an error: the installed version record stays.
     VersionFile latest("", 24);
     if (!latest.load(StagedFile("latest.txt")))
     {
-        Log("latest.txt from the server is not a version line.");
+        LogFailure("The downloaded version file is not a version line: it is deleted.");
         Veze::DeleteFile(StagedFile("latest.txt").c_str());
         return;
     }
     if (!(latest > mVersionFile))
     {
-        Log("Current version is the latest.");
+        Log("The installed content is the latest.");
         UpdateCurrentFile();
         return;
     }
 
     // The manifest of the installed version lists the archive from it to the latest content.
     const PathBuilder manifestFolder(mBaseURL + mVersionFile.getVersion() + "/" + mLocale);
-    Log(manifestFolder.ToStringWithTrailingSlash() + "manifest.xml");
+    Log("A newer version: reading the manifest " + manifestFolder.ToStringWithTrailingSlash() +
+        "manifest.xml");
     if (!DownloadFile(manifestFolder.ToStringWithTrailingSlash(), "manifest.xml", staging))
     {
-        Log("Failed to download content update package.");
+        LogFailure("The manifest of the update could not be downloaded.");
         return;
     }
 
@@ -153,7 +168,8 @@ void ContentUpdateDriver::ManageUpdate()
     MakeDestinationDirectory();
     if (!Veze::VezeCommon::CopyDirectory(mLiveDirectory.ToString(), mStagingNetContent))
     {
-        Log("Failed to copy live content to staging folder.");
+        LogFailure(
+            "The live content could not be copied to the staging folder: returning to the bundle's content.");
         ResetToStock();
         return;
     }
@@ -162,22 +178,23 @@ void ContentUpdateDriver::ManageUpdate()
         MarkStagedContentReady();
         return;
     }
-    Log("Failed to unpack update package.");
+    LogFailure("The update archive could not be applied: trying the whole content instead.");
     if (!DoGlobalUpdate())
         ResetToStock();
 }
 
 bool ContentUpdateDriver::FileExists(const std::string& path) const
 {
-    Log(Veze::StrFormat("ContentUpdateDriver::FileExists() - path is %s\n", path.c_str()));
     struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    const bool found = stat(path.c_str(), &info) == 0;
+    Log(path + (found ? " is there" : " is missing"));
+    return found;
 }
 
 bool ContentUpdateDriver::DownloadFile(const std::string& url, const std::string& fileName,
                                        const std::string& folder) const
 {
-    Log(Veze::StrFormat("DownloadFile: %s%s --> %s\n", url.c_str(), fileName.c_str(), folder.c_str()));
+    Log("Downloading " + url + fileName + " into " + folder);
     void* pool = Veze::CreateAutoReleasePool();
     ContentDownloader downloader(url, fileName, folder, mSettings);
     bool succeeded = false;
@@ -194,41 +211,40 @@ void ContentUpdateDriver::UpdateCurrentFile() const
 {
     const std::string source = StagedFile("latest.txt");
     const std::string& destination = mVersionFilePath.ToString();
-    Log(Veze::StrFormat("ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n", source.c_str(),
-                        destination.c_str()));
+    Log("Recording the installed version: " + source + " becomes " + destination);
     // Only a version line ever becomes the installed version record.
     VersionFile check("", 24);
-    Veze::Buffer bytes;
-    if (!check.load(source) || !Veze::VezeAppBase::ReadBufferFromFile(source, &bytes, false) ||
-        !Veze::VezeAppBase::WriteBytesToFile(destination, bytes.GetDataPtr(), bytes.GetDataLen()))
-        Log("Failed to update current.txt\n");
+    std::vector<uint8_t> bytes;
+    if (!check.load(source) || !Veze::ReadFileBytes(source, bytes) ||
+        !Veze::WriteBytesToFile(destination, bytes.data(), bytes.size()))
+        LogFailure("The installed version could not be recorded in " + destination);
 }
 
 void ContentUpdateDriver::PlaceLatestVersionNotice() const
 {
-    Veze::Buffer bytes;
-    if (!Veze::VezeAppBase::ReadBufferFromFile(mNoticeSource, &bytes, false))
+    std::vector<uint8_t> bytes;
+    if (!Veze::ReadFileBytes(mNoticeSource, bytes))
         return;
-    if (static_cast<size_t>(bytes.GetDataLen()) > Veze::kMaxLatestVersionNoticeBytes)
+    if (bytes.size() > Veze::kMaxLatestVersionNoticeBytes)
     {
-        Log("Not placing " + mNoticeTarget + ": the notice is larger than a notice may be");
+        LogFailure("Not placing " + mNoticeTarget + ": the notice is larger than a notice may be");
         return;
     }
-    if (!Veze::VezeAppBase::WriteBytesToFile(mNoticeTarget, bytes.GetDataPtr(), bytes.GetDataLen()))
-        Log("Failed to place " + mNoticeTarget);
+    if (!Veze::WriteBytesToFile(mNoticeTarget, bytes.data(), bytes.size()))
+        LogFailure("The version notice could not be placed at " + mNoticeTarget);
 }
 
 void ContentUpdateDriver::ResetToStock()
 {
-    Log("ResetToStock()\n");
+    Log("Returning the live content to the bundle's own");
     // The bundle's folder itself: the resource lookup by path only finds files.
     const std::string stock =
         mStockDirectory.empty() ? Veze::GetResourceDir() + "net_content" : mStockDirectory;
     if (!ReplaceFolderWithCopy(mLiveDirectory.ToString(), stock))
-        Log("Failed to copy stock net_content to live.");
+        LogFailure("The bundle's content could not be copied to the live folder.");
     DeleteStagingNetContent();
     if (unlink(mVersionFilePath.ToString().c_str()) != 0 && errno != ENOENT)
-        Log("Failed to remove file: " + mVersionFilePath.ToString());
+        LogFailure("The installed version record " + mVersionFilePath.ToString() + " could not be removed");
 }
 
 bool ContentUpdateDriver::ApplyContentChanges(const std::string& archivePath, const std::string& folder) const
@@ -238,7 +254,7 @@ bool ContentUpdateDriver::ApplyContentChanges(const std::string& archivePath, co
     if (!archive.LoadFromFile(Veze::VezeCommon::UTF8StringToWString(archivePath)))
         return false;
     const int result = archive.RunInstructions(Veze::VezeCommon::UTF8StringToWString(folder));
-    Log(Veze::StrFormat("DiffArchive.RunInstructions return value: %d\n", result));
+    Log(Veze::StrFormat("The update archive ran with result %d", result));
     return result == DiffArchive::Archive::kApplied;
 }
 
@@ -247,20 +263,20 @@ bool ContentUpdateDriver::DoGlobalUpdate()
     const PathBuilder globalFolder(mBaseURL + "global" + "/" + mLocale);
     if (!DownloadFile(globalFolder.ToStringWithTrailingSlash(), "manifest.xml", mStagingDirectory.ToString()))
     {
-        Log("Failed to download global content update package.");
+        LogFailure("The manifest of the whole content could not be downloaded.");
         return false;
     }
     DeleteStagingNetContent();
     if (!MakeDestinationDirectory())
     {
-        Log("Failed to make destination directory.");
+        LogFailure("The whole content cannot be built: no staging content folder.");
         return false;
     }
     // The global archive builds the latest content into the empty folder; the result waits for
     // the next start like a patched one.
     if (!ApplyContentChanges(StagedFile("update.vda"), mStagingNetContent))
     {
-        Log("Failed to apply global update.vda");
+        LogFailure("The archive of the whole content could not be applied.");
         return false;
     }
     MarkStagedContentReady();
@@ -272,8 +288,8 @@ bool ContentUpdateDriver::DeleteStagingNetContent() const
     unlink(StagedFile(kStagedReadyMark).c_str());
     const bool removed = RemoveTree(mStagingNetContent);
     if (!removed)
-        Log(Veze::StrFormat("Failed to remove directory %s: %s\n", mStagingNetContent.c_str(),
-                            std::strerror(errno)));
+        LogFailure("The staging content folder " + mStagingNetContent +
+                   " could not be removed: " + std::strerror(errno));
     return removed;
 }
 
@@ -281,7 +297,8 @@ bool ContentUpdateDriver::MakeDestinationDirectory() const
 {
     if (mkdir(mStagingNetContent.c_str(), kFolderMode) == 0)
         return true;
-    Log(std::string("mkdir failed with:") + std::strerror(errno));
+    LogFailure("The staging content folder " + mStagingNetContent +
+               " cannot be made: " + std::strerror(errno));
     return false;
 }
 
@@ -294,7 +311,7 @@ bool ContentUpdateDriver::InstallUpdate() const
 bool ContentUpdateDriver::MarkStagedContentReady() const
 {
     const char mark[] = "ready\n";
-    return Veze::VezeAppBase::WriteBytesToFile(StagedFile(kStagedReadyMark), mark, sizeof mark - 1);
+    return Veze::WriteBytesToFile(StagedFile(kStagedReadyMark), mark, sizeof mark - 1);
 }
 
 std::string ContentUpdateDriver::StagedFile(const std::string& name) const
@@ -306,7 +323,7 @@ void ContentUpdateDriver::ApplyUpdates()
 {
     if (!FileExists(mLiveDirectory.ToString()))
     {
-        Log("LiveFilesExist() returned false. Calling ResetToStock()\n");
+        LogFailure("No live content folder: returning to the bundle's content.");
         ResetToStock();
     }
     if (!FileExists(mStagingNetContent))
@@ -314,7 +331,7 @@ void ContentUpdateDriver::ApplyUpdates()
     if (!FileExists(StagedFile(kStagedReadyMark)))
     {
         // An interrupted check left an unpatched or partial copy: never installed.
-        Log("Staged content is incomplete; discarding it.");
+        LogFailure("Staged content is incomplete: it is discarded.");
         DeleteStagingNetContent();
         return;
     }
@@ -329,8 +346,9 @@ void ContentUpdateDriver::ApplyUpdates()
         Veze::DeleteFile(StagedFile("latest.txt").c_str());
         return;
     }
-    Log(Veze::StrFormat("InstallResult: %d, DeleteResult: %d. Calling ResetToStock\n", installed ? 1 : 0,
-                        deleted ? 1 : 0));
+    LogFailure(std::string("The staged content was not installed (") +
+               (installed ? "moved in" : "not moved in") + ", staging " +
+               (deleted ? "removed" : "not removed") + "): returning to the bundle's content.");
     ResetToStock();
 }
 

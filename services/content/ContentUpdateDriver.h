@@ -18,7 +18,7 @@
 #include "services/content/PathBuilder.h"
 #include "services/content/VersionFile.h"
 
-#include "framework/app/ContentUpdater.h"
+#include "framework/util/ContentUpdater.h"
 
 #include <atomic>
 #include <string>

@@ -1,7 +1,7 @@
 // Detached runs with a count of those under way.
 #include "services/device/BackgroundRuns.h"
 
-#include "framework/app/SimpleThread.h"
+#include "framework/util/SimpleThread.h"
 
 #include <condition_variable>
 #include <memory>

@@ -3,7 +3,7 @@
 // temporary one) over the generated bundle, through the game's own buttons; every state of the
 // tour is pictured and checked (game/app/ScreenChecks.h), and a fault that the allowances do not
 // name fails the test with its segment, state, widget and check.
-#include "framework/app/ContentUpdater.h"
+#include "framework/util/ContentUpdater.h"
 #include "game/app/ScreenChecks.h"
 #include "services/content/ContentUpdateDriver.h"
 #include "tests/support/GameDriver.h"
@@ -145,7 +145,8 @@ TEST_P(ScreenTourEndToEndTest, EveryStateOfTheSegmentPassesItsChecks)
     int status = 0;
     {
         GameDriver game({.mBundleDir = BundleDir(), .mHome = home.Path()});
-        status = game.RunScript(script, pictures.string(), std::make_unique<ScreenChecker>(allowances), &faults);
+        status =
+            game.RunScript(script, pictures.string(), std::make_unique<ScreenChecker>(allowances), &faults);
     }
     for (const ScreenFault& fault : faults)
         ADD_FAILURE() << fault.mState << ": " << fault.mWidget << ": " << fault.mCheck << ": " << fault.mWhat;

@@ -2,12 +2,12 @@
 // generated bundle and plays it through its buttons, reading pixels and the player's files back.
 #include "tests/e2e/WholeGame.h"
 
-#include "framework/app/ContentUpdater.h"
 #include "framework/app/PictureReadAhead.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "framework/graphics/Image.h"
+#include "framework/util/ContentUpdater.h"
 #include "framework/util/FileWriter.h"
 #include "framework/util/MTRand.h"
 #include "framework/widgets/DialogButton.h"
@@ -125,8 +125,7 @@ protected:
         EXPECT_NE(picker, nullptr);
         if (picker == nullptr)
             return nullptr;
-        EXPECT_TRUE(
-            mGame->RunUntil([&] { return picker->mX == 0 && !app.Mover().WillRemove(picker); }, 600));
+        EXPECT_TRUE(mGame->RunUntil([&] { return picker->mX == 0 && !app.Mover().WillRemove(picker); }, 600));
         mGame->Ticks(10);
         // The first stage's row comes after the row of the random pick; x 100 is inside the
         // first column.
@@ -185,7 +184,8 @@ protected:
         // their own count.
         int waited = 0;
         const bool shown = mGame->RunUntil(
-            [&] {
+            [&]
+            {
                 if (logic.mEndRewardShowing && ++waited % 50 == 0)
                     mGame->Tap(Coords::Landscape, 512, 400);
                 return board.mEndLevelDialogShown;
@@ -228,7 +228,8 @@ protected:
         if (auto* story = dynamic_cast<StoryScreen*>(app.mStoryScreen))
         {
             EXPECT_TRUE(mGame->RunUntil(
-                [&] { return story->mNextButton->mVisible && story->mNextButton->mX == STORY_OK_BT_X; }, 2000));
+                [&] { return story->mNextButton->mVisible && story->mNextButton->mX == STORY_OK_BT_X; },
+                2000));
             mGame->TapWidget(*story->mNextButton);
         }
         return BoardReadyToAim();
@@ -240,7 +241,8 @@ protected:
     {
         DaraduvovApp& app = App();
         return mGame->RunUntil(
-            [&] { return slot != nullptr && slot->mX == 0 && app.Mover().GetWidgetData(slot, false) == nullptr; },
+            [&]
+            { return slot != nullptr && slot->mX == 0 && app.Mover().GetWidgetData(slot, false) == nullptr; },
             600);
     }
 
@@ -278,7 +280,8 @@ protected:
         const int s = VezeAppBase::mLayoutScaleFactor;
         Image* image = GetImageById(TrophyRoom::kFirstAwardImageId + index);
         return TRect<int>(TROPHY_ROOM_BADGE_LOCATION_X[index] * s, TROPHY_ROOM_BADGE_LOCATION_Y[index] * s,
-                          image != nullptr ? image->GetWidth() : 0, image != nullptr ? image->GetHeight() : 0);
+                          image != nullptr ? image->GetWidth() : 0,
+                          image != nullptr ? image->GetHeight() : 0);
     }
 
     // The challenge picker from the main menu's CHALLENGE and the first edition, at rest.
@@ -296,8 +299,9 @@ protected:
     {
         const TPoint<int> grid = picker.mThumbnails->GetAbsPos();
         const int pitch = ChallengeGrid::ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
-        return TRect<int>(grid.mX + TROPHY_SCR_THUMB_INSET_W + slot * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
-                          grid.mY + page * pitch + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+        return TRect<int>(
+            grid.mX + TROPHY_SCR_THUMB_INSET_W + slot * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+            grid.mY + page * pitch + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
     }
 
     // Drags the picker's grid up until the row of catalogue page PAGE shows whole, and lets it
@@ -305,9 +309,8 @@ protected:
     bool ScrollChallengeIntoView(TrophyScreen& picker, int page)
     {
         ZozuvaScrollWidget& area = *picker.mScrollWidget;
-        const auto resting = [&] {
-            return !area.mDraggingClient && !area.mAnimatingScroll && area.mScrollVelocity.y == 0.0f;
-        };
+        const auto resting = [&]
+        { return !area.mDraggingClient && !area.mAnimatingScroll && area.mScrollVelocity.y == 0.0f; };
         for (int drag = 0; drag < 10; ++drag)
         {
             const TPoint<int> at = area.GetAbsPos();
@@ -315,7 +318,8 @@ protected:
             if (thumbnail.mY >= at.mY && thumbnail.mY + thumbnail.mHeight <= at.mY + area.mHeight)
                 return true;
             const int x = at.mX + area.mWidth / 2;
-            const int move = std::min(area.mHeight / 2, thumbnail.mY + thumbnail.mHeight - (at.mY + area.mHeight) + 20);
+            const int move =
+                std::min(area.mHeight / 2, thumbnail.mY + thumbnail.mHeight - (at.mY + area.mHeight) + 20);
             const int from = at.mY + area.mHeight - 20;
             mGame->Drag(Coords::Landscape, x, from, x, from - move, 30);
             if (!mGame->RunUntil(resting, 600))
@@ -359,10 +363,12 @@ TEST_F(WholeGameEndToEndTest, TheFirstStartMakesAPlayerThroughTheCertificateAndR
     ZozuvaButton& adventure = *menu->mAdventureButton;
     const TPoint<int> at = adventure.GetAbsPos();
     EXPECT_GT(Colours(*mGame, at.mX, at.mY, adventure.mWidth, adventure.mHeight), 10u);
-    const std::vector<uint32_t> shown = mGame->LandscapePixels(at.mX, at.mY, adventure.mWidth, adventure.mHeight);
+    const std::vector<uint32_t> shown =
+        mGame->LandscapePixels(at.mX, at.mY, adventure.mWidth, adventure.mHeight);
     adventure.SetVisible(false);
     mGame->Frame();
-    const std::vector<uint32_t> hidden = mGame->LandscapePixels(at.mX, at.mY, adventure.mWidth, adventure.mHeight);
+    const std::vector<uint32_t> hidden =
+        mGame->LandscapePixels(at.mX, at.mY, adventure.mWidth, adventure.mHeight);
     adventure.SetVisible(true);
     size_t differ = 0;
     for (size_t i = 0; i < shown.size(); ++i)
@@ -509,7 +515,8 @@ TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextO
     DialogButton* next = results.NoButton();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->mLabel, L"Next Level");
-    EXPECT_GT(Colours(*mGame, results.mX + 40, results.mY + 40, results.mWidth - 80, results.mHeight - 80), 10u)
+    EXPECT_GT(Colours(*mGame, results.mX + 40, results.mY + 40, results.mWidth - 80, results.mHeight - 80),
+              10u)
         << "the results are drawn";
 
     mGame->TapWidget(*next);
@@ -603,7 +610,8 @@ TEST_F(WholeGameEndToEndTest, TheOptionsChangeTheVolumesAndTheNextStartKeepsThem
     const auto setSlider = [&](ZozuvaSlider& slider, double value)
     {
         const TPoint<int> at = slider.GetAbsPos();
-        mGame->Tap(Coords::Landscape, at.mX + static_cast<int>(value * slider.mWidth), at.mY + slider.mHeight / 2);
+        mGame->Tap(Coords::Landscape, at.mX + static_cast<int>(value * slider.mWidth),
+                   at.mY + slider.mHeight / 2);
     };
     const double music = app.GetMusicVolume() > 0.5 ? 0.2 : 0.8;
     const double sfx = app.GetSfxVolume() > 0.5 ? 0.3 : 0.7;
@@ -654,11 +662,13 @@ TEST_F(WholeGameEndToEndTest, AQuickPlayScoreShowsInTheHighScoreTableAndIsKept)
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(results->mShowHighScores);
     ASSERT_NE(results->mHighScores, nullptr);
-    const auto isNew = [&](const HighScoreEntry& entry) { return entry.mName == "Ann" && entry.mScore == score; };
+    const auto isNew = [&](const HighScoreEntry& entry)
+    { return entry.mName == "Ann" && entry.mScore == score; };
     EXPECT_TRUE(std::any_of(results->mHighScores->begin(), results->mHighScores->end(), isNew))
         << "the table lists the new score";
     mGame->Ticks(100);
-    EXPECT_GT(Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
+    EXPECT_GT(
+        Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
         << "the results are drawn";
     Quit();
 
@@ -704,7 +714,8 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     mGame->TapWidget(*board->mFireButton);
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100));
     ASSERT_TRUE(mGame->RunUntil(
-        [&] {
+        [&]
+        {
             RecordBall(*board, played);
             return ReadyToAim(logic);
         },
@@ -713,7 +724,8 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
 
     // The replay corner replays the shot; the bar's Save asks for a caption.
     const TRect<int>& corner = board->mReplayRect;
-    mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2, board->mY + corner.mY + corner.mHeight / 2);
+    mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2,
+               board->mY + corner.mY + corner.mHeight / 2);
     auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
     ASSERT_TRUE(mGame->RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 3000))
         << "the instant replay's bar";
@@ -726,7 +738,8 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     // The game's writer thread has the file; the folder is looked at once it is written.
     FileWriter::Shared().Flush();
     ASSERT_TRUE(std::filesystem::exists(replays));
-    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(replays), std::filesystem::directory_iterator()), 1)
+    ASSERT_EQ(
+        std::distance(std::filesystem::directory_iterator(replays), std::filesystem::directory_iterator()), 1)
         << "one replay file written";
     Quit();
 
@@ -754,7 +767,8 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     EXPECT_EQ(app.GetDialog(kReplayFileDialogId), nullptr);
     BallPath replayed;
     ASSERT_TRUE(mGame->RunUntil(
-        [&] {
+        [&]
+        {
             RecordBall(*board, replayed);
             return !replayed.empty() && board->mBalls.empty();
         },
@@ -821,7 +835,8 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges);
     const TRect<int> award = AwardRect(TrophyRoom::kNumBadges);
     ASSERT_GT(award.mWidth * award.mHeight, 0);
-    const std::vector<uint32_t> empty = mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight);
+    const std::vector<uint32_t> empty =
+        mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight);
     mGame->TapWidget(*room->mLink);
     menu = MenuAtRest();
     ASSERT_NE(menu, nullptr);
@@ -866,7 +881,8 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     ASSERT_EQ(results->mMode, END_MODE_CHALLENGE_WON) << logic.mScore[0] << " to " << logic.mScore[1];
     mGame->Frame();
     EXPECT_EQ(results->mYesButton->mLabel, L"Trophy Menu");
-    EXPECT_GT(Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
+    EXPECT_GT(
+        Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
         << "the results are drawn";
     EXPECT_EQ(player.mTrophySet[0].count(challenge), 1u);
 
@@ -887,7 +903,8 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     room = TrophyRoomFromMenu(*menu);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges + 1);
-    EXPECT_GT(Differing(mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight), empty), empty.size() / 4)
+    EXPECT_GT(Differing(mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight), empty),
+              empty.size() / 4)
         << "the trophy is drawn";
     Quit();
 

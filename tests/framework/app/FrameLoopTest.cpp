@@ -1,5 +1,6 @@
 #include "framework/data/Buffer.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/util/FileBytes.h"
 #include "framework/widgets/Widget.h"
 #include "tests/framework/app/TestApp.h"
 
@@ -221,9 +222,9 @@ TEST_F(FrameLoopTest, WholeFileHelpers)
     EXPECT_EQ(buffer.GetDataLen(), 0);
 
     const std::string nested = mDir.File("a/b/c/data.bin");
-    EXPECT_TRUE(VezeAppBase::WriteBytesToFile(nested, "xyz", 3));
+    EXPECT_TRUE(WriteBytesToFile(nested, "xyz", 3));
     EXPECT_TRUE(VezeAppBase::FileExists(nested));
-    EXPECT_TRUE(VezeAppBase::WriteBytesToFile(nested, "hello", 5));
+    EXPECT_TRUE(WriteBytesToFile(nested, "hello", 5));
     EXPECT_TRUE(VezeAppBase::ReadBufferFromFile(nested, &buffer, false));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetDataPtr()), 5), "hello");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("a/b/c")),
@@ -240,7 +241,7 @@ TEST_F(FrameLoopTest, FailedWriteIsReportedAndLeavesNothingBehind)
 {
     // A folder in the target's place cannot be replaced by the finished file.
     Veze::Test::WriteFile(mDir.File("target/inside"), "kept");
-    EXPECT_FALSE(VezeAppBase::WriteBytesToFile(mDir.File("target"), "new", 3));
+    EXPECT_FALSE(WriteBytesToFile(mDir.File("target"), "new", 3));
     EXPECT_EQ(Veze::Test::ReadFile(mDir.File("target/inside")), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.Path()),
                             std::filesystem::directory_iterator()),

@@ -194,12 +194,11 @@ TEST(ImageLoadingTest, HugeOrUnfillableTexturesAreRefusedWithAReason)
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(c.file);
         WriteFile(path, c.bytes);
-        testing::internal::CaptureStderr();
         Loaded loaded =
             Load(std::string(c.file).ends_with(".tex") ? LoadTexImage : LoadCompressedTexImage, path);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string& said = loaded.output;
         EXPECT_EQ(loaded.image, nullptr);
-        EXPECT_NE(said.find("image: refused a texture file of " + c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("refused a texture file of " + c.reason), std::string::npos) << said;
     }
 }
 
@@ -216,6 +215,8 @@ TEST(ImageLoadingTest, ACompressedBodyMustInflateToExactlyThePixels)
         const char* name;
         std::string bytes;
         bool loads;
+        // What the log says of it.
+        std::string said = "";
     } cases[] = {
         {"whole stream", Header(0x0A75, 4, 4, 1) + good, true},
         {"stream cut short", Header(0x0A75, 4, 4, 1) + good.substr(0, good.size() / 2), false},
@@ -223,7 +224,8 @@ TEST(ImageLoadingTest, ACompressedBodyMustInflateToExactlyThePixels)
         {"too few pixels", Header(0x0A75, 4, 4, 1) + Deflate(pixels.substr(1)), false},
         {"too many pixels", Header(0x0A75, 4, 4, 1) + Deflate(pixels + "x"), false},
         {"damaged stream", Header(0x0A75, 4, 4, 1) + std::string(40, '\x55'), false},
-        {"beyond the size limit", Header(0x0A75, 9000, 9000, 1) + good, false},
+        {"beyond the size limit", Header(0x0A75, 9000, 9000, 1) + good, false,
+         "refused a texture file of 9000 x 9000 pixels: more than the 64 MiB a picture may take\n"},
     };
     for (const Case& c : cases)
     {
@@ -231,7 +233,7 @@ TEST(ImageLoadingTest, ACompressedBodyMustInflateToExactlyThePixels)
         WriteFile(path, c.bytes);
         Loaded loaded = Load(LoadCompressedTexImage, path);
         EXPECT_EQ(loaded.image != nullptr, c.loads);
-        EXPECT_EQ(loaded.output, "");
+        EXPECT_EQ(loaded.output, c.said);
     }
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);

@@ -1,6 +1,6 @@
 #include "framework/app/Thread.h"
-#include "framework/app/SimpleThread.h"
 #include "framework/util/CritSect.h"
+#include "framework/util/SimpleThread.h"
 
 #include <gtest/gtest.h>
 

@@ -452,11 +452,11 @@ TEST(ImageLibTest, HugeOrUnfillableHeadersAreRefusedWithAReason)
     {
         SCOPED_TRACE(c.name);
         Files::WriteFile(dir.File(c.file), c.bytes);
-        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         ImagePtr image(ImageLib::GetImage(dir.File(c.file), false));
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(image);
-        EXPECT_NE(said.find("image: refused a " + c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("refused a " + c.reason), std::string::npos) << said;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/game/rules/SaveFixture.h"
 
 #include "framework/app/VezeAppBase.h"
+#include "framework/data/Buffer.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/util/MTRand.h"
 #include "game/board/Gun.h"
@@ -11,10 +12,11 @@
 #include "game/data/PlayerFiles.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/SlotMachineDialog.h"
+#include "game/rules/SavedGameHeader.h"
 
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 #include <unistd.h>
 
@@ -71,6 +73,25 @@ TEST_F(SaveGameTest, RecordReadIntoAFreshBoardWritesTheSameBytes)
         EXPECT_EQ(Record(*mBoard), first);
         EXPECT_FALSE(mBoard->mObjects.empty());
     }
+}
+
+// The application reads a saved game's opening alone, through the layout the board writes.
+TEST_F(SaveGameTest, TheHeaderReadAloneIsWhatTheBoardWrote)
+{
+    Reach("duel");
+    const std::vector<uint8_t> record = Record(*mBoard);
+    Buffer buffer;
+    buffer.SetData(record.data(), static_cast<int32_t>(record.size()));
+    SavedGameHeader header;
+    ASSERT_EQ(ReadSavedGameHeader(buffer, header), "");
+    EXPECT_EQ(header.mLevelName, mBoard->GetLevelName());
+    EXPECT_EQ(header.mShots, Logic().mStats[0].mNumShots);
+    EXPECT_EQ(header.mScore[0], Logic().mScore[0]);
+    EXPECT_EQ(header.mBallsLeft, Logic().mBallsLeft[0]);
+    EXPECT_TRUE(header.mTwoPlayers);
+    EXPECT_EQ(header.mScore[1], 1234);
+    EXPECT_EQ(header.mPlayerName[0], Logic().mPlayerName[0]);
+    EXPECT_EQ(header.mPlayerName[1], "Other");
 }
 
 TEST_F(SaveGameTest, RestoredGamePlaysOnToTheSameScoreAndPegs)
@@ -145,7 +166,8 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
     Tick(5);
     ASSERT_FALSE(mBoard->mBalls.empty());
     mBoard->DoSlotMachineDialog(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
-    static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog).mSpeed = std::numeric_limits<float>::infinity();
+    static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog).mSpeed =
+        std::numeric_limits<float>::infinity();
     const std::vector<uint8_t> spoiled = Record(*mBoard);
     mBoard->mSlotMachineDialog->Init(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
     const std::vector<uint8_t> whole = Record(*mBoard);

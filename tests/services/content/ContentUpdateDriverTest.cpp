@@ -142,6 +142,18 @@ TEST_F(ContentUpdateDriverTest, OldVersionFileStartsACheck)
     EXPECT_GT(fs::last_write_time(Current()), old);
 }
 
+TEST_F(ContentUpdateDriverTest, AStagingFolderThatCannotBeMadeStopsTheCheckAndSaysWhy)
+{
+    // A link to nowhere: the folder is missing, and its name is taken.
+    fs::create_symlink(mDir.File("nowhere/at-all"), Caches() + "tmpcontent");
+    Serve("latest.txt", "1.1,12\n");
+    const std::string printed = Check();
+    EXPECT_NE(printed.find("the staging folder " + Caches() + "tmpcontent cannot be made"), std::string::npos)
+        << printed;
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(ReadTree(Live()), kStock);
+}
+
 TEST_F(ContentUpdateDriverTest, NewerVersionStagesAPatchThatTheNextStartInstalls)
 {
     Serve("latest.txt", "1.1,12\n");

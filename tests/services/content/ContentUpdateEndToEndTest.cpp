@@ -3,7 +3,7 @@
 // installs the staged content over the live copy in the caches folder and leaves the bundle's
 // stock copy as it was. Content that announces its version brings the update notice to the
 // main menu of that start.
-#include "framework/app/ContentUpdater.h"
+#include "framework/util/ContentUpdater.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/PlayerInfo.h"

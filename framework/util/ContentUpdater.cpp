@@ -1,5 +1,5 @@
 // The registered maker of the application's content updater.
-#include "framework/app/ContentUpdater.h"
+#include "framework/util/ContentUpdater.h"
 
 #include <atomic>
 

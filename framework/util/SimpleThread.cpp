@@ -1,5 +1,5 @@
 // Priority conversion and detached thread start.
-#include "framework/app/SimpleThread.h"
+#include "framework/util/SimpleThread.h"
 
 #include "framework/util/Log.h"
 

@@ -4,6 +4,7 @@
 
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/Font.h"
+#include "framework/graphics/Image.h"
 #include "framework/platform/AppController.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -16,6 +17,7 @@
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ScriptedRun.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/PlacedPictures.h"
 #include "game/kit/ZozuvaButton.h"
 
 #include <algorithm>
@@ -193,6 +195,43 @@ int VisibleArea(const Rect& rect)
     return w > 0 && h > 0 ? w * h : 0;
 }
 
+// The square the pictures' overlap is looked at in: what both pictures draw in one counts.
+constexpr int kPictureTile = 4;
+
+// How many pixels where A and B both draw (in tiles that neither leaves clear), and the box
+// around them.
+int SharedPixels(const PlacedPicture& a, const PlacedPicture& b, Rect* around)
+{
+    const Rect ra{a.mX, a.mY, a.mSource.mWidth, a.mSource.mHeight};
+    const Rect rb{b.mX, b.mY, b.mSource.mWidth, b.mSource.mHeight};
+    if (!ra.Overlaps(rb))
+        return 0;
+    const int left = std::max(ra.mX, rb.mX), right = std::min(ra.Right(), rb.Right());
+    const int top = std::max(ra.mY, rb.mY), bottom = std::min(ra.Bottom(), rb.Bottom());
+    auto clear = [](const PlacedPicture& p, int x, int y, int w, int h)
+    {
+        return p.mImage != nullptr &&
+               p.mImage->IsAreaClear(TRect<int>(p.mSource.mX + x - p.mX, p.mSource.mY + y - p.mY, w, h));
+    };
+    int shared = 0;
+    int l = right, t = bottom, r = left, btm = top;
+    for (int y = top; y < bottom; y += kPictureTile)
+        for (int x = left; x < right; x += kPictureTile)
+        {
+            const int w = std::min(kPictureTile, right - x), h = std::min(kPictureTile, bottom - y);
+            if (clear(a, x, y, w, h) || clear(b, x, y, w, h))
+                continue;
+            shared += w * h;
+            l = std::min(l, x);
+            t = std::min(t, y);
+            r = std::max(r, x + w);
+            btm = std::max(btm, y + h);
+        }
+    if (shared > 0)
+        *around = Rect{l, t, r - l, btm - t};
+    return shared;
+}
+
 bool WildOrSame(const std::string& pattern, const std::string& value)
 {
     return pattern == "*" || pattern == value;
@@ -282,6 +321,23 @@ std::vector<Shown> TopLayer()
 }
 
 } // namespace
+
+std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::string& owner,
+                                         const std::vector<PlacedPicture>& pictures)
+{
+    std::vector<ScreenFault> faults;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+        {
+            Rect where;
+            const int shared = SharedPixels(pictures[i], pictures[j], &where);
+            if (shared > 0)
+                faults.push_back({state, owner + ":" + pictures[i].mName, "picture-overlap",
+                                  "runs into " + owner + ":" + pictures[j].mName + " over " +
+                                      std::to_string(shared) + " pixels within " + where.Text()});
+        }
+    return faults;
+}
 
 std::vector<Widget*> PressableWidgets()
 {
@@ -471,6 +527,20 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
                                   pressable[i].second.Text() + " overlaps " +
                                       ScreenWidgetName(*pressable[j].first) + " " +
                                       pressable[j].second.Text()});
+    // Pictures a screen lays out side by side (its characters, bubbles, ribbons, sun) stay apart.
+    for (const Shown& entry : widgets)
+        if (const auto* placed = dynamic_cast<const PlacedPictures*>(entry.mWidget))
+        {
+            std::vector<PlacedPicture> pictures = placed->Pictures();
+            const TPoint<int> at = entry.mWidget->GetAbsPos();
+            for (PlacedPicture& picture : pictures)
+            {
+                picture.mX += at.mX;
+                picture.mY += at.mY;
+            }
+            for (ScreenFault& fault : PictureOverlaps(state, WidgetClassName(*entry.mWidget), pictures))
+                faults.push_back(std::move(fault));
+        }
     // Each pressable button once hidden: what its rectangle shows then is the page behind.
     int width = 0;
     int height = 0;

@@ -6,6 +6,9 @@
 //     outside-parent   a visible widget reaches past the widget that holds it
 //     caption          a button's caption is wider or taller than the button in its font
 //     overlap          two pressable buttons overlap
+//     picture-overlap  two pictures a screen lays out side by side draw into the same pixels
+//                      (PlacedPictures: the main menu's sun or moon, characters, bubbles and
+//                      ribbons)
 //     not-drawn        a pressable button's rectangle shows the same pixels with the button hidden
 //                      (also a control the board offers: its corners, the fire button)
 //     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
@@ -38,6 +41,7 @@ namespace Veze
 
 class AppController;
 class Widget;
+struct PlacedPicture;
 
 struct ScreenFault
 {
@@ -64,6 +68,10 @@ bool ParseScreenAllowances(const std::string& text, std::vector<ScreenAllowance>
 
 // The name of a widget in the faults: its class, and its caption or id.
 std::string ScreenWidgetName(Widget& widget);
+// The picture-overlap faults of OWNER's pictures (placed on the screen): each pair that draws into
+// the same pixels (in squares of 4 that neither leaves fully clear).
+std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::string& owner,
+                                         const std::vector<PlacedPicture>& pictures);
 // The pressable buttons and check boxes of the top layer that lie on the screen, back to front.
 std::vector<Widget*> PressableWidgets();
 // The last of them whose name (ScreenWidgetName) or caption (with "_" for spaces) is NAME.

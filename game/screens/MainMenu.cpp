@@ -78,8 +78,7 @@ MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, G
         &mApp, MAINMENU_MORE_GAMES, this,
         VovozeSkin() ? IMAGE_MM_VOVOZE_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
     mReplaysButton = MakeButton(&mApp, MAINMENU_REPLAYS, this, Localized(&mApp, 310, L"Replays"), nullptr);
-    mTrophiesButton =
-        MakeButton(&mApp, MAINMENU_TROPHIES, this, Localized(&mApp, 17, L"Trophies"), nullptr);
+    mTrophiesButton = MakeButton(&mApp, MAINMENU_TROPHIES, this, Localized(&mApp, 17, L"Trophies"), nullptr);
     mOptionsButton = MakeButton(&mApp, MAINMENU_OPTIONS, this, Localized(&mApp, 311, L"Options"), nullptr);
     mStatsButton = MakeButton(&mApp, MAINMENU_STATS, this, Localized(&mApp, 312, L"Stats"), nullptr);
 
@@ -129,8 +128,7 @@ bool MainMenu::VovozeSkin() const
 ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
 {
     Image* picture = VovozeSkin() ? IMAGE_MM_VOVOZE_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
-    ZozuvaButton* button =
-        MakeHalfButton(&mApp, picture, nullptr, id, this, Localized(&mApp, textId, text));
+    ZozuvaButton* button = MakeHalfButton(&mApp, picture, nullptr, id, this, Localized(&mApp, textId, text));
     button->mButtonImage = picture;
     return button;
 }
@@ -414,8 +412,51 @@ void MainMenu::DrawPelko(Graphics* g)
 {
     if (IMAGE_UPDATE_PELKO != nullptr)
         g->DrawImage(IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY);
-    if (IMAGE_UPDATE_TEXT != nullptr)
-        g->DrawImage(IMAGE_UPDATE_TEXT, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+    // The rate text has a bubble of its own: the update button's picture is the UPDATE! ribbon.
+    if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
+        g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+}
+
+std::vector<PlacedPicture> MainMenu::Pictures() const
+{
+    std::vector<PlacedPicture> pictures;
+    auto add = [&](const char* name, Image* image, int x, int y)
+    {
+        if (image != nullptr)
+            pictures.push_back({name, image, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()), x, y});
+    };
+    const bool vovoze = VovozeSkin();
+    if (vovoze)
+    {
+        add("moon", IMAGE_MM_VOVOZE_MOON, Scene(MAIN_MENU_MOON_X), Scene(MAIN_MENU_MOON_Y));
+        if (IMAGE_MM_VOVOZE_DROSK != nullptr)
+            add("character", IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight());
+    }
+    else
+    {
+        add("sun", IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + SunLayout::kDiscOffsetX),
+            Scene(MAIN_MENU_SUN_Y + SunLayout::kDiscOffsetY));
+        if (IMAGE_MM_DROSK != nullptr)
+            add("character", IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight());
+    }
+    add("welcome_bubble", vovoze ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE,
+        MAINMENU_SPEECH_BUBBLE_POS_X + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_X : 0),
+        MAINMENU_SPEECH_BUBBLE_POS_Y + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_Y : 0) + 10);
+    Image* moreGames = mMoreGamesButton->mButtonImage != nullptr ? mMoreGamesButton->mButtonImage
+                                                                 : mMoreGamesButton->mComponentImage;
+    if (mMoreGamesButton->mVisible && moreGames != nullptr)
+        pictures.push_back({"more_games", moreGames, mMoreGamesButton->mNormalRect, mMoreGamesButton->mX,
+                            mMoreGamesButton->mY});
+    if (mUpdateButton->mVisible && mUpdateButton->mImage != nullptr)
+        add("update_ribbon", mUpdateButton->mImage,
+            mUpdateButton->mX + (mUpdateButton->mWidth - mUpdateButton->mImage->GetWidth()) / 2,
+            mUpdateButton->mY + (mUpdateButton->mHeight - mUpdateButton->mImage->GetHeight()) / 2);
+    if (mShowRateBubble)
+    {
+        add("update_character", IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY);
+        add("rate_bubble", IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+    }
+    return pictures;
 }
 
 void MainMenu::DrawSpeechBubble(Graphics* g, int unused1, int alpha, bool unused2)

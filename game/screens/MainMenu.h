@@ -9,6 +9,7 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/kit/DialogIds.h"
+#include "game/kit/PlacedPictures.h"
 
 namespace Veze
 {
@@ -42,7 +43,7 @@ enum MainMenuButtonId : int
     MAINMENU_UPDATE = 11,
 };
 
-class MainMenu : public Widget, public ButtonListener
+class MainMenu : public Widget, public ButtonListener, public PlacedPictures
 {
 public:
     // The dialog id of the locked-mode notice.
@@ -73,6 +74,9 @@ public:
     void DrawSpeechBubble(Graphics* g, int unused1, int alpha, bool unused2);
     void DrawPelko(Graphics* g);
     void UpdatePelko();
+    // The sun or moon, the characters, the welcome bubble, the more-games button and, while they
+    // show, the update ribbon, the update character and the rate bubble.
+    std::vector<PlacedPicture> Pictures() const override;
 
     VezeApp& mApp;
     ScreenFlow& mFlow;

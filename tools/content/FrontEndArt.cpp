@@ -201,8 +201,8 @@ namespace
 {
 
 // Wooden shelf from LEFT to RIGHT with its top at Y.
-// A shelf's plank from y down, on two brackets; a slim ledge without brackets has a badge
-// hanging close under it.
+// A shelf's plank from y down, on two brackets; a slim ledge without brackets, under the small
+// all-aced trophy.
 void Shelf(cairo_t* cr, double left, double right, double y, bool slim = false)
 {
     Panel(cr, left, y, right - left, slim ? 8 : 14, slim ? 3 : 4, RgbOf(0x8A5A3A));
@@ -219,25 +219,56 @@ void Shelf(cairo_t* cr, double left, double right, double y, bool slim = false)
     }
 }
 
-// A cord from the award's top corners up to (x, top).
-void Cord(cairo_t* cr, double x, double y, double top)
+// A nail just above a badge's rim with the badge's loop up round it.
+void Hook(cairo_t* cr, const RoomPiece& hook)
 {
-    cairo_move_to(cr, x - 18, y + 14);
-    cairo_line_to(cr, x, top);
-    cairo_line_to(cr, x + 18, y + 14);
+    constexpr double kPi = 3.14159265358979;
+    const double x = hook.mX + hook.mW / 2;
+    const double nailY = hook.mY + 4;
+    cairo_move_to(cr, x - 3.5, hook.mY + hook.mH + 1);
+    cairo_line_to(cr, x - 3.5, nailY);
+    cairo_arc(cr, x, nailY, 3.5, kPi, 2 * kPi);
+    cairo_line_to(cr, x + 3.5, hook.mY + hook.mH + 1);
     SetRgb(cr, RgbOf(0xC9A227), 0.9);
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-}
-
-// A nail with a cord up to it over the award's top middle.
-void Nail(cairo_t* cr, double x, double y)
-{
-    Cord(cr, x, y, y - 6);
-    Orb(cr, x, y - 6, 4, RgbOf(0xB0B4C0));
+    Orb(cr, x, nailY, 2.5, RgbOf(0xB0B4C0));
 }
 
 } // namespace
+
+std::vector<RoomPiece> TrophyRoomPieces()
+{
+    // Award i stands at (X[i], Y[i]) and, when XFLIP[i] is 0 or more, mirrored at (XFLIP[i], Y[i]);
+    // badges 0 to 9 hang, the trophies from 10 on stand on shelves.
+    constexpr int kAwards = 14;
+    constexpr int kBadges = 10;
+    std::vector<RoomPiece> pieces;
+    auto place = [&](int award, int copy, double x, double y)
+    {
+        const bool aced = award == kAwards - 1;
+        const int size = aced ? kAcedSize : award >= kBadges ? kTrophySize : kBadgeSize;
+        pieces.push_back({RoomPiece::Award, award, copy, x, y, double(size), double(size)});
+        if (award < kBadges)
+            // The nail and loop in the clear corner of the badge's own square, above its rim:
+            // nothing of them reaches past the square.
+            pieces.push_back({RoomPiece::Hook, award, copy, x + size / 2.0 - 4, y, 8, kBadgeRimTop});
+        else if (aced)
+            // A short ledge just under the trophy's foot, narrow enough to leave the badge below
+            // it hanging clear.
+            pieces.push_back(
+                {RoomPiece::Shelf, award, copy, x + size * 0.28 - 4, y + size * 0.9, size * 0.44 + 8, 8});
+        else
+            pieces.push_back({RoomPiece::Shelf, award, copy, x - 10, y + size * 0.9, size + 20.0, 30});
+    };
+    for (int i = 0; i < kAwards; ++i)
+    {
+        place(i, 0, TROPHY_ROOM_BADGE_LOCATION_X[i], TROPHY_ROOM_BADGE_LOCATION_Y[i]);
+        if (TROPHY_ROOM_BADGE_LOCATION_XFLIP[i] >= 0)
+            place(i, 1, TROPHY_ROOM_BADGE_LOCATION_XFLIP[i], TROPHY_ROOM_BADGE_LOCATION_Y[i]);
+    }
+    return pieces;
+}
 
 void PaintTrophyRoom(cairo_t* cr, double w, double h)
 {
@@ -260,36 +291,11 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
     SetRgb(cr, RgbOf(0x3A2618));
     cairo_fill(cr);
 
-    // Award i stands at (X[i], Y[i]) and, when XFLIP[i] is 0 or more, mirrored at (XFLIP[i], Y[i]);
-    // badges 0 to 9 hang, the trophies from 10 on stand on shelves (an award still to win shows
-    // there as a dim shape of itself).
-    constexpr int kAwards = 14;
-    constexpr int kBadges = 10;
-    // The all-aced trophy stands just above badge 6, which hangs from its ledge by a cord (no nail
-    // under the ledge): the ledge meets the trophy's foot and leaves the badge's top clear.
-    const double ledgeLeft = TROPHY_ROOM_BADGE_LOCATION_X[kAwards - 1] - 6;
-    const double ledgeRight = TROPHY_ROOM_BADGE_LOCATION_X[kAwards - 1] + kAcedSize + 6;
-    const double ledgeBottom = TROPHY_ROOM_BADGE_LOCATION_Y[kAwards - 1] + kAcedSize - 4 + 8;
-    auto place = [&](double x, double y, int size, bool hangs)
-    {
-        const double middle = x + size / 2.0;
-        if (hangs && middle >= ledgeLeft && middle <= ledgeRight && y >= ledgeBottom && y - ledgeBottom < 16)
-            Cord(cr, middle, y, ledgeBottom);
-        else if (hangs)
-            Nail(cr, middle, y);
-        else if (size == kAcedSize)
-            Shelf(cr, x - 6, x + size + 6, y + size - 4, true);
-        else
-            Shelf(cr, x - 10, x + size + 10, y + size * 0.9);
-    };
-    for (int i = 0; i < kAwards; ++i)
-    {
-        const bool hangs = i < kBadges;
-        const int size = i == kAwards - 1 ? kAcedSize : i >= kBadges ? kTrophySize : kBadgeSize;
-        place(TROPHY_ROOM_BADGE_LOCATION_X[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
-        if (TROPHY_ROOM_BADGE_LOCATION_XFLIP[i] >= 0)
-            place(TROPHY_ROOM_BADGE_LOCATION_XFLIP[i], TROPHY_ROOM_BADGE_LOCATION_Y[i], size, hangs);
-    }
+    for (const RoomPiece& piece : TrophyRoomPieces())
+        if (piece.mKind == RoomPiece::Hook)
+            Hook(cr, piece);
+        else if (piece.mKind == RoomPiece::Shelf)
+            Shelf(cr, piece.mX, piece.mX + piece.mW, piece.mY, piece.mH < 14);
 }
 
 void PaintCoverShelf(cairo_t* cr, double w, double h)

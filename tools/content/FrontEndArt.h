@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace Veze::Content
 {
@@ -59,6 +60,25 @@ constexpr int kAcedSize = 48;
 // The cover of the trophies still to win stands on a shelf of its own, gone with it.
 constexpr int kCoverSize = 96;
 void PaintCoverShelf(cairo_t* cr, double w, double h);
+// Where the room's awards go and what holds them: each badge hangs on a nail inside the clear
+// top of its own square, above its rim; each trophy stands on a shelf under its foot.
+struct RoomPiece
+{
+    enum Kind
+    {
+        Award,
+        Hook,
+        Shelf,
+    };
+    Kind mKind;
+    int mAward;
+    // 0 where the award stands, 1 at its mirrored copy.
+    int mCopy;
+    double mX, mY, mW, mH;
+};
+// How far down a badge's square its rim begins.
+constexpr int kBadgeRimTop = 7;
+std::vector<RoomPiece> TrophyRoomPieces();
 void PaintTrophyRoom(cairo_t* cr, double w, double h);
 // The second edition's progress room over its night sky: a frame on the wall behind every
 // portrait where the page draws it, a shelf under each master trophy and the table the adventure

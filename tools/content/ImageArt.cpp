@@ -10,6 +10,7 @@
 #include "tools/content/HoleArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
+#include "tools/content/MenuArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -663,6 +664,11 @@ void PaintArrow(cairo_t* cr, const ImageSpec& s, const Cel& c)
 void PaintBubble(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const Rgb base = RgbOf(s.mColour);
+    if (s.mParam == kSideBubble)
+    {
+        PaintSideBubble(cr, c.w, c.h, RateBubbleBody(), base, RgbOf(0x1B1F4A));
+        return;
+    }
     const double tail = c.h * 0.22;
     RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - tail - 4, c.h * 0.3);
     cairo_move_to(cr, c.x + c.w * 0.25, c.y + c.h - tail - 6);

@@ -10,6 +10,7 @@
 #include "tools/content/FrontEndArt.h"
 #include "tools/content/HoleArt.h"
 #include "tools/content/InterfaceArt.h"
+#include "tools/content/MenuArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -295,7 +296,6 @@ void AddDialog(Table& t)
         banners += std::string(i ? "|" : "") + kCast[i].mPowerText + "|" + kCast[i].mPowerText;
     t.Add("IMAGE_IP_BANNERS", 2 * 148, 11 * 28, 11, 2, Paint::TextGrid, kGold, banners, 1);
     t.Add("IMAGE_LS_LOCK_SMALL", 32, 32, 1, 1, Paint::Lock, kGold);
-    t.Add("IMAGE_UPDATE_BUBBLE", 200, 96, 1, 1, Paint::Bubble, kWhite, "NEW!");
 }
 
 void AddFever(Table& t)
@@ -413,9 +413,18 @@ void AddCharacters(Table& t)
               kCast[size_t(i)].mColour);
     t.Add("IMAGE_CHR_YINYANGEYE", 24, 24, 1, 1, Paint::YinYang, kWhite);
     t.Add("IMAGE_PELKO_WANTS_YOU", 256, 256, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
-    t.Add("IMAGE_UPDATE_PELKO", 192, 192, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
-    t.Add("IMAGE_RATE_SPEECH_BUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
-    t.Add("IMAGE_UPDATE_TEXT", 320, 64, 1, 1, Paint::Label, kGold, "UPDATE!");
+}
+
+// The main menu's update character, its UPDATE! ribbon and the rate bubble (MenuArt.h). The
+// update bubble is never drawn: its height places the ribbon.
+void AddMainMenuNotices(Table& t)
+{
+    t.Add("IMAGE_UPDATE_PELKO", kUpdateCharacterSize, kUpdateCharacterSize, 1, 1, Paint::Creature,
+          kCast[1].mColour, "", 1);
+    t.Add("IMAGE_UPDATE_TEXT", kUpdateRibbonWidth, kUpdateRibbonHeight, 1, 1, Paint::Label, kGold, "UPDATE!");
+    t.Add("IMAGE_UPDATE_BUBBLE", 64, UpdateBubbleHeight(), 1, 1, Paint::Bubble, kWhite);
+    t.Add("IMAGE_RATE_SPEECH_BUBBLE", kRateBubbleWidth, kRateBubbleHeight, 1, 1, Paint::Bubble, kWhite, "",
+          kSideBubble);
 }
 
 void AddScreens(Table& t)
@@ -556,6 +565,7 @@ std::vector<ImageSpec> Build()
     AddHoles(t);
     AddPanels(t);
     AddCharacters(t);
+    AddMainMenuNotices(t);
     AddScreens(t);
     AddFrontEnd(t);
     return t.mSpecs;

@@ -32,7 +32,7 @@ enum class Paint
     Disc,          // plain white disc
     GuideRect,     // aiming line texture, solid down its middle column
     Arrow,         // arrow head(s), one cel each
-    Bubble,        // speech bubble
+    Bubble,        // speech bubble; param 1 its body placed within the picture (MenuArt.h)
     Trophy,        // cup on a stand
     Bolt,          // lightning bolt cels
     Smoke,         // puffs growing and fading, one cel per step

@@ -3,8 +3,14 @@
 #include "game/app/ScreenChecks.h"
 
 #include "framework/data/DuzuLoc.h"
+#include "framework/graphics/Image.h"
+#include "game/kit/PlacedPictures.h"
+#include "tests/framework/graphics/RecordingFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace Veze
 {
@@ -53,6 +59,51 @@ TEST(ScreenAllowances, AllowTheFaultsTheyNameOrStandFor)
     EXPECT_FALSE(any.Matches({"aiming", "ZozuvaButton@1", "outside-screen", ""}));
     EXPECT_TRUE(one.Matches({"credits", "ZozuvaButton:BACK", "not-drawn", ""}));
     EXPECT_FALSE(one.Matches({"more-games", "ZozuvaButton:BACK", "not-drawn", ""}));
+}
+
+// Pictures a screen lays side by side run into each other where both draw: a disc beside a
+// square may meet it corner to corner, where the disc leaves its picture clear, but not where
+// the disc itself lies; a picture of unknown pixels counts whole.
+class ScreenPictures : public Test::RecordingFixture
+{
+};
+
+TEST_F(ScreenPictures, PicturesThatDrawIntoTheSamePixelsAreAFault)
+{
+    std::vector<uint32_t> square(32 * 32, 0xFF2040C0);
+    std::vector<uint32_t> disc(32 * 32, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
+                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    Image squareImage(PixelFormat_RGBA8888, 32, 32, square.data());
+    Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
+    const TRect<int> whole(0, 0, 32, 32);
+    const struct
+    {
+        Image* mSecond;
+        int mX;
+        int mY;
+        bool mFault;
+    } cases[] = {
+        {&discImage, 40, 0, false},  // apart
+        {&discImage, 28, 28, false}, // the disc's clear corner over the square's
+        {&discImage, 20, 0, true},   // the disc's side over the square
+        {nullptr, 28, 28, true},     // unknown pixels
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<PlacedPicture> pictures = {{"square", &squareImage, whole, 0, 0},
+                                                     {"other", c.mSecond, whole, c.mX, c.mY}};
+        const std::vector<ScreenFault> faults = PictureOverlaps("menu", "MainMenu", pictures);
+        EXPECT_EQ(!faults.empty(), c.mFault) << c.mX << ", " << c.mY;
+        if (!faults.empty())
+        {
+            EXPECT_EQ(faults[0].mWidget, "MainMenu:square");
+            EXPECT_EQ(faults[0].mCheck, "picture-overlap");
+            EXPECT_NE(faults[0].mWhat.find("MainMenu:other"), std::string::npos) << faults[0].mWhat;
+        }
+    }
 }
 
 // The texts a run shows are read as a mouse player reads them: a word of touching is a fault of

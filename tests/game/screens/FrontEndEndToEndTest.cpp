@@ -2,18 +2,20 @@
 // player to the certificate, the typed name becomes a profile with the stamp's sound, the main
 // menu welcomes the player in pixels, and the next start reaches the menu with one tap.
 #include "framework/sound/MusicInterface.h"
+#include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
-#include "game/kit/LayoutConstants.h"
-#include "game/screens/Pages.h"
-#include "game/kit/ZozuvaButton.h"
-#include "game/kit/ZozuvaDialog.h"
-#include "framework/widgets/DialogButton.h"
+#include "game/app/ScreenChecks.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/dialogs/NewUserDialog.h"
+#include "game/kit/LayoutConstants.h"
+#include "game/kit/PlacedPictures.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Pages.h"
 #include "game/screens/UserDialog.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/StandInBundle.h"
@@ -21,11 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SourceRoot.h"
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
-#include "tests/support/SourceRoot.h"
+#include <set>
 
 namespace Veze
 {
@@ -255,6 +258,39 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
     game.Ticks(100);
 }
 
+// With an update waiting and the rate bubble up, the menu's update ribbon, update character and
+// rate bubble stand clear of each other, of the sun or the moon and of the welcome bubble, in
+// both skins.
+TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWelcome)
+{
+    GameDriver game(Options());
+    ASSERT_NE(StartAndLoad(game), nullptr);
+    DaraduvovApp& app = game.App();
+    app.mCurPlayer = app.Profiles().AddProfile("Ann");
+    game.Tap(Coords::Landscape, 40, 40);
+    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    ASSERT_NE(menu, nullptr);
+    // The start's update check found nothing new; a notice comes with the next one.
+    app.mCurPlayer->mUpdateNoticeCount = 1;
+    menu->mShowRateBubble = true;
+    game.Ticks(2);
+    for (const bool vovoze : {false, true})
+    {
+        SCOPED_TRACE(vovoze ? "second skin" : "first skin");
+        app.mVovozeSkin = vovoze;
+        app.LoadMainMenuResources();
+        std::set<std::string> names;
+        const std::vector<PlacedPicture> pictures = menu->Pictures();
+        for (const PlacedPicture& picture : pictures)
+            names.insert(picture.mName);
+        for (const char* name : {vovoze ? "moon" : "sun", "welcome_bubble", "more_games", "update_ribbon",
+                                 "update_character", "rate_bubble"})
+            EXPECT_EQ(names.count(name), 1u) << name;
+        for (const ScreenFault& fault : PictureOverlaps("main-menu", "MainMenu", pictures))
+            ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
+    }
+}
+
 TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
 {
     GameDriver game(Options());
@@ -381,7 +417,8 @@ TEST_F(FrontEndEndToEndTest, TheFirstStartWaitsForANameAndKeepsTheTypedOne)
     EXPECT_EQ(app.GetDialog(DaraduvovApp::kCreateUserDialogId), certificate) << "the form stays";
     TapWidget(game, message->mYesButton.get());
     EXPECT_EQ(app.GetDialog(DaraduvovApp::kNameErrorDialogId), nullptr);
-    EXPECT_EQ(app.mWidgetManager->mFocusWidget, certificate->mNameWidget) << "the name field has the keys again";
+    EXPECT_EQ(app.mWidgetManager->mFocusWidget, certificate->mNameWidget)
+        << "the name field has the keys again";
     EXPECT_TRUE(Roster(game).empty()) << "nothing written on Cancel";
 
     game.Type("Ann");

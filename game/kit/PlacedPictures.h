@@ -1,0 +1,36 @@
+// A screen that names the pictures it lays out side by side (characters, bubbles, ribbons, a sun),
+// so that a check can tell whether any two of them run into each other.
+#pragma once
+
+#include "framework/graphics/TRect.h"
+
+#include <string>
+#include <vector>
+
+namespace Veze
+{
+
+class Image;
+
+struct PlacedPicture
+{
+    // How the check names it, after the screen's class ("sun", "rate_bubble").
+    std::string mName;
+    // Null for a picture of unknown pixels: its whole rectangle counts as drawn.
+    Image* mImage = nullptr;
+    // The part of the picture drawn (a cel), and its top left corner on the screen.
+    TRect<int> mSource;
+    int mX = 0;
+    int mY = 0;
+};
+
+class PlacedPictures
+{
+public:
+    virtual ~PlacedPictures() = default;
+    // The pictures on show now that stand apart by design; backdrops and what is meant to lie
+    // over another (a foreground, a glow) are left out.
+    virtual std::vector<PlacedPicture> Pictures() const = 0;
+};
+
+} // namespace Veze

@@ -28,15 +28,17 @@ std::unique_ptr<AudioQueue> AudioQueue::Create(std::shared_ptr<AudioOutput> outp
 
 AudioQueue::AudioQueue(std::shared_ptr<AudioOutput> output, int sampleRate, int channels,
                        uint32_t bufferFrames, AudioQueueListener* listener)
-    : mOutput(std::move(output)), mChannels(channels), mListener(listener),
-      mCapacity(kRingBuffers * bufferFrames), mRing(static_cast<size_t>(mCapacity) * channels)
+    : mOutput(std::move(output)), mDrivenByCaller(mOutput->GetDevice().IsDrivenByCaller()),
+      mChannels(channels), mListener(listener), mCapacity(kRingBuffers * bufferFrames),
+      mRing(static_cast<size_t>(mCapacity) * channels)
 {
     Mixer& mixer = mOutput->GetMixer();
     mixer.SetRate(Mixer::kMusicBus, static_cast<float>(sampleRate) / static_cast<float>(mixer.SampleRate()));
     mixer.SetGain(Mixer::kMusicBus, 0.0f);
     mixer.SetAzimuth(Mixer::kMusicBus, 0.0f);
     mixer.Connect(Mixer::kMusicBus, this);
-    mThread = std::thread(&AudioQueue::CallbackThread, this);
+    if (!mDrivenByCaller)
+        mThread = std::thread(&AudioQueue::CallbackThread, this);
 }
 
 AudioQueue::~AudioQueue()
@@ -44,9 +46,12 @@ AudioQueue::~AudioQueue()
     Mixer& mixer = mOutput->GetMixer();
     mixer.Disconnect(Mixer::kMusicBus);
     mixer.WaitForRenderCycle();
-    mQuit = true;
-    Signal();
-    mThread.join();
+    if (mThread.joinable())
+    {
+        mQuit = true;
+        Signal();
+        mThread.join();
+    }
     mOutput->Release();
 }
 
@@ -114,8 +119,19 @@ void AudioQueue::Signal()
     mSignal.notify_one();
 }
 
+void AudioQueue::Pump()
+{
+    if (mDrivenByCaller)
+        Service();
+}
+
 void AudioQueue::WaitUntilIdle()
 {
+    if (mDrivenByCaller)
+    {
+        Service();
+        return;
+    }
     const uint64_t target = mSignal.load();
     for (;;)
     {
@@ -155,9 +171,19 @@ void AudioQueue::Service()
     }
 }
 
+// On a device that its caller drives, the buffers played are refilled and the reports made
+// before the mixer asks for more, as a callback thread that is never late would.
+int AudioQueue::RenderFrames(float* out, int frames)
+{
+    const int played = Play(out, frames);
+    if (mDrivenByCaller)
+        Service();
+    return played;
+}
+
 // Render thread: plays from the ring, skipping what an immediate stop dropped, and stops by
 // itself once a play-out has drained the ring.
-int AudioQueue::RenderFrames(float* out, int frames)
+int AudioQueue::Play(float* out, int frames)
 {
     const uint32_t state = mRunState.load();
     if ((state & 1u) == 0 || mPaused.load(std::memory_order_relaxed))

@@ -1,7 +1,10 @@
 // The music queue: buffers of float frames are enqueued into a ring that the mixer's music bus
-// plays; when a buffer has been played it comes back to the listener on the queue's own callback
-// thread, which refills and enqueues it again. Start, stop and the end of a play-out are reported
-// to the listener on that thread too.
+// plays; when a buffer has been played it comes back to the listener, which refills and enqueues
+// it again. Start, stop and the end of a play-out are reported to the listener too. On a device
+// with a real-time thread these callbacks run on the queue's own callback thread, so the render
+// thread never waits. On a device that its caller drives (the headless host, by its virtual
+// clock) there is no such thread: the callbacks run on the caller's thread right after each
+// stretch the mixer plays, and at each Pump, so what is heard follows the caller's clock alone.
 #pragma once
 
 #include "framework/sound/AudioOutput.h"
@@ -36,9 +39,10 @@ class AudioQueueListener
 {
 public:
     virtual ~AudioQueueListener() = default;
-    // A played buffer to refill; on the callback thread, with the queue's callback lock held.
+    // A played buffer to refill; on the callback thread (or the caller's, see above), with the
+    // queue's callback lock held.
     virtual void FeedAudioQueue(AudioQueue* queue, AudioQueueBuffer* buffer) = 0;
-    // The queue started or stopped; on the callback thread, with the callback lock held.
+    // The queue started or stopped; there too, with the callback lock held.
     virtual void PropertyChanged(AudioQueue* queue, bool running) = 0;
 };
 
@@ -67,10 +71,13 @@ public:
     void SetVolume(float gain) { mVolume.store(gain, std::memory_order_relaxed); }
     int Channels() const { return mChannels; }
 
-    // Held by the callback thread around every callback; the owner holds it while it changes
-    // what the callbacks read.
+    // Held around every callback; the owner holds it while it changes what the callbacks read.
     CritSect& CallbackLock() { return mLock; }
-    // Returns once the callback thread has handled everything reported to it so far.
+    // On a device that its caller drives, makes the callbacks of what was reported so far (a
+    // start, a stop) here and now; nothing on a device with a real-time thread, whose callback
+    // thread makes them in its own time.
+    void Pump();
+    // Returns once everything reported so far has been handled.
     void WaitUntilIdle();
 
     int RenderFrames(float* out, int frames) override;
@@ -80,6 +87,7 @@ private:
                AudioQueueListener* listener);
     void CallbackThread();
     void Service();
+    int Play(float* out, int frames);
     void Signal();
     void ReportRunning();
     uint64_t ReadPosition() const;
@@ -91,6 +99,8 @@ private:
     };
 
     std::shared_ptr<AudioOutput> mOutput;
+    // No callback thread: the callbacks run on the thread that renders or pumps.
+    const bool mDrivenByCaller;
     int mChannels;
     AudioQueueListener* mListener;
     uint64_t mCapacity;
@@ -110,6 +120,7 @@ private:
     std::atomic<bool> mQuit{false};
     CritSect mLock;
     std::deque<InFlight> mInFlight;
+    // Only on a device with a real-time thread.
     std::thread mThread;
 };
 

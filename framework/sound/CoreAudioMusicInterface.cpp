@@ -424,6 +424,11 @@ void CoreAudioMusicInterface::Update()
 {
     if (!mEnabled)
         return;
+    // On a device that its caller drives, the queue reports a start or stop here at the latest,
+    // whether or not anything was rendered since: a track waiting for the stop of the one before
+    // starts at the tick after it.
+    if (mQueue != nullptr)
+        mQueue->Pump();
     if (mPriming)
         PrimeNextTrack();
     if (mCurrent.load() != nullptr)

@@ -49,7 +49,7 @@ public:
     bool IsPrimed() const { return mPrimedBuffers[0] != nullptr; }
     // Queues the primed buffers; reading goes on from where they end.
     void Start(AudioQueue& queue, bool loop);
-    // Refills a played buffer with the next packets and queues it; callback thread.
+    // Refills a played buffer with the next packets and queues it; in the queue's callback.
     void FeedAudioQueue(AudioQueue& queue, AudioQueueBuffer* buffer);
     void DisposeBuffers();
     void Close();

@@ -145,7 +145,8 @@ public:
     // The last presented frame as a PNG file; false when it could not be written.
     bool SaveFrame(const std::string& path);
     // Renders the mixer directly: frames stereo frames (left, right interleaved); silence while
-    // the sound device is stopped.
+    // the sound device is stopped. The music plays on only as far as this renders (its buffers
+    // refilled as it goes); its starts and stops are handled at each update tick.
     std::vector<float> RenderAudio(int frames);
     // A file below the home folder ("config/preferences"); empty when it cannot be read.
     std::string ReadHomeFile(const std::string& relativePath) const;

@@ -27,6 +27,10 @@ public:
     virtual bool IsRunning() const = 0;
     // Frames per second of the open device.
     virtual int SampleRate() const = 0;
+    // True when the device has no real-time thread: the frames are rendered only as whoever
+    // drives it asks for them, on that caller's thread and by its clock (a virtual one), so that
+    // the work that feeds the stream is done in step with those renders too.
+    virtual bool IsDrivenByCaller() const { return false; }
 };
 
 } // namespace Veze

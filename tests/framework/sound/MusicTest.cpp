@@ -1,5 +1,6 @@
 // Streamed music on a headless output: the player's overloads, track choice and restarts, fades
-// per update tick, the hand-over between tracks, loops without a gap and the end of a one-shot.
+// per update tick, the hand-over between tracks, loops without a gap and the end of a one-shot,
+// at the same tick and sample every time (the headless output has no thread of its own).
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/sound/CoreAudioMusicInterface.h"
 #include "tests/support/SoundFiles.h"
@@ -68,12 +69,24 @@ TEST(MusicInterface, EveryFormRoutesToTheFullFormWithTheDefaults)
     EXPECT_FALSE(silent.IsPlaying(0));
 }
 
+// Rendered by the test like the headless output, but standing for a device with a real-time
+// thread of its own: the queue refills and reports on its callback thread.
+class CallbackThreadAudioDevice : public HeadlessAudioDevice
+{
+public:
+    using HeadlessAudioDevice::HeadlessAudioDevice;
+    bool IsDrivenByCaller() const override { return false; }
+};
+
 class MusicTest : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Open(false); }
+
+    void Open(bool callbackThread)
     {
-        auto device = std::make_unique<HeadlessAudioDevice>(kRate);
+        auto device = callbackThread ? std::make_unique<CallbackThreadAudioDevice>(kRate)
+                                     : std::make_unique<HeadlessAudioDevice>(kRate);
         mDevice = device.get();
         mOutput = std::make_shared<AudioOutput>(std::move(device));
         mMusic = std::make_unique<CoreAudioMusicInterface>(mOutput);
@@ -92,7 +105,8 @@ protected:
         return path;
     }
 
-    // One update tick: the game's Update, then 10 ms of output, then the queue's callbacks.
+    // One update tick: the game's Update, then 10 ms of output, after which the queue's callbacks
+    // are done (on the headless output, by the render itself; else the test waits for them).
     std::vector<float> Tick(int ticks = 1)
     {
         std::vector<float> out;
@@ -114,7 +128,18 @@ protected:
     std::unique_ptr<CoreAudioMusicInterface> mMusic;
 };
 
-TEST_F(MusicTest, LoopingTrackWrapsWithoutAGap)
+// The play-out on the headless output and on a device with a callback thread.
+class MusicPlayOutTest : public MusicTest, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, MusicPlayOutTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "CallbackThread" : "DrivenByCaller"; });
+
+TEST_P(MusicPlayOutTest, LoopingTrackWrapsWithoutAGap)
 {
     // Shorter than the three primed buffers, so it wraps before its first refill, and longer
     // ones wrap after several.
@@ -137,7 +162,7 @@ TEST_F(MusicTest, LoopingTrackWrapsWithoutAGap)
     }
 }
 
-TEST_F(MusicTest, OneShotTrackPlaysOutAndThenReportsNotPlaying)
+TEST_P(MusicPlayOutTest, OneShotTrackPlaysOutAndThenReportsNotPlaying)
 {
     for (const int frames : {5000, 80000})
     {
@@ -219,6 +244,24 @@ TEST_F(MusicTest, ChangeOfTrackFadesOutWaitsForTheQueueAndFadesIn)
     EXPECT_EQ(Veze::Test::Peak(Tick(), 0), 0.0f);
     mMusic->PlayMusic(9);
     EXPECT_FALSE(mMusic->IsPlaying(9));
+}
+
+TEST_F(MusicTest, WithNothingRenderedTheUpdatesAloneHandOverBetweenTracks)
+{
+    // A headless run that does not listen renders nothing: the update ticks carry the stop's
+    // report, and the next track starts at the same tick as when the output is rendered.
+    ASSERT_TRUE(mMusic->LoadMusic(3, Track("a.wav", kRate)));
+    ASSERT_TRUE(mMusic->LoadMusic(4, Track("b.wav", kRate)));
+    mMusic->Enable(true);
+    mMusic->PlayMusic(3, 0.0f, 0.0f, true);
+    mMusic->Update();
+    mMusic->PlayMusic(4, 0.05f, 0.0f, true);
+    for (int tick = 0; tick < 6; ++tick)
+        mMusic->Update();
+    EXPECT_FALSE(mMusic->IsPlaying(3));
+    EXPECT_FALSE(mMusic->IsPlaying(4));
+    mMusic->Update();
+    EXPECT_TRUE(mMusic->IsPlaying(4));
 }
 
 TEST_F(MusicTest, PlayWhileDisabledStartsOnEnableAndStopForgetsIt)

@@ -22,6 +22,7 @@ public:
     void Stop() override;
     bool IsRunning() const override { return mRunning; }
     int SampleRate() const override { return mSampleRate; }
+    bool IsDrivenByCaller() const override { return true; }
 
     // Renders frames stereo frames into out; false (and silence) while stopped.
     bool Render(float* out, int frames);

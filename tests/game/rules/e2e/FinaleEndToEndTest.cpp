@@ -139,7 +139,7 @@ TEST_F(FinaleEndToEndTest, TheLastGoalPegSlowsZoomsAndStartsTheFinaleThatPaysIts
         << "the zoomed frame shows the peg larger";
 
     ASSERT_TRUE(game.RunUntil([&] { return logic.mFever; }, 2000)) << "the hit starts the finale";
-    // Taken before the wait for the music, which the audio thread starts in its own time: the ball
+    // Taken before the wait for the music, which starts once the level's has faded out: the ball
     // may reach its bucket during that wait.
     const int shotBefore = logic.mShotScore;
     EXPECT_EQ(game.App().mCurMusicTrack, 0);

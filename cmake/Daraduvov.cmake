@@ -65,18 +65,39 @@ set(DARADUVOV_SHARDED_TESTS
   "test_game_rules_e2e|3"
   "test_game_screens|2")
 
-# tests/support/ is a library shared by all tests; every other folder below tests/ that holds
-# .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
-# one CTest test, in shards when DARADUVOV_SHARDED_TESTS names it, or case by case when
-# DARADUVOV_PER_CASE_TESTS does.
+# The support files that need only the framework and the SDK: the entry point of every test
+# binary (TestMain.cpp) and what it uses, and the helpers of the thread tests. They form
+# daraduvov_test_base, which every test binary links, test_tsan too (below); a file that one of
+# them comes to use belongs here, and the test build fails to link test_tsan while it is not.
+set(DARADUVOV_TEST_BASE
+  tests/support/TestMain.cpp
+  tests/support/TestLog.cpp
+  tests/support/TempDir.cpp
+  tests/support/SoundFiles.cpp
+  tests/support/SdkHttpsServer.cpp)
+
+function(daraduvov_test_base)
+  list(TRANSFORM DARADUVOV_TEST_BASE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  add_library(daraduvov_test_base STATIC ${srcs})
+  target_include_directories(daraduvov_test_base PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(daraduvov_test_base PUBLIC daraduvov_sdk daraduvov_framework GTest::gtest
+    GTest::gmock)
+endfunction()
+
+# The rest of tests/support/ is the library daraduvov_test_support over daraduvov_test_base; every
+# other folder below tests/ that holds .cpp files becomes one test executable
+# (tests/framework/util -> test_framework_util) linked with it, run as one CTest test, in shards
+# when DARADUVOV_SHARDED_TESTS names it, or case by case when DARADUVOV_PER_CASE_TESTS does.
 function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  list(TRANSFORM DARADUVOV_TEST_BASE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE base)
+  list(REMOVE_ITEM support ${base})
   add_library(daraduvov_test_support STATIC ${support})
   target_include_directories(daraduvov_test_support PUBLIC ${CMAKE_SOURCE_DIR})
   # The repository root, compiled into tests/support/SourceRoot.cpp alone (see SourceRoot.h).
   target_compile_definitions(daraduvov_test_support PRIVATE DARADUVOV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(daraduvov_test_support PUBLIC daraduvov_tools daraduvov_services
-    daraduvov_sdk daraduvov_game daraduvov_framework GTest::gtest GTest::gmock)
+  target_link_libraries(daraduvov_test_support PUBLIC daraduvov_test_base daraduvov_tools
+    daraduvov_services daraduvov_sdk daraduvov_game daraduvov_framework GTest::gtest GTest::gmock)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   list(FILTER tests EXCLUDE REGEX "/tests/support/")
@@ -188,24 +209,23 @@ function(daraduvov_tests)
   endif()
 endfunction()
 
-# The ThreadSanitizer build (scripts/test --tsan): the tests of the code that threads share
-# outside the graphics lock (the image cache's counts, the sound channels, the network worker)
-# form one executable over the framework and the SDK alone, its cases labelled "tsan".
+# The tests of the code that threads share outside the graphics lock (the image cache's counts,
+# the sound channels, the network worker): one executable over the framework and the SDK alone,
+# whose cases the ThreadSanitizer build (scripts/test --tsan) runs, labelled "tsan". The test build
+# builds it too, with its own sanitizers, and runs none of it (the cases run in their folders'
+# binaries): a file it needs and lacks fails that build, and so CI.
 function(daraduvov_tsan_tests)
   add_executable(test_tsan
-    tests/framework/app/SharedImageCacheTest.cpp
-    tests/framework/sound/SoundManagerTest.cpp
-    tests/sdk/network/DudezaNetworkTest.cpp
-    tests/support/SdkHttpsServer.cpp
-    tests/support/SoundFiles.cpp
-    tests/support/TempDir.cpp
-    tests/support/TestMain.cpp)
-  target_include_directories(test_tsan PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(test_tsan PRIVATE daraduvov_sdk daraduvov_framework GTest::gtest GTest::gmock)
-  gtest_discover_tests(test_tsan
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+    ${CMAKE_SOURCE_DIR}/tests/framework/app/SharedImageCacheTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/framework/sound/SoundManagerTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sdk/network/DudezaNetworkTest.cpp)
+  target_link_libraries(test_tsan PRIVATE daraduvov_test_base)
+  if(DARADUVOV_SANITIZE STREQUAL "thread")
+    gtest_discover_tests(test_tsan
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+  endif()
 endfunction()
 
 # Each bench/*.cpp is a Google Benchmark executable bench_NAME. One CTest test runs each of them

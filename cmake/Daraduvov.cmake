@@ -13,28 +13,26 @@ function(daraduvov_library name dir)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  # The sanitizer builds compile the libraries eight files to a unit, as the test binaries: the
-  # headers' inline code is made once for eight files (the Release build compiles each alone).
-  # Files that set options of their own (the generator's) are compiled alone in any case.
-  if(DARADUVOV_SANITIZE)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    set_source_files_properties(${DARADUVOV_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  # Every build compiles the libraries eight files to a unit, as the test binaries: the headers'
+  # inline code is made once for eight files, and the Release build compiles the very units the
+  # test build (and so CI) compiled, so that a file that compiles only with what a neighbour of
+  # its unit includes cannot pass CI and break the Release build. Files that set options of
+  # their own (the generator's) are compiled alone in any case.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_source_files_properties(${DARADUVOV_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # The SDK's modules come into a program with what it uses of them: the linker takes a module's
-# objects from the library, and with the tracking module the registrars of its components. The
-# sanitizer builds compile each folder of the SDK as one unit, so that a unit is one module.
+# objects from the library, and with the tracking module the registrars of its components. Each
+# folder of the SDK is compiled as one unit, so that a unit is one module.
 function(daraduvov_units_by_folder name dir)
-  if(DARADUVOV_SANITIZE)
-    get_target_property(srcs ${name} SOURCES)
-    foreach(src ${srcs})
-      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${dir} ${src})
-      get_filename_component(folder ${rel} DIRECTORY)
-      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${folder})
-    endforeach()
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
-  endif()
+  get_target_property(srcs ${name} SOURCES)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${dir} ${src})
+    get_filename_component(folder ${rel} DIRECTORY)
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${folder})
+  endforeach()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # Each DIR/NAME/main.cpp becomes the executable NAME, linked with LIB.

@@ -13,28 +13,26 @@ function(daraduvov_library name dir)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  # The sanitizer builds compile the libraries eight files to a unit, as the test binaries: the
-  # headers' inline code is made once for eight files (the Release build compiles each alone).
-  # Files that set options of their own (the generator's) are compiled alone in any case.
-  if(DARADUVOV_SANITIZE)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    set_source_files_properties(${DARADUVOV_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  # Every build compiles the libraries eight files to a unit, as the test binaries: the headers'
+  # inline code is made once for eight files, and the Release build compiles the very units the
+  # test build (and so CI) compiled, so that a file that compiles only with what a neighbour of
+  # its unit includes cannot pass CI and break the Release build. Files that set options of
+  # their own (the generator's) are compiled alone in any case.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_source_files_properties(${DARADUVOV_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # The SDK's modules come into a program with what it uses of them: the linker takes a module's
-# objects from the library, and with the tracking module the registrars of its components. The
-# sanitizer builds compile each folder of the SDK as one unit, so that a unit is one module.
+# objects from the library, and with the tracking module the registrars of its components. Each
+# folder of the SDK is compiled as one unit, so that a unit is one module.
 function(daraduvov_units_by_folder name dir)
-  if(DARADUVOV_SANITIZE)
-    get_target_property(srcs ${name} SOURCES)
-    foreach(src ${srcs})
-      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${dir} ${src})
-      get_filename_component(folder ${rel} DIRECTORY)
-      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${folder})
-    endforeach()
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
-  endif()
+  get_target_property(srcs ${name} SOURCES)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${dir} ${src})
+    get_filename_component(folder ${rel} DIRECTORY)
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${folder})
+  endforeach()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # Each DIR/NAME/main.cpp becomes the executable NAME, linked with LIB.
@@ -65,18 +63,39 @@ set(DARADUVOV_SHARDED_TESTS
   "test_game_rules_e2e|3"
   "test_game_screens|2")
 
-# tests/support/ is a library shared by all tests; every other folder below tests/ that holds
-# .cpp files becomes one test executable (tests/framework/util -> test_framework_util), run as
-# one CTest test, in shards when DARADUVOV_SHARDED_TESTS names it, or case by case when
-# DARADUVOV_PER_CASE_TESTS does.
+# The support files that need only the framework and the SDK: the entry point of every test
+# binary (TestMain.cpp) and what it uses, and the helpers of the thread tests. They form
+# daraduvov_test_base, which every test binary links, test_tsan too (below); a file that one of
+# them comes to use belongs here, and the test build fails to link test_tsan while it is not.
+set(DARADUVOV_TEST_BASE
+  tests/support/TestMain.cpp
+  tests/support/TestLog.cpp
+  tests/support/TempDir.cpp
+  tests/support/SoundFiles.cpp
+  tests/support/SdkHttpsServer.cpp)
+
+function(daraduvov_test_base)
+  list(TRANSFORM DARADUVOV_TEST_BASE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  add_library(daraduvov_test_base STATIC ${srcs})
+  target_include_directories(daraduvov_test_base PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(daraduvov_test_base PUBLIC daraduvov_sdk daraduvov_framework GTest::gtest
+    GTest::gmock)
+endfunction()
+
+# The rest of tests/support/ is the library daraduvov_test_support over daraduvov_test_base; every
+# other folder below tests/ that holds .cpp files becomes one test executable
+# (tests/framework/util -> test_framework_util) linked with it, run as one CTest test, in shards
+# when DARADUVOV_SHARDED_TESTS names it, or case by case when DARADUVOV_PER_CASE_TESTS does.
 function(daraduvov_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  list(TRANSFORM DARADUVOV_TEST_BASE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE base)
+  list(REMOVE_ITEM support ${base})
   add_library(daraduvov_test_support STATIC ${support})
   target_include_directories(daraduvov_test_support PUBLIC ${CMAKE_SOURCE_DIR})
   # The repository root, compiled into tests/support/SourceRoot.cpp alone (see SourceRoot.h).
   target_compile_definitions(daraduvov_test_support PRIVATE DARADUVOV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(daraduvov_test_support PUBLIC daraduvov_tools daraduvov_services
-    daraduvov_sdk daraduvov_game daraduvov_framework GTest::gtest GTest::gmock)
+  target_link_libraries(daraduvov_test_support PUBLIC daraduvov_test_base daraduvov_tools
+    daraduvov_services daraduvov_sdk daraduvov_game daraduvov_framework GTest::gtest GTest::gmock)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   list(FILTER tests EXCLUDE REGEX "/tests/support/")
@@ -188,24 +207,23 @@ function(daraduvov_tests)
   endif()
 endfunction()
 
-# The ThreadSanitizer build (scripts/test --tsan): the tests of the code that threads share
-# outside the graphics lock (the image cache's counts, the sound channels, the network worker)
-# form one executable over the framework and the SDK alone, its cases labelled "tsan".
+# The tests of the code that threads share outside the graphics lock (the image cache's counts,
+# the sound channels, the network worker): one executable over the framework and the SDK alone,
+# whose cases the ThreadSanitizer build (scripts/test --tsan) runs, labelled "tsan". The test build
+# builds it too, with its own sanitizers, and runs none of it (the cases run in their folders'
+# binaries): a file it needs and lacks fails that build, and so CI.
 function(daraduvov_tsan_tests)
   add_executable(test_tsan
-    tests/framework/app/SharedImageCacheTest.cpp
-    tests/framework/sound/SoundManagerTest.cpp
-    tests/sdk/network/DudezaNetworkTest.cpp
-    tests/support/SdkHttpsServer.cpp
-    tests/support/SoundFiles.cpp
-    tests/support/TempDir.cpp
-    tests/support/TestMain.cpp)
-  target_include_directories(test_tsan PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(test_tsan PRIVATE daraduvov_sdk daraduvov_framework GTest::gtest GTest::gmock)
-  gtest_discover_tests(test_tsan
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+    ${CMAKE_SOURCE_DIR}/tests/framework/app/SharedImageCacheTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/framework/sound/SoundManagerTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sdk/network/DudezaNetworkTest.cpp)
+  target_link_libraries(test_tsan PRIVATE daraduvov_test_base)
+  if(DARADUVOV_SANITIZE STREQUAL "thread")
+    gtest_discover_tests(test_tsan
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+  endif()
 endfunction()
 
 # Each bench/*.cpp is a Google Benchmark executable bench_NAME. One CTest test runs each of them

@@ -4,12 +4,11 @@
 
 #include "framework/graphics/FontImageSource.h"
 #include "framework/graphics/Image.h"
+#include "framework/util/FileBytes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace Veze
 {
@@ -161,22 +160,13 @@ void ReadLayerValues(CompiledFontReader& in, FontLayer& layer)
     layer.mMaxCharOffsetY = in.ReadI32();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 } // namespace
 
 bool FontData::LoadBinary(VezeAppBase* app, const std::string& path)
 {
     mInitialized = false;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (!ReadFileBytes(path, bytes))
         return false;
     CompiledFontReader in(std::move(bytes));
     if (in.ReadU32() != kCompiledFontMagic)

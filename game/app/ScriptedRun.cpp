@@ -7,6 +7,7 @@
 #include "framework/platform/AppController.h"
 #include "framework/platform/VezeAppBridge.h"
 #include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/ProcessHeap.h"
 #include "framework/platform/host/headless/HeadlessAudioDevice.h"
 #include "framework/platform/host/headless/HeadlessHost.h"
 #include "framework/widgets/Widget.h"
@@ -764,11 +765,13 @@ void ScriptedRun::ToWindow(float x, float y, float* wx, float* wy) const
 void ScriptedRun::Report(const std::string& label)
 {
     const double* phases = mLongestFramePhases;
+    HeapFigures heap;
+    ReadHeapFigures(&heap);
     std::printf(
-        "report %s: resident %ld KB, %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
+        "report %s: resident %ld KB (heap: %ld KB in use, %ld KB free), %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
         "%.2f, draw %.2f, present %.2f ms), next %.2f ms (frame %d, %s) and %.2f ms (frame %d, %s), mean "
         "%.2f ms\n",
-        label.c_str(), ResidentKB(), mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
+        label.c_str(), ResidentKB(), heap.mInUseKB, heap.mFreeKB, mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
         mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(), phases[0] * 1000.0,
         phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0, mNextLongest[0].mSeconds * 1000.0,
         mNextLongest[0].mNumber, mNextLongest[0].mScreen.empty() ? "-" : mNextLongest[0].mScreen.c_str(),

@@ -44,12 +44,12 @@
 //                             until BALLS balls (the loaded one counted) are left with the ball
 //                             waiting for the aim, or until the level ends; the run fails after
 //                             SECONDS (600 by default)
-//     report LABEL            prints a line "report LABEL: resident KB, N frames, longest frame MS
-//                             ms (frame N, SCREEN: input MS, update MS, draw MS, present MS),
-//                             mean MS ms" on the output, about the frames since the last report
-//                             (or since the loading ended), and starts counting afresh; a frame
-//                             counts the script's own input that it handles, not the run's
-//                             pictures
+//     report LABEL            prints a line "report LABEL: resident KB (heap: KB in use, KB
+//                             free), N frames, longest frame MS ms (frame N, SCREEN: input MS,
+//                             update MS, draw MS, present MS), mean MS ms" on the output, about
+//                             the frames since the last report (or since the loading ended), and
+//                             starts counting afresh; a frame counts the script's own input that
+//                             it handles, not the run's pictures
 //                             (with DARADUVOV_FRAME_LOG=MS in the environment, each timed
 //                             frame longer than MS ms is listed on the error output as it ends)
 //     repeat COUNT ... end    the steps between, COUNT times

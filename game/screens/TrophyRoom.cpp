@@ -252,9 +252,11 @@ void TrophyRoom::Draw(Graphics* g)
         DrawAward(g, GetAward(kAcedAward));
     if (mDelay != 0 || (mRevealIndex < 0 && !mAcedReveal))
         return;
+    // The award being revealed: the aced one once every other has been shown.
+    const int revealing = mAcedReveal ? kAcedAward : mRevealIndex;
     if (mTrophyEffectTick < mTrophyEffectDuration)
     {
-        const Award award = GetAward(mRevealIndex);
+        const Award award = GetAward(revealing);
         if (award.mImage == nullptr)
             return;
         const int h = award.mImage->GetHeight();
@@ -266,7 +268,7 @@ void TrophyRoom::Draw(Graphics* g)
     }
     else if (mBadgeEffectTick <= mBadgeEffectDuration)
     {
-        const Award award = GetAward(mAcedReveal ? kAcedAward : mRevealIndex);
+        const Award award = GetAward(revealing);
         if (award.mImage == nullptr)
             return;
         g->SetColorizeImages(true);

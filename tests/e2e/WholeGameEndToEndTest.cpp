@@ -208,6 +208,23 @@ protected:
         return ChooseFirstEdition(menu) ? BoardAfterTheStory() : nullptr;
     }
 
+    // A first start for Ann, the adventure's first level, and one shot fired and played out: the
+    // board ready to aim again; null when a step fails.
+    Board* FirstShotPlayedOut()
+    {
+        MainMenu* menu = FirstStart("Ann");
+        EXPECT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+        Board* board = menu != nullptr ? StartAdventure(*menu) : nullptr;
+        if (board == nullptr)
+            return nullptr;
+        LogicMgr& logic = *board->mLogicMgr;
+        mGame->TapWidget(*board->mFireButton);
+        const bool played = mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
+                            mGame->RunUntil([&] { return ReadyToAim(logic); }, 30000);
+        EXPECT_TRUE(played) << "the shot is fired and played out";
+        return played ? board : nullptr;
+    }
+
     // The adventure button and the first edition in the chooser; false when the chooser does not
     // come.
     bool ChooseFirstEdition(MainMenu& menu)
@@ -410,14 +427,7 @@ TEST_F(WholeGameEndToEndTest, ADamagedListOfPlayersKeepsThePlayerAndIsToldOverTh
 // adventure left in the middle is offered to be continued.
 TEST_F(WholeGameEndToEndTest, AWrongNumberInTheListOfPlayersKeepsThePlayersGameAndIsTold)
 {
-    MainMenu* menu = FirstStart("Ann");
-    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
-    Board* board = StartAdventure(*menu);
-    ASSERT_NE(board, nullptr);
-    LogicMgr& logic = *board->mLogicMgr;
-    mGame->TapWidget(*board->mFireButton);
-    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100));
-    ASSERT_TRUE(mGame->RunUntil([&] { return ReadyToAim(logic); }, 30000));
+    ASSERT_NE(FirstShotPlayedOut(), nullptr);
     const int id = App().mCurPlayer->mId;
     const std::string savedGame = App().mCurPlayer->GetSavedGameName(App().mGameMode, 0);
     const std::string roster = App().Profiles().GetPath();
@@ -431,7 +441,7 @@ TEST_F(WholeGameEndToEndTest, AWrongNumberInTheListOfPlayersKeepsThePlayersGameA
     bytes[bytes.size() - 4] = static_cast<char>(bytes[bytes.size() - 4] ^ 0x04); // the number, low byte first
     std::ofstream(roster, std::ios::binary | std::ios::trunc) << bytes;
 
-    menu = StartAgain();
+    MainMenu* menu = StartAgain();
     ASSERT_NE(menu, nullptr);
     ZozuvaDialog* told = RestingDialog(DialogId::kPlayersSetAside);
     ASSERT_NE(told, nullptr) << "Players Damaged";
@@ -533,15 +543,9 @@ TEST_F(WholeGameEndToEndTest, TheAdventuresFirstLevelIsPlayedToItsEndAndTheNextO
 
 TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitForBit)
 {
-    MainMenu* menu = FirstStart("Ann");
-    ASSERT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
-    Board* board = StartAdventure(*menu);
+    Board* board = FirstShotPlayedOut();
     ASSERT_NE(board, nullptr);
-    LogicMgr& logic = *board->mLogicMgr;
-    mGame->TapWidget(*board->mFireButton);
-    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100));
-    ASSERT_TRUE(mGame->RunUntil([&] { return ReadyToAim(logic); }, 30000));
-    const int score = logic.mScore[0];
+    const int score = board->mLogicMgr->mScore[0];
     const std::string savedGame = App().mCurPlayer->GetSavedGameName(App().mGameMode, 0);
     Quit();
     const std::string saved = ReadPlayerFile(savedGame);
@@ -554,12 +558,9 @@ TEST_F(WholeGameEndToEndTest, AGameLeftInTheMiddleIsContinuedOnTheNextStartBitFo
     if (app.mBoard == nullptr)
     {
         // Not taken up at start: the adventure asks whether to continue it.
-        menu = MenuAtRest();
+        MainMenu* menu = MenuAtRest();
         ASSERT_NE(menu, nullptr);
-        mGame->TapWidget(*menu->mAdventureButton);
-        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
-        ASSERT_NE(chooser, nullptr);
-        mGame->TapWidget(*chooser->mFirstEditionButton);
+        ASSERT_TRUE(ChooseFirstEdition(*menu));
         auto* question = dynamic_cast<ContinueDialog*>(RestingDialog(ContinueDialog::kDialogId));
         ASSERT_NE(question, nullptr);
         mGame->TapWidget(*question->mButtons[ContinueDialog::kContinueId]);

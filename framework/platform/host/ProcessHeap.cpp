@@ -95,4 +95,17 @@ void MapLargeBlocksApart()
 #endif
 }
 
+bool ReadHeapFigures(HeapFigures* figures)
+{
+    *figures = HeapFigures();
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    figures->mInUseKB = long((info.uordblks + info.hblkhd) / 1024);
+    figures->mFreeKB = long(info.fordblks / 1024);
+    return true;
+#else
+    return false;
+#endif
+}
+
 } // namespace Veze

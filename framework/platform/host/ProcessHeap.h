@@ -40,4 +40,15 @@ bool PrepareProcessHeap();
 // nothing unless PrepareProcessHeap advised the heap.
 void MapLargeBlocksApart();
 
+// What the C allocator holds, in KB: the blocks handed out (from the heap and in mappings of their
+// own) and what the heap keeps free between them and above its top, resident once touched.
+struct HeapFigures
+{
+    long mInUseKB = 0;
+    long mFreeKB = 0;
+};
+
+// False, with the figures left at 0, where the allocator is not glibc's own.
+bool ReadHeapFigures(HeapFigures* figures);
+
 } // namespace Veze

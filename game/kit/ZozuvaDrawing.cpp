@@ -1,7 +1,9 @@
 // Drawing helpers of the game's screens and dialogs: stretched image boxes, level thumbnails, the
-// striped dialog interior and the frame around the play field.
+// striped dialog interior, the frame around the play field and the rate bubble.
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/Widget.h"
 #include "game/kit/BoardView.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
@@ -107,6 +109,28 @@ void DrawScreenFrame(Graphics* g)
     srcRectFire = fire->GetCelRect(board != nullptr && board->IsFireButtonDown() ? 1 : 0);
     g->DrawImage(ff, 0, 0, srcRectFF);
     g->DrawImage(fire, 1024 - fire->GetWidth(), 768 - fire->GetHeight() / 2, srcRectFire);
+}
+
+void DrawRateBubble(Graphics* g, const AppServices* app, Widget& writer, int x, int y)
+{
+    if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
+        g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, x, y);
+    if (FONT_OVERLOAD10OUTLINE == nullptr)
+        return;
+    const VezeString text = Localized(app, 1020, L"Rate Me");
+    g->SetColor(Color(255, 255, 255));
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    if (text.size() < 12)
+    {
+        g->DrawString(text, x + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X - FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
+                      y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+        return;
+    }
+    writer.WriteWordWrapped(g,
+                            TRect<int>(x + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                                       y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                                       MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                            text, -1, 0);
 }
 
 } // namespace Veze

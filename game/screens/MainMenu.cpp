@@ -383,29 +383,8 @@ void MainMenu::Draw(Graphics* g)
         if (IMAGE_LOAD_VOVOZE_FRONT != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, 515);
     }
-    if (!mShowRateBubble)
-        return;
-    const VezeString text = Localized(&mApp, 1020, L"Rate Me");
-    DrawPelko(g);
-    g->SetColor(Color(255, 255, 255));
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
-    if (FONT_OVERLOAD10OUTLINE == nullptr)
-        return;
-    if (text.size() < 12)
-    {
-        g->DrawString(text,
-                      MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
-                          FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
-                      MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
-    }
-    else
-    {
-        WriteWordWrapped(g,
-                         TRect<int>(MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
-                                    MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
-                                    MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
-                         text, -1, 0);
-    }
+    if (mShowRateBubble)
+        DrawPelko(g);
 }
 
 void MainMenu::DrawPelko(Graphics* g)
@@ -413,8 +392,7 @@ void MainMenu::DrawPelko(Graphics* g)
     if (IMAGE_UPDATE_PELKO != nullptr)
         g->DrawImage(IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY);
     // The rate text has a bubble of its own: the update button's picture is the UPDATE! ribbon.
-    if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
-        g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+    DrawRateBubble(g, &mApp, *this, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
 }
 
 std::vector<PlacedPicture> MainMenu::Pictures() const

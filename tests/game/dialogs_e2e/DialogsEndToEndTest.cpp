@@ -163,11 +163,22 @@ TEST_F(DialogsEndToEndTest, RateNowReachesTheTrackerAndNoStorePageOpens)
     DaraduvovApp& app = game.App();
     if (!HasDialogPictures())
         GTEST_SKIP() << "the bundle has no dialog pictures; set DARADUVOV_TEST_BUNDLE to the generated one";
+    // The mascot and its bubble, which the main menu unpacks.
+    if (IMAGE_PELKO_WANTS_YOU == nullptr)
+    {
+        ASSERT_TRUE(ExtractResourcesByName(app.mResourceManager.get(), "MainMenuCommon", true));
+    }
     auto* prompt = new RateViewController(&app, app);
     prompt->Resize(0, 0, app.mWidth, app.mHeight);
     app.mWidgetManager->AddWidget(prompt);
     game.Ticks(12);
     EXPECT_FLOAT_EQ(prompt->mDimAlpha, 100.0f);
+    // The message stands out from the dark fill behind it: its letters are light.
+    const TRect<int>& text = prompt->mTextRect;
+    int light = 0;
+    for (uint32_t pixel : game.LandscapePixels(text.mX, text.mY, text.mWidth, text.mHeight))
+        light += (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF) > 3 * 160 ? 1 : 0;
+    EXPECT_GT(light, 200) << "the message is readable over the fill";
     TapCentre(game, prompt->mRateButtons[0]);
     EXPECT_TRUE(prompt->mAnswered);
     EXPECT_FALSE(app.mWidgetManager->HasWidget(prompt));

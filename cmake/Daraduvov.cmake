@@ -113,8 +113,8 @@ function(daraduvov_tests)
     add_executable(${target} ${srcs})
     target_link_libraries(${target} PRIVATE daraduvov_test_support)
     # A test file's own cost is mostly the test framework's and the headers' inline code: compiled
-    # eight files to a unit, it is made once for eight.
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # sixteen files to a unit, it is made once for sixteen.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     set_source_files_properties(${DARADUVOV_UNITY_APART} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # Linked after the resource bundle is written, with the generator's link (a target

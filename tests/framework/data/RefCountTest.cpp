@@ -11,27 +11,27 @@ namespace Veze
 namespace
 {
 
-struct Counted : RefCount
+struct DeleteCounted : RefCount
 {
-    explicit Counted(int* deleted) : mDeleted(deleted) {}
-    ~Counted() override { ++*mDeleted; }
+    explicit DeleteCounted(int* deleted) : mDeleted(deleted) {}
+    ~DeleteCounted() override { ++*mDeleted; }
     int* mDeleted;
 };
 
 TEST(RefCountTest, ObjectLivesAsLongAsItsHolders)
 {
     int deleted = 0;
-    auto* obj = new Counted(&deleted);
+    auto* obj = new DeleteCounted(&deleted);
     EXPECT_EQ(obj->GetRefCount(), 0);
     {
-        SmartPtr<Counted> a(obj);
+        SmartPtr<DeleteCounted> a(obj);
         {
-            SmartPtr<Counted> b(a);
+            SmartPtr<DeleteCounted> b(a);
             EXPECT_EQ(obj->GetRefCount(), 2);
         }
         EXPECT_EQ(obj->GetRefCount(), 1);
         EXPECT_EQ(deleted, 0);
-        SmartPtr<Counted>& same = a;
+        SmartPtr<DeleteCounted>& same = a;
         a = same; // self-assignment keeps the count
         a = obj;
         EXPECT_EQ(obj->GetRefCount(), 1);
@@ -42,24 +42,24 @@ TEST(RefCountTest, ObjectLivesAsLongAsItsHolders)
 TEST(RefCountTest, AssigningNoneToTheOnlyHolderDeletesAtOnce)
 {
     int deleted = 0;
-    SmartPtr<Counted> a(new Counted(&deleted));
-    a = static_cast<Counted*>(nullptr);
+    SmartPtr<DeleteCounted> a(new DeleteCounted(&deleted));
+    a = static_cast<DeleteCounted*>(nullptr);
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(a.get(), nullptr);
-    SmartPtr<Counted> none(nullptr); // holds and releases nothing
+    SmartPtr<DeleteCounted> none(nullptr); // holds and releases nothing
 }
 
 TEST(RefCountTest, OrderedSetsFollowObjectAddresses)
 {
     int deleted = 0;
-    std::set<ConstSmartPtr<Counted>> set;
+    std::set<ConstSmartPtr<DeleteCounted>> set;
     for (int i = 0; i < 8; ++i)
-        set.insert(ConstSmartPtr<Counted>(new Counted(&deleted)));
-    const Counted* prev = nullptr;
+        set.insert(ConstSmartPtr<DeleteCounted>(new DeleteCounted(&deleted)));
+    const DeleteCounted* prev = nullptr;
     for (const auto& p : set)
     {
         EXPECT_LT(reinterpret_cast<uintptr_t>(prev),
-                  reinterpret_cast<uintptr_t>(static_cast<const Counted*>(p)));
+                  reinterpret_cast<uintptr_t>(static_cast<const DeleteCounted*>(p)));
         prev = p;
     }
     set.clear();
@@ -69,7 +69,7 @@ TEST(RefCountTest, OrderedSetsFollowObjectAddresses)
 TEST(RefCountTest, HoldersOnManyThreadsKeepTheCountExact)
 {
     int deleted = 0;
-    SmartPtr<Counted> shared(new Counted(&deleted));
+    SmartPtr<DeleteCounted> shared(new DeleteCounted(&deleted));
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back(
@@ -77,15 +77,15 @@ TEST(RefCountTest, HoldersOnManyThreadsKeepTheCountExact)
             {
                 for (int i = 0; i < 20000; ++i)
                 {
-                    SmartPtr<Counted> copy(shared);
-                    ConstSmartPtr<Counted> constant(copy.get());
+                    SmartPtr<DeleteCounted> copy(shared);
+                    ConstSmartPtr<DeleteCounted> constant(copy.get());
                 }
             });
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(shared->GetRefCount(), 1);
     EXPECT_EQ(deleted, 0);
-    shared = static_cast<Counted*>(nullptr);
+    shared = static_cast<DeleteCounted*>(nullptr);
     EXPECT_EQ(deleted, 1);
 }
 

@@ -22,18 +22,18 @@ std::wstring Describe(const XMLElement& e)
     return out;
 }
 
-struct Outcome
+struct ParseOutcome
 {
     std::vector<std::wstring> items;
     std::wstring error;
     int line = 0;
 };
 
-Outcome Parse(const std::wstring& text)
+ParseOutcome Parse(const std::wstring& text)
 {
     XMLParser parser;
     parser.SetStringSource(text);
-    Outcome outcome;
+    ParseOutcome outcome;
     XMLElement element;
     while (parser.NextElement(&element))
         outcome.items.push_back(Describe(element));
@@ -71,7 +71,7 @@ TEST(XMLParserTest, ReadsTagsTextAndInstructions)
     };
     for (const auto& c : cases)
     {
-        const Outcome outcome = Parse(c.text);
+        const ParseOutcome outcome = Parse(c.text);
         EXPECT_EQ(outcome.error, L"") << c.text;
         EXPECT_EQ(outcome.items, c.items) << c.text;
     }
@@ -97,7 +97,7 @@ TEST(XMLParserTest, StopsAtTheFirstErrorWithItsLine)
     };
     for (const auto& c : cases)
     {
-        const Outcome outcome = Parse(c.text);
+        const ParseOutcome outcome = Parse(c.text);
         EXPECT_EQ(outcome.error, c.error) << c.text;
         EXPECT_EQ(outcome.line, c.line) << c.text;
     }

@@ -1,7 +1,7 @@
 // Helpers shared by the effect tests: a scope that keeps the game's generator and the display
 // height, a stand-in for the rules that own the lightning rod, the vertices a drawing produced,
-// the vertices of one effect's drawing, the count of the generator's draws and the channels of a
-// read-back pixel.
+// the vertices of one effect's drawing, the count of the generator's draws, the channels of a
+// read-back pixel and the count of one type of effect in a list.
 #pragma once
 
 #include "framework/graphics/Graphics.h"
@@ -14,11 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace Veze::Test
 {
+
+// How many effects of TYPE the list holds.
+inline int CountType(const std::list<Effect>& list, EffectType type)
+{
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [type](const Effect& e) { return e.mType == type; }));
+}
 
 // Keeps the game's generator and the display height as the test found them.
 class GeneratorScope

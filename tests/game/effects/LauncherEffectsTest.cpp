@@ -21,12 +21,6 @@ namespace Veze::Test
 namespace
 {
 
-int CountType(const std::list<Effect>& list, EffectType type)
-{
-    return static_cast<int>(
-        std::count_if(list.begin(), list.end(), [type](const Effect& e) { return e.mType == type; }));
-}
-
 class LauncherEffectsTest : public BoardTest
 {
 protected:

@@ -147,7 +147,9 @@ function(daraduvov_tests)
         math(EXPR number "${index} + 1")
         set(name ${target}.${number}-of-${shards})
         add_test(NAME ${name} COMMAND ${target})
-        set_tests_properties(${name} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+        # The longest tests start first (a CTest without timings of earlier runs, as in a fresh
+        # clone, starts tests in the order of their numbers, and these would finish last).
+        set_tests_properties(${name} PROPERTIES TIMEOUT 1200 COST 100 ENVIRONMENT
           "SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
       endforeach()
     else()

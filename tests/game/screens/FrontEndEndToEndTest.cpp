@@ -69,6 +69,20 @@ protected:
         return loading;
     }
 
+    // Starts the game with Ann as the current player and goes to the main menu; null when a step
+    // fails.
+    static MainMenu* MenuOfAnn(GameDriver& game)
+    {
+        if (StartAndLoad(game) == nullptr)
+            return nullptr;
+        DaraduvovApp& app = game.App();
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
+        game.Tap(Coords::Landscape, 40, 40);
+        auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+        EXPECT_NE(menu, nullptr) << "the menu after the loading screen";
+        return menu;
+    }
+
     // Starts the game with the players Bea and Ann (current), goes to the menu and opens the
     // roster; null when any step fails.
     static UserDialog* OpenRosterOfBeaAndAnn(GameDriver& game)
@@ -264,12 +278,9 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
 TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWelcome)
 {
     GameDriver game(Options());
-    ASSERT_NE(StartAndLoad(game), nullptr);
-    DaraduvovApp& app = game.App();
-    app.mCurPlayer = app.Profiles().AddProfile("Ann");
-    game.Tap(Coords::Landscape, 40, 40);
-    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    MainMenu* menu = MenuOfAnn(game);
     ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = game.App();
     // The start's update check found nothing new; a notice comes with the next one.
     app.mCurPlayer->mUpdateNoticeCount = 1;
     menu->mShowRateBubble = true;
@@ -294,12 +305,9 @@ TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWe
 TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
 {
     GameDriver game(Options());
-    ASSERT_NE(StartAndLoad(game), nullptr);
-    DaraduvovApp& app = game.App();
-    app.mCurPlayer = app.Profiles().AddProfile("Ann");
-    game.Tap(Coords::Landscape, 40, 40);
-    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    MainMenu* menu = MenuOfAnn(game);
     ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = game.App();
     const auto notice = [&]
     {
         Dialog* dialog = app.GetDialog(MainMenu::kLockedDialogId);
@@ -500,12 +508,9 @@ TEST_F(FrontEndEndToEndTest, TheRosterIsWrittenAfterEachChangeAndNeverOnARefusal
 TEST_F(FrontEndEndToEndTest, TheReplaysButtonExplainsReplaysFirst)
 {
     GameDriver game(Options());
-    ASSERT_NE(StartAndLoad(game), nullptr);
-    DaraduvovApp& app = game.App();
-    app.mCurPlayer = app.Profiles().AddProfile("Ann");
-    game.Tap(Coords::Landscape, 40, 40);
-    auto* menu = dynamic_cast<MainMenu*>(app.mMainMenu);
+    MainMenu* menu = MenuOfAnn(game);
     ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = game.App();
     ASSERT_TRUE(game.RunUntil([&] { return menu->mX == 0; }, 300));
     game.Ticks(10);
 

@@ -210,10 +210,11 @@ function(daraduvov_tests)
 endfunction()
 
 # The tests of the code that threads share outside the graphics lock (the image cache's counts,
-# the sound channels, the music queue on a device with a callback thread, the network worker): one executable over the framework and the SDK alone,
-# whose cases the ThreadSanitizer build (scripts/test --tsan) runs, labelled "tsan". The test build
-# builds it too, with its own sanitizers, and runs none of it (the cases run in their folders'
-# binaries): a file it needs and lacks fails that build, and so CI.
+# the sound channels, the music queue on a device with a callback thread, the network worker): one
+# executable over the framework and the SDK alone, whose cases the ThreadSanitizer build
+# (scripts/test --tsan) runs, labelled "tsan". The test build builds it too, with its own
+# sanitizers, and runs none of it (the cases run in their folders' binaries): a file it needs and
+# lacks fails that build, and so CI.
 function(daraduvov_tsan_tests)
   add_executable(test_tsan
     ${CMAKE_SOURCE_DIR}/tests/framework/app/SharedImageCacheTest.cpp

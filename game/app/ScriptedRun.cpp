@@ -768,13 +768,14 @@ void ScriptedRun::Report(const std::string& label)
     HeapFigures heap;
     ReadHeapFigures(&heap);
     std::printf(
-        "report %s: resident %ld KB (heap: %ld KB in use, %ld KB free), %d frames, longest frame %.2f ms (frame %d, %s: input %.2f, update "
-        "%.2f, draw %.2f, present %.2f ms), next %.2f ms (frame %d, %s) and %.2f ms (frame %d, %s), mean "
-        "%.2f ms\n",
-        label.c_str(), ResidentKB(), heap.mInUseKB, heap.mFreeKB, mFrames, mLongestFrame * 1000.0, mLongestFrameNumber,
-        mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(), phases[0] * 1000.0,
-        phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0, mNextLongest[0].mSeconds * 1000.0,
-        mNextLongest[0].mNumber, mNextLongest[0].mScreen.empty() ? "-" : mNextLongest[0].mScreen.c_str(),
+        "report %s: resident %ld KB (heap: %ld KB in use, %ld KB free), %d frames, longest frame %.2f ms "
+        "(frame %d, %s: input %.2f, update %.2f, draw %.2f, present %.2f ms), next %.2f ms (frame %d, %s) "
+        "and %.2f ms (frame %d, %s), mean %.2f ms\n",
+        label.c_str(), ResidentKB(), heap.mInUseKB, heap.mFreeKB, mFrames, mLongestFrame * 1000.0,
+        mLongestFrameNumber, mLongestFrameScreen.empty() ? "-" : mLongestFrameScreen.c_str(),
+        phases[0] * 1000.0, phases[1] * 1000.0, phases[2] * 1000.0, phases[3] * 1000.0,
+        mNextLongest[0].mSeconds * 1000.0, mNextLongest[0].mNumber,
+        mNextLongest[0].mScreen.empty() ? "-" : mNextLongest[0].mScreen.c_str(),
         mNextLongest[1].mSeconds * 1000.0, mNextLongest[1].mNumber,
         mNextLongest[1].mScreen.empty() ? "-" : mNextLongest[1].mScreen.c_str(),
         mFrames > 0 ? mFrameTotal / mFrames * 1000.0 : 0.0);

@@ -1,7 +1,7 @@
 // Drawing helpers of the game's screens and dialogs: stretched image boxes, level thumbnails, the
 // striped dialog interior, the frame around the play field and the rate bubble.
-#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/Widget.h"
 #include "game/kit/BoardView.h"
@@ -122,14 +122,16 @@ void DrawRateBubble(Graphics* g, const AppServices* app, Widget& writer, int x, 
     g->SetFont(FONT_OVERLOAD10OUTLINE);
     if (text.size() < 12)
     {
-        g->DrawString(text, x + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X - FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
+        g->DrawString(text,
+                      x + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X - FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
                       y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
         return;
     }
     writer.WriteWordWrapped(g,
                             TRect<int>(x + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
                                        y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
-                                       MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                                       MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W,
+                                       MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
                             text, -1, 0);
 }
 

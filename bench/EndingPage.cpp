@@ -34,7 +34,7 @@ void BM_EndingPageFrameWithThreeBursts(benchmark::State& state)
         DaraduvovApp app;
         app.mWidth = 1024;
         app.mHeight = 768;
-        StoryScreen page(app, app, app, app, app, app.Position(), app.Settings(), true, false);
+        StoryScreen page(app, app, app, app, app, app.Position(), app.Settings(), true);
         page.Resize(0, 0, 1024, 768);
         StageInfo stage;
         stage.mStoryLists[0] = {{L"Title", -1}, {L"Thanks", -1}, {L"Made by us", 1}};

@@ -231,7 +231,8 @@ function(daraduvov_tsan_tests)
 endfunction()
 
 # Each bench/*.cpp is a Google Benchmark executable bench_NAME. One CTest test runs each of them
-# once, briefly, so that none rots (the Release build of scripts/frame-check runs it).
+# once, briefly, so that none rots: in the test build (and so in CI) under the sanitizers, and in
+# the Release build of scripts/frame-check.
 function(daraduvov_benchmarks)
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   set(programs "")
@@ -240,7 +241,9 @@ function(daraduvov_benchmarks)
     add_executable(bench_${name} ${b})
     target_link_libraries(bench_${name} PRIVATE daraduvov_tools daraduvov_services daraduvov_sdk
       daraduvov_game daraduvov_framework benchmark::benchmark_main)
-    add_dependencies(bench_${name} bundle)
+    # Linked after the resource bundle is written, as the test binaries are, so that its compile
+    # need not wait for the generator.
+    set_property(TARGET bench_${name} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:contentgen>)
     list(APPEND programs $<TARGET_FILE:bench_${name}>)
   endforeach()
   add_test(NAME Benchmarks.EachRunsOnce
@@ -248,7 +251,8 @@ function(daraduvov_benchmarks)
   set_tests_properties(Benchmarks.EachRunsOnce PROPERTIES LABELS bench TIMEOUT 1800)
 endfunction()
 
-# Each fuzz/*.cpp is a libFuzzer target fuzz_NAME (scripts/fuzz builds them with clang).
+# Each fuzz/*.cpp is a libFuzzer target fuzz_NAME: scripts/fuzz builds them with clang and the
+# fuzzer's coverage; the clang test build builds them over its own libraries, without it.
 function(daraduvov_fuzzers)
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   foreach(f ${fuzzers})

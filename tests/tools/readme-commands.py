@@ -15,7 +15,8 @@ added to the README comes with its run here. The ways:
   - scripts/run ARGS: on a virtual X server over BUILD, stopped after ten frames;
   - scripts/screen-tour ARGS: over BUILD, one short segment of the tour ([OUTDIR] a scratch folder);
   - scripts/setup, scripts/layers: as shown;
-  - scripts/test and .ci/run, without arguments: what CI runs (.ci/run must run scripts/test).
+  - scripts/test and .ci/run, without arguments: what CI runs (.ci/run must run scripts/test);
+    scripts/release-syntax, without arguments: a step of scripts/test (which must run it).
 """
 import os
 import re
@@ -160,6 +161,10 @@ class Runs:
         ci = open(os.path.join(ROOT, ".ci/run")).read()
         if "scripts/test" not in ci:
             return 1, ".ci/run does not run scripts/test"
+        if words[0] not in ("scripts/test", ".ci/run"):
+            test = open(os.path.join(ROOT, "scripts/test")).read()
+            if '"$root/%s"' % words[0] not in test:
+                return 1, "scripts/test does not run %s" % words[0]
         return 0, ""
 
 
@@ -168,7 +173,7 @@ def way_to_run(words):
     program = words[0]
     if program == "build/daraduvov":
         return "runs", Runs.program
-    if program in ("scripts/test", ".ci/run"):
+    if program in ("scripts/test", ".ci/run", "scripts/release-syntax"):
         return ("others", Runs.ci) if len(words) == 1 else None
     ways = {"ctest": Runs.ctest, "scripts/run": Runs.window, "scripts/screen-tour": Runs.tour,
             "scripts/setup": Runs.script, "scripts/layers": Runs.script}

@@ -42,6 +42,10 @@ constexpr double kCoveredShare = 0.002;
 // this often (music, or a loop).
 constexpr float kSilentLevel = 1.0f / 4096.0f;
 constexpr double kLongestSilenceSeconds = 5.0;
+// A sample at full scale: within a 16-bit step of 1, where the output plays its largest value.
+// The mixer's limiter brings a louder sum down to 1 (give or take the rounding of its gain), so a
+// mix that would clip shows here.
+constexpr float kFullScale = 1.0f - 1.0f / 32768.0f;
 
 std::string Utf8(const VezeString& text)
 {
@@ -397,10 +401,10 @@ void ScreenChecker::AddSound(const float* samples, size_t count, int sampleRate)
     {
         const float level = std::fabs(samples[i]);
         mSoundPeak = std::max(mSoundPeak, level);
-        if (level > 1.0f)
+        if (level >= kFullScale)
         {
             ++mLoudSamples;
-            mLoudPeak = std::max(mLoudPeak, level);
+            ++mFullScaleSamples;
         }
         // A stereo frame is silent when both its samples are.
         if (i % 2 == 1)
@@ -443,10 +447,9 @@ void ScreenChecker::CollectRunFaults(const std::string& state, std::vector<Scree
     if (mLoudSamples > 0)
     {
         char what[96];
-        std::snprintf(what, sizeof what, "%ld samples past full scale (peak %.2f)", mLoudSamples, mLoudPeak);
+        std::snprintf(what, sizeof what, "%ld samples at full scale", mLoudSamples);
         faults->push_back({state, "sound", "sound", what});
         mLoudSamples = 0;
-        mLoudPeak = 0.0f;
     }
 }
 

@@ -16,7 +16,9 @@
 //     text             a numbered text shown differs from the wording its asker gives
 //     touch-word       a numbered text shown speaks of a finger, a tap or a swipe (the game is
 //                      played with a mouse: it says click or drag)
-//     sound            mixed samples went past full scale
+//     sound            mixed samples reached full scale (the mixer's limiter pins a sum louder
+//                      than full scale there: our sounds and music leave headroom, so that at
+//                      the default volumes it never has to)
 //     silence          the mix was silent for more than 5 s (a screen waiting for the player
 //                      plays music or sound all along)
 //
@@ -100,6 +102,8 @@ public:
     std::vector<ScreenAllowance> Unused() const;
     int States() const { return mStates; }
     float SoundPeak() const { return mSoundPeak; }
+    // Samples of the whole run at full scale.
+    long FullScaleSamples() const { return mFullScaleSamples; }
 
 private:
     void CollectRunFaults(const std::string& state, std::vector<ScreenFault>* faults);
@@ -115,14 +119,14 @@ private:
     std::map<int32_t, std::pair<std::string, std::string>> mTexts;
     // Texts asked for since the last check that speak of touching: id to (word, shown).
     std::map<int32_t, std::pair<std::string, std::string>> mTouchTexts;
-    // Samples past full scale since the last check, and the loudest of them.
+    // Samples at full scale since the last check, and in the whole run.
     long mLoudSamples = 0;
+    long mFullScaleSamples = 0;
     // Silent stereo frames: those up to the last sample, and the longest stretch since the last
     // check.
     long mSilentFrames = 0;
     long mLongestSilence = 0;
     int mSampleRate = 0;
-    float mLoudPeak = 0.0f;
     float mSoundPeak = 0.0f;
 };
 

@@ -1104,8 +1104,11 @@ void ScriptedRun::End(int status)
         for (const ScreenAllowance& unused : mChecker->Unused())
             std::printf("checks: line %d of the allowances was not needed: %s %s %s\n", unused.mLine,
                         unused.mState.c_str(), unused.mWidget.c_str(), unused.mCheck.c_str());
-        std::printf("checks: %d states, %zu faults outside the allowances, loudest sample %.2f\n",
-                    mChecker->States(), mChecker->Unexpected().size(), mChecker->SoundPeak());
+        std::printf(
+            "checks: %d states, %zu faults outside the allowances, loudest sample %.4f, %ld samples at "
+            "full scale\n",
+            mChecker->States(), mChecker->Unexpected().size(), mChecker->SoundPeak(),
+            mChecker->FullScaleSamples());
         std::fflush(stdout);
         if (status == 0 && !mChecker->Unexpected().empty())
             status = 4;

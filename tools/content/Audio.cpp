@@ -311,7 +311,7 @@ Sound SynthesiseEffect(const std::string& id)
     }
     else
         return sound;
-    Normalise(s, 0.8);
+    Normalise(s, kEffectPeak);
     return sound;
 }
 
@@ -429,7 +429,7 @@ Sound ComposeTrack(int index)
         sound.mSamples[2 * i] = left[i];
         sound.mSamples[2 * i + 1] = right[i];
     }
-    Normalise(sound.mSamples, 0.85);
+    Normalise(sound.mSamples, kMusicPeak);
     return sound;
 }
 

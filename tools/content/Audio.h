@@ -13,6 +13,14 @@ namespace Veze::Content
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 22050;
 
+// The peaks every effect and every track are normalised to, with headroom for the mix: at the
+// game's default volumes (0.85 for effects and for music) a track at its loudest with two
+// effects at theirs sums to 0.85 * (0.4 + 2 * 0.35) = 0.94 of full scale. The game plays more at
+// once (a burst of peg hits, the score counter's ticks over each other, two dialogs' sounds in
+// the same frame), but their peaks seldom meet: the screen tour's loudest mix stays near 0.85.
+constexpr double kEffectPeak = 0.35;
+constexpr double kMusicPeak = 0.4;
+
 // Interleaved float samples in -1..1.
 struct Sound
 {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Veze
@@ -170,6 +171,42 @@ TEST(ScreenSound, ALongSilenceIsAFault)
         {
             EXPECT_EQ(faults[0].mCheck, "silence");
         }
+    }
+}
+
+// The mixer's limiter pins a sum louder than full scale at full scale (give or take the rounding
+// of its gain), so a sample there is a fault of the state the sound comes before, counted; a loud
+// mix below it is not. The run's count goes on across the states.
+TEST(ScreenSound, SamplesAtFullScaleAreAFault)
+{
+    const struct
+    {
+        std::vector<float> mSamples;
+        long mAtFullScale;
+    } cases[] = {
+        {{0.5f, -0.95f, 0.9999f, -0.9999f}, 0},
+        {{1.0f, -1.0f, 0.5f, 0.25f}, 2},
+        {{0.99999994f, 0.2f, -0.99998f, 0.1f}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        ScreenChecker checker({});
+        checker.AddSound(c.mSamples.data(), c.mSamples.size(), 100);
+        checker.AddSound(c.mSamples.data(), c.mSamples.size(), 100);
+        const std::vector<ScreenFault> faults = checker.Finish("results");
+        EXPECT_EQ(checker.FullScaleSamples(), 2 * c.mAtFullScale) << c.mSamples[2];
+        if (c.mAtFullScale == 0)
+        {
+            EXPECT_TRUE(faults.empty()) << faults.front().mWhat;
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].mState, "results");
+        EXPECT_EQ(faults[0].mWidget, "sound");
+        EXPECT_EQ(faults[0].mCheck, "sound");
+        EXPECT_EQ(faults[0].mWhat, std::to_string(2 * c.mAtFullScale) + " samples at full scale");
+        EXPECT_TRUE(checker.Finish("next").empty()) << "counted once, at the state it comes before";
+        EXPECT_EQ(checker.FullScaleSamples(), 2 * c.mAtFullScale);
     }
 }
 

@@ -537,8 +537,14 @@ float PeakOf(const std::vector<float>& samples)
     return peak;
 }
 
-TEST(GeneratedSounds, EveryEffectAndTrackDecodesAndIsNotSilent)
+// Every effect and track decodes, at its level: loud enough to be heard, and with the mix's
+// headroom (at the default volumes a track's loudest and two effects' loudest together stay under
+// full scale).
+TEST(GeneratedSounds, EveryEffectAndTrackDecodesAtItsLevel)
 {
+    constexpr float kDefaultVolume = 0.85f;
+    float loudestEffect = 0.0f;
+    float loudestTrack = 0.0f;
     int effects = 0;
     for (const auto& entry : fs::directory_iterator(kBundle + "sounds"))
     {
@@ -547,7 +553,10 @@ TEST(GeneratedSounds, EveryEffectAndTrackDecodesAndIsNotSilent)
         EXPECT_EQ(d.mInfo.samplerate, Content::kEffectRate);
         EXPECT_GT(d.mInfo.frames, Content::kEffectRate / 20);
         EXPECT_LT(d.mInfo.frames, Content::kEffectRate * 5);
-        EXPECT_GT(PeakOf(d.mSamples), 0.3f);
+        const float peak = PeakOf(d.mSamples);
+        EXPECT_GT(peak, 0.9f * float(Content::kEffectPeak));
+        EXPECT_LE(peak, float(Content::kEffectPeak));
+        loudestEffect = std::max(loudestEffect, peak);
         ++effects;
     }
     EXPECT_EQ(effects, 82);
@@ -558,7 +567,10 @@ TEST(GeneratedSounds, EveryEffectAndTrackDecodesAndIsNotSilent)
         ASSERT_EQ(d.mInfo.channels, 2);
         EXPECT_EQ(d.mInfo.samplerate, Content::kMusicRate);
         EXPECT_GT(d.mInfo.frames, Content::kMusicRate * 10);
-        EXPECT_GT(PeakOf(d.mSamples), 0.5f);
+        const float peak = PeakOf(d.mSamples);
+        EXPECT_GT(peak, 0.9f * float(Content::kMusicPeak));
+        EXPECT_LE(peak, float(Content::kMusicPeak));
+        loudestTrack = std::max(loudestTrack, peak);
         // The loop point joins without a jump: the last frame is close to the first.
         const size_t n = d.mSamples.size();
         EXPECT_LT(std::fabs(d.mSamples[n - 2] - d.mSamples[0]), 0.1f);
@@ -566,6 +578,7 @@ TEST(GeneratedSounds, EveryEffectAndTrackDecodesAndIsNotSilent)
     }
     EXPECT_EQ(Content::MusicTrackNames().size(), 14u);
     EXPECT_EQ(Content::MusicTrackNames().front(), "feveranthem");
+    EXPECT_LT(kDefaultVolume * (loudestTrack + 2.0f * loudestEffect), 1.0f);
 }
 
 TEST(GeneratedCharacters, TheCatalogueNamesElevenCharactersWithTheirStripsMasksAndPowers)

@@ -15,6 +15,20 @@
 namespace Veze
 {
 
+namespace
+{
+
+// The field keeps room above its line for tall characters, and its frame is drawn that much
+// higher round it; the field stands this much higher in the dialog than its layout says, so that
+// its line sits in the middle of the frame, which stays where the layout puts it.
+int FieldRaise(const EditWidget& edit)
+{
+    const TRect<int> frame = EditBoxRect(edit, 0);
+    return edit.mY + edit.mHeight / 2 - (frame.mY + frame.mHeight / 2);
+}
+
+} // namespace
+
 EditDialog::EditDialog(AppServices* app, int dialogId, const VezeString& header, const VezeString& prompt,
                        bool restricted)
     : ZozuvaDialog(app, dialogId, true, header, L"", L"", 2), mRestricted(restricted), mPrompt(prompt)
@@ -57,7 +71,7 @@ void EditDialog::Update()
 void EditDialog::Draw(Graphics* g)
 {
     ZozuvaDialog::Draw(g);
-    DrawEditBox(g, mEditWidget, 0);
+    DrawEditBox(g, mEditWidget, -FieldRaise(*mEditWidget));
     g->SetFont(FONT_PLAINOUTLINE);
     // The prompt stands on its line in the room the lowered field leaves under the header, in
     // the colour of a dialog's text; a field left at the top leaves it no room.
@@ -71,13 +85,14 @@ void EditDialog::Draw(Graphics* g)
 void EditDialog::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
-    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mExtraEditOffsetY,
+    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X,
+                        GetTop() + EDIT_DIALOG_OFFSET_Y + mExtraEditOffsetY - FieldRaise(*mEditWidget),
                         GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
 }
 
 int EditDialog::GetPreferredHeight(int width)
 {
-    return EDIT_DIALOG_H;
+    return EDIT_DIALOG_H + mExtraEditOffsetY;
 }
 
 void EditDialog::EditWidgetText(int id, const VezeString& text)
@@ -101,6 +116,11 @@ void EditDialog::SetString(const VezeString& text)
 VezeString EditDialog::GetString() const
 {
     return mEditWidget->mString;
+}
+
+TRect<int> EditDialog::FrameRect() const
+{
+    return EditBoxRect(*mEditWidget, -FieldRaise(*mEditWidget));
 }
 
 HighScoreEntryDialog::HighScoreEntryDialog(AppServices* app, ScreenFlow& flow, const VezeString& header,

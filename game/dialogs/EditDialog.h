@@ -2,7 +2,8 @@
 // letters, digits, accented letters and spaces up to 12 characters; otherwise anything up to 32.
 // It rises to the top of the screen and then gives its field the focus; Return answers like OK.
 // Under its header it says what to type (the prompt) when its creator lowers the field to make
-// room for it.
+// room for it; the dialog is then taller by as much, so that OK and CANCEL keep their distance
+// under the field.
 #pragma once
 
 #include "framework/widgets/EditWidget.h"
@@ -36,6 +37,8 @@ public:
 
     void SetString(const VezeString& text);
     VezeString GetString() const;
+    // Where the frame around the field is drawn, on the screen.
+    TRect<int> FrameRect() const;
 
     EditWidget* mEditWidget;
     bool mRestricted;

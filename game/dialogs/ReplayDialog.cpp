@@ -169,7 +169,6 @@ void ReplayDialog::OpenSaveDialog()
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(&mApp, dialog, SCREEN_WIDTH, false, -1);
-    dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + kSaveDialogExtraH);
     mApp.AddDialog(kSaveDialogId, dialog);
 }
 

@@ -27,8 +27,6 @@ public:
     static constexpr int kSaveDialogId = DialogId::kSaveReplay;
     // Shown when a replay could not be written.
     static constexpr int kSaveErrorDialogId = DialogId::kReplayError;
-    // Extra height of the caption dialog.
-    static constexpr int kSaveDialogExtraH = 50;
 
     // Saved replays are numbered from SETTINGS' next replay number.
     ReplayDialog(ReplayBarBoard* board, VezeApp& app, PlayerQuestions& questions, GameSettings& settings);

@@ -78,6 +78,8 @@ void SetupEditWidget(EditWidget* edit, bool noExtraRoom);
 EditWidget* CreateEditWidget(int id, EditListener* listener, bool noExtraRoom);
 // The text-box frame around EDIT, drawn in the coordinates of the edit's parent, RAISE pixels up.
 void DrawEditBox(Graphics* g, EditWidget* edit, int raise);
+// Where DrawEditBox draws that frame, in the coordinates of EDIT's own position (its mX and mY).
+TRect<int> EditBoxRect(const EditWidget& edit, int raise);
 // Sizes DIALOG to at least WIDTH (and at least its header) and centres it on the logical screen
 // of APP (on (0, 0) without one). The last two arguments have no effect.
 void PositionDialog(const AppServices* app, Dialog* dialog, int width, bool unused1 = false, int unused2 = 0);

@@ -262,18 +262,21 @@ EditWidget* CreateEditWidget(int id, EditListener* listener, bool noExtraRoom)
     return edit;
 }
 
+TRect<int> EditBoxRect(const EditWidget& edit, int raise)
+{
+    return TRect<int>(edit.mX - DIALOG_EDIT_BOX_PAD_X,
+                      edit.mY - (DIALOG_EDIT_BOX_PAD_Y + DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX + raise),
+                      edit.mWidth + DIALOG_EDIT_BOX_PAD_W, edit.mHeight + DIALOG_EDIT_BOX_PAD_H);
+}
+
 void DrawEditBox(Graphics* g, EditWidget* edit, int raise)
 {
     if (IMAGE_DLG_TEXTBOX == nullptr)
         return;
-    const int x = static_cast<int>(static_cast<float>(edit->mX) - g->mTransX -
-                                   static_cast<float>(DIALOG_EDIT_BOX_PAD_X));
-    const int y = static_cast<int>(
-        static_cast<float>(edit->mY) - g->mTransY -
-        static_cast<float>(DIALOG_EDIT_BOX_PAD_Y + DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX + raise));
-    g->DrawImageBox(
-        TRect<int>(x, y, edit->mWidth + DIALOG_EDIT_BOX_PAD_W, edit->mHeight + DIALOG_EDIT_BOX_PAD_H),
-        IMAGE_DLG_TEXTBOX);
+    TRect<int> box = EditBoxRect(*edit, raise);
+    box.mX = static_cast<int>(static_cast<float>(box.mX) - g->mTransX);
+    box.mY = static_cast<int>(static_cast<float>(box.mY) - g->mTransY);
+    g->DrawImageBox(box, IMAGE_DLG_TEXTBOX);
 }
 
 void PositionDialog(const AppServices* app, Dialog* dialog, int width, bool, int)

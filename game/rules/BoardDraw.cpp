@@ -371,9 +371,12 @@ void LogicMgr::DrawBack(Graphics* g)
     g->DrawString(corner, right - font->StringWidth(corner), y);
 }
 
+// The lightning rod shows only once an electrified ball has raised it from its rest: at rest it
+// is not kept on the bucket (a new level leaves it at the field's left edge).
 void LogicMgr::DrawFore(Graphics* g)
 {
-    mLightningOrb->Draw(g);
+    if (mBoard != nullptr && mLightningOrb->mState != LightningOrb::STATE_REST)
+        mLightningOrb->Draw(g);
 }
 
 void LogicMgr::Draw(Graphics* g)

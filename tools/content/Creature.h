@@ -16,6 +16,13 @@ struct CreatureEyes
     double mRadius = 0; // eye-white radius
 };
 
+// How far a creature drawn at (cx, cy) with SIZE reaches, its shadow left out: its antennae, horns
+// and sparks rise at most kCreatureTop * SIZE above cy, its body ends kCreatureBottom * SIZE below,
+// and nothing of it goes further than kCreatureHalfWidth * SIZE to either side.
+constexpr double kCreatureTop = 0.55;
+constexpr double kCreatureBottom = 0.5;
+constexpr double kCreatureHalfWidth = 0.5;
+
 // Where the eyes lie for a creature drawn at (cx, cy) with the given size and turn (-1 looking
 // left .. 1 looking right).
 CreatureEyes EyesOf(int index, double cx, double cy, double size, double turn);

@@ -237,6 +237,21 @@ void Hook(cairo_t* cr, const RoomPiece& hook)
 
 } // namespace
 
+std::vector<CastPlace> EndingCast(bool secondEdition, double w)
+{
+    // The strip runs from the box's bottom edge to the link's top, a few pixels clear of both,
+    // and the characters fill its height.
+    constexpr double kClear = 4;
+    const double top = STORY_CONTENTS_Y + STORY_CONTENTS_H + kClear;
+    const double bottom = STORY_CONTINUE_BT_Y - kClear;
+    const double size = (bottom - top) / (kCreatureTop + kCreatureBottom);
+    std::vector<CastPlace> cast;
+    for (int k = 0; k < 5; ++k)
+        cast.push_back(
+            {(k * 2 + (secondEdition ? 1 : 0)) % 11, w * (0.18 + 0.16 * k), top + kCreatureTop * size, size});
+    return cast;
+}
+
 std::vector<RoomPiece> TrophyRoomPieces()
 {
     // Award i stands at (X[i], Y[i]) and, when XFLIP[i] is 0 or more, mirrored at (XFLIP[i], Y[i]);

@@ -51,6 +51,14 @@ void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h,
 constexpr int kPortraitSize = 192;
 int PortraitMarginX(int character);
 int PortraitMarginY(int character);
+// The ending picture's characters, five in a row in the strip between the credits box the story
+// screen lays over the picture and its Continue link, so that neither covers a face.
+struct CastPlace
+{
+    int mCharacter;
+    double mX, mY, mSize;
+};
+std::vector<CastPlace> EndingCast(bool secondEdition, double w);
 // The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
 // every trophy where the room draws them (and their mirrored copies).
 // Sizes that keep every award clear of the others at the room's places.

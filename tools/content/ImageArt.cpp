@@ -464,9 +464,10 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
             cairo_fill(cr);
             cairo_restore(cr);
         }
-        for (int k = 0; k < 5; ++k)
-            DrawCreature(cr, (k * 2 + (s.mParam == 5 ? 1 : 0)) % 11, c.x + c.w * (0.18 + 0.16 * k),
-                         c.y + c.h * 0.72, c.h * 0.2, (k - 2) * 0.3, true);
+        int k = 0;
+        for (const CastPlace& place : EndingCast(s.mParam == 5, c.w))
+            DrawCreature(cr, place.mCharacter, c.x + place.mX, c.y + place.mY, place.mSize, (k++ - 2) * 0.3,
+                         true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/rules/ReplayFile.h"
+#include "tests/game/dialogs/CaptionLayout.h"
 #include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/dialogs/ReplayFolder.h"
 
@@ -75,6 +76,7 @@ protected:
         bar.ButtonDepress(ReplayDialog::kSaveId);
         auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayDialog::kSaveDialogId));
         ASSERT_NE(edit, nullptr);
+        ExpectCaptionLayout(*edit);
         EXPECT_EQ(mBoard.mPauseCount, 1);
         edit->SetString(caption);
         mLog.clear();

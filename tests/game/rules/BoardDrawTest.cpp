@@ -1,6 +1,7 @@
 // The play field drawn on headless Mesa and read back: pegs where the level puts them, a lit
-// peg in its lit look, a cleared peg gone; the portrait, the power banner, the launcher head in
-// its poses with the loaded ball, the head's render target, and the fire button's picture.
+// peg in its lit look, a cleared peg gone; the lightning rod only once raised; the portrait, the
+// power banner, the launcher head in its poses with the loaded ball, the head's render target, and
+// the fire button's picture.
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/rules/BoardFixture.h"
 
@@ -11,6 +12,7 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/effects/LightningOrb.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
@@ -198,6 +200,33 @@ TEST_F(BoardDrawTest, PegsShowWhereTheLevelPutsThemLitAndCleared)
     EXPECT_FALSE(LooksLike(PlayPixel(300, 200), 0xFFFF00));
     EXPECT_FALSE(LooksLike(PlayPixel(300, 200), 0xFF8000));
     EXPECT_TRUE(LooksLike(PlayPixel(100, 200), 0xFF8000));
+}
+
+// The lightning rod rides on the bucket once an electrified ball has raised it; at rest nothing of
+// it shows, not even where a new level leaves it, at the field's left edge with its top in the
+// field's bottom rows.
+TEST_F(BoardDrawTest, TheLightningRodShowsOnlyOnceRaised)
+{
+    ASSERT_TRUE(WriteBaseLevel((mDir / "levels").string(), false));
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("rod", LevelBytes({NewPeg(100, 200)}))));
+    Logic().SpeedTransition();
+    LightningOrb& orb = *Logic().mLightningOrb;
+    ASSERT_EQ(orb.mState, LightningOrb::STATE_REST);
+    ASSERT_EQ(orb.mX, 0);
+    // A magenta rod as tall as the game's.
+    const std::unique_ptr<Image> rod = SolidImage(32, 96, 0xFFFF00FF);
+    Image* const saved[] = {IMAGE_LIGHTNING_ROD_ON, IMAGE_LIGHTNING_ROD_ZAP};
+    IMAGE_LIGHTNING_ROD_ON = IMAGE_LIGHTNING_ROD_ZAP = rod.get();
+    DrawBoard();
+    EXPECT_FALSE(LooksLike(PlayPixel(4, mBoard->mPlayRect.mHeight - 4), 0xFF00FF));
+
+    orb.mState = LightningOrb::STATE_UP;
+    orb.mX = static_cast<int>(kBucketX);
+    orb.mY = 480;
+    DrawBoard();
+    EXPECT_TRUE(LooksLike(PlayPixel(static_cast<int>(kBucketX), 460), 0xFF00FF));
+    IMAGE_LIGHTNING_ROD_ON = saved[0];
+    IMAGE_LIGHTNING_ROD_ZAP = saved[1];
 }
 
 TEST_F(BoardDrawTest, ThePortraitShowsItsPupilsThroughTheFaceCutOut)

@@ -9,6 +9,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/LayoutConstants.h"
+#include "tests/game/dialogs/CaptionLayout.h"
 #include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/dialogs/ReplayFolder.h"
 #include "tests/game/rules/ReplayFileBytes.h"
@@ -254,6 +255,7 @@ TEST_F(ReplayFileDialogTest, CaptionChanges)
         dialog->ButtonDepress(ReplayFileDialog::kEditId);
         auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId));
         ASSERT_NE(edit, nullptr);
+        ExpectCaptionLayout(*edit);
         EXPECT_EQ(edit->GetString(), L"Good Shot");
         edit->SetString(unchanged);
         Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_YES);

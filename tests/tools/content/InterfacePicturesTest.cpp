@@ -3,9 +3,10 @@
 // glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
-// between the two portraits; the help page about pegs shows both shapes of peg; the Lucky Spin's
-// wheel, pointer and lit segments turn about and fill the ring of lights the dialog draws; the
-// loading bar holds its lamps and the play button, centred.
+// between the two portraits; the help page about pegs shows both shapes of peg; the first
+// level's help picture shows orange goal pegs among blue ones; the Lucky Spin's wheel, pointer
+// and lit segments turn about and fill the ring of lights the dialog draws; the loading bar holds
+// its lamps and the play button, centred.
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 
@@ -342,6 +343,39 @@ TEST_F(InterfacePictures, ThePegsHelpPageShowsARoundAndARectangularPeg)
     EXPECT_GT(rectangular.Filled(), 0.9);
 }
 
+// The first level's help page says to clear the orange pegs: its picture shows pegs of the board's
+// goal colour among pegs of its normal colour.
+TEST_F(InterfacePictures, TheFirstHelpPictureShowsOrangeGoalPegsAmongBluePegs)
+{
+    const Image* picture = Named("IMAGE_DLG_INSTRUCTIONS");
+    ASSERT_NE(picture, nullptr);
+    const PicturePixels pixels(Manager(), "IMAGE_DLG_INSTRUCTIONS");
+    // The middle of a peg's own picture is its colour.
+    const auto colourOf = [this](const std::string& peg)
+    {
+        const Image* image = Named(peg);
+        return PicturePixels(Manager(), peg).At(image->mWidth / 2, image->mHeight / 2);
+    };
+    const auto countNear = [&](uint32_t colour)
+    {
+        int count = 0;
+        for (int y = 0; y < picture->mHeight; ++y)
+            for (int x = 0; x < picture->mWidth; ++x)
+            {
+                const uint32_t pixel = pixels.At(x, y);
+                bool near = true;
+                for (int shift = 0; shift < 24; shift += 8)
+                    near =
+                        near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
+                count += near ? 1 : 0;
+            }
+        return count;
+    };
+    // A peg of radius 7 shows about 150 pixels, half of them near its middle's colour.
+    EXPECT_GT(countNear(colourOf("IMAGE_BALLPEG1")), 100) << "goal pegs";
+    EXPECT_GT(countNear(colourOf("IMAGE_BALLPEG0")), 100) << "normal pegs";
+}
+
 // The Lucky Spin dialog draws its wheel at its corner, its lights on a ring and its pointer turned
 // about a pivot; the wheel's middle, the pointer's pivot and the lit quarters must all meet the
 // ring's middle, and the wheel shows four results, one per quarter.
@@ -437,8 +471,10 @@ TEST_F(InterfacePictures, TheLampsAndThePlayButtonSitCentredInTheLoadingBar)
     EXPECT_EQ(body->mWidth, frame->mWidth);
     EXPECT_EQ(body->mHeight, frame->mHeight);
     EXPECT_EQ(lamps->mNumCols * lamps->mNumRows, 5);
-    auto lampX = [](int i) {
-        return static_cast<int>(static_cast<int>(224.0f + static_cast<float>(i) * LOAD_BAR_X_END) * 768 / 600.0 +
+    auto lampX = [](int i)
+    {
+        return static_cast<int>(static_cast<int>(224.0f + static_cast<float>(i) * LOAD_BAR_X_END) * 768 /
+                                    600.0 +
                                 LOADING_LEFT_OFFSET);
     };
     struct Piece

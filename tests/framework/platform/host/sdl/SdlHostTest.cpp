@@ -18,13 +18,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 // The X11 video driver's D-Bus client keeps one buffer until the process ends (as in the
 // windowed smoke run): a leak of the desktop's library, not of the program.
@@ -49,18 +47,21 @@ public:
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        const char* const argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                                    "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        // The server's notes on the display numbers it tried are no part of the tests' output.
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&mPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        mPid = fork();
+        if (mPid == 0)
+        {
+            // The server goes with the tests, however they end.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            // Its notes on the display numbers it tried are no part of the tests' output.
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
         close(fds[1]);
-        if (spawned != 0)
+        if (mPid < 0)
             mPid = 0;
         // The server writes its display number once it takes connections; a server that fails
         // closes the pipe.

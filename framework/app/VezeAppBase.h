@@ -131,6 +131,8 @@ public:
     virtual void KeyDown(KeyCode key);
     virtual void KeyUp(KeyCode key);
     virtual void KeyChar(wchar_t c);
+    // The mouse wheel turned DELTA notches: the focused widget hears it.
+    void MouseWheel(int delta);
     virtual void ShakeBegan(double time) {}
     virtual void ShakeEnded(double time) {}
     virtual void ShakeCancelled(double time) {}

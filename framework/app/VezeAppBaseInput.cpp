@@ -169,6 +169,11 @@ void VezeAppBase::KeyUp(KeyCode key)
     mWidgetManager->KeyUp(key);
 }
 
+void VezeAppBase::MouseWheel(int delta)
+{
+    mWidgetManager->MouseWheel(delta);
+}
+
 void VezeAppBase::KeyboardWillShow(TRect<int>& rect)
 {
     mWidgetManager->KeyboardWillShow(rect);

@@ -249,7 +249,7 @@ void AppController::DispatchEvent(const HostEvent& event)
             return;
         }
         if (event.mType == HostEvent::BecameActive || event.mType == HostEvent::ResignedActive ||
-            (event.mType >= HostEvent::TouchBegan && event.mType <= HostEvent::KeyUp))
+            (event.mType >= HostEvent::TouchBegan && event.mType <= HostEvent::MouseWheel))
             return;
     }
     // Escape is the movie's key alone.
@@ -290,6 +290,9 @@ void AppController::DispatchEvent(const HostEvent& event)
     case HostEvent::KeyDown:
     case HostEvent::KeyUp:
         dispatchKey(event);
+        break;
+    case HostEvent::MouseWheel:
+        dispatchWheel(event);
         break;
     case HostEvent::Orientation:
         dispatchOrientation(event.mOrientation);
@@ -902,6 +905,13 @@ void AppController::dispatchKey(const HostEvent& event)
         VezeAppBridge_KeyDown(event.mKey);
     else
         VezeAppBridge_KeyUp(event.mKey);
+}
+
+void AppController::dispatchWheel(const HostEvent& event)
+{
+    // One notch is one unit of the application's wheel: its finest turn.
+    if (mAppFinishedLoading && mView != nullptr && event.mWheel != 0)
+        VezeAppBridge_MouseWheel(event.mWheel);
 }
 
 // ---- Photo picker and movie player ----

@@ -252,6 +252,7 @@ private:
     void dispatchTouch(const HostEvent& event);
     void dispatchText(const HostEvent& event);
     void dispatchKey(const HostEvent& event);
+    void dispatchWheel(const HostEvent& event);
     void dispatchOrientation(int orientation);
     void passTouches(const std::vector<TouchObject*>& touches, const TouchEvent& event,
                      void (*bridge)(_Touch*));

@@ -117,6 +117,11 @@ void VezeAppBridge_KeyUp(int key)
     gVezeAppBase->KeyUp(static_cast<KeyCode>(key));
 }
 
+void VezeAppBridge_MouseWheel(int delta)
+{
+    gVezeAppBase->MouseWheel(delta);
+}
+
 void VezeAppBridge_ShakeBegan(double time)
 {
     gVezeAppBase->ShakeBegan(time);

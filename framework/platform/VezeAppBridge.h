@@ -42,6 +42,8 @@ void VezeAppBridge_KeyDown(int key);
 void VezeAppBridge_KeyUp(int key);
 // A character typed while no text field is being edited.
 void VezeAppBridge_KeyChar(wchar_t c);
+// The mouse wheel turned: DELTA notches, positive away from the user.
+void VezeAppBridge_MouseWheel(int delta);
 void VezeAppBridge_ShakeBegan(double time);
 void VezeAppBridge_ShakeEnded(double time);
 void VezeAppBridge_ShakeCancelled(double time);

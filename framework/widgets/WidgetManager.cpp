@@ -270,6 +270,12 @@ void WidgetManager::KeyChar(wchar_t c)
         mFocusWidget->KeyChar(c);
 }
 
+void WidgetManager::MouseWheel(int delta)
+{
+    if (mFocusWidget != nullptr)
+        mFocusWidget->MouseWheel(delta);
+}
+
 void WidgetManager::KeyDown(KeyCode key)
 {
     if (SetKeyHeld(key, true))

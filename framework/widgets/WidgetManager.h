@@ -55,6 +55,8 @@ public:
     void KeyUp(KeyCode key);
     // A typed character the text field did not take: the focused widget hears it.
     void KeyChar(wchar_t c);
+    // The mouse wheel turned: the focused widget hears it.
+    void MouseWheel(int delta);
 
     void AddBaseModal(Widget* widget);
     void AddBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);

@@ -110,6 +110,14 @@ void ZozuvaDialog::DoScrollOff(bool deleteWhenOff)
     mScrollTargetY = -mHeight;
     mScrollingOff = true;
     mDeleteWhenOff = deleteWhenOff;
+    // A dialog sliding off takes no focus. The focus its modal layer gave (to the dialog, or to
+    // its text field, which it adds beside itself) goes first, so that the layer's end hands the
+    // focus back to the widget that had it before: otherwise the field keeps it until it leaves
+    // with the dialog, and then no widget has it (the board would hear no keys or wheel).
+    Widget* const focus = mWidgetManager != nullptr ? mWidgetManager->mFocusWidget : nullptr;
+    if (focus != nullptr && mWidgetManager->IsModalBase(this) &&
+        (focus == this || !mWidgetManager->IsBelow(focus, this)))
+        mWidgetManager->SetFocus(nullptr);
     // Only this dialog's own registration: a newer dialog may already hold the id.
     if (WidgetHost* host = Host())
         host->ReleaseDialog(this);

@@ -45,6 +45,8 @@ struct HostEvent
         // down).
         KeyDown,
         KeyUp,
+        // The mouse wheel turned by mWheel notches.
+        MouseWheel,
         // The display turned to an interface orientation (1 to 4).
         Orientation,
     };
@@ -62,6 +64,8 @@ struct HostEvent
     std::string mText;
     // The key code of a key event.
     int mKey = 0;
+    // Notches of a wheel turn: positive away from the user (up), negative towards.
+    int mWheel = 0;
 };
 
 class Host

@@ -145,6 +145,35 @@ TEST_F(ZozuvaDialogTest, ASlideOffFreesItsIdAndModalLayerAtOnceAndLetsTouchesThr
     manager.RemoveWidget(&page);
 }
 
+TEST_F(ZozuvaDialogTest, ASlideOffGivesTheFocusBackToTheWidgetThatHadItBeforeTheDialog)
+{
+    WidgetManager& manager = *mApp.mWidgetManager;
+    Page page;
+    manager.AddWidget(&page);
+    // The focus the dialog's layer gave: to a text field it added beside itself, or to itself.
+    for (const bool toField : {true, false})
+    {
+        SCOPED_TRACE(toField ? "the field beside it" : "the dialog itself");
+        manager.SetFocus(&page);
+        auto* dialog = new ZozuvaDialog(&mApp, 5, true, L"", L"", L"OK", 3);
+        dialog->Resize(100, 100, 400, 300);
+        mApp.AddDialog(5, dialog);
+        ASSERT_EQ(manager.mFocusWidget, nullptr) << "the modal layer takes the focus";
+        Page field;
+        manager.AddWidget(&field);
+        manager.SetFocus(toField ? static_cast<Widget*>(&field) : dialog);
+
+        dialog->DoScrollOff(true);
+        EXPECT_EQ(manager.mFocusWidget, &page);
+        EXPECT_FALSE(field.mHasFocus);
+        SlideSteps(*dialog);
+        manager.RemoveWidget(&field);
+        EXPECT_EQ(manager.mFocusWidget, &page) << "the field's leaving takes nothing";
+        mApp.ProcessSafeDeleteList();
+    }
+    manager.RemoveWidget(&page);
+}
+
 TEST_F(ZozuvaDialogTest, ASlideOffAskedToDeleteQueuesTheDialogAndCanDriftSideways)
 {
     auto* dialog = new ZozuvaDialog(&mApp, 6, false, L"", L"", L"", 0);

@@ -65,9 +65,13 @@ public:
 
     std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateSdlAudioDevice(); }
     bool OpenURL(const std::string& url) override;
-    void PickPicture(std::function<void(const std::string& path)> done) override { mPicker.Pick(std::move(done)); }
+    void PickPicture(std::function<void(const std::string& path)> done) override
+    {
+        mPicker.Pick(std::move(done));
+    }
     // The movie's picture fills the game's window, over the frames it no longer draws.
-    std::unique_ptr<MoviePlayback> CreateMoviePlayback(const std::string& content, MovieEvents events) override
+    std::unique_ptr<MoviePlayback> CreateMoviePlayback(const std::string& content,
+                                                       MovieEvents events) override
     {
         MovieOutput output;
         output.mWindow = mXWindow;
@@ -83,9 +87,13 @@ private:
     bool DrawLaunchPicture();
     // Turns one SDL event into host events; false when it means nothing to the shell.
     bool Translate(const SDL_Event& e, HostEvent* event);
+    // A key going down: while a text field edits, its erase and return keys; otherwise the key
+    // (TranslateKey) and the character it types.
+    bool TranslateKeyDown(const SDL_Event& e, HostEvent* event);
     // The arrow keys and space going down (repeats left out) or up; false for other keys.
     static bool TranslateKey(const SDL_Event& e, HostEvent* event);
-    void Queue(HostEvent::Type type, double time);
+    // An event delivered after the one being translated; null when two wait already.
+    HostEvent* Queue(HostEvent::Type type, double time);
 
     const SdlLibrary& mSdl;
     int mOrientation;
@@ -139,9 +147,12 @@ bool SdlHost::OpenWindow(const std::string& title)
         return false;
     }
     mWindow = mSdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                               kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (mWindow == nullptr)
         return false;
+    // SDL's video starts with text input on, which turns the keys into text alone: it is on only
+    // while the shell's text field edits (StartTextInput / StopTextInput).
+    mSdl.StopTextInput();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!mSdl.GetWindowWMInfo(mWindow, &info) || info.subsystem != SDL_SYSWM_X11)
@@ -160,10 +171,10 @@ void SdlHost::GetWindowSize(int* width, int* height) const
     mSdl.GetWindowSizeInPixels(mWindow, width, height);
 }
 
-void SdlHost::Queue(HostEvent::Type type, double time)
+HostEvent* SdlHost::Queue(HostEvent::Type type, double time)
 {
     if (mPendingCount >= 2)
-        return;
+        return nullptr;
     HostEvent& event = mPending[mPendingCount++];
     event = HostEvent();
     event.mType = type;
@@ -172,6 +183,7 @@ void SdlHost::Queue(HostEvent::Type type, double time)
         mActive = true;
     else if (type == HostEvent::ResignedActive)
         mActive = false;
+    return &event;
 }
 
 bool SdlHost::PollEvent(HostEvent* event)
@@ -311,6 +323,14 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
         event->mTapCount = 1;
         return true;
     }
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0)
+            return false;
+        event->mType = HostEvent::MouseWheel;
+        // A desktop with natural scrolling flips what the wheel reports: the notches count as
+        // the wheel itself turned.
+        event->mWheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        return true;
     case SDL_TEXTINPUT:
         event->mType = HostEvent::TextInput;
         event->mText = e.text.text;
@@ -318,18 +338,42 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
     case SDL_KEYUP:
         return TranslateKey(e, event);
     case SDL_KEYDOWN:
-        if (!mSdl.IsTextInputActive())
-            return TranslateKey(e, event);
-        if (e.key.keysym.sym == SDLK_BACKSPACE)
+        return TranslateKeyDown(e, event);
+    default:
+        return false;
+    }
+}
+
+bool SdlHost::TranslateKeyDown(const SDL_Event& e, HostEvent* event)
+{
+    const SDL_Keycode sym = e.key.keysym.sym;
+    if (mSdl.IsTextInputActive())
+    {
+        // The field takes the text from SDL's text events; no key reaches the application.
+        if (sym == SDLK_BACKSPACE)
             event->mType = HostEvent::TextErase;
-        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+        else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
             event->mType = HostEvent::TextReturn;
         else
             return false;
         return true;
-    default:
-        return false;
     }
+    const bool key = TranslateKey(e, event);
+    // With text input off SDL types nothing: a printable key types its own character, once per
+    // press and without the shift, for the focused widget (space pauses, letters spell words).
+    constexpr SDL_Keymod kCommandKeys = static_cast<SDL_Keymod>(KMOD_CTRL | KMOD_ALT | KMOD_GUI);
+    if (e.key.repeat != 0 || sym < SDLK_SPACE || sym >= SDLK_DELETE || (e.key.keysym.mod & kCommandKeys) != 0)
+        return key;
+    const std::string typed(1, static_cast<char>(sym));
+    if (!key)
+    {
+        event->mType = HostEvent::TextInput;
+        event->mText = typed;
+        return true;
+    }
+    if (HostEvent* text = Queue(HostEvent::TextInput, event->mTime))
+        text->mText = typed;
+    return true;
 }
 
 bool SdlHost::TranslateKey(const SDL_Event& e, HostEvent* event)

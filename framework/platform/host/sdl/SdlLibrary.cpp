@@ -24,8 +24,8 @@ const SdlLibrary* Load()
         find("SDL_GetWindowSize", &sdl.GetWindowSize) &&
         find("SDL_GetWindowSizeInPixels", &sdl.GetWindowSizeInPixels) &&
         find("SDL_PollEvent", &sdl.PollEvent) && find("SDL_WaitEventTimeout", &sdl.WaitEventTimeout) &&
-        find("SDL_GetTicks64", &sdl.GetTicks64) && find("SDL_StartTextInput", &sdl.StartTextInput) &&
-        find("SDL_StopTextInput", &sdl.StopTextInput) &&
+        find("SDL_PushEvent", &sdl.PushEvent) && find("SDL_GetTicks64", &sdl.GetTicks64) &&
+        find("SDL_StartTextInput", &sdl.StartTextInput) && find("SDL_StopTextInput", &sdl.StopTextInput) &&
         find("SDL_IsTextInputActive", &sdl.IsTextInputActive) &&
         find("SDL_OpenAudioDevice", &sdl.OpenAudioDevice) &&
         find("SDL_CloseAudioDevice", &sdl.CloseAudioDevice) &&

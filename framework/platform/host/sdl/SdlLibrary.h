@@ -22,6 +22,8 @@ struct SdlLibrary
     decltype(&SDL_GetWindowSizeInPixels) GetWindowSizeInPixels = nullptr;
     decltype(&SDL_PollEvent) PollEvent = nullptr;
     decltype(&SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
+    // Not called by the host: its tests put events in the queue as the window system would.
+    decltype(&SDL_PushEvent) PushEvent = nullptr;
     decltype(&SDL_GetTicks64) GetTicks64 = nullptr;
     decltype(&SDL_StartTextInput) StartTextInput = nullptr;
     decltype(&SDL_StopTextInput) StopTextInput = nullptr;

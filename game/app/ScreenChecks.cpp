@@ -60,6 +60,36 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+// TEXT as the table words it: every "zid" or "zids" as a whole word, in any case, reads "peg" or
+// "pegs" in the same case letter by letter. The game's own defaults say "zid" for the pieces the
+// player calls pegs; the shipped table gives them the player's word.
+VezeString PegWording(const VezeString& text)
+{
+    const auto letter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+    static const wchar_t kZid[] = L"zid";
+    static const wchar_t kPeg[] = L"peg";
+    VezeString out = text;
+    for (size_t i = 0; i + 3 <= out.size(); ++i)
+    {
+        if (i > 0 && letter(out[i - 1]))
+            continue;
+        size_t end = i + 3;
+        if (end < out.size() && (out[end] | 0x20) == L's')
+            ++end;
+        if (end < out.size() && letter(out[end]))
+            continue;
+        bool zid = true;
+        for (size_t k = 0; k < 3 && zid; ++k)
+            zid = (out[i + k] | 0x20) == kZid[k];
+        if (!zid)
+            continue;
+        for (size_t k = 0; k < 3; ++k)
+            out[i + k] = (out[i + k] & 0x20) != 0 ? kPeg[k] : static_cast<wchar_t>(kPeg[k] & ~0x20);
+        i = end - 1;
+    }
+    return out;
+}
+
 // The first word of TEXT that speaks of a touch screen ("finger", "tap", "swipe" and their forms),
 // in lower case; empty when there is none. The game is played with a mouse.
 std::string TouchWord(const VezeString& text)
@@ -379,11 +409,14 @@ ScreenChecker::ScreenChecker(std::vector<ScreenAllowance> allowances)
             VezeString shown = text;
             std::replace(shown.begin(), shown.end(), L'&', L'\n');
             const std::string touch = TouchWord(shown);
-            if (shown == asked && touch.empty())
+            // What the asker gives, in the table's words: so a text that still says "zid" on
+            // screen differs from it too.
+            const VezeString wording = PegWording(asked);
+            if (shown == wording && touch.empty())
                 return;
             std::lock_guard lock(mTextLock);
-            if (shown != asked)
-                mTexts.emplace(id, std::make_pair(Utf8(text), Utf8(asked)));
+            if (shown != wording)
+                mTexts.emplace(id, std::make_pair(Utf8(text), Utf8(wording)));
             if (!touch.empty())
                 mTouchTexts.emplace(id, std::make_pair(touch, Utf8(shown)));
         });

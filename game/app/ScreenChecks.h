@@ -13,7 +13,9 @@
 //                      (also a control the board offers: its corners, the fire button)
 //     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
 // Over the whole run, reported at the next check:
-//     text             a numbered text shown differs from the wording its asker gives
+//     text             a numbered text shown differs from the wording its asker gives, read with
+//                      "peg" where the asker says "zid" (the table's word for them): so a text
+//                      that still says "zid" on screen is one
 //     touch-word       a numbered text shown speaks of a finger, a tap or a swipe (the game is
 //                      played with a mouse: it says click or drag)
 //     sound            mixed samples reached full scale (the mixer's limiter pins a sum louder

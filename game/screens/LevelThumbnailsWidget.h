@@ -104,7 +104,8 @@ private:
     int ViewWidth() const;
     int RowPitch() const;
     ScrollWidget* ScrollArea() const;
-    void DrawRandomRow(Graphics* g, int viewWidth);
+    // The random row over the part of the grid from x BANDLEFT that the scroll area shows.
+    void DrawRandomRow(Graphics* g, int bandLeft, int viewWidth);
     void DrawThumbnailRow(Graphics* g, int row, int stage, int x0, int outlineColour);
     void DrawStageLabel(Graphics* g, int rowY, int textId, int number, int labelWidth, int viewWidth);
 

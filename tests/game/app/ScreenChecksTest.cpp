@@ -4,6 +4,7 @@
 
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/Image.h"
+#include "framework/util/StringUtil.h"
 #include "game/kit/PlacedPictures.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 
@@ -138,6 +139,44 @@ TEST(ScreenTexts, AWordOfTouchingIsAFault)
         EXPECT_EQ(faults[0].mWidget, "text@7");
         EXPECT_EQ(faults[0].mCheck, "touch-word");
         EXPECT_EQ(faults[0].mWhat.rfind("says \"" + std::string(c.mWord) + "\"", 0), 0u) << faults[0].mWhat;
+    }
+}
+
+// The table says "peg" where the game's defaults say "zid", in the same case and number; that is
+// the wording a screen should show. A text that still says "zid", or words it otherwise, is a
+// fault of the text; words that only hold the letters are not.
+TEST(ScreenTexts, ATextIsReadWithPegWhereItsDefaultSaysZid)
+{
+    const struct
+    {
+        const wchar_t* mAsked;
+        const wchar_t* mTable; // null: no entry, the default is shown
+        bool mFault;
+    } cases[] = {
+        {L"Hit a non-blue zid first, then another non-blue zid.",
+         L"Hit a non-blue peg first, then another non-blue peg.", false},
+        {L"You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!", L"You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!",
+         false},
+        {L"Zids, zid's and ZIDs", L"Pegs, peg's and PEGs", false},
+        {L"The purple zid", nullptr, true},
+        {L"The purple zid", L"The purple ball", true},
+        {L"The purple ZID", L"The purple peg", true},
+        {L"Zidane and ZidInfo", nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        ScreenChecker checker({});
+        DuzuLoc table;
+        if (c.mTable != nullptr)
+            table.SetString(7, c.mTable, true);
+        table.GetString(7, c.mAsked);
+        const std::vector<ScreenFault> faults = checker.Finish("help-2");
+        ASSERT_EQ(faults.size(), c.mFault ? 1u : 0u) << WStringToString(c.mAsked);
+        if (c.mFault)
+        {
+            EXPECT_EQ(faults[0].mWidget, "text@7");
+            EXPECT_EQ(faults[0].mCheck, "text");
+        }
     }
 }
 

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace Veze
 {
@@ -129,16 +131,15 @@ TEST_F(LevelGridTest, ALockedThumbnailFlashesItsLockAndSelectsNothing)
 TEST_F(LevelGridTest, TheRandomRowWaitsForTheSecondLevelOfEitherEdition)
 {
     WriteStages();
-    const TRect<int> row(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth,
-                         LevelGrid::RANDOM_BUTTON_HEIGHT);
+    // The row as the scroll area shows it with the first column.
+    const TRect<int> row(0, 0, VT::kViewWidth, LevelGrid::RANDOM_BUTTON_HEIGHT);
     const auto darkened = [&](const std::vector<Quad>& quads)
     {
         return std::any_of(quads.begin(), quads.end(),
                            [&](const Quad& q)
                            {
-                               // The screen's edge cuts the row.
                                return q.mTexture == 0 && q.mLeft == row.mX && q.mTop == row.mY &&
-                                      q.mRight == 1024 && q.mBottom == row.mHeight &&
+                                      q.mRight == row.mWidth && q.mBottom == row.mHeight &&
                                       (q.mColour >> 24) == 150;
                            });
     };
@@ -223,6 +224,47 @@ TEST_F(LevelGridTest, OnlyTheRowsInsideTheScrollAreaAreDrawn)
     for (const Quad& q : thumbs)
         tops.insert(q.mTop);
     EXPECT_EQ(tops, (std::set<float>{5 * 112 + 1, 6 * 112 + 1})) << "the rows of the band only";
+}
+
+// The scroll area clips the grid: a row box running past it would show its end cut square, not
+// rounded. Every row's box spans the part the scroll area shows, in either column and while the
+// grid slides between them; the twelfth row, which only the second edition has, starts at the
+// middle strip.
+TEST_F(LevelGridTest, RowBoxesEndRoundedInsideTheScrollArea)
+{
+    WriteStages();
+    const int tsw = LevelGrid::THUMB_STAGE_WIDTH;
+    const int pitch = LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
+    for (const int shown : {0, tsw, tsw / 2})
+    {
+        ZozuvaScrollWidget area;
+        auto* grid = new LevelThumbnailsWidget(&mApp, mApp.Position(), mApp, mApp, &mListener);
+        area.AddWidget(grid);
+        area.Resize(0, 0, VT::kViewWidth, 13 * pitch);
+        grid->Resize(0, 0, tsw + VT::kViewWidth, 13 * pitch);
+        area.ClientSizeChanged();
+        area.SetScrollOffset(CGPointMake(-static_cast<float>(shown), 0.0f), false);
+        ASSERT_EQ(grid->mX, -shown);
+        Drawn();
+        Graphics g;
+        grid->Draw(&g);
+        std::map<int, std::pair<float, float>> rows; // row: its box's left and right
+        for (const Quad& q : WithTexture(Drawn(), VT::kGroupRectTexture))
+        {
+            EXPECT_GE(q.mLeft, shown) << "column at " << shown << ", box piece at y " << q.mTop;
+            EXPECT_LE(q.mRight, shown + VT::kViewWidth)
+                << "column at " << shown << ", box piece at y " << q.mTop;
+            auto& box = rows.try_emplace(static_cast<int>(q.mTop) / pitch, q.mLeft, q.mRight).first->second;
+            box = {std::min(box.first, q.mLeft), std::max(box.second, q.mRight)};
+        }
+        ASSERT_EQ(rows.size(), 13u) << "the random row and twelve stage rows";
+        for (const auto& [row, box] : rows)
+        {
+            EXPECT_EQ(box.first, row == 12 ? std::max(shown, tsw) : shown)
+                << "row " << row << " at " << shown;
+            EXPECT_EQ(box.second, shown + VT::kViewWidth) << "row " << row << " at " << shown;
+        }
+    }
 }
 
 TEST_F(LevelGridTest, TheSelectedPictureIsRedrawnOnlyOnAChange)

@@ -64,6 +64,7 @@ public:
 inline constexpr unsigned kBlueRibbonTexture = 31;
 inline constexpr unsigned kAcedRibbonTexture = 32;
 inline constexpr unsigned kLockTexture = 33;
+inline constexpr unsigned kGroupRectTexture = 34;
 inline constexpr unsigned kThumbnailsTexture = 35;
 inline constexpr unsigned kQuestionMarkTexture = 36;
 inline constexpr unsigned kGoldStarTexture = 37;
@@ -94,7 +95,7 @@ protected:
             {&mBlueRibbon, &IMAGE_TINYBLUERIBBON, 20, 12, kBlueRibbonTexture},
             {&mAcedRibbon, &IMAGE_TINYACEDRIBBON, 16, 12, kAcedRibbonTexture},
             {&mLock, &IMAGE_LS_LOCK_SMALL, 30, 40, kLockTexture},
-            {&mGroupRect, &IMAGE_DLG_GROUPRECT, 30, 30, 34},
+            {&mGroupRect, &IMAGE_DLG_GROUPRECT, 30, 30, kGroupRectTexture},
             {&mQuestionMark, &IMAGE_DLG_QUESTIONMARK, 64, 64, kQuestionMarkTexture},
             {&mGoldStar, &IMAGE_DLG_LITTLE_GOLD_STAR, 14, 14, kGoldStarTexture},
             {&mTextRect, &IMAGE_DLG_TEXTRECT, 30, 30, 38},

@@ -1,13 +1,23 @@
 // The numbered texts of the bundle: every text the game's screens and dialogs ask for by number
 // is in the table with the wording the screen gives it (a number reused for another text shows
 // the wrong words, as the statistics page once showed a name-conflict title for its best shot),
-// and no number is listed twice.
+// and no number is listed twice. The player's word for the pieces on the board is "peg": every
+// text whose default in the game's sources says "zid" has an entry that says "peg" instead, and
+// a "zid" in the sources that is not such a default never reaches the screen.
+#include "tests/support/SourceRoot.h"
+#include "tests/support/TempDir.h"
 #include "tools/content/Texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Veze::Content
 {
@@ -182,25 +192,25 @@ const std::map<int, std::string>& ScreenWordings()
         {621, "Back"},
         {624, "FREE BALL SKILLS"},
         {625, "5,000 / 2,500 points"},
-        {626, "Bounce the ball directly from one (and only one) zid into the Free Ball Bucket."},
+        {626, "Bounce the ball directly from one (and only one) peg into the Free Ball Bucket."},
         {627, "LONG SHOT"},
         {628, "25,000 / 5,000 points"},
-        {629, "Hit a non-blue zid first, travel 1/3 the width of the screen and hit another non-blue zid."},
+        {629, "Hit a non-blue peg first, travel 1/3 the width of the screen and hit another non-blue peg."},
         {630, "DOUBLE LONG SHOT"},
         {631, "25,000 / 10,000 points"},
-        {632, "Get a LONG SHOT, then travel 1/3 the width of the screen and hit a third non-blue zid."},
+        {632, "Get a LONG SHOT, then travel 1/3 the width of the screen and hit a third non-blue peg."},
         {633, "SUPER LONG SHOT"},
         {634, "50,000 / 10,000 points"},
-        {635, "Hit a non-blue zid first, travel 2/3 the width of the screen and hit another non-blue zid."},
+        {635, "Hit a non-blue peg first, travel 2/3 the width of the screen and hit another non-blue peg."},
         {636, "EXTREME SLIDE"},
         {637, "50,000 / 5,000 points"},
         {638, "Slide above a certain speed for 12 pegs."},
         {639, "OFF THE WALL"},
         {640, "25,000 / 5,000 points"},
-        {641, "Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue zid."},
+        {641, "Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue peg."},
         {642, "KICK THE BUCKET"},
         {643, "25,000 / 5,000 points"},
-        {644, "Bounce the ball off the Free Ball Bucket to hit the final orange zid for Fever."},
+        {644, "Bounce the ball off the Free Ball Bucket to hit the final orange peg for Fever."},
         {645, "LUCKY BOUNCE"},
         {646, "25,000 / 2,500 points"},
         {647, "Bounce the ball off the Free Ball Bucket, then catch it again."},
@@ -218,13 +228,13 @@ const std::map<int, std::string>& ScreenWordings()
         {659, "Get Ultra Extreme Fever (100% pegs cleared) on a shot that hits at least two pegs."},
         {660, "MULTIBALL MADNESS"},
         {661, "25,000 / 5,000 points"},
-        {662, "Get the Multiball after hitting the final orange zid for Fever."},
+        {662, "Get the Multiball after hitting the final orange peg for Fever."},
         {663, "FREE BALL FRENZY"},
         {664, "100,000 / 10,000 points"},
         {665, "Have more than one ball go into the Free Ball Bucket in one shot."},
         {666, "FLIPPER MANIAC"},
         {667, "25,000 / 5,000 points"},
-        {668, "Bounce off a Flipper and hit at least one zid; do this four times."},
+        {668, "Bounce off a Flipper and hit at least one peg; do this four times."},
         {669, "SHOCK IT TO ME"},
         {670, "25,000 / 5,000 points"},
         {671, "Zap a dozen or more pegs with Vazododarod."},
@@ -287,6 +297,267 @@ TEST(TextTable, EveryNumberedTextHasItsScreensWording)
         ASSERT_NE(found, table.end()) << "text " << id << " is missing";
         EXPECT_EQ(found->second, wording) << "text " << id;
     }
+}
+
+// A token of C++ source: a word (name or number), a string (adjacent literals joined, escapes
+// read) or one punctuation character. Comments and preprocessor lines are left out.
+struct SourceToken
+{
+    enum Kind
+    {
+        kWord,
+        kString,
+        kPunct,
+    } mKind;
+    std::string mText;
+};
+
+std::vector<SourceToken> LexSource(const std::string& src)
+{
+    std::vector<SourceToken> tokens;
+    const auto addString = [&tokens](std::string text)
+    {
+        if (!tokens.empty() && tokens.back().mKind == SourceToken::kString)
+            tokens.back().mText += text;
+        else
+            tokens.push_back({SourceToken::kString, std::move(text)});
+    };
+    const size_t n = src.size();
+    bool lineStart = true;
+    size_t i = 0;
+    while (i < n)
+    {
+        const char c = src[i];
+        if (c == '\n')
+            lineStart = true;
+        if (std::isspace(static_cast<unsigned char>(c)))
+        {
+            ++i;
+            continue;
+        }
+        if (src.compare(i, 2, "//") == 0 || (lineStart && c == '#'))
+        {
+            // To the line's end, past continued lines of a directive.
+            while (i < n && (src[i] != '\n' || (c == '#' && src[i - 1] == '\\')))
+                ++i;
+            continue;
+        }
+        lineStart = false;
+        if (src.compare(i, 2, "/*") == 0)
+        {
+            const size_t end = src.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+            continue;
+        }
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+        {
+            size_t end = i;
+            while (end < n && (std::isalnum(static_cast<unsigned char>(src[end])) || src[end] == '_' ||
+                               (std::isdigit(static_cast<unsigned char>(c)) && src[end] == '\'')))
+                ++end;
+            const std::string word = src.substr(i, end - i);
+            if (end < n && (src[end] == '"' || src[end] == '\'') &&
+                (word == "L" || word == "u" || word == "U" || word == "u8"))
+            {
+                i = end; // the literal's prefix
+                continue;
+            }
+            if (end < n && src[end] == '"' && !word.empty() && word.back() == 'R' && word.size() <= 3)
+            {
+                const size_t open = src.find('(', end);
+                const std::string close = ")" + src.substr(end + 1, open - end - 1) + "\"";
+                const size_t stop = src.find(close, open);
+                addString(src.substr(open + 1, stop - open - 1));
+                i = stop + close.size();
+                continue;
+            }
+            tokens.push_back({SourceToken::kWord, word});
+            i = end;
+            continue;
+        }
+        if (c == '"' || c == '\'')
+        {
+            std::string text;
+            size_t k = i + 1;
+            for (; k < n && src[k] != c; ++k)
+            {
+                if (src[k] != '\\')
+                {
+                    text += src[k];
+                    continue;
+                }
+                const char e = src[++k];
+                text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+            }
+            if (c == '"')
+                addString(std::move(text));
+            else
+                tokens.push_back({SourceToken::kWord, "'" + text + "'"});
+            i = k + 1;
+            continue;
+        }
+        tokens.push_back({SourceToken::kPunct, std::string(1, c)});
+        ++i;
+    }
+    return tokens;
+}
+
+const std::regex& ZidWord()
+{
+    static const std::regex zid("\\bzids?\\b", std::regex::icase);
+    return zid;
+}
+
+bool SaysZid(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("zid") != std::string::npos && std::regex_search(text, ZidWord());
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.size() < 9 &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// TEXT with "zid" read "peg" letter for letter in its case, "zids" as "pegs".
+std::string WithPegs(const std::string& text)
+{
+    std::string out = text;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), ZidWord()); it != std::sregex_iterator();
+         ++it)
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const size_t at = static_cast<size_t>(it->position()) + k;
+            out[at] = std::isupper(static_cast<unsigned char>(text[at])) ? "PEG"[k] : "peg"[k];
+        }
+    return out;
+}
+
+struct SourceTexts
+{
+    // The defaults that say "zid" given with a text number: a number or a named one, a comma and
+    // a literal or a named one, as in a lookup Localized(app, 508, "...") and in a table entry
+    // {626, L"..."}.
+    std::map<int, std::set<std::string>> mZidDefaults;
+    // Every other literal that says "zid", with its file under the source root.
+    std::set<std::pair<std::string, std::string>> mOtherZids;
+};
+
+// The game's sources (game/, framework/ and services/), read once.
+const SourceTexts& ScannedSources()
+{
+    static const SourceTexts scanned = []
+    {
+        namespace fs = std::filesystem;
+        const std::string root = Test::SourceRoot() + "/";
+        std::map<std::string, std::vector<SourceToken>> files;
+        for (const char* dir : {"game", "framework", "services"})
+            for (const auto& entry : fs::recursive_directory_iterator(root + dir))
+            {
+                const std::string ext = entry.path().extension().string();
+                if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".mm"))
+                    files[entry.path().string().substr(root.size())] =
+                        LexSource(Test::ReadFile(entry.path().string()));
+            }
+        // Named numbers and texts, "NAME = VALUE;": a file's own first, else the one value the
+        // name has elsewhere. A text's value starts with a quote.
+        std::map<std::string, std::map<std::string, std::string>> named;
+        std::map<std::string, std::set<std::string>> namedAnywhere;
+        for (const auto& [path, t] : files)
+            for (size_t k = 0; k + 3 < t.size(); ++k)
+                if (t[k + 1].mText == "=" && t[k + 3].mText == ";" && t[k].mKind == SourceToken::kWord &&
+                    t[k + 3].mKind == SourceToken::kPunct && t[k + 2].mKind != SourceToken::kPunct)
+                {
+                    const std::string value =
+                        (t[k + 2].mKind == SourceToken::kString ? "\"" : "") + t[k + 2].mText;
+                    named[path].emplace(t[k].mText, value);
+                    namedAnywhere[t[k].mText].insert(value);
+                }
+        SourceTexts texts;
+        for (const auto& [path, t] : files)
+        {
+            const std::map<std::string, std::string>& own = named[path];
+            const auto value = [&](const SourceToken& token) -> std::string
+            {
+                if (token.mKind == SourceToken::kString)
+                    return "\"" + token.mText;
+                if (token.mKind != SourceToken::kWord)
+                    return std::string();
+                const auto mine = own.find(token.mText);
+                if (mine != own.end())
+                    return mine->second;
+                const auto any = namedAnywhere.find(token.mText);
+                if (any != namedAnywhere.end() && any->second.size() == 1)
+                    return *any->second.begin();
+                return token.mText;
+            };
+            std::set<size_t> defaults;
+            for (size_t k = 0; k + 2 < t.size(); ++k)
+            {
+                if (t[k + 1].mKind != SourceToken::kPunct || t[k + 1].mText != ",")
+                    continue;
+                const std::string text = value(t[k + 2]);
+                if (text.empty() || text[0] != '"' || !SaysZid(text))
+                    continue;
+                const std::string id = value(t[k]);
+                if (!IsNumber(id))
+                    continue;
+                texts.mZidDefaults[std::stoi(id)].insert(text.substr(1));
+                defaults.insert(k + 2);
+            }
+            for (size_t k = 0; k < t.size(); ++k)
+                if (t[k].mKind == SourceToken::kString && defaults.count(k) == 0 && SaysZid(t[k].mText))
+                    texts.mOtherZids.emplace(path, t[k].mText);
+        }
+        return texts;
+    }();
+    return scanned;
+}
+
+TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
+{
+    std::map<int, std::string> table;
+    for (const LocalizedText& text : AllLocalizedTexts())
+    {
+        table.emplace(text.mId, text.mText);
+        EXPECT_FALSE(SaysZid(text.mText)) << "text " << text.mId << ": " << text.mText;
+    }
+    const std::map<int, std::set<std::string>>& zidTexts = ScannedSources().mZidDefaults;
+    for (const auto& [id, defaults] : zidTexts)
+        for (const std::string& english : defaults)
+        {
+            const auto found = table.find(id);
+            if (found == table.end())
+                ADD_FAILURE() << "text " << id
+                              << " says zid by default and the table has no entry: " << english;
+            else
+                EXPECT_EQ(found->second, WithPegs(english)) << "text " << id;
+        }
+    // The turn text, the duel rules, a help page and a style shot: the reading finds them all.
+    for (const int id : {508, 307, 179, 626})
+        EXPECT_EQ(zidTexts.count(id), 1u) << "text " << id << " not found in the sources";
+}
+
+TEST(TextTable, NoZidIsShownWithoutATextNumber)
+{
+    // Said only to the log, to a scripted run's error output, or by the screen check that looks
+    // for it: never on the screen.
+    const std::set<std::pair<std::string, std::string>> unseen = {
+        {"game/board/ZidInfo.cpp", "Bad zid type"},
+        {"game/board/ZidInfo.cpp", "a zid's timer out of range"},
+        {"game/app/ScriptedRun.cpp", "tap green takes at most the number of a green zid, from 1"},
+        {"game/app/ScriptedRun.cpp", "daraduvov: script %s: no green zid %d on the board (there are %d)\n"},
+        {"game/app/ScreenChecks.cpp", "zid"},
+    };
+    for (const auto& found : ScannedSources().mOtherZids)
+        EXPECT_EQ(unseen.count(found), 1u)
+            << found.first << ": \"" << found.second
+            << "\" says zid without a text number: if a player can read it, give it a number and a "
+               "table entry that says peg";
 }
 
 } // namespace

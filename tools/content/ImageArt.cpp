@@ -485,8 +485,9 @@ void PaintCreature(cairo_t* cr, const ImageSpec& s, const Cel& c)
             return;
         }
         Panel(cr, c.x + 3, c.y + 3, c.w - 6, c.h - 6, 12, RgbOf(0x2A2F5A));
+        const CastPlace place = TileCast(id, c.w, c.h);
         if (id < 11)
-            DrawCreature(cr, id, c.Cx(), c.Cy() + c.h * 0.04, c.Min() * 0.78, 0, true);
+            DrawCreature(cr, id, c.x + place.mX, c.y + place.mY, place.mSize, 0, true);
         else
             Text(cr, "?", c.Cx(), c.Cy(), c.h * 0.5, RgbOf(0xF5B841), true, 2);
         return;

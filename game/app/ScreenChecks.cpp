@@ -373,6 +373,31 @@ std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::st
     return faults;
 }
 
+std::vector<ScreenFault> CoveredCharacters(const std::string& state, const std::string& owner,
+                                           const std::vector<PlacedPicture>& pictures,
+                                           const std::vector<PlacedButton>& buttons)
+{
+    std::vector<ScreenFault> faults;
+    for (const PlacedPicture& picture : pictures)
+    {
+        if (!picture.mCharacter)
+            continue;
+        for (const PlacedButton& button : buttons)
+        {
+            const PlacedPicture face{button.mName, nullptr,
+                                     TRect<int>(0, 0, button.mRect.mWidth, button.mRect.mHeight),
+                                     button.mRect.mX, button.mRect.mY};
+            Rect where;
+            const int shared = SharedPixels(picture, face, &where);
+            if (shared > 0)
+                faults.push_back({state, button.mName, "picture-covered",
+                                  "lies over " + owner + ":" + picture.mName + " over " +
+                                      std::to_string(shared) + " pixels within " + where.Text()});
+        }
+    }
+    return faults;
+}
+
 std::vector<Widget*> PressableWidgets()
 {
     std::vector<Widget*> pressable;
@@ -575,6 +600,18 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
                 picture.mY += at.mY;
             }
             for (ScreenFault& fault : PictureOverlaps(state, WidgetClassName(*entry.mWidget), pictures))
+                faults.push_back(std::move(fault));
+            // Its own buttons stay off its characters.
+            std::vector<PlacedButton> buttons;
+            for (const Shown& held : widgets)
+                if (held.mParent == entry.mWidget && Pressable(*held.mWidget))
+                {
+                    const Rect rect = ScreenRect(*held.mWidget);
+                    buttons.push_back(
+                        {ScreenWidgetName(*held.mWidget), TRect<int>(rect.mX, rect.mY, rect.mW, rect.mH)});
+                }
+            for (ScreenFault& fault :
+                 CoveredCharacters(state, WidgetClassName(*entry.mWidget), pictures, buttons))
                 faults.push_back(std::move(fault));
         }
     // Each pressable button once hidden: what its rectangle shows then is the page behind.

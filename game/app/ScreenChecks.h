@@ -9,6 +9,8 @@
 //     picture-overlap  two pictures a screen lays out side by side draw into the same pixels
 //                      (PlacedPictures: the main menu's sun or moon, characters, bubbles and
 //                      ribbons)
+//     picture-covered  a pressable button of such a screen lies over pixels one of its characters
+//                      draws (the main menu's mascot behind its buttons)
 //     not-drawn        a pressable button's rectangle shows the same pixels with the button hidden
 //                      (also a control the board offers: its corners, the fire button)
 //     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
@@ -31,6 +33,7 @@
 // spaces as "_", "Class@id" without a caption, "text@11" for text 11, "sound") or "*".
 #pragma once
 
+#include "framework/graphics/TRect.h"
 #include "framework/platform/host/Host.h"
 
 #include <cstdint>
@@ -76,6 +79,17 @@ std::string ScreenWidgetName(Widget& widget);
 // the same pixels (in squares of 4 that neither leaves fully clear).
 std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::string& owner,
                                          const std::vector<PlacedPicture>& pictures);
+// A button as the checks see it: its name (ScreenWidgetName) and its rectangle on the screen.
+struct PlacedButton
+{
+    std::string mName;
+    TRect<int> mRect;
+};
+// The picture-covered faults of OWNER's characters among its pictures: each of its buttons that
+// lies over pixels a character draws (a button counts as drawn all over its rectangle).
+std::vector<ScreenFault> CoveredCharacters(const std::string& state, const std::string& owner,
+                                           const std::vector<PlacedPicture>& pictures,
+                                           const std::vector<PlacedButton>& buttons);
 // The pressable buttons and check boxes of the top layer that lie on the screen, back to front.
 std::vector<Widget*> PressableWidgets();
 // The last of them whose name (ScreenWidgetName) or caption (with "_" for spaces) is NAME.

@@ -22,6 +22,8 @@ struct PlacedPicture
     TRect<int> mSource;
     int mX = 0;
     int mY = 0;
+    // A character: none of the screen's buttons may lie over what it draws.
+    bool mCharacter = false;
 };
 
 class PlacedPictures

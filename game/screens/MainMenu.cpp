@@ -365,24 +365,20 @@ void MainMenu::Draw(Graphics* g)
         if (IMAGE_MM_BLANKSUN != nullptr)
             g->DrawImage(IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + SunLayout::kDiscOffsetX),
                          Scene(MAIN_MENU_SUN_Y + SunLayout::kDiscOffsetY));
-        if (IMAGE_MM_DROSK != nullptr)
-            g->DrawImage(IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight());
     }
     else
     {
         if (IMAGE_MM_VOVOZE_MOON != nullptr)
             g->DrawImage(IMAGE_MM_VOVOZE_MOON, Scene(MAIN_MENU_MOON_X), Scene(MAIN_MENU_MOON_Y));
-        if (IMAGE_MM_VOVOZE_DROSK != nullptr)
-            g->DrawImage(IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight());
-    }
-    DrawSpeechBubble(g, 0, 255, true);
-    if (vovoze)
-    {
         if (IMAGE_LOAD_VOVOZE_FRONT_TOP != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT_TOP, 0, 0);
         if (IMAGE_LOAD_VOVOZE_FRONT != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, 515);
     }
+    // The character stands in front of the hills, its face whole.
+    if (Image* character = vovoze ? IMAGE_MM_VOVOZE_DROSK : IMAGE_MM_DROSK)
+        g->DrawImage(character, 0, mHeight - character->GetHeight());
+    DrawSpeechBubble(g, 0, 255, true);
     if (mShowRateBubble)
         DrawPelko(g);
 }
@@ -398,24 +394,25 @@ void MainMenu::DrawPelko(Graphics* g)
 std::vector<PlacedPicture> MainMenu::Pictures() const
 {
     std::vector<PlacedPicture> pictures;
-    auto add = [&](const char* name, Image* image, int x, int y)
+    auto add = [&](const char* name, Image* image, int x, int y, bool character = false)
     {
         if (image != nullptr)
-            pictures.push_back({name, image, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()), x, y});
+            pictures.push_back(
+                {name, image, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()), x, y, character});
     };
     const bool vovoze = VovozeSkin();
     if (vovoze)
     {
         add("moon", IMAGE_MM_VOVOZE_MOON, Scene(MAIN_MENU_MOON_X), Scene(MAIN_MENU_MOON_Y));
         if (IMAGE_MM_VOVOZE_DROSK != nullptr)
-            add("character", IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight());
+            add("character", IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight(), true);
     }
     else
     {
         add("sun", IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + SunLayout::kDiscOffsetX),
             Scene(MAIN_MENU_SUN_Y + SunLayout::kDiscOffsetY));
         if (IMAGE_MM_DROSK != nullptr)
-            add("character", IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight());
+            add("character", IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight(), true);
     }
     add("welcome_bubble", vovoze ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE,
         MAINMENU_SPEECH_BUBBLE_POS_X + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_X : 0),
@@ -431,7 +428,7 @@ std::vector<PlacedPicture> MainMenu::Pictures() const
             mUpdateButton->mY + (mUpdateButton->mHeight - mUpdateButton->mImage->GetHeight()) / 2);
     if (mShowRateBubble)
     {
-        add("update_character", IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY);
+        add("update_character", IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY, true);
         add("rate_bubble", IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
     }
     return pictures;

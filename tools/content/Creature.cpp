@@ -4,6 +4,7 @@
 #include "tools/content/Canvas.h"
 #include "tools/content/Cast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Veze::Content
@@ -16,13 +17,14 @@ constexpr double kPi = 3.14159265358979323846;
 // The silhouette around (0, 0) in units of the size; body height about 0.8.
 void BodyPath(cairo_t* cr, int index, double s, double turn)
 {
-    const double sx = 0.5 * s;
     switch (index)
     {
     case 0: // round, two antennae
         Ellipse(cr, 0, 0.05 * s, 0.36 * s, 0.34 * s);
         break;
     case 1: // pear with long ears
+        for (int side = -1; side <= 1; side += 2)
+            Ellipse(cr, side * 0.2 * s, -0.36 * s, 0.07 * s, 0.14 * s);
         Ellipse(cr, 0, 0.1 * s, 0.34 * s, 0.3 * s);
         Ellipse(cr, 0, -0.12 * s, 0.25 * s, 0.23 * s);
         break;
@@ -52,6 +54,7 @@ void BodyPath(cairo_t* cr, int index, double s, double turn)
         Ellipse(cr, 0, 0.02 * s, 0.3 * s, 0.3 * s);
         break;
     case 7: // cat-like with pointed ears
+        // The ears wind the way the head does, so that the union fills where they overlap.
         Ellipse(cr, 0, 0.08 * s, 0.35 * s, 0.31 * s);
         cairo_new_sub_path(cr);
         cairo_move_to(cr, -0.32 * s, -0.02 * s);
@@ -59,9 +62,9 @@ void BodyPath(cairo_t* cr, int index, double s, double turn)
         cairo_line_to(cr, -0.08 * s, -0.18 * s);
         cairo_close_path(cr);
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, 0.32 * s, -0.02 * s);
+        cairo_move_to(cr, 0.08 * s, -0.18 * s);
         cairo_line_to(cr, 0.28 * s, -0.42 * s);
-        cairo_line_to(cr, 0.08 * s, -0.18 * s);
+        cairo_line_to(cr, 0.32 * s, -0.02 * s);
         cairo_close_path(cr);
         break;
     case 8: // star-ish with a flame tip
@@ -78,7 +81,6 @@ void BodyPath(cairo_t* cr, int index, double s, double turn)
         Ellipse(cr, 0, -0.04 * s, 0.26 * s, 0.28 * s);
         break;
     }
-    (void)sx;
 }
 
 void Decorations(cairo_t* cr, int index, double s, const Rgb& c, double turn)
@@ -97,17 +99,6 @@ void Decorations(cairo_t* cr, int index, double s, const Rgb& c, double turn)
             SetRgb(cr, dark);
             cairo_stroke(cr);
             Orb(cr, side * 0.28 * s, -0.48 * s, 0.05 * s, RgbOf(0xF5B841));
-        }
-        break;
-    case 1:
-        for (int side = -1; side <= 1; side += 2)
-        {
-            Ellipse(cr, side * 0.2 * s, -0.36 * s, 0.07 * s, 0.14 * s);
-            SetRgb(cr, c);
-            cairo_fill_preserve(cr);
-            SetRgb(cr, dark);
-            cairo_set_line_width(cr, 0.02 * s);
-            cairo_stroke(cr);
         }
         break;
     case 2:
@@ -200,6 +191,43 @@ CreatureEyes EyesOf(int index, double cx, double cy, double size, double turn)
     return eyes;
 }
 
+CreatureSmile SmileOf(double cx, double cy, double size, double turn)
+{
+    CreatureSmile smile;
+    smile.mX = cx + turn * 0.06 * size;
+    smile.mY = cy + 0.1 * size;
+    smile.mRadius = 0.07 * size;
+    smile.mFrom = 0.15 * kPi;
+    smile.mTo = 0.85 * kPi;
+    smile.mWidth = std::max(1.0, 0.022 * size);
+    return smile;
+}
+
+double EyeRimWidth(double size)
+{
+    return std::max(1.0, 0.018 * size);
+}
+
+CreatureFace FaceOf(int index, double cx, double cy, double size, double turn)
+{
+    const CreatureEyes eyes = EyesOf(index, cx, cy, size, turn);
+    const double rim = EyeRimWidth(size) / 2;
+    CreatureFace face{1e9, 1e9, -1e9, -1e9};
+    for (int e = 0; e < eyes.mCount; ++e)
+    {
+        face.mLeft = std::min(face.mLeft, eyes.mX[e] - eyes.mRadius - rim);
+        face.mRight = std::max(face.mRight, eyes.mX[e] + eyes.mRadius + rim);
+        face.mTop = std::min(face.mTop, eyes.mY[e] - eyes.mRadius * 1.1 - rim);
+        face.mBottom = std::max(face.mBottom, eyes.mY[e] + eyes.mRadius * 1.1 + rim);
+    }
+    const CreatureSmile smile = SmileOf(cx, cy, size, turn);
+    const double reach = smile.mRadius + smile.mWidth / 2;
+    face.mLeft = std::min(face.mLeft, smile.mX - reach);
+    face.mRight = std::max(face.mRight, smile.mX + reach);
+    face.mBottom = std::max(face.mBottom, smile.mY + reach);
+    return face;
+}
+
 void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, double turn, bool pupils)
 {
     const Rgb c = RgbOf(kCast[size_t(index) % kCast.size()].mColour);
@@ -208,7 +236,16 @@ void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, dou
     // Soft shadow under the body.
     Glow(cr, 0.02 * size, 0.44 * size, 0.3 * size, Rgb{0, 0, 0}, 0.35);
     Decorations(cr, index, size, c, turn);
+    // The outline goes round the whole silhouette, never between its parts: every part is stroked
+    // first at twice the outline's width, then the parts are filled over the inner half, so the
+    // line shows only outside the union of the parts.
+    const double outline = std::max(1.0, 0.025 * size);
     cairo_new_path(cr);
+    BodyPath(cr, index, size, turn);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 2 * outline);
+    SetRgb(cr, Darker(c, 0.6));
+    cairo_stroke(cr);
     BodyPath(cr, index, size, turn);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_pattern_t* body =
@@ -221,9 +258,15 @@ void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, dou
     cairo_set_source(cr, body);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(body);
-    cairo_set_line_width(cr, std::max(1.0, 0.025 * size));
-    SetRgb(cr, Darker(c, 0.6));
-    cairo_stroke(cr);
+    // The markings stay on the body, off its outline.
+    cairo_clip(cr);
+    if (index == 1)
+        for (int side = -1; side <= 1; side += 2)
+        {
+            Ellipse(cr, side * 0.2 * size, -0.37 * size, 0.035 * size, 0.09 * size);
+            SetRgb(cr, Lighter(c, 0.45));
+            cairo_fill(cr);
+        }
     // Belly patch.
     Ellipse(cr, turn * 0.04 * size, 0.2 * size, 0.18 * size, 0.13 * size);
     SetRgb(cr, Lighter(c, 0.55), 0.7);
@@ -244,7 +287,7 @@ void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, dou
         SetRgb(cr, Rgb{1, 1, 1});
         cairo_fill_preserve(cr);
         SetRgb(cr, Darker(c, 0.7));
-        cairo_set_line_width(cr, std::max(1.0, 0.018 * size));
+        cairo_set_line_width(cr, EyeRimWidth(size));
         cairo_stroke(cr);
         if (pupils)
         {
@@ -258,11 +301,10 @@ void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, dou
             cairo_fill(cr);
         }
     }
-    // Smile.
-    const double mx = cx + turn * 0.06 * size;
-    const double my = cy + 0.1 * size;
-    cairo_arc(cr, mx, my, 0.07 * size, 0.15 * kPi, 0.85 * kPi);
-    cairo_set_line_width(cr, std::max(1.0, 0.022 * size));
+    const CreatureSmile smile = SmileOf(cx, cy, size, turn);
+    cairo_new_path(cr);
+    cairo_arc(cr, smile.mX, smile.mY, smile.mRadius, smile.mFrom, smile.mTo);
+    cairo_set_line_width(cr, smile.mWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetRgb(cr, Rgb{0.15, 0.08, 0.12});
     cairo_stroke(cr);

@@ -27,6 +27,32 @@ constexpr double kCreatureHalfWidth = 0.5;
 // left .. 1 looking right).
 CreatureEyes EyesOf(int index, double cx, double cy, double size, double turn);
 
+// The smile: an arc about (mX, mY) of mRadius from mFrom to mTo (radians, clockwise on the
+// picture from the right), stroked mWidth wide with round caps.
+struct CreatureSmile
+{
+    double mX = 0;
+    double mY = 0;
+    double mRadius = 0;
+    double mFrom = 0;
+    double mTo = 0;
+    double mWidth = 0;
+};
+CreatureSmile SmileOf(double cx, double cy, double size, double turn);
+
+// The box round a creature's face: its eyes with their rims, and its smile.
+struct CreatureFace
+{
+    double mLeft = 0;
+    double mTop = 0;
+    double mRight = 0;
+    double mBottom = 0;
+};
+CreatureFace FaceOf(int index, double cx, double cy, double size, double turn);
+
+// The width of the eyes' rims.
+double EyeRimWidth(double size);
+
 // Draws the creature; with pupils the pupils look a little toward the turn, else the eye
 // whites stay empty (the portrait draws its pupils itself).
 void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, double turn, bool pupils);

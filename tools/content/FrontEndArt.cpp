@@ -252,6 +252,11 @@ std::vector<CastPlace> EndingCast(bool secondEdition, double w)
     return cast;
 }
 
+CastPlace TileCast(int character, double w, double h)
+{
+    return CastPlace{character, w / 2, h / 2 + h * 0.04, std::min(w, h) * 0.78};
+}
+
 std::vector<RoomPiece> TrophyRoomPieces()
 {
     // Award i stands at (X[i], Y[i]) and, when XFLIP[i] is 0 or more, mirrored at (XFLIP[i], Y[i]);

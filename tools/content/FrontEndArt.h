@@ -59,6 +59,9 @@ struct CastPlace
     double mX, mY, mSize;
 };
 std::vector<CastPlace> EndingCast(bool secondEdition, double w);
+// A tile of the character choice, W x H, with its character standing in the middle; the duel's
+// "1" and "2" badges sit on the tile's sides, beside the face.
+CastPlace TileCast(int character, double w, double h);
 // The first edition's trophy room: panelled walls with a nail for every badge and a shelf under
 // every trophy where the room draws them (and their mirrored copies).
 // Sizes that keep every award clear of the others at the room's places.

@@ -424,8 +424,9 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
             const double sx = c.x + Hash(i, 1) * c.w, sy = c.y + Hash(i, 2) * c.h * 0.6;
             Glow(cr, sx, sy, 1.5 + Hash(i, 3) * 3, Rgb{1, 1, 0.9}, 0.8);
         }
-        // The progress room's wall has a portrait where the moon would be.
-        if (s.mParam != 6)
+        // The progress room's wall has a portrait where the moon would be; the loading screen and
+        // the main menu draw their own moon over their backdrop.
+        if (s.mParam == 5)
             Orb(cr, c.x + c.w * 0.78, c.y + c.h * 0.2, c.Min() * 0.09, RgbOf(0xE8E4D0), 0.3);
     }
     else
@@ -485,8 +486,9 @@ void PaintCreature(cairo_t* cr, const ImageSpec& s, const Cel& c)
             return;
         }
         Panel(cr, c.x + 3, c.y + 3, c.w - 6, c.h - 6, 12, RgbOf(0x2A2F5A));
+        const CastPlace place = TileCast(id, c.w, c.h);
         if (id < 11)
-            DrawCreature(cr, id, c.Cx(), c.Cy() + c.h * 0.04, c.Min() * 0.78, 0, true);
+            DrawCreature(cr, id, c.x + place.mX, c.y + place.mY, place.mSize, 0, true);
         else
             Text(cr, "?", c.Cx(), c.Cy(), c.h * 0.5, RgbOf(0xF5B841), true, 2);
         return;

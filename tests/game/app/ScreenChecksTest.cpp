@@ -108,6 +108,43 @@ TEST_F(ScreenPictures, PicturesThatDrawIntoTheSamePixelsAreAFault)
     }
 }
 
+// A screen's buttons stay off its characters: a button over a character's clear corner or over
+// a picture that is no character is no fault, one over what the character draws is.
+TEST_F(ScreenPictures, AButtonOverACharacterIsAFault)
+{
+    std::vector<uint32_t> disc(32 * 32, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
+                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
+    const TRect<int> whole(0, 0, 32, 32);
+    const struct
+    {
+        bool mCharacter;
+        TRect<int> mButton;
+        bool mFault;
+    } cases[] = {
+        {true, TRect<int>(40, 0, 20, 10), false},   // beside it
+        {true, TRect<int>(28, 28, 20, 10), false},  // over its clear corner
+        {true, TRect<int>(10, 24, 20, 10), true},   // over its lower half
+        {false, TRect<int>(10, 24, 20, 10), false}, // over a picture that is no character
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<PlacedPicture> pictures = {{"character", &discImage, whole, 0, 0, c.mCharacter}};
+        const std::vector<ScreenFault> faults =
+            CoveredCharacters("menu", "MainMenu", pictures, {{"ZozuvaButton:Stats", c.mButton}});
+        EXPECT_EQ(!faults.empty(), c.mFault) << c.mButton.mX << ", " << c.mButton.mY;
+        if (!faults.empty())
+        {
+            EXPECT_EQ(faults[0].mWidget, "ZozuvaButton:Stats");
+            EXPECT_EQ(faults[0].mCheck, "picture-covered");
+            EXPECT_NE(faults[0].mWhat.find("MainMenu:character"), std::string::npos) << faults[0].mWhat;
+        }
+    }
+}
+
 // The texts a run shows are read as a mouse player reads them: a word of touching is a fault of
 // the text, whether the table or the asker wrote it; other words that hold one are not.
 TEST(ScreenTexts, AWordOfTouchingIsAFault)

@@ -274,7 +274,7 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
 
 // With an update waiting and the rate bubble up, the menu's update ribbon, update character and
 // rate bubble stand clear of each other, of the sun or the moon and of the welcome bubble, in
-// both skins.
+// both skins; and none of the menu's buttons lies over its characters.
 TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWelcome)
 {
     GameDriver game(Options());
@@ -294,10 +294,18 @@ TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWe
         const std::vector<PlacedPicture> pictures = menu->Pictures();
         for (const PlacedPicture& picture : pictures)
             names.insert(picture.mName);
-        for (const char* name : {vovoze ? "moon" : "sun", "welcome_bubble", "more_games", "update_ribbon",
-                                 "update_character", "rate_bubble"})
+        for (const char* name : {vovoze ? "moon" : "sun", "character", "welcome_bubble", "more_games",
+                                 "update_ribbon", "update_character", "rate_bubble"})
             EXPECT_EQ(names.count(name), 1u) << name;
         for (const ScreenFault& fault : PictureOverlaps("main-menu", "MainMenu", pictures))
+            ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
+        std::vector<PlacedButton> buttons;
+        for (Widget* widget : menu->mWidgets)
+            if (widget->mVisible && dynamic_cast<ButtonWidget*>(widget) != nullptr)
+                buttons.push_back({ScreenWidgetName(*widget),
+                                   TRect<int>(widget->mX, widget->mY, widget->mWidth, widget->mHeight)});
+        EXPECT_GE(buttons.size(), 9u) << "the modes, the four below, more games and the update ribbon";
+        for (const ScreenFault& fault : CoveredCharacters("main-menu", "MainMenu", pictures, buttons))
             ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
     }
 }

@@ -102,6 +102,8 @@ TEST_F(MainMenuTest, TheRateBubbleAnswersOnlyInsideItsArea)
     EXPECT_FALSE(Menu().mShowRateBubble);
 }
 
+// The four buttons below stand apart in two columns, the right one under the modes' column, off
+// the left of the screen where the menu's character stands.
 TEST_F(MainMenuTest, TheBottomButtonsStandApartInTwoColumns)
 {
     const ZozuvaButton* buttons[] = {Menu().mStatsButton, Menu().mTrophiesButton, Menu().mReplaysButton,
@@ -116,6 +118,8 @@ TEST_F(MainMenuTest, TheBottomButtonsStandApartInTwoColumns)
     EXPECT_EQ(Menu().mTrophiesButton->mX - (Menu().mStatsButton->mX + Menu().mStatsButton->mWidth),
               MainMenu::kBottomButtonSpacing);
     EXPECT_EQ(Menu().mReplaysButton->mY, Menu().mStatsButton->mY + Menu().mStatsButton->mHeight);
+    EXPECT_EQ(Menu().mTrophiesButton->mX, Menu().mDuelButton->mX);
+    EXPECT_EQ(Menu().mOptionsButton->mX, Menu().mDuelButton->mX);
 }
 
 TEST_F(MainMenuTest, TheTickCountWrapsBelowTheLargestInt)

@@ -3,12 +3,14 @@
 // glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
-// between the two portraits; the help page about pegs shows both shapes of peg; the first
-// level's help picture shows orange goal pegs among blue ones; the Lucky Spin's wheel, pointer
-// and lit segments turn about and fill the ring of lights the dialog draws; the loading bar holds
-// its lamps and the play button, centred.
+// between the two portraits, and its badges beside the tiles' faces; the help page about pegs
+// shows both shapes of peg; the first level's help picture shows orange goal pegs among blue ones;
+// the Lucky Spin's wheel, pointer and lit segments turn about and fill the ring of lights the
+// dialog draws; the loading bar holds its lamps and the play button, centred.
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
+#include "tools/content/Creature.h"
+#include "tools/content/FrontEndArt.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +322,41 @@ TEST_F(InterfacePictures, TheVersusRibbonStandsBetweenTheDuelPortraits)
         const Box body = OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
         EXPECT_GT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mTop);
         EXPECT_LT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mBottom);
+    }
+}
+
+// In a duel's character choice the "1" and "2" badges stand on the chosen tiles: beside the face of
+// every character, never on its eyes or smile.
+TEST_F(InterfacePictures, TheDuelBadgesSitBesideTheTilesFaces)
+{
+    const Image* tiles = Named("IMAGE_CHR_CHARACTERS");
+    ASSERT_NE(tiles, nullptr);
+    const struct
+    {
+        const char* mBadge;
+        int mX;
+        int mY;
+    } badges[] = {{"IMAGE_CHARSEL_14_ONE", CHAR_DIALOG_CHAR_SEL_1_X, CHAR_DIALOG_CHAR_SEL_1_Y},
+                  {"IMAGE_CHARSEL_15_TWO", CHAR_DIALOG_CHAR_SEL_2_X, CHAR_DIALOG_CHAR_SEL_2_Y}};
+    for (const auto& badge : badges)
+    {
+        const Image* image = Named(badge.mBadge);
+        ASSERT_NE(image, nullptr) << badge.mBadge;
+        const Box disc =
+            OpaqueBox(PicturePixels(Manager(), badge.mBadge), 0, 0, image->mWidth, image->mHeight);
+        ASSERT_GT(disc.mCount, 0) << badge.mBadge;
+        for (int id = 0; id < 11; ++id)
+        {
+            const Content::CastPlace place =
+                Content::TileCast(id, tiles->GetCelWidth(), tiles->GetCelHeight());
+            const Content::CreatureFace face = Content::FaceOf(id, place.mX, place.mY, place.mSize, 0);
+            const bool apart =
+                badge.mX + disc.mRight + 1 <= face.mLeft || badge.mX + disc.mLeft >= face.mRight ||
+                badge.mY + disc.mBottom + 1 <= face.mTop || badge.mY + disc.mTop >= face.mBottom;
+            EXPECT_TRUE(apart) << badge.mBadge << " on character " << id << ": badge x "
+                               << badge.mX + disc.mLeft << ".." << badge.mX + disc.mRight << ", face x "
+                               << face.mLeft << ".." << face.mRight;
+        }
     }
 }
 

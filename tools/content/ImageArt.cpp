@@ -1302,12 +1302,16 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::Orb:
         if (s.mParam == 2)
         {
-            // The launcher head: poses idle, firing, just fired.
-            const double recoil = c.index == 1 ? -0.08 : c.index == 2 ? 0.06 : 0;
-            cairo_rectangle(cr, c.Cx() - c.w * 0.12, c.Cy() + c.h * (0.05 + recoil), c.w * 0.24, c.h * 0.42);
+            // The launcher head: poses idle, firing, just fired. The board draws the cel's middle
+            // 101 below the launcher's pivot, so pointing down, as a level begins, the head and
+            // its barrel (the loaded ball sits in its mouth) stay in the cel's upper three
+            // quarters: the stage dialog writes its text just below them, beside the launcher.
+            const double recoil = c.index == 1 ? -0.08 : c.index == 2 ? 0.02 : 0;
+            const double orbY = c.y + c.h * 0.36;
+            cairo_rectangle(cr, c.Cx() - c.w * 0.12, orbY + c.h * recoil, c.w * 0.24, c.h * 0.36);
             SetRgb(cr, RgbOf(0x5A6078));
             cairo_fill(cr);
-            Orb(cr, c.Cx(), c.Cy() - c.h * 0.05, c.Min() * 0.32, RgbOf(s.mColour), c.index == 1 ? 0.7 : 0);
+            Orb(cr, c.Cx(), orbY, c.Min() * 0.3, RgbOf(s.mColour), c.index == 1 ? 0.7 : 0);
         }
         else
             Orb(cr, c.Cx(), c.Cy(), c.Min() * (s.mParam == 1 ? 0.36 : 0.46), RgbOf(s.mColour),

@@ -146,13 +146,13 @@ void StageDialog::DrawHelpPage(Graphics* g, LevelInfo* level)
 {
     const int h = mHeight;
     const bool aim = level->mLevelNum == 0;
+    // The shipped text table words both pages for the mouse; these are the touch screen's words.
     const VezeString text =
         aim ? Localized(mAppServices, 372,
-                        L"\n^64D8FD^CLICK^oldclr^ the board to ^FFE078^AIM^oldclr^; drag or press the "
-                        L"^64D8FD^ARROW KEYS^oldclr^ to adjust it.\n\nClick ^FC920A^FIRE^oldclr^ to shoot "
-                        L"the ball.")
+                        L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM.^oldclr^\n\nPress "
+                        L"^FC920A^FIRE^oldclr^ to shoot the ball.")
             : Localized(mAppServices, 373,
-                        L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board to "
+                        L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ the screen to "
                         L"^FFE078^ZOOM IN!^oldclr^");
     Image* picture = aim ? IMAGE_DLG_INSTRUCTIONS_WHEEL : IMAGE_DLG_INSTRUCTIONS_ZOOM;
     const TRect<int> rect(STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y + h, STAGE_DIALOG_ICON_CLIP_W,

@@ -818,9 +818,10 @@ void PaintThumbs(cairo_t* cr, const ImageSpec& s, const Cel& c)
 
 void PaintIcons(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
-    if (s.mParam == 1)
+    if (s.mParam == 1 || s.mParam == 3)
     {
-        // An instruction picture: a few pegs, the ball's path and its words.
+        // An instruction picture: a few pegs, the ball's path and its words; with 3 a lens
+        // over the pegs shows one of them larger (the help page on zooming).
         Panel(cr, c.x, c.y, c.w, c.h, 12, RgbOf(0x2A2F5A));
         const Rgb base = RgbOf(s.mColour);
         for (int i = 0; i < 9; ++i)
@@ -834,6 +835,25 @@ void PaintIcons(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
+        if (s.mParam == 3)
+        {
+            const double lx = c.x + c.w * 0.66, ly = c.y + c.h * 0.4, lr = c.h * 0.22;
+            cairo_move_to(cr, lx + lr * 0.7, ly + lr * 0.7);
+            cairo_line_to(cr, lx + lr * 1.35, ly + lr * 1.35);
+            SetRgb(cr, RgbOf(0x6A4A38));
+            cairo_set_line_width(cr, 7);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
+            SetRgb(cr, RgbOf(0x3A4378), 0.95);
+            cairo_fill(cr);
+            Orb(cr, lx, ly, lr * 0.55, base);
+            cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
+            SetRgb(cr, RgbOf(0xE8ECF4));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
         const std::vector<std::string> words = Split(s.mLabel);
         std::string line;
         for (const std::string& w : words)
@@ -1304,12 +1324,16 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
     case Paint::Orb:
         if (s.mParam == 2)
         {
-            // The launcher head: poses idle, firing, just fired.
-            const double recoil = c.index == 1 ? -0.08 : c.index == 2 ? 0.06 : 0;
-            cairo_rectangle(cr, c.Cx() - c.w * 0.12, c.Cy() + c.h * (0.05 + recoil), c.w * 0.24, c.h * 0.42);
+            // The launcher head: poses idle, firing, just fired. The board draws the cel's middle
+            // 101 below the launcher's pivot, so pointing down, as a level begins, the head and
+            // its barrel (the loaded ball sits in its mouth) stay in the cel's upper three
+            // quarters: the stage dialog writes its text just below them, beside the launcher.
+            const double recoil = c.index == 1 ? -0.08 : c.index == 2 ? 0.02 : 0;
+            const double orbY = c.y + c.h * 0.36;
+            cairo_rectangle(cr, c.Cx() - c.w * 0.12, orbY + c.h * recoil, c.w * 0.24, c.h * 0.36);
             SetRgb(cr, RgbOf(0x5A6078));
             cairo_fill(cr);
-            Orb(cr, c.Cx(), c.Cy() - c.h * 0.05, c.Min() * 0.32, RgbOf(s.mColour), c.index == 1 ? 0.7 : 0);
+            Orb(cr, c.Cx(), orbY, c.Min() * 0.3, RgbOf(s.mColour), c.index == 1 ? 0.7 : 0);
         }
         else
             Orb(cr, c.Cx(), c.Cy(), c.Min() * (s.mParam == 1 ? 0.36 : 0.46), RgbOf(s.mColour),

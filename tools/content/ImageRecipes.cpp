@@ -141,7 +141,8 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
     // The first level's help page: aiming with the mouse on the desktop.
     t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "CLICK|TO|AIM", 1);
-    t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "ZOOM", 1);
+    // The second level's: a double click zooms in while aiming.
+    t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "DOUBLE-CLICK|TO|ZOOM", 3);
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
     t.Add("IMAGE_DLG_QUESTIONMARK", 64, 64, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_DLG_REPLAY_LOGO_GORVEL", 96, 48, 1, 1, Paint::Logo, kSky, "I");

@@ -149,6 +149,11 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {345, "Locked"},
         {346, "Ok"},
         {368, "Lucky Spin!"},
+        // The stage dialog's help pages, in the desktop's words.
+        {372, "\n^64D8FD^CLICK^oldclr^ the board to ^FFE078^AIM^oldclr^; drag or press the ^64D8FD^ARROW "
+              "KEYS^oldclr^ to adjust it.\n\nClick ^FC920A^FIRE^oldclr^ to shoot the ball."},
+        {373, "^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board while you aim to "
+              "^FFE078^ZOOM IN!^oldclr^"},
         {376, "Continue"},
         {419, "Save Game Error"},
         {420, "The save game file was corrupt."},

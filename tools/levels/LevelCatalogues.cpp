@@ -80,6 +80,19 @@ const StageStory kStories[kStages] = {
      "Every level can be cleared: keep trying."},
 };
 
+// The second level of each edition's first stage has a line of its own too: its dialog opens on
+// the help page about zooming, then shows this line beside the level's instructions picture (the
+// goal pegs in the first edition, the green pegs in the second).
+struct SecondLevelTip
+{
+    int mStage;
+    const char* mTip;
+};
+const SecondLevelTip kSecondLevelTips[] = {
+    {0, "Clear orange pegs to raise your score multiplier."},
+    {kFirstEditionStages, "Light a green peg to wake up your helper's power."},
+};
+
 const char* const kTips[] = {
     "Click anywhere on the board to aim there.",
     "Drag on the board or press the arrow keys to fine-tune your aim.",
@@ -314,6 +327,9 @@ std::string StageCatalogueText()
                 out << "    Level: " << plan.mName << ", " << Quoted(plan.mDisplayName) << ", "
                     << plan.mAceScore << "\n";
         out << "    Dialog: 1, " << Quoted(story.mLevelTip) << ", " << Quoted(story.mTitle) << "\n";
+        for (const SecondLevelTip& tip : kSecondLevelTips)
+            if (tip.mStage == stage)
+                out << "    Dialog: 2, " << Quoted(tip.mTip) << ", " << Quoted(story.mTitle) << "\n";
         // The story page: the title and its speaker, then the story as a player reads it before
         // winning the adventure and after one, two and three wins (the first edition), or the
         // story and a second page (the second edition).

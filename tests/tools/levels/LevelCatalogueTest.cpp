@@ -87,6 +87,13 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
             EXPECT_GT(level->mAceScore, 0);
         }
         EXPECT_FALSE(info.mLevels.front()->mDialogText.empty());
+        // The first stage of each edition: the second level's dialog, which opens on the help
+        // page about zooming, has a line of its own.
+        if (stage == 0 || stage == 11)
+        {
+            EXPECT_FALSE(info.mLevels[1]->mDialogText.empty()) << stage;
+            EXPECT_NE(info.mLevels[1]->mDialogText, info.mLevels[0]->mDialogText) << stage;
+        }
     }
     EXPECT_EQ(names.size(), 115u) << "level names are unique case-insensitively";
     EXPECT_EQ(mStages.GetNumLevels(), 115);

@@ -246,25 +246,29 @@ TEST_F(CharacterEndToEndTest, TheLauncherHeadTurnsWithTheLauncherAndTheBannerSho
         return VezeVector2(static_cast<float>(sx / std::max(n, 1)), static_cast<float>(sy / std::max(n, 1)));
     };
     const Gun& gun = *board->mGun.get();
-    const auto expected = [&]
-    {
-        // The head sits along the launcher, its centre 101 (scaled) units from the pivot.
-        const float reach = static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1);
-        return VezeVector2(static_cast<float>(BoardToScreen(gun.GetXPos())) + static_cast<float>(play.mX) +
-                               reach * std::cos(gun.mAngle),
-                           static_cast<float>(BoardToScreen(gun.GetYPos())) + static_cast<float>(play.mY) -
-                               reach * std::sin(gun.mAngle));
-    };
+    const float pivotX = static_cast<float>(BoardToScreen(gun.GetXPos())) + static_cast<float>(play.mX);
+    const float pivotY = static_cast<float>(BoardToScreen(gun.GetYPos())) + static_cast<float>(play.mY);
+    // The head's cel is drawn along the launcher, its middle 101 (scaled) units from the pivot; its
+    // pixels' centre lies on the launcher's line, as far from the pivot at every angle (the art
+    // need not be centred in its cel: the launcher head keeps clear of what is drawn below it).
+    const float reach = static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1);
     std::vector<VezeVector2> centres;
+    std::vector<float> reaches;
     for (int key : {KEYCODE_LEFT, KEYCODE_RIGHT})
     {
         mGame->HoldKey(key, 25);
         const VezeVector2 seen = headCentre();
-        const VezeVector2 wanted = expected();
-        EXPECT_NEAR(seen.x, wanted.x, 6) << "angle " << gun.mAngle;
-        EXPECT_NEAR(seen.y, wanted.y, 6) << "angle " << gun.mAngle;
+        const float dx = seen.x - pivotX;
+        const float dy = seen.y - pivotY;
+        const float along = dx * std::cos(gun.mAngle) - dy * std::sin(gun.mAngle);
+        const float across = dx * std::sin(gun.mAngle) + dy * std::cos(gun.mAngle);
+        EXPECT_NEAR(across, 0, 6) << "off the launcher's line at angle " << gun.mAngle;
+        EXPECT_NEAR(along, reach, static_cast<float>(IMAGE_IP_SHOOTER->GetCelHeight()) / 4)
+            << "angle " << gun.mAngle;
         centres.push_back(seen);
+        reaches.push_back(along);
     }
+    EXPECT_NEAR(reaches[0], reaches[1], 3) << "the head keeps its reach as it turns";
     EXPECT_GT(std::fabs(centres[1].x - centres[0].x), 10) << "the head turned with the launcher";
 
     // The banner lit with the count 3, lit without a number at 99, dim without uses.

@@ -1,7 +1,8 @@
 // The desktop host's window on a virtual X server of the test's own: SDL events put in its queue
 // go through the host and the shell to the widgets. Keys and the wheel reach the focused widget
 // while no text field edits; while one edits, typing arrives as its text and no key gets through,
-// and once the editing ends (by Return or by the field going away) the keys come back.
+// and once the editing ends (by Return or by the field going away) the keys come back. A double
+// click's second press reaches the widget under it with its click count.
 #include "framework/platform/host/sdl/SdlHost.h"
 #include "framework/app/VezeAppBase.h"
 #include "framework/platform/AppController.h"
@@ -91,10 +92,12 @@ private:
 };
 
 // Hears what reaches the focused widget: key codes (a key up as its negative), typed characters
-// and wheel turns.
+// and wheel turns; and the click count of each press on it.
 class RecordingWidget : public Widget
 {
 public:
+    using Widget::MouseDown;
+    void MouseDown(int, int, int clickCount) override { mClicks.push_back(clickCount); }
     void KeyDown(KeyCode key) override { mKeys.push_back(key); }
     void KeyUp(KeyCode key) override { mKeys.push_back(-key); }
     void KeyChar(wchar_t c) override { mTyped += c; }
@@ -103,6 +106,7 @@ public:
     std::vector<int> mKeys;
     std::wstring mTyped;
     std::vector<int> mWheel;
+    std::vector<int> mClicks;
 };
 
 class WindowApp : public VezeAppBase
@@ -238,6 +242,27 @@ protected:
         Push(e);
     }
 
+    // The left button pressed and released at the window's middle, as the CLICKS-th click of a
+    // run of clicks (SDL counts a double click's second press as 2).
+    static void Click(int clicks)
+    {
+        int width = 0;
+        int height = 0;
+        sHost->GetWindowSize(&width, &height);
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        {
+            SDL_Event e;
+            std::memset(&e, 0, sizeof(e));
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = static_cast<Uint8>(clicks);
+            e.button.x = width / 2;
+            e.button.y = height / 2;
+            Push(e);
+        }
+    }
+
     static VirtualDisplay* sDisplay;
     static const SdlLibrary* sSdl;
     static Host* sHost;
@@ -311,6 +336,18 @@ TEST_F(SdlHostTest, TypingIsTheFieldsTextAloneAndTheKeysComeBackOnceTheEditingEn
         EXPECT_EQ(mRecorder.mTyped, L"");
         EXPECT_EQ(field.mString, L"a b");
     }
+}
+
+// A double click reaches the widget under it as a press with a click count of 2, which the board
+// takes for the double tap that zooms while aiming.
+TEST_F(SdlHostTest, ADoubleClicksSecondPressCountsTwoClicks)
+{
+    mRecorder.Resize(0, 0, gWindowApp->mWidth, gWindowApp->mHeight);
+    Click(1);
+    Click(2);
+    ASSERT_TRUE(PumpUntil([&] { return mRecorder.mClicks.size() == 2; })) << "the presses did not arrive";
+    EXPECT_EQ(mRecorder.mClicks, (std::vector<int>{1, 2}));
+    mRecorder.Resize(0, 0, 0, 0);
 }
 
 } // namespace

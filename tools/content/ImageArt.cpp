@@ -10,6 +10,7 @@
 #include "tools/content/HoleArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
+#include "tools/content/LauncherHeadArt.h"
 #include "tools/content/MenuArt.h"
 
 #include <algorithm>
@@ -1303,11 +1304,15 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         if (s.mParam == 2)
         {
             // The launcher head: poses idle, firing, just fired.
-            const double recoil = c.index == 1 ? -0.08 : c.index == 2 ? 0.06 : 0;
-            cairo_rectangle(cr, c.Cx() - c.w * 0.12, c.Cy() + c.h * (0.05 + recoil), c.w * 0.24, c.h * 0.42);
+            using Head = LauncherHeadArt;
+            const double recoil = Head::kRecoil[std::clamp(c.index, 0, Head::kPoses - 1)];
+            cairo_rectangle(cr, c.Cx() - c.w * Head::kMuzzleHalfWidth,
+                            c.Cy() + c.h * (Head::kMuzzleTop + recoil), c.w * 2 * Head::kMuzzleHalfWidth,
+                            c.h * Head::kMuzzleLength);
             SetRgb(cr, RgbOf(0x5A6078));
             cairo_fill(cr);
-            Orb(cr, c.Cx(), c.Cy() - c.h * 0.05, c.Min() * 0.32, RgbOf(s.mColour), c.index == 1 ? 0.7 : 0);
+            Orb(cr, c.Cx(), c.Cy() - c.h * Head::kHeadRise, c.Min() * Head::kHeadRadius, RgbOf(s.mColour),
+                c.index == 1 ? 0.7 : 0);
         }
         else
             Orb(cr, c.Cx(), c.Cy(), c.Min() * (s.mParam == 1 ? 0.36 : 0.46), RgbOf(s.mColour),

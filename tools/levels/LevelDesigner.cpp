@@ -443,13 +443,23 @@ void Obstacles(Placer& p, Dice& dice, const LevelPlan& plan)
     }
 }
 
+// The name the throw of the dice is made from: a level's variant is another throw of the same
+// recipe (the one the computer opponent wins).
+std::string KeyOf(const LevelPlan& plan)
+{
+    return plan.mVariant == 0 ? plan.mName : plan.mName + "/" + std::to_string(plan.mVariant);
+}
+
 } // namespace
+
+int MainLayout(const LevelPlan& plan)
+{
+    return static_cast<int>(SeedOf(KeyOf(plan) + "#") % 10);
+}
 
 ObjectVec DesignLevel(const LevelPlan& plan)
 {
-    // A level's variant is another throw of the same recipe: the one the computer opponent wins.
-    const int variant = plan.mVariant;
-    const std::string key = variant == 0 ? plan.mName : plan.mName + "/" + std::to_string(variant);
+    const std::string key = KeyOf(plan);
     Dice dice(SeedOf(key));
     Placer p;
     const int d = plan.mDifficulty;
@@ -465,7 +475,7 @@ ObjectVec DesignLevel(const LevelPlan& plan)
         Obstacles(p, dice, plan);
     // Two layouts a level: a main one and a second one that fills what the first leaves open
     // while the cap allows.
-    const int first = static_cast<int>(SeedOf(key + "#") % 10);
+    const int first = MainLayout(plan);
     const float spacing = 25;
     Layout(p, dice, first, spacing);
     if (d < 7 || dice.Below(2) == 0)

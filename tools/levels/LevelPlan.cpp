@@ -52,7 +52,8 @@ const uint32_t kStageColours[kStages][2] = {
 };
 
 // The throw of the designer's dice each level is made from where the first throw did not make a
-// level the computer opponent wins (found with the tool's level check); absent means the first.
+// level the computer opponent wins; absent means the first. Found with the tool's search
+// (contentgen --find-variants), which keeps a level's main layout when the designer changes.
 const struct
 {
     const char* mName;

@@ -10,6 +10,7 @@
 #include "tools/content/HoleArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
+#include "tools/content/LauncherHeadArt.h"
 #include "tools/content/MenuArt.h"
 
 #include <algorithm>
@@ -1328,12 +1329,15 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
             // 101 below the launcher's pivot, so pointing down, as a level begins, the head and
             // its barrel (the loaded ball sits in its mouth) stay in the cel's upper three
             // quarters: the stage dialog writes its text just below them, beside the launcher.
-            const double recoil = c.index == 1 ? -0.08 : c.index == 2 ? 0.02 : 0;
-            const double orbY = c.y + c.h * 0.36;
-            cairo_rectangle(cr, c.Cx() - c.w * 0.12, orbY + c.h * recoil, c.w * 0.24, c.h * 0.36);
+            using Head = LauncherHeadArt;
+            const double recoil = Head::kRecoil[std::clamp(c.index, 0, Head::kPoses - 1)];
+            cairo_rectangle(cr, c.Cx() - c.w * Head::kMuzzleHalfWidth,
+                            c.Cy() + c.h * (Head::kMuzzleTop + recoil), c.w * 2 * Head::kMuzzleHalfWidth,
+                            c.h * Head::kMuzzleLength);
             SetRgb(cr, RgbOf(0x5A6078));
             cairo_fill(cr);
-            Orb(cr, c.Cx(), orbY, c.Min() * 0.3, RgbOf(s.mColour), c.index == 1 ? 0.7 : 0);
+            Orb(cr, c.Cx(), c.Cy() - c.h * Head::kHeadRise, c.Min() * Head::kHeadRadius, RgbOf(s.mColour),
+                c.index == 1 ? 0.7 : 0);
         }
         else
             Orb(cr, c.Cx(), c.Cy(), c.Min() * (s.mParam == 1 ? 0.36 : 0.46), RgbOf(s.mColour),

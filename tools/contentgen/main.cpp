@@ -12,11 +12,16 @@
 //   has the computer opponent play every level of the bundle (or the named ones) and prints
 //   level, shots used and score, then the levels won and the shots per level of each stage;
 //   fails when a level is not won (see the usage text for what counts as won).
+// contentgen --find-variants BUNDLE_DIR SCRATCH_DIR FIRST LAST [LEVEL...]
+//   for every level (or the named ones), the first throw of the designer's dice from FIRST to
+//   LAST with the main layout of the level's present throw that the check wins, played from
+//   SCRATCH_DIR: the lines of the plans' table of variants.
 #include "tools/content/Bundle.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelPicture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -29,6 +34,7 @@ void Usage()
     std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n"
                          "       contentgen --level NAME --png FILE [BUNDLE_DIR]\n"
                          "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n"
+                         "       contentgen --find-variants BUNDLE_DIR SCRATCH_DIR FIRST LAST [LEVEL...]\n"
                          "       contentgen --sheet SHEET.png PICTURE.png...\n"
                          "\n"
                          "--check-levels has the computer opponent play each level (all catalogue and\n"
@@ -37,7 +43,12 @@ void Usage()
                          "seeded with 1 at the start of each level. A level is won when the opponent\n"
                          "clears every goal peg within the balls the rules give (10, plus the free\n"
                          "balls it earns). Prints level, shots used and score, then per stage the\n"
-                         "levels won and the mean shots per level; exits 1 when a level is lost.\n");
+                         "levels won and the mean shots per level; exits 1 when a level is lost.\n"
+                         "--find-variants makes each level from the throws of the designer's dice FIRST\n"
+                         "to LAST in turn that keep the main peg layout of the level's present throw,\n"
+                         "into SCRATCH_DIR, until the opponent wins one as --check-levels plays it,\n"
+                         "and prints the throws found as lines of the table of variants\n"
+                         "(tools/levels/LevelPlan.cpp); exits 1 when a level has no throw won.\n");
 }
 
 std::string WithSlash(std::string dir)
@@ -55,6 +66,14 @@ int main(int argc, char** argv)
     {
         const std::vector<std::string> names(argv + 3, argv + argc);
         return Veze::Levels::CheckLevels(WithSlash(argv[2]), names, std::cout) == 0 ? 0 : 1;
+    }
+    if (argc >= 6 && std::strcmp(argv[1], "--find-variants") == 0)
+    {
+        const std::vector<std::string> names(argv + 6, argv + argc);
+        return Veze::Levels::FindWinningVariants(WithSlash(argv[2]), names, std::atoi(argv[4]),
+                                                 std::atoi(argv[5]), WithSlash(argv[3]), std::cout) == 0
+                   ? 0
+                   : 1;
     }
     if (argc >= 4 && std::strcmp(argv[1], "--sheet") == 0)
     {

@@ -1,9 +1,11 @@
-// The winnability check.
+// The winnability check and the search for winning throws.
 #include "tools/levels/LevelCheck.h"
 
 #include "framework/platform/host/HostServices.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/kit/GameUtil.h"
+#include "tools/levels/LevelDesigner.h"
+#include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelPlan.h"
 #include "tools/levels/LevelPlay.h"
 
@@ -67,6 +69,55 @@ int CheckLevels(const std::string& bundle, const std::vector<std::string>& names
             << static_cast<double>(sum.mShots) / sum.mLevels
             << static_cast<double>(sum.mInTheWay) / sum.mLevels << "\n";
     out << failures << " of " << levels.size() << " levels not won\n";
+    return failures;
+}
+
+int FindWinningVariants(const std::string& bundle, const std::vector<std::string>& names, int firstVariant,
+                        int lastVariant, const std::string& scratch, std::ostream& out)
+{
+    std::vector<std::string> levels = names;
+    if (levels.empty())
+        for (const LevelPlan& plan : AllLevelPlans())
+            levels.push_back(plan.mName);
+    GetHostServices().mBundleDir = bundle;
+    gPhysicalDisplayHeight = 768;
+    DaraduvovApp app;
+    int failures = 0;
+    for (const std::string& name : levels)
+    {
+        const LevelPlan* found = FindLevelPlan(name);
+        if (found == nullptr)
+        {
+            out << "// " << name << ": no such level\n";
+            ++failures;
+            continue;
+        }
+        LevelPlan plan = *found;
+        const int layout = MainLayout(plan);
+        const std::string path = scratch + name + ".dat";
+        int won = -1;
+        for (int variant = firstVariant; variant <= lastVariant && won < 0; ++variant)
+        {
+            plan.mVariant = variant;
+            if (MainLayout(plan) != layout)
+                continue;
+            if (!WriteFileBytes(path, LevelFileBytes(DesignLevel(plan))))
+            {
+                out << "// " << name << ": cannot write " << path << "\n";
+                break;
+            }
+            if (PlayLevel(&app, path, PlaySettings()).mWon)
+                won = variant;
+        }
+        if (won < 0)
+        {
+            out << "// " << name << ": no throw from " << firstVariant << " to " << lastVariant << " won\n";
+            ++failures;
+        }
+        else
+            out << "{\"" << name << "\", " << won << "},\n";
+        out << std::flush;
+    }
     return failures;
 }
 

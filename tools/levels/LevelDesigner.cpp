@@ -7,6 +7,7 @@
 #include "game/board/Emitter.h"
 #include "game/board/Poly.h"
 #include "tools/levels/LevelGeometry.h"
+#include "tools/levels/LevelLauncher.h"
 #include "tools/levels/LevelPlan.h"
 
 #include <algorithm>
@@ -56,11 +57,11 @@ uint32_t SeedOf(const std::string& name)
 float ReachTop(float dx)
 {
     dx = std::abs(dx);
-    return 30 + 0.0787f * dx + 0.00158f * dx * dx;
+    return kLauncherY + 0.0787f * dx + 0.00158f * dx * dx;
 }
 
-// Keeps every placed object at least kMinGap from the others and inside the usable field, and
-// every zid where a shot can reach it.
+// Keeps every placed object at least kMinGap from the others, inside the usable field and clear
+// of the launcher at every aim, and every zid where a shot can reach it.
 class Placer
 {
 public:
@@ -76,6 +77,8 @@ public:
         const float dx =
             std::max(std::abs(box.mMin.x - kFieldWidth / 2), std::abs(box.mMax.x - kFieldWidth / 2));
         if (obj->mZidInfo != nullptr && box.mMin.y < ReachTop(dx) + 12)
+            return false;
+        if (LauncherClearance(*obj) < kLauncherMargin)
             return false;
         for (size_t i = 0; i < mObjects.size(); ++i)
             if (PairClearance(*obj, *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
@@ -283,10 +286,15 @@ void Layout(Placer& p, Dice& dice, int layout, float spacing)
     }
     case 2: // rings within rings
     {
-        const float outer = dice.Between(140, 170);
+        // The outer ring whole between the launcher's room and the field's bottom: as large as
+        // the dice have it where it fits, lowered as far as it must.
+        const float highest = kLauncherY + LauncherReach() + kLauncherMargin + kPegRadius;
+        const float lowest = kUsableBottom - kPegRadius;
+        const float outer = std::min(dice.Between(140, 170), (lowest - highest) / 2);
+        const float cy = std::clamp(highest + outer, 270.0f, lowest - outer);
         for (float r = outer; r > 50; r -= dice.Between(55, 75))
-            ArcSpaced(p, mid, 270, r, 0, 360 - float(spacing / r * 180 / kPi), spacing);
-        ArcSpaced(p, mid, 270, outer + 60, 200, 340, spacing);
+            ArcSpaced(p, mid, cy, r, 0, 360 - float(spacing / r * 180 / kPi), spacing);
+        ArcSpaced(p, mid, cy, outer + 60, 200, 340, spacing);
         break;
     }
     case 3: // waves
@@ -443,13 +451,23 @@ void Obstacles(Placer& p, Dice& dice, const LevelPlan& plan)
     }
 }
 
+// The name the throw of the dice is made from: a level's variant is another throw of the same
+// recipe (the one the computer opponent wins).
+std::string KeyOf(const LevelPlan& plan)
+{
+    return plan.mVariant == 0 ? plan.mName : plan.mName + "/" + std::to_string(plan.mVariant);
+}
+
 } // namespace
+
+int MainLayout(const LevelPlan& plan)
+{
+    return static_cast<int>(SeedOf(KeyOf(plan) + "#") % 10);
+}
 
 ObjectVec DesignLevel(const LevelPlan& plan)
 {
-    // A level's variant is another throw of the same recipe: the one the computer opponent wins.
-    const int variant = plan.mVariant;
-    const std::string key = variant == 0 ? plan.mName : plan.mName + "/" + std::to_string(variant);
+    const std::string key = KeyOf(plan);
     Dice dice(SeedOf(key));
     Placer p;
     const int d = plan.mDifficulty;
@@ -465,7 +483,7 @@ ObjectVec DesignLevel(const LevelPlan& plan)
         Obstacles(p, dice, plan);
     // Two layouts a level: a main one and a second one that fills what the first leaves open
     // while the cap allows.
-    const int first = static_cast<int>(SeedOf(key + "#") % 10);
+    const int first = MainLayout(plan);
     const float spacing = 25;
     Layout(p, dice, first, spacing);
     if (d < 7 || dice.Below(2) == 0)

@@ -14,4 +14,7 @@ struct LevelPlan;
 // The objects of the level; the same plan always gives the same objects.
 ObjectVec DesignLevel(const LevelPlan& plan);
 
+// Which of the peg layouts is the level's main one (0 to 9), by the plan's throw of the dice.
+int MainLayout(const LevelPlan& plan);
+
 } // namespace Veze::Levels

@@ -100,7 +100,36 @@ bool SameMotion(const PhysObj& a, const PhysObj& b)
            a.mMoveUpdateCnt == b.mMoveUpdateCnt;
 }
 
+// Where a moving object's path has it FRAME ticks after the level starts, and its turn there.
+void PathPlaceAt(const PhysObj& obj, int frame, VezeVector2* centre, float* angle)
+{
+    Mover& m = *obj.mMover.get();
+    const VezeVector2 savedPos = m.mPos;
+    const float savedAngle = m.mAngle;
+    m.CalcPos(obj.mMoveUpdateCnt + frame, 0);
+    *centre = m.mPos;
+    *angle = m.mAngle;
+    m.mPos = savedPos;
+    m.mAngle = savedAngle;
+}
+
 } // namespace
+
+void FitBox(Outline* out)
+{
+    if (out->mCircle)
+    {
+        out->mMin = out->mCentre - VezeVector2(out->mRadius, out->mRadius);
+        out->mMax = out->mCentre + VezeVector2(out->mRadius, out->mRadius);
+        return;
+    }
+    out->mMin = out->mMax = out->mPoints.front();
+    for (const VezeVector2& p : out->mPoints)
+    {
+        out->mMin = VezeVector2(std::min(out->mMin.x, p.x), std::min(out->mMin.y, p.y));
+        out->mMax = VezeVector2(std::max(out->mMax.x, p.x), std::max(out->mMax.y, p.y));
+    }
+}
 
 bool Moves(const PhysObj& obj)
 {
@@ -116,16 +145,7 @@ bool OutlineAt(const PhysObj& obj, int frame, Outline* out)
     if (obj.mKind == KIND_POLY)
         angle = static_cast<const Poly&>(obj).mRotation;
     if (Moves(obj))
-    {
-        Mover& m = *obj.mMover.get();
-        const VezeVector2 savedPos = m.mPos;
-        const float savedAngle = m.mAngle;
-        m.CalcPos(obj.mMoveUpdateCnt + frame, 0);
-        centre = m.mPos;
-        angle = m.mAngle;
-        m.mPos = savedPos;
-        m.mAngle = savedAngle;
-    }
+        PathPlaceAt(obj, frame, &centre, &angle);
     out->mPoints.clear();
     if (obj.mKind == KIND_ZID)
     {
@@ -154,13 +174,30 @@ bool OutlineAt(const PhysObj& obj, int frame, Outline* out)
         for (const VezeVector2& p : poly.mPoints)
             out->mPoints.emplace_back(centre.x + p.x * c + p.y * s, centre.y + p.y * c - p.x * s);
     }
-    out->mMin = out->mMax = out->mPoints.front();
-    for (const VezeVector2& p : out->mPoints)
-    {
-        out->mMin = VezeVector2(std::min(out->mMin.x, p.x), std::min(out->mMin.y, p.y));
-        out->mMax = VezeVector2(std::max(out->mMax.x, p.x), std::max(out->mMax.y, p.y));
-    }
+    FitBox(out);
     return true;
+}
+
+void ShapeAt(const PhysObj& obj, int frame, Outline* out)
+{
+    if (OutlineAt(obj, frame, out))
+        return;
+    // The box the object stands in at the start, carried along its path.
+    VezeVector2 shift;
+    if (Moves(obj))
+    {
+        VezeVector2 centre;
+        float angle = 0;
+        PathPlaceAt(obj, frame, &centre, &angle);
+        shift = centre - obj.GetCenter();
+    }
+    const VezeVector2 min =
+        VezeVector2(std::min(obj.mMinX, obj.mMaxX), std::min(obj.mMinY, obj.mMaxY)) + shift;
+    const VezeVector2 max =
+        VezeVector2(std::max(obj.mMinX, obj.mMaxX), std::max(obj.mMinY, obj.mMaxY)) + shift;
+    out->mCircle = false;
+    out->mPoints = {min, VezeVector2(max.x, min.y), max, VezeVector2(min.x, max.y), min};
+    FitBox(out);
 }
 
 float Clearance(const Outline& a, const Outline& b)
@@ -239,6 +276,42 @@ float PairClearance(const PhysObj& a, const PhysObj& b, const Box& boxA, const B
         OutlineAt(b, frame, &ob);
         best = std::min(best, Clearance(oa, ob));
     }
+    return best;
+}
+
+float ClearanceFromFixed(const PhysObj& obj, const std::vector<Outline>& fixed, float enough)
+{
+    const auto join = [](const Box& a, const VezeVector2& min, const VezeVector2& max)
+    {
+        return Box{VezeVector2(std::min(a.mMin.x, min.x), std::min(a.mMin.y, min.y)),
+                   VezeVector2(std::max(a.mMax.x, max.x), std::max(a.mMax.y, max.y))};
+    };
+    if (fixed.empty())
+        return std::numeric_limits<float>::max();
+    Box fixedBox{fixed.front().mMin, fixed.front().mMax};
+    for (const Outline& other : fixed)
+        fixedBox = join(fixedBox, other.mMin, other.mMax);
+
+    const int samples = Moves(obj) ? kPathSamples : 1;
+    const int period = Moves(obj) ? Period(obj) : 1;
+    std::vector<Outline> shapes(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i)
+        ShapeAt(obj, static_cast<int>(static_cast<long>(period) * i / samples),
+                &shapes[static_cast<size_t>(i)]);
+    Box swept{shapes.front().mMin, shapes.front().mMax};
+    for (const Outline& shape : shapes)
+        swept = join(swept, shape.mMin, shape.mMax);
+    const float far = BoxGap(swept, fixedBox);
+    if (far >= enough)
+        return far;
+
+    float best = std::numeric_limits<float>::max();
+    for (const Outline& shape : shapes)
+        for (const Outline& other : fixed)
+        {
+            const float boxes = BoxGap(Box{shape.mMin, shape.mMax}, Box{other.mMin, other.mMax});
+            best = std::min(best, boxes >= enough ? boxes : Clearance(shape, other));
+        }
     return best;
 }
 

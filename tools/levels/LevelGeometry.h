@@ -35,12 +35,24 @@ struct Outline
     VezeVector2 mMin, mMax;
 };
 
+// Sets the outline's box from its circle or its points.
+void FitBox(Outline* out);
+
 // The object's outline mFrames ticks after the level starts; false for an object the ball
 // does not touch (holes, emitters, pictures).
 bool OutlineAt(const PhysObj& obj, int frame, Outline* out);
 
+// The shape of any object FRAME ticks after the level starts: its outline, or for an object the
+// ball does not touch (a hole, an emitter, a picture) the box it stands in.
+void ShapeAt(const PhysObj& obj, int frame, Outline* out);
+
 // The least distance between two outlines; negative when they overlap.
 float Clearance(const Outline& a, const Outline& b);
+
+// The least clearance between the object's shape over its movement (sampled along its path) and
+// outlines that stand still. Outlines whose boxes lie at least enough away from the object's are
+// not measured: their box distance counts.
+float ClearanceFromFixed(const PhysObj& obj, const std::vector<Outline>& fixed, float enough);
 
 // An axis-aligned box.
 struct Box

@@ -52,35 +52,40 @@ const uint32_t kStageColours[kStages][2] = {
 };
 
 // The throw of the designer's dice each level is made from where the first throw did not make a
-// level the computer opponent wins (found with the tool's level check); absent means the first.
+// level the computer opponent wins; absent means the first. Found with the tool's search
+// (contentgen --find-variants), which keeps a level's main layout when the designer changes.
 const struct
 {
     const char* mName;
     int mVariant;
 } kVariants[] = {
-    {"pebblepath", 9},      {"littlearches", 1},   {"morningswing", 6},  {"lanternrow", 3},
-    {"honeycomb", 7},       {"twinhills", 3},      {"puddlehop", 2},     {"willowweave", 1},
-    {"buttonbox", 1},       {"dandeliondrift", 3}, {"turningtide", 1},   {"carousel", 2},
-    {"windvane", 1},        {"slidingdoors", 10},  {"papermill", 4},     {"mothcircle", 4},
-    {"rollingbarrels", 15}, {"pendulumpark", 7},   {"brickbridge", 5},   {"hollowlog", 4},
-    {"lighthousesteps", 1}, {"emberbloom", 2},     {"foxfirehollow", 1}, {"fireflylane", 2},
-    {"crystalcave", 2},     {"echochamber", 2},    {"glassgarden", 3},   {"frostfern", 15},
-    {"iciclehall", 3},      {"starryloom", 3},     {"moonmill", 4},      {"owltower", 1},
-    {"silvercurrent", 3},   {"thundersteps", 2},   {"cloudcastle", 11},  {"galegardens", 2},
-    {"summitgears", 3},     {"skylattice", 4},     {"finalorbit", 1},    {"crownspiral", 1},
-    {"coralcradle", 2},     {"tidepool", 5},       {"kelpforest", 1},    {"seaglass", 4},
-    {"shellspiral", 2},     {"reefwheel", 1},      {"bubblelift", 9},    {"currentloop", 1},
-    {"anchordrop", 2},      {"lagoonlights", 1},   {"sandstonearch", 3}, {"dunewaves", 4},
-    {"mirage", 3},          {"camelsteps", 2},     {"cactusbloom", 1},   {"sundial", 1},
-    {"canyonecho", 6},      {"desertstars", 2},    {"copperworks", 8},   {"pistonvalley", 1},
-    {"coggarden", 4},       {"steamloop", 1},      {"rivetrow", 3},      {"geargalaxy", 1},
-    {"boilerroom", 5},      {"springcoil", 1},     {"leverhall", 2},     {"brassorbit", 2},
-    {"mistymarsh", 1},      {"frogchorus", 1},     {"reedmaze", 1},      {"lilywheel", 2},
-    {"boglantern", 2},      {"willowwhirl", 1},    {"fenfireflies", 8},  {"mossbridge", 2},
-    {"cloudharbor", 2},     {"kitefestival", 3},   {"balloonrise", 1},   {"skyferry", 1},
-    {"polarspin", 3},       {"snowglobe", 1},      {"meteorrain", 4},    {"eclipse", 1},
-    {"celestialclock", 7},  {"galaxygate", 1},     {"cosmiccrown", 1},   {"grandfinale", 13},
-    {"hobnard", 9},         {"veltu", 2},          {"grandol", 5},       {"lubrakvospen", 4},
+    {"pebblepath", 9},    {"littlearches", 1},   {"morningswing", 8},    {"lanternrow", 3},
+    {"honeycomb", 5},     {"gardengate", 30},    {"twinhills", 3},       {"cricketsong", 5},
+    {"puddlehop", 2},     {"willowweave", 1},    {"buttonbox", 25},      {"turningtide", 1},
+    {"carousel", 95},     {"windvane", 3},       {"slidingdoors", 9},    {"papermill", 4},
+    {"orbitdance", 14},   {"mothcircle", 4},     {"rollingbarrels", 46}, {"pendulumpark", 7},
+    {"brickbridge", 5},   {"hollowlog", 51},     {"ringroad", 34},       {"lighthousesteps", 10},
+    {"emberbloom", 42},   {"sparkfalls", 7},     {"foxfirehollow", 72},  {"fireflylane", 24},
+    {"crystalcave", 26},  {"echochamber", 44},   {"glassgarden", 5},     {"frostfern", 6},
+    {"iciclehall", 12},   {"starryloom", 3},     {"nightmarket", 5},     {"moonmill", 91},
+    {"owltower", 41},     {"silvercurrent", 3},  {"stormwheel", 65},     {"thundersteps", 2},
+    {"raindrum", 9},      {"cloudcastle", 11},   {"galegardens", 11},    {"summitgears", 16},
+    {"skylattice", 4},    {"finalorbit", 14},    {"crownspiral", 3},     {"coralcradle", 4},
+    {"tidepool", 5},      {"kelpforest", 1},     {"seaglass", 4},        {"shellspiral", 37},
+    {"reefwheel", 43},    {"bubblelift", 1},     {"currentloop", 1},     {"anchordrop", 71},
+    {"lagoonlights", 1},  {"sandstonearch", 12}, {"dunewaves", 4},       {"oasisring", 49},
+    {"mirage", 23},       {"camelsteps", 15},    {"cactusbloom", 1},     {"sundial", 32},
+    {"scarabspin", 5},    {"canyonecho", 57},    {"desertstars", 11},    {"copperworks", 2},
+    {"coggarden", 4},     {"steamloop", 3},      {"rivetrow", 3},        {"geargalaxy", 65},
+    {"boilerroom", 7},    {"springcoil", 10},    {"leverhall", 2},       {"brassorbit", 2},
+    {"mistymarsh", 1},    {"frogchorus", 14},    {"reedmaze", 1},        {"lilywheel", 35},
+    {"heronglide", 14},   {"boglantern", 2},     {"willowwhirl", 1},     {"fenfireflies", 46},
+    {"mossbridge", 55},   {"cloudharbor", 8},    {"kitefestival", 160},  {"balloonrise", 1},
+    {"skyferry", 21},     {"windharp", 56},      {"aurorasteps", 21},    {"polarspin", 3},
+    {"glaciergate", 43},  {"snowglobe", 1},      {"northernloom", 7},    {"cometforge", 5},
+    {"meteorrain", 4},    {"eclipse", 7},        {"celestialclock", 7},  {"cosmiccrown", 9},
+    {"grandfinale", 19},  {"hobnard", 1},        {"veltu", 2},           {"grandol", 5},
+    {"lubrakvospen", 11},
 };
 
 std::string FileNameOf(const std::string& display)

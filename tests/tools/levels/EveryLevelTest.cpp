@@ -2,7 +2,8 @@
 // its background picture, has the round pegs the rules place their goal, score and power pegs
 // on, keeps every object a ball's width away from the others over all their movements, and
 // stays inside the usable field. The clearance test itself is checked on small cases first.
-// Every peg of every level is drawn whole inside the play area the board shows on the screen.
+// Every peg of every level is drawn whole inside the play area the board shows on the screen, and
+// no object stands where the launcher stands or swings.
 #include "tests/tools/levels/LevelFixture.h"
 
 #include "framework/graphics/ImageLib.h"
@@ -10,10 +11,13 @@
 #include "game/board/Poly.h"
 #include "game/kit/ImageMgr.h"
 #include "tools/levels/LevelGeometry.h"
+#include "tools/levels/LevelLauncher.h"
 #include "tools/levels/LevelObjects.h"
 #include "tools/levels/LevelPlan.h"
 
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 namespace Veze::Test
 {
@@ -207,6 +211,35 @@ TEST_F(EveryPegTest, LiesInsideThePlayAreaOnTheScreen)
         }
     }
     EXPECT_GE(pegs, 119 * 30);
+}
+
+// Every object of every level, the base level's with them, keeps clear of the launcher at every
+// aim: of its head, its muzzle and the ball it holds.
+using EveryObjectTest = EveryPegTest;
+
+TEST_F(EveryObjectTest, LeavesTheLauncherRoomToStandAndSwing)
+{
+    int objects = 0;
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        ASSERT_TRUE(mBoard->LoadLevel(LevelFile(plan.mName))) << plan.mName;
+        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        {
+            ++objects;
+            const float clearance = LauncherClearance(*obj.get());
+            if (clearance >= kLauncherMargin)
+                continue;
+            std::ostringstream what;
+            what << std::fixed << std::setprecision(1) << "level " << plan.mName << " (" << plan.mDisplayName
+                 << "): "
+                 << (obj->mZidInfo != nullptr ? "peg" : "object of class " + std::to_string(obj->GetClass()))
+                 << " at " << obj->GetXPos() << ", " << obj->GetYPos() << " comes within " << clearance
+                 << " of the launcher's head, muzzle or ball at some aim (it must keep " << kLauncherMargin
+                 << ")";
+            ADD_FAILURE() << what.str();
+        }
+    }
+    EXPECT_GE(objects, 119 * 30);
 }
 
 } // namespace

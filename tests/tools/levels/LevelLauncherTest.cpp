@@ -1,0 +1,124 @@
+// The launcher's room as the levels keep it: the launcher stands and turns where the game puts
+// it, the head picture lies inside the parts measured, and the clearance sees an object where
+// the launcher stands or swings, and only there.
+#include "tests/tools/levels/LevelFixture.h"
+
+#include "framework/util/MathUtil.h"
+#include "game/board/Emitter.h"
+#include "game/kit/GameUtil.h"
+#include "game/kit/LayoutConstants.h"
+#include "tools/content/ImageArt.h"
+#include "tools/content/ImageRecipes.h"
+#include "tools/levels/LevelLauncher.h"
+
+#include <cmath>
+
+namespace Veze::Test
+{
+namespace
+{
+
+constexpr float kStraightDown = 3 * 3.1415927f / 2;
+
+using LevelLauncherTest = GeneratedLevelFixture;
+
+TEST_F(LevelLauncherTest, StandsAndTurnsWhereTheGameHasItsLauncher)
+{
+    EXPECT_EQ(mBoard->mGun->mCenterX, Levels::kLauncherX);
+    EXPECT_EQ(mBoard->mGun->mCenterY, Levels::kLauncherY);
+    // An aim a little above level on either side is turned down to the last aim on that side.
+    const Levels::LauncherAims aims = Levels::TheLauncherAims();
+    Logic().SetGunAngle(DegToRad(89.9f));
+    EXPECT_NEAR(Logic().mAimAngle, GetCanonicalAngleRad(aims.mLast), 1e-4f);
+    Logic().SetGunAngle(DegToRad(90.1f));
+    EXPECT_NEAR(Logic().mAimAngle, aims.mFirst, 1e-4f);
+    EXPECT_LT(aims.mFirst, kStraightDown);
+    EXPECT_GT(aims.mLast, kStraightDown);
+}
+
+TEST_F(LevelLauncherTest, HoldsEveryPixelOfTheHeadPictureInEachPose)
+{
+    // The picture as the bundle has it, laid on the board as CharacterMgr::DrawBack draws it
+    // aimed straight down: a pose's cel less its last row, its middle
+    // CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1 pixels below where the launcher turns.
+    const Content::ImageSpec* spec = Content::FindImageSpec("IMAGE_IP_SHOOTER");
+    ASSERT_NE(spec, nullptr);
+    const std::vector<uint32_t> pixels = Content::PaintImage(*spec);
+    const int celH = spec->mHeight / spec->mRows;
+    const float units = 600.0f / static_cast<float>(SCREEN_HEIGHT);
+    const std::vector<Levels::Outline> parts = Levels::LauncherPartsAt(kStraightDown);
+    int seen = 0, outside = 0;
+    for (int pose = 0; pose < spec->mRows; ++pose)
+        for (int y = 0; y < celH - 1; ++y)
+            for (int x = 0; x < spec->mWidth; ++x)
+            {
+                // Drawn pixels: the firing pose's faint glow around the head is a light, not the head.
+                if ((pixels[static_cast<size_t>((pose * celH + y) * spec->mWidth + x)] >> 24) < 128)
+                    continue;
+                ++seen;
+                Levels::Outline pixel;
+                pixel.mCircle = true;
+                pixel.mCentre = VezeVector2(
+                    Levels::kLauncherX +
+                        (static_cast<float>(x) + 0.5f - static_cast<float>(spec->mWidth) / 2) * units,
+                    Levels::kLauncherY + (static_cast<float>(y) + 0.5f - static_cast<float>(celH - 1) / 2 +
+                                          static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1)) *
+                                             units);
+                // Within a pixel and a half: a pixel is drawn where its square is partly covered,
+                // and the head's rim is stroked across its edge.
+                bool inside = false;
+                for (const Levels::Outline& part : parts)
+                    inside = inside || Levels::Clearance(pixel, part) <= 1.5f * units;
+                if (!inside && ++outside <= 5)
+                    ADD_FAILURE() << "pose " << pose << ": pixel " << x << ", " << y << " at "
+                                  << pixel.mCentre.x << ", " << pixel.mCentre.y;
+            }
+    EXPECT_GT(seen, 3 * 2000);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(LevelLauncherTest, ClearanceSeesObjectsWhereTheLauncherStandsOrSwings)
+{
+    const auto moving = [](SmartPtr<PhysObj> obj, const Levels::Path& path)
+    {
+        Levels::Ride(obj.get(), obj->GetCenter(), path);
+        return obj;
+    };
+    const auto sparkles = [](float x, float y)
+    {
+        SmartPtr<Emitter> emitter(new Emitter());
+        emitter->mCollidable = false;
+        emitter->SetPos(x, y);
+        emitter->SetSize(60, 30);
+        return SmartPtr<PhysObj>(emitter.get());
+    };
+    struct Case
+    {
+        const char* mWhat;
+        SmartPtr<PhysObj> mObj;
+        bool mClear;
+    };
+    // Where the launcher turns.
+    const float x = Levels::kLauncherX, y = Levels::kLauncherY;
+    const Case cases[] = {
+        {"peg under the head", Levels::MakePeg(x, 115).get(), false},
+        {"peg just past the muzzle aimed down", Levels::MakePeg(x, 160).get(), false},
+        {"peg a ball's width past the muzzle", Levels::MakePeg(x, 175).get(), true},
+        {"peg reached with the launcher turned", Levels::MakePeg(x + 75, y + 75).get(), false},
+        {"peg level with the launcher, far to the side", Levels::MakePeg(x + 200, y).get(), true},
+        {"peg above the launcher, where it never aims", Levels::MakePeg(x, y - 100).get(), true},
+        {"bar beside the launcher's reach", Levels::MakeBox(200, 160, 60, 12, 1, 1).get(), true},
+        {"bar sliding under the launcher",
+         moving(Levels::MakeBox(200, 160, 60, 12, 1, 1).get(), {2, 150, 300}), false},
+        {"sparkles under the head", sparkles(x, 120), false},
+        {"sparkles at the side", sparkles(70, 100), true},
+    };
+    for (const Case& c : cases)
+    {
+        const float clearance = Levels::LauncherClearance(*c.mObj.get());
+        EXPECT_EQ(clearance >= Levels::kLauncherMargin, c.mClear) << c.mWhat << ": " << clearance;
+    }
+}
+
+} // namespace
+} // namespace Veze::Test

@@ -11,7 +11,7 @@ namespace Veze::Content
 struct LauncherHeadArt
 {
     // The head: a disc above the cel's middle.
-    static constexpr double kHeadRise = 0.14;   // of the cel's height
+    static constexpr double kHeadRise = 0.06;   // of the cel's height
     static constexpr double kHeadRadius = 0.30; // of the cel's smaller side
     // The muzzle: a bar down the cel's middle, from the head's middle.
     static constexpr double kMuzzleHalfWidth = 0.12; // of the cel's width

@@ -15,15 +15,32 @@
 
 namespace Veze::Levels
 {
+namespace
+{
 
-int CheckLevels(const std::string& bundle, const std::vector<std::string>& names, std::ostream& out)
+// The levels named, or every level the designer plans when none is.
+std::vector<std::string> LevelsOrAll(const std::vector<std::string>& names)
 {
     std::vector<std::string> levels = names;
     if (levels.empty())
         for (const LevelPlan& plan : AllLevelPlans())
             levels.push_back(plan.mName);
+    return levels;
+}
+
+// Plays from the given bundle on the landscape screen the levels are made for.
+void PlayOnBundle(const std::string& bundle)
+{
     GetHostServices().mBundleDir = bundle;
     gPhysicalDisplayHeight = 768;
+}
+
+} // namespace
+
+int CheckLevels(const std::string& bundle, const std::vector<std::string>& names, std::ostream& out)
+{
+    const std::vector<std::string> levels = LevelsOrAll(names);
+    PlayOnBundle(bundle);
     DaraduvovApp app;
     const PlaySettings settings;
     struct StageSum
@@ -75,12 +92,8 @@ int CheckLevels(const std::string& bundle, const std::vector<std::string>& names
 int FindWinningVariants(const std::string& bundle, const std::vector<std::string>& names, int firstVariant,
                         int lastVariant, const std::string& scratch, std::ostream& out)
 {
-    std::vector<std::string> levels = names;
-    if (levels.empty())
-        for (const LevelPlan& plan : AllLevelPlans())
-            levels.push_back(plan.mName);
-    GetHostServices().mBundleDir = bundle;
-    gPhysicalDisplayHeight = 768;
+    const std::vector<std::string> levels = LevelsOrAll(names);
+    PlayOnBundle(bundle);
     DaraduvovApp app;
     int failures = 0;
     for (const std::string& name : levels)

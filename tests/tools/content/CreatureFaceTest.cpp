@@ -2,9 +2,9 @@
 // runs between the eyes and the smile, for every character at every size the pictures draw it and
 // turned either way.
 #include "tools/content/Cast.h"
+#include "tests/tools/content/CreatureCanvas.h"
 #include "tools/content/Creature.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,13 +111,7 @@ int LinesAcrossTheFace(int index, double size, double turn, std::string* where)
 {
     const int side = int(std::ceil(size * 1.4)) + 8;
     const double cx = side / 2.0, cy = side / 2.0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
-    cairo_t* cr = cairo_create(surface);
-    DrawCreature(cr, index, cx, cy, size, turn, true);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const CreatureCanvas canvas(side, index, cx, cy, size, turn);
     const uint32_t colour = kCast[size_t(index)].mColour;
     // The body's shading stops at seven tenths of its colour, its outline is four tenths.
     const double darkest = 0.6 * ((colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF));
@@ -131,14 +125,13 @@ int LinesAcrossTheFace(int index, double size, double turn, std::string* where)
             const Point centre{x + 0.5, y + 0.5};
             if (!Inside(hull, centre) || OnAFeature(index, cx, cy, size, turn, centre.x, centre.y))
                 continue;
-            // Premultiplied B, G, R, A in memory; only whole pixels pass.
-            const unsigned char* pixel = data + y * stride + x * 4;
+            // Only whole pixels pass.
+            const unsigned char* pixel = canvas.Pixel(x, y);
             if (pixel[3] == 255 && pixel[0] + pixel[1] + pixel[2] >= darkest)
                 continue;
             if (count++ == 0)
                 *where = "(" + std::to_string(int(x - cx)) + ", " + std::to_string(int(y - cy)) + ")";
         }
-    cairo_surface_destroy(surface);
     return count;
 }
 

@@ -3,10 +3,10 @@
 // neither the box, its lines nor the link covers a face; and every character stays within the
 // reach that placing them counts on.
 #include "game/kit/LayoutConstants.h"
+#include "tests/tools/content/CreatureCanvas.h"
 #include "tools/content/Creature.h"
 #include "tools/content/FrontEndArt.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,23 +51,16 @@ TEST(EndingPicture, EveryCharacterStaysWithinItsReach)
         for (const double turn : {-0.6, 0.6})
         {
             SCOPED_TRACE(testing::Message() << "character " << character << " turned " << turn);
-            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
-            cairo_t* cr = cairo_create(surface);
-            DrawCreature(cr, character, kMiddle, kMiddle, kSize, turn, true);
-            cairo_destroy(cr);
-            cairo_surface_flush(surface);
-            const unsigned char* data = cairo_image_surface_get_data(surface);
-            const int stride = cairo_image_surface_get_stride(surface);
+            const CreatureCanvas canvas(kSide, character, kMiddle, kMiddle, kSize, turn);
             int top = kSide, left = kSide, right = -1;
             for (int y = 0; y < kSide; ++y)
                 for (int x = 0; x < kSide; ++x)
-                    if (data[y * stride + x * 4 + 3] != 0)
+                    if (canvas.Pixel(x, y)[3] != 0)
                     {
                         top = std::min(top, y);
                         left = std::min(left, x);
                         right = std::max(right, x + 1);
                     }
-            cairo_surface_destroy(surface);
             EXPECT_GE(top, kMiddle - kCreatureTop * kSize - 1);
             EXPECT_GE(left, kMiddle - kCreatureHalfWidth * kSize - 1);
             EXPECT_LE(right, kMiddle + kCreatureHalfWidth * kSize + 1);

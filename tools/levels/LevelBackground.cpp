@@ -11,6 +11,35 @@ namespace Veze::Levels
 
 using namespace Veze::Content;
 
+namespace
+{
+
+bool IsNight(const LevelPlan& plan)
+{
+    const Rgb sky = RgbOf(plan.mSky);
+    return 0.299 * sky.r + 0.587 * sky.g + 0.114 * sky.b < 0.4;
+}
+
+int SeedOf(const LevelPlan& plan)
+{
+    return plan.mStage * 16 + plan.mIndex + (plan.mStage < 0 ? 500 : 0);
+}
+
+} // namespace
+
+BackgroundSun SunOf(const LevelPlan& plan)
+{
+    // Off to one side of the launcher, which stands and swings at the top of the middle: a disc
+    // under its head or its aim would look like something in play.
+    const int seed = SeedOf(plan);
+    const double across = 0.1 + 0.14 * Hash(seed, 1);
+    BackgroundSun sun;
+    sun.mX = kBackgroundWidth * (Hash(seed, 12) < 0.5 ? across : 1 - across);
+    sun.mY = kBackgroundHeight * (0.1 + 0.15 * Hash(seed, 2));
+    sun.mRadius = IsNight(plan) ? 26 : 38;
+    return sun;
+}
+
 std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan)
 {
     Canvas canvas(kBackgroundWidth, kBackgroundHeight);
@@ -18,9 +47,8 @@ std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan)
     const double w = kBackgroundWidth, h = kBackgroundHeight;
     const Rgb sky = RgbOf(plan.mSky);
     const Rgb accent = RgbOf(plan.mAccent);
-    const double brightness = 0.299 * sky.r + 0.587 * sky.g + 0.114 * sky.b;
-    const bool night = brightness < 0.4;
-    const int seed = plan.mStage * 16 + plan.mIndex + (plan.mStage < 0 ? 500 : 0);
+    const bool night = IsNight(plan);
+    const int seed = SeedOf(plan);
 
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, h);
     const Rgb top = night ? Darker(sky, 0.3) : Lighter(sky, 0.25);
@@ -33,9 +61,9 @@ std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan)
     cairo_pattern_destroy(gradient);
 
     // A light source and soft clouds of the accent colour, placed differently on every level.
-    const double sunX = w * (0.15 + 0.7 * Hash(seed, 1)), sunY = h * (0.1 + 0.15 * Hash(seed, 2));
-    Glow(cr, sunX, sunY, 220, accent, night ? 0.35 : 0.55);
-    Orb(cr, sunX, sunY, night ? 26 : 38, Lighter(accent, 0.3), 0.2);
+    const BackgroundSun sun = SunOf(plan);
+    Glow(cr, sun.mX, sun.mY, 220, accent, night ? 0.35 : 0.55);
+    Orb(cr, sun.mX, sun.mY, sun.mRadius, Lighter(accent, 0.3), 0.2);
     if (night)
     {
         for (int i = 0; i < 90; ++i)

@@ -14,6 +14,15 @@ struct LevelPlan;
 inline constexpr int kBackgroundWidth = 827;
 inline constexpr int kBackgroundHeight = 696;
 
+// The light source's disc: its middle and radius in the picture's pixels.
+struct BackgroundSun
+{
+    double mX = 0;
+    double mY = 0;
+    double mRadius = 0;
+};
+BackgroundSun SunOf(const LevelPlan& plan);
+
 // Straight RGBA pixels, row by row.
 std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan);
 

@@ -9,7 +9,9 @@
 #include "game/kit/LayoutConstants.h"
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
+#include "tools/levels/LevelBackground.h"
 #include "tools/levels/LevelLauncher.h"
+#include "tools/levels/LevelPlan.h"
 
 #include <cmath>
 
@@ -75,6 +77,22 @@ TEST_F(LevelLauncherTest, HoldsEveryPixelOfTheHeadPictureInEachPose)
             }
     EXPECT_GT(seen, 3 * 2000);
     EXPECT_EQ(outside, 0);
+}
+
+// The background's light source, a disc like a large ball, lies off to the side where no aim
+// brings the launcher over it.
+TEST(LevelBackgroundTest, TheSunStandsBeyondTheLaunchersReach)
+{
+    // The picture is centred on the play area, in pixels of the layout: 768 / 600 of a unit.
+    const double scale = static_cast<double>(SCREEN_HEIGHT) / 600;
+    const double pivotX = Levels::kBackgroundWidth / 2.0;
+    const double pivotY = Levels::kLauncherY * scale - (Levels::kFieldHeight * scale - Levels::kBackgroundHeight) / 2;
+    const double reach = Levels::LauncherReach() * scale;
+    for (const Levels::LevelPlan& plan : Levels::AllLevelPlans())
+    {
+        const Levels::BackgroundSun sun = Levels::SunOf(plan);
+        EXPECT_GE(std::hypot(sun.mX - pivotX, sun.mY - pivotY) - sun.mRadius, reach) << plan.mName;
+    }
 }
 
 TEST_F(LevelLauncherTest, ClearanceSeesObjectsWhereTheLauncherStandsOrSwings)

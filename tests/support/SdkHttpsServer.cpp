@@ -190,8 +190,10 @@ std::string SdkHttpsServer::Url(const std::string& path) const
 
 void SdkHttpsServer::SetHandler(Handler handler)
 {
-    std::lock_guard lock(mMutex);
+    std::unique_lock lock(mMutex);
     mHandler = std::move(handler);
+    // The old handler may belong to an object about to go: no request is still in it on return.
+    mAnswered.wait(lock, [this] { return mAnswering == 0; });
 }
 
 SdkHttpReply SdkHttpsServer::Answer(const SdkHttpRequest& request)
@@ -200,8 +202,15 @@ SdkHttpReply SdkHttpsServer::Answer(const SdkHttpRequest& request)
     {
         std::lock_guard lock(mMutex);
         handler = mHandler;
+        ++mAnswering;
     }
-    return handler(request);
+    SdkHttpReply reply = handler(request);
+    {
+        std::lock_guard lock(mMutex);
+        --mAnswering;
+    }
+    mAnswered.notify_all();
+    return reply;
 }
 
 void SdkHttpsServer::AcceptLoop()

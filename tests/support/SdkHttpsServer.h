@@ -55,6 +55,8 @@ public:
     const std::string& CAFile() const { return mCAFile; }
     int Port() const { return mPort; }
     int RequestCount() const { return mRequests.load(); }
+    // Answers with HANDLER from now on; returns once no request is being answered by the one
+    // before, so the object behind that one may go.
     void SetHandler(Handler handler);
 
 private:
@@ -72,6 +74,8 @@ private:
     std::mutex mMutex;
     std::condition_variable mStopped;
     Handler mHandler;
+    int mAnswering = 0; // requests in a handler now, under mMutex
+    std::condition_variable mAnswered;
     std::thread mAcceptor;
     std::vector<std::thread> mWorkers;
 };

@@ -34,6 +34,8 @@ protected:
 
     void TearDown() override
     {
+        // The server outlives this part of the fixture: its requests go back to the base's replies.
+        mServer.SetHandler([this](const Veze::Test::SdkHttpRequest& request) { return Reply(request); });
         SetVelquinClock({});
         NetworkFixture::TearDown();
     }

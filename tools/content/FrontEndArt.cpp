@@ -154,29 +154,32 @@ void PaintArrowButton(cairo_t* cr, double x, double y, double w, double h, bool 
 namespace
 {
 
-// The width of the full-screen dialog frame.
+// The width of the full-screen dialog frame at the sides, and its depth at the top: the band
+// that holds the title (the top third of IMAGE_DLG_DIALOGBOX, 80 rows), each with a few pixels
+// to spare. The dialogs draw their frame over the portraits.
 constexpr double kFrame = 28;
+constexpr double kFrameTop = 86;
 
-// How far the frame reaches into a picture drawn at OFFSET with SCALE.
-int FrameReach(int offset, float scale)
+// How far a frame edge at EDGE reaches into a picture drawn at OFFSET with SCALE.
+int FrameReach(double edge, int offset, float scale)
 {
-    return std::max(0, static_cast<int>(std::ceil((kFrame - offset) / scale)));
+    return std::max(0, static_cast<int>(std::ceil((edge - offset) / scale)));
 }
 
 } // namespace
 
 int PortraitMarginX(int character)
 {
-    return std::max(FrameReach(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[character],
+    return std::max(FrameReach(kFrame, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[character],
                                CHARACTER_IMAGE_STORY_SCREEN_SCALE[character]),
-                    FrameReach(CHARACTER_IMAGE_DUEL_OFFSET_X[character], 1.0f));
+                    FrameReach(kFrame, CHARACTER_IMAGE_DUEL_OFFSET_X[character], 1.0f));
 }
 
 int PortraitMarginY(int character)
 {
-    return std::max(FrameReach(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[character],
+    return std::max(FrameReach(kFrameTop, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[character],
                                CHARACTER_IMAGE_STORY_SCREEN_SCALE[character]),
-                    FrameReach(CHARACTER_IMAGE_DUEL_OFFSET_Y[character], 1.0f));
+                    FrameReach(kFrameTop, CHARACTER_IMAGE_DUEL_OFFSET_Y[character], 1.0f));
 }
 
 void PaintPlacedCreature(cairo_t* cr, const std::string& id, double w, double h, int character)

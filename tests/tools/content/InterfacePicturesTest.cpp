@@ -5,6 +5,7 @@
 // box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
 // between the two portraits, and its badges beside the tiles' faces; the help page about pegs
 // shows both shapes of peg; the first level's help picture shows orange goal pegs among blue ones;
+// every character's portrait stands inside the dialog box drawn over it;
 // the Lucky Spin's wheel, pointer and lit segments turn about and fill the ring of lights the
 // dialog draws; the loading bar holds its lamps and the play button, centred.
 #include "game/kit/LayoutConstants.h"
@@ -322,6 +323,44 @@ TEST_F(InterfacePictures, TheVersusRibbonStandsBetweenTheDuelPortraits)
         const Box body = OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
         EXPECT_GT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mTop);
         EXPECT_LT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mBottom);
+    }
+}
+
+// The character dialog and the stage's story page draw a character's portrait first and their
+// dialog box over it: every portrait, where either draws it (the duel's right one mirrored), stands
+// below the box's title band and inside its sides, so that the box covers none of the character.
+TEST_F(InterfacePictures, ThePortraitsStandInsideTheDialogBoxsPanel)
+{
+    const Image* box = Named("IMAGE_DLG_DIALOGBOX");
+    ASSERT_NE(box, nullptr);
+    const PicturePixels boxPixels(Manager(), "IMAGE_DLG_DIALOGBOX");
+    // The box is drawn in nine parts from the thirds of its picture, its corners and bands whole.
+    const int cw = box->mWidth / 3, ch = box->mHeight / 3;
+    int band = 0, side = 0;
+    for (int y = 0; y < ch; ++y)
+        if (boxPixels.Alpha(box->mWidth / 2, y) > 128)
+            band = y + 1;
+    for (int x = 0; x < cw; ++x)
+        if (boxPixels.Alpha(x, box->mHeight / 2) > 128)
+            side = x + 1;
+    ASSERT_GT(band, 0);
+    ASSERT_GT(side, 0);
+    for (int id = 0; id < 11; ++id)
+    {
+        const std::string name = GetStringIdById(static_cast<int>(IMAGE_CHARSEL_01_DROSK_LARGE_ID) + id);
+        SCOPED_TRACE(name);
+        const Image* portrait = Named(name);
+        ASSERT_NE(portrait, nullptr);
+        const Box body = OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
+        ASSERT_GT(body.mCount, 0);
+        // The duel's portraits, the left one and the right one mirrored about the dialog's middle.
+        EXPECT_GE(CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mTop, band);
+        EXPECT_GE(CHARACTER_IMAGE_DUEL_OFFSET_X[id] + body.mLeft, side);
+        EXPECT_LE(CHARACTER_IMAGE_DUEL_OFFSET_X[id] + body.mRight + 1, SCREEN_WIDTH / 2);
+        // The story page's, scaled.
+        const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[id];
+        EXPECT_GE(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[id] + body.mTop * scale, band);
+        EXPECT_GE(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[id] + body.mLeft * scale, side);
     }
 }
 

@@ -60,36 +60,6 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// TEXT as the table words it: every "zid" or "zids" as a whole word, in any case, reads "peg" or
-// "pegs" in the same case letter by letter. The game's own defaults say "zid" for the pieces the
-// player calls pegs; the shipped table gives them the player's word.
-VezeString PegWording(const VezeString& text)
-{
-    const auto letter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
-    static const wchar_t kZid[] = L"zid";
-    static const wchar_t kPeg[] = L"peg";
-    VezeString out = text;
-    for (size_t i = 0; i + 3 <= out.size(); ++i)
-    {
-        if (i > 0 && letter(out[i - 1]))
-            continue;
-        size_t end = i + 3;
-        if (end < out.size() && (out[end] | 0x20) == L's')
-            ++end;
-        if (end < out.size() && letter(out[end]))
-            continue;
-        bool zid = true;
-        for (size_t k = 0; k < 3 && zid; ++k)
-            zid = (out[i + k] | 0x20) == kZid[k];
-        if (!zid)
-            continue;
-        for (size_t k = 0; k < 3; ++k)
-            out[i + k] = (out[i + k] & 0x20) != 0 ? kPeg[k] : static_cast<wchar_t>(kPeg[k] & ~0x20);
-        i = end - 1;
-    }
-    return out;
-}
-
 // The first word of TEXT that speaks of a touch screen ("finger", "tap", "swipe" and their forms),
 // in lower case; empty when there is none. The game is played with a mouse.
 std::string TouchWord(const VezeString& text)
@@ -272,6 +242,33 @@ bool WildOrSame(const std::string& pattern, const std::string& value)
 }
 
 } // namespace
+
+VezeString PegWording(const VezeString& text)
+{
+    const auto letter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+    static const wchar_t kZid[] = L"zid";
+    static const wchar_t kPeg[] = L"peg";
+    VezeString out = text;
+    for (size_t i = 0; i + 3 <= out.size(); ++i)
+    {
+        if (i > 0 && letter(out[i - 1]))
+            continue;
+        size_t end = i + 3;
+        if (end < out.size() && (out[end] | 0x20) == L's')
+            ++end;
+        if (end < out.size() && letter(out[end]))
+            continue;
+        bool zid = true;
+        for (size_t k = 0; k < 3 && zid; ++k)
+            zid = (out[i + k] | 0x20) == kZid[k];
+        if (!zid)
+            continue;
+        for (size_t k = 0; k < 3; ++k)
+            out[i + k] = (out[i + k] & 0x20) != 0 ? kPeg[k] : static_cast<wchar_t>(kPeg[k] & ~0x20);
+        i = end - 1;
+    }
+    return out;
+}
 
 bool ScreenAllowance::Matches(const ScreenFault& fault) const
 {

@@ -79,6 +79,10 @@ std::string ScreenWidgetName(Widget& widget);
 // the same pixels (in squares of 4 that neither leaves fully clear).
 std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::string& owner,
                                          const std::vector<PlacedPicture>& pictures);
+// TEXT as the shipped table words it: every "zid" or "zids" as a whole word, in any case, reads
+// "peg" or "pegs" in the same case letter by letter. The game's own defaults say "zid" for the
+// pieces the player calls pegs; the table gives them the player's word.
+VezeString PegWording(const VezeString& text);
 // A button as the checks see it: its name (ScreenWidgetName) and its rectangle on the screen.
 struct PlacedButton
 {

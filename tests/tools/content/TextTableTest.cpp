@@ -4,6 +4,8 @@
 // and no number is listed twice. The player's word for the pieces on the board is "peg": every
 // text whose default in the game's sources says "zid" has an entry that says "peg" instead, and
 // a "zid" in the sources that is not such a default never reaches the screen.
+#include "framework/util/StringUtil.h"
+#include "game/app/ScreenChecks.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/Texts.h"
@@ -423,18 +425,10 @@ bool IsNumber(const std::string& text)
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-// TEXT with "zid" read "peg" letter for letter in its case, "zids" as "pegs".
+// TEXT as the shipped table must word it (the screen checks' reading).
 std::string WithPegs(const std::string& text)
 {
-    std::string out = text;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), ZidWord()); it != std::sregex_iterator();
-         ++it)
-        for (size_t k = 0; k < 3; ++k)
-        {
-            const size_t at = static_cast<size_t>(it->position()) + k;
-            out[at] = std::isupper(static_cast<unsigned char>(text[at])) ? "PEG"[k] : "peg"[k];
-        }
-    return out;
+    return WStringToBytes(PegWording(StringToWString(text)));
 }
 
 struct SourceTexts

@@ -35,6 +35,7 @@
 
 #include "framework/graphics/TRect.h"
 #include "framework/platform/host/Host.h"
+#include "framework/util/StringUtil.h"
 
 #include <cstdint>
 #include <map>

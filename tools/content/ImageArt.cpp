@@ -358,9 +358,13 @@ void PaintLabel(cairo_t* cr, const ImageSpec& s, const Cel& c, const std::string
          std::max(1.0, c.h * 0.04), c.w * 0.78);
 }
 
-void PaintBadge(cairo_t* cr, const ImageSpec& s, const Cel& c)
+void PaintBadge(cairo_t* cr, const ImageSpec& s, const Cel& sheet)
 {
     const Rgb base = RgbOf(s.mColour);
+    // Param 3: the medal fills the square at the right end of its picture, the rest left clear.
+    const double side = sheet.Min();
+    const Cel c =
+        s.mParam == 3 ? Cel{sheet.x + sheet.w - side, sheet.y, side, side, sheet.index, sheet.count} : sheet;
     double cy = c.Cy();
     double r = c.Min() * 0.46;
     if (s.mParam == 1)

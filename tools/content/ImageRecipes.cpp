@@ -399,16 +399,23 @@ void AddCharacters(Table& t)
     }
     t.Add("IMAGE_CHARSEL_12_QUESTIONMARK", 192, 192, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_CHARSEL_13_YELLOWFRAME", 112, 112, 1, 1, Paint::Frame, kGold, "", 4);
-    t.Add("IMAGE_CHARSEL_14_ONE", 48, 48, 1, 1, Paint::Badge, kSky, "1");
-    t.Add("IMAGE_CHARSEL_15_TWO", 48, 48, 1, 1, Paint::Badge, kCoral, "2");
+    // A duel's badges on the chosen tiles, each drawn at its own offset from its tile's top left.
+    constexpr int kTileWidth = 134;
+    constexpr int kBadgeSize = 48;
+    // The "1" stands at the tile's left side, beside the character's face. The "2" is drawn from
+    // the middle of the tile, where the character's right eye is: its picture reaches on to the
+    // tile's right side and keeps its disc there, as the mirror of the "1", the rest left clear.
+    t.Add("IMAGE_CHARSEL_14_ONE", kBadgeSize, kBadgeSize, 1, 1, Paint::Badge, kSky, "1");
+    t.Add("IMAGE_CHARSEL_15_TWO", kTileWidth - CHAR_DIALOG_CHAR_SEL_1_X - CHAR_DIALOG_CHAR_SEL_2_X,
+          kBadgeSize, 1, 1, Paint::Badge, kCoral, "2", 3);
     // The character strip: seven tiles in the first row, five in the second (the last a
     // question mark), each tile one cel. The character dialog lays its tiles out by the cel
     // size: seven of them fill its width, and its NEXT button goes in the room of two tiles
     // right of the second row, clear of the difficulty choices only when the tiles are this wide.
     // The second row (first row's top + cel height + row gap) starts where that button's top
     // is, so a cel taller than this reaches under the button.
-    t.Add("IMAGE_CHR_CHARACTERS", 7 * 134, 2 * 128, 2, 7, Paint::Creature, kWhite, "", 100);
-    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 134, 2 * 128, 2, 7, Paint::Creature, 0x000000, "", 101);
+    t.Add("IMAGE_CHR_CHARACTERS", 7 * kTileWidth, 2 * 128, 2, 7, Paint::Creature, kWhite, "", 100);
+    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * kTileWidth, 2 * 128, 2, 7, Paint::Creature, 0x000000, "", 101);
     for (int i = 1; i <= 6; ++i)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);

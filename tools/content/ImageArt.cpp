@@ -358,9 +358,13 @@ void PaintLabel(cairo_t* cr, const ImageSpec& s, const Cel& c, const std::string
          std::max(1.0, c.h * 0.04), c.w * 0.78);
 }
 
-void PaintBadge(cairo_t* cr, const ImageSpec& s, const Cel& c)
+void PaintBadge(cairo_t* cr, const ImageSpec& s, const Cel& sheet)
 {
     const Rgb base = RgbOf(s.mColour);
+    // Param 3: the medal fills the square at the right end of its picture, the rest left clear.
+    const double side = sheet.Min();
+    const Cel c =
+        s.mParam == 3 ? Cel{sheet.x + sheet.w - side, sheet.y, side, side, sheet.index, sheet.count} : sheet;
     double cy = c.Cy();
     double r = c.Min() * 0.46;
     if (s.mParam == 1)
@@ -590,9 +594,9 @@ void PaintMeter(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_stroke(cr);
 }
 
-// The dialogs' rim (night fill, gold line, faint inner line) around a heading ribbon between two
-// stars, a line of words and, where the results draw the stage's bar, a dark trough 24 pixels
-// high and 20 in from each side: low enough that the results' statistics fit below it.
+// The dialogs' rim (night fill, gold line, faint inner line) around a heading ribbon, a line of
+// words, an emblem and, where the results draw the stage's bar, a dark trough 24 pixels high and
+// 20 in from each side, near the bottom.
 void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const Rgb base = RgbOf(s.mColour);
@@ -616,17 +620,24 @@ void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
 
     const double ribbonW = c.w * 0.62;
     if (!words.empty())
-        PaintLabel(cr, s, Cel{c.Cx() - ribbonW / 2, c.y + 18, ribbonW, 56, 0, 1}, words[0], true);
+        PaintLabel(cr, s, Cel{c.Cx() - ribbonW / 2, c.y + 24, ribbonW, 64, 0, 1}, words[0], true);
+    if (words.size() > 1)
+        Text(cr, words[1], c.Cx(), c.y + 122, 26, Rgb{1, 1, 1}, true, 1.5, c.w - 60);
+
+    // The emblem, between the words and the levels' numbers over the trough: a large star in a
+    // soft glow, flanked by smaller ones.
+    const double trough = c.y + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
+    const double ey = (c.y + 140 + trough - 30) / 2;
+    Glow(cr, c.Cx(), ey, 120, base, 0.45);
+    StarPath(cr, c.Cx(), ey, 86, 36, 5);
+    FillAndOutline(cr, Lighter(base, 0.2), Darker(base, 0.5), 3);
     for (int side = -1; side <= 1; side += 2)
     {
-        StarPath(cr, c.Cx() + side * (ribbonW / 2 + 34), c.y + 46, 22, 9, 5, side * 0.2);
+        StarPath(cr, c.Cx() + side * 150, ey + 30, 34, 14, 5, side * 0.2);
         FillAndOutline(cr, base, Darker(base, 0.5), 2);
     }
-    if (words.size() > 1)
-        Text(cr, words[1], c.Cx(), c.y + 100, 24, Rgb{1, 1, 1}, true, 1.5, c.w - 60);
 
     // The trough, with the numbers of the five levels above its segments.
-    const double trough = c.y + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
     for (int i = 0; i < 5; ++i)
         Text(cr, std::to_string(i + 1), c.x + 20 + (i + 0.5) * 105, trough - 18, 20, Lighter(base, 0.3), true,
              1.0);

@@ -286,11 +286,15 @@ void AddDialog(Table& t)
     t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
-    // The results dialog draws the stage's progress bar over this plate at (20, 160): the plate
-    // keeps a trough there, 20 pixels of frame either side of the bar and a margin below it. It is
-    // low, so that the level's statistics fit below it in the results.
-    t.Add("IMAGE_DLG_MASTERSTAGE", 565, 210, 1, 1, Paint::Plate, kGold,
-          "MASTER STAGE|Beat every level of the stage");
+    // The results dialog draws the stage's progress bar (24 pixels high) over this plate 20
+    // pixels in from its left and END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y down: the
+    // plate keeps a trough there, 20 pixels of frame either side of the bar and a margin of 16
+    // below it. The whole plate lies in the results' scroll area above their buttons (the
+    // statistics after it fall outside the view's clip). On the level that completes the
+    // adventure the content is measured as the adventure-complete results, shorter than the
+    // plate's bar: there the plate shows cut above its trough until that block replaces it.
+    t.Add("IMAGE_DLG_MASTERSTAGE", 565, END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y + 24 + 16, 1, 1,
+          Paint::Plate, kGold, "MASTER STAGE|Beat every level of the stage");
     t.Add("IMAGE_DLG_TIP", 96, 48, 1, 1, Paint::Label, kTeal, "TIP");
     std::string banners;
     for (size_t i = 0; i < kCast.size(); ++i)
@@ -399,16 +403,23 @@ void AddCharacters(Table& t)
     }
     t.Add("IMAGE_CHARSEL_12_QUESTIONMARK", 192, 192, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_CHARSEL_13_YELLOWFRAME", 112, 112, 1, 1, Paint::Frame, kGold, "", 4);
-    t.Add("IMAGE_CHARSEL_14_ONE", 48, 48, 1, 1, Paint::Badge, kSky, "1");
-    t.Add("IMAGE_CHARSEL_15_TWO", 48, 48, 1, 1, Paint::Badge, kCoral, "2");
+    // A duel's badges on the chosen tiles, each drawn at its own offset from its tile's top left.
+    constexpr int kTileWidth = 134;
+    constexpr int kBadgeSize = 48;
+    // The "1" stands at the tile's left side, beside the character's face. The "2" is drawn from
+    // the middle of the tile, where the character's right eye is: its picture reaches on to the
+    // tile's right side and keeps its disc there, as the mirror of the "1", the rest left clear.
+    t.Add("IMAGE_CHARSEL_14_ONE", kBadgeSize, kBadgeSize, 1, 1, Paint::Badge, kSky, "1");
+    t.Add("IMAGE_CHARSEL_15_TWO", kTileWidth - CHAR_DIALOG_CHAR_SEL_1_X - CHAR_DIALOG_CHAR_SEL_2_X,
+          kBadgeSize, 1, 1, Paint::Badge, kCoral, "2", 3);
     // The character strip: seven tiles in the first row, five in the second (the last a
     // question mark), each tile one cel. The character dialog lays its tiles out by the cel
     // size: seven of them fill its width, and its NEXT button goes in the room of two tiles
     // right of the second row, clear of the difficulty choices only when the tiles are this wide.
     // The second row (first row's top + cel height + row gap) starts where that button's top
     // is, so a cel taller than this reaches under the button.
-    t.Add("IMAGE_CHR_CHARACTERS", 7 * 134, 2 * 128, 2, 7, Paint::Creature, kWhite, "", 100);
-    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * 134, 2 * 128, 2, 7, Paint::Creature, 0x000000, "", 101);
+    t.Add("IMAGE_CHR_CHARACTERS", 7 * kTileWidth, 2 * 128, 2, 7, Paint::Creature, kWhite, "", 100);
+    t.Add("IMAGE_CHR_CHARACTERSHADOWS", 7 * kTileWidth, 2 * 128, 2, 7, Paint::Creature, 0x000000, "", 101);
     for (int i = 1; i <= 6; ++i)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);

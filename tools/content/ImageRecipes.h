@@ -24,7 +24,8 @@ enum class Paint
     Panel,         // interface panel piece in the colour
     Label,         // words on a ribbon
     TextGrid,      // words from the label list ("|" separated), one cel each, unlit / lit columns
-    Badge,         // round medal with a letter or number
+    Badge,         // round medal with a letter or number; param 1 on ribbon tails, 2 a stamp, 3 its disc at
+                   // the right end of a wider picture
     Scene,         // backdrop: sky, hills, sun or moon; param 1 night
     Creature,      // a character; param = character index, cols = turning poses
     Particle,      // soft dot fading through its cels

@@ -365,7 +365,7 @@ TEST_F(InterfacePictures, ThePortraitsStandInsideTheDialogBoxsPanel)
 }
 
 // In a duel's character choice the "1" and "2" badges stand on the chosen tiles: beside the face of
-// every character, never on its eyes or smile.
+// every character, never on its eyes or smile, and no further out than the gap between two tiles.
 TEST_F(InterfacePictures, TheDuelBadgesSitBesideTheTilesFaces)
 {
     const Image* tiles = Named("IMAGE_CHR_CHARACTERS");
@@ -384,6 +384,9 @@ TEST_F(InterfacePictures, TheDuelBadgesSitBesideTheTilesFaces)
         const Box disc =
             OpaqueBox(PicturePixels(Manager(), badge.mBadge), 0, 0, image->mWidth, image->mHeight);
         ASSERT_GT(disc.mCount, 0) << badge.mBadge;
+        EXPECT_GE(badge.mX + disc.mLeft, -CHAR_DIALOG_CHAR_BUTTON_SPACE_X) << badge.mBadge;
+        EXPECT_LT(badge.mX + disc.mRight, tiles->GetCelWidth() + CHAR_DIALOG_CHAR_BUTTON_SPACE_X)
+            << badge.mBadge;
         for (int id = 0; id < 11; ++id)
         {
             const Content::CastPlace place =

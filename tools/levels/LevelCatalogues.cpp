@@ -302,9 +302,15 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
         out << "    Desc: \"Clear " << level.mDisplayName << " with only " << 8 - page % 3 << " balls.\"\n";
         break;
     case Kind::MoreOrange:
-        out << "    Levels: " << level.mName << "\n    NumOrange: " << 28 + page % 5 << "\n";
-        out << "    Desc: \"Clear " << 28 + page % 5 << " orange pegs on " << level.mDisplayName << ".\"\n";
+    {
+        // More goal pegs than a level's usual 25, but no more than the level has pegs for, with
+        // three to spare for the green and purple ones: the rules make only as many goal pegs as
+        // there are candidates. The levels these fall on have 32 pegs or more.
+        const int goals = 27 + page % 3;
+        out << "    Levels: " << level.mName << "\n    NumOrange: " << goals << "\n";
+        out << "    Desc: \"Clear " << goals << " orange pegs on " << level.mDisplayName << ".\"\n";
         break;
+    }
     case Kind::Marathon:
         out << "    Levels: " << level.mName << ", rand, rand2\n    Lives: 3\n    ScoreReset: false\n";
         out << "    Desc: \"Clear three levels in a row with three lives.\"\n";

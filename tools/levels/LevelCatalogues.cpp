@@ -80,17 +80,26 @@ const StageStory kStories[kStages] = {
      "Every level can be cleared: keep trying."},
 };
 
-// The second level of each edition's first stage has a line of its own too: its dialog opens on
-// the help page about zooming, then shows this line beside the level's instructions picture (the
-// goal pegs in the first edition, the green pegs in the second).
-struct SecondLevelTip
+// The next levels of each edition's first stage have lines of their own too, each beside the
+// picture of what that level brings in: the second level's dialog opens on the help page about
+// zooming, then shows its line beside the goal pegs (the first edition) or the green pegs (the
+// second); the third level's stands beside the green pegs (the first edition) or the purple peg
+// (the second), the fourth's beside the purple peg (the first edition) or the portrait of the
+// stage's character, Drosk, whose power is the Super Guide (the second edition's instructions
+// pictures end a level sooner). The rules bring in each kind of peg on the level that shows it.
+struct LevelTip
 {
     int mStage;
+    int mLevel; // from 1, as the catalogue numbers a stage's levels
     const char* mTip;
 };
-const SecondLevelTip kSecondLevelTips[] = {
-    {0, "Clear orange pegs to raise your score multiplier."},
-    {kFirstEditionStages, "Light a green peg to wake up your helper's power."},
+const LevelTip kLevelTips[] = {
+    {0, 2, "Clear orange pegs to raise your score multiplier."},
+    {0, 3, "Green pegs join in now: each one wakes a power."},
+    {0, 4, "The purple peg pays a bonus. It moves every turn."},
+    {kFirstEditionStages, 2, "Light a green peg to wake up your helper's power."},
+    {kFirstEditionStages, 3, "Catch the purple peg for bonus points each turn."},
+    {kFirstEditionStages, 4, "Green pegs wake the Super Guide to show the way."},
 };
 
 const char* const kTips[] = {
@@ -293,9 +302,15 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
         out << "    Desc: \"Clear " << level.mDisplayName << " with only " << 8 - page % 3 << " balls.\"\n";
         break;
     case Kind::MoreOrange:
-        out << "    Levels: " << level.mName << "\n    NumOrange: " << 28 + page % 5 << "\n";
-        out << "    Desc: \"Clear " << 28 + page % 5 << " orange pegs on " << level.mDisplayName << ".\"\n";
+    {
+        // More goal pegs than a level's usual 25, but no more than the level has pegs for, with
+        // three to spare for the green and purple ones: the rules make only as many goal pegs as
+        // there are candidates. The levels these fall on have 32 pegs or more.
+        const int goals = 27 + page % 3;
+        out << "    Levels: " << level.mName << "\n    NumOrange: " << goals << "\n";
+        out << "    Desc: \"Clear " << goals << " orange pegs on " << level.mDisplayName << ".\"\n";
         break;
+    }
     case Kind::Marathon:
         out << "    Levels: " << level.mName << ", rand, rand2\n    Lives: 3\n    ScoreReset: false\n";
         out << "    Desc: \"Clear three levels in a row with three lives.\"\n";
@@ -327,9 +342,10 @@ std::string StageCatalogueText()
                 out << "    Level: " << plan.mName << ", " << Quoted(plan.mDisplayName) << ", "
                     << plan.mAceScore << "\n";
         out << "    Dialog: 1, " << Quoted(story.mLevelTip) << ", " << Quoted(story.mTitle) << "\n";
-        for (const SecondLevelTip& tip : kSecondLevelTips)
+        for (const LevelTip& tip : kLevelTips)
             if (tip.mStage == stage)
-                out << "    Dialog: 2, " << Quoted(tip.mTip) << ", " << Quoted(story.mTitle) << "\n";
+                out << "    Dialog: " << tip.mLevel << ", " << Quoted(tip.mTip) << ", "
+                    << Quoted(story.mTitle) << "\n";
         // The story page: the title and its speaker, then the story as a player reads it before
         // winning the adventure and after one, two and three wins (the first edition), or the
         // story and a second page (the second edition).

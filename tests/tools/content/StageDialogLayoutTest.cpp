@@ -123,7 +123,7 @@ TEST_F(StageDialogLayout, TheLinesStandClearOfThePictureBesideThem)
                 << "stage " << first << " level " << level->mLevelNum;
         }
     }
-    EXPECT_GE(lines, 4) << "the first two levels of each edition have their lines";
+    EXPECT_EQ(lines, 8) << "the first four levels of each edition have their lines";
 }
 
 } // namespace

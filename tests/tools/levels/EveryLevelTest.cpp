@@ -3,13 +3,18 @@
 // on, keeps every object a ball's width away from the others over all their movements, and
 // stays inside the usable field. The clearance test itself is checked on small cases first.
 // Every peg of every level is drawn whole inside the play area the board shows on the screen, and
-// no object stands where the launcher stands or swings.
+// no object stands where the launcher stands or swings. Every challenge that asks for its own
+// number of goal pegs finds them on each of its levels, with pegs left over for the green and
+// purple ones.
 #include "tests/tools/levels/LevelFixture.h"
 
 #include "framework/graphics/ImageLib.h"
+#include "framework/util/StringUtil.h"
 #include "game/board/Ball.h"
 #include "game/board/Poly.h"
+#include "game/data/TrophyMgr.h"
 #include "game/kit/ImageMgr.h"
+#include "game/rules/CharacterMgr.h"
 #include "tools/levels/LevelGeometry.h"
 #include "tools/levels/LevelLauncher.h"
 #include "tools/levels/LevelObjects.h"
@@ -240,6 +245,60 @@ TEST_F(EveryObjectTest, LeavesTheLauncherRoomToStandAndSwing)
         }
     }
     EXPECT_GE(objects, 119 * 30);
+}
+
+// A challenge's NumOrange is the number of goal pegs the rules make on its levels; they make only
+// as many as a level has candidates for, and the green and purple pegs come from the pegs left
+// over (two green ones and a purple one at a turn's start). So every challenge that sets it must
+// find that many goal pegs on each level it may be played on, and three other pegs beside them:
+// the rules' own set-up on the generated level decides.
+using EveryChallengeTest = EveryPegTest;
+
+TEST_F(EveryChallengeTest, FindsTheGoalPegsItAsksForAndRoomForGreenAndPurple)
+{
+    testing::internal::CaptureStdout();
+    mApp.Characters().ReadConfig(kGeneratedBundle + "characters/1024x768/characters.cfg");
+    TrophyMgr trophies(&mApp);
+    trophies.ReadConfig(kGeneratedBundle + "levels/trophy.cfg");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(trophies.mPages.size(), 20u);
+    constexpr size_t kOtherPegs = 3;
+    int checked = 0;
+    for (const auto& [id, trophy] : trophies.mTrophyMap)
+    {
+        if (trophy->mNumOrange <= 0)
+            continue;
+        EXPECT_NE(trophy->mDesc.find(std::to_wstring(trophy->mNumOrange)), std::wstring::npos)
+            << "challenge " << id << " tells its number of goal pegs";
+        // A random or picked level may be any catalogue level of the challenge's edition.
+        std::vector<std::string> levels;
+        for (const std::string& entry : trophy->mLevels)
+        {
+            if (!IsChosenLevelEntry(entry))
+            {
+                levels.push_back(entry);
+                continue;
+            }
+            for (const LevelPlan& plan : AllLevelPlans())
+                if (plan.mStage >= 0 &&
+                    (plan.mStage >= Levels::kFirstEditionStages) == (trophy->mLevelPackVovoze != 0))
+                    levels.push_back(plan.mName);
+        }
+        for (const std::string& level : levels)
+        {
+            SCOPED_TRACE("challenge " + std::to_string(id) + " (" + WStringToString(trophy->mName) + ") on " +
+                         level);
+            mBoard->mTrophy = trophy.get();
+            mBoard->mLevelAttempts = 1;
+            ASSERT_TRUE(mBoard->LoadLevel(LevelFile(level)));
+            EXPECT_EQ(Logic().mGoalPegs.size(), static_cast<size_t>(trophy->mNumOrange))
+                << "goal pegs made for the challenge's " << trophy->mNumOrange;
+            EXPECT_GE(Logic().mOtherPegs.size(), kOtherPegs) << "pegs left for the green and purple ones";
+            ++checked;
+        }
+    }
+    mBoard->mTrophy = nullptr;
+    EXPECT_GE(checked, 10) << "the Orange Rush challenges of both editions";
 }
 
 } // namespace

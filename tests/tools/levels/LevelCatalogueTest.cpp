@@ -87,12 +87,18 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
             EXPECT_GT(level->mAceScore, 0);
         }
         EXPECT_FALSE(info.mLevels.front()->mDialogText.empty());
-        // The first stage of each edition: the second level's dialog, which opens on the help
-        // page about zooming, has a line of its own.
+        // The first stage of each edition: each of the first four levels' dialogs has a line of
+        // its own, beside the picture of what the level brings in (the first two after their help
+        // pages), so that every instructions picture is shown.
         if (stage == 0 || stage == 11)
         {
-            EXPECT_FALSE(info.mLevels[1]->mDialogText.empty()) << stage;
-            EXPECT_NE(info.mLevels[1]->mDialogText, info.mLevels[0]->mDialogText) << stage;
+            std::set<std::wstring> lines;
+            for (size_t level = 0; level < 4; ++level)
+            {
+                EXPECT_FALSE(info.mLevels[level]->mDialogText.empty()) << stage << " level " << level;
+                lines.insert(info.mLevels[level]->mDialogText);
+            }
+            EXPECT_EQ(lines.size(), 4u) << stage;
         }
     }
     EXPECT_EQ(names.size(), 115u) << "level names are unique case-insensitively";

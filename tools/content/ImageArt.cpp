@@ -594,16 +594,16 @@ void PaintMeter(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_stroke(cr);
 }
 
-// The dialogs' rim (night fill, gold line, faint inner line) around a heading ribbon, a line of
-// words, an emblem and, where the results draw the stage's bar, a dark trough 24 pixels high and
-// 20 in from each side, near the bottom.
-void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
+// Two pieces on one transparent picture. A card with the dialogs' rim (night fill, gold line,
+// faint inner line) around a heading ribbon, a line of words and an emblem, ending kPlateCardRows
+// down; and below it a strip holding the levels' numbers over a dark trough 24 pixels high and 20
+// in from each side, where the results draw the stage's bar. The results clip the plate to their
+// content's height, which on the level that completes the adventure ends between the two pieces:
+// there the card shows whole and the strip not at all.
+void PaintPlateRim(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb base, Rgb night)
 {
-    const Rgb base = RgbOf(s.mColour);
-    const Rgb night = RgbOf(0x1B1F4A);
-    const std::vector<std::string> words = Split(s.mLabel);
-    RoundedRect(cr, c.x + 3, c.y + 3, c.w - 6, c.h - 6, 28);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
+    RoundedRect(cr, x + 3, y + 3, w - 6, h - 6, radius);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     const Rgb top = Lighter(night, 0.12), bottom = Darker(night, 0.25);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, 0.96);
     cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, 0.96);
@@ -613,10 +613,18 @@ void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
     SetRgb(cr, base);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    RoundedRect(cr, c.x + 10, c.y + 10, c.w - 20, c.h - 20, 20);
+    RoundedRect(cr, x + 10, y + 10, w - 20, h - 20, std::max(4.0, radius - 8));
     SetRgb(cr, Rgb{1, 1, 1}, 0.25);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
+
+void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
+{
+    const Rgb base = RgbOf(s.mColour);
+    const Rgb night = RgbOf(0x1B1F4A);
+    const std::vector<std::string> words = Split(s.mLabel);
+    PaintPlateRim(cr, c.x, c.y, c.w, kPlateCardRows, 28, base, night);
 
     const double ribbonW = c.w * 0.62;
     if (!words.empty())
@@ -624,24 +632,26 @@ void PaintPlate(cairo_t* cr, const ImageSpec& s, const Cel& c)
     if (words.size() > 1)
         Text(cr, words[1], c.Cx(), c.y + 122, 26, Rgb{1, 1, 1}, true, 1.5, c.w - 60);
 
-    // The emblem, between the words and the levels' numbers over the trough: a large star in a
-    // soft glow, flanked by smaller ones.
-    const double trough = c.y + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
-    const double ey = (c.y + 140 + trough - 30) / 2;
-    Glow(cr, c.Cx(), ey, 120, base, 0.45);
-    StarPath(cr, c.Cx(), ey, 86, 36, 5);
+    // The emblem, between the words and the card's foot: a large star in a soft glow, flanked by
+    // smaller ones.
+    const double ey = (c.y + 140 + c.y + kPlateCardRows) / 2;
+    Glow(cr, c.Cx(), ey, 110, base, 0.45);
+    StarPath(cr, c.Cx(), ey, 78, 33, 5);
     FillAndOutline(cr, Lighter(base, 0.2), Darker(base, 0.5), 3);
     for (int side = -1; side <= 1; side += 2)
     {
-        StarPath(cr, c.Cx() + side * 150, ey + 30, 34, 14, 5, side * 0.2);
+        StarPath(cr, c.Cx() + side * 150, ey + 28, 32, 13, 5, side * 0.2);
         FillAndOutline(cr, base, Darker(base, 0.5), 2);
     }
 
-    // The trough, with the numbers of the five levels above its segments.
+    // The strip: the numbers of the five levels over the trough's segments.
+    const double trough = c.y + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
+    const double stripTop = c.y + kPlateStripTop;
+    PaintPlateRim(cr, c.x, stripTop, c.w, c.y + c.h - stripTop, 16, base, night);
     for (int i = 0; i < 5; ++i)
-        Text(cr, std::to_string(i + 1), c.x + 20 + (i + 0.5) * 105, trough - 18, 20, Lighter(base, 0.3), true,
+        Text(cr, std::to_string(i + 1), c.x + 20 + (i + 0.5) * 105, trough - 9, 15, Lighter(base, 0.3), true,
              1.0);
-    RoundedRect(cr, c.x + 16, trough - 4, c.w - 32, 32, 12);
+    RoundedRect(cr, c.x + 16, trough - 3, c.w - 32, 30, 10);
     SetRgb(cr, Darker(night, 0.6));
     cairo_fill_preserve(cr);
     SetRgb(cr, Darker(base, 0.35));

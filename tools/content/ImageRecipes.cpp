@@ -288,11 +288,11 @@ void AddDialog(Table& t)
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
     // The results dialog draws the stage's progress bar (24 pixels high) over this plate 20
     // pixels in from its left and END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y down: the
-    // plate keeps a trough there, 20 pixels of frame either side of the bar and a margin of 16
-    // below it. The whole plate lies in the results' scroll area above their buttons (the
+    // plate's strip keeps a trough there, 20 pixels of frame either side of the bar and a margin
+    // of 16 below it. The whole plate lies in the results' scroll area above their buttons (the
     // statistics after it fall outside the view's clip). On the level that completes the
-    // adventure the content is measured as the adventure-complete results, shorter than the
-    // plate's bar: there the plate shows cut above its trough until that block replaces it.
+    // adventure the content is measured as the adventure-complete results, which end between the
+    // plate's card and its strip: the card shows whole until that block replaces it.
     t.Add("IMAGE_DLG_MASTERSTAGE", 565, END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y + 24 + 16, 1, 1,
           Paint::Plate, kGold, "MASTER STAGE|Beat every level of the stage");
     t.Add("IMAGE_DLG_TIP", 96, 48, 1, 1, Paint::Label, kTeal, "TIP");

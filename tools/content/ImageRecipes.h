@@ -10,6 +10,12 @@
 namespace Veze::Content
 {
 
+// The results' master-stage plate: a card as tall as the rows the results show of it on the
+// level that completes the adventure (their content ends about 360 rows into the plate there),
+// and from kPlateStripTop down the strip that holds the stage's bar.
+constexpr int kPlateCardRows = 340;
+constexpr int kPlateStripTop = 400;
+
 enum class Paint
 {
     Orb,           // glossy ball; param 1 adds a glow

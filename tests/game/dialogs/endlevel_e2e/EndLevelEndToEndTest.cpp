@@ -25,6 +25,7 @@
 #include "tests/support/GameDriver.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
+#include "tools/content/ImageRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,29 @@ TEST_F(EndLevelEndToEndTest, TheResultsOfEachKindFitTheirDialog)
         }
     }
     mBoard->mTrophy = nullptr;
+
+    // On the level that completes the adventure the content is measured as the adventure-complete
+    // results, so the master-stage view shows the plate only down to their height: that ends
+    // between the plate's card and its strip, whether or not the level paid a bonus for its try.
+    app.mGameMode = mBoard->mGameMode = GAMEMODE_ADVENTURE;
+    logic.mDuel = false;
+    logic.mScore[1] = 0;
+    logic.mGoalPegs.clear();
+    PlayerInfo& player = *app.mCurPlayer;
+    app.mCurStage = player.mLastStage;
+    player.SetmAdventureWinCount(1);
+    player.SetmLastStageStage(player.mLastStage + 1);
+    player.SetmLastStageLevel(0);
+    for (const int plays : {1, 4})
+    {
+        SCOPED_TRACE("played " + std::to_string(plays) + " times");
+        logic.mAdventurePlays = plays;
+        mBoard->InitEndLevelDialog(END_MODE_ADVENTURE_WON, false);
+        ASSERT_TRUE(dialog.mShowMasterStage && dialog.mJustBeatAdventure);
+        const int shown = dialog.mContentHeight - END_LEVEL_ADV_WIN_DRAW_Y;
+        EXPECT_GE(shown, Content::kPlateCardRows) << "the plate's card shows whole";
+        EXPECT_LT(shown, Content::kPlateStripTop) << "no piece of the plate's strip shows cut";
+    }
 }
 
 // The dialogs that open over the board, with the bundle's fonts and pictures, pass the screen

@@ -180,12 +180,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
                                    ? FONT_OVERLOAD12OUTLINE->StringWidth(Localized(mApp, 259, L"Stage"))
                                    : 0;
 
-    // The row backgrounds span the part of the grid the scroll area shows across, so that both
-    // rounded ends of a row stay inside it in either column and while it slides between them.
-    const int bandLeft = std::clamp(-mX, 0, LevelGrid::THUMB_STAGE_WIDTH);
-
     if (band.Intersects(TRect<int>(0, 0, mWidth, LevelGrid::RANDOM_BUTTON_HEIGHT)))
-        DrawRandomRow(g, bandLeft, viewWidth);
+        DrawRandomRow(g, viewWidth);
 
     for (int r = 1; r <= kLeftRows; ++r)
     {
@@ -196,7 +192,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         const int stage = r - 1;
         g->SetColorizeImages(true);
         g->SetColor(Color(GetColorForStage(stage, gGameLevelPack, true), kRowAlpha));
-        MyDrawImageBox(g, TRect<int>(bandLeft, rowY, viewWidth, LevelGrid::ROW_HEIGHT), IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         DrawThumbnailRow(g, r, stage, LEVEL_SCREEN_STAGE_THUMB_INSET, kLeftOutline);
         DrawStageLabel(g, rowY, 591, r, stageWordWidth, viewWidth);
@@ -207,15 +203,14 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         const int rowY = r * pitch;
         if (!band.Intersects(TRect<int>(viewWidth, rowY, mWidth, LevelGrid::ROW_HEIGHT)))
             continue;
-        // Rows 1 to 11 lie under the left column's backgrounds and labels, which span the band.
-        // The last row has no left column: its background starts at the middle strip, so the
-        // first column shows only the strip's part round its label.
+        // Rows 1 to 11 lie under the left column's backgrounds and labels, which span the grid.
+        // The last row has no left column: its background starts at the middle strip.
         if (r == kRightRows)
         {
-            const int left = std::max(bandLeft, LevelGrid::THUMB_STAGE_WIDTH);
             g->SetColorizeImages(true);
             g->SetColor(Color(GetColorForStage(11, gGameLevelPack, true), kRowAlpha));
-            MyDrawImageBox(g, TRect<int>(left, rowY, bandLeft + viewWidth - left, LevelGrid::ROW_HEIGHT),
+            MyDrawImageBox(g,
+                           TRect<int>(LevelGrid::THUMB_STAGE_WIDTH, rowY, viewWidth, LevelGrid::ROW_HEIGHT),
                            IMAGE_DLG_GROUPRECT);
             g->SetColorizeImages(false);
         }
@@ -225,9 +220,9 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     }
 }
 
-void LevelThumbnailsWidget::DrawRandomRow(Graphics* g, int bandLeft, int viewWidth)
+void LevelThumbnailsWidget::DrawRandomRow(Graphics* g, int viewWidth)
 {
-    const TRect<int> rowRect(bandLeft, 0, viewWidth, LevelGrid::RANDOM_BUTTON_HEIGHT);
+    const TRect<int> rowRect(0, 0, mWidth, LevelGrid::RANDOM_BUTTON_HEIGHT);
     g->SetColorizeImages(true);
     g->SetColor(kRandomRowColour);
     MyDrawImageBox(g, rowRect, IMAGE_DLG_GROUPRECT);

@@ -104,8 +104,7 @@ private:
     int ViewWidth() const;
     int RowPitch() const;
     ScrollWidget* ScrollArea() const;
-    // The random row over the part of the grid from x BANDLEFT that the scroll area shows.
-    void DrawRandomRow(Graphics* g, int bandLeft, int viewWidth);
+    void DrawRandomRow(Graphics* g, int viewWidth);
     void DrawThumbnailRow(Graphics* g, int row, int stage, int x0, int outlineColour);
     void DrawStageLabel(Graphics* g, int rowY, int textId, int number, int labelWidth, int viewWidth);
 

@@ -217,8 +217,12 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_PLAYBUTTON3", 200, 2 * 56, 2, 1, Paint::Button, kLeaf, "PLAY");
     t.Add("IMAGE_DLG_REPLAY_LOGO_VOVOZE", 96, 48, 1, 1, Paint::Logo, kViolet, "II");
     // The scroll area draws its shadows 20 rows past its edges: the images are taller than that.
-    t.Add("IMAGE_DLG_SCROLLSHADOW_BOTTOM", 64, 56, 1, 1, Paint::Meter, 0x000000, "", 4);
-    t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", 64, 56, 1, 1, Paint::Meter, 0x000000, "", 5);
+    // It draws them across its width, which is never wider than the screen: as wide as the screen,
+    // they are never stretched sideways, so their ends keep their darkness where a stretched
+    // picture would fade into the clear pixels round it on the sheet and light the corners of a
+    // row that runs on past the area's side.
+    t.Add("IMAGE_DLG_SCROLLSHADOW_BOTTOM", SCREEN_WIDTH, 56, 1, 1, Paint::Meter, 0x000000, "", 4);
+    t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", SCREEN_WIDTH, 56, 1, 1, Paint::Meter, 0x000000, "", 5);
     t.Add("IMAGE_DLG_SCROLL_INDICATOR", 8, 24, 3, 1, Paint::Box, 0xE0E6F0, "", 2);
     t.Add("IMAGE_DLG_SELECTORFRAME", 60, 60, 3, 3, Paint::Box, kGold, "", 3);
     t.Add("IMAGE_DLG_SLIDERORB", 32, 32, 1, 1, Paint::Orb, kGold);

@@ -2,6 +2,7 @@
 // mode lines, and the screen's positions, edition buttons, titles and starts of play.
 #include "framework/app/VezeAppBase.h"
 #include "framework/util/MTRand.h"
+#include "framework/widgets/ModalFlags.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
@@ -14,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace Veze
@@ -131,15 +135,16 @@ TEST_F(LevelGridTest, ALockedThumbnailFlashesItsLockAndSelectsNothing)
 TEST_F(LevelGridTest, TheRandomRowWaitsForTheSecondLevelOfEitherEdition)
 {
     WriteStages();
-    // The row as the scroll area shows it with the first column.
-    const TRect<int> row(0, 0, VT::kViewWidth, LevelGrid::RANDOM_BUTTON_HEIGHT);
+    const TRect<int> row(0, 0, LevelGrid::THUMB_STAGE_WIDTH + VT::kViewWidth,
+                         LevelGrid::RANDOM_BUTTON_HEIGHT);
     const auto darkened = [&](const std::vector<Quad>& quads)
     {
         return std::any_of(quads.begin(), quads.end(),
                            [&](const Quad& q)
                            {
+                               // The screen's edge cuts the row.
                                return q.mTexture == 0 && q.mLeft == row.mX && q.mTop == row.mY &&
-                                      q.mRight == row.mWidth && q.mBottom == row.mHeight &&
+                                      q.mRight == 1024 && q.mBottom == row.mHeight &&
                                       (q.mColour >> 24) == 150;
                            });
     };
@@ -224,47 +229,6 @@ TEST_F(LevelGridTest, OnlyTheRowsInsideTheScrollAreaAreDrawn)
     for (const Quad& q : thumbs)
         tops.insert(q.mTop);
     EXPECT_EQ(tops, (std::set<float>{5 * 112 + 1, 6 * 112 + 1})) << "the rows of the band only";
-}
-
-// The scroll area clips the grid: a row box running past it would show its end cut square, not
-// rounded. Every row's box spans the part the scroll area shows, in either column and while the
-// grid slides between them; the twelfth row, which only the second edition has, starts at the
-// middle strip.
-TEST_F(LevelGridTest, RowBoxesEndRoundedInsideTheScrollArea)
-{
-    WriteStages();
-    const int tsw = LevelGrid::THUMB_STAGE_WIDTH;
-    const int pitch = LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
-    for (const int shown : {0, tsw, tsw / 2})
-    {
-        ZozuvaScrollWidget area;
-        auto* grid = new LevelThumbnailsWidget(&mApp, mApp.Position(), mApp, mApp, &mListener);
-        area.AddWidget(grid);
-        area.Resize(0, 0, VT::kViewWidth, 13 * pitch);
-        grid->Resize(0, 0, tsw + VT::kViewWidth, 13 * pitch);
-        area.ClientSizeChanged();
-        area.SetScrollOffset(CGPointMake(-static_cast<float>(shown), 0.0f), false);
-        ASSERT_EQ(grid->mX, -shown);
-        Drawn();
-        Graphics g;
-        grid->Draw(&g);
-        std::map<int, std::pair<float, float>> rows; // row: its box's left and right
-        for (const Quad& q : WithTexture(Drawn(), VT::kGroupRectTexture))
-        {
-            EXPECT_GE(q.mLeft, shown) << "column at " << shown << ", box piece at y " << q.mTop;
-            EXPECT_LE(q.mRight, shown + VT::kViewWidth)
-                << "column at " << shown << ", box piece at y " << q.mTop;
-            auto& box = rows.try_emplace(static_cast<int>(q.mTop) / pitch, q.mLeft, q.mRight).first->second;
-            box = {std::min(box.first, q.mLeft), std::max(box.second, q.mRight)};
-        }
-        ASSERT_EQ(rows.size(), 13u) << "the random row and twelve stage rows";
-        for (const auto& [row, box] : rows)
-        {
-            EXPECT_EQ(box.first, row == 12 ? std::max(shown, tsw) : shown)
-                << "row " << row << " at " << shown;
-            EXPECT_EQ(box.second, shown + VT::kViewWidth) << "row " << row << " at " << shown;
-        }
-    }
 }
 
 TEST_F(LevelGridTest, TheSelectedPictureIsRedrawnOnlyOnAChange)
@@ -471,6 +435,96 @@ TEST_F(LevelScreenTest, EditionButtonsSlideSidewaysAtTheSameHeight)
     EXPECT_FALSE(screen.mGorvelButton->mVisible);
     screen.ButtonDepress(7);
     EXPECT_EQ(mApp.mMainMenu, nullptr) << "other ids are ignored";
+}
+
+// The row boxes belong to the grid and slide with it between the editions: the random row and
+// the first edition's rows each span the whole grid, the twelfth row runs from the middle strip to
+// the grid's end. The scroll area cuts a row where it runs on past it, so a box's rounded corners
+// show exactly where its rectangle ends inside the area: at the outer side of the column shown,
+// at neither end mid-slide, and at the twelfth row's start in the middle strip.
+TEST_F(LevelScreenTest, RowBoxesStandAtTheirRowsAndSlideWithTheGrid)
+{
+    LevelScreen& screen = Open(true, false);
+    ZozuvaScrollWidget& area = *screen.mScrollWidget;
+    const LevelThumbnailsWidget& grid = *screen.mThumbnails;
+    const int tsw = LevelGrid::THUMB_STAGE_WIDTH;
+    const int pitch = LevelGrid::ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
+    const int corner = IMAGE_DLG_GROUPRECT->GetWidth() / 3;
+    const auto check = [&](const std::string& when)
+    {
+        // The scroll area and the grid in it, drawn as the screen draws them.
+        const TRect<int> shown(screen.mX + area.mX, screen.mY + area.mY, area.mWidth, area.mHeight);
+        Drawn();
+        ModalFlags flags;
+        mApp.mWidgetManager->InitModalFlags(&flags);
+        Graphics g;
+        g.Translate(shown.mX, shown.mY);
+        area.DrawAll(&flags, &g);
+        const std::vector<Quad> pieces = WithTexture(Drawn(), VT::kGroupRectTexture);
+        const int gx = shown.mX + grid.mX;
+        const int gy = shown.mY + grid.mY;
+        using Corner = std::pair<int, int>;
+        std::map<int, std::pair<int, int>> spans; // row: the left and right of its box's pieces
+        std::map<int, std::set<Corner>> corners;  // row: its box's whole corners
+        // A stretched piece cut by the clip ends a hair off the whole pixel.
+        const auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
+        for (const Quad& q : pieces)
+        {
+            const int top = pixel(q.mTop);
+            const int row = (top - gy) / pitch;
+            const int left = pixel(q.mLeft);
+            const int right = pixel(q.mRight);
+            auto& span = spans.try_emplace(row, left, right).first->second;
+            span = {std::min(span.first, left), std::max(span.second, right)};
+            if (right - left == corner && pixel(q.mBottom) - top == corner)
+                corners[row].insert({left, top});
+        }
+        int rowsSeen = 0;
+        for (int r = 0; r <= 12; ++r)
+        {
+            const TRect<int> box =
+                r == 12 ? TRect<int>(gx + tsw, gy + r * pitch, VT::kViewWidth, LevelGrid::ROW_HEIGHT)
+                        : TRect<int>(gx, gy + r * pitch, tsw + VT::kViewWidth, LevelGrid::ROW_HEIGHT);
+            // Rows the area shows whole; the band's culling has a test of its own.
+            if (box.mY < shown.mY || box.mY + box.mHeight > shown.mY + shown.mHeight)
+                continue;
+            ++rowsSeen;
+            const std::string where = when + ", row " + std::to_string(r);
+            ASSERT_TRUE(spans.count(r)) << where;
+            EXPECT_EQ(spans[r].first, std::max(box.mX, shown.mX)) << where;
+            EXPECT_EQ(spans[r].second, std::min(box.mX + box.mWidth, shown.mX + shown.mWidth)) << where;
+            std::set<Corner> inside;
+            for (const int x : {box.mX, box.mX + box.mWidth - corner})
+                for (const int y : {box.mY, box.mY + box.mHeight - corner})
+                    if (x >= shown.mX && x + corner <= shown.mX + shown.mWidth)
+                        inside.insert({x, y});
+            EXPECT_EQ(corners[r], inside) << where;
+        }
+        EXPECT_GE(rowsSeen, 3) << when;
+    };
+    const auto slide = [&](int button, const std::string& when)
+    {
+        const int from = grid.mX;
+        const int to = button == LevelScreen::kSecondEditionButtonId ? -tsw : 0;
+        screen.ButtonDepress(button);
+        // Into the slide, until both ends of the long rows lie past the area's sides.
+        for (int i = 0; i < 200 && std::abs(grid.mX - from) < tsw / 4; ++i)
+            area.Update();
+        ASSERT_GT(std::abs(grid.mX - from), 0) << when;
+        ASSERT_GT(std::abs(grid.mX - to), 0) << when << ": still sliding";
+        check(when + ", mid-slide at x " + std::to_string(grid.mX));
+        for (int i = 0; i < 200; ++i)
+            area.Update();
+        ASSERT_EQ(grid.mX, to) << when;
+        check(when + ", at rest");
+    };
+    check("the first edition at the top");
+    slide(LevelScreen::kSecondEditionButtonId, "to the second edition at the top");
+    area.SetScrollOffset(
+        CGPointMake(static_cast<float>(-tsw), static_cast<float>(area.mHeight - grid.mHeight)), false);
+    area.Update();
+    check("the second edition at the bottom");
+    slide(LevelScreen::kFirstEditionButtonId, "to the first edition at the bottom");
 }
 
 TEST_F(LevelScreenTest, ChallengePickModeKeepsToTheEditionInPlay)

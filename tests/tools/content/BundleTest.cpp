@@ -265,6 +265,11 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 16, 16) >> 24,
               PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 24, 24) >> 24);
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mHeight, 20 + 16);
+    // A scroll area draws its shadows across its width, at most the screen's: a shadow narrower
+    // than that would be stretched, and its ends would fade into the clear pixels round it on the
+    // sheet, lighting the corners of a row that runs on past the area's side.
+    EXPECT_GE(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mWidth, SCREEN_WIDTH);
+    EXPECT_GE(ImageOf(IMAGE_DLG_SCROLLSHADOW_BOTTOM_ID)->mWidth, SCREEN_WIDTH);
     // The results' master stage plate holds the stage's five-segment bar where the dialog draws
     // it, with its frame around it.
     const Image* plate = ImageOf(IMAGE_DLG_MASTERSTAGE_ID);

@@ -145,6 +145,55 @@ TEST_F(ScreenPictures, AButtonOverACharacterIsAFault)
     }
 }
 
+// A foreground (the evening's hills) lies over what is drawn before it by design: it runs into no
+// picture, but drawn after a character it may not cover what the character draws; a character
+// drawn after it stands in front of it.
+TEST_F(ScreenPictures, AForegroundOverACharacterDrawnBeforeItIsAFault)
+{
+    std::vector<uint32_t> disc(32 * 32, 0);
+    std::vector<uint32_t> hill(64 * 16, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
+                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    // A hill strip clear in its top half.
+    for (size_t i = hill.size() / 2; i < hill.size(); ++i)
+        hill[i] = 0xFF603080;
+    Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
+    Image hillImage(PixelFormat_RGBA8888, 64, 16, hill.data());
+    const PlacedPicture front{"front", &hillImage, TRect<int>(0, 0, 64, 16), 0, 24, false, true};
+    const struct
+    {
+        bool mCharacter;
+        int mY;
+        bool mHillFirst;
+        bool mFault;
+    } cases[] = {
+        {true, -8, false, false}, // above the hill strip
+        {true, 0, false, false},  // over the strip's clear top only
+        {true, 8, false, true},   // its lower half behind the hill
+        {true, 8, true, false},   // drawn in front of the hill
+        {false, 8, false, false}, // a picture that is no character
+    };
+    for (const auto& c : cases)
+    {
+        const PlacedPicture character{"character", &discImage, TRect<int>(0, 0, 32, 32),
+                                      16,          c.mY,       c.mCharacter};
+        const std::vector<PlacedPicture> pictures = c.mHillFirst
+                                                        ? std::vector<PlacedPicture>{front, character}
+                                                        : std::vector<PlacedPicture>{character, front};
+        EXPECT_TRUE(PictureOverlaps("menu", "MainMenu", pictures).empty()) << c.mY;
+        const std::vector<ScreenFault> faults = CoveredCharacters("menu", "MainMenu", pictures, {});
+        EXPECT_EQ(!faults.empty(), c.mFault) << c.mY << (c.mHillFirst ? " behind" : "");
+        if (!faults.empty())
+        {
+            EXPECT_EQ(faults[0].mWidget, "MainMenu:front");
+            EXPECT_EQ(faults[0].mCheck, "picture-covered");
+            EXPECT_NE(faults[0].mWhat.find("MainMenu:character"), std::string::npos) << faults[0].mWhat;
+        }
+    }
+}
+
 // The texts a run shows are read as a mouse player reads them: a word of touching is a fault of
 // the text, whether the table or the asker wrote it; other words that hold one are not.
 TEST(ScreenTexts, AWordOfTouchingIsAFault)

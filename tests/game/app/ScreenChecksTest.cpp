@@ -68,16 +68,23 @@ TEST(ScreenAllowances, AllowTheFaultsTheyNameOrStandFor)
 // the disc itself lies; a picture of unknown pixels counts whole.
 class ScreenPictures : public Test::RecordingFixture
 {
+protected:
+    // A white disc of radius 14 in the middle of a clear 32 x 32 picture.
+    static std::vector<uint32_t> Disc()
+    {
+        std::vector<uint32_t> disc(32 * 32, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
+                    disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+        return disc;
+    }
 };
 
 TEST_F(ScreenPictures, PicturesThatDrawIntoTheSamePixelsAreAFault)
 {
     std::vector<uint32_t> square(32 * 32, 0xFF2040C0);
-    std::vector<uint32_t> disc(32 * 32, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
-                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    std::vector<uint32_t> disc = Disc();
     Image squareImage(PixelFormat_RGBA8888, 32, 32, square.data());
     Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
     const TRect<int> whole(0, 0, 32, 32);
@@ -112,11 +119,7 @@ TEST_F(ScreenPictures, PicturesThatDrawIntoTheSamePixelsAreAFault)
 // a picture that is no character is no fault, one over what the character draws is.
 TEST_F(ScreenPictures, AButtonOverACharacterIsAFault)
 {
-    std::vector<uint32_t> disc(32 * 32, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
-                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    std::vector<uint32_t> disc = Disc();
     Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
     const TRect<int> whole(0, 0, 32, 32);
     const struct
@@ -150,13 +153,9 @@ TEST_F(ScreenPictures, AButtonOverACharacterIsAFault)
 // drawn after it stands in front of it.
 TEST_F(ScreenPictures, AForegroundOverACharacterDrawnBeforeItIsAFault)
 {
-    std::vector<uint32_t> disc(32 * 32, 0);
-    std::vector<uint32_t> hill(64 * 16, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
-                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    std::vector<uint32_t> disc = Disc();
     // A hill strip clear in its top half.
+    std::vector<uint32_t> hill(64 * 16, 0);
     for (size_t i = hill.size() / 2; i < hill.size(); ++i)
         hill[i] = 0xFF603080;
     Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());

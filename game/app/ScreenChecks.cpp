@@ -199,12 +199,14 @@ int VisibleArea(const Rect& rect)
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// The square the pictures' overlap is looked at in: what both pictures draw in one counts.
+// The square the pictures' overlap is looked at in: what both pictures draw in one counts. A
+// foreground lies over the pictures it covers edge to edge, so it is looked at pixel by pixel.
 constexpr int kPictureTile = 4;
+constexpr int kForegroundTile = 1;
 
 // How many pixels where A and B both draw (in tiles that neither leaves clear), and the box
 // around them.
-int SharedPixels(const PlacedPicture& a, const PlacedPicture& b, Rect* around)
+int SharedPixels(const PlacedPicture& a, const PlacedPicture& b, Rect* around, int tile = kPictureTile)
 {
     const Rect ra{a.mX, a.mY, a.mSource.mWidth, a.mSource.mHeight};
     const Rect rb{b.mX, b.mY, b.mSource.mWidth, b.mSource.mHeight};
@@ -219,10 +221,10 @@ int SharedPixels(const PlacedPicture& a, const PlacedPicture& b, Rect* around)
     };
     int shared = 0;
     int l = right, t = bottom, r = left, btm = top;
-    for (int y = top; y < bottom; y += kPictureTile)
-        for (int x = left; x < right; x += kPictureTile)
+    for (int y = top; y < bottom; y += tile)
+        for (int x = left; x < right; x += tile)
         {
-            const int w = std::min(kPictureTile, right - x), h = std::min(kPictureTile, bottom - y);
+            const int w = std::min(tile, right - x), h = std::min(tile, bottom - y);
             if (clear(a, x, y, w, h) || clear(b, x, y, w, h))
                 continue;
             shared += w * h;
@@ -360,6 +362,8 @@ std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::st
     for (size_t i = 0; i < pictures.size(); ++i)
         for (size_t j = i + 1; j < pictures.size(); ++j)
         {
+            if (pictures[i].mForeground || pictures[j].mForeground)
+                continue;
             Rect where;
             const int shared = SharedPixels(pictures[i], pictures[j], &where);
             if (shared > 0)
@@ -375,22 +379,30 @@ std::vector<ScreenFault> CoveredCharacters(const std::string& state, const std::
                                            const std::vector<PlacedButton>& buttons)
 {
     std::vector<ScreenFault> faults;
-    for (const PlacedPicture& picture : pictures)
+    auto cover =
+        [&](const PlacedPicture& character, const PlacedPicture& over, const std::string& name, int tile)
     {
-        if (!picture.mCharacter)
+        Rect where;
+        const int shared = SharedPixels(character, over, &where, tile);
+        if (shared > 0)
+            faults.push_back({state, name, "picture-covered",
+                              "lies over " + owner + ":" + character.mName + " over " +
+                                  std::to_string(shared) + " pixels within " + where.Text()});
+    };
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        if (!pictures[i].mCharacter)
             continue;
+        // The buttons are drawn over the whole screen's drawing, the foregrounds over what the
+        // screen drew before them.
         for (const PlacedButton& button : buttons)
-        {
-            const PlacedPicture face{button.mName, nullptr,
-                                     TRect<int>(0, 0, button.mRect.mWidth, button.mRect.mHeight),
-                                     button.mRect.mX, button.mRect.mY};
-            Rect where;
-            const int shared = SharedPixels(picture, face, &where);
-            if (shared > 0)
-                faults.push_back({state, button.mName, "picture-covered",
-                                  "lies over " + owner + ":" + picture.mName + " over " +
-                                      std::to_string(shared) + " pixels within " + where.Text()});
-        }
+            cover(pictures[i],
+                  {button.mName, nullptr, TRect<int>(0, 0, button.mRect.mWidth, button.mRect.mHeight),
+                   button.mRect.mX, button.mRect.mY},
+                  button.mName, kPictureTile);
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            if (pictures[j].mForeground)
+                cover(pictures[i], pictures[j], owner + ":" + pictures[j].mName, kForegroundTile);
     }
     return faults;
 }

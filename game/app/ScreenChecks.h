@@ -9,8 +9,9 @@
 //     picture-overlap  two pictures a screen lays out side by side draw into the same pixels
 //                      (PlacedPictures: the main menu's sun or moon, characters, bubbles and
 //                      ribbons)
-//     picture-covered  a pressable button of such a screen lies over pixels one of its characters
-//                      draws (the main menu's mascot behind its buttons)
+//     picture-covered  a pressable button of such a screen, or a foreground it draws after one of
+//                      its characters, lies over pixels the character draws (the main menu's
+//                      mascot behind its buttons and the evening's hills)
 //     not-drawn        a pressable button's rectangle shows the same pixels with the button hidden
 //                      (also a control the board offers: its corners, the fire button)
 //     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
@@ -77,7 +78,7 @@ bool ParseScreenAllowances(const std::string& text, std::vector<ScreenAllowance>
 // The name of a widget in the faults: its class, and its caption or id.
 std::string ScreenWidgetName(Widget& widget);
 // The picture-overlap faults of OWNER's pictures (placed on the screen): each pair that draws into
-// the same pixels (in squares of 4 that neither leaves fully clear).
+// the same pixels (in squares of 4 that neither leaves fully clear); a foreground is in no pair.
 std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::string& owner,
                                          const std::vector<PlacedPicture>& pictures);
 // TEXT as the shipped table words it: every "zid" or "zids" as a whole word, in any case, reads
@@ -90,8 +91,9 @@ struct PlacedButton
     std::string mName;
     TRect<int> mRect;
 };
-// The picture-covered faults of OWNER's characters among its pictures: each of its buttons that
-// lies over pixels a character draws (a button counts as drawn all over its rectangle).
+// The picture-covered faults of OWNER's characters among its pictures (in the order drawn): each
+// of its buttons, and each foreground after the character, that lies over pixels the character
+// draws (a button counts as drawn all over its rectangle).
 std::vector<ScreenFault> CoveredCharacters(const std::string& state, const std::string& owner,
                                            const std::vector<PlacedPicture>& pictures,
                                            const std::vector<PlacedButton>& buttons);

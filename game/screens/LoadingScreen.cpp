@@ -24,6 +24,7 @@
 #include "game/kit/VezeApp.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
+#include "game/screens/MenuLayout.h"
 #include "game/screens/SunLayout.h"
 
 #include <cstdio>
@@ -478,7 +479,7 @@ void LoadingScreen::DrawHill(Graphics* g, int shake)
         if (IMAGE_LOAD_VOVOZE_HILL != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_HILL, 0, mHeight - IMAGE_LOAD_VOVOZE_HILL->GetHeight());
         if (IMAGE_LOAD_VOVOZE_FRONT != nullptr)
-            g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, 515);
+            g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, MenuLayout::kFrontY);
         if (IMAGE_LOAD_VOVOZE_LOADINGBAR != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_LOADINGBAR, LOADING_BAR_X,
                          LOADING_BAR_Y + LOADING_VOVOZE_LOAD_LIGHT_OFFSET);

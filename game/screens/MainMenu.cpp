@@ -26,6 +26,7 @@
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/screens/MenuLayout.h"
 #include "game/screens/SunLayout.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ void MainMenu::Layout()
 
     const int bh = mStatsButton->mHeight;
     const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
-    const int y0 = SCREEN_HEIGHT - 2 * bh - 10;
+    const int y0 = SCREEN_HEIGHT - 2 * bh - MenuLayout::kBottomButtonsMargin;
     const int bw = BottomButtonWidth();
     mStatsButton->Resize(x0, y0, bw, bh);
     mTrophiesButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0, bw, bh);
@@ -365,20 +366,25 @@ void MainMenu::Draw(Graphics* g)
         if (IMAGE_MM_BLANKSUN != nullptr)
             g->DrawImage(IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + SunLayout::kDiscOffsetX),
                          Scene(MAIN_MENU_SUN_Y + SunLayout::kDiscOffsetY));
+        if (IMAGE_MM_DROSK != nullptr)
+            g->DrawImage(IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight());
     }
     else
     {
         if (IMAGE_MM_VOVOZE_MOON != nullptr)
             g->DrawImage(IMAGE_MM_VOVOZE_MOON, Scene(MAIN_MENU_MOON_X), Scene(MAIN_MENU_MOON_Y));
+        if (IMAGE_MM_VOVOZE_DROSK != nullptr)
+            g->DrawImage(IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight());
+    }
+    DrawSpeechBubble(g, 0, 255, true);
+    // The evening's foreground goes over the character: its picture stands above the hills.
+    if (vovoze)
+    {
         if (IMAGE_LOAD_VOVOZE_FRONT_TOP != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT_TOP, 0, 0);
         if (IMAGE_LOAD_VOVOZE_FRONT != nullptr)
-            g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, 515);
+            g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, MenuLayout::kFrontY);
     }
-    // The character stands in front of the hills, its face whole.
-    if (Image* character = vovoze ? IMAGE_MM_VOVOZE_DROSK : IMAGE_MM_DROSK)
-        g->DrawImage(character, 0, mHeight - character->GetHeight());
-    DrawSpeechBubble(g, 0, 255, true);
     if (mShowRateBubble)
         DrawPelko(g);
 }
@@ -394,29 +400,47 @@ void MainMenu::DrawPelko(Graphics* g)
 std::vector<PlacedPicture> MainMenu::Pictures() const
 {
     std::vector<PlacedPicture> pictures;
-    auto add = [&](const char* name, Image* image, int x, int y, bool character = false)
+    enum Kind
+    {
+        Apart,
+        Character,
+        Foreground,
+    };
+    auto add = [&](const char* name, Image* image, int x, int y, Kind kind = Apart)
     {
         if (image != nullptr)
-            pictures.push_back(
-                {name, image, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()), x, y, character});
+            pictures.push_back({name, image, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()), x, y,
+                                kind == Character, kind == Foreground});
     };
+    // In the order Draw draws them, the buttons' pictures last.
     const bool vovoze = VovozeSkin();
     if (vovoze)
     {
         add("moon", IMAGE_MM_VOVOZE_MOON, Scene(MAIN_MENU_MOON_X), Scene(MAIN_MENU_MOON_Y));
         if (IMAGE_MM_VOVOZE_DROSK != nullptr)
-            add("character", IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight(), true);
+            add("character", IMAGE_MM_VOVOZE_DROSK, 0, mHeight - IMAGE_MM_VOVOZE_DROSK->GetHeight(),
+                Character);
     }
     else
     {
         add("sun", IMAGE_MM_BLANKSUN, Scene(MAIN_MENU_SUN_X + SunLayout::kDiscOffsetX),
             Scene(MAIN_MENU_SUN_Y + SunLayout::kDiscOffsetY));
         if (IMAGE_MM_DROSK != nullptr)
-            add("character", IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight(), true);
+            add("character", IMAGE_MM_DROSK, 0, mHeight - IMAGE_MM_DROSK->GetHeight(), Character);
     }
     add("welcome_bubble", vovoze ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE,
         MAINMENU_SPEECH_BUBBLE_POS_X + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_X : 0),
         MAINMENU_SPEECH_BUBBLE_POS_Y + (vovoze ? MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_Y : 0) + 10);
+    if (vovoze)
+    {
+        add("front_top", IMAGE_LOAD_VOVOZE_FRONT_TOP, 0, 0, Foreground);
+        add("front", IMAGE_LOAD_VOVOZE_FRONT, 0, MenuLayout::kFrontY, Foreground);
+    }
+    if (mShowRateBubble)
+    {
+        add("update_character", IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY, Character);
+        add("rate_bubble", IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+    }
     Image* moreGames = mMoreGamesButton->mButtonImage != nullptr ? mMoreGamesButton->mButtonImage
                                                                  : mMoreGamesButton->mComponentImage;
     if (mMoreGamesButton->mVisible && moreGames != nullptr)
@@ -426,11 +450,6 @@ std::vector<PlacedPicture> MainMenu::Pictures() const
         add("update_ribbon", mUpdateButton->mImage,
             mUpdateButton->mX + (mUpdateButton->mWidth - mUpdateButton->mImage->GetWidth()) / 2,
             mUpdateButton->mY + (mUpdateButton->mHeight - mUpdateButton->mImage->GetHeight()) / 2);
-    if (mShowRateBubble)
-    {
-        add("update_character", IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY, true);
-        add("rate_bubble", IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
-    }
     return pictures;
 }
 

@@ -306,20 +306,40 @@ double Hash(int a, int b)
     return (h & 0xFFFF) / 65535.0;
 }
 
+namespace
+{
+
+// Hills outlines its band through this many steps across.
+constexpr int kHillSteps = 64;
+
+// The outline's height at step I of the band, up from the rectangle's bottom.
+double HillRise(int i, double phase, double height)
+{
+    const double fx = double(i) / kHillSteps;
+    const double fy = std::sin(fx * kPi * 2.2 + phase) * 0.5 + std::sin(fx * kPi * 5.1 + phase * 2) * 0.2;
+    return height * (0.6 + 0.3 * fy);
+}
+
+} // namespace
+
 void Hills(cairo_t* cr, const Rgb& colour, double x, double y, double w, double h, double phase,
            double height)
 {
     cairo_move_to(cr, x, y + h);
-    for (int i = 0; i <= 64; ++i)
-    {
-        const double fx = double(i) / 64;
-        const double fy = std::sin(fx * kPi * 2.2 + phase) * 0.5 + std::sin(fx * kPi * 5.1 + phase * 2) * 0.2;
-        cairo_line_to(cr, x + fx * w, y + h - height * (0.6 + 0.3 * fy));
-    }
+    for (int i = 0; i <= kHillSteps; ++i)
+        cairo_line_to(cr, x + double(i) / kHillSteps * w, y + h - HillRise(i, phase, height));
     cairo_line_to(cr, x + w, y + h);
     cairo_close_path(cr);
     SetRgb(cr, colour);
     cairo_fill(cr);
+}
+
+double HillsTop(double x, double y, double w, double h, double phase, double height, double at)
+{
+    const double steps = std::clamp((at - x) / w, 0.0, 1.0) * kHillSteps;
+    const int i = std::min(int(steps), kHillSteps - 1);
+    const double t = steps - i;
+    return y + h - ((1 - t) * HillRise(i, phase, height) + t * HillRise(i + 1, phase, height));
 }
 
 } // namespace Veze::Content

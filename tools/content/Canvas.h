@@ -79,5 +79,7 @@ double Hash(int a, int b);
 // A band of rolling hills along the bottom of the rectangle, height high, filled with colour.
 void Hills(cairo_t* cr, const Rgb& colour, double x, double y, double w, double h, double phase,
            double height);
+// The y of that band's outline at column AT of the rectangle.
+double HillsTop(double x, double y, double w, double h, double phase, double height, double at);
 
 } // namespace Veze::Content

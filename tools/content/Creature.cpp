@@ -230,11 +230,20 @@ CreatureFace FaceOf(int index, double cx, double cy, double size, double turn)
 
 void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, double turn, bool pupils)
 {
+    // Soft shadow under the body.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    Glow(cr, 0.02 * size, 0.44 * size, 0.3 * size, Rgb{0, 0, 0}, 0.35);
+    cairo_restore(cr);
+    DrawCreatureWithoutShadow(cr, index, cx, cy, size, turn, pupils);
+}
+
+void DrawCreatureWithoutShadow(cairo_t* cr, int index, double cx, double cy, double size, double turn,
+                               bool pupils)
+{
     const Rgb c = RgbOf(kCast[size_t(index) % kCast.size()].mColour);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    // Soft shadow under the body.
-    Glow(cr, 0.02 * size, 0.44 * size, 0.3 * size, Rgb{0, 0, 0}, 0.35);
     Decorations(cr, index, size, c, turn);
     // The outline goes round the whole silhouette, never between its parts: every part is stroked
     // first at twice the outline's width, then the parts are filled over the inner half, so the

@@ -56,5 +56,8 @@ double EyeRimWidth(double size);
 // Draws the creature; with pupils the pupils look a little toward the turn, else the eye
 // whites stay empty (the portrait draws its pupils itself).
 void DrawCreature(cairo_t* cr, int index, double cx, double cy, double size, double turn, bool pupils);
+// The same without its shadow, for a picture that sets it on ground of its own.
+void DrawCreatureWithoutShadow(cairo_t* cr, int index, double cx, double cy, double size, double turn,
+                               bool pupils);
 
 } // namespace Veze::Content

@@ -409,8 +409,9 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
     if (s.mParam == 3)
     {
         // A strip of hills only, over transparency.
-        Hills(cr, Lighter(base, 0.15), c.x, c.y, c.w, c.h, 0.7, c.h * 0.8);
-        Hills(cr, base, c.x, c.y, c.w, c.h, 2.1, c.h * 0.55);
+        Hills(cr, Lighter(base, 0.15), c.x, c.y, c.w, c.h, kStripHills[0].mPhase,
+              c.h * kStripHills[0].mHeight);
+        Hills(cr, base, c.x, c.y, c.w, c.h, kStripHills[1].mPhase, c.h * kStripHills[1].mHeight);
         return;
     }
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, c.y, 0, c.y + c.h);
@@ -454,9 +455,10 @@ void PaintScene(cairo_t* cr, const ImageSpec& s, const Cel& c)
         PaintProgressRoom(cr);
         return;
     }
-    Hills(cr, Mix(base, RgbOf(0x5FD34B), night ? 0.1 : 0.6), c.x, c.y, c.w, c.h, 0.3, c.h * 0.42);
-    Hills(cr, Darker(Mix(base, RgbOf(0x2E8A3A), night ? 0.2 : 0.7), 0.15), c.x, c.y, c.w, c.h, 1.9,
-          c.h * 0.28);
+    Hills(cr, Mix(base, RgbOf(0x5FD34B), night ? 0.1 : 0.6), c.x, c.y, c.w, c.h, kBackdropHills[0].mPhase,
+          c.h * kBackdropHills[0].mHeight);
+    Hills(cr, Darker(Mix(base, RgbOf(0x2E8A3A), night ? 0.2 : 0.7), 0.15), c.x, c.y, c.w, c.h,
+          kBackdropHills[1].mPhase, c.h * kBackdropHills[1].mHeight);
     if (s.mParam == 4 || s.mParam == 5)
     {
         for (int i = 0; i < 40; ++i)
@@ -1411,6 +1413,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::Creature:
         PaintCreature(cr, s, c);
+        break;
+    case Paint::Mascot:
+        PaintMenuMascot(cr, c.w, c.h, s.mParam == 1);
         break;
     case Paint::Particle:
         PaintParticle(cr, s, c);

@@ -34,6 +34,7 @@ enum class Paint
                    // the right end of a wider picture
     Scene,         // backdrop: sky, hills, sun or moon; param 1 night
     Creature,      // a character; param = character index, cols = turning poses
+    Mascot,        // the main menu's mascot on its hills (MenuArt.h); param 1 the evening's
     Particle,      // soft dot fading through its cels
     Meter,         // tube for a meter
     Disc,          // plain white disc

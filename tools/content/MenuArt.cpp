@@ -1,9 +1,137 @@
 #include "tools/content/MenuArt.h"
 
 #include "game/kit/LayoutConstants.h"
+#include "game/screens/MenuLayout.h"
+#include "tools/content/Creature.h"
+#include "tools/content/ImageRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Veze::Content
 {
+namespace
+{
+
+// The mascot is the first of the cast.
+constexpr int kMascot = 0;
+// Rows left clear between the mascot and the hills drawn over it, for the screen check that reads
+// both pictures' clear areas two pixels square at a time.
+constexpr int kClearRows = 3;
+// Rows left clear above the mascot's highest point, inside its picture.
+constexpr int kHeadRoom = 2;
+
+const ImageSpec& Recipe(const char* id)
+{
+    const ImageSpec* spec = FindImageSpec(id);
+    if (spec == nullptr)
+        throw std::logic_error(std::string("no picture for ") + id);
+    return *spec;
+}
+
+// Where the mascot stands in its picture: its middle, its size and the row of its lowest pixel
+// below the middle.
+struct MascotPlace
+{
+    double mCx, mCy, mSize;
+    int mFeet;
+};
+
+// The creature drawn at SIZE with its middle at (cx, cy) on a W x H surface (its shadow left out):
+// the lowest row it draws into in each column (-1 where none), and its highest row.
+std::vector<int> LowestRows(int w, int h, double cx, double cy, double size, int* top)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(surface);
+    DrawCreatureWithoutShadow(cr, kMascot, cx, cy, size, 0, true);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<int> lowest(size_t(w), -1);
+    *top = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (data[y * stride + x] != 0)
+            {
+                lowest[size_t(x)] = y;
+                *top = std::min(*top, y);
+            }
+    cairo_surface_destroy(surface);
+    return lowest;
+}
+
+// The ground the mascot stands on at column X of its W x H picture, in the picture's rows: the
+// crest of the hills in front there, and above the bottom buttons where they lie.
+double MascotGround(double x, double w, double h, bool evening)
+{
+    // The picture stands on the menu's bottom edge.
+    const double top = SCREEN_HEIGHT - h;
+    double ground = h;
+    // The highest the band's outline runs over the columns x - 1 to x + 1 (its corners stand on
+    // whole columns).
+    auto crest = [&](const HillBand& band, double bx, double by, double bw, double bh)
+    {
+        for (double at = x - 1; at <= x + 2; ++at)
+            ground = std::min(ground, HillsTop(bx, by, bw, bh, band.mPhase, bh * band.mHeight, at) - top);
+    };
+    if (evening)
+    {
+        const ImageSpec& front = Recipe("IMAGE_LOAD_VOVOZE_FRONT");
+        for (const HillBand& band : kStripHills)
+            crest(band, 0, MenuLayout::kFrontY, front.mWidth, front.mHeight);
+    }
+    else
+    {
+        const ImageSpec& backdrop = Recipe("IMAGE_MM_BACKGROUND");
+        crest(kBackdropHills[1], 0, 0, backdrop.mWidth, backdrop.mHeight);
+    }
+    if (x + 1 >= MAINMENU_HORIZONTAL_BUTTONS_X)
+    {
+        const ImageSpec& button = Recipe("IMAGE_DLG_BUTTON3");
+        const int buttonsTop =
+            SCREEN_HEIGHT - 2 * button.mHeight / button.mRows - MenuLayout::kBottomButtonsMargin;
+        ground = std::min(ground, buttonsTop - top);
+    }
+    return ground;
+}
+
+// The largest mascot whose feet, set down on the ground, leave its head inside the picture. It is
+// measured drawn in the middle of a surface three pictures high, so nothing of it is cut off, and
+// set down by whole rows, so it draws the same pixels there.
+MascotPlace PlaceMascot(double w, double h, bool evening)
+{
+    const int width = int(w), height = int(h);
+    const double cx = w / 2, cy = 1.5 * h;
+    MascotPlace best{cx, h / 2, 0, 0};
+    double small = 0.2 * h, large = h;
+    for (int step = 0; step < 20; ++step)
+    {
+        const double size = (small + large) / 2;
+        int top = 0;
+        const std::vector<int> lowest = LowestRows(width, 3 * height, cx, cy, size, &top);
+        // How far the creature drawn at cy, a picture's height below the picture's top, may go
+        // down.
+        int drop = 3 * height;
+        for (int x = 0; x < width; ++x)
+            if (lowest[size_t(x)] >= 0)
+                drop = std::min(drop, int(std::floor(MascotGround(x, w, h, evening))) - kClearRows -
+                                          (lowest[size_t(x)] - height));
+        if (top - height + drop >= kHeadRoom)
+        {
+            best = MascotPlace{cx, cy - height + drop, size, lowest[size_t(cx)] - height + drop};
+            small = size;
+        }
+        else
+            large = size;
+    }
+    return best;
+}
+
+} // namespace
 
 int UpdateBubbleHeight()
 {
@@ -48,6 +176,28 @@ void PaintSideBubble(cairo_t* cr, double w, double h, const BubbleBody& body, co
     SetRgb(cr, fill);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void PaintMenuMascot(cairo_t* cr, double w, double h, bool evening)
+{
+    const MascotPlace place = PlaceMascot(w, h, evening);
+    // Its shadow on the ground round its feet, cut off as far above the hills as it stands.
+    cairo_save(cr);
+    cairo_move_to(cr, 0, 0);
+    for (int x = 0; x < int(w); ++x)
+    {
+        const double limit = std::floor(MascotGround(x, w, h, evening)) - kClearRows + 1;
+        cairo_line_to(cr, x, limit);
+        cairo_line_to(cr, x + 1, limit);
+    }
+    cairo_line_to(cr, w, 0);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_translate(cr, place.mCx, place.mFeet);
+    cairo_scale(cr, 1, 0.25);
+    Glow(cr, 0, 0, 0.34 * place.mSize, Rgb{0, 0, 0}, 0.5);
+    cairo_restore(cr);
+    DrawCreatureWithoutShadow(cr, kMascot, place.mCx, place.mCy, place.mSize, 0, true);
 }
 
 } // namespace Veze::Content

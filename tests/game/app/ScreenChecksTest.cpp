@@ -68,16 +68,23 @@ TEST(ScreenAllowances, AllowTheFaultsTheyNameOrStandFor)
 // the disc itself lies; a picture of unknown pixels counts whole.
 class ScreenPictures : public Test::RecordingFixture
 {
+protected:
+    // A white disc of radius 14 in the middle of a clear 32 x 32 picture.
+    static std::vector<uint32_t> Disc()
+    {
+        std::vector<uint32_t> disc(32 * 32, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
+                    disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+        return disc;
+    }
 };
 
 TEST_F(ScreenPictures, PicturesThatDrawIntoTheSamePixelsAreAFault)
 {
     std::vector<uint32_t> square(32 * 32, 0xFF2040C0);
-    std::vector<uint32_t> disc(32 * 32, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
-                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    std::vector<uint32_t> disc = Disc();
     Image squareImage(PixelFormat_RGBA8888, 32, 32, square.data());
     Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
     const TRect<int> whole(0, 0, 32, 32);
@@ -112,11 +119,7 @@ TEST_F(ScreenPictures, PicturesThatDrawIntoTheSamePixelsAreAFault)
 // a picture that is no character is no fault, one over what the character draws is.
 TEST_F(ScreenPictures, AButtonOverACharacterIsAFault)
 {
-    std::vector<uint32_t> disc(32 * 32, 0);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 14 * 14)
-                disc[size_t(y) * 32 + size_t(x)] = 0xFFFFFFFF;
+    std::vector<uint32_t> disc = Disc();
     Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
     const TRect<int> whole(0, 0, 32, 32);
     const struct
@@ -139,6 +142,51 @@ TEST_F(ScreenPictures, AButtonOverACharacterIsAFault)
         if (!faults.empty())
         {
             EXPECT_EQ(faults[0].mWidget, "ZozuvaButton:Stats");
+            EXPECT_EQ(faults[0].mCheck, "picture-covered");
+            EXPECT_NE(faults[0].mWhat.find("MainMenu:character"), std::string::npos) << faults[0].mWhat;
+        }
+    }
+}
+
+// A foreground (the evening's hills) lies over what is drawn before it by design: it runs into no
+// picture, but drawn after a character it may not cover what the character draws; a character
+// drawn after it stands in front of it.
+TEST_F(ScreenPictures, AForegroundOverACharacterDrawnBeforeItIsAFault)
+{
+    std::vector<uint32_t> disc = Disc();
+    // A hill strip clear in its top half.
+    std::vector<uint32_t> hill(64 * 16, 0);
+    for (size_t i = hill.size() / 2; i < hill.size(); ++i)
+        hill[i] = 0xFF603080;
+    Image discImage(PixelFormat_RGBA8888, 32, 32, disc.data());
+    Image hillImage(PixelFormat_RGBA8888, 64, 16, hill.data());
+    const PlacedPicture front{"front", &hillImage, TRect<int>(0, 0, 64, 16), 0, 24, false, true};
+    const struct
+    {
+        bool mCharacter;
+        int mY;
+        bool mHillFirst;
+        bool mFault;
+    } cases[] = {
+        {true, -8, false, false}, // above the hill strip
+        {true, 0, false, false},  // over the strip's clear top only
+        {true, 8, false, true},   // its lower half behind the hill
+        {true, 8, true, false},   // drawn in front of the hill
+        {false, 8, false, false}, // a picture that is no character
+    };
+    for (const auto& c : cases)
+    {
+        const PlacedPicture character{"character", &discImage, TRect<int>(0, 0, 32, 32),
+                                      16,          c.mY,       c.mCharacter};
+        const std::vector<PlacedPicture> pictures = c.mHillFirst
+                                                        ? std::vector<PlacedPicture>{front, character}
+                                                        : std::vector<PlacedPicture>{character, front};
+        EXPECT_TRUE(PictureOverlaps("menu", "MainMenu", pictures).empty()) << c.mY;
+        const std::vector<ScreenFault> faults = CoveredCharacters("menu", "MainMenu", pictures, {});
+        EXPECT_EQ(!faults.empty(), c.mFault) << c.mY << (c.mHillFirst ? " behind" : "");
+        if (!faults.empty())
+        {
+            EXPECT_EQ(faults[0].mWidget, "MainMenu:front");
             EXPECT_EQ(faults[0].mCheck, "picture-covered");
             EXPECT_NE(faults[0].mWhat.find("MainMenu:character"), std::string::npos) << faults[0].mWhat;
         }

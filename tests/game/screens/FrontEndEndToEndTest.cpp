@@ -17,6 +17,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/Pages.h"
 #include "game/screens/UserDialog.h"
+#include "tests/game/app/AppFixture.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/StandInBundle.h"
 #include "tests/support/TempDir.h"
@@ -274,22 +275,26 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
 
 // With an update waiting and the rate bubble up, the menu's update ribbon, update character and
 // rate bubble stand clear of each other, of the sun or the moon and of the welcome bubble, in
-// both skins; and none of the menu's buttons lies over its characters.
+// both skins (at midday and in the evening); and neither the menu's buttons nor the evening's
+// hills drawn over its character cover what its characters draw.
 TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWelcome)
 {
-    GameDriver game(Options());
-    MainMenu* menu = MenuOfAnn(game);
-    ASSERT_NE(menu, nullptr);
-    DaraduvovApp& app = game.App();
-    // The start's update check found nothing new; a notice comes with the next one.
-    app.mCurPlayer->mUpdateNoticeCount = 1;
-    menu->mShowRateBubble = true;
-    game.Ticks(2);
     for (const bool vovoze : {false, true})
     {
         SCOPED_TRACE(vovoze ? "second skin" : "first skin");
-        app.mVovozeSkin = vovoze;
-        app.LoadMainMenuResources();
+        Veze::Test::TempDir home("evening-home");
+        Veze::Test::GameDriverOptions options = Options();
+        options.mHome = home.Path();
+        options.mWallClock = Veze::Test::LocalTime(2026, 6, 10, vovoze ? 20 : 12, 0);
+        GameDriver game(options);
+        MainMenu* menu = MenuOfAnn(game);
+        ASSERT_NE(menu, nullptr);
+        DaraduvovApp& app = game.App();
+        ASSERT_EQ(app.mVovozeSkin, vovoze);
+        // The start's update check found nothing new; a notice comes with the next one.
+        app.mCurPlayer->mUpdateNoticeCount = 1;
+        menu->mShowRateBubble = true;
+        game.Ticks(2);
         std::set<std::string> names;
         const std::vector<PlacedPicture> pictures = menu->Pictures();
         for (const PlacedPicture& picture : pictures)
@@ -297,6 +302,7 @@ TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWe
         for (const char* name : {vovoze ? "moon" : "sun", "character", "welcome_bubble", "more_games",
                                  "update_ribbon", "update_character", "rate_bubble"})
             EXPECT_EQ(names.count(name), 1u) << name;
+        EXPECT_EQ(names.count("front"), vovoze ? 1u : 0u);
         for (const ScreenFault& fault : PictureOverlaps("main-menu", "MainMenu", pictures))
             ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
         std::vector<PlacedButton> buttons;

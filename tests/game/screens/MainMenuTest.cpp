@@ -102,8 +102,8 @@ TEST_F(MainMenuTest, TheRateBubbleAnswersOnlyInsideItsArea)
     EXPECT_FALSE(Menu().mShowRateBubble);
 }
 
-// The four buttons below stand apart in two columns, the right one under the modes' column, off
-// the left of the screen where the menu's character stands.
+// The four buttons below stand in two rows at the bottom, in two columns apart: the left one from
+// x 80, the right one 255 further on.
 TEST_F(MainMenuTest, TheBottomButtonsStandApartInTwoColumns)
 {
     const ZozuvaButton* buttons[] = {Menu().mStatsButton, Menu().mTrophiesButton, Menu().mReplaysButton,
@@ -118,8 +118,11 @@ TEST_F(MainMenuTest, TheBottomButtonsStandApartInTwoColumns)
     EXPECT_EQ(Menu().mTrophiesButton->mX - (Menu().mStatsButton->mX + Menu().mStatsButton->mWidth),
               MainMenu::kBottomButtonSpacing);
     EXPECT_EQ(Menu().mReplaysButton->mY, Menu().mStatsButton->mY + Menu().mStatsButton->mHeight);
-    EXPECT_EQ(Menu().mTrophiesButton->mX, Menu().mDuelButton->mX);
-    EXPECT_EQ(Menu().mOptionsButton->mX, Menu().mDuelButton->mX);
+    EXPECT_EQ(Menu().mStatsButton->mX, 80);
+    EXPECT_EQ(Menu().mReplaysButton->mX, 80);
+    EXPECT_EQ(Menu().mTrophiesButton->mX, 80 + 255);
+    EXPECT_EQ(Menu().mOptionsButton->mX, 80 + 255);
+    EXPECT_EQ(Menu().mReplaysButton->mY + Menu().mReplaysButton->mHeight, SCREEN_HEIGHT - 10);
 }
 
 TEST_F(MainMenuTest, TheTickCountWrapsBelowTheLargestInt)

@@ -1,0 +1,90 @@
+// The main menu's mascot where the menu draws it, at its bottom left corner: a whole creature
+// inside its picture in both skins, and in the evening standing on the crest of the hills drawn
+// over it, none of it under them.
+#include "game/kit/LayoutConstants.h"
+#include "game/screens/MenuLayout.h"
+#include "tools/content/ImageArt.h"
+#include "tools/content/ImageRecipes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Veze::Content
+{
+namespace
+{
+
+// Straight RGBA pixels of a picture of its recipe.
+class Painted
+{
+public:
+    explicit Painted(const char* id) : mSpec(*FindImageSpec(id)), mPixels(PaintImage(mSpec)) {}
+    int Width() const { return mSpec.mWidth; }
+    int Height() const { return mSpec.mHeight; }
+    int Alpha(int x, int y) const { return int(mPixels[size_t(y) * size_t(mSpec.mWidth) + size_t(x)] >> 24); }
+
+private:
+    const ImageSpec& mSpec;
+    std::vector<uint32_t> mPixels;
+};
+
+TEST(MenuMascot, TheCreatureStandsWholeInsideItsPicture)
+{
+    for (const char* id : {"IMAGE_MM_DROSK", "IMAGE_MM_VOVOZE_DROSK"})
+    {
+        SCOPED_TRACE(id);
+        const Painted mascot(id);
+        int drawn = 0, cut = 0;
+        for (int y = 0; y < mascot.Height(); ++y)
+            for (int x = 0; x < mascot.Width(); ++x)
+                if (mascot.Alpha(x, y) > 0)
+                {
+                    ++drawn;
+                    if (x == 0 || y == 0 || x == mascot.Width() - 1 || y == mascot.Height() - 1)
+                        ++cut;
+                }
+        EXPECT_EQ(cut, 0) << "pixels on the picture's edge";
+        // Not shrunk away: it covers a good part of its picture.
+        EXPECT_GT(drawn, mascot.Width() * mascot.Height() / 8);
+    }
+}
+
+// In each column the hills' first row lies below the mascot's lowest, and where its body comes
+// nearest the crest, a few rows apart: it stands there.
+TEST(MenuMascot, TheEveningMascotStandsOnTheHillsDrawnOverIt)
+{
+    const Painted mascot("IMAGE_MM_VOVOZE_DROSK");
+    const Painted front("IMAGE_LOAD_VOVOZE_FRONT");
+    const int top = SCREEN_HEIGHT - mascot.Height();
+    int nearest = SCREEN_HEIGHT;
+    for (int x = 0; x < mascot.Width(); ++x)
+    {
+        int crest = SCREEN_HEIGHT;
+        for (int y = 0; y < front.Height(); ++y)
+            if (front.Alpha(x, y) > 0)
+            {
+                crest = MenuLayout::kFrontY + y;
+                break;
+            }
+        int lowest = -1, body = -1;
+        for (int y = 0; y < mascot.Height(); ++y)
+        {
+            if (mascot.Alpha(x, y) > 0)
+                lowest = top + y;
+            if (mascot.Alpha(x, y) == 255)
+                body = top + y;
+        }
+        if (lowest >= 0)
+            EXPECT_LT(lowest, crest) << "column " << x;
+        if (body >= 0)
+            nearest = std::min(nearest, crest - body);
+    }
+    EXPECT_GT(nearest, 0);
+    EXPECT_LE(nearest, 5) << "its feet on the crest";
+}
+
+} // namespace
+} // namespace Veze::Content

@@ -24,7 +24,7 @@ VezeString DuzuLoc::GetString(int32_t id, const VezeString& defaultText) const
         observer = gObserver;
     }
     if (observer)
-        (*observer)(id, text, defaultText);
+        (*observer)(id, text);
     return text;
 }
 

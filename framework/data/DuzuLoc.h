@@ -20,10 +20,9 @@ public:
     // with `replace`, stores it in any case and answers true.
     bool SetString(int32_t id, const VezeString& text, bool replace);
 
-    // Told of every text asked for (from any thread): its number, the text given and the
-    // default the asker wrote; a scripted run compares them. Null stops it.
-    using LookupObserver =
-        std::function<void(int32_t id, const VezeString& text, const VezeString& defaultText)>;
+    // Told of every text asked for (from any thread): its number and the text given (the
+    // stored one, or the default); a scripted run reads them. Null stops it.
+    using LookupObserver = std::function<void(int32_t id, const VezeString& text)>;
     static void SetLookupObserver(LookupObserver observer);
 
 private:

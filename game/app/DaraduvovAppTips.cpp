@@ -47,22 +47,22 @@ bool DaraduvovApp::DoTipDialog(int tip)
     if (!mCurPlayer->SetTip(tip) && replays)
         return false;
     KillDialog(kTipDialogId);
-    Dialog* dialog =
-        replays ? DoDialogScroll(kTipDialogId, true, Localized(this, 442, L"Replays"),
-                                 Localized(this, 759,
-                                           L"When you make a good shot you can save it: click "
-                                           L"^00FF00^REPLAY^oldclr^ at the top right of the screen, then "
-                                           L"the bar's ^00FF00^SAVE^oldclr^ button. You can then view "
-                                           L"them here or show them to a friend!"),
-                                 Localized(this, 444, L"Ok"), kMessageButtonMode)
-                : DoDialogScroll(kTipDialogId, true, Localized(this, 445, L"Replays"),
-                                 Localized(this, 760,
-                                           L"When you make a good shot you can save it: click "
-                                           L"^00FF00^REPLAY^oldclr^ at the top right of the screen, then "
-                                           L"the bar's ^00FF00^SAVE^oldclr^ button. You can then view "
-                                           L"them here or show them to a friend!\n\nYou don't have any "
-                                           L"saved replays, save one while playing the game!"),
-                                 Localized(this, 447, L"Ok"), kMessageButtonMode);
+    Dialog* dialog = replays
+                         ? DoDialogScroll(kTipDialogId, true, Localized(this, 442, L"Replays"),
+                                          Localized(this, 759,
+                                                    L"When you make a good shot you can save it using the "
+                                                    L"^00FF00^Camera^oldclr^ icon on the bottom right of the "
+                                                    L"screen. You can then view them here or show them to a "
+                                                    L"friend!"),
+                                          Localized(this, 444, L"Ok"), kMessageButtonMode)
+                         : DoDialogScroll(kTipDialogId, true, Localized(this, 445, L"Replays"),
+                                          Localized(this, 760,
+                                                    L"When you make a good shot you can save it using the "
+                                                    L"^00FF00^Camera^oldclr^ icon on the bottom right of the "
+                                                    L"screen. You can then view them here or show them to a "
+                                                    L"friend!\n\nYou don't have any saved replays, save one "
+                                                    L"while playing the game!"),
+                                          Localized(this, 447, L"Ok"), kMessageButtonMode);
     auto* game = dynamic_cast<ZozuvaDialog*>(dialog);
     if (game == nullptr)
         return false;

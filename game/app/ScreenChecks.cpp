@@ -60,29 +60,6 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// The first word of TEXT that speaks of a touch screen ("finger", "tap", "swipe" and their forms),
-// in lower case; empty when there is none. The game is played with a mouse.
-std::string TouchWord(const VezeString& text)
-{
-    static const char* const kWords[] = {"finger",  "fingers", "tap",    "taps",   "tapped",
-                                         "tapping", "swipe",   "swipes", "swiped", "swiping"};
-    std::string word;
-    for (size_t i = 0; i <= text.size(); ++i)
-    {
-        const wchar_t c = i < text.size() ? text[i] : L' ';
-        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))
-        {
-            word += static_cast<char>(c | 0x20);
-            continue;
-        }
-        for (const char* touch : kWords)
-            if (word == touch)
-                return word;
-        word.clear();
-    }
-    return std::string();
-}
-
 struct Rect
 {
     int mX = 0;
@@ -245,28 +222,57 @@ bool WildOrSame(const std::string& pattern, const std::string& value)
 
 } // namespace
 
+std::string TouchWord(const VezeString& text)
+{
+    static const char* const kWords[] = {"finger",  "fingers", "tap",     "taps",    "tapped",
+                                         "tapping", "touch",   "touches", "touched", "touching",
+                                         "swipe",   "swipes",  "swiped",  "swiping"};
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i)
+    {
+        const wchar_t c = i < text.size() ? text[i] : L' ';
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))
+        {
+            word += static_cast<char>(c | 0x20);
+            continue;
+        }
+        for (const char* touch : kWords)
+            if (word == touch)
+                return word;
+        word.clear();
+    }
+    return std::string();
+}
+
 VezeString PegWording(const VezeString& text)
 {
-    const auto letter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+    const auto wordChar = [](wchar_t c)
+    { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_'; };
     static const wchar_t kZid[] = L"zid";
     static const wchar_t kPeg[] = L"peg";
+    // Capitalised, the defaults write the word "Ziv" (as in "%s x %d Ziv").
+    static const VezeString kCapitalZid = L"Ziv";
+    static const VezeString kCapitalPeg = L"Peg";
     VezeString out = text;
     for (size_t i = 0; i + 3 <= out.size(); ++i)
     {
-        if (i > 0 && letter(out[i - 1]))
+        if (i > 0 && wordChar(out[i - 1]))
             continue;
         size_t end = i + 3;
         if (end < out.size() && (out[end] | 0x20) == L's')
             ++end;
-        if (end < out.size() && letter(out[end]))
+        if (end < out.size() && wordChar(out[end]))
             continue;
         bool zid = true;
         for (size_t k = 0; k < 3 && zid; ++k)
             zid = (out[i + k] | 0x20) == kZid[k];
-        if (!zid)
+        if (zid)
+            for (size_t k = 0; k < 3; ++k)
+                out[i + k] = (out[i + k] & 0x20) != 0 ? kPeg[k] : static_cast<wchar_t>(kPeg[k] & ~0x20);
+        else if (out.substr(i, 3) == kCapitalZid)
+            out.replace(i, 3, kCapitalPeg);
+        else
             continue;
-        for (size_t k = 0; k < 3; ++k)
-            out[i + k] = (out[i + k] & 0x20) != 0 ? kPeg[k] : static_cast<wchar_t>(kPeg[k] & ~0x20);
         i = end - 1;
     }
     return out;
@@ -437,22 +443,19 @@ ScreenChecker::ScreenChecker(std::vector<ScreenAllowance> allowances)
     : mAllowances(std::move(allowances)), mUsed(mAllowances.size(), false)
 {
     DuzuLoc::SetLookupObserver(
-        [this](int32_t id, const VezeString& text, const VezeString& asked)
+        [this](int32_t id, const VezeString& text)
         {
-            // The table's texts break their lines with "&", which the screens turn into breaks.
-            VezeString shown = text;
-            std::replace(shown.begin(), shown.end(), L'&', L'\n');
-            const std::string touch = TouchWord(shown);
-            // What the asker gives, in the table's words: so a text that still says "zid" on
-            // screen differs from it too.
-            const VezeString wording = PegWording(asked);
-            if (shown == wording && touch.empty())
+            // The text as the table gives it, or as its asker's default when the table has none,
+            // is what the screen shows: it is read for the player's words.
+            const VezeString wording = PegWording(text);
+            const std::string touch = TouchWord(text);
+            if (wording == text && touch.empty())
                 return;
             std::lock_guard lock(mTextLock);
-            if (shown != wording)
+            if (wording != text)
                 mTexts.emplace(id, std::make_pair(Utf8(text), Utf8(wording)));
             if (!touch.empty())
-                mTouchTexts.emplace(id, std::make_pair(touch, Utf8(shown)));
+                mTouchTexts.emplace(id, std::make_pair(touch, Utf8(text)));
         });
 }
 

@@ -16,11 +16,12 @@
 //                      (also a control the board offers: its corners, the fire button)
 //     no-way-on        a screen or dialog other than the main menu shows no drawn pressable button
 // Over the whole run, reported at the next check:
-//     text             a numbered text shown differs from the wording its asker gives, read with
-//                      "peg" where the asker says "zid" (the table's word for them): so a text
-//                      that still says "zid" on screen is one
-//     touch-word       a numbered text shown speaks of a finger, a tap or a swipe (the game is
-//                      played with a mouse: it says click or drag)
+//     text             a numbered text shown says "zid" (or "Ziv") where the player's word is
+//                      "peg". What a text shows is the shipped table's wording, or its asker's
+//                      default where the table has none: a text the table rewords for the
+//                      desktop is shown as the table words it
+//     touch-word       a numbered text shown speaks of a finger, a tap, a touch or a swipe (the
+//                      game is played with a mouse: it says click or drag)
 //     sound            mixed samples reached full scale (the mixer's limiter pins a sum louder
 //                      than full scale there: our sounds and music leave headroom, so that at
 //                      the default volumes it never has to)
@@ -81,10 +82,16 @@ std::string ScreenWidgetName(Widget& widget);
 // the same pixels (in squares of 4 that neither leaves fully clear); a foreground is in no pair.
 std::vector<ScreenFault> PictureOverlaps(const std::string& state, const std::string& owner,
                                          const std::vector<PlacedPicture>& pictures);
-// TEXT as the shipped table words it: every "zid" or "zids" as a whole word, in any case, reads
-// "peg" or "pegs" in the same case letter by letter. The game's own defaults say "zid" for the
-// pieces the player calls pegs; the table gives them the player's word.
+// TEXT as the shipped table words it: every "zid" or "zids" as a whole word (not within a name of
+// letters, digits and "_"), in any case, reads "peg" or "pegs" in the same case letter by letter,
+// and "Ziv" or "Zivs" reads "Peg" or "Pegs".
+// The game's own defaults say "zid" (and "Ziv" at a capital) for the pieces the player calls
+// pegs; the table gives them the player's word.
 VezeString PegWording(const VezeString& text);
+// The first word of TEXT that speaks of a touch screen ("finger", "tap", "touch", "swipe" and
+// their forms, "double-tap" by its "tap"), as a whole word in lower case; empty when there is
+// none. The game is played with a mouse: the shipped table words such a text for it.
+std::string TouchWord(const VezeString& text);
 // A button as the checks see it: its name (ScreenWidgetName) and its rectangle on the screen.
 struct PlacedButton
 {
@@ -136,8 +143,7 @@ private:
     std::vector<bool> mUsed;
     std::vector<ScreenFault> mUnexpected;
     int mStates = 0;
-    // Texts asked for since the last check whose table text differs from the asker's: id to
-    // (shown, asked).
+    // Texts asked for since the last check that say "zid": id to (shown, in the player's words).
     std::mutex mTextLock;
     std::map<int32_t, std::pair<std::string, std::string>> mTexts;
     // Texts asked for since the last check that speak of touching: id to (word, shown).

@@ -35,7 +35,7 @@ constexpr const wchar_t* kMasterSummary =
 
 constexpr HelpText kSummaries[kHelpPageCount] = {
     {171,
-     L"Click where you want the ball to go. The Launcher will automatically aim so that the ball heads to "
+     L"Touch where you want the ball to go. The Launcher will automatically aim so that the ball heads to "
      L"that point."},
     {176, L"There are four types of pegs in Gorvel."},
     {181, L"The number of points you get for a shot is the total value of all of the pegs multiplied by the "
@@ -58,15 +58,11 @@ constexpr int kTextPageCount = kFirstStyleShotPage - 1;
 
 // Page 7 has two rows; its others are {0, nullptr}.
 constexpr HelpText kRows[kTextPageCount][kRowsPerPage] = {
-    {{174, L"\nClick the FIRE button at the bottom right to fire the ball. The ball will head right to where "
-           L"you last aimed."},
+    {{174, L"\nTouch the fire button to fire the ball. The ball will head right to where you last aimed."},
      {173,
-      L"Hold the mouse button on the fast forward button at the top left to speed up time. This is helpful "
-      L"when waiting for moving objects."},
-     {622,
-      L"You can also turn the launcher with the left and right arrow keys, or drag on the board to fine-tune "
-      L"your aim."},
-     {175, L"Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming."}},
+      L"Touch the fast forward button to speed up time. This is helpful when waiting for moving objects."},
+     {622, L"You can also aim using the new scroll wheel on the side of the screen."},
+     {175, L"Need more control?  Double-tap the screen to enable Gorvel Zoom for precision aiming."}},
     {{177, L"\nPegs can be both round and rectangular."},
      {178,
       L"Orange pegs are worth 10x the value of blue pegs. Clear all of the orange pegs on a level to beat "
@@ -77,7 +73,7 @@ constexpr HelpText kRows[kTextPageCount][kRowsPerPage] = {
     {{182, L"Every zid that you hit on a shot adds to a subtotal score. The shot score is the subtotal score "
            L"multiplied by the number of pegs hit."},
      {183,
-      L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the left shows the "
+      L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the right shows the "
       L"current score multiplier."},
      {184,
       L"Certain cool shots give you extra style points. These points add directly to your score and don't "
@@ -114,7 +110,7 @@ constexpr HelpText kRows[kTextPageCount][kRowsPerPage] = {
      {200,
       L"The game ends either when a player eliminates the last orange zid or when both players run out of "
       L"balls."}},
-    {{202, L"Click the REPLAY button at the top right of the screen to see a replay of the last shot."},
+    {{202, L"Touch the Camera icon on the bottom right of the screen to see a replay of the last shot."},
      {203,
       L"You can save replays and view them later!\nPress the Replays button on the main menu to view saved "
       L"replays."},

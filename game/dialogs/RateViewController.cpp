@@ -32,8 +32,8 @@ constexpr int kBubbleY = 120;
 
 RateViewController::RateViewController(AppServices* app, Achievements& achievements)
     : ZozuvaDialog(app, kDialogId, true, L"", L"", L"", 0), mAchievements(achievements),
-      // This build has no store of its own to name.
-      mMessage(Localized(app, 1019, L"Think Gorvel is awesome? Please let us know! Rate it today!")),
+      mMessage(Localized(app, 1019,
+                         L"Think Gorvel is awesome? Please let us know! Rate it on the App Store today!")),
       mBoxRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
 {
     const VezeString labels[3] = {Localized(app, 1016, L"Rate Now"), Localized(app, 1017, L"Rate Later"),

@@ -39,7 +39,7 @@ const VezeString kPlus = L"+";
 const VezeString kStylePoints = L" Style Points";
 const VezeString k10kMarker = L"__10k__+";
 const VezeString kTallyPegs = L" x Pegs";
-const VezeString kPegMultiplier = L" x Peg";
+const VezeString kZidMultiplier = L" x Ziv";
 const VezeString kTurn = L"'s Turn";
 const VezeString kLastBall = L"'s Last Ball!";
 const VezeString kNext = L"Next ";
@@ -125,7 +125,7 @@ bool FloatingTextPatMgr::IsScoreTally(const AppServices* app, VezeString& text)
 
 bool FloatingTextPatMgr::IsZidMultiplier(const AppServices* app, VezeString& text)
 {
-    if (text.size() < kPegMultiplier.size())
+    if (text.size() < kZidMultiplier.size())
         return false;
     std::vector<VezeString> tokens;
     utilTokenize(text, L" ", tokens);
@@ -133,8 +133,8 @@ bool FloatingTextPatMgr::IsZidMultiplier(const AppServices* app, VezeString& tex
     int m = 0;
     if (tokens.size() != 4 || !ReadNumber(tokens[0], n) || tokens[1] != L"x" || !ReadNumber(tokens[2], m))
         return false;
-    if (tokens[3] == L"Peg")
-        text = FormatLocalized(app, 162, L"%S x %d Peg", {CommaSeperate(n), m});
+    if (tokens[3] == L"Ziv")
+        text = FormatLocalized(app, 162, L"%S x %d Ziv", {CommaSeperate(n), m});
     else if (tokens[3] == L"Pegs")
         text = FormatLocalized(app, 163, L"%S x %d Pegs", {CommaSeperate(n), m});
     else
@@ -150,8 +150,8 @@ bool FloatingTextPatMgr::IsDuelTurnNotify(const AppServices* app, VezeString& te
     {
         if (text.size() <= kTurn.size() || !EndsWith(text, kTurn))
             return false;
-        text =
-            FormatLocalized(app, 164, L"%S's Turn", {GetLocalizedPlayerName(app, Between(text, 0, kTurn.size()))});
+        text = FormatLocalized(app, 164, L"%S's Turn",
+                               {GetLocalizedPlayerName(app, Between(text, 0, kTurn.size()))});
         return true;
     }
     if (text.back() == L'!')

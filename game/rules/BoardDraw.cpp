@@ -385,7 +385,7 @@ void LogicMgr::Draw(Graphics* g)
     if (mFlipperTipPending && mState == LOGIC_SHOT && !mReplayRunning && font != nullptr)
     {
         const TRect<int>& play = mBoard->mPlayRect;
-        const std::wstring text = Localized(GetAppServices(), 309, L"Click to Flip");
+        const std::wstring text = Localized(GetAppServices(), 309, L"Tap to Flip");
         g->SetFont(font);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(text, ToPixels(play.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, LOGICMGR_TAP_TO_FLIP_Y);

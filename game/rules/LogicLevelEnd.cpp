@@ -115,7 +115,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool immediate)
     mEndRewardShowing = true;
     if (!mReplayRunning)
     {
-        FloatingText* t = AddStandardText(LocText(GetAppServices(), 512, "Click to Continue"), 325,
+        FloatingText* t = AddStandardText(LocText(GetAppServices(), 512, "Tap to Continue"), 325,
                                           14400.0f / static_cast<float>(gPhysicalDisplayHeight) + 440.0f, 8);
         t->mLayer = 2;
         t->mFadeInTicks = 30;

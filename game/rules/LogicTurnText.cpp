@@ -218,14 +218,14 @@ void LogicMgr::DoBeginTurnTip(int tip)
         break;
     }
     case 5:
-        text = LocText(
-            GetAppServices(), 510,
-            "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^arrow keys.^oldclr^");
+        text =
+            LocText(GetAppServices(), 510,
+                    "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^wheel.^oldclr^");
         break;
     case 8:
         text = LocText(GetAppServices(), 511,
-                       "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to "
-                       "^00FF00^exactly^oldclr^ where you click.");
+                       "Use your ^00ff00^finger^oldclr^ to help aim!\nThe shooter moves to "
+                       "^00FF00^exactly^oldclr^ where you tap.");
         break;
     default:
         break;

@@ -802,7 +802,7 @@ void LogicMgr::RemoveHitPegs()
             total->SetText(Narrow(CommaSeperate(mShotZidScore * c + extra)));
             if (zidText != nullptr)
             {
-                const std::string format = c == 1 ? LocFormat(GetAppServices(), 552, "%s x %d Peg")
+                const std::string format = c == 1 ? LocFormat(GetAppServices(), 552, "%s x %d Ziv")
                                                   : LocFormat(GetAppServices(), 553, "%s x %d Pegs");
                 zidText->SetText(StrFormat(format.c_str(), Narrow(CommaSeperate(mShotZidScore)).c_str(), c));
             }

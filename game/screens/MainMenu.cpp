@@ -89,7 +89,7 @@ MainMenu::MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, G
     mChangeUserLink->mOverColor = Color(0x00, 0x00, 0xFF);
     mChangeUserLink->mUnderlineSize = 1;
     mChangeUserLink->mUnderlineOffset = 1;
-    mChangeUserLink->mLabel = Localized(&mApp, 313, L"Not You? Click Here");
+    mChangeUserLink->mLabel = Localized(&mApp, 313, L"Not You? Tap Here");
     const int linkWidth = FONT_SMALL != nullptr ? FONT_SMALL->StringWidth(mChangeUserLink->mLabel) : 0;
     const int linkHeight = (FONT_SMALL != nullptr ? FONT_SMALL->GetHeight() : 0) + 8;
     Image* bubble = VovozeSkin() ? IMAGE_MM_VOVOZE_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;

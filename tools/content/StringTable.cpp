@@ -1,5 +1,8 @@
 // The English texts of the game by localized-text number: the table the properties file
-// "properties/default.xml" carries, so that every numbered text exists in the bundle.
+// "properties/default.xml" carries, so that every numbered text exists in the bundle. The game's
+// own defaults are worded for a touch screen; here the texts that speak of tapping, touching or a
+// finger take the desktop's words (click, drag, the arrow keys), and those that place a control
+// say where our screen shows it.
 #include "tools/content/Texts.h"
 
 namespace Veze::Content
@@ -94,10 +97,17 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {159, "+%S Style Points"},
         {160, "+%S"},
         {161, "%S x Pegs"},
+        {162, "%S x %d Peg"},
         {168, "You have ^FF8800^%d ORANGE %S^oldclr^ to go!\nClear all of the ^FF8800^orange pegs^oldclr^ to "
               "win!"},
+        // The help pages; the controls page in the desktop's words.
         {171, "Click where you want the ball to go. The Launcher will automatically aim so that the ball "
               "heads to that point."},
+        {173, "Hold the mouse button on the fast forward button at the top left to speed up time. This is "
+              "helpful when waiting for moving objects."},
+        {174, "\nClick the FIRE button at the bottom right to fire the ball. The ball will head right to "
+              "where you last aimed."},
+        {175, "Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming."},
         {176, "There are four types of pegs in Gorvel."},
         {179, "The purple peg is worth 50x the value of the blue pegs. This peg changes location on every "
               "shot."},
@@ -107,6 +117,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {182,
          "Every peg that you hit on a shot adds to a subtotal score. The shot score is the subtotal score "
          "multiplied by the number of pegs hit."},
+        // The fever meter stands at the board's left.
+        {183, "The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the left shows "
+              "the current score multiplier."},
         {186, "There are a few different ways to get a Free Ball."},
         {191, "There are four game modes in Gorvel."},
         {196, "Duel Mode has slightly different rules than the single player modes."},
@@ -118,6 +131,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
          "of balls."},
         {201, "Instant replays are useful for reliving your favorite shots and showing them to your friends "
               "and family over and over again."},
+        // The replay button is REPLAY at the top right.
+        {202, "Click the REPLAY button at the top right of the screen to see a replay of the last shot."},
         {205, "What else, what else, what else?"},
         {212, "OK"},
         {215, "Instructions"},
@@ -131,6 +146,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {223, "Extra Tidbits"},
         {307,
          "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ on a shot!"},
+        {309, "Click to Flip"},
         {310, "Replays"},
         {311, "Options"},
         {312, "Stats"},
@@ -185,7 +201,12 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {508,
          "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to "
          "win!"},
+        // The turn tips on aiming, and the prompt after a level.
+        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^arrow keys.^oldclr^"},
+        {511, "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to ^00FF00^exactly^oldclr^ "
+              "where you click."},
         {512, "Click to Continue"},
+        {552, "%s x %d Peg"},
         {559, "+%s Style Points"},
         {569, "Computer"},
         {570, "Player 2"},
@@ -204,6 +225,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {606, " style points.\n\n"},
         {607, "You didn't clear all of the orange pegs on the level.\n\n"},
         {621, "Back"},
+        {622, "You can also turn the launcher with the left and right arrow keys, or drag on the board to "
+              "fine-tune your aim."},
         {624, "FREE BALL SKILLS"},
         {625, "5,000 / 2,500 points"},
         {626, "Bounce the ball directly from one (and only one) peg into the Free Ball Bucket."},
@@ -287,6 +310,10 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
          "When you make a good shot you can save it: click ^00FF00^REPLAY^oldclr^ at the top right of the "
          "screen, then the bar's ^00FF00^SAVE^oldclr^ button. You can then view them here or show them to a "
          "friend!"},
+        {760,
+         "When you make a good shot you can save it: click ^00FF00^REPLAY^oldclr^ at the top right of the "
+         "screen, then the bar's ^00FF00^SAVE^oldclr^ button. You can then view them here or show them to a "
+         "friend!\n\nYou don't have any saved replays, save one while playing the game!"},
         {762, "Back"},
         {763, "Update Availible!"},
         {764, "Yes"},
@@ -307,6 +334,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {1010, "BACK"},
         {1011, "PLAY"},
         {1014, "NEXT"},
+        // The rating prompt: this build has no store of its own to name.
+        {1019, "Think Gorvel is awesome? Please let us know! Rate it today!"},
         {1030, "ADVENTURE"},
         {1031, "QUICK PLAY"},
         {1032, "DUEL"},

@@ -206,6 +206,8 @@ TEST(ScreenTexts, AWordOfTouchingIsAFault)
         {L"Not You? Tap Here", "tap"},
         {L"Use your ^00ff00^finger^oldclr^ to help aim!", "finger"},
         {L"Double-tap to exit", "tap"},
+        {L"Touch the Camera icon", "touch"},
+        {L"The guide touches it twice", "touches"},
         {L"Swiped it!", "swiped"},
         {L"A tapestry of taper pegs", nullptr},
     };
@@ -227,10 +229,11 @@ TEST(ScreenTexts, AWordOfTouchingIsAFault)
     }
 }
 
-// The table says "peg" where the game's defaults say "zid", in the same case and number; that is
-// the wording a screen should show. A text that still says "zid", or words it otherwise, is a
-// fault of the text; words that only hold the letters are not.
-TEST(ScreenTexts, ATextIsReadWithPegWhereItsDefaultSaysZid)
+// A text shows the table's wording, or its asker's default where the table has none; the table
+// says "peg" where the game's defaults say "zid" (or "Ziv"), and rewords others for the desktop.
+// A text shown that still says "zid" is a fault of the text; one the table words otherwise is
+// not, nor are words that only hold the letters.
+TEST(ScreenTexts, ATextShownIsReadForZid)
 {
     const struct
     {
@@ -243,10 +246,13 @@ TEST(ScreenTexts, ATextIsReadWithPegWhereItsDefaultSaysZid)
         {L"You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!", L"You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!",
          false},
         {L"Zids, zid's and ZIDs", L"Pegs, peg's and PEGs", false},
+        {L"%s x %d Ziv", L"%s x %d Peg", false},
+        {L"Touch the fire button to fire the ball.", L"Click the FIRE button to fire the ball.", false},
+        {L"The purple zid", L"The purple ball", false},
         {L"The purple zid", nullptr, true},
-        {L"The purple zid", L"The purple ball", true},
-        {L"The purple ZID", L"The purple peg", true},
-        {L"Zidane and ZidInfo", nullptr, false},
+        {L"The purple peg", L"The purple zid", true},
+        {L"%s x %d Ziv", nullptr, true},
+        {L"Zidane and ZidInfo by the Zivu-Z-Idur", nullptr, false},
     };
     for (const auto& c : cases)
     {

@@ -87,10 +87,8 @@ TEST_F(HelpTest, PagesAreClampedAndPageSevenIsThreeRowsTall)
     EXPECT_EQ(widget.GetCurPage(), 13);
 
     const int pitch = HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H;
-    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 7),
-              HelpWidget::GetSummaryHeight(&mApp, 7) + 3 * pitch);
-    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 8),
-              HelpWidget::GetSummaryHeight(&mApp, 8) + 4 * pitch);
+    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 7), HelpWidget::GetSummaryHeight(&mApp, 7) + 3 * pitch);
+    EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 8), HelpWidget::GetSummaryHeight(&mApp, 8) + 4 * pitch);
     EXPECT_EQ(HelpScreen::GetScrollHeight(&mApp, 9),
               HelpWidget::GetSummaryHeight(&mApp, 9) + 4 * (pitch + HELPSCREEN_ICON_STYLSHOT_EXTRA_H));
     EXPECT_GT(HelpWidget::GetSummaryHeight(&mApp, 1), FONT_PLAINOUTLINE->GetLineSpacing());
@@ -146,7 +144,7 @@ TEST_F(HelpTest, AnEmptyTextTableShowsTheEnglishTexts)
     EXPECT_EQ(GetHelpPageTitle(&mApp, 13), L"Even More Master-Specific Style Shots");
     EXPECT_EQ(GetHelpPageTitle(&mApp, 0), L"Instructions");
     EXPECT_EQ(GetHelpRowText(&mApp, 1, 3),
-              L"Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming.");
+              L"Need more control?  Double-tap the screen to enable Gorvel Zoom for precision aiming.");
     EXPECT_EQ(GetHelpRowText(&mApp, 7, 1),
               L"You can save replays and view them later!\nPress the Replays button on the "
               L"main menu to view saved replays.");

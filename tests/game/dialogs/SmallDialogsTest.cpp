@@ -222,7 +222,8 @@ TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
     }
     EXPECT_EQ(prompt.mRateButtons[0]->mLabel, L"Rate Now");
     EXPECT_EQ(prompt.mRateButtons[2]->mLabel, L"No Thanks");
-    EXPECT_EQ(prompt.mMessage, L"Think Gorvel is awesome? Please let us know! Rate it today!");
+    EXPECT_EQ(prompt.mMessage,
+              L"Think Gorvel is awesome? Please let us know! Rate it on the App Store today!");
 }
 
 TEST_F(SmallDialogsTest, TheRatingDimmingRisesToAHundredAndStays)

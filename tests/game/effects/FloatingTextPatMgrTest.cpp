@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{L"__10k__+007", L"+007"}, PatternCase{L"+2500 Style Points", L"+2,500 Style Points"},
         PatternCase{L"+2,500 Style Points", nullptr}, PatternCase{L"1200 x Pegs", L"1,200 x Pegs"},
         PatternCase{L"-5 x Pegs", L" x Pegs"}, PatternCase{L"5000 x 3 Pegs", L"5,000 x 3 Pegs"},
-        PatternCase{L"5 x 3 Peg", L"5 x 3 Peg"}, PatternCase{L"5 x 3 Pegs!", nullptr},
+        PatternCase{L"5 x 3 Ziv", L"5 x 3 Ziv"}, PatternCase{L"5 x 3 Pegs!", nullptr},
         PatternCase{L"5  x 3 Pegs", nullptr}, PatternCase{L"Player 1's Turn", L"Player 1's Turn"},
         PatternCase{L"Blue's Last Ball!", L"Blue's Last Ball!"},
         PatternCase{L"Next 3 Turns", L"Next 3 Turns"}, PatternCase{L"3 Turns", L"3 Turns"},

@@ -3,7 +3,9 @@
 // the wrong words, as the statistics page once showed a name-conflict title for its best shot),
 // and no number is listed twice. The player's word for the pieces on the board is "peg": every
 // text whose default in the game's sources says "zid" has an entry that says "peg" instead, and
-// a "zid" in the sources that is not such a default never reaches the screen.
+// a "zid" in the sources that is not such a default never reaches the screen. The game is played
+// with a mouse: every text whose default speaks of touching (a tap, a touch, a finger, a swipe)
+// has an entry in the desktop's words, and no entry speaks of touching.
 #include "framework/util/StringUtil.h"
 #include "game/app/ScreenChecks.h"
 #include "tests/support/SourceRoot.h"
@@ -16,7 +18,6 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -404,20 +405,6 @@ std::vector<SourceToken> LexSource(const std::string& src)
     return tokens;
 }
 
-const std::regex& ZidWord()
-{
-    static const std::regex zid("\\bzids?\\b", std::regex::icase);
-    return zid;
-}
-
-bool SaysZid(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find("zid") != std::string::npos && std::regex_search(text, ZidWord());
-}
-
 bool IsNumber(const std::string& text)
 {
     return !text.empty() && text.size() < 9 &&
@@ -431,12 +418,24 @@ std::string WithPegs(const std::string& text)
     return WStringToBytes(PegWording(StringToWString(text)));
 }
 
+bool SaysZid(const std::string& text)
+{
+    return WithPegs(text) != text;
+}
+
+// The word of TEXT that speaks of touching, as the screen checks read it; empty when none does.
+std::string TouchingWord(const std::string& text)
+{
+    return TouchWord(StringToWString(text));
+}
+
 struct SourceTexts
 {
-    // The defaults that say "zid" given with a text number: a number or a named one, a comma and
-    // a literal or a named one, as in a lookup Localized(app, 508, "...") and in a table entry
-    // {626, L"..."}.
+    // The defaults that say "zid", and those that speak of touching, given with a text number: a
+    // number or a named one, a comma and a literal or a named one, as in a lookup
+    // Localized(app, 508, "...") and in a table entry {626, L"..."}.
     std::map<int, std::set<std::string>> mZidDefaults;
+    std::map<int, std::set<std::string>> mTouchDefaults;
     // Every other literal that says "zid", with its file under the source root.
     std::set<std::pair<std::string, std::string>> mOtherZids;
 };
@@ -495,12 +494,17 @@ const SourceTexts& ScannedSources()
                 if (t[k + 1].mKind != SourceToken::kPunct || t[k + 1].mText != ",")
                     continue;
                 const std::string text = value(t[k + 2]);
-                if (text.empty() || text[0] != '"' || !SaysZid(text))
+                if (text.empty() || text[0] != '"')
                     continue;
+                const bool zid = SaysZid(text);
+                const bool touch = !TouchingWord(text).empty();
                 const std::string id = value(t[k]);
-                if (!IsNumber(id))
+                if ((!zid && !touch) || !IsNumber(id))
                     continue;
-                texts.mZidDefaults[std::stoi(id)].insert(text.substr(1));
+                if (zid)
+                    texts.mZidDefaults[std::stoi(id)].insert(text.substr(1));
+                if (touch)
+                    texts.mTouchDefaults[std::stoi(id)].insert(text.substr(1));
                 defaults.insert(k + 2);
             }
             for (size_t k = 0; k < t.size(); ++k)
@@ -512,14 +516,19 @@ const SourceTexts& ScannedSources()
     return scanned;
 }
 
-TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
+std::map<int, std::string> TableById()
 {
     std::map<int, std::string> table;
     for (const LocalizedText& text : AllLocalizedTexts())
-    {
         table.emplace(text.mId, text.mText);
-        EXPECT_FALSE(SaysZid(text.mText)) << "text " << text.mId << ": " << text.mText;
-    }
+    return table;
+}
+
+TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
+{
+    const std::map<int, std::string> table = TableById();
+    for (const auto& [id, text] : table)
+        EXPECT_FALSE(SaysZid(text)) << "text " << id << ": " << text;
     const std::map<int, std::set<std::string>>& zidTexts = ScannedSources().mZidDefaults;
     for (const auto& [id, defaults] : zidTexts)
         for (const std::string& english : defaults)
@@ -528,24 +537,46 @@ TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
             if (found == table.end())
                 ADD_FAILURE() << "text " << id
                               << " says zid by default and the table has no entry: " << english;
-            else
+            // A default that also speaks of touching is worded anew for the desktop (below).
+            else if (TouchingWord(english).empty())
                 EXPECT_EQ(found->second, WithPegs(english)) << "text " << id;
         }
-    // The turn text, the duel rules, a help page and a style shot: the reading finds them all.
-    for (const int id : {508, 307, 179, 626})
+    // The turn text, the duel rules, a help page, a style shot and the shot's multiplier (which
+    // says "Ziv" at a capital): the reading finds them all.
+    for (const int id : {508, 307, 179, 626, 552})
         EXPECT_EQ(zidTexts.count(id), 1u) << "text " << id << " not found in the sources";
+}
+
+TEST(TextTable, EveryTextWhoseDefaultSpeaksOfTouchingIsWordedForTheDesktop)
+{
+    const std::map<int, std::string> table = TableById();
+    for (const auto& [id, text] : table)
+        EXPECT_EQ(TouchingWord(text), "") << "text " << id << " speaks of touching: " << text;
+    const std::map<int, std::set<std::string>>& touchTexts = ScannedSources().mTouchDefaults;
+    for (const auto& [id, defaults] : touchTexts)
+        EXPECT_EQ(table.count(id), 1u)
+            << "text " << id << " says \"" << TouchingWord(*defaults.begin())
+            << "\" by default and the table has no desktop entry: " << *defaults.begin();
+    // A help page's summary and rows, a tip, the flipper hint, the main menu's link and the prompt
+    // after a level (tap, touch, double-tap, finger; in tables, lookups and joined literals): the
+    // reading finds them all.
+    for (const int id : {171, 174, 175, 511, 309, 313, 512})
+        EXPECT_EQ(touchTexts.count(id), 1u) << "text " << id << " not found in the sources";
 }
 
 TEST(TextTable, NoZidIsShownWithoutATextNumber)
 {
-    // Said only to the log, to a scripted run's error output, or by the screen check that looks
-    // for it: never on the screen.
+    // Said only to the log, to a scripted run's error output, by the screen check that looks for
+    // it, or read by the floating texts' pattern for the shot's multiplier: never on the screen.
     const std::set<std::pair<std::string, std::string>> unseen = {
         {"game/board/ZidInfo.cpp", "Bad zid type"},
         {"game/board/ZidInfo.cpp", "a zid's timer out of range"},
         {"game/app/ScriptedRun.cpp", "tap green takes at most the number of a green zid, from 1"},
         {"game/app/ScriptedRun.cpp", "daraduvov: script %s: no green zid %d on the board (there are %d)\n"},
         {"game/app/ScreenChecks.cpp", "zid"},
+        {"game/app/ScreenChecks.cpp", "Ziv"},
+        {"game/effects/FloatingTextPatMgr.cpp", " x Ziv"},
+        {"game/effects/FloatingTextPatMgr.cpp", "Ziv"},
     };
     for (const auto& found : ScannedSources().mOtherZids)
         EXPECT_EQ(unseen.count(found), 1u)

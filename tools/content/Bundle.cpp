@@ -56,13 +56,11 @@ std::string ShortName(const std::string& id, const char* prefix)
 
 const ImageSpec& SpecOf(const std::string& id)
 {
-    const ImageSpec* spec = FindImageSpec(id);
-    if (spec == nullptr)
-        throw std::runtime_error("no picture for " + id);
-    if (spec->mWidth <= 0 || spec->mHeight <= 0 || spec->mRows < 1 || spec->mCols < 1 ||
-        spec->mWidth % spec->mCols != 0 || spec->mHeight % spec->mRows != 0)
+    const ImageSpec& spec = ImageSpecOf(id);
+    if (spec.mWidth <= 0 || spec.mHeight <= 0 || spec.mRows < 1 || spec.mCols < 1 ||
+        spec.mWidth % spec.mCols != 0 || spec.mHeight % spec.mRows != 0)
         throw std::runtime_error("the cel grid of " + id + " does not divide its picture");
-    return *spec;
+    return spec;
 }
 
 class Writer

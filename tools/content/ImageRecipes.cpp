@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 namespace Veze::Content
 {
@@ -648,6 +649,14 @@ const ImageSpec* FindImageSpec(const std::string& id)
     }();
     auto found = index.find(id);
     return found == index.end() ? nullptr : found->second;
+}
+
+const ImageSpec& ImageSpecOf(const std::string& id)
+{
+    const ImageSpec* spec = FindImageSpec(id);
+    if (spec == nullptr)
+        throw std::runtime_error("no picture for " + id);
+    return *spec;
 }
 
 } // namespace Veze::Content

@@ -125,6 +125,8 @@ uint32_t SpinSegmentColour(int segment);
 
 // The picture of the image id, or null when the id has none (a fault of this table).
 const ImageSpec* FindImageSpec(const std::string& id);
+// The picture of the image id; throws std::runtime_error naming the id when it has none.
+const ImageSpec& ImageSpecOf(const std::string& id);
 const std::vector<ImageSpec>& AllImageSpecs();
 
 } // namespace Veze::Content

@@ -9,7 +9,6 @@
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
 
-#include <stdexcept>
 
 namespace Veze::Content
 {
@@ -26,10 +25,8 @@ constexpr double kTitleY = 140 * 768 / 600.0;
 // Draws the picture of the image spec ID with its top left corner at (x, y).
 void Place(cairo_t* cr, const char* id, double x, double y)
 {
-    const ImageSpec* spec = FindImageSpec(id);
-    if (spec == nullptr)
-        throw std::runtime_error(std::string("no picture for ") + id);
-    cairo_surface_t* picture = PictureSurface(PaintImage(*spec), spec->mWidth, spec->mHeight);
+    const ImageSpec& spec = ImageSpecOf(id);
+    cairo_surface_t* picture = PictureSurface(PaintImage(spec), spec.mWidth, spec.mHeight);
     cairo_set_source_surface(cr, picture, x, y);
     cairo_paint(cr);
     cairo_surface_destroy(picture);

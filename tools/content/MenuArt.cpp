@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,6 @@ constexpr int kMascot = 0;
 constexpr int kClearRows = 3;
 // Rows left clear above the mascot's highest point, inside its picture.
 constexpr int kHeadRoom = 2;
-
-const ImageSpec& Recipe(const char* id)
-{
-    const ImageSpec* spec = FindImageSpec(id);
-    if (spec == nullptr)
-        throw std::logic_error(std::string("no picture for ") + id);
-    return *spec;
-}
 
 // Where the mascot stands in its picture: its middle, its size and the row of its lowest pixel
 // below the middle.
@@ -80,18 +71,18 @@ double MascotGround(double x, double w, double h, bool evening)
     };
     if (evening)
     {
-        const ImageSpec& front = Recipe("IMAGE_LOAD_VOVOZE_FRONT");
+        const ImageSpec& front = ImageSpecOf("IMAGE_LOAD_VOVOZE_FRONT");
         for (const HillBand& band : kStripHills)
             crest(band, 0, MenuLayout::kFrontY, front.mWidth, front.mHeight);
     }
     else
     {
-        const ImageSpec& backdrop = Recipe("IMAGE_MM_BACKGROUND");
+        const ImageSpec& backdrop = ImageSpecOf("IMAGE_MM_BACKGROUND");
         crest(kBackdropHills[1], 0, 0, backdrop.mWidth, backdrop.mHeight);
     }
     if (x + 1 >= MAINMENU_HORIZONTAL_BUTTONS_X)
     {
-        const ImageSpec& button = Recipe("IMAGE_DLG_BUTTON3");
+        const ImageSpec& button = ImageSpecOf("IMAGE_DLG_BUTTON3");
         const int buttonsTop =
             SCREEN_HEIGHT - 2 * button.mHeight / button.mRows - MenuLayout::kBottomButtonsMargin;
         ground = std::min(ground, buttonsTop - top);

@@ -106,6 +106,17 @@ protected:
                 }
         return box;
     }
+    // The box round the drawn body of character id's large portrait, the one the character dialog,
+    // the duel and the story page draw.
+    Box PortraitBody(int id)
+    {
+        const std::string name = GetStringIdById(static_cast<int>(IMAGE_CHARSEL_01_DROSK_LARGE_ID) + id);
+        const Image* portrait = Named(name);
+        EXPECT_NE(portrait, nullptr) << name;
+        if (portrait == nullptr)
+            return Box{0, 0, -1, -1, 0};
+        return OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
+    }
     void Place(Coverage& coverage, const std::string& id, int x, int y, int cel = 0)
     {
         Image* image = Named(id);
@@ -316,11 +327,9 @@ TEST_F(InterfacePictures, TheVersusRibbonStandsBetweenTheDuelPortraits)
     const double ribbonMiddle = CHAR_DIALOG_CHAR_SEL_VS_Y + (ribbon.mTop + ribbon.mBottom + 1) / 2.0;
     for (int id = 0; id < 11; ++id)
     {
-        const std::string name = GetStringIdById(static_cast<int>(IMAGE_CHARSEL_01_DROSK_LARGE_ID) + id);
-        SCOPED_TRACE(name);
-        const Image* portrait = Named(name);
-        ASSERT_NE(portrait, nullptr);
-        const Box body = OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
+        SCOPED_TRACE(id);
+        const Box body = PortraitBody(id);
+        ASSERT_GT(body.mCount, 0);
         EXPECT_GT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mTop);
         EXPECT_LT(ribbonMiddle, CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mBottom);
     }
@@ -347,11 +356,8 @@ TEST_F(InterfacePictures, ThePortraitsStandInsideTheDialogBoxsPanel)
     ASSERT_GT(side, 0);
     for (int id = 0; id < 11; ++id)
     {
-        const std::string name = GetStringIdById(static_cast<int>(IMAGE_CHARSEL_01_DROSK_LARGE_ID) + id);
-        SCOPED_TRACE(name);
-        const Image* portrait = Named(name);
-        ASSERT_NE(portrait, nullptr);
-        const Box body = OpaqueBox(PicturePixels(Manager(), name), 0, 0, portrait->mWidth, portrait->mHeight);
+        SCOPED_TRACE(id);
+        const Box body = PortraitBody(id);
         ASSERT_GT(body.mCount, 0);
         // The duel's portraits, the left one and the right one mirrored about the dialog's middle.
         EXPECT_GE(CHARACTER_IMAGE_DUEL_OFFSET_Y[id] + body.mTop, band);

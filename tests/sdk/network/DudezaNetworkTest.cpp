@@ -32,6 +32,8 @@ protected:
 TEST_F(DudezaNetworkTest, NoNetworkFailsBeforeTheSendReturns)
 {
     DudezaNetworkImpl& network = Launch();
+    // The probe's callback ends the first pass before its connection leaves the queue.
+    WaitUntil([&] { return network.QueueSize() == 0; });
     network.setStatus(DUDEZA_NETWORK_NONE);
     DudezaErrorPtr failure;
     auto handle = network.sendGetRequest(mServer.Url("/ok"), [&](const DudezaConnectionPtr& done)

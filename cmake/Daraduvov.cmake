@@ -210,7 +210,8 @@ function(daraduvov_tests)
 endfunction()
 
 # The tests of the code that threads share outside the graphics lock (the image cache's counts,
-# the sound channels, the music queue on a device with a callback thread, the network worker): one
+# the sound channels, the music queue on a device with a callback thread, the network worker, the
+# tracking facade called from the start-up thread and the main thread at once): one
 # executable over the framework and the SDK alone, whose cases the ThreadSanitizer build
 # (scripts/test --tsan) runs, labelled "tsan". The test build builds it too, with its own
 # sanitizers, and runs none of it (the cases run in their folders' binaries): a file it needs and
@@ -220,7 +221,8 @@ function(daraduvov_tsan_tests)
     ${CMAKE_SOURCE_DIR}/tests/framework/app/SharedImageCacheTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/framework/sound/SoundManagerTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/framework/sound/MusicTest.cpp
-    ${CMAKE_SOURCE_DIR}/tests/sdk/network/DudezaNetworkTest.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/sdk/network/DudezaNetworkTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sdk/tracking/TrackingThreadsTest.cpp)
   target_link_libraries(test_tsan PRIVATE daraduvov_test_base)
   if(DARADUVOV_SANITIZE STREQUAL "thread")
     gtest_discover_tests(test_tsan

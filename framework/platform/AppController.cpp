@@ -353,6 +353,10 @@ void AppController::showLaunchPicture()
 
 void AppController::applicationDidBecomeActive()
 {
+    // The start-up thread's activation can still be queued when a quit has already ended the
+    // application.
+    if (mTerminated)
+        return;
     NotificationCenter::Default().Post(kAppDidBecomeActiveNotification);
     if (mAppFinishedLoading)
     {

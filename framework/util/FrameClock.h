@@ -3,6 +3,8 @@
 // advance themselves.
 #pragma once
 
+#include <atomic>
+
 namespace Veze
 {
 
@@ -21,17 +23,18 @@ public:
     double Now() override;
 };
 
-// A clock that moves only when told to.
+// A clock that moves only when told to. The frame loop advances it while other threads (the
+// start-up thread, the SDK's) read it through the main run loop.
 class ManualFrameClock : public FrameClock
 {
 public:
     explicit ManualFrameClock(double start = 1000.0) : mNow(start) {}
 
-    double Now() override { return mNow; }
-    void Advance(double seconds) { mNow += seconds; }
+    double Now() override { return mNow.load(); }
+    void Advance(double seconds) { mNow.fetch_add(seconds); }
 
 private:
-    double mNow;
+    std::atomic<double> mNow;
 };
 
 } // namespace Veze

@@ -25,10 +25,24 @@ const char* Switch(bool enable)
 
 void DudezaTrackingWrangler::refreshTrackingComponentList()
 {
-    m_trackingComponents.clear();
+    refreshedList();
+}
+
+std::shared_ptr<const DudezaTrackingWrangler::TrackingList> DudezaTrackingWrangler::currentList() const
+{
+    std::lock_guard lock(m_listLock);
+    return m_trackingComponents;
+}
+
+std::shared_ptr<const DudezaTrackingWrangler::TrackingList> DudezaTrackingWrangler::refreshedList()
+{
+    auto list = std::make_shared<TrackingList>();
     for (const DudezaComponentPtr& component : DudezaBase::getComponentList(DUDEZA_TRACKING_IMPL_PREFIX))
         if (auto tracking = std::dynamic_pointer_cast<DudezaTrackingBase>(component))
-            m_trackingComponents.push_back(std::move(tracking));
+            list->push_back(std::move(tracking));
+    std::lock_guard lock(m_listLock);
+    m_trackingComponents = list;
+    return list;
 }
 
 void DudezaTrackingWrangler::logEvent(const std::string& type,
@@ -36,16 +50,16 @@ void DudezaTrackingWrangler::logEvent(const std::string& type,
 {
     Log().writeSource(DUDEZA_LOG_DEBUG, this, "logEvent type(%s) parameters(%s)", type.c_str(),
                       parameters ? parameters->dump().c_str() : "(null)");
-    refreshTrackingComponentList();
-    for (const auto& tracking : m_trackingComponents)
+    const auto list = refreshedList();
+    for (const auto& tracking : *list)
         tracking->logEvent(type, parameters);
 }
 
 void DudezaTrackingWrangler::setEnable(bool enable)
 {
     Log().writeSource(DUDEZA_LOG_DEBUG, this, "TRACK: %s tracking", Switch(enable));
-    refreshTrackingComponentList();
-    for (const auto& tracking : m_trackingComponents)
+    const auto list = refreshedList();
+    for (const auto& tracking : *list)
     {
         tracking->setEnable(enable);
         if (tracking->enable() != enable)
@@ -56,8 +70,8 @@ void DudezaTrackingWrangler::setEnable(bool enable)
 
 bool DudezaTrackingWrangler::enable()
 {
-    refreshTrackingComponentList();
-    for (const auto& tracking : m_trackingComponents)
+    const auto list = refreshedList();
+    for (const auto& tracking : *list)
         if (tracking->enable())
             return true;
     return false;
@@ -66,13 +80,15 @@ bool DudezaTrackingWrangler::enable()
 void DudezaTrackingWrangler::addCustomSessionValue(const std::optional<nlohmann::json>& value,
                                                    const std::optional<std::string>& key)
 {
-    for (const auto& tracking : m_trackingComponents)
+    const auto list = currentList();
+    for (const auto& tracking : *list)
         tracking->addCustomSessionValue(value, key);
 }
 
 void DudezaTrackingWrangler::clearCustomSessionData()
 {
-    for (const auto& tracking : m_trackingComponents)
+    const auto list = currentList();
+    for (const auto& tracking : *list)
         tracking->clearCustomSessionData();
 }
 

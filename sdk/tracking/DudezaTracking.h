@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,13 +37,20 @@ public:
                                const std::optional<std::string>& key);
     void clearCustomSessionData();
 
-    std::vector<std::shared_ptr<DudezaTrackingBase>> trackingComponents() const
-    {
-        return m_trackingComponents;
-    }
+    std::vector<std::shared_ptr<DudezaTrackingBase>> trackingComponents() const { return *currentList(); }
 
 private:
-    std::vector<std::shared_ptr<DudezaTrackingBase>> m_trackingComponents;
+    using TrackingList = std::vector<std::shared_ptr<DudezaTrackingBase>>;
+
+    // The wrangler is called on the game's threads and the main thread at once, and a call
+    // refreshes the list while another may be walking it: each call walks the list it took, and
+    // a refresh puts a new list in its place. Only the swap is guarded; the implementations'
+    // calls run outside it (each implementation locks itself).
+    std::shared_ptr<const TrackingList> currentList() const;
+    std::shared_ptr<const TrackingList> refreshedList();
+
+    mutable std::mutex m_listLock;
+    std::shared_ptr<const TrackingList> m_trackingComponents = std::make_shared<const TrackingList>();
 };
 
 class DudezaTracking

@@ -603,6 +603,22 @@ TEST_F(ShellTest, TerminationExitsTheApplicationOnce)
     mShell.applicationWillTerminate();
 }
 
+// The window closed as the start-up thread ends: its activation is still queued when the quit
+// has already ended the application, and it finds nothing to activate.
+TEST_F(ShellTest, AQuitBeforeTheStartupThreadsActivationEndsTheApplicationOnce)
+{
+    mShell.applicationDidFinishLaunching();
+    ASSERT_TRUE(mShell.mWindow);
+    mHost.PushEvent(HostEvent::BecameActive);
+    mShell.RunOnce();
+    mShell.WaitForMainThreadCall();
+    mHost.PushEvent(HostEvent::Terminate);
+    EXPECT_FALSE(mShell.RunOnce());
+    EXPECT_EQ(gShellApp, nullptr);
+    EXPECT_FALSE(mShell.mIsAnimating);
+    EXPECT_EQ(gLeaving, (std::vector<std::string>{"background", "exit"}));
+}
+
 // Where the application's life cycle stands when the host quits, and what it hears from then on.
 struct QuitCase
 {

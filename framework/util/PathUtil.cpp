@@ -146,8 +146,10 @@ std::string GetPathFrom(const std::string& relative, const std::string& base)
 
 void MkDir(const std::string& path)
 {
-    // Player folders hold private data: owner-only access.
-    constexpr mode_t kFolderMode = 0700;
+    // Owner all, everyone else read and search, sticky; the file-creation mask still applies.
+    // The folders hold the game's own data: what must stay private (the secrets file, the
+    // services' stores) is written with its own owner-only mode.
+    constexpr mode_t kFolderMode = 01755;
     for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), kFolderMode);
     mkdir(path.c_str(), kFolderMode);

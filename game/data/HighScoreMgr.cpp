@@ -10,7 +10,6 @@
 #include "game/kit/Edition.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -28,16 +27,6 @@ const char* const HighScoreMgr::DEFAULT_NAMES[32] = {
 
 namespace
 {
-
-// The first made-up name of a table: drawn from its key (without regard to case, as the tables
-// are looked up), so that every view of a table that has no file yet shows the same names.
-uint32_t FirstDefaultName(const std::string& key)
-{
-    uint32_t hash = 2166136261u;
-    for (const char c : key)
-        hash = (hash ^ static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(c)))) * 16777619u;
-    return hash;
-}
 
 // Drops the lists that a damaged record left empty; an empty list means no table at all, since
 // GetScores fills an empty list with defaults.
@@ -83,13 +72,11 @@ void HighScoreMgr::CreateDefHighScores(HighScoreList& list, const std::string& k
     else if (topScore >= 300000)
         firstStep = 75000;
 
-    // Steps through the names by an odd number: ten different names in a row.
-    uint32_t pick = FirstDefaultName(key);
     for (int i = 0; i < MAX_ENTRIES; i++)
     {
         HighScoreEntry entry;
-        entry.mName = DEFAULT_NAMES[pick % 32];
-        pick += 11;
+        // Each name is drawn on its own, so a table may repeat one.
+        entry.mName = DEFAULT_NAMES[static_cast<unsigned long>(mRandom()) % 32];
         entry.mScore = score;
         list.push_back(entry);
 

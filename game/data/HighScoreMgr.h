@@ -7,6 +7,7 @@
 
 #include <list>
 #include <map>
+#include <stdlib.h>
 #include <string>
 
 namespace Veze
@@ -38,8 +39,8 @@ struct DataSyncFunc_SyncHighScoreList
 class HighScoreMgr
 {
 public:
-    static const int HIGHSCORE_VERSION = 3;
-    static const int MAX_ENTRIES = 10;
+    static constexpr int HIGHSCORE_VERSION = 3;
+    static constexpr int MAX_ENTRIES = 10;
     static const char* const ADVENTURE_KEY;
     // The names the default entries are drawn from.
     static const char* const DEFAULT_NAMES[32];
@@ -65,6 +66,8 @@ public:
 
     // First edition, then second edition.
     HighScoreMap mScoreMaps[2];
+    // Draws the made-up names: the C library's generator, or a test's own.
+    long (*mRandom)() = &::random;
 };
 
 } // namespace Veze

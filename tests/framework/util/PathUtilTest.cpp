@@ -93,18 +93,20 @@ TEST(PathUtilTest, RemovePathDotsFoldsUntilItCannot)
     }
 }
 
-TEST(PathUtilTest, MkDirCreatesTheWholeChainPrivately)
+TEST(PathUtilTest, MkDirCreatesTheWholeChainUnderTheCreationMask)
 {
     Veze::Test::TempDir dir;
     const std::string path = dir.File("p/q/r");
+    const mode_t mask = umask(027);
     MkDir(path);
     MkDir(path); // an existing chain is no error
+    umask(mask);
     struct stat info = {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_mode & 07777, 01750u);
     ASSERT_EQ(stat(dir.File("p").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_mode & 07777, 01750u);
 }
 
 TEST(PathUtilTest, DeleteFileTreatsMissingAsDone)

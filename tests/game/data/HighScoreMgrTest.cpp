@@ -3,8 +3,6 @@
 #include "game/data/HighScoreMgr.h"
 #include "tests/game/data/PlayerDataFixture.h"
 
-#include <set>
-
 #include <algorithm>
 
 namespace Veze::Test
@@ -58,25 +56,29 @@ TEST_F(HighScoreMgrTest, DefaultTablesStepDownFromTheTopScore)
     EXPECT_EQ(scores.GetScoreMap().size(), 5u);
 }
 
-// Before any file exists every view of a table (each made afresh, or after a reload) shows the
-// same made-up names, ten different ones.
-TEST_F(HighScoreMgrTest, MadeUpNamesAreTheSameOnEveryView)
+// Every made-up name is drawn on its own from the generator: the draw modulo 32 picks it, so a
+// table may repeat a name.
+long gDraws[HighScoreMgr::MAX_ENTRIES] = {0, 33, 33, 31, 64, 2147483647, 5, 37, 100, 96};
+int gDrawn = 0;
+long NextDraw()
 {
-    const auto names = [](const HighScoreList* list)
-    {
-        std::vector<std::string> out;
-        for (const HighScoreEntry& entry : *list)
-            out.push_back(entry.mName);
-        return out;
-    };
-    HighScoreMgr first;
-    const std::vector<std::string> shown = names(first.GetScores("s1l0", false, 250000));
-    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
-    first.Load();
-    EXPECT_EQ(names(first.GetScores("s1l0", false, 250000)), shown);
-    HighScoreMgr second;
-    EXPECT_EQ(names(second.GetScores("S1L0", false, -1)), shown);
-    EXPECT_NE(names(second.GetScores("s1l1", false, -1)), shown);
+    return gDraws[gDrawn++ % HighScoreMgr::MAX_ENTRIES];
+}
+
+TEST_F(HighScoreMgrTest, MadeUpNamesAreDrawnFromTheGenerator)
+{
+    HighScoreMgr scores;
+    scores.mRandom = &NextDraw;
+    gDrawn = 0;
+    std::vector<std::string> names;
+    for (const HighScoreEntry& entry : *scores.GetScores("s1l0", false, 250000))
+        names.push_back(entry.mName);
+    std::vector<std::string> expected;
+    for (const long draw : gDraws)
+        expected.push_back(HighScoreMgr::DEFAULT_NAMES[draw % 32]);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names[1], names[2]);
+    EXPECT_EQ(gDrawn, HighScoreMgr::MAX_ENTRIES);
 }
 
 TEST_F(HighScoreMgrTest, SubmitInsertsAfterEqualScoresAndRefusesTheRest)

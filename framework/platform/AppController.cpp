@@ -406,11 +406,13 @@ void AppController::applicationDidEnterBackground()
 void AppController::applicationWillEnterForeground()
 {
     NotificationCenter::Default().Post(kAppWillEnterForegroundNotification);
-    // The activation that follows counts the launch; counting here too would count a return
-    // from the background twice.
     mInBackground = false;
-    if (mAppFinishedLoading)
-        VezeAppBridge_AppWillEnterForeground();
+    if (!mAppFinishedLoading)
+        return;
+    VezeAppBridge_AppWillEnterForeground();
+    // Counted here and again by the activation that follows: a return from the background
+    // counts two launches, a return from a mere interruption one.
+    AppLaunched();
 }
 
 void AppController::applicationWillQuit()
@@ -895,6 +897,9 @@ void AppController::dispatchText(const HostEvent& event)
             text.pop_back();
         break;
     default:
+        // A return key enabled automatically is off while the field is empty.
+        if (mTextField->mEnablesReturnKeyAutomatically && text.empty())
+            break;
         textFieldShouldReturn();
         break;
     }

@@ -338,7 +338,7 @@ TEST_F(ShellTest, AMissingLaunchPictureLeavesTheStartAsItWas)
     EXPECT_EQ(WindowPixel(150, 100), kGreen);
 }
 
-TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOneLaunch)
+TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsTwoLaunches)
 {
     RegisterDeviceServices();
     Start();
@@ -358,7 +358,14 @@ TEST_F(ShellTest, ResigningDrawsOneMoreFrameAndAReturnFromTheBackgroundCountsOne
     mShell.RunOnce();
     EXPECT_TRUE(mShell.mIsAnimating);
     WaitForBackgroundRuns();
-    EXPECT_EQ(GetAppLaunchCount(), launches + 1);
+    EXPECT_EQ(GetAppLaunchCount(), launches + 2);
+
+    // A mere interruption: the activation alone counts.
+    mHost.PushEvent(HostEvent::ResignedActive);
+    mHost.PushEvent(HostEvent::BecameActive);
+    mShell.RunOnce();
+    WaitForBackgroundRuns();
+    EXPECT_EQ(GetAppLaunchCount(), launches + 3);
     UnregisterDeviceServices();
 }
 
@@ -484,6 +491,36 @@ TEST_F(ShellTest, TypedTextReachesTheEditingWidgetAndReturnEndsTheEditing)
     manager.EndEditing();
     EXPECT_FALSE(manager.ShouldChangeCharacters(0, 0, L"x"));
     EXPECT_FALSE(manager.ShouldClear());
+}
+
+// A return key that is enabled automatically does nothing while the field is empty; once text
+// is typed it ends the editing. A return key always enabled ends it on an empty field too.
+TEST_F(ShellTest, AnAutomaticReturnKeyWaitsForText)
+{
+    Start();
+    RecordingEditor editor;
+    EditManager& manager = EditManager::GetManager();
+    for (const bool automatic : {true, false})
+    {
+        SCOPED_TRACE(automatic ? "automatic" : "always enabled");
+        editor.mEnded = 0;
+        manager.SetDelegate(&editor);
+        manager.SetEnablesReturnKeyAutomatically(automatic);
+        manager.SetText(L"");
+        manager.BeginEditing();
+        mHost.PushEvent(HostEvent::TextReturn);
+        mShell.RunOnce();
+        EXPECT_EQ(editor.mEnded, automatic ? 0 : 1);
+        EXPECT_EQ(mShell.sharedUITextField()->mShown, automatic);
+        if (!automatic)
+            continue;
+        mHost.PushEvent(HostEvent{HostEvent::TextInput, 0, 0, 0, 0, 0, 0, "a"});
+        mHost.PushEvent(HostEvent::TextReturn);
+        mShell.RunOnce();
+        EXPECT_EQ(editor.mEnded, 1);
+        EXPECT_FALSE(mShell.sharedUITextField()->mShown);
+    }
+    manager.EndEditing();
 }
 
 // Hears the keys: a code for each key down, its negative for each key up.

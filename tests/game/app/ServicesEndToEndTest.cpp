@@ -107,10 +107,10 @@ TEST_F(ServicesEndToEndTest, TheSdkFollowsTheGameAndTheTrackerCountsItsActivatio
     EXPECT_EQ(mRecorder->mStages[mRecorder->mStages.size() - 2], "cleanup");
     EXPECT_EQ(Dudeza::DudezaBaseCore::getInstance(), nullptr);
 
-    // The return from the background counted the second.
+    // The return from the background counted two more: the foreground and its activation.
     WaitForBackgroundRuns();
-    EXPECT_EQ(StoredLaunchCount(), 2);
-    EXPECT_EQ(GetAppLaunchCount(), 2);
+    EXPECT_EQ(StoredLaunchCount(), 3);
+    EXPECT_EQ(GetAppLaunchCount(), 3);
     EXPECT_EQ(Veze::Test::ReadFile(mHome.File("documents/achievements.txt")), "first.win 100.0\n");
 }
 

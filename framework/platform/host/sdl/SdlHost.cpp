@@ -9,6 +9,7 @@
 #include "framework/platform/host/EglDevice.h"
 #include "framework/platform/host/LaunchPicture.h"
 #include "framework/platform/host/PresentPass.h"
+#include "framework/platform/host/TapCounter.h"
 #include "framework/platform/host/gst/GstMoviePlayer.h"
 #include "framework/platform/host/sdl/SdlAudioDevice.h"
 #include "framework/platform/host/sdl/SdlLibrary.h"
@@ -111,6 +112,8 @@ private:
     bool mActive = false;
     bool mBackground = false;
     bool mMouseDown = false;
+    // The tap counts of the touch screen's fingers (the mouse's come with its clicks).
+    TapCounter mTaps;
     // Events made from one SDL event beyond the first, delivered before the next SDL event.
     HostEvent mPending[2];
     int mPendingCount = 0;
@@ -320,7 +323,12 @@ bool SdlHost::Translate(const SDL_Event& e, HostEvent* event)
         event->mFinger = static_cast<long>(e.tfinger.fingerId) + 1;
         event->mX = e.tfinger.x * static_cast<float>(width);
         event->mY = e.tfinger.y * static_cast<float>(height);
-        event->mTapCount = 1;
+        if (e.type == SDL_FINGERDOWN)
+            event->mTapCount = mTaps.Began(event->mFinger, event->mX, event->mY, time);
+        else if (e.type == SDL_FINGERUP)
+            event->mTapCount = mTaps.Ended(event->mFinger, event->mX, event->mY, time);
+        else
+            event->mTapCount = mTaps.Moved(event->mFinger, event->mX, event->mY);
         return true;
     }
     case SDL_MOUSEWHEEL:

@@ -263,6 +263,21 @@ protected:
         }
     }
 
+    // A finger of the touch screen tapping the window's middle.
+    static void FingerTap()
+    {
+        for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP})
+        {
+            SDL_Event e;
+            std::memset(&e, 0, sizeof(e));
+            e.type = type;
+            e.tfinger.fingerId = 3;
+            e.tfinger.x = 0.5f;
+            e.tfinger.y = 0.5f;
+            Push(e);
+        }
+    }
+
     static VirtualDisplay* sDisplay;
     static const SdlLibrary* sSdl;
     static Host* sHost;
@@ -346,6 +361,17 @@ TEST_F(SdlHostTest, ADoubleClicksSecondPressCountsTwoClicks)
     Click(1);
     Click(2);
     ASSERT_TRUE(PumpUntil([&] { return mRecorder.mClicks.size() == 2; })) << "the presses did not arrive";
+    EXPECT_EQ(mRecorder.mClicks, (std::vector<int>{1, 2}));
+    mRecorder.Resize(0, 0, 0, 0);
+}
+
+// A finger's quick second tap at the same place is a double tap too, as the touch screen counts it.
+TEST_F(SdlHostTest, AFingersQuickSecondTapCountsTwoTaps)
+{
+    mRecorder.Resize(0, 0, gWindowApp->mWidth, gWindowApp->mHeight);
+    FingerTap();
+    FingerTap();
+    ASSERT_TRUE(PumpUntil([&] { return mRecorder.mClicks.size() == 2; })) << "the taps did not arrive";
     EXPECT_EQ(mRecorder.mClicks, (std::vector<int>{1, 2}));
     mRecorder.Resize(0, 0, 0, 0);
 }

@@ -96,6 +96,8 @@ bool DaraduvovApp::IsGameCenterUserNotifed()
 void DaraduvovApp::ShowRateView()
 {
     CleanupScreens(true, false);
+    // A prompt declined before (taken off the screen, kept until now) goes first.
+    CleanupScreen(mRateView);
     auto* rate = new RateViewController(this, *this);
     mRateView = rate;
     rate->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

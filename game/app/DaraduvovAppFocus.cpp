@@ -186,7 +186,7 @@ void DaraduvovApp::CleanupScreens(bool board, bool mainMenu)
     }
     Widget** const screens[] = {&mHelpScreen,      &mProgressScreen, &mLevelScreen,          &mLoadingScreen,
                                 &mTrophyScreen,    &mStoryScreen,    &mAdventureScreen,      &mTrophyRoom,
-                                &mMoreGamesScreen, &mCreditsScreen,  &mUpdateAvailibleScreen, &mRateView};
+                                &mMoreGamesScreen, &mCreditsScreen,  &mUpdateAvailibleScreen};
     for (Widget** screen : screens)
     {
         CleanupScreen(*screen);
@@ -201,6 +201,9 @@ void DaraduvovApp::Shutdown()
     if (!mShutdown)
         VezeApp::Shutdown();
     CleanupScreens(true, true);
+    // The rate prompt is no screen of the clean-up: it goes with the application.
+    CleanupScreen(mRateView);
+    mRateView = nullptr;
     mWidgetMover->Clear();
     DeleteGroupsOfLeftScreens();
 }

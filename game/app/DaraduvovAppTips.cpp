@@ -40,13 +40,15 @@ bool DaraduvovApp::DoTipDialog(int tip)
 {
     if (mCurPlayer == nullptr)
         return false;
-    // Only the replays tip has a dialog: any other tip leaves the player's tips as they were.
-    if (tip != kReplaysTip)
-        return false;
-    const bool replays = DoReplaysExist();
-    if (!mCurPlayer->SetTip(tip) && replays)
+    // The tip counts as seen once decided; the replays tip shows again while there is no replay.
+    const bool firstTime = mCurPlayer->SetTip(tip);
+    const bool replays = tip == kReplaysTip && DoReplaysExist();
+    if (!firstTime && (tip != kReplaysTip || replays))
         return false;
     KillDialog(kTipDialogId);
+    // Only the replays tip has a dialog.
+    if (tip != kReplaysTip)
+        return false;
     Dialog* dialog = replays
                          ? DoDialogScroll(kTipDialogId, true, Localized(this, 442, L"Replays"),
                                           Localized(this, 759,

@@ -27,14 +27,15 @@ void ZozuvaScrollWidget::DrawOverlay(Graphics* g)
     if (!mDrawTopShadow && !mDrawBottomShadow)
         return;
     // The overlay context is moved by this widget's place in its parent only, so the parent's
-    // position is added here; the clip follows it too, so that the shadows also show in a parent
-    // that does not stand at the screen's origin.
+    // position is added to the shadows. The clip is not moved: it is the area's rectangle on the
+    // screen while the parent stands at the screen's origin, as every full-screen page does, and
+    // elsewhere the shadows are cut to the overlap of the two.
     const int px = mParent != nullptr ? mParent->mX : 0;
     const int py = mParent != nullptr ? mParent->mY : 0;
     const TRect<int> savedClip = g->mClipRect;
     const bool savedColorize = g->GetColorizeImages();
     const Color savedColor = g->GetColor();
-    g->SetClipRect(px, py, mWidth, mHeight);
+    g->SetClipRect(0, 0, mWidth, mHeight);
     g->SetColorizeImages(true);
     g->SetColor(Color(mShadowColor));
     Image* top = IMAGE_DLG_SCROLLSHADOW_TOP;

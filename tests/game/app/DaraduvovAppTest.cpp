@@ -510,11 +510,13 @@ TEST_F(DaraduvovAppTest, CleanupScreensKeepsWhatItIsToldToKeep)
     auto* menu = new Widget;
     auto* help = new Widget;
     auto* loading = new Widget;
+    auto* rate = new Widget;
     app.mBoard = board;
     app.mMainMenu = menu;
     app.mHelpScreen = help;
     app.mLoadingScreen = loading;
-    for (Widget* screen : {static_cast<Widget*>(board), menu, help, loading})
+    app.mRateView = rate;
+    for (Widget* screen : {static_cast<Widget*>(board), menu, help, loading, rate})
         app.mWidgetManager->AddWidget(screen);
     // A screen sliding off with removal is the mover's.
     app.Mover().ScrollOff(loading, SCROLL_LEFT, true);
@@ -533,8 +535,12 @@ TEST_F(DaraduvovAppTest, CleanupScreensKeepsWhatItIsToldToKeep)
     EXPECT_EQ(board->mLog, (std::vector<std::string>{"save", "removing"}));
     EXPECT_EQ(app.mBoard, nullptr);
     EXPECT_EQ(app.mMainMenu, nullptr);
+    // The rate prompt is no screen of the clean-up; it goes at shut-down.
+    EXPECT_EQ(app.mRateView, rate);
+    EXPECT_TRUE(app.mWidgetManager->HasWidget(rate));
     app.Shutdown();
     EXPECT_FALSE(app.mWidgetManager->HasWidget(loading)) << "the mover gave it up at shut-down";
+    EXPECT_EQ(app.mRateView, nullptr);
 }
 
 TEST_F(DaraduvovAppTest, MusicStopsOnlyWhenTheTrackChanges)

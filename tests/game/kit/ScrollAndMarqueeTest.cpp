@@ -34,8 +34,9 @@ protected:
         IMAGE_DLG_SCROLLSHADOW_TOP = &mTop;
         IMAGE_DLG_SCROLLSHADOW_BOTTOM = &mBottom;
         mManager.Resize(1024, 768);
-        // A dialog at (200, 150) holding the area at (30, 40), 300 by 200, with a taller page.
-        mDialog.Resize(200, 150, 500, 400);
+        // A page at the screen's origin holding the area at (30, 40), 300 by 200, with a taller
+        // page of content.
+        mDialog.Resize(0, 0, 500, 400);
         mScroll = new ZozuvaScrollWidget();
         mScroll->Resize(30, 40, 300, 200);
         mScroll->AddWidget(new VT::SolidWidget(Color(0, 255, 0)));
@@ -67,23 +68,35 @@ protected:
     ZozuvaScrollWidget* mScroll = nullptr;
 };
 
-TEST_F(ZozuvaScrollWidgetTest, ShadowsSpanTheAreaAtTheirImagesHeightInsideItsScreenRectangle)
+// The shadows stand at the area's edges on the screen, the parent's place added. Their clip is
+// the area's rectangle at its place in the parent, not moved by the parent: a parent at the
+// screen's origin shows them whole, one elsewhere cuts them to the overlap of the two.
+TEST_F(ZozuvaScrollWidgetTest, ShadowsSpanTheAreaAndAreCutToItsRectangleAtTheScreensOrigin)
 {
     EXPECT_EQ(mScroll->mShadowColor, 0x00100840);
-    const auto quads = DrawFrame();
+    const auto Corners = [](const VT::Quad& quad) {
+        return std::vector<float>{quad.mLeft, quad.mTop, quad.mRight, quad.mBottom};
+    };
+
+    // At the origin the area is (30, 40) to (330, 240): the top shadow hangs 20 rows above it,
+    // the bottom one 20 below, both cut at its edges.
+    auto quads = DrawFrame();
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(quads[0].mColour, kContent);
-    // The top shadow hangs 20 rows above the area, the bottom one 20 below; both are cut to the
-    // area's rectangle on the screen, (230, 190) to (530, 390).
-    const VT::Quad& top = quads[1];
-    EXPECT_EQ(top.mTexture, 11u);
-    EXPECT_EQ(top.mColour, kDefaultTint);
-    EXPECT_EQ((std::vector<float>{top.mLeft, top.mTop, top.mRight, top.mBottom}),
-              (std::vector<float>{230, 190, 530, 210}));
-    const VT::Quad& bottom = quads[2];
-    EXPECT_EQ(bottom.mTexture, 12u);
-    EXPECT_EQ((std::vector<float>{bottom.mLeft, bottom.mTop, bottom.mRight, bottom.mBottom}),
-              (std::vector<float>{230, 380, 530, 390}));
+    EXPECT_EQ(quads[1].mTexture, 11u);
+    EXPECT_EQ(quads[1].mColour, kDefaultTint);
+    EXPECT_EQ(Corners(quads[1]), (std::vector<float>{30, 40, 330, 60}));
+    EXPECT_EQ(quads[2].mTexture, 12u);
+    EXPECT_EQ(Corners(quads[2]), (std::vector<float>{30, 230, 330, 240}));
+
+    // The parent at (200, 150): the area is (230, 190) to (530, 390) and the clip stays at
+    // (30, 40) to (330, 240). The top shadow (230, 170) to (530, 210) keeps its left part; the
+    // bottom one, (230, 380) to (530, 410), lies wholly outside.
+    mDialog.Resize(200, 150, 500, 400);
+    quads = DrawFrame();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].mTexture, 11u);
+    EXPECT_EQ(Corners(quads[1]), (std::vector<float>{230, 170, 330, 210}));
 }
 
 TEST_F(ZozuvaScrollWidgetTest, ShadowsAreDrawnOncePerFrameOverTheContentInTheirTint)

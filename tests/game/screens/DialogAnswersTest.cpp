@@ -179,14 +179,20 @@ TEST_F(DialogAnswersTest, SavedReplaysAreFilesWhoseNameHoldsTheReplayExtension)
     }
 }
 
-TEST_F(DialogAnswersTest, TipsWithoutADialogChangeNothing)
+// A tip other than the replays tip has no dialog: deciding it marks it seen and closes an open
+// tip, and it opens nothing.
+TEST_F(DialogAnswersTest, TipsWithoutADialogAreMarkedSeenAndOpenNothing)
 {
     EXPECT_FALSE(mApp.DoTipDialog(DaraduvovApp::kReplaysTip)) << "no player";
     EXPECT_EQ(Tip(), nullptr);
+    WriteReplay("Replay1.gvr");
     PlayerInfo* player = Player();
-    const unsigned seen = player->mTipsSeen;
+    ASSERT_EQ(player->mTipsSeen & (1u << 3), 0u);
+    ASSERT_NE(Message(DaraduvovApp::kTipDialogId), nullptr);
     EXPECT_FALSE(mApp.DoTipDialog(3));
-    EXPECT_EQ(player->mTipsSeen, seen) << "a tip that makes no dialog stays unseen";
+    EXPECT_NE(player->mTipsSeen & (1u << 3), 0u);
+    EXPECT_EQ(Tip(), nullptr) << "the open tip is closed";
+    EXPECT_FALSE(mApp.DoTipDialog(3));
 }
 
 TEST_F(DialogAnswersTest, ClosingAnotherTipOnlyClosesIt)

@@ -30,6 +30,8 @@ namespace
 DudezaBaseCore* gCore = nullptr;
 DudezaBaseCore* gRetiredCore = nullptr;
 bool gDestroyed = false;
+// Whether `getInstance` has made a core: the registrars run once, for the first.
+bool gInstanceMade = false;
 
 void Retire(DudezaBaseCore* core)
 {
@@ -234,7 +236,7 @@ DudezaBaseCore::~DudezaBaseCore()
 std::unique_ptr<DudezaBaseCore> DudezaBaseCore::create()
 {
     std::unique_ptr<DudezaBaseCore> core(new DudezaBaseCore());
-    core->initialize();
+    core->initialize(true);
     return core;
 }
 
@@ -246,7 +248,11 @@ DudezaBaseCore* DudezaBaseCore::getInstance()
         return nullptr;
     Log().writeTitle(DUDEZA_LOG_INFO, "DUDEZA", "VERSION %s (Build %s)", DUDEZA_RELEASE_VERSION, DUDEZA_SDK_VERSION);
     Log().writeTitle(DUDEZA_LOG_INFO, "DUDEZA", "BUILD DATE: %s, %s", __DATE__, __TIME__);
-    gCore = create().release();
+    // A core made after a revival holds the built-ins alone: the registrars ran for the first.
+    std::unique_ptr<DudezaBaseCore> core(new DudezaBaseCore());
+    core->initialize(!gInstanceMade);
+    gInstanceMade = true;
+    gCore = core.release();
     return gCore;
 }
 
@@ -267,7 +273,7 @@ void DudezaBaseCore::revive()
     gDestroyed = false;
 }
 
-void DudezaBaseCore::initialize()
+void DudezaBaseCore::initialize(bool withRegistrations)
 {
     m_state = BaseCoreState::Initial;
     loadConfiguration();
@@ -292,10 +298,10 @@ void DudezaBaseCore::initialize()
                                           DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
     m_componentManager->registerComponent(std::make_shared<DudezaVelquinNetworkImpl>(),
                                           DUDEZA_VELQUIN_NETWORK_COMPONENT_ID);
-    // Then the classes that registrars entered, in the order they did, so that every core (a
-    // replaced one too) holds the same components.
-    for (const auto& [componentId, className] : BaseInternal::Registrations())
-        m_componentManager->registerComponentClass(className, componentId);
+    // Then the classes that registrars entered, in the order they did.
+    if (withRegistrations)
+        for (const auto& [componentId, className] : BaseInternal::Registrations())
+            m_componentManager->registerComponentClass(className, componentId);
 }
 
 void DudezaBaseCore::loadConfiguration()

@@ -120,7 +120,8 @@ public:
     // core held before is brought down and retired.
     static void injectMock(std::unique_ptr<DudezaBaseCore> core);
     static void revive();
-    // A core that is not (yet) the process-wide one, for `injectMock`.
+    // A core that is not (yet) the process-wide one, for `injectMock`: the built-ins and the
+    // components the registrars entered, as the program's first core holds them.
     static std::unique_ptr<DudezaBaseCore> create();
 
     void setup();
@@ -152,7 +153,8 @@ public:
 
 private:
     DudezaBaseCore();
-    void initialize();
+    // WITHREGISTRATIONS: also the classes the registrars entered.
+    void initialize(bool withRegistrations);
     void loadConfiguration();
     void SetUpComponents(BaseCoreState newState);
     void MarkComponentsDown();

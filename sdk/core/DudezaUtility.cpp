@@ -3,22 +3,20 @@
 
 #include "framework/platform/host/NativeServices.h"
 #include "framework/util/StringUtil.h"
-#include "framework/util/UTF8Locale.h"
 #include "sdk/core/DudezaLog.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <cwctype>
 #include <fcntl.h>
 #include <iterator>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,21 +55,15 @@ bool DecodeUTF8(const std::string& text, std::u32string* out)
 
 // The first code point of every run of ten decimal digits (Unicode class Nd) in the basic plane
 // and the common supplementary blocks.
-constexpr char32_t kDigitZeros[] = {
-    0x30,    0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,
-    0xC66,   0xCE6,   0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,
-    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
-    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x11066, 0x110F0,
-    0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0, 0x16A60,
-    0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E950,
-};
+// The Unicode general category of a character, as the character database gives it.
+bool InCategories(char32_t code, uint32_t mask)
+{
+    return code <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(code)) & mask) != 0;
+}
 
 bool IsDecimalDigit(char32_t code)
 {
-    for (char32_t zero : kDigitZeros)
-        if (code >= zero && code < zero + 10)
-            return true;
-    return false;
+    return InCategories(code, U_GC_ND_MASK);
 }
 
 template <typename Test> bool AllCharacters(const nlohmann::json& value, Test test)
@@ -87,13 +79,16 @@ template <typename Test> bool AllCharacters(const nlohmann::json& value, Test te
     return true;
 }
 
+// Letters and marks.
 bool IsLetter(char32_t code)
 {
-    // Unicode character classes come from the C library's UTF-8 locale.
-    const locale_t locale = Veze::UTF8Locale();
-    if (locale == nullptr)
-        return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
-    return iswalpha_l(static_cast<wint_t>(code), locale) != 0;
+    return InCategories(code, U_GC_L_MASK | U_GC_M_MASK);
+}
+
+// Letters, marks and numbers of every kind (decimal, letter-like and other).
+bool IsAlphanumeric(char32_t code)
+{
+    return InCategories(code, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK);
 }
 
 bool IsLeapYear(int year)
@@ -144,7 +139,7 @@ bool DudezaUtility::isOnlyDecimalCharacters(const nlohmann::json& value)
 
 bool DudezaUtility::isOnlyAlphanumericCharacters(const nlohmann::json& value)
 {
-    return AllCharacters(value, [](char32_t code) { return IsDecimalDigit(code) || IsLetter(code); });
+    return AllCharacters(value, IsAlphanumeric);
 }
 
 bool DudezaUtility::isOnlyLetterCharacters(const nlohmann::json& value)

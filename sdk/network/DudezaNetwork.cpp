@@ -500,7 +500,8 @@ void DudezaNetworkConnection::ProcessHead()
     const std::optional<std::string>& target = m_request->targetFilePath();
     const bool toFile = target && !target->empty();
     const bool bodyComes = m_request->systemRequest().mMethod != "HEAD";
-    if (bodyComes && expected > DUDEZA_MAX_MEMORY_BODY && !toFile)
+    // A reply announcing more than memory holds fails, a HEAD reply too, though no body follows.
+    if (expected > DUDEZA_MAX_MEMORY_BODY && !toFile)
     {
         error(
             SdkError(DudezaNetworkErrorOversize,
@@ -728,11 +729,13 @@ int64_t DudezaNetworkConnection::ParseLastModified(const std::string& header, in
     for (; *end != '\0'; ++end)
         if (*end != ' ')
             return now;
-    int offsetHours = 0; // an unknown zone name reads as UTC
     for (const Zone& known : kZones)
         if (zone == known.mName)
-            offsetHours = known.mHours;
-    return static_cast<int64_t>(timegm(&time)) - offsetHours * 3600;
+            return static_cast<int64_t>(timegm(&time)) - known.mHours * 3600;
+    // An unknown zone name reads as the machine's own zone.
+    time.tm_isdst = -1;
+    const time_t local = mktime(&time);
+    return local == static_cast<time_t>(-1) ? now : static_cast<int64_t>(local);
 }
 
 // ---- Communication log ----

@@ -219,7 +219,9 @@ DudezaTrackingS2SImpl::createPostRequest(const DudezaTrackingSessionPtr& batch)
         environment->getServerUrlWithKey(DUDEZA_SERVER_URL_KEY_VELQUIN_S2S);
     Json body = batch->sessionData().value_or(Json::object());
     const auto uid = body.find("velquinId");
-    const bool hasUid = uid != body.end() && DudezaUtility::validString(*uid);
+    // A first install may close its batch before the back-end handed out an id: the batch then
+    // carries the empty text and goes out with it.
+    const bool hasUid = uid != body.end() && DudezaUtility::validNSString(*uid);
     if (!address || !hasUid || !environment->getSellId())
     {
         Log().writeSource(

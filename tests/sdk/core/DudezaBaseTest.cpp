@@ -100,6 +100,10 @@ TEST_F(DudezaBaseTest, ComponentsAreReachableOnlyWhileSetUp)
     QaBase::reviveApp();
     ASSERT_NE(DudezaBaseCore::getInstance(), nullptr);
     EXPECT_EQ(DudezaBaseCore::getInstance()->state(), BaseCoreState::Initial);
+    // The revived core has fresh built-ins and nothing registered into the one before.
+    DudezaComponentManager& revived = DudezaBaseCore::getInstance()->componentManager();
+    EXPECT_NE(revived.getComponent(DUDEZA_APPLICATION_LIFECYCLE_COMPONENT_ID), nullptr);
+    EXPECT_EQ(revived.getComponent("probe"), nullptr);
 }
 
 TEST_F(DudezaBaseTest, ACallMadeBeforeTheLaunchWaitsForTheSetUp)

@@ -43,15 +43,34 @@ TEST(DudezaUtility, TextChecks)
     EXPECT_EQ(U::safeNSString(12), "");
     EXPECT_EQ(U::safeNSString("a"), "a");
 
-    EXPECT_FALSE(U::isOnlyDecimalCharacters(""));
-    EXPECT_TRUE(U::isOnlyDecimalCharacters("0123"));
-    EXPECT_FALSE(U::isOnlyDecimalCharacters("12a"));
-    EXPECT_TRUE(U::isOnlyDecimalCharacters("\xD9\xA3\xD9\xA4")); // Arabic-Indic three and four
-    EXPECT_TRUE(U::isOnlyAlphanumericCharacters("abc123"));
-    EXPECT_FALSE(U::isOnlyAlphanumericCharacters("ab c"));
-    EXPECT_TRUE(U::isOnlyLetterCharacters("Gr\xC3\xBC\xC3\x9F"));
-    EXPECT_FALSE(U::isOnlyLetterCharacters("a1"));
-    EXPECT_FALSE(U::isOnlyLetterCharacters("\xFF"));
+    // Decimal digits are Unicode's Nd; letters are its letters and marks; alphanumerics add
+    // every kind of number.
+    const struct
+    {
+        const char* mText;
+        bool mDecimal;
+        bool mAlphanumeric;
+        bool mLetter;
+    } cases[] = {
+        {"", false, false, false},
+        {"0123", true, true, false},
+        {"12a", false, true, false},
+        {"\xD9\xA3\xD9\xA4", true, true, false}, // Arabic-Indic three and four
+        {"abc123", false, true, false},
+        {"ab c", false, false, false},
+        {"Gr\xC3\xBC\xC3\x9F", false, true, true},
+        {"e\xCC\x81", false, true, true},                // e and a combining acute accent
+        {"\xE0\xA4\x95\xE0\xA4\x83", false, true, true}, // a Devanagari letter and a spacing mark
+        {"\xC2\xBD", false, true, false},                // one half
+        {"\xE2\x85\xA3", false, true, false},            // the Roman numeral four
+        {"\xFF", false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(U::isOnlyDecimalCharacters(c.mText), c.mDecimal) << c.mText;
+        EXPECT_EQ(U::isOnlyAlphanumericCharacters(c.mText), c.mAlphanumeric) << c.mText;
+        EXPECT_EQ(U::isOnlyLetterCharacters(c.mText), c.mLetter) << c.mText;
+    }
 }
 
 TEST(DudezaUtility, JsonConversions)

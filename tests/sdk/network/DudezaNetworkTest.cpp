@@ -64,6 +64,12 @@ TEST_F(DudezaNetworkTest, BodiesInMemoryStopAtOneMebibyte)
         ASSERT_NE(over->response().error(), nullptr) << path;
         EXPECT_EQ(over->response().error()->code(), DudezaNetworkErrorOversize) << path;
     }
+    // A HEAD reply that announces more fails too, though no body follows it.
+    auto head = DudezaHttpRequest::requestWithURL(mServer.Url("/over"));
+    head->setMethod(DudezaHttpMethodHead);
+    auto headed = Fetch(head);
+    ASSERT_NE(headed->response().error(), nullptr);
+    EXPECT_EQ(headed->response().error()->code(), DudezaNetworkErrorOversize);
 
     auto request = DudezaHttpRequest::requestWithURL(mServer.Url("/over"));
     const std::string target = mBundle.File("downloads/big.bin");
@@ -75,7 +81,7 @@ TEST_F(DudezaNetworkTest, BodiesInMemoryStopAtOneMebibyte)
     // The temporary file is gone.
     const std::string temp = DudezaApplicationEnvironment::getComponent()->getTempPath();
     EXPECT_TRUE(std::filesystem::is_empty(temp));
-    EXPECT_EQ(mCompletions.load(), 4);
+    EXPECT_EQ(mCompletions.load(), 5);
 }
 
 TEST_F(DudezaNetworkTest, HttpErrorsKeepTheBody)
@@ -243,6 +249,19 @@ TEST(DudezaNetworkConnection, LastModifiedLoggingIdsAndRedaction)
     EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("Tue, 15 Nov 1994 08:12:31 GMT", 7), 784887151);
     EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("Tue, 15 Nov 1994 03:12:31 EST", 7), 784887151);
     EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("GMT", 7), 7);
+    {
+        // A zone name it does not know reads as the machine's own zone.
+        const char* saved = getenv("TZ");
+        const std::string before = saved != nullptr ? saved : "";
+        setenv("TZ", "XYZ-3", 1);
+        tzset();
+        EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("Tue, 15 Nov 1994 11:12:31 XYZ", 7), 784887151);
+        if (saved != nullptr)
+            setenv("TZ", before.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
     EXPECT_EQ(DudezaNetworkConnection::ParseLastModified("someday GMT", 7), 7);
 
     // Ids run up to 1000 and start again at 100.

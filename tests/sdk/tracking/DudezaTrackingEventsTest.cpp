@@ -233,6 +233,50 @@ TEST_F(TrackingEventsTest, ServerToServerRecordsLaunchesAndResumes)
     EXPECT_EQ(transactions.size(), count);
 }
 
+// A first install whose user id did not come closes its launch batch with an empty id; the batch
+// goes out with it once the back-end answers, and the queue behind it is not held up.
+TEST_F(TrackingEventsTest, AServerToServerBatchWithoutAUserIdGoesOutWithAnEmptyOne)
+{
+    ConfigureTracking();
+    SetJson(kAnonymous, {{"resultCode", -5}});
+    Launch();
+    WaitUntil(
+        [&]
+        {
+            auto environment = DudezaVelquinEnvironment::getComponent();
+            return !Requests(kAnonymous).empty() && environment && !environment->isUpdateInProgress();
+        });
+    Advance(0.25);
+    Advance(0.1);
+    EXPECT_TRUE(Requests(kPostEvents).empty()) << "no back-end data yet";
+    Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
+
+    // The next start gets its id: the stored batch goes first, with the empty id, then its own.
+    SetJson(kAnonymous, {{"uid", 123456}});
+    LaunchAndSettle();
+    Advance(0.25);
+    Advance(0.1);
+    WaitUntil([&] { return Requests(kPostEvents).size() == 2 && !S2S()->isRequestInProgress(); });
+    const std::vector<json> bodies = Bodies(kPostEvents);
+    EXPECT_EQ(bodies[0]["velquinId"], "");
+    EXPECT_EQ(bodies[0]["adEvents"][0]["eventType"], "101");
+    EXPECT_EQ(bodies[1]["velquinId"], "123456");
+}
+
+// The registrars enter the tracking components into the program's first core alone: a core made
+// again after the first was destroyed holds the built-ins only.
+TEST_F(TrackingEventsTest, ARevivedCoreHoldsTheBuiltInsAlone)
+{
+    ASSERT_NE(NewCore().componentManager().getComponent(DUDEZA_TRACKING_S2S_COMPONENT_ID), nullptr);
+    DudezaBaseCore::injectMock(nullptr);
+    DudezaBaseCore::revive();
+    DudezaComponentManager& revived = DudezaBaseCore::getInstance()->componentManager();
+    EXPECT_NE(revived.getComponent(DUDEZA_APPLICATION_LIFECYCLE_COMPONENT_ID), nullptr);
+    for (const auto& [componentId, className] : BaseInternal::Registrations())
+        EXPECT_EQ(revived.getComponent(componentId), nullptr) << className;
+    EXPECT_TRUE(revived.getComponentList("com.daraduvov.dudeza.trackingimpl.").empty());
+}
+
 TEST_F(TrackingEventsTest, LaunchEventsFollowTheStoredVersion)
 {
     struct Step

@@ -106,10 +106,12 @@ bool Archive::LoadBody(FILE* file)
             break;
     }
     const bool readError = ferror(file) != 0;
+    // An inflate error at the flush is not the loader's failure: the bytes inflated before it
+    // are read as usual, and the field reads and the leftover test decide.
     zip->Flush();
     fclose(file);
     // A body cut off by the size limit is refused even if its first part parses.
-    if (readError || zip->HasFailed())
+    if (readError || zip->HasExceededLimit())
         return false;
 
     if (!ReadCabinet(*zip, mInitialCabinet) || !ReadCabinet(*zip, mFinalCabinet))

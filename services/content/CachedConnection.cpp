@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -14,6 +15,9 @@ namespace DynamicContent
 {
 namespace
 {
+
+// As many redirects in a row as one download follows.
+constexpr int kMaxRedirects = 10;
 
 struct Transfer
 {
@@ -43,6 +47,46 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+// The scheme, host and port of an https URL ("" when it is none), host in lower case.
+std::string HttpsOrigin(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    std::string origin;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK &&
+        std::string(scheme) == "https")
+    {
+        origin = std::string(host) + ":" + port;
+        for (char& c : origin)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+bool IsRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Forgets what a redirect's answer wrote: the next answer is the body.
+bool RestartBody(Transfer* transfer)
+{
+    transfer->mWritten = 0;
+    if (transfer->mBody != nullptr)
+        transfer->mBody->clear();
+    return fflush(transfer->mFile) == 0 && ftruncate(fileno(transfer->mFile), 0) == 0 &&
+           fseek(transfer->mFile, 0, SEEK_SET) == 0;
 }
 
 void InitCurlOnce()
@@ -106,9 +150,35 @@ bool CachedConnection::Fetch(std::string* body)
             curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
             curl_easy_setopt(curl, CURLOPT_XFERINFODATA, mSettings.mCancel);
         }
-        const CURLcode result = curl_easy_perform(curl);
+        // Redirects are followed as the platform follows them, but only to the same https host
+        // and port, and at most kMaxRedirects times; a redirect elsewhere fails the download.
+        const std::string origin = HttpsOrigin(mURL);
+        CURLcode result = CURLE_OK;
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        for (int redirects = 0;; ++redirects)
+        {
+            result = curl_easy_perform(curl);
+            status = 0;
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+            if (result != CURLE_OK || !IsRedirect(status))
+                break;
+            char* location = nullptr;
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+            const std::string next = location != nullptr ? location : "";
+            if (redirects >= kMaxRedirects || next.empty() || origin.empty() || HttpsOrigin(next) != origin)
+            {
+                Veze::Log(Veze::LogLevel::Error, "content",
+                          "Download failed: " + mURL + ": a redirect not followed, to " + next);
+                status = 400;
+                break;
+            }
+            if (!RestartBody(&transfer))
+            {
+                transfer.mWriteFailed = true;
+                break;
+            }
+            curl_easy_setopt(curl, CURLOPT_URL, next.c_str());
+        }
         curl_easy_cleanup(curl);
         ok = result == CURLE_OK && status < 400 && !transfer.mWriteFailed;
         if (result != CURLE_OK)

@@ -27,9 +27,9 @@ public:
     CachedConnection(const std::string& url, const std::string& cachePath, bool isContents,
                      CachedConnectionDelegate* delegate, const ContentUpdateSettings& settings);
 
-    // Fetches the URL (https only, certificate verified). Success: a status below 400 and the
-    // whole body written to the destination; then the delegate's connectionDidFinish, otherwise
-    // its connectionDidFail.
+    // Fetches the URL (https only, certificate verified), following redirects within the same
+    // host and port. Success: a status below 400 and the whole body written to the destination;
+    // then the delegate's connectionDidFinish, otherwise its connectionDidFail.
     void makeSynchronousRequest();
 
     bool isContents() const { return mContents; }

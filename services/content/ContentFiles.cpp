@@ -166,4 +166,20 @@ bool ReplaceFolderWithCopy(const std::string& folder, const std::string& source)
     return ReplaceFolder(folder, copy);
 }
 
+bool MergeFolderWithCopy(const std::string& folder, const std::string& source)
+{
+    const std::string copy = MakeFolderBeside(folder);
+    if (copy.empty())
+        return false;
+    struct stat info;
+    const bool present = lstat(folder.c_str(), &info) == 0;
+    if (source.empty() || (present && !Veze::VezeCommon::CopyDirectory(folder, copy)) ||
+        !Veze::VezeCommon::CopyDirectory(source, copy))
+    {
+        RemoveTree(copy);
+        return false;
+    }
+    return ReplaceFolder(folder, copy);
+}
+
 } // namespace DynamicContent

@@ -37,4 +37,10 @@ bool ReplaceFolder(const std::string& folder, const std::string& replacement);
 // failed copy leaves FOLDER as it was.
 bool ReplaceFolderWithCopy(const std::string& folder, const std::string& source);
 
+// Copies SOURCE over FOLDER, keeping FOLDER's files that SOURCE lacks. The merge is made in a
+// copy beside FOLDER and renamed into place, so nothing is written through a link FOLDER holds
+// (a link or other non-file in it makes the merge fail) and a failed merge leaves FOLDER as it
+// was. A missing FOLDER takes a plain copy.
+bool MergeFolderWithCopy(const std::string& folder, const std::string& source);
+
 } // namespace DynamicContent

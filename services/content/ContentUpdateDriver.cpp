@@ -240,8 +240,14 @@ void ContentUpdateDriver::ResetToStock()
     // The bundle's folder itself: the resource lookup by path only finds files.
     const std::string stock =
         mStockDirectory.empty() ? Veze::GetResourceDir() + "net_content" : mStockDirectory;
-    if (!ReplaceFolderWithCopy(mLiveDirectory.ToString(), stock))
-        LogFailure("The bundle's content could not be copied to the live folder.");
+    // The stock files go over the live ones; files an update added and the stock lacks stay.
+    // A live folder that cannot be merged (it holds a link, say) is replaced by the stock.
+    if (!MergeFolderWithCopy(mLiveDirectory.ToString(), stock))
+    {
+        LogFailure("The bundle's content could not be merged into the live folder: it replaces it.");
+        if (!ReplaceFolderWithCopy(mLiveDirectory.ToString(), stock))
+            LogFailure("The bundle's content could not be copied to the live folder.");
+    }
     DeleteStagingNetContent();
     if (unlink(mVersionFilePath.ToString().c_str()) != 0 && errno != ENOENT)
         LogFailure("The installed version record " + mVersionFilePath.ToString() + " could not be removed");

@@ -75,14 +75,16 @@ bool ZipIn::InflateInput()
         // No progress possible: the batch was used up just as the output area filled.
         if (result == Z_BUF_ERROR && mStream.avail_in == 0)
             return false;
-        if (result != Z_OK && result != Z_STREAM_END)
-        {
-            mError = true;
-            return false;
-        }
+        // What this call inflated before an error is kept: it can be read as usual.
         const int32_t produced = kOutputChunk - int32_t(mStream.avail_out);
         mOutputTotal += size_t(produced);
-        if ((mOutputLimit != 0 && mOutputTotal > mOutputLimit) || !mOutput.WriteData(output.data(), produced))
+        if (mOutputLimit != 0 && mOutputTotal > mOutputLimit)
+        {
+            mError = true;
+            mOverLimit = true;
+            return false;
+        }
+        if (!mOutput.WriteData(output.data(), produced) || (result != Z_OK && result != Z_STREAM_END))
         {
             mError = true;
             return false;

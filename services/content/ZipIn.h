@@ -36,6 +36,8 @@ public:
     // The most bytes the stream may inflate to; more is an error. 0: no limit.
     void SetOutputLimit(size_t limit) { mOutputLimit = limit; }
     bool HasFailed() const { return mError; }
+    // The stream inflated to more than the limit.
+    bool HasExceededLimit() const { return mOverLimit; }
 
 private:
     bool InflateInput();
@@ -47,6 +49,7 @@ private:
     bool mError = false;
     bool mInitFailed = false;
     bool mStreamEnded = false;
+    bool mOverLimit = false;
     size_t mOutputLimit = 0;
     size_t mOutputTotal = 0;
 };

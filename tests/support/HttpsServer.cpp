@@ -18,6 +18,12 @@ void HttpsServer::RemoveFile(const std::string& path)
     mFiles.erase(path);
 }
 
+void HttpsServer::Redirect(const std::string& path, const std::string& location, int status)
+{
+    std::lock_guard lock(mLock);
+    mRedirects[path] = {status, location};
+}
+
 void HttpsServer::Stall(const std::string& path)
 {
     std::lock_guard lock(mLock);
@@ -39,6 +45,13 @@ SdkHttpReply HttpsServer::Answer(const SdkHttpRequest& request)
     if (mStalled.count(path) != 0)
     {
         reply.mNeverAnswer = true;
+        return reply;
+    }
+    if (const auto redirect = mRedirects.find(path); redirect != mRedirects.end())
+    {
+        reply.mStatus = redirect->second.first;
+        reply.mHeaders.emplace_back("Location", redirect->second.second);
+        reply.mBody = "moved\n";
         return reply;
     }
     const auto found = mFiles.find(path);

@@ -24,6 +24,8 @@ public:
     // Serves BODY at the absolute PATH ("/Gorvel/latest.txt").
     void SetFile(const std::string& path, const std::string& body);
     void RemoveFile(const std::string& path);
+    // A request for PATH is answered with STATUS and "Location: LOCATION", with a body of its own.
+    void Redirect(const std::string& path, const std::string& location, int status = 302);
     // A request for PATH gets no answer until the server stops (a stalled transfer).
     void Stall(const std::string& path);
     // "https://127.0.0.1:<port>".
@@ -39,6 +41,7 @@ private:
 
     std::mutex mLock;
     std::map<std::string, std::string> mFiles;
+    std::map<std::string, std::pair<int, std::string>> mRedirects;
     std::set<std::string> mStalled;
     std::vector<std::string> mRequests;
     // Last: it stops (and joins its threads) before the files it serves go.

@@ -150,6 +150,16 @@ TEST_F(ArchiveTest, LoadFailures)
     EXPECT_FALSE(mArchive.LoadFromFile(Wide(mDir.File("missing.vda"))));
 }
 
+// A stream whose check value is wrong fails only at the flush, after its whole body was
+// inflated: the loader reads the body as usual and the archive applies.
+TEST_F(ArchiveTest, AnErrorAtTheFlushLeavesTheDecisionToTheFields)
+{
+    std::string bytes = HelloArchive().Build();
+    bytes.back() = char(bytes.back() ^ 0x55);
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(Run(), Archive::kApplied);
+}
+
 TEST_F(ArchiveTest, RefusesNamesOutsideTheFolder)
 {
     for (const std::u16string& name :

@@ -70,6 +70,28 @@ TEST_F(ContentDownloaderTest, TextIndexQueuesNothing)
     EXPECT_EQ(mServer.Requests(), (std::vector<std::string>{"/site/latest.txt"}));
 }
 
+// A redirect is followed within the same https host and port, and the file holds the body it
+// leads to; one elsewhere, to plain http, or one redirect too many fails the download.
+TEST_F(ContentDownloaderTest, RedirectsAreFollowedOnlyWithinTheSite)
+{
+    const std::string port = std::to_string(mServer.Port());
+    mServer.SetFile("/moved/latest.txt", "1.0.0.2,24\n");
+    mServer.Redirect("/site/latest.txt", "/moved/latest.txt", 301);
+    ASSERT_TRUE(Download("latest.txt"));
+    EXPECT_EQ(ReadFile(Folder() + "/latest.txt"), "1.0.0.2,24\n");
+    EXPECT_EQ(mServer.Requests(), (std::vector<std::string>{"/site/latest.txt", "/moved/latest.txt"}));
+
+    for (const std::string& location :
+         {"https://localhost:" + port + "/moved/latest.txt", "http://127.0.0.1:" + port + "/moved/latest.txt",
+          "https://127.0.0.1:" + port + "/site/latest.txt"})
+    {
+        mServer.Redirect("/site/latest.txt", location);
+        std::filesystem::remove(Folder() + "/latest.txt");
+        EXPECT_FALSE(Download("latest.txt")) << location;
+        EXPECT_FALSE(Exists("latest.txt")) << location;
+    }
+}
+
 TEST_F(ContentDownloaderTest, MissingResourceStopsTheChain)
 {
     // Resources are fetched in name order: "a.bin" fails, "b.bin" is never asked for.

@@ -198,19 +198,37 @@ TEST_F(ContentUpdateDriverTest, BadArchiveFallsBackToTheGlobalPackage)
     EXPECT_EQ(ReadFile(Current()), "1.1,24\n");
 }
 
+// The reset copies the stock over the live folder and keeps the files the stock lacks. A live
+// folder holding a link is never written through: the stock replaces it whole.
 TEST_F(ContentUpdateDriverTest, FailedGlobalPackageResetsToStock)
 {
-    WriteFile(Live() + "/a.txt", "changed by hand");
-    WriteFile(Current(), "1.0.0.0,0\n");
-    fs::last_write_time(Current(), fs::last_write_time(Current()) - std::chrono::hours(1));
-    Serve("latest.txt", "1.1,24\n");
-    ServeManifest("1.0.0.0/en-us/manifest.xml", "1.0.0.0/en-us/update.vda", Patch().Build());
-    // The global archive is damaged.
-    ServeManifest("global/en-us/manifest.xml", "global/en-us/update.vda", Global().Build().substr(0, 30));
-    Check();
-    EXPECT_EQ(ReadTree(Live()), kStock);
-    EXPECT_FALSE(fs::exists(Staged()));
-    EXPECT_FALSE(fs::exists(Current()));
+    const std::string outside = mDir.File("outside.txt");
+    for (const bool link : {false, true})
+    {
+        SCOPED_TRACE(link ? "a link in the live folder" : "plain files");
+        fs::remove_all(Live());
+        for (const auto& [name, content] : kStock)
+            WriteFile(Live() + "/" + name, content);
+        WriteFile(Live() + "/a.txt", "changed by hand");
+        WriteFile(Live() + "/added.txt", "added by an update");
+        WriteFile(outside, "outside");
+        if (link)
+            fs::create_symlink(outside, Live() + "/levels/one.txt.link");
+        WriteFile(Current(), "1.0.0.0,0\n");
+        fs::last_write_time(Current(), fs::last_write_time(Current()) - std::chrono::hours(1));
+        Serve("latest.txt", "1.1,24\n");
+        ServeManifest("1.0.0.0/en-us/manifest.xml", "1.0.0.0/en-us/update.vda", Patch().Build());
+        // The global archive is damaged.
+        ServeManifest("global/en-us/manifest.xml", "global/en-us/update.vda", Global().Build().substr(0, 30));
+        Check();
+        Files expected = kStock;
+        if (!link)
+            expected["added.txt"] = "added by an update";
+        EXPECT_EQ(ReadTree(Live()), expected);
+        EXPECT_EQ(ReadFile(outside), "outside");
+        EXPECT_FALSE(fs::exists(Staged()));
+        EXPECT_FALSE(fs::exists(Current()));
+    }
 }
 
 TEST_F(ContentUpdateDriverTest, AnAnswerThatIsNoVersionLineKeepsTheInstalledVersion)
@@ -299,7 +317,9 @@ TEST_F(ContentUpdateDriverTest, SettingsAreEnforcedOnTheWayIn)
     mSettings.mMaxArchiveBodySize = 16;
     WriteFile(Live() + "/extra.txt", "extra");
     Check();
-    EXPECT_EQ(ReadTree(Live()), kStock);
+    Files reset = kStock;
+    reset["extra.txt"] = "extra";
+    EXPECT_EQ(ReadTree(Live()), reset);
     EXPECT_FALSE(fs::exists(Staged()));
 }
 

@@ -79,6 +79,7 @@ TEST(ZipInTest, IgnoresBytesAfterTheStreamAndStopsAtCorruption)
     broken.AddData(bad.data(), 1, int32_t(bad.size()));
     broken.Flush();
     EXPECT_TRUE(broken.HasFailed());
+    EXPECT_FALSE(broken.HasExceededLimit());
     EXPECT_EQ(broken.AddData("x", 1, 1), 0);
 }
 
@@ -90,6 +91,7 @@ TEST(ZipInTest, OutputLimitStopsTheStream)
     zip.AddData(packed.data(), 1, int32_t(packed.size()));
     zip.Flush();
     EXPECT_TRUE(zip.HasFailed());
+    EXPECT_TRUE(zip.HasExceededLimit());
 }
 
 TEST(CircularBufferTest, WrappedDataKeepsItsOrderWhenTheBufferGrows)

@@ -233,18 +233,18 @@ TEST_F(TrackingEventsTest, ServerToServerRecordsLaunchesAndResumes)
     EXPECT_EQ(transactions.size(), count);
 }
 
-// A first install whose user id did not come closes its launch batch with an empty id; the batch
+// A first install whose back-end did not answer closes its launch batch with an empty id; the batch
 // goes out with it once the back-end answers, and the queue behind it is not held up.
 TEST_F(TrackingEventsTest, AServerToServerBatchWithoutAUserIdGoesOutWithAnEmptyOne)
 {
     ConfigureTracking();
-    SetJson(kAnonymous, {{"resultCode", -5}});
+    SetJson(kDirection, {{"resultCode", -1}});
     Launch();
     WaitUntil(
         [&]
         {
             auto environment = DudezaVelquinEnvironment::getComponent();
-            return !Requests(kAnonymous).empty() && environment && !environment->isUpdateInProgress();
+            return !Requests(kDirection).empty() && environment && !environment->isUpdateInProgress();
         });
     Advance(0.25);
     Advance(0.1);
@@ -252,7 +252,7 @@ TEST_F(TrackingEventsTest, AServerToServerBatchWithoutAUserIdGoesOutWithAnEmptyO
     Veze::NotificationCenter::Default().Post(Veze::kAppDidEnterBackgroundNotification);
 
     // The next start gets its id: the stored batch goes first, with the empty id, then its own.
-    SetJson(kAnonymous, {{"uid", 123456}});
+    ConfigureTracking();
     LaunchAndSettle();
     Advance(0.25);
     Advance(0.1);

@@ -472,7 +472,7 @@ void ReplayFileDialog::FinishDeleteFile()
 
 bool ReplayFileDialog::LoadFile(const std::string& path)
 {
-    return mReplays.PlayReplayFile(path);
+    return mBoard != nullptr && mBoard->LoadReplayFile(path);
 }
 
 bool ReplayFileDialog::HandleYes(bool)
@@ -480,6 +480,9 @@ bool ReplayFileDialog::HandleYes(bool)
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
     if (row == nullptr)
         return false;
+    if (mBoard == nullptr)
+        mBoard = mReplays.AddReplayBoard();
+    // A file that is gone or damaged leaves the list up, with its selection, under the message.
     if (!VezeAppBase::FileExists(row->mPath) || !LoadFile(row->mPath))
     {
         Dialog* dialog =
@@ -491,7 +494,8 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     }
     // The level image cache stays: the board that plays the file draws with its pictures.
-    mBoard = mFlow.CurrentBoard();
+    mBoard->PlayReplayFromList();
+    mReplays.ShowReplayFromList(*mBoard);
     return true;
 }
 

@@ -213,6 +213,9 @@ void ReplayThumbnailsWidget::MouseUp(int x, int y, int)
 
 void ReplayThumbnailsWidget::Draw(Graphics* g)
 {
+    // The thumbnails come back when a board made for playing a file let their pictures go.
+    if (mResources != nullptr)
+        mResources->LoadQuickplayResources();
     const int viewHeight = mScroller != nullptr ? mScroller->mHeight : mHeight;
     const TRect<int> visible(0, -mY, mWidth, viewHeight);
     for (int row = 0; row < int(mFiles.size()); ++row)
@@ -307,6 +310,7 @@ ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestio
     mScroller = new ZozuvaScrollWidget();
     mThumbnails = new ReplayThumbnailsWidget(&app, managers);
     mThumbnails->mScroller = mScroller;
+    mThumbnails->mResources = &resources;
     mScroller->AddWidget(mThumbnails);
     mEditButton = MakeButton(&mApp, kEditId, this, Localized(&mApp, 354, L"Edit"), nullptr);
     mDeleteButton = MakeButton(&mApp, kDeleteId, this, Localized(&mApp, 355, L"Delete"), nullptr);

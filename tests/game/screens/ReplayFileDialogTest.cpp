@@ -303,6 +303,11 @@ TEST_F(ReplayFileDialogTest, PlayingReadsTheFileOnItsBoardOrShowsTheError)
     EXPECT_EQ(error->mHeader, L"File Error");
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), dialog);
     EXPECT_EQ(dialog->mThumbnails->mSelIndex, bad);
+    // The board made for playing let the thumbnails' pictures go: the list draws them back.
+    mLog.clear();
+    Graphics g;
+    dialog->mThumbnails->Draw(&g);
+    EXPECT_EQ(mLog, std::vector<std::string>{"load quickplay"});
     // The error is a plain message: its answer goes to the application.
     error->ButtonDepress(Dialog::ID_YES);
     EXPECT_EQ(mApp.mAnswers,

@@ -166,7 +166,8 @@ public:
     void ViewReplays();
     void DoReplayFileDialog(bool unused) override;
     // The browser's chosen file plays on the board the application shows for it.
-    bool PlayReplayFile(const std::string& path) override;
+    AppBoard* AddReplayBoard() override;
+    void ShowReplayFromList(AppBoard& board) override;
 
     // Dialog glue.
     void FinishOptionsDialog(bool commit, bool slide) override;

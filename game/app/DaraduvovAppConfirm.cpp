@@ -49,13 +49,6 @@ void DaraduvovApp::ShowDemo()
     ShowBoard({.mReset = true});
 }
 
-bool DaraduvovApp::PlayReplayFile(const std::string& path)
-{
-    mReplayFileName = path;
-    ShowReplay(true);
-    return mBoard != nullptr && mBoard->IsPlayingReplayFile();
-}
-
 void DaraduvovApp::DoConfirmMainMenuDialog()
 {
     // Asked only when leaving keeps a game worth keeping, and until the player has said yes

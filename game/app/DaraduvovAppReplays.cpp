@@ -9,6 +9,7 @@
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/screens/Pages.h"
@@ -62,6 +63,33 @@ void DaraduvovApp::DoReplayFileDialog(bool)
     PositionDialog(this, browser, SCREEN_WIDTH, false, -1);
     AddDialog(kReplayFileDialogId, browser);
     ReadMainMenuAhead();
+}
+
+AppBoard* DaraduvovApp::AddReplayBoard()
+{
+    mBoard = NewBoard();
+    mBoard->Resize(0, 0, mWidth, mHeight);
+    mBoard->SetVisible(false);
+    mWidgetManager->AddWidget(mBoard);
+    mBoard->ResetLevel();
+    return mBoard;
+}
+
+void DaraduvovApp::ShowReplayFromList(AppBoard& board)
+{
+    // The edition whose tables colour the stage and the launcher follows the replay's stage.
+    const int stage = board.LoadedStage();
+    if (stage >= 0)
+        SetLevelPack(stage < kFirstSecondEditionStage ? 0 : 1);
+    board.Pause(false);
+    board.StartMusic();
+    if (!board.mVisible)
+    {
+        CheckScrollOff(mMainMenu, SCROLL_LEFT, true);
+        CleanupScreens(false, true);
+        ScrollOn(&board);
+        board.SetVisible(true);
+    }
 }
 
 void DaraduvovApp::ShowReplay(bool)

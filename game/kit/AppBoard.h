@@ -45,6 +45,11 @@ public:
     virtual bool LoadReplayFile(const std::string&) { return false; }
     // Plays the replay file read last, with the replay bar in its replay mode.
     virtual void PlayReplayFile() {}
+    // Plays the replay file read last as the replay list does: from its first shot, with the
+    // score pods shown and the bar in its replay mode.
+    virtual void PlayReplayFromList() {}
+    // The stage of the level on the board, -1 when it is not in the stage catalogue.
+    virtual int LoadedStage() { return -1; }
     // The name typed for the new high scores of the level just played: the board writes it into
     // their entries and saves the tables. Nothing until the results hold new entries.
     virtual void FinishHighScoreEntryDialog(const std::string&) {}

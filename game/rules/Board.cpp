@@ -288,12 +288,13 @@ void Board::Pause(bool on)
             mRestoreInputPending = true;
             mSoundMgr->PauseMusic(false);
             mResumeUpdateCnt = mUpdateCnt;
-            // A finger still on the screen aims where it is now.
+            // A finger still on the screen reaches the widget's own pointer hook, which does
+            // nothing: the touch that resumes neither aims nor zooms, and the launcher keeps
+            // its angle.
             if (mWidgetManager != nullptr && (mWidgetManager->mHeldButtons & 1) != 0)
             {
                 const TPoint<int> at = GetAbsPos();
-                mLogicMgr->MouseMove(mWidgetManager->mLastMouseX - at.mX,
-                                     mWidgetManager->mLastMouseY - at.mY);
+                MouseMove(mWidgetManager->mLastMouseX - at.mX, mWidgetManager->mLastMouseY - at.mY);
             }
         }
     }
@@ -335,6 +336,12 @@ void Board::Update()
     mFireEnabled = mPauseCount == 0 && !IsSlotMachineDialogShown();
     if (mWidgetManager == nullptr)
         return;
+    // A replay started from the list shows its own stage's number and colours.
+    if (mStageNumPending)
+    {
+        mStageNumPending = false;
+        mInterfaceMgr->SyncStageNum();
+    }
 
     int subSteps = 1;
     if (mFastForward)
@@ -527,15 +534,17 @@ void Board::SetSlowMo(bool on, int speed)
         mLogicMgr->KillSlowMoSound();
         mLogicMgr->mFeverSlowMo = false;
     }
+    // Every switch starts afresh: no hold left over from an earlier slow motion, no skip tick, an
+    // empty accumulator; and the zoom onto the ball goes with the slow motion that carried it.
     mSlowMo = on;
-    mSlowMoSpeed = speed;
     mSlowMoEnding = false;
+    mSlowMoHoldTicks = 0;
+    mSlowMoSkipTick = false;
+    mSlowMoAccum = 0;
+    mSlowMoSpeed = speed;
     mSlowMoTargetSpeed = 0;
     if (!on)
-    {
-        mSlowMoSkipTick = false;
-        mSlowMoAccum = 0;
-    }
+        mFeverZoom = false;
 }
 
 // ---- buttons

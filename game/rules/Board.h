@@ -180,7 +180,7 @@ public:
     // What the application asks of the board.
     bool NeedSaveGame() override;
     void SaveGame() override;
-    bool IsPlayingReplayFile() override { return mPlayingReplayFile; }
+    bool IsPlayingReplayFile() override { return mReplayMode; }
     void ReleaseSpeedUp() override { mFastForward = false; }
     bool IsReplayBarVisible() override;
     void PositionReplayDialog() override;
@@ -190,6 +190,8 @@ public:
     void StartMusic() override { PlayMusic(); }
     void ClearLevelName() override { mLevelName.clear(); }
     void PlayReplayFile() override;
+    void PlayReplayFromList() override;
+    int LoadedStage() override;
     void DropSavedGame() override { mSaveEnabled = false; }
     void RestartChallenge() override;
     void UseCharacterColors() override;
@@ -365,8 +367,12 @@ public:
     bool mSlowMoSkipTick = false;
     bool mSlowMoEnding = false;
     bool mNoBaseLevel = false;
+    // The board exists to play replay files (the replay mode).
     bool mReplayMode = false;
+    // The replay was handed to the application at start, not chosen from the replay list.
     bool mPlayingReplayFile = false;
+    // The interface takes the loaded level's stage at the next update.
+    bool mStageNumPending = false;
     bool mLevelWasCleared = false;
     bool mLevelWasAced = false;
     int mSlowMoHoldTicks = 0;
@@ -488,7 +494,7 @@ public:
 
     // What the replay bar asks of the board.
     int GetReplayCount() override { return static_cast<int>(mSyncPoints.size()); }
-    bool IsStartupReplay() override { return false; }
+    bool IsStartupReplay() override { return mPlayingReplayFile; }
     int GetMagnification() override { return static_cast<int>(mZoom); }
     bool IsPointerOverBoard() override { return mIsOver; }
     bool IsFeverOn() override;

@@ -32,12 +32,10 @@ void Board::UpdateSlowMo()
     if (!mSlowMoSkipTick)
         mSlowMoAccum %= 1000;
 
-    if (!mSlowMoEnding)
-    {
-        if (mSlowMoHoldTicks > 0 && --mSlowMoHoldTicks == 0)
-            mSlowMoEnding = true;
-    }
-    else
+    // The speed-up begins in the very tick the hold runs out.
+    if (!mSlowMoEnding && mSlowMoHoldTicks > 0 && --mSlowMoHoldTicks == 0)
+        mSlowMoEnding = true;
+    if (mSlowMoEnding)
     {
         mSlowMoSpeed += 20;
         if (mSlowMoSpeed >= 900 && mSlowMoSpeed <= 919 && mLogicMgr->mFeverCheckArmed)

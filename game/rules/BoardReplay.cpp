@@ -9,8 +9,10 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "game/board/Ball.h"
+#include "game/data/GameManagers.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/Replays.h"
+#include "game/data/StageMgr.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
@@ -144,6 +146,31 @@ void Board::PlayReplayFile()
     mReplayDialog->SetMode(mPlayingReplayFile, mSyncPoints.size() > 1, true);
     ShowReplay(0);
     mReplayDialog->mCurReplayIndex = 0;
+}
+
+// A replay chosen from the replay list, its file read: the bar in its replay mode, the score
+// pods shown with their marquees run once, and the first shot started.
+void Board::PlayReplayFromList()
+{
+    mPlayingReplayFile = false;
+    RemoveFromWidgetTree(mReplayDialog);
+    mReplayDialog->SetMode(mReplayMode, mSyncPoints.size() > 1, true);
+    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+    {
+        marquee->Resume();
+        marquee->SetRepeats(0);
+        marquee->SetVisible(true);
+    }
+    mStageNumPending = true;
+    ShowReplay(0);
+    mReplayDialog->mCurReplayIndex = 0;
+    mReplayButtonState = 2;
+}
+
+int Board::LoadedStage()
+{
+    const LevelInfo* level = mManagers.Stages().GetLevelInfoByName(GetLevelName());
+    return level != nullptr ? level->mStageNum : -1;
 }
 
 // The bar shows in the tube's window (its buttons are drawn there), for an instant replay and a

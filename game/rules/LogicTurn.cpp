@@ -33,8 +33,6 @@ namespace
 {
 
 constexpr size_t kMaxBallPositions = 60000;
-// A text of our own: the end of a saved replay played from the replay list.
-constexpr int kSavedReplayDoneTextId = 1101;
 
 std::string Narrow(const std::wstring& text)
 {
@@ -278,13 +276,13 @@ bool LogicMgr::UpdateShotBalls()
             {
                 if (it->mBallId != ball->mBallId)
                     continue;
-                const float px = ball->mX;
-                const float py = ball->mY;
+                // The velocity is the recorded step from where the ball stood before its last
+                // move, as the shot had it.
                 ball->SetPos(it->mX, it->mY);
                 if (!ball->mReplaySynced)
                     ball->mReplaySynced = true;
                 else if (!ball->mCollidedThisTick)
-                    ball->SetVelocity(it->mX - px, it->mY - py);
+                    ball->SetVelocity(it->mX - ball->mLastX, it->mY - ball->mLastY);
                 break;
             }
         }
@@ -378,9 +376,11 @@ void LogicMgr::FinishShot()
 {
     if (mBoard->mCharacterMgr != nullptr)
         mBoard->mCharacterMgr->SetYinYangEye(false);
-    mBoard->SetSlowMo(false, 250);
     if (IsComputerTurn() && CurPowerCount(POWERUP_FLIPPERS) > 0 && mAIFlipperRelease >= 0)
         FlipperClick(false);
+    mBoard->SetSlowMo(false, 250);
+    // The shot's presses, lucky-spin results and ball tracks follow its start in the replay record.
+    WriteClickTimes();
     FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
     if (mShotExtenderPending && !mFever)
     {
@@ -650,30 +650,36 @@ void LogicMgr::UpdateShotExtender()
         BeginTurn2();
 }
 
-// The replayed shot is over: it says so and blinks the bar's done button, in an instant replay
-// and in a saved replay played from the replay list alike (whose done button goes back to the
-// list).
+// The replayed shot is over. An instant replay says so and blinks the bar's done button; a saved
+// replay of one shot played from the replay list goes back to the list by itself, once the score
+// has counted up and the level's ribbon has shown for a second.
 void LogicMgr::UpdateReplayDone()
 {
     Board& board = *mBoard;
-    if (mStateTicks == 140)
+    if (!board.mReplayMode)
     {
-        FloatingText* text = AddStandardText(
-            board.mReplayMode
-                ? LocText(GetAppServices(), kSavedReplayDoneTextId,
-                          "Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
-                          "the Replays.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again.")
-                : LocText(GetAppServices(), 717,
-                          "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
-                          "^4B69EF^Play Button^oldclr^ to Watch Again."),
-            325, 160, 6);
+        if (mStateTicks != 140)
+            return;
+        FloatingText* text =
+            AddStandardText(LocText(GetAppServices(), 717,
+                                    "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
+                                    "Game.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again."),
+                            325, 160, 6);
         text->mVelY = 0;
         text->mColor = 0xFFFFFF;
         text->mFadeInTicks = 20;
         text->mDuration = 0;
         text->mLayer = 2;
         board.mReplayDialog->BlinkDoneButton();
+        return;
     }
+    if (mStateTicks != 100 || board.mSyncPoints.size() >= 2 || board.mPlayingReplayFile)
+        return;
+    const Effect* ribbon = board.mEffectMgr->GetEffectByType(EffectType::Ribbon);
+    if (board.mInterfaceMgr->IsScoreAccurate() && (ribbon == nullptr || ribbon->mUpdateCnt >= 100))
+        board.ShowReplayBrowser();
+    else
+        --mStateTicks;
 }
 
 void LogicMgr::UpdateLevelDone()

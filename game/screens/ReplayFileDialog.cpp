@@ -213,6 +213,9 @@ void ReplayThumbnailsWidget::MouseUp(int x, int y, int)
 
 void ReplayThumbnailsWidget::Draw(Graphics* g)
 {
+    // The thumbnails come back when a board made for playing a file let their pictures go.
+    if (mResources != nullptr)
+        mResources->LoadQuickplayResources();
     const int viewHeight = mScroller != nullptr ? mScroller->mHeight : mHeight;
     const TRect<int> visible(0, -mY, mWidth, viewHeight);
     for (int row = 0; row < int(mFiles.size()); ++row)
@@ -307,6 +310,7 @@ ReplayFileDialog::ReplayFileDialog(VezeApp& app, ScreenFlow& flow, PlayerQuestio
     mScroller = new ZozuvaScrollWidget();
     mThumbnails = new ReplayThumbnailsWidget(&app, managers);
     mThumbnails->mScroller = mScroller;
+    mThumbnails->mResources = &resources;
     mScroller->AddWidget(mThumbnails);
     mEditButton = MakeButton(&mApp, kEditId, this, Localized(&mApp, 354, L"Edit"), nullptr);
     mDeleteButton = MakeButton(&mApp, kDeleteId, this, Localized(&mApp, 355, L"Delete"), nullptr);
@@ -472,7 +476,7 @@ void ReplayFileDialog::FinishDeleteFile()
 
 bool ReplayFileDialog::LoadFile(const std::string& path)
 {
-    return mReplays.PlayReplayFile(path);
+    return mBoard != nullptr && mBoard->LoadReplayFile(path);
 }
 
 bool ReplayFileDialog::HandleYes(bool)
@@ -480,6 +484,9 @@ bool ReplayFileDialog::HandleYes(bool)
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
     if (row == nullptr)
         return false;
+    if (mBoard == nullptr)
+        mBoard = mReplays.AddReplayBoard();
+    // A file that is gone or damaged leaves the list up, with its selection, under the message.
     if (!VezeAppBase::FileExists(row->mPath) || !LoadFile(row->mPath))
     {
         Dialog* dialog =
@@ -491,7 +498,8 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     }
     // The level image cache stays: the board that plays the file draws with its pictures.
-    mBoard = mFlow.CurrentBoard();
+    mBoard->PlayReplayFromList();
+    mReplays.ShowReplayFromList(*mBoard);
     return true;
 }
 

@@ -62,6 +62,7 @@ public:
     std::vector<FileInfo> mFiles;
     int mSelIndex = -1;
     ZozuvaScrollWidget* mScroller = nullptr; // not owned: the list's scroll area
+    PageResources* mResources = nullptr;     // not owned: loads the thumbnails' pictures; may be null
 
 private:
     void DrawRow(Graphics* g, int row);

@@ -233,10 +233,21 @@ void RecordingReplays::ViewReplaysWithTip()
     mLog.push_back("replays with tip");
 }
 
-bool RecordingReplays::PlayReplayFile(const std::string& path)
+bool RecordingReplayBoard::LoadReplayFile(const std::string& path)
 {
-    mLog.push_back("play " + path);
+    mLog.push_back("load " + path);
     return !mPlayable.empty() && path.find(mPlayable) != std::string::npos;
+}
+
+AppBoard* RecordingReplays::AddReplayBoard()
+{
+    mLog.push_back("add board");
+    return &mBoard;
+}
+
+void RecordingReplays::ShowReplayFromList(AppBoard&)
+{
+    mLog.push_back("show replay board");
 }
 
 void RecordingAchievements::SyncGameCenterAchievements()

@@ -11,6 +11,7 @@
 #include "game/data/PlayerQuestions.h"
 #include "game/data/Replays.h"
 #include "game/data/ScreenFlow.h"
+#include "game/kit/AppBoard.h"
 
 #include <memory>
 #include <string>
@@ -97,18 +98,45 @@ public:
     RoleLog& mLog;
 };
 
-class RecordingReplays : public Replays
+// The board the replay list plays on: it logs "load PATH", reads the paths that contain
+// mPlayable, and logs "play from list".
+class RecordingReplayBoard : public AppBoard
 {
 public:
-    explicit RecordingReplays(RoleLog& log) : mLog(log) {}
+    explicit RecordingReplayBoard(RoleLog& log) : mLog(log) {}
 
-    void DoReplayFileDialog(bool unused) override;
-    void ViewReplaysWithTip() override;
-    // Logs "play PATH"; plays the paths that contain mPlayable.
-    bool PlayReplayFile(const std::string& path) override;
+    void Pause(bool) override {}
+    bool NeedSaveGame() override { return false; }
+    void SaveGame() override {}
+    void NotifyRemoving() override {}
+    bool IsPlayingReplayFile() override { return false; }
+    void ReleaseSpeedUp() override {}
+    void SyncColorblind() override {}
+    void SetPadLayout(bool) override {}
+    bool IsReplayBarVisible() override { return false; }
+    void PositionReplayDialog() override {}
+    std::vector<Ball*> GetFreeBalls() override { return {}; }
+    Ball* GetHeldBall() override { return nullptr; }
+    bool LoadReplayFile(const std::string& path) override;
+    void PlayReplayFromList() override { mLog.push_back("play from list"); }
 
     RoleLog& mLog;
     std::string mPlayable;
+};
+
+class RecordingReplays : public Replays
+{
+public:
+    explicit RecordingReplays(RoleLog& log) : mLog(log), mBoard(log) {}
+
+    void DoReplayFileDialog(bool unused) override;
+    void ViewReplaysWithTip() override;
+    // Logs "add board" and hands out mBoard.
+    AppBoard* AddReplayBoard() override;
+    void ShowReplayFromList(AppBoard& board) override;
+
+    RoleLog& mLog;
+    RecordingReplayBoard mBoard;
 };
 
 class RecordingAchievements : public Achievements

@@ -46,7 +46,10 @@ public:
         mDialogs.push_back({id, header, lines});
         return nullptr;
     }
+    // The replay list opened; counted.
+    void DoReplayFileDialog(bool) override { ++mReplayBrowsers; }
     std::vector<DialogCall> mDialogs;
+    int mReplayBrowsers = 0;
 };
 
 // A round zid at (x, y).

@@ -77,23 +77,30 @@ TEST_F(BoardInputTest, ATouchInTheUpdateOfTheResumeIsDroppedAndAPausedTouchOnlyR
     EXPECT_EQ(Logic().mAimX, 300 * 600 / 768);
 }
 
-TEST_F(BoardInputTest, AResumeWithTheFingerDownAimsWhereTheFingerIs)
+// The finger that resumes is still down: the launcher keeps the angle the wheel gave it, and a
+// double tap on the paused board does not zoom.
+TEST_F(BoardInputTest, AResumeWithTheFingerDownNeitherAimsNorZooms)
 {
     Aim();
     ASSERT_NE(mBoard->mWidgetManager, nullptr);
     WidgetManager& manager = *mBoard->mWidgetManager;
     const TPoint<int> corner = mBoard->GetAbsPos();
-    for (const bool down : {false, true})
+    mBoard->MouseWheel(7);
+    const float angle = Logic().mAimAngle;
+    const int aimX = Logic().mAimX;
+    for (const int taps : {1, 2})
     {
-        Logic().MouseMove(400 * 768 / 600, 500);
         mBoard->Pause(true);
         manager.mLastMouseX = corner.mX + 300;
         manager.mLastMouseY = corner.mY + 500;
-        manager.mHeldButtons = down ? 1 : 0;
-        mBoard->Pause(false);
-        EXPECT_EQ(Logic().mAimX, down ? 300 * 600 / 768 : 400) << down;
+        manager.mHeldButtons = 1;
+        Begin(300, 500, taps);
+        EXPECT_FALSE(mBoard->IsPaused()) << taps;
+        EXPECT_EQ(Logic().mAimX, aimX) << taps;
+        EXPECT_FALSE(mBoard->mZoomedIn) << taps;
         manager.mHeldButtons = 0;
         Tick();
+        EXPECT_FLOAT_EQ(Logic().mAimAngle, angle) << taps;
     }
 }
 

@@ -138,6 +138,39 @@ TEST_F(FinaleTest, SlowMotionTakesFullStepsByItsAccumulator)
     }
 }
 
+// A switch leaves nothing of the slow motion before it: a replay slowed by a held finger stays
+// slow until the finger lets go, and does not zoom onto the ball.
+TEST_F(FinaleTest, EverySwitchStartsSlowMotionAfresh)
+{
+    mBoard->SetSlowMo(true, 100);
+    mBoard->mSlowMoHoldTicks = 5;
+    mBoard->mFeverZoom = true;
+    for (int tick = 0; tick < 3; ++tick)
+        mBoard->UpdateSlowMo();
+    ASSERT_TRUE(mBoard->mSlowMoSkipTick);
+    ASSERT_EQ(mBoard->mSlowMoAccum, 300);
+
+    for (const bool on : {false, true})
+    {
+        mBoard->SetSlowMo(on, 250);
+        EXPECT_EQ(mBoard->mSlowMo, on);
+        EXPECT_EQ(mBoard->mSlowMoHoldTicks, 0) << on;
+        EXPECT_FALSE(mBoard->mSlowMoSkipTick) << on;
+        EXPECT_EQ(mBoard->mSlowMoAccum, 0) << on;
+        EXPECT_FALSE(mBoard->mFeverZoom) << on;
+    }
+    for (int tick = 0; tick < 1000; ++tick)
+        mBoard->UpdateSlowMo();
+    EXPECT_TRUE(mBoard->mSlowMo);
+    EXPECT_EQ(mBoard->mSlowMoSpeed, 250);
+
+    // The speed-up begins in the tick the hold runs out.
+    mBoard->mSlowMoHoldTicks = 1;
+    mBoard->UpdateSlowMo();
+    EXPECT_TRUE(mBoard->mSlowMoEnding);
+    EXPECT_EQ(mBoard->mSlowMoSpeed, 270);
+}
+
 TEST_F(FinaleTest, MissedFinaleSighsOnceOnTheWayBackToFullSpeed)
 {
     Logic().mFeverCheckArmed = true;

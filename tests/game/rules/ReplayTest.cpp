@@ -5,9 +5,11 @@
 
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
+#include "game/data/StageMgr.h"
 #include "game/dialogs/ReplayDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/WallClock.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/rules/ReplayFile.h"
@@ -68,6 +70,25 @@ protected:
         track.merge(RunShot());
         WaitForLoadedLauncher();
         return track;
+    }
+
+    // The same ticks, each ball near its place in the shot: a replayed ball is placed on its
+    // recorded track every tick and moves on from there by its recorded step, in floats; a tick's
+    // lift (two gravities, 0.1) goes with that step, never further.
+    static void ExpectSamePath(const Track& replayed, const Track& live, float within = 0.01f)
+    {
+        ASSERT_EQ(replayed.size(), live.size());
+        for (const auto& [tick, balls] : live)
+        {
+            const auto found = replayed.find(tick);
+            ASSERT_NE(found, replayed.end()) << tick;
+            ASSERT_EQ(found->second.size(), balls.size()) << tick;
+            for (size_t i = 0; i < balls.size(); ++i)
+            {
+                EXPECT_NEAR(found->second[i].first, balls[i].first, within) << tick;
+                EXPECT_NEAR(found->second[i].second, balls[i].second, within) << tick;
+            }
+        }
     }
 
     // The click block of the rules' present clicks and tracks.
@@ -191,7 +212,7 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
         EXPECT_TRUE(mBoard->IsReplayBarVisible());
         EXPECT_EQ(mBoard->mReplayDialog->mWidgetManager, mManager.get());
         EXPECT_EQ(mBoard->mReplaySkipTicks, 50);
-        EXPECT_EQ(RunShot(), live);
+        ExpectSamePath(RunShot(), live);
         // Once left by the board, once by the bar's done button once it has slid in.
         if (run == 0)
         {
@@ -221,6 +242,69 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
     EXPECT_EQ(Logic().mState, LOGIC_SHOT);
 }
 
+// A shot with input: the flippers' press lifts the ball while held (the lift of a timed power),
+// and a lucky spin stops on a section. Its end writes the presses, the spin's result and the
+// tracks after the shot's start, so the replay presses at the same ticks and flies the same path.
+TEST_F(ReplayTest, AShotWithPressesAndASpinReplaysAsPlayed)
+{
+    StartLevel();
+    WaitForLoadedLauncher();
+    LogicMgr& logic = Logic();
+    logic.mPowerCount[POWERUP_FLIPPERS][0] = 2;
+    logic.mNudgeTicks = 100;
+    FireAt(262);
+    Track live;
+    for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+        live[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+    std::vector<int> liveHeld;
+    for (int i = 0; i < 20000 && logic.mState == LOGIC_SHOT; ++i)
+    {
+        if (logic.mStateTicks == 30)
+            mBoard->ButtonPress(2);
+        if (logic.mStateTicks == 45)
+            mBoard->ButtonDepress(2);
+        if (logic.mStateTicks == 40)
+        {
+            // The wheel stops on section 2 for the shot's first power hit.
+            logic.mShotPowerHits = 1;
+            logic.SetSlotMachineResult(2);
+        }
+        Tick();
+        if (logic.mState != LOGIC_SHOT)
+            break;
+        if (logic.mFireHeld)
+            liveHeld.push_back(logic.mStateTicks);
+        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+            live[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+    }
+    ASSERT_GT(live.size(), 50u);
+    ASSERT_FALSE(liveHeld.empty());
+    WaitForLoadedLauncher();
+
+    mBoard->ShowReplay(-1);
+    ASSERT_TRUE(logic.mReplayRunning);
+    EXPECT_EQ(logic.mClicks.size(), 2u);
+    EXPECT_EQ(logic.mSlotResult1, 2);
+    EXPECT_FALSE(logic.mBallPositions.empty());
+    Track replayed;
+    std::vector<int> replayedHeld;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const bool still = mBoard->mReplaySkipTicks > 0;
+        Tick();
+        if (still)
+            continue;
+        if (logic.mState != LOGIC_SHOT)
+            break;
+        if (logic.mFireHeld)
+            replayedHeld.push_back(logic.mStateTicks);
+        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+            replayed[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+    }
+    EXPECT_EQ(replayedHeld, liveHeld);
+    ExpectSamePath(replayed, live, 0.11f);
+}
+
 TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
 {
     const Track live = PlayLiveShot();
@@ -248,7 +332,7 @@ TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
     EXPECT_EQ(Logic().mClicks.size(), clicks);
     mBoard->EndReplay();
     mBoard->ShowReplay(-1);
-    EXPECT_EQ(RunShot(), live);
+    ExpectSamePath(RunShot(), live);
 }
 
 // A shot replayed before it ended has no click block yet: it plays without input or tracks, none
@@ -343,37 +427,55 @@ TEST_F(ReplayTest, ReplayFileHoldsTheShotAndLoadsBack)
     EXPECT_EQ(header.mCaption, L"ab");
     EXPECT_EQ(header.mTime, 0x01020304);
 
-    // Another board plays the file, as the replay list does: the bar shows in the tube's window.
+    // Another board plays the file from the replay list, the level being one of the second
+    // edition's: the bar shows in the tube's window and the edition is the level's.
+    SmartPtr<LevelInfo> level(new LevelInfo);
+    level->mLevelName = "_field";
+    level->mStageNum = 12;
+    mApp.Stages().mLevelMap["_field"] = level;
+    gGameLevelPack = 0;
     NewBoard();
     ASSERT_TRUE(mBoard->LoadReplayFile(path));
     ASSERT_EQ(mBoard->mSyncPoints.size(), 1u);
     mBoard->mGameMode = GAMEMODE_REPLAY;
     mBoard->SyncModeOptions();
-    mBoard->PlayReplayFile();
+    mBoard->mPlayingReplayFile = true;
+    mBoard->Pause(true);
+    mBoard->PlayReplayFromList();
+    mApp.ShowReplayFromList(*mBoard);
+    EXPECT_FALSE(mBoard->mPlayingReplayFile);
+    EXPECT_EQ(gGameLevelPack, 1);
+    EXPECT_FALSE(mBoard->IsPaused());
     EXPECT_TRUE(Logic().mReplayRunning);
     EXPECT_EQ(Logic().mState, LOGIC_SHOT);
     EXPECT_EQ(Logic().mClicks.size(), 1u);
     EXPECT_TRUE(mBoard->IsReplayBarVisible());
     EXPECT_EQ(mBoard->mReplayButtonState, 2);
 
-    // When the shot is over it says so, with the way back to the list, and the done button
-    // blinks, as at the end of an instant replay.
+    // When the shot is over, the list comes back by itself once the score has counted up; no
+    // message is shown.
     RunShot();
-    const auto finished = [&]
-    {
-        for (const FloatingText& text : mBoard->mFloatingTextMgr->mTexts)
-            if (!text.mLines.empty() && text.mLines.front().find(L"Replay Finished!") != VezeString::npos)
-                return &text;
-        return static_cast<const FloatingText*>(nullptr);
-    };
-    for (int i = 0; i < 400 && finished() == nullptr; ++i)
+    for (int i = 0; i < 400 && mApp.mReplayBrowsers == 0; ++i)
         Tick();
-    const FloatingText* text = finished();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->mLines.size(), 3u);
-    EXPECT_NE(text->mLines[1].find(L"Replays"), VezeString::npos);
-    EXPECT_GT(mBoard->mReplayDialog->mButtons[ReplayDialog::kStopId]->mBlinkCount, 0);
-    EXPECT_EQ(mBoard->mReplayButtonState, 2);
+    EXPECT_EQ(mApp.mReplayBrowsers, 1);
+    EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
+    EXPECT_GE(Logic().mStateTicks, 100);
+    for (const FloatingText& text : mBoard->mFloatingTextMgr->mTexts)
+        for (const VezeString& line : text.mLines)
+            EXPECT_EQ(line.find(L"Finished"), VezeString::npos);
+    EXPECT_EQ(mBoard->mReplayDialog->mButtons[ReplayDialog::kStopId]->mBlinkCount, 0);
+
+    // A replay handed to the application at start waits at its end for the bar's done button.
+    gGameLevelPack = 0;
+    NewBoard();
+    ASSERT_TRUE(mBoard->LoadReplayFile(path));
+    mBoard->mGameMode = GAMEMODE_REPLAY;
+    mBoard->SyncModeOptions();
+    mBoard->PlayReplayFile();
+    RunShot();
+    Tick(400);
+    EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
+    EXPECT_EQ(mApp.mReplayBrowsers, 1);
 }
 
 TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)

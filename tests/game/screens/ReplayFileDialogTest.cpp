@@ -283,11 +283,13 @@ TEST_F(ReplayFileDialogTest, CaptionChanges)
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
 }
 
-TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
+// A damaged file leaves the list up, with its selection, under "File Error"; a good one is
+// read on the board made for the list, played from its first shot and shown.
+TEST_F(ReplayFileDialogTest, PlayingReadsTheFileOnItsBoardOrShowsTheError)
 {
     Write("Replay0.gvr", ReplayBytes());
     std::ofstream(mFolder + "Replay1.gvr") << "bad";
-    mReplays.mPlayable = "Replay0";
+    mReplays.mBoard.mPlayable = "Replay0";
     ReplayFileDialog* dialog = Open();
     ASSERT_EQ(dialog->mThumbnails->mFiles.size(), 2u);
     const int bad = dialog->mThumbnails->mFiles[0].mPath.find("Replay1") != std::string::npos ? 0 : 1;
@@ -295,19 +297,29 @@ TEST_F(ReplayFileDialogTest, PlayingHandsTheFileOverOrShowsTheError)
     dialog->mThumbnails->mSelIndex = bad;
     mLog.clear();
     dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_EQ(mLog, std::vector<std::string>{"play " + dialog->mThumbnails->mFiles[size_t(bad)].mPath});
-    EXPECT_NE(mApp.GetDialog(ReplayFileDialog::kOpenErrorDialogId), nullptr);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"add board", "load " + dialog->mThumbnails->mFiles[size_t(bad)].mPath}));
+    Dialog* error = mApp.GetDialog(ReplayFileDialog::kOpenErrorDialogId);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mHeader, L"File Error");
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), dialog);
+    EXPECT_EQ(dialog->mThumbnails->mSelIndex, bad);
+    // The board made for playing let the thumbnails' pictures go: the list draws them back.
+    mLog.clear();
+    Graphics g;
+    dialog->mThumbnails->Draw(&g);
+    EXPECT_EQ(mLog, std::vector<std::string>{"load quickplay"});
     // The error is a plain message: its answer goes to the application.
-    mApp.GetDialog(ReplayFileDialog::kOpenErrorDialogId)->ButtonDepress(Dialog::ID_YES);
+    error->ButtonDepress(Dialog::ID_YES);
     EXPECT_EQ(mApp.mAnswers,
               (std::vector<std::pair<int, int>>{{ReplayFileDialog::kOpenErrorDialogId, Dialog::ID_YES}}));
     mApp.KillDialog(ReplayFileDialog::kOpenErrorDialogId);
 
+    // The board made for the first try is used again.
     dialog->mThumbnails->mSelIndex = 1 - bad;
     mLog.clear();
     dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"play " + mFolder + "Replay0.gvr", "unload quickplay"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"load " + mFolder + "Replay0.gvr", "play from list",
+                                              "show replay board", "unload quickplay"}));
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);
     mApp.ProcessSafeDeleteList();
 }

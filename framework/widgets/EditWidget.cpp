@@ -129,17 +129,15 @@ void EditWidget::LostFocus()
 bool EditWidget::ShouldChangeCharacters(int start, int length, const wchar_t* replacement)
 {
     const VezeString inserted = replacement ? VezeString(replacement) : VezeString();
+    // A full field refuses a pure insertion; a replacement may still lengthen the text.
     if (mMaxChars > 0 && EditFieldBridge::Get().GetTextLength() >= mMaxChars && length == 0)
-        return RefuseFull();
+        return false;
     const VezeString old = mString;
     const size_t oldLength = old.size();
     const size_t from = start < 0 ? 0 : std::min(static_cast<size_t>(start), oldLength);
     const size_t to = length < 0 ? from : std::min(from + static_cast<size_t>(length), oldLength);
     // The whole rest of the text follows the replacement, however long it is.
     const VezeString proposed = old.substr(0, from) + inserted + old.substr(to);
-    // The limit holds for every change, replacements and pastes included.
-    if (mMaxChars > 0 && proposed.size() > static_cast<size_t>(mMaxChars))
-        return RefuseFull();
     mString = proposed;
     if (mEditListener)
     {
@@ -158,15 +156,6 @@ bool EditWidget::ShouldChangeCharacters(int start, int length, const wchar_t* re
         }
     }
     return true;
-}
-
-bool EditWidget::RefuseFull()
-{
-    mFullBlinkTicks = kFullBlinkTicks;
-    MarkDirty();
-    if (mEditListener)
-        mEditListener->TextFull(mId);
-    return false;
 }
 
 void EditWidget::EditingEnded()
@@ -188,11 +177,6 @@ bool EditWidget::ShouldClear()
 void EditWidget::Update()
 {
     Widget::Update();
-    if (mFullBlinkTicks > 0)
-    {
-        --mFullBlinkTicks;
-        MarkDirty();
-    }
 }
 
 void EditWidget::Resize(int x, int y, int width, int height)
@@ -221,13 +205,6 @@ void EditWidget::Draw(Graphics* g)
         text->SetFont(mFont.get());
         text->SetColor(GetColor(2));
         text->DrawString(GetDisplayString(), 4, baseline);
-    }
-    // A full field that refused a character blinks a red frame three times.
-    if (mFullBlinkTicks > 0 && (mFullBlinkTicks / (kFullBlinkTicks / 6)) % 2 == 1)
-    {
-        g->SetColor(Color(0xE0, 0x20, 0x20));
-        g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
-        g->DrawRect(1, 1, mWidth - 3, mHeight - 3);
     }
     if (mEditing)
     {

@@ -26,8 +26,6 @@ public:
     virtual bool AllowChar(int id, wchar_t c) { return true; }
     virtual bool AllowText(int id, const VezeString& text) { return true; }
     virtual bool ShouldClear() { return true; }
-    // A character was refused because the field holds as many as it takes.
-    virtual void TextFull(int id) {}
 };
 
 class EditWidget : public Widget, public EditManagerDelegate
@@ -61,9 +59,6 @@ public:
     EditListener* mEditListener;
     // 0 or less: no limit.
     int mMaxChars = -1;
-    // Updates left of the blink that shows a full field refusing a character (0: none).
-    int mFullBlinkTicks = 0;
-    static constexpr int kFullBlinkTicks = 48;
     wchar_t mPasswordChar = 0;
     bool mEditing = false;
     bool mReturnKeyAlwaysEnabled = false;
@@ -72,10 +67,6 @@ public:
     EDIT_BORDER_STYLE mBorderStyle = EDIT_BORDER_STYLE(0);
     RETURN_KEY_TYPE mReturnKeyType = RETURN_KEY_TYPE(0);
     TRect<int> mFieldBounds;
-
-private:
-    // Refuses a character the full field cannot take: the field blinks and the listener hears.
-    bool RefuseFull();
 };
 
 } // namespace Veze

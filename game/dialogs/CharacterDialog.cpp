@@ -49,9 +49,6 @@ constexpr LocText kDifficultyLabels[4] = {{55, L"Easy"}, {56, L"Normal"}, {57, L
 constexpr int kTilesInFirstRow = 7;
 constexpr int kTileRowX = 25;
 constexpr int kBlinkPeriods = 1000;
-// Space between the opponent boxes and the dialog's edge (inside its frame), and between them and
-// the skill boxes.
-constexpr int kOpponentMargin = 28;
 
 VezeString OpponentTitle(const AppServices* app)
 {
@@ -188,12 +185,12 @@ void CharacterDialog::PlaceNextAndMakeRadios()
     mPlayFriendRadio = MakeRadioButton(&mApp, kPlayFriendId, this, Localized(&mApp, 53, L"Play a Friend"), 0);
     mPlayComputerRadio =
         MakeRadioButton(&mApp, kPlayComputerId, this, Localized(&mApp, 54, L"Play Computer"), 0);
-    // The layout puts the opponent boxes from left of the screen into the skill boxes' column:
-    // they stand on the screen, a margin in, and end a margin before the skill boxes.
-    const int oppX = std::max(CHAR_DIALOG_OPP_CHECK_X, kOpponentMargin);
-    const int oppW = std::min(CHAR_DIALOG_OPP_CHECK_W, CHAR_DIALOG_DIFF_CHECK_X - kOpponentMargin - oppX);
-    mPlayFriendRadio->Resize(oppX, CHAR_DIALOG_OPP_CHECK1_Y, oppW, mPlayFriendRadio->mHeight);
-    mPlayComputerRadio->Resize(oppX, CHAR_DIALOG_OPP_CHECK2_Y, oppW, mPlayComputerRadio->mHeight);
+    // The boxes reach past the screen's left edge and into the skill boxes' column: their
+    // picture's clear ends keep what shows of them on the screen and apart from the skill boxes.
+    mPlayFriendRadio->Resize(CHAR_DIALOG_OPP_CHECK_X, CHAR_DIALOG_OPP_CHECK1_Y, CHAR_DIALOG_OPP_CHECK_W,
+                             mPlayFriendRadio->mHeight);
+    mPlayComputerRadio->Resize(CHAR_DIALOG_OPP_CHECK_X, CHAR_DIALOG_OPP_CHECK2_Y, CHAR_DIALOG_OPP_CHECK_W,
+                               mPlayComputerRadio->mHeight);
     for (int i = 0; i < 4; ++i)
         mDifficultyRadios[size_t(i)] =
             MakeRadioButton(&mApp, kFirstDifficultyId + i, this,

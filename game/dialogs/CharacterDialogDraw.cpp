@@ -111,7 +111,7 @@ void CharacterDialog::DrawOverlay(Graphics* g)
     if (mFadeAlpha < 1.0f)
     {
         g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, kFadedBadgeAlpha));
+        g->SetColor(Color(255, 255, 255, Faded(kFadedBadgeAlpha)));
     }
     if (mIsDuel && !mIsChallengeDuel)
     {
@@ -164,7 +164,7 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
     if (id < 0 || id > kRandomCharacterTile)
         return;
     g->SetFont(FONT_OVERLOAD16OUTLINE);
-    g->SetColor(Color::White);
+    g->SetColor(Color(255, 255, 255, Faded(255)));
     VezeString name;
     VezeString description;
     if (id == kRandomCharacterTile)
@@ -185,12 +185,12 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
     g->SetFont(FONT_OVERLOAD12OUTLINE);
     if (g->GetFont() == nullptr)
         return;
-    const int y = y0 + g->GetFont()->GetHeight();
+    const int y = y0 + g->GetFont()->GetMaxCharHeight();
     if (id != kRandomCharacterTile)
     {
-        g->SetColor(Color(GetColorForCharacter(id), 255));
+        g->SetColor(Color(GetColorForCharacter(id), Faded(255)));
         g->DrawString(g_powerup_names[id], x, y);
-        g->SetColor(Color::White);
+        g->SetColor(Color(255, 255, 255, Faded(255)));
     }
     WriteWordWrapped(
         g, TRect<int>(x, y + CHAR_DIALOG_INFO_END_GAP_Y, CHAR_DIALOG_INFO_RECT_W, CHAR_DIALOG_INFO_RECT_H),

@@ -15,20 +15,6 @@
 namespace Veze
 {
 
-namespace
-{
-
-// The field keeps room above its line for tall characters, and its frame is drawn that much
-// higher round it; the field stands this much higher in the dialog than its layout says, so that
-// its line sits in the middle of the frame, which stays where the layout puts it.
-int FieldRaise(const EditWidget& edit)
-{
-    const TRect<int> frame = EditBoxRect(edit, 0);
-    return edit.mY + edit.mHeight / 2 - (frame.mY + frame.mHeight / 2);
-}
-
-} // namespace
-
 EditDialog::EditDialog(AppServices* app, int dialogId, const VezeString& header, const VezeString& prompt,
                        bool restricted)
     : ZozuvaDialog(app, dialogId, true, header, L"", L"", 2), mRestricted(restricted), mPrompt(prompt)
@@ -71,7 +57,7 @@ void EditDialog::Update()
 void EditDialog::Draw(Graphics* g)
 {
     ZozuvaDialog::Draw(g);
-    DrawEditBox(g, mEditWidget, -FieldRaise(*mEditWidget));
+    DrawEditBox(g, mEditWidget, 0);
     g->SetFont(FONT_PLAINOUTLINE);
     // The prompt stands on its line in the room the lowered field leaves under the header, in
     // the colour of a dialog's text; a field left at the top leaves it no room.
@@ -86,13 +72,13 @@ void EditDialog::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
     mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X,
-                        GetTop() + EDIT_DIALOG_OFFSET_Y + mExtraEditOffsetY - FieldRaise(*mEditWidget),
+                        GetTop() + EDIT_DIALOG_OFFSET_Y + mExtraEditOffsetY,
                         GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
 }
 
 int EditDialog::GetPreferredHeight(int width)
 {
-    return EDIT_DIALOG_H + mExtraEditOffsetY;
+    return EDIT_DIALOG_H;
 }
 
 void EditDialog::EditWidgetText(int id, const VezeString& text)
@@ -120,7 +106,7 @@ VezeString EditDialog::GetString() const
 
 TRect<int> EditDialog::FrameRect() const
 {
-    return EditBoxRect(*mEditWidget, -FieldRaise(*mEditWidget));
+    return EditBoxRect(*mEditWidget, 0);
 }
 
 HighScoreEntryDialog::HighScoreEntryDialog(AppServices* app, ScreenFlow& flow, const VezeString& header,

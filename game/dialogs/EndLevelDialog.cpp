@@ -113,7 +113,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     mStage = mPosition.mCurStage;
     mLevel = mPosition.mCurLevel;
     const int appMode = mPosition.mGameMode;
-    if (appMode != GAMEMODE_QUICKPLAY && appMode != GAMEMODE_CHALLENGE)
+    if (appMode != GAMEMODE_QUICKPLAY && appMode != GAMEMODE_DUEL)
     {
         // The board has already moved the adventure on to the next level.
         if (mLevel > 0)

@@ -232,11 +232,6 @@ bool NewUserDialog::AllowChar(int id, wchar_t c)
     return Veze::isalnum(c) || c == L' ';
 }
 
-void NewUserDialog::TextFull(int id)
-{
-    mApp.PlaySample(SOUND_MISS);
-}
-
 std::string NewUserDialog::GetName()
 {
     const VezeString& text = mNameWidget->mString;

@@ -53,8 +53,6 @@ public:
 
     void EditWidgetText(int id, const VezeString& text) override;
     bool AllowChar(int id, wchar_t c) override;
-    // The name is as long as a name may be: a short sound with the field's blink.
-    void TextFull(int id) override;
 
     // The name without leading, trailing or repeated spaces, narrowed byte by byte.
     std::string GetName();

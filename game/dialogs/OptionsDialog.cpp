@@ -22,7 +22,6 @@
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaSlider.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -172,14 +171,11 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     const int musicBottom = mMusicSlider->mY + mMusicSlider->mHeight;
     auto column = [&](Widget* widget, int gap)
     { widget->Resize(left, musicBottom + gap, columnW, widget->mHeight); };
-    // The colour-blind box shares the row of the button on its left, its top and bottom, as wide
-    // as that button but never past the right end of the slider panels above.
-    const int panelsRight = mSfxSlider->mX + mSfxSlider->mWidth;
+    // Right of a button: its right edge and a gap, its top and width, the box's own height.
     auto besideOf = [&](Widget* button)
     {
-        const int x = button->mX + button->mWidth + kRightOfGap;
-        mColorblindCheckbox->Resize(x, button->mY, std::min(button->mWidth, panelsRight - x),
-                                    button->mHeight);
+        mColorblindCheckbox->Resize(button->mX + button->mWidth + kRightOfGap, button->mY, button->mWidth,
+                                    mColorblindCheckbox->mHeight);
     };
     if (!mInGame)
     {
@@ -240,8 +236,7 @@ void OptionsDialog::Draw(Graphics* g)
     if (font == nullptr)
         return;
     g->SetFont(font);
-    // A soft lavender that reads on the dialog's dark striped face without standing out.
-    g->SetColor(Color(0x9C9CDC));
+    g->SetColor(Color(0x30307F));
     g->DrawString(mVersionText, mWidth / 2 - font->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
 }
 

@@ -25,6 +25,8 @@ namespace
 
 // A text of our own: the message of a replay that could not be written.
 constexpr int kSaveErrorTextId = 1100;
+// The save question stands this much taller than an entry dialog, for its lowered field.
+constexpr int kSaveDialogExtraHeight = 50;
 
 // No two saves share a number, whatever the stored counter says.
 int NextFreeReplayNumber(int n)
@@ -169,6 +171,7 @@ void ReplayDialog::OpenSaveDialog()
     dialog->mExtraEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(&mApp, dialog, SCREEN_WIDTH, false, -1);
+    dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + kSaveDialogExtraHeight);
     mApp.AddDialog(kSaveDialogId, dialog);
 }
 

@@ -19,9 +19,6 @@ namespace
 
 constexpr int kFrameInsetX = 58;
 constexpr int kFrameInsetY = 25;
-// The selector frame's band reaches this far into the frame: the panel is filled from under it,
-// so nothing of the screen behind shows between the band and the panel.
-constexpr int kPanelInset = 7;
 const Color kPanelColour(20, 24, 50);
 const Color kCaptionColour(57, 165, 66);
 
@@ -155,8 +152,8 @@ void ThumbnailDialog::Draw(Graphics* g)
 void ThumbnailDialog::DrawContent(Graphics* g)
 {
     g->SetColor(kPanelColour);
-    g->FillRect(mFrameRect.mX + kPanelInset, mFrameRect.mY + kPanelInset, mFrameRect.mWidth - 2 * kPanelInset,
-                mFrameRect.mHeight - 2 * kPanelInset);
+    g->FillRect(mFrameRect.mX + INFLATE_OFFSET, mFrameRect.mY + INFLATE_OFFSET,
+                mFrameRect.mWidth - 2 * INFLATE_OFFSET, mFrameRect.mHeight - 2 * INFLATE_OFFSET);
     MyDrawImageBox(g, mFrameRect, IMAGE_DLG_SELECTORFRAME);
     if (!mHasCaption || FONT_OVERLOAD16 == nullptr)
         return;

@@ -8,8 +8,6 @@
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
 
-#include <algorithm>
-
 namespace Veze
 {
 
@@ -72,31 +70,6 @@ int ZozuvaCheckbox::LabelStyle() const
     return mIsOver ? 14 : 13;
 }
 
-namespace
-{
-
-// A face as tall as its picture is the picture's box. A taller one (a box that shares a row with
-// taller buttons) scales its two ends evenly, so that the tick's box keeps its shape, and
-// stretches its middle across.
-void DrawFace(Graphics* g, const TRect<int>& box, const TRect<int>& src, Image* image)
-{
-    if (box.mHeight <= src.mHeight || src.mHeight <= 0)
-    {
-        g->DrawImageBox(box, src, image);
-        return;
-    }
-    const int end = src.mWidth / 3;
-    const int destEnd = std::min(box.mWidth / 2, end * box.mHeight / src.mHeight);
-    g->DrawImage(image, TRect<int>(box.mX, box.mY, destEnd, box.mHeight),
-                 TRect<int>(src.mX, src.mY, end, src.mHeight));
-    g->DrawImage(image, TRect<int>(box.mX + destEnd, box.mY, box.mWidth - 2 * destEnd, box.mHeight),
-                 TRect<int>(src.mX + end, src.mY, src.mWidth - 2 * end, src.mHeight));
-    g->DrawImage(image, TRect<int>(box.mX + box.mWidth - destEnd, box.mY, destEnd, box.mHeight),
-                 TRect<int>(src.mX + src.mWidth - end, src.mY, end, src.mHeight));
-}
-
-} // namespace
-
 void ZozuvaCheckbox::Draw(Graphics* g)
 {
     SetButtonFontColor(LabelStyle(), mFadeAlpha);
@@ -110,13 +83,13 @@ void ZozuvaCheckbox::Draw(Graphics* g)
         if (mOverAlpha > 0 && over.mWidth > 0)
         {
             if (mOverAlpha < 1)
-                DrawFace(g, box, normal, mUncheckedImage);
+                g->DrawImageBox(box, normal, mUncheckedImage);
             g->SetColor(Color(255, 255, 255, static_cast<int>(mOverAlpha * 255 * mFadeAlpha)));
-            DrawFace(g, box, over, mUncheckedImage);
+            g->DrawImageBox(box, over, mUncheckedImage);
         }
         else
         {
-            DrawFace(g, box, mIsOver && over.mWidth > 0 ? over : normal, mUncheckedImage);
+            g->DrawImageBox(box, mIsOver && over.mWidth > 0 ? over : normal, mUncheckedImage);
         }
     }
     g->SetColorizeImages(false);

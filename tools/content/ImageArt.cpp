@@ -237,14 +237,42 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         break;
-    case 4: // text field
-        RoundedRect(cr, c.x + 1, c.y + 1, c.w - 2, c.h - 2, r * 0.6);
+    case 4: // text field, its well clear of the picture's top (and a little of its bottom) so
+    {       // that the typed line, which stands low in the frame the dialogs draw round a field,
+            // sits in its middle, and the buttons under the frame stand apart from it
+        constexpr double kClearTop = 26;
+        constexpr double kClearBottom = 6;
+        RoundedRect(cr, c.x + 1, c.y + kClearTop + 1, c.w - 2, c.h - kClearTop - kClearBottom - 2, r * 0.6);
         SetRgb(cr, base);
         cairo_fill_preserve(cr);
         SetRgb(cr, RgbOf(0x3B4FA8));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         break;
+    }
+    case 6: // frame band a third of the picture deep: what it frames meets its inner edge; its
+    {       // shading runs across the band only, so that its middle repeats without a seam
+        const double band = c.w / 3;
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        RoundedRect(cr, c.x + 1, c.y + 1, c.w - 2, c.h - 2, band * 0.7);
+        cairo_rectangle(cr, c.x + band, c.y + band, c.w - 2 * band, c.h - 2 * band);
+        SetRgb(cr, base);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - 4, band * 0.65);
+        SetRgb(cr, Lighter(base, 0.5));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        RoundedRect(cr, c.x + band * 0.5, c.y + band * 0.5, c.w - band, c.h - band, band * 0.35);
+        SetRgb(cr, Darker(base, 0.25));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, c.x + band - 2, c.y + band - 2, c.w - 2 * band + 4, c.h - 2 * band + 4);
+        SetRgb(cr, Darker(base, 0.55));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        break;
+    }
     case 5: // dialog: a title band over the top third, a rim around a clear body where the game
     {       // draws its own striped fill; the body's edges keep to the grid the box is cut by
         const double rim = c.w / 4;

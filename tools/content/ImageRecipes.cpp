@@ -202,8 +202,8 @@ void AddDialog(Table& t)
     // Frames, bullets and buttons of the dialogs (sheet two).
     t.Add("IMAGE_DLG_BULLET", 16, 16, 1, 1, Paint::Star, kGold, "", 4);
     // Check boxes are drawn as boxes of three columns as long as their labels: the tick sits in
-    // the left column, the middle one repeats.
-    t.Add("IMAGE_DLG_BUTTON1", 120, 4 * 40, 4, 1, Paint::Interface, kSky, "", kCheckBox);
+    // the left column, the middle one repeats; the face keeps clear of the picture's ends.
+    t.Add("IMAGE_DLG_BUTTON1", 3 * kCheckBoxColumn, 4 * 40, 4, 1, Paint::Interface, kSky, "", kCheckBox);
     t.Add("IMAGE_DLG_BUTTON2", 120, 3 * 40, 3, 1, Paint::Interface, kTeal, "", kToggleBox);
     t.Add("IMAGE_DLG_BUTTON3", 200, 3 * 56, 3, 1, Paint::Button, kSky);
     t.Add("IMAGE_DLG_BUTTON_VOVOZE", 160, 2 * 56, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
@@ -225,9 +225,12 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_SCROLLSHADOW_BOTTOM", SCREEN_WIDTH, 56, 1, 1, Paint::Meter, 0x000000, "", 4);
     t.Add("IMAGE_DLG_SCROLLSHADOW_TOP", SCREEN_WIDTH, 56, 1, 1, Paint::Meter, 0x000000, "", 5);
     t.Add("IMAGE_DLG_SCROLL_INDICATOR", 8, 24, 3, 1, Paint::Box, 0xE0E6F0, "", 2);
-    t.Add("IMAGE_DLG_SELECTORFRAME", 60, 60, 3, 3, Paint::Box, kGold, "", 3);
+    // The details panel is filled from 20 inside the frame, and the stage dialog's pictures stand
+    // 20 inside theirs: the band is as deep as the box's corners.
+    t.Add("IMAGE_DLG_SELECTORFRAME", 60, 60, 3, 3, Paint::Box, kGold, "", 6);
     t.Add("IMAGE_DLG_SLIDERORB", 32, 32, 1, 1, Paint::Orb, kGold);
-    t.Add("IMAGE_DLG_TEXTBOX", 48, 48, 3, 3, Paint::Box, 0xF0F0F6, "", 4);
+    // Rows tall enough that the well's rounded corners end inside the top and bottom ones.
+    t.Add("IMAGE_DLG_TEXTBOX", 48, 120, 3, 3, Paint::Box, 0xF0F0F6, "", 4);
     t.Add("IMAGE_DLG_TEXTRECT", 48, 48, 3, 3, Paint::Box, 0xFFFFFF, "", 1);
     for (int i = 0; i < 12; ++i)
         t.Add("IMAGE_FEVERSTAR" + Two(i), 32, 32, 1, 1, Paint::Star, kZid[i % 4], "", 5);

@@ -400,7 +400,8 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
         Plunger(cr, x, y, w, h, base);
         break;
     case kCheckBox:
-        BoxFace(cr, x, y, w, h, base, index % 2 == 1, index >= 2, true);
+        BoxFace(cr, x + kCheckBoxClearLeft, y, w - kCheckBoxClearLeft - kCheckBoxClearRight, h, base,
+                index % 2 == 1, index >= 2, true);
         break;
     case kToggleBox:
         BoxFace(cr, x, y, w, h, base, index == 1, index == count - 1, false);

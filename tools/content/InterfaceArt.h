@@ -33,6 +33,13 @@ enum InterfacePiece
                       // duel's two portraits (the character dialog draws it at a fixed corner)
 };
 
+// The check box's face leaves its picture's ends clear: a box laid out as wide as a column of
+// buttons, or reaching past the screen's left edge, shows its face inside those margins. The
+// picture's three columns are each this wide, so that the left one holds the margin and the tick.
+constexpr int kCheckBoxClearLeft = 44;
+constexpr int kCheckBoxClearRight = 36;
+constexpr int kCheckBoxColumn = 84;
+
 // Paints cel INDEX of COUNT of the spec into the rectangle (x, y, w, h).
 void PaintInterfacePiece(cairo_t* cr, const ImageSpec& spec, double x, double y, double w, double h,
                          int index, int count);

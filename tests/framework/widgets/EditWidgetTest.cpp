@@ -2,6 +2,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/widgets/FakeFont.h"
+#include "tests/framework/widgets/FakeTextField.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 
 #include <gtest/gtest.h>
@@ -12,58 +13,7 @@ namespace
 {
 
 using Test::EventLog;
-
-// Stands in for the shell's text field: keeps the text and writes down what the widget asks.
-class FakeTextField : public EditFieldBridge
-{
-public:
-    void SetBounds(int x, int y, int width, int height, bool resize) override
-    {
-        mLog.push_back("Bounds " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
-                       "," + std::to_string(height) + (resize ? " resize" : ""));
-    }
-    void SetText(const VezeString& text) override { mText = text; }
-    const wchar_t* GetText() override { return mText.c_str(); }
-    int GetTextLength() override { return static_cast<int>(mText.size()); }
-    void SetTextColor(const Color& color) override {}
-    void SetBackgroundColor(const Color& color) override {}
-    void SetDelegate(EditManagerDelegate* delegate) override { mDelegate = delegate; }
-    EditManagerDelegate* GetDelegate() override { return mDelegate; }
-    void SetEnablesReturnKeyAutomatically(bool on) override { mReturnKeyAutomatic = on; }
-    void SetKeyboardType(KEYBOARD_TYPE type) override {}
-    void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override {}
-    void SetBorderStyle(EDIT_BORDER_STYLE style) override {}
-    void SetReturnKeyType(RETURN_KEY_TYPE type) override {}
-    void BeginEditing() override { mLog.push_back("Begin"); }
-    void EndEditing() override
-    {
-        mDelegate = nullptr;
-        mLog.push_back("End");
-    }
-    bool RightUIOrientation() override { return mRightOrientation; }
-
-    // The platform field's callbacks, refused without a delegate.
-    void EditingEnded()
-    {
-        if (mDelegate)
-            mDelegate->EditingEnded();
-    }
-    bool ShouldClear() { return mDelegate && mDelegate->ShouldClear(); }
-    // Applies a change the way the platform field does: only when the widget agrees.
-    bool Type(int start, int length, const wchar_t* replacement)
-    {
-        if (!mDelegate || !mDelegate->ShouldChangeCharacters(start, length, replacement))
-            return false;
-        mText.replace(static_cast<size_t>(start), static_cast<size_t>(length), replacement);
-        return true;
-    }
-
-    VezeString mText;
-    EditManagerDelegate* mDelegate = nullptr;
-    EventLog mLog;
-    bool mReturnKeyAutomatic = false;
-    bool mRightOrientation = true;
-};
+using Test::FakeTextField;
 
 class NoDigits : public EditListener
 {
@@ -71,11 +21,9 @@ public:
     void EditWidgetText(int id, const VezeString& text) override { mFinished.push_back(text); }
     bool AllowChar(int id, wchar_t c) override { return c < L'0' || c > L'9'; }
     bool ShouldClear() override { return mAllowClear; }
-    void TextFull(int id) override { ++mFull; }
 
     std::vector<VezeString> mFinished;
     bool mAllowClear = true;
-    int mFull = 0;
 };
 
 class EditWidgetTest : public testing::Test
@@ -141,33 +89,21 @@ TEST_F(EditWidgetTest, ChangesAreVettedAsAWhole)
     EXPECT_EQ(mEdit.mString, L"aXY");
 }
 
-TEST_F(EditWidgetTest, TheLimitHoldsForInsertionsAndReplacements)
+// A full field refuses only a pure insertion: a replacement, or a paste below the limit, may
+// lengthen the text past it.
+TEST_F(EditWidgetTest, TheLimitRefusesOnlyAnInsertionIntoAFullField)
 {
     mEdit.mMaxChars = 8;
     Focus();
-    EXPECT_TRUE(mField.Type(0, 0, L"abcdefgh"));
+    EXPECT_TRUE(mField.Type(0, 0, L"abcdefg"));
+    EXPECT_TRUE(mField.Type(7, 0, L"hi")) << "a paste into a field below its limit";
+    EXPECT_EQ(mEdit.mString, L"abcdefghi");
+    EXPECT_TRUE(mField.Type(8, 1, L""));
     EXPECT_FALSE(mField.Type(8, 0, L"i"));
-    EXPECT_FALSE(mField.Type(3, 1, L"XY")) << "a replacement must not grow the text past the limit";
-    EXPECT_TRUE(mField.Type(3, 2, L"XY"));
-    EXPECT_EQ(mEdit.mString, L"abcXYfgh");
-}
-
-// A full field shows why a character did not come: it blinks for a while and its listener hears
-// (to play a sound); a character refused for another reason does neither.
-TEST_F(EditWidgetTest, AFullFieldBlinksAndTellsItsListener)
-{
-    mEdit.mMaxChars = 3;
-    Focus();
-    EXPECT_FALSE(mField.Type(0, 0, L"ab7"));
-    EXPECT_EQ(mListener.mFull, 0);
-    EXPECT_EQ(mEdit.mFullBlinkTicks, 0);
-    EXPECT_TRUE(mField.Type(0, 0, L"abc"));
-    EXPECT_FALSE(mField.Type(3, 0, L"d"));
-    EXPECT_EQ(mListener.mFull, 1);
-    EXPECT_EQ(mEdit.mFullBlinkTicks, EditWidget::kFullBlinkTicks);
-    for (int tick = 0; tick < EditWidget::kFullBlinkTicks; ++tick)
-        mEdit.Update();
-    EXPECT_EQ(mEdit.mFullBlinkTicks, 0) << "the blink ends";
+    EXPECT_EQ(mEdit.mString, L"abcdefgh");
+    EXPECT_TRUE(mField.Type(3, 1, L"XY"));
+    EXPECT_EQ(mEdit.mString, L"abcXYefgh");
+    EXPECT_EQ(VezeString(mField.GetText()), L"abcXYefgh");
 }
 
 TEST_F(EditWidgetTest, EditingInsideALongTextKeepsAllOfIt)

@@ -29,9 +29,13 @@ public:
         if (mDraws)
             mDraws->push_back(std::string(text.begin(), text.end()) + " " + std::to_string(x) + "," +
                               std::to_string(y) + " #" + std::to_string(color.mRed));
+        if (mAlphas)
+            mAlphas->push_back(color.mAlpha);
     }
 
     std::vector<std::string>* mDraws = nullptr;
+    // The alpha of each text drawn, when set.
+    std::vector<int>* mAlphas = nullptr;
 };
 
 } // namespace Veze::Test

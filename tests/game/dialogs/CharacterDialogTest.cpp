@@ -276,9 +276,11 @@ TEST_F(CharacterDialogTest, SinglePlayShowsTheChosenCharactersNamePowerAndDescri
     auto dialog = MakeDialog();
     const std::string x = std::to_string(CHAR_DIALOG_INFO_RECT_X);
     const std::string nameY = std::to_string(CHAR_DIALOG_INFO_RECT_Y);
-    const std::string powerY = std::to_string(CHAR_DIALOG_INFO_RECT_Y + 16);
+    // The power line stands the font's tallest character below the name, taller than its height.
+    mFont.mMaxCharHeight = 21;
+    const std::string powerY = std::to_string(CHAR_DIALOG_INFO_RECT_Y + 21);
     // The description's first line: its rectangle's top past the gap, plus the font's ascent.
-    const std::string descY = std::to_string(CHAR_DIALOG_INFO_RECT_Y + 16 + CHAR_DIALOG_INFO_END_GAP_Y + 12);
+    const std::string descY = std::to_string(CHAR_DIALOG_INFO_RECT_Y + 21 + CHAR_DIALOG_INFO_END_GAP_Y + 12);
     const struct
     {
         int mId;
@@ -303,6 +305,49 @@ TEST_F(CharacterDialogTest, SinglePlayShowsTheChosenCharactersNamePowerAndDescri
         EXPECT_EQ(lines, c.mLines) << c.mId;
     }
     mFont.mDraws = nullptr;
+    mFont.mMaxCharHeight = -1;
+}
+
+// At half fade the single-play portrait and its texts are half drawn, as the fill is, and the
+// duel's badges fade from their faint alpha of 10 as well.
+TEST_F(CharacterDialogTest, ThePortraitTextsAndBadgesFadeWithTheDialog)
+{
+    mManagers.Characters().mCharacters.resize(1);
+    mManagers.Characters().mCharacters[0].mName = L"Drosk";
+    mManagers.Characters().mCharacters[0].mDesc = L"Guides";
+    std::vector<int> alphas;
+    mFont.mAlphas = &alphas;
+    const auto alphaOf = [](uint32_t colour) { return int(colour >> 24); };
+    Graphics g;
+    {
+        auto dialog = MakeDialog();
+        dialog->mFadeAlpha = 0.5f;
+        mGL.ClearRecord();
+        dialog->Draw(&g);
+        EXPECT_EQ(alphas, (std::vector<int>{127, 127, 127})) << "name, power and description";
+        int portraits = 0;
+        for (const Veze::Test::Quad& q : Veze::Test::DrawnQuads(mGL))
+            if (q.mTexture != 0 && q.mBottom - q.mTop == 400.0f)
+            {
+                EXPECT_EQ(alphaOf(q.mColour), 127);
+                ++portraits;
+            }
+        EXPECT_EQ(portraits, 1);
+    }
+    mFont.mAlphas = nullptr;
+
+    auto duel = MakeDuel();
+    duel->ButtonDepress(CharacterDialog::kNextId);
+    duel->ButtonDepress(CharacterDialog::kNextId);
+    ASSERT_EQ(duel->mPage, 1);
+    duel->mFadeAlpha = 0.5f;
+    mGL.ClearRecord();
+    duel->DrawOverlay(&g);
+    std::vector<int> badges;
+    for (const Veze::Test::Quad& q : Veze::Test::DrawnQuads(mGL))
+        if (q.mRight - q.mLeft == 40.0f && q.mBottom - q.mTop == 40.0f)
+            badges.push_back(alphaOf(q.mColour));
+    EXPECT_EQ(badges, (std::vector<int>{5, 5}));
 }
 
 // Whether each textured rectangle HEIGHT units tall is drawn mirrored (its leftmost vertex takes

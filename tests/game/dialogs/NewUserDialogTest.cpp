@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/ResourceIds.h"
+#include "tests/framework/widgets/FakeTextField.h"
 #include "tests/game/dialogs/DialogFixture.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -67,16 +68,22 @@ TEST_F(NewUserDialogTest, OnlyLettersDigitsSpacesAndLatinOneLettersAreAllowed)
         EXPECT_FALSE(dialog.AllowChar(0, c)) << int(c);
 }
 
+// The eighth character typed into the shell's field is refused without a sound.
 TEST_F(NewUserDialogTest, TheFieldTakesSevenCharacters)
 {
     NewUserDialog dialog(mApp, mSettings, mFlow, mQuestions, mAchievements, false, true, false);
     EditWidget& field = *dialog.mNameWidget;
-    field.SetText(L"");
+    Veze::Test::FakeTextField shell;
+    EditFieldBridge::Install(&shell);
+    shell.SetDelegate(&field);
+    mApp.mSamples.clear();
     for (const wchar_t* c : {L"A", L"n", L"n", L"a", L"b", L"e", L"l"})
-        EXPECT_TRUE(field.ShouldChangeCharacters(static_cast<int>(field.mString.size()), 0, c));
+        EXPECT_TRUE(shell.Type(static_cast<int>(field.mString.size()), 0, c));
     EXPECT_EQ(field.mString, L"Annabel");
-    EXPECT_FALSE(field.ShouldChangeCharacters(7, 0, L"e")) << "the eighth character";
+    EXPECT_FALSE(shell.Type(7, 0, L"e")) << "the eighth character";
     EXPECT_EQ(field.mString, L"Annabel");
+    EXPECT_TRUE(mApp.mSamples.empty());
+    EditFieldBridge::Install(nullptr);
 }
 
 TEST_F(NewUserDialogTest, LettersPastAsciiTypedIntoEachTextField)

@@ -9,6 +9,7 @@
 #include "game/kit/AppBoard.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/kit/ZozuvaSlider.h"
@@ -194,9 +195,9 @@ TEST_F(OptionsDialogTest, ControlsByGameMode)
     }
 }
 
-// The colour-blind box shares the row of the button beside it, top and bottom, and stays inside
-// the slider panels' right end; alone in its row it stays inside them too.
-TEST_F(OptionsDialogTest, TheColorblindRowLinesUpUnderThePanels)
+// The colour-blind box stands right of the button beside it: 5 past its right edge, at its top,
+// as wide as it and as high as the box itself; alone in its row it is centred, a column wide.
+TEST_F(OptionsDialogTest, TheColorblindBoxStandsRightOfTheButtonBesideIt)
 {
     struct Case
     {
@@ -212,23 +213,27 @@ TEST_F(OptionsDialogTest, TheColorblindRowLinesUpUnderThePanels)
         {GAMEMODE_CHALLENGE, true, OptionsDialog::kLevelId},
         {GAMEMODE_REPLAY, true, -1},
     };
+    const int ownHeight = IMAGE_DLG_BUTTON1->GetHeight() / 4;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mode);
         OptionsDialog* dialog = Open(c.mode, c.inGame);
         const Widget* box = dialog->mColorblindCheckbox;
-        const int panelsRight = dialog->mSfxSlider->mX + dialog->mSfxSlider->mWidth;
-        ASSERT_GT(box->mWidth, 0);
-        EXPECT_LE(box->mX + box->mWidth, panelsRight);
-        EXPECT_EQ(dialog->mMusicSlider->mX + dialog->mMusicSlider->mWidth, panelsRight);
+        EXPECT_EQ(box->mHeight, ownHeight);
         if (c.beside >= 0)
         {
             const Widget* beside =
                 c.beside == OptionsDialog::kHelpId ? dialog->mHelpButton : dialog->mRestartButton;
             ASSERT_TRUE(beside->mVisible);
+            EXPECT_NE(beside->mHeight, ownHeight);
+            EXPECT_EQ(box->mX, beside->mX + beside->mWidth + 5);
             EXPECT_EQ(box->mY, beside->mY);
-            EXPECT_EQ(box->mY + box->mHeight, beside->mY + beside->mHeight);
-            EXPECT_GT(box->mX, beside->mX + beside->mWidth) << "right of it, not over it";
+            EXPECT_EQ(box->mWidth, beside->mWidth);
+        }
+        else
+        {
+            EXPECT_EQ(box->mX, dialog->mWidth / 2 - OPTIONS_CHECKBOX_W / 2);
+            EXPECT_EQ(box->mWidth, OPTIONS_CHECKBOX_W);
         }
         Close(dialog);
     }

@@ -76,7 +76,7 @@ protected:
         bar.ButtonDepress(ReplayDialog::kSaveId);
         auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayDialog::kSaveDialogId));
         ASSERT_NE(edit, nullptr);
-        ExpectCaptionLayout(*edit);
+        ExpectCaptionLayout(*edit, EDIT_DIALOG_H + 50);
         EXPECT_EQ(mBoard.mPauseCount, 1);
         edit->SetString(caption);
         mLog.clear();

@@ -9,6 +9,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "services/device/DeviceServicesDriver.h"
+#include "tests/framework/widgets/FakeTextField.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,12 +128,15 @@ TEST_F(SmallDialogsTest, TheRestrictedEntryTakesLettersDigitsAccentsAndSpaces)
     EXPECT_EQ(restricted.mEditWidget->mMaxChars, 12);
     EXPECT_EQ(open.mEditWidget->mMaxChars, 32);
 
-    restricted.SetString(L"abcdefghijkl");
-    const wchar_t more[] = L"m";
-    EXPECT_FALSE(restricted.mEditWidget->ShouldChangeCharacters(12, 0, more)) << "a 13th character";
-    const wchar_t dash[] = L"-";
-    EXPECT_FALSE(restricted.mEditWidget->ShouldChangeCharacters(0, 1, dash));
+    // Typed into the shell's field, which holds what the entry holds.
+    Veze::Test::FakeTextField shell;
+    EditFieldBridge::Install(&shell);
+    shell.SetDelegate(restricted.mEditWidget);
+    EXPECT_TRUE(shell.Type(0, 0, L"abcdefghijkl"));
+    EXPECT_FALSE(shell.Type(12, 0, L"m")) << "a 13th character";
+    EXPECT_FALSE(shell.Type(0, 1, L"-"));
     EXPECT_EQ(restricted.GetString(), L"abcdefghijkl");
+    EditFieldBridge::Install(nullptr);
 }
 
 TEST_F(SmallDialogsTest, ReturnAnswersLikeOk)

@@ -283,6 +283,21 @@ TEST_F(ThumbnailDialogTest, LaysThePanelAndItsButtonsOut)
     EXPECT_EQ(dialog.mBackButton->mX, 58 + 72);
 }
 
+// The panel's fill stops where the frame's band begins, 20 inside the frame's rectangle.
+TEST_F(ThumbnailDialogTest, FillsThePanelInsideTheFramesBand)
+{
+    ThumbnailDialog dialog(nullptr, 39, &mOwner);
+    dialog.Resize(0, 0, 800, 600);
+    mGL.ClearRecord();
+    Graphics g;
+    dialog.DrawContent(&g);
+    std::vector<std::vector<float>> fills;
+    for (const VT::Quad& q : VT::DrawnQuads(mGL))
+        if (q.mTexture == 0)
+            fills.push_back({q.mLeft, q.mTop, q.mRight, q.mBottom});
+    EXPECT_EQ(fills, (std::vector<std::vector<float>>{{78, 45, 78 + 644, 45 + 510}}));
+}
+
 TEST_F(ThumbnailDialogTest, OpensDimmingWithHiddenButtonsAndClosesBackToTheOwner)
 {
     ThumbnailDialog dialog(nullptr, 39, &mOwner);

@@ -261,8 +261,9 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     // Left of the caption; the tick of the box's checked faces.
     const uint32_t held = Pixel(150, 527);
     EXPECT_TRUE(IsSkyBlue(held)) << std::hex << held;
-    // The box's square at the left end, the tick through it.
-    EXPECT_GT(Brightness(Pixel(418, 523)), 600) << std::hex << Pixel(418, 523) << " not yet checked";
+    // The box's square at the left end of its face, which stands 44 in from the picture's left
+    // end, the tick through it.
+    EXPECT_GT(Brightness(Pixel(462, 523)), 600) << std::hex << Pixel(462, 523) << " not yet checked";
     Touch(110, 510, 2);
     EXPECT_NE(std::find(log.begin(), log.end(), "Depress 21"), log.end());
     Tap(410, 510);
@@ -280,9 +281,9 @@ TEST_F(UiKitEndToEndTest, FactoryMadeButtonCheckBoxAndSliderTakeTouchesAndDrawTh
     const uint32_t normal = Pixel(150, 527);
     EXPECT_TRUE(IsSkyBlue(normal)) << std::hex << normal;
     EXPECT_GT(Brightness(normal), Brightness(held) + 30) << "the pressed face is the darker one";
-    EXPECT_TRUE(IsTickGreen(Pixel(418, 523))) << std::hex << Pixel(418, 523) << " the tick";
+    EXPECT_TRUE(IsTickGreen(Pixel(462, 523))) << std::hex << Pixel(462, 523) << " the tick";
     // Along the box, right of its square, only the face: the tick is not repeated.
-    for (int x = 445; x < box->mX + box->mWidth - 40; x += 5)
+    for (int x = 485; x < box->mX + box->mWidth - 60; x += 5)
         EXPECT_FALSE(IsTickGreen(Pixel(x, 520))) << x;
     // The backdrop's plate for the label, left of the track, and the bar, which runs through the
     // middle of the options dialog's slider height below the slider's top.

@@ -255,7 +255,7 @@ TEST_F(ReplayFileDialogTest, CaptionChanges)
         dialog->ButtonDepress(ReplayFileDialog::kEditId);
         auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId));
         ASSERT_NE(edit, nullptr);
-        ExpectCaptionLayout(*edit);
+        ExpectCaptionLayout(*edit, EDIT_DIALOG_H);
         EXPECT_EQ(edit->GetString(), L"Good Shot");
         edit->SetString(unchanged);
         Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_YES);

@@ -2,7 +2,8 @@
 // the play field and leave it clear in every skin, and so do the fever's and the free ball's
 // glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
 // other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
-// box's tick stays in its own square however long the box is drawn; the duel's VS ribbon stands
+// box's tick stays in its own square however long the box is drawn, and the duel's opponent boxes
+// show inside the dialog; the duel's VS ribbon stands
 // between the two portraits, and its badges beside the tiles' faces; the help page about pegs
 // shows both shapes of peg; the first level's help picture shows orange goal pegs among blue ones;
 // every character's portrait stands inside the dialog box drawn over it;
@@ -313,6 +314,75 @@ TEST_F(InterfacePictures, TheTickStaysInTheCheckBoxsOwnSquare)
             EXPECT_GT(differing, 40);
         }
     }
+}
+
+// The field's frame in the entry dialogs and the details panel's frame are drawn as boxes larger
+// than their pictures: the middle row and column repeat, so each of their rows (and columns) must
+// be alike, the rounded corners kept to the end rows.
+TEST_F(InterfacePictures, TheDialogFramesRepeatWithoutASeam)
+{
+    for (const char* id : {"IMAGE_DLG_TEXTBOX", "IMAGE_DLG_SELECTORFRAME"})
+    {
+        SCOPED_TRACE(id);
+        const Image* frame = Named(id);
+        const PicturePixels pixels(Manager(), id);
+        const int rows = frame->mHeight / 3;
+        const int columns = frame->mWidth / 3;
+        for (int y = rows + 1; y < frame->mHeight - rows; ++y)
+            for (int x = 0; x < frame->mWidth; ++x)
+                ASSERT_EQ(pixels.At(x, y), pixels.At(x, rows)) << x << ", " << y;
+        for (int x = columns + 1; x < frame->mWidth - columns; ++x)
+            for (int y = 0; y < frame->mHeight; ++y)
+                ASSERT_EQ(pixels.At(x, y), pixels.At(columns, y)) << x << ", " << y;
+    }
+}
+
+// The duel's opponent boxes are laid out from past the screen's left edge into the skill boxes'
+// column; their picture's clear ends keep the face drawn inside the dialog's rim and short of the
+// skill boxes.
+TEST_F(InterfacePictures, TheOpponentBoxesShowInsideTheDialogAndApartFromTheSkillBoxes)
+{
+    const Image* box = Named("IMAGE_DLG_BUTTON1");
+    const PicturePixels pixels(Manager(), "IMAGE_DLG_BUTTON1");
+    const int w = box->mWidth;
+    const int third = w / 3;
+    const int middle = box->mHeight / 8;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < w; ++x)
+        if (pixels.Alpha(x, middle) > 0)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    ASSERT_GE(first, 0);
+    ASSERT_LT(first, third);
+    ASSERT_GE(last, w - third);
+    // Drawn as a box: its end columns keep their size, the middle one stretches.
+    const int left = CHAR_DIALOG_OPP_CHECK_X + first;
+    const int right = CHAR_DIALOG_OPP_CHECK_X + CHAR_DIALOG_OPP_CHECK_W - (w - last);
+    EXPECT_GE(left, Named("IMAGE_DLG_DIALOGBOX")->mWidth / 4) << "inside the dialog's rim";
+    EXPECT_LE(right, CHAR_DIALOG_DIFF_CHECK_X - 10) << "apart from the skill boxes";
+}
+
+// The details panel is filled from INFLATE_OFFSET inside its frame: the frame's band reaches
+// just that deep, so the screen behind shows neither between band and panel nor through the band.
+TEST_F(InterfacePictures, TheDetailsFramesBandMeetsThePanel)
+{
+    const Image* frame = Named("IMAGE_DLG_SELECTORFRAME");
+    const PicturePixels pixels(Manager(), "IMAGE_DLG_SELECTORFRAME");
+    const int w = frame->mWidth;
+    const int h = frame->mHeight;
+    ASSERT_EQ(w / 3, INFLATE_OFFSET) << "the band lies in the box's end columns and rows";
+    for (int x = 2; x < INFLATE_OFFSET; ++x)
+    {
+        EXPECT_EQ(pixels.Alpha(x, h / 2), 255) << x;
+        EXPECT_EQ(pixels.Alpha(w - 1 - x, h / 2), 255) << x;
+        EXPECT_EQ(pixels.Alpha(w / 2, x), 255) << x;
+        EXPECT_EQ(pixels.Alpha(w / 2, h - 1 - x), 255) << x;
+    }
+    for (int x = INFLATE_OFFSET; x < w - INFLATE_OFFSET; ++x)
+        EXPECT_EQ(pixels.Alpha(x, h / 2), 0) << x;
 }
 
 // The character dialog draws the VS picture at a fixed corner in a duel: the ribbon in it stands

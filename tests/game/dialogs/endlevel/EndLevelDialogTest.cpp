@@ -691,6 +691,30 @@ TEST_F(EndLevelDialogTest, SecondEditionAfterTheLastStageClosesToTheMainMenu)
     EXPECT_EQ(mDialog->mShown.back(), std::make_pair(S::SCREEN_PROGRESS, 2));
 }
 
+// The board has moved the position on past the level just played, except in quick play and the
+// duel: the results step back a level there, over a stage's start to its last level.
+TEST_F(EndLevelDialogTest, TheResultsStepBackToTheLevelJustPlayedExceptInQuickPlayAndTheDuel)
+{
+    const struct
+    {
+        GameMode mMode;
+        int mCurStage, mCurLevel, mStage, mLevel;
+    } cases[] = {
+        {GAMEMODE_ADVENTURE, 1, 2, 1, 1},        {GAMEMODE_ADVENTURE, 3, 0, 2, 4},
+        {GAMEMODE_ADVENTURE_VOVOZE, 12, 3, 12, 2}, {GAMEMODE_QUICKPLAY, 1, 2, 1, 2},
+        {GAMEMODE_DUEL, 3, 0, 3, 0},             {GAMEMODE_CHALLENGE, 1, 2, 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SetGameMode(c.mMode);
+        mApp.mCurStage = c.mCurStage;
+        mApp.mCurLevel = c.mCurLevel;
+        Init(END_MODE_RESULTS);
+        EXPECT_EQ(std::make_pair(mDialog->mStage, mDialog->mLevel), std::make_pair(c.mStage, c.mLevel))
+            << c.mMode << " at " << c.mCurStage << "/" << c.mCurLevel;
+    }
+}
+
 TEST_F(EndLevelDialogTest, SavedModeRebuildsTheSameLabels)
 {
     Challenge(4, 3);

@@ -423,7 +423,12 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
     // The loading screen this start left under the board does not take part.
     if (app.mLoadingScreen != nullptr)
         app.mWidgetManager->RemoveWidget(app.mLoadingScreen);
-    ScreenChecker checker({});
+    // The duel's opponent boxes are laid out from past the screen's left edge into the skill
+    // boxes' column; their picture's clear ends keep what shows of them apart (as the tour allows).
+    std::vector<ScreenAllowance> allowed;
+    for (const char* check : {"outside-screen", "outside-parent", "overlap"})
+        allowed.push_back({false, "select opponent", "ZozuvaCheckbox", check, "the opponent boxes' place"});
+    ScreenChecker checker(allowed);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);

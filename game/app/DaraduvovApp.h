@@ -173,8 +173,7 @@ public:
     void FinishOptionsDialog(bool commit, bool slide) override;
     void BringDialogsToFront();
     void CheckConditionsToRate() override;
-    // Shows the story page when the player reached a new rank; true when it did.
-    bool TryShowNewTrophy();
+    bool TryShowNewTrophy() override;
     int GetMaxUnlockedCharacter() const override { return 20; }
     // The player has met the score-service step before (the marker file exists); the first call
     // writes the marker and answers false.

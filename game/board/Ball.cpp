@@ -643,8 +643,13 @@ void Ball::Draw(Graphics* g)
         }
     }
 
+    // The crackle round an electrified ball, and its last sparks dying out after it lost the
+    // charge; the size set here is the next frame's.
     if (mSparks != nullptr)
+    {
+        mSparks->Draw(g, static_cast<int>(mDrawX), static_cast<int>(mDrawY));
         mSparks->SetScale(mFireball ? 0.65f : 0.4f);
+    }
 }
 
 void Ball::DrawHat(Graphics* g)

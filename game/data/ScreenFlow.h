@@ -46,6 +46,9 @@ public:
     // The demo: a computer-played board in the mode set before.
     virtual void ShowDemo() = 0;
     virtual void ShowStoryScreen(StoryOpening opening) = 0;
+    // The first edition: shows the story page when the player has reached a new rank; true when
+    // it did.
+    virtual bool TryShowNewTrophy() = 0;
     // The progress page closing to closeTo; a second call returns the page already shown.
     virtual Widget* ShowProgressScreen(int closeTo) = 0;
     virtual void EndProgressScreen() = 0;

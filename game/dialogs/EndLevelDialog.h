@@ -85,6 +85,7 @@ public:
     // list: a saved game keeps none).
     void SyncState(DataSync& sync);
     void FinishHighScoreEntryDialog(const std::string& name) override;
+    bool StoryFollows() const override { return mNewTrophies; }
 
     // Widget.
     void Update() override;
@@ -120,7 +121,7 @@ public:
     DialogButton* YesButton() const { return mYesButton.get(); }
     DialogButton* NoButton() const { return mNoButton.get(); }
 
-    Board* mBoard;      // not owned
+    Board* mBoard; // not owned
     VezeApp& mApp;
     const GamePosition& mPosition;
     GameManagers& mManagers;

@@ -325,8 +325,7 @@ bool Effect::UpdateSlowMo(float factor)
         return true;
     if (mType == EffectType::FeverSpark)
         UpdateKind();
-    if (mType != EffectType::BallHole)
-        Move(factor);
+    Move(factor);
     return true;
 }
 

@@ -75,6 +75,11 @@ enum class EffectType : int32_t
 class Effect
 {
 public:
+    // A ribbon's mParam that sends the aced ribbon of a pair off from its corner.
+    static constexpr int kRibbonFlyHome = 255;
+    // The ticks a ribbon or badge lives on after the tap to continue.
+    static constexpr int kRewardLeaveTicks = 20;
+
     Effect();
     Effect(const Effect& other);
     Effect& operator=(const Effect& other);

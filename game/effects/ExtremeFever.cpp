@@ -104,10 +104,8 @@ void EffectMgr::AddExtremeFever(float x, float y, bool ultra, int delay)
     const VezeString text =
         ultra ? Localized(app, 90, L"ultra\nextreme\nfever") : Localized(app, 92, L"extreme\nfever");
     const wchar_t* const kernDefault = ultra ? L"ULTRA_EXTREME_FEVER_KERNING" : L"EXTREME_FEVER_KERNING";
-    VezeString kernText = Localized(app, ultra ? 91 : 93, kernDefault);
-    // An untranslated kerning text is its own key, not a list: the built-in table stays whole.
-    if (kernText == kernDefault)
-        kernText.clear();
+    // An untranslated kerning text is its own key: parsed like any list, it reads as one 0.
+    const VezeString kernText = Localized(app, ultra ? 91 : 93, kernDefault);
 
     const int firstLine = ultra ? 0 : 1;
     int line = firstLine;

@@ -30,12 +30,12 @@ constexpr int kPairSplitAge = 80;
 constexpr int kPairGlideTicks = 20;
 // mParam of the cleared ribbon beside an aced one, and of the aced ribbon flying home.
 constexpr int kParamBesideAced = 254;
-constexpr int kParamFlyHome = 255;
+constexpr int kParamFlyHome = Effect::kRibbonFlyHome;
 constexpr float kCornerX = 175.0f;
 constexpr float kCornerY = 280.0f;
 constexpr float kRestScale = 2.0f;
 constexpr float kCornerScale = 1.7f;
-constexpr int kFlyOffTicks = 20;
+constexpr int kFlyOffTicks = Effect::kRewardLeaveTicks;
 
 constexpr int kCoinLife = 250;
 constexpr int kCoinStep = 9;
@@ -83,8 +83,7 @@ Effect* EffectMgr::AddCoinFlip(float x, float y, bool heads)
 {
     Effect* coin = AddEffect(EffectType::CoinFlip, x, y, 0, false);
     coin->mDuration = kCoinLife;
-    // Never edge-on, not even before the first turn.
-    coin->mSize = SkipEdgeOn(Rand() % 360);
+    coin->mSize = Rand() % 360;
     coin->mColor = heads ? 1 : 0;
     return coin;
 }

@@ -731,6 +731,7 @@ void Board::RemoveObj(PhysObj* obj)
             hat->mVelX = ball->mVelX;
             hat->mVelY = ball->mVelY;
             hat->mGravity = PhysObj::mGravity;
+            hat->mDuration = 0;
             hat->mVariant = ball->mHatBall != nullptr;
         }
         if (ball->mHatBall != nullptr)

@@ -41,6 +41,7 @@ class LevelProgress;
 class PageResources;
 class PlayerQuestions;
 class Replays;
+class ScreenFlow;
 class VezeApp;
 struct GamePosition;
 class Buffer;
@@ -91,11 +92,12 @@ struct BoardRoles
     PageResources& mResources;
     Replays& mReplays;
     GameStarts& mStarts;
+    ScreenFlow& mFlow;
 
     // Every role of APP, an application that is all of them.
     template <class App> static BoardRoles Of(App& app)
     {
-        return {app, app.Position(), app, app, app, app, app, app, app};
+        return {app, app.Position(), app, app, app, app, app, app, app, app};
     }
 };
 

@@ -8,8 +8,10 @@
 #include "game/data/GamePosition.h"
 #include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/ScreenFlow.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/FloatingTextMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/SoundMgr.h"
@@ -333,7 +335,7 @@ void LogicMgr::UpdateGun()
         if (mStateTicks % every == 0)
         {
             Effect* ember = mBoard->mEffectMgr->AddEffect(EffectType::FireballEmber, gun->mBall->mX,
-                                                          gun->mBall->mY, 0, false);
+                                                          gun->mBall->mY, -1, false);
             ember->mDuration = 100;
             ember->mGravity = PhysObj::mGravity / 2;
         }
@@ -392,19 +394,62 @@ void LogicMgr::FireLoadedBall()
     mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mAimAngle);
 }
 
+// The tap on the level's ribbons or badge: they fly off (a ribbon leaves its small ribbon in the
+// interface), and the page the reward leads to opens: the story of new trophies or of a new rank,
+// or after a won challenge the challenges.
 void LogicMgr::DismissEndReward()
 {
     mStateTicks = 100;
     mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
     mTurnTextId = 0;
     EffectMgr& effects = *mBoard->mEffectMgr;
-    if (Effect* ribbon = effects.GetEffectByType(EffectType::Ribbon))
+    ScreenFlow& flow = mBoard->mFlow;
+    const PlayerInfo* player = mBoard->mPosition.mCurPlayer;
+    // The edition's adventure won for the first time: its ending follows the results instead.
+    const bool firstAdventureWin =
+        player != nullptr && player->JustBeatAdventure() && player->GetmAdventureWinCount() == 1;
+    const bool storyFollows = mBoard->mEndLevelDialog != nullptr && mBoard->mEndLevelDialog->StoryFollows();
+    auto sendOff = [&effects](Effect* reward, bool flyHome)
     {
-        ribbon = effects.SetPriority(ribbon, 2);
-        ribbon->mDuration = ribbon->mUpdateCnt + 20;
+        reward = effects.SetPriority(reward, 2);
+        reward->mDuration = reward->mUpdateCnt + Effect::kRewardLeaveTicks;
+        if (flyHome)
+            reward->mParam = Effect::kRibbonFlyHome;
+    };
+
+    if (gGameLevelPack == 1)
+    {
+        std::vector<Effect*> ribbons;
+        effects.GetEffectsByType(ribbons, EffectType::Ribbon);
+        // Beside a cleared ribbon, the aced one flies off from its corner.
+        if (ribbons.size() == 2)
+            for (Effect* ribbon : ribbons)
+                sendOff(ribbon, ribbon->mVariant == 1);
+        else if (ribbons.size() == 1)
+            sendOff(ribbons.front(), false);
+        if (!ribbons.empty() && !(mBoard->mGameMode == GAMEMODE_ADVENTURE_VOVOZE && firstAdventureWin) &&
+            storyFollows)
+            flow.ShowStoryScreen(StoryOpening::Ending);
+        if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
+        {
+            badge->mDuration = badge->mUpdateCnt + Effect::kRewardLeaveTicks;
+            if (storyFollows)
+                flow.ShowStoryScreen(StoryOpening::Ending);
+            else
+                flow.ShowTrophyScreen(false);
+        }
+        return;
     }
+
+    if (!(mBoard->mGameMode == GAMEMODE_ADVENTURE && firstAdventureWin) && flow.TryShowNewTrophy())
+        return;
+    if (Effect* ribbon = effects.GetEffectByType(EffectType::Ribbon))
+        sendOff(ribbon, false);
     if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
-        badge->mDuration = badge->mUpdateCnt + 20;
+    {
+        badge->mDuration = badge->mUpdateCnt + Effect::kRewardLeaveTicks;
+        flow.ShowTrophyScreen(false);
+    }
 }
 
 } // namespace Veze

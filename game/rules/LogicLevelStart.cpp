@@ -97,15 +97,10 @@ void LogicMgr::DoDuelRulesDialog()
     if (dialog == nullptr)
         return;
     dialog->mListener = mBoard->GetDialogListener();
-    // The button goes lower by the tutorial's offset, but stays on the striped fill, a little above
-    // its bottom: the frame drawn round the fill is never crossed.
-    constexpr int kButtonGap = 8;
-    const int lowest = DIALOG_FILL_MARGIN_BOTTOM + kButtonGap - dialog->mBackgroundInsets.mBottom;
-    dialog->mContentInsets.mBottom =
-        std::max(lowest, dialog->mContentInsets.mBottom - DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y);
-    // The dialog's heading already names the rules: the text starts with the first rule, not a
-    // second "Duel Rules" under the heading.
+    // The button sits lower than in other notices, by the tutorial's offset.
+    dialog->mContentInsets.mBottom -= DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
     const std::string lines =
+        LocText(app, 304, "Duel Rules\n\n") +
         LocText(app, 305, "Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
         LocText(app, 306, "The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
         LocText(app, 307,

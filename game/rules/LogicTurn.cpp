@@ -310,7 +310,7 @@ void LogicMgr::AddBallTrail(Ball* ball)
     {
         Effect* e = effects.AddEffect(EffectType::FireballFire, ball->mX, ball->mY, 0, false);
         e->mDuration = 60;
-        e->mAngle = static_cast<float>(Rand() % 360);
+        e->mSize = Rand() % 360;
         return;
     }
     if (mFever || mFeverSlowMo || mZenShotPending)

@@ -181,6 +181,8 @@ public:
     virtual void Init(EndLevelMode mode, std::list<HighScoreEntry>* scores) = 0;
     // Writes the name typed for the new high scores into their entries.
     virtual void FinishHighScoreEntryDialog(const std::string& name) = 0;
+    // The level just played won new progress trophies: their story page follows the level.
+    virtual bool StoryFollows() const = 0;
 
     // The tip the results show (empty for none) and the character whose tip it is (-1 for none).
     VezeString mTip;

@@ -191,9 +191,9 @@ void MainMenu::SyncPlayerInfo()
                 badge = 3;
         }
     }
-    if (player->mBadgeCount < badge)
+    if (player->mStoryRank < badge)
     {
-        player->mBadgeCount = badge;
+        player->mStoryRank = badge;
         player->SaveDetails();
     }
 }

@@ -26,6 +26,7 @@
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/ReplayDialog.h"
+#include "game/effects/EffectMgr.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/WidgetMover.h"
@@ -868,45 +869,56 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     ASSERT_TRUE(logic.mComputer[1]) << "the computer plays the second side";
 
     // Played to its end; a lost duel is played again from the results, as a player would.
-    EndLevelDialog* results = nullptr;
-    for (int attempt = 0; attempt < 3; ++attempt)
+    bool won = false;
+    for (int attempt = 0; attempt < 3 && !won; ++attempt)
     {
         ASSERT_TRUE(PlayDuelToItsEnd(*board, 200)) << "state " << logic.mState;
-        results = ResultsAtRest(*board);
-        ASSERT_NE(results, nullptr);
-        if (results->mMode == END_MODE_CHALLENGE_WON)
+        won = board->mEndLevelMode == END_MODE_CHALLENGE_WON;
+        if (won)
             break;
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
         mGame->TapWidget(*results->NoButton());
         ASSERT_EQ(BoardReadyToAim(), board) << "the challenge starts again on the same board";
     }
-    ASSERT_EQ(results->mMode, END_MODE_CHALLENGE_WON) << logic.mScore[0] << " to " << logic.mScore[1];
-    mGame->Frame();
-    EXPECT_EQ(results->mYesButton->mLabel, L"Trophy Menu");
-    EXPECT_GT(
-        Colours(*mGame, results->mX + 40, results->mY + 40, results->mWidth - 80, results->mHeight - 80), 10u)
-        << "the results are drawn";
+    ASSERT_TRUE(won) << logic.mScore[0] << " to " << logic.mScore[1];
     EXPECT_EQ(player.mTrophySet[0].count(challenge), 1u);
 
-    // Back at the picker, where the grid was, the challenge's thumbnail carries the star.
-    mGame->TapWidget(*results->mYesButton);
-    ASSERT_TRUE(PageAtRest(app.mTrophyScreen));
-    mGame->Ticks(10);
-    picker = dynamic_cast<TrophyScreen*>(app.mTrophyScreen);
-    ASSERT_NE(picker, nullptr);
-    ASSERT_EQ(ChallengeThumbnail(*picker, page, slot).mY, thumbnail.mY) << "the grid is where it was";
-    EXPECT_GT(Differing(mGame->LandscapePixels(thumbnail.mX, thumbnail.mY, 24, 24), unwon), unwon.size() / 4)
-        << "the star on the won challenge";
-    mGame->TapWidget(*picker->mYesButton);
-    menu = MenuAtRest();
-    ASSERT_NE(menu, nullptr);
+    // The won challenge's badge, tapped: the win completes the edition's challenges, a new rank,
+    // whose story page comes in place of the results. Its Continue opens the trophy room.
+    Effect* badge = board->mEffectMgr->GetEffectByType(EffectType::MasterBadge);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(mGame->RunUntil([&] { return badge->mUpdateCnt >= 30; }, 400));
+    mGame->Tap(Coords::Landscape, 512, 400);
+    ASSERT_TRUE(PageAtRest(app.mStoryScreen));
+    auto* story = dynamic_cast<StoryScreen*>(app.mStoryScreen);
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(story->mEnding);
+    EXPECT_EQ(app.mBoard, nullptr) << "the board has gone, its results never shown";
+    ASSERT_TRUE(mGame->RunUntil([&] { return story->mContinueLink->mVisible; }, 600));
+    mGame->TapWidget(*story->mContinueLink);
+    ASSERT_TRUE(PageAtRest(app.mTrophyRoom));
+    room = dynamic_cast<TrophyRoom*>(app.mTrophyRoom);
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(mGame->RunUntil([&] { return room->mLink->mVisible; }, 3000));
+    mGame->Ticks(1);
 
     // The room shows the challenges trophy on its shelf in its own colours.
-    room = TrophyRoomFromMenu(*menu);
-    ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->mEarnedCount, TrophyRoom::kNumBadges + 1);
     EXPECT_GT(Differing(mGame->LandscapePixels(award.mX, award.mY, award.mWidth, award.mHeight), empty),
               empty.size() / 4)
         << "the trophy is drawn";
+    mGame->TapWidget(*room->mLink);
+    menu = MenuAtRest();
+    ASSERT_NE(menu, nullptr);
+
+    // In the picker, the challenge's thumbnail carries the star.
+    picker = ChallengesFromMenu(*menu);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(ScrollChallengeIntoView(*picker, page));
+    const TRect<int> starred = ChallengeThumbnail(*picker, page, slot);
+    EXPECT_GT(Differing(mGame->LandscapePixels(starred.mX, starred.mY, 24, 24), unwon), unwon.size() / 4)
+        << "the star on the won challenge";
     Quit();
 
     // The files keep the win: the player's challenge and the challenge's statistics.

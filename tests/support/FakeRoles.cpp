@@ -50,6 +50,12 @@ void RecordingScreenFlow::ShowStoryScreen(StoryOpening opening)
     mLog.push_back(opening == StoryOpening::Ending ? "story ending" : "story");
 }
 
+bool RecordingScreenFlow::TryShowNewTrophy()
+{
+    mLog.push_back(std::string("new trophy ") + Bit(mNewTrophy));
+    return mNewTrophy;
+}
+
 Widget* RecordingScreenFlow::ShowProgressScreen(int closeTo)
 {
     mLog.push_back("progress " + std::to_string(closeTo));

@@ -37,6 +37,7 @@ public:
     void ShowBoard(BoardStart start) override;
     void ShowDemo() override;
     void ShowStoryScreen(StoryOpening opening) override;
+    bool TryShowNewTrophy() override;
     Widget* ShowProgressScreen(int closeTo) override;
     void EndProgressScreen() override;
     void ShowHelpScreen(bool fromBoard, bool variant) override;
@@ -69,6 +70,8 @@ public:
     bool mLevelScreenShown = false;
     bool mStoryScreenShown = false;
     bool mAdventureScreenShown = false;
+    // What TryShowNewTrophy answers.
+    bool mNewTrophy = false;
 };
 
 class RecordingPlayerQuestions : public PlayerQuestions

@@ -105,7 +105,7 @@ TEST(EffectMgrTest, SlowMotionAgesOnFullTicksAndMovesEveryTick)
     EXPECT_EQ(fast->mUpdateCnt, 8);
 }
 
-TEST(EffectMgrTest, GravityIsCappedAndBallHoleNeverMoves)
+TEST(EffectMgrTest, GravityIsCappedAndBallHoleMovesOnlyInSlowMotion)
 {
     EffectMgr mgr;
     Effect* falling = mgr.AddEffect(EffectType::Streak, 0, 0, 0, false);
@@ -116,11 +116,16 @@ TEST(EffectMgrTest, GravityIsCappedAndBallHoleNeverMoves)
     hole->mVelY = 3;
     hole->mGravity = 1;
     mgr.Update(false);
+    EXPECT_EQ(hole->mX, 50);
+    EXPECT_EQ(hole->mY, 60);
+    // The slow-motion step moves every effect by the fraction of its velocity, the sinking
+    // ball's as well.
     mgr.UpdateSlowMo(0.5f);
     EXPECT_FLOAT_EQ(falling->mVelY, 10.0f);
     EXPECT_FLOAT_EQ(falling->mY, 9.5f + 5.0f);
-    EXPECT_EQ(hole->mX, 50);
-    EXPECT_EQ(hole->mY, 60);
+    EXPECT_FLOAT_EQ(hole->mX, 51.5f);
+    EXPECT_FLOAT_EQ(hole->mY, 61.5f);
+    EXPECT_FLOAT_EQ(hole->mVelY, 3.5f);
     EXPECT_EQ(hole->mUpdateCnt, 1);
 }
 

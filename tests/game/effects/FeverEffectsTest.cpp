@@ -219,7 +219,8 @@ TEST_F(ExtremeFeverTest, TwoLineBannerLayout)
     ASSERT_EQ(letters.size(), 12u);
     EXPECT_EQ(mMgr.mLists[4].size(), 12u);
 
-    const float xs[] = {89, 163, 243, 317, 388, 462, 543, 151, 230, 311, 390, 472};
+    // The untranslated kerning text reads as one 0: the first entry of the table is 0.
+    const float xs[] = {91, 165, 245, 319, 390, 464, 545, 151, 230, 311, 390, 472};
     const int glyphs[] = {5, 6, 2, 3, 5, 7, 5, 8, 5, 9, 5, 3};
     for (size_t i = 0; i < 12; ++i)
     {

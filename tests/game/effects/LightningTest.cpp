@@ -3,6 +3,7 @@
 #include "framework/graphics/AnimInfo.h"
 #include "framework/graphics/PremultiplyColor.h"
 #include "framework/util/MTRand.h"
+#include "game/board/LightningSparkEffect.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/LightningOrb.h"
 #include "game/kit/GameUtil.h"
@@ -523,6 +524,43 @@ TEST_F(LightningDrawTest, SparkDrawsItsCelCentredOnThePoint)
         EXPECT_EQ(v.mColour, PremultiplyColor(Color(255, 255, 255, 200)));
     }
     EXPECT_EQ(g.GetDrawMode(), 0);
+}
+
+// A ball in play draws its sparks where the ball is drawn (between ticks in slow motion), the
+// fireball's larger: the size set by one frame shows in the next.
+TEST_F(LightningDrawTest, BallDrawsItsSparksAtItsDrawnPoint)
+{
+    for (const bool fireball : {false, true})
+    {
+        SCOPED_TRACE(fireball);
+        SmartPtr<Ball> ball(new Ball(false));
+        ball->SetAbsPos(100, 100);
+        if (fireball)
+        {
+            ball->mFireball = true;
+            ball->SetRadius(10);
+        }
+        ball->mDrawX = 180.6f;
+        ball->mDrawY = 140.9f;
+        ball->mSparks = new LightningSparkEffect();
+        ball->mSparks->mSparks.push_back({0.0f, 40});
+        std::vector<float> widths;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            VertexCount = 0;
+            mGL.ClearRecord();
+            Graphics g;
+            ball->Draw(&g);
+            const std::vector<BatchVert> verts = DrawnVertices(mGL);
+            ASSERT_EQ(verts.size(), 6u);
+            const Box box = BoundsOf(verts, 0, verts.size());
+            EXPECT_FLOAT_EQ((box.mLeft + box.mRight) / 2, 180);
+            EXPECT_FLOAT_EQ((box.mTop + box.mBottom) / 2, 140);
+            widths.push_back(box.mRight - box.mLeft);
+        }
+        EXPECT_FLOAT_EQ(widths[0], 10);
+        EXPECT_NEAR(widths[1], fireball ? 6.5f : 4.0f, 0.2f);
+    }
 }
 
 } // namespace

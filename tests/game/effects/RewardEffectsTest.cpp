@@ -49,7 +49,8 @@ TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
         EXPECT_EQ(coin.mSize, c.want) << c.size << " at " << c.ageAfter;
     }
 
-    // From any start, a coin never holds an edge-on angle and, once stopped, stays stopped.
+    // From any start (any whole degree), a coin never turns to an edge-on angle and, once
+    // stopped, stays stopped.
     for (bool heads : {false, true})
     {
         for (int i = 0; i < 40; ++i)
@@ -58,9 +59,11 @@ TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
             Effect* coin = mMgr.AddCoinFlip(325, 280, heads);
             EXPECT_EQ(coin->mDuration, 250);
             EXPECT_EQ(coin->mColor, heads ? 1 : 0);
+            EXPECT_TRUE(coin->mSize >= 0 && coin->mSize < 360) << coin->mSize;
             int stoppedAt = 0;
             for (int tick = 0; tick < 250; ++tick)
             {
+                mMgr.Update(false);
                 const int s = coin->mSize;
                 EXPECT_FALSE((s >= 88 && s <= 92) || (s >= 268 && s <= 272)) << s;
                 if (s < 0 && stoppedAt == 0)
@@ -69,7 +72,6 @@ TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
                 {
                     EXPECT_EQ(s, -stoppedAt);
                 }
-                mMgr.Update(false);
             }
             if (stoppedAt != 0)
             {

@@ -50,6 +50,17 @@ public:
     void DoReplayFileDialog(bool) override { ++mReplayBrowsers; }
     std::vector<DialogCall> mDialogs;
     int mReplayBrowsers = 0;
+
+    // The pages the board leads to, written down in place of being shown.
+    void ShowStoryScreen(StoryOpening opening) override
+    {
+        mScreens.push_back(opening == StoryOpening::Ending ? "story ending" : "story");
+    }
+    void ShowTrophyScreen(bool fromMainMenu) override
+    {
+        mScreens.push_back(fromMainMenu ? "challenges from menu" : "challenges");
+    }
+    std::vector<std::string> mScreens;
 };
 
 // A round zid at (x, y).

@@ -3,13 +3,13 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/widgets/ButtonWidget.h"
-#include "game/kit/ImageMgr.h"
-#include "game/kit/ZozuvaButton.h"
-#include "tests/framework/app/CountedImage.h"
 #include "game/board/Hole.h"
 #include "game/effects/EffectMgr.h"
 #include "game/effects/LightningOrb.h"
+#include "game/kit/ImageMgr.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/ZozuvaButton.h"
+#include "tests/framework/app/CountedImage.h"
 
 namespace Veze::Test
 {
@@ -231,6 +231,7 @@ TEST_F(PlayFieldTest, ThirdBallKeepsItsSlotAndHatsStayOutOfTheBallList)
     mBoard->mEffectMgr->GetEffectsByType(hats, EffectType::Hat);
     EXPECT_EQ(hats.size(), 1u);
     EXPECT_EQ(hats[0]->mVariant, 1);
+    EXPECT_EQ(hats[0]->mDuration, 0) << "the hat falls until it is below the board, not for a set life";
 }
 
 TEST_F(PlayFieldTest, ObjectListLookups)

@@ -5,6 +5,7 @@
 #include "framework/widgets/Dialog.h"
 #include "game/dialogs/StageDialog.h"
 #include "game/kit/DialogIds.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
@@ -77,9 +78,12 @@ TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixtee
     Tick();
     ASSERT_NE(mApp.GetDialog(DialogId::kGameTip), nullptr) << "in the first tick without a new peg";
     EXPECT_TRUE(mBoard->mDialogUp);
-    EXPECT_NE(mApp.GetDialog(DialogId::kGameTip)->mLines.find(L"take turns"), VezeString::npos);
-    EXPECT_EQ(mApp.GetDialog(DialogId::kGameTip)->mLines.find(L"Duel Rules"), VezeString::npos)
-        << "the heading is not repeated in the text";
+    const Dialog* rules = mApp.GetDialog(DialogId::kGameTip);
+    EXPECT_EQ(rules->mLines.find(L"Duel Rules\n\nPlayers "), 0u);
+    EXPECT_NE(rules->mLines.find(L"take turns"), VezeString::npos);
+    EXPECT_EQ(rules->mContentInsets.mBottom,
+              ZOZUVA_DIALOG_INSET_H - DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y)
+        << "the button is lowered by the whole offset";
     Tick(40);
     EXPECT_EQ(Logic().mState, LOGIC_INITLEVEL) << "the level start waits for the rules";
     CloseDialog(DialogId::kGameTip);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 namespace Veze::Test
@@ -556,6 +557,29 @@ TEST_F(RulesTest, LevelEndRules)
     Logic().mOtherPegs.insert(NewPeg(1, 1));
     EXPECT_FALSE(Logic().BeatLevel());
     EXPECT_EQ(Logic().GetGoalPegsLeft(), 1);
+}
+
+TEST_F(RulesTest, AFireballsFlamePuffsEachStartAtTheirOwnTurn)
+{
+    StartLevel();
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    ball->mFireball = true;
+    ball->SetAbsPos(320, 100);
+    mBoard->AddObj(ball);
+    for (int i = 0; i < 12; ++i)
+        Logic().UpdateShotBalls();
+    std::vector<Effect*> puffs;
+    mBoard->mEffectMgr->GetEffectsByType(puffs, EffectType::FireballFire);
+    ASSERT_EQ(puffs.size(), 12u);
+    std::set<int> turns;
+    for (const Effect* puff : puffs)
+    {
+        EXPECT_EQ(puff->mDuration, 60);
+        EXPECT_TRUE(puff->mSize >= 0 && puff->mSize < 360) << puff->mSize;
+        turns.insert(puff->mSize);
+    }
+    EXPECT_GT(turns.size(), 6u) << "the drawing turns each puff by its start angle";
 }
 
 TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)

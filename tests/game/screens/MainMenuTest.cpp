@@ -58,15 +58,16 @@ TEST_F(MainMenuTest, TheBadgeFollowsTheFirstEditionsProgressAndNeverDrops)
             player->mClearedLevelSet[0].insert("level" + std::to_string(i));
         mApp.mCurPlayer = player;
         Menu().SyncPlayerInfo();
-        EXPECT_EQ(player->mBadgeCount, c.mBadge) << c.mChallenges << " " << c.mCleared;
+        EXPECT_EQ(player->mStoryRank, c.mBadge) << c.mChallenges << " " << c.mCleared;
         EXPECT_EQ(std::filesystem::exists(player->GetDetailsPath()), c.mBadge > 0)
             << "saved only when raised";
     }
     PlayerInfo* veteran = AddPlayer("Vet");
-    veteran->mBadgeCount = 3;
+    veteran->mStoryRank = 3;
     mApp.mCurPlayer = veteran;
     Menu().SyncPlayerInfo();
-    EXPECT_EQ(veteran->mBadgeCount, 3);
+    EXPECT_EQ(veteran->mStoryRank, 3);
+    EXPECT_EQ(veteran->mBadgeCount, 0) << "the trophy room's count of badges shown is its own";
     EXPECT_FALSE(std::filesystem::exists(veteran->GetDetailsPath()));
 }
 

@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace Veze::Test
 {
@@ -449,7 +450,17 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
                     continue;
                 EXPECT_GE(button->mX, box->mX + DIALOG_FILL_MARGIN_LEFT);
                 EXPECT_LE(button->mX + button->mWidth, box->mX + box->mWidth - DIALOG_FILL_MARGIN_RIGHT);
-                EXPECT_LE(button->mY + button->mHeight, box->mY + box->mHeight - DIALOG_FILL_MARGIN_BOTTOM)
+                const int fillBottom = box->mY + box->mHeight - DIALOG_FILL_MARGIN_BOTTOM;
+                if (std::string_view(c.mName) == "duel rules")
+                {
+                    // The rules lower their Continue by the tutorial's whole offset: it stands on
+                    // the fill's lower edge and over the frame's, no lower.
+                    EXPECT_LT(button->mY, fillBottom);
+                    EXPECT_EQ(button->mY + button->mHeight, box->mY + box->mHeight - ZOZUVA_DIALOG_INSET_H +
+                                                                DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y);
+                    continue;
+                }
+                EXPECT_LE(button->mY + button->mHeight, fillBottom)
                     << "a button across the frame's bottom edge";
             }
         }

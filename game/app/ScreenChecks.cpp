@@ -17,6 +17,7 @@
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ScriptedRun.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/PlacedPictures.h"
 #include "game/kit/ZozuvaButton.h"
 
@@ -576,10 +577,17 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
     std::vector<std::pair<Widget*, Rect>> pressable;
     for (const auto& [widget, parent, scrolled] : widgets)
     {
-        const Rect rect = ScreenRect(*widget);
+        Rect rect = ScreenRect(*widget);
         if (rect.mW <= 0 || rect.mH <= 0 || VisibleArea(rect) == 0)
             continue;
         const std::string name = ScreenWidgetName(*widget);
+        // The board's menu button stands left of the screen by the clear margin of its picture.
+        if (app->mBoard != nullptr && parent == app->mBoard && name == "ZozuvaButton@0" &&
+            BOARD_MENU_BUTTON_X < 0)
+        {
+            rect.mX -= BOARD_MENU_BUTTON_X;
+            rect.mW += BOARD_MENU_BUTTON_X;
+        }
         if (!scrolled && !rect.Inside(screen))
             faults.push_back({state, name, "outside-screen", rect.Text() + " reaches past the screen"});
         if (parent != nullptr && parent->mWidth > 0 && parent->mHeight > 0 &&

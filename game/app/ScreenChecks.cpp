@@ -671,6 +671,13 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
             faults.push_back({state, "interface", "field-covered",
                               "the interface covers " + std::to_string(changed) +
                                   " pixels of the play area " + field.Text() + " within " + covered.Text()});
+        // A boxed text over the field (a turn tip) is read whole: its lines stay on the screen.
+        for (const TRect<int>& box : app->mBoard->BoxedTextsOnScreen())
+        {
+            const Rect rect{box.mX, box.mY, box.mWidth, box.mHeight};
+            if (!rect.Inside(screen))
+                faults.push_back({state, "text", "outside-screen", rect.Text() + " reaches past the screen"});
+        }
         // What the board offers the player (its corners, the fire button) is pictured where it is
         // pressed: a frame without those controls differs there.
         const std::vector<AppBoard::OfferedControl> offered = app->mBoard->OfferedControls();

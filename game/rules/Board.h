@@ -501,6 +501,7 @@ public:
     void HideInterface(bool hidden) override;
     std::vector<OfferedControl> OfferedControls() override;
     void HideOfferedControls(bool hidden) override;
+    std::vector<TRect<int>> BoxedTextsOnScreen() override;
     // The last shot can be replayed from the replay corner now.
     bool CanReplayShot();
     void ShowReplay(int index, bool) override { ShowReplay(index); }

@@ -99,6 +99,26 @@ std::vector<AppBoard::OfferedControl> Board::OfferedControls()
     return offered;
 }
 
+std::vector<TRect<int>> Board::BoxedTextsOnScreen()
+{
+    std::vector<TRect<int>> boxes;
+    const TRect<int> play = GetScreenPlayRect();
+    const TPoint<int> at = GetAbsPos();
+    for (const FloatingText& text : mFloatingTextMgr->mTexts)
+    {
+        if (!text.mBackShade || text.mUpdateCnt < 0 || text.mRenderingImage)
+            continue;
+        const int x = static_cast<int>(BoardToScreen(text.mX));
+        int left = x;
+        if (text.mHAlign == 0)
+            left = x - text.mTextWidth / 2;
+        else if (text.mHAlign == 1)
+            left = x - text.mTextWidth;
+        boxes.emplace_back(at.mX + play.mX + left, at.mY + play.mY, text.mTextWidth, 1);
+    }
+    return boxes;
+}
+
 void Board::HideOfferedControls(bool hidden)
 {
     mInterfaceMgr->mCornersHidden = hidden;

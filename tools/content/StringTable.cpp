@@ -202,9 +202,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
          "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to "
          "win!"},
         // The turn tips on aiming, and the prompt after a level.
-        {510,
-         "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot by dragging the ^00FF00^wheel^oldclr^, or "
-         "with the mouse wheel or the arrow keys."},
+        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^wheel!^oldclr^\nDrag "
+              "it, or turn the mouse wheel or press the arrow keys."},
         {511, "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to ^00FF00^exactly^oldclr^ "
               "where you click."},
         {512, "Click to Continue"},

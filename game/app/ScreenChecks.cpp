@@ -17,6 +17,7 @@
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ScriptedRun.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/PlacedPictures.h"
 #include "game/kit/ZozuvaButton.h"
 
@@ -576,10 +577,17 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
     std::vector<std::pair<Widget*, Rect>> pressable;
     for (const auto& [widget, parent, scrolled] : widgets)
     {
-        const Rect rect = ScreenRect(*widget);
+        Rect rect = ScreenRect(*widget);
         if (rect.mW <= 0 || rect.mH <= 0 || VisibleArea(rect) == 0)
             continue;
         const std::string name = ScreenWidgetName(*widget);
+        // The board's menu button stands left of the screen by the clear margin of its picture.
+        if (app->mBoard != nullptr && parent == app->mBoard && name == "ZozuvaButton@0" &&
+            BOARD_MENU_BUTTON_X < 0)
+        {
+            rect.mX -= BOARD_MENU_BUTTON_X;
+            rect.mW += BOARD_MENU_BUTTON_X;
+        }
         if (!scrolled && !rect.Inside(screen))
             faults.push_back({state, name, "outside-screen", rect.Text() + " reaches past the screen"});
         if (parent != nullptr && parent->mWidth > 0 && parent->mHeight > 0 &&
@@ -663,6 +671,13 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
             faults.push_back({state, "interface", "field-covered",
                               "the interface covers " + std::to_string(changed) +
                                   " pixels of the play area " + field.Text() + " within " + covered.Text()});
+        // A boxed text over the field (a turn tip) is read whole: its lines stay on the screen.
+        for (const TRect<int>& box : app->mBoard->BoxedTextsOnScreen())
+        {
+            const Rect rect{box.mX, box.mY, box.mWidth, box.mHeight};
+            if (!rect.Inside(screen))
+                faults.push_back({state, "text", "outside-screen", rect.Text() + " reaches past the screen"});
+        }
         // What the board offers the player (its corners, the fire button) is pictured where it is
         // pressed: a frame without those controls differs there.
         const std::vector<AppBoard::OfferedControl> offered = app->mBoard->OfferedControls();

@@ -99,6 +99,9 @@ public:
     };
     virtual std::vector<OfferedControl> OfferedControls() { return {}; }
     virtual void HideOfferedControls(bool hidden) {}
+    // The left and right edges on the screen of each boxed text shown over the field (the turn
+    // tips on their dark box), as rectangles one pixel high.
+    virtual std::vector<TRect<int>> BoxedTextsOnScreen() { return {}; }
     // What a scripted run's taps on the green zids ask: the middles of the green (power) zids on
     // the board, shown and not yet lit, on the screen, in the order of the level's zids.
     virtual std::vector<TPoint<int>> PowerZidsOnScreen() { return {}; }

@@ -58,8 +58,6 @@ MarqueeWidget* MakeScorePod(int x)
         FONT_SMALL_DISP, MarqueeWidget::kStandardFirstPause, MarqueeWidget::kStandardStepDelay,
         MarqueeWidget::kStandardLinePause, MarqueeWidget::kStandardEndPause, -1);
     pod->Resize(x, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
-    // Taps go through to the board.
-    pod->mMouseVisible = false;
     pod->Pause();
     return pod;
 }
@@ -119,11 +117,13 @@ Board::Board(const BoardRoles& roles) : BoardRoles(roles)
     mGun = new Gun(this);
     mGun->SetPos(static_cast<float>(400 - mPlayRect.mX), static_cast<float>(70 - mPlayRect.mY));
 
-    // The menu picture holds the button's normal and pressed faces one above the other. The
-    // layout's x may lie left of the screen (a picture with a clear margin); the button stays on
-    // the screen, in the left column, where all of it can be seen and pressed.
-    mOptionsButton = MakeEmbeddedButton(GetAppServices(), 0, this, IMAGE_IP_MENU, false);
-    mOptionsButton->Move(std::max(0, BOARD_MENU_BUTTON_X), BOARD_MENU_BUTTON_Y);
+    // The menu picture holds the button's normal and pressed faces one above the other, each with
+    // a clear margin on its left, which lies left of the screen. The interface's back layer draws
+    // the button, so that what the board draws later passes over it.
+    ZozuvaButton* menu = MakeEmbeddedButton(GetAppServices(), 0, this, IMAGE_IP_MENU, false);
+    menu->SetDraw(false);
+    mOptionsButton = menu;
+    mOptionsButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
     AddWidget(mOptionsButton);
     // The fire picture too: its face above, pressed below; the button clicks as it goes down.
     mFireButton = MakeEmbeddedButton(GetAppServices(), 2, this, IMAGE_INT_FIRE, false);

@@ -22,6 +22,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,9 @@ public:
     void LoadEasterEggLevel(const std::string& name, int index);
     void MakeThumbnail() {}
     void DrawShadow(Graphics*) {}
+    // The glows of a held speed-up or replay corner and, at GUIDEHINTX (none: not shown), the hint
+    // that the zoomed guide ends off the view; drawn over everything while aiming or in the finale.
+    void DrawHeldCorners(Graphics* g, std::optional<int> guideHintX);
     // The level name: the level path without folder and extension.
     std::string GetLevelName() const;
     // The level's ace score from the stage catalogue, -1 when the level is not there: the top of
@@ -505,10 +509,9 @@ public:
     void HideInterface(bool hidden) override;
     std::vector<OfferedControl> OfferedControls() override;
     void HideOfferedControls(bool hidden) override;
+    std::vector<TRect<int>> BoxedTextsOnScreen() override;
     // The last shot can be replayed from the replay corner now.
     bool CanReplayShot();
-    // The tube's window shows the dial, which then takes the touches on it.
-    bool DialShown() const;
     void ShowReplay(int index, bool) override { ShowReplay(index); }
     void StopInstantReplay() override;
     void ShowReplayBrowser() override;

@@ -89,10 +89,34 @@ std::vector<AppBoard::OfferedControl> Board::OfferedControls()
         offered.push_back({"replay", onScreen(mInterfaceMgr->ReplayButtonRect())});
     if (mLogicMgr->mState == LOGIC_AIMING)
         offered.push_back({"speed-up", onScreen(mInterfaceMgr->SpeedUpButtonRect())});
+    // While aiming the tube's window turns to the dial, which a drag turns.
+    if (mLogicMgr->mState == LOGIC_AIMING && mInterfaceMgr->mShownCtrlMode == 1 &&
+        mInterfaceMgr->mCoverCounter < 0)
+        offered.push_back({"dial", onScreen(mDialObj->mRect)});
     if (AwaitsPlayerAim() && mFireButton != nullptr)
         offered.push_back({"fire", onScreen(TRect<int>(mFireButton->mX, mFireButton->mY, mFireButton->mWidth,
                                                        mFireButton->mHeight))});
     return offered;
+}
+
+std::vector<TRect<int>> Board::BoxedTextsOnScreen()
+{
+    std::vector<TRect<int>> boxes;
+    const TRect<int> play = GetScreenPlayRect();
+    const TPoint<int> at = GetAbsPos();
+    for (const FloatingText& text : mFloatingTextMgr->mTexts)
+    {
+        if (!text.mBackShade || text.mUpdateCnt < 0 || text.mRenderingImage)
+            continue;
+        const int x = static_cast<int>(BoardToScreen(text.mX));
+        int left = x;
+        if (text.mHAlign == 0)
+            left = x - text.mTextWidth / 2;
+        else if (text.mHAlign == 1)
+            left = x - text.mTextWidth;
+        boxes.emplace_back(at.mX + play.mX + left, at.mY + play.mY, text.mTextWidth, 1);
+    }
+    return boxes;
 }
 
 void Board::HideOfferedControls(bool hidden)
@@ -339,6 +363,28 @@ void Board::DrawOverlay(Graphics* g)
                              (mHeight - IMAGE_PAUSED->GetHeight()) / 2);
             widget.SetColorizeImages(false);
         }
+    }
+    DrawHeldCorners(g, std::nullopt);
+}
+
+void Board::DrawHeldCorners(Graphics* g, std::optional<int> guideHintX)
+{
+    const LogicMgr& logic = *mLogicMgr;
+    if (mZoomedIn || !(logic.mState == LOGIC_AIMING || (logic.mFever && mZoomUiTicks == 0)))
+        return;
+    if (mFastForward && IMAGE_IP_FFWD_GLOW_BUTTON != nullptr)
+        g->DrawImage(IMAGE_IP_FFWD_GLOW_BUTTON, mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X,
+                     mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+    if (mReplayHeld && mInterfaceMgr->mReplayCoverLevel <= 0 && IMAGE_IP_INSTANTREPLAY_GLOW != nullptr)
+        g->DrawImage(IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X,
+                     mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+    if (guideHintX.has_value() && IMAGE_GUIDEHINT != nullptr)
+    {
+        const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
+        int x = std::max(*guideHintX, half);
+        if (x > mWidth)
+            x = mWidth - half;
+        g->DrawImage(IMAGE_GUIDEHINT, x - half, 10);
     }
 }
 

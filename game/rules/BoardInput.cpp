@@ -48,7 +48,7 @@ void Board::TouchBegan(_Touch* touch)
         logic.MouseDown(0, 0, 1, false, false);
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
-    if (mFireEnabled && DialShown() && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
+    if (mFireEnabled && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
         mDialObj->mLastY = y;
         mDialObj->mSpin = 0;
@@ -88,12 +88,6 @@ void Board::TouchBegan(_Touch* touch)
         logic.MouseMove(x, y);
 }
 
-// A hidden dial takes no touch: the window shows the ball tube there.
-bool Board::DialShown() const
-{
-    return mInterfaceMgr->mShownCtrlMode == 1;
-}
-
 void Board::TouchMoved(_Touch* touch)
 {
     if (mFastForward || mReplayHeld)
@@ -101,7 +95,7 @@ void Board::TouchMoved(_Touch* touch)
     LogicMgr& logic = *mLogicMgr;
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
-    if (DialShown() && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
+    if (mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
         DialObj& dial = *mDialObj;
         if (dial.mLastY >= 0)

@@ -1,8 +1,8 @@
 // Drawing the interface in two layers over the board. The back layer holds the skin frames and
-// badges, the tube window's content (ball tube, dial or replay controls), the two button covers,
-// the fever meter and the score-pod highlights; the front layer the shot meters, the ball count or
-// free-ball indicator and the tube window's cover. Drawing reads the state and never changes it,
-// except two press flags cleared while the close-up view is on.
+// badges, the tube window's content (ball tube, dial or replay controls), the menu button, the two
+// button covers, the fever meter and the score-pod highlights; the front layer the shot meters, the
+// ball count or free-ball indicator and the tube window's cover. Drawing reads the state and never
+// changes it, except two press flags cleared while the close-up view is on.
 //
 // A skin image that is not bound (no skin loaded yet, or a look-up that named nothing) is skipped.
 #include "framework/graphics/Color.h"
@@ -86,6 +86,19 @@ MeterCels MeterCelsFor(int v)
     return {2, -1, 0, 1};
 }
 
+// The board's menu button is drawn here, in the back layer: it draws itself only while its draw
+// flag is on. A hidden button is not drawn.
+void DrawButtonImage(Graphics* g, ZozuvaButton* button, bool)
+{
+    if (!button->mVisible)
+        return;
+    g->Translate(button->mX, button->mY);
+    button->SetDraw(true);
+    button->Draw(g);
+    button->SetDraw(false);
+    g->Translate(-button->mX, -button->mY);
+}
+
 Image* SkinImage(const int* ids, int index)
 {
     return ids[index] >= 0 ? GetImageById(ids[index]) : nullptr;
@@ -137,34 +150,34 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     if (mShownCtrlMode == 0)
         DrawBalls(g);
-    else if (mShownCtrlMode == 1)
+    else if (mShownCtrlMode == 1 && !mCornersHidden)
         DrawDial(g);
     else if (mShownCtrlMode == 2)
         DrawReplayCtrls(g);
 
-    // The menu button is the board's child widget and draws itself after the board.
     if (mBoard->mZoomedIn)
     {
         if (mBoard->mOptionsButton != nullptr)
             mBoard->mOptionsButton->mIsDown = false;
         mBoard->mReplayHeld = false;
     }
+    if (mBoard->mOptionsButton != nullptr)
+        DrawButtonImage(g, static_cast<ZozuvaButton*>(mBoard->mOptionsButton), false);
 
-    DrawCornerButtons(g);
-    if (mReplayCoverLevel > 0)
+    if (mReplayCoverLevel > 0 || mCornersHidden)
     {
         const int x0 = INTERFACE_MGR_BTN_COVER_X - 2;
         const int y0 = INTERFACE_MGR_BTN_COVER_Y - 2;
-        if (mReplayCoverLevel == 10)
+        if (mReplayCoverLevel == 10 || mCornersHidden)
             DrawAt(g, IMAGE_INT_BUTTONCOVER, x0, y0);
         else
             DrawDoors(g, IMAGE_INT_BUTTONCOVER, x0, y0, static_cast<float>(mReplayCoverLevel) / 10.0f);
     }
-    if ((mFfwdCoverLevel > 0 && !Logic().mFeverSlowMo) || mShownCtrlMode == 2)
+    if ((mFfwdCoverLevel > 0 && !mBoard->mZoomSlow) || mShownCtrlMode == 2 || mCornersHidden)
     {
         const int x0 = BOARD_FFWD_RECT_COVER_OFFSET_X + mBoard->mFastForwardRect.mX;
         const int y0 = BOARD_FFWD_RECT_COVER_OFFSET_Y + mBoard->mFastForwardRect.mY;
-        if (mFfwdCoverLevel < 10 && mShownCtrlMode != 2)
+        if (mFfwdCoverLevel < 10 && mShownCtrlMode != 2 && !mCornersHidden)
             DrawDoors(g, IMAGE_INT_BUTTONCOVER, x0, y0, static_cast<float>(mFfwdCoverLevel) / 10.0f);
         else
             DrawAt(g, IMAGE_INT_BUTTONCOVER, x0, y0);
@@ -315,51 +328,20 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 
 // ---- the tube window's other contents
 
-namespace
-{
-
-// The rectangle of a button picture of two cels (up and held) at (x, y).
-TRect<int> ButtonCelRect(Image* image, int x, int y)
-{
-    return image != nullptr ? TRect<int>(x, y, image->GetCelWidth(), image->GetCelHeight())
-                            : TRect<int>(x, y, 0, 0);
-}
-
-} // namespace
-
+// Where the corners' covers open: the skin's frames picture REPLAY and the speed-up there.
 TRect<int> InterfaceMgr::ReplayButtonRect() const
 {
-    const TRect<int>& corner = mBoard->mReplayRect;
-    return ButtonCelRect(IMAGE_IP_INSTANTREPLAY, corner.mX + BOARD_REPLAY_RECT_EXTRA_X,
-                         corner.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+    const int w = IMAGE_INT_BUTTONCOVER != nullptr ? IMAGE_INT_BUTTONCOVER->GetWidth() : 0;
+    const int h = IMAGE_INT_BUTTONCOVER != nullptr ? IMAGE_INT_BUTTONCOVER->GetHeight() : 0;
+    return TRect<int>(INTERFACE_MGR_BTN_COVER_X - 2, INTERFACE_MGR_BTN_COVER_Y - 2, w, h);
 }
 
 TRect<int> InterfaceMgr::SpeedUpButtonRect() const
 {
-    const TRect<int>& corner = mBoard->mFastForwardRect;
-    return ButtonCelRect(IMAGE_IP_FFWD_BUTTON, corner.mX + BOARD_FFWD_RECT_EXTRA_X,
-                         corner.mY + BOARD_FFWD_RECT_EXTRA_Y);
-}
-
-// The two corners' covers open onto their buttons: REPLAY at the top right while the last shot
-// can be replayed, the speed-up at the top left; each shows its held cel while held. The skin's
-// frame has no picture of them.
-void InterfaceMgr::DrawCornerButtons(Graphics* g)
-{
-    if (mCornersHidden)
-        return;
-    if (mReplayCoverLevel < 10 && mBoard->mReplayRect.mWidth > 0 && IMAGE_IP_INSTANTREPLAY != nullptr &&
-        mBoard->CanReplayShot())
-    {
-        const TRect<int> at = ReplayButtonRect();
-        g->DrawImageCel(IMAGE_IP_INSTANTREPLAY, at.mX, at.mY, mBoard->mReplayHeld ? 1 : 0);
-    }
-    const bool speedUpShut = (mFfwdCoverLevel >= 10 && !Logic().mFeverSlowMo) || mShownCtrlMode == 2;
-    if (!speedUpShut && IMAGE_IP_FFWD_BUTTON != nullptr)
-    {
-        const TRect<int> at = SpeedUpButtonRect();
-        g->DrawImageCel(IMAGE_IP_FFWD_BUTTON, at.mX, at.mY, mBoard->mFastForward ? 1 : 0);
-    }
+    const int w = IMAGE_INT_BUTTONCOVER != nullptr ? IMAGE_INT_BUTTONCOVER->GetWidth() : 0;
+    const int h = IMAGE_INT_BUTTONCOVER != nullptr ? IMAGE_INT_BUTTONCOVER->GetHeight() : 0;
+    return TRect<int>(BOARD_FFWD_RECT_COVER_OFFSET_X + mBoard->mFastForwardRect.mX,
+                      BOARD_FFWD_RECT_COVER_OFFSET_Y + mBoard->mFastForwardRect.mY, w, h);
 }
 
 void InterfaceMgr::DrawDial(Graphics* g)
@@ -409,8 +391,9 @@ void InterfaceMgr::DrawFront(Graphics* g)
     ResetDrawing(g);
     if ((mBallCountBlinkTimer == 0 || (mBallCountBlinkTimer / 30) % 2 == 0) && mFreeBallTimer == 0)
         DrawBallCount(g);
-    if (mFreeBallTimer != 0)
-        DrawFreeBallIndicator(g);
+    // The free-ball indicator's last frames, faded out, end the layer: no tube cover either.
+    if (mFreeBallTimer != 0 && !DrawFreeBallIndicator(g))
+        return;
     DrawBallotronCover(g);
 }
 
@@ -428,7 +411,7 @@ void InterfaceMgr::DrawBallCount(Graphics* g)
 
 // Fades in over 10 ticks, alternates the points and free-ball words every 60 ticks with a 15-tick
 // blink for 300 ticks, then holds the free-ball word, fades out from tick 361 and is gone after 380.
-void InterfaceMgr::DrawFreeBallIndicator(Graphics* g)
+bool InterfaceMgr::DrawFreeBallIndicator(Graphics* g)
 {
     const int t = mFreeBallTimer;
     const int phase = t / 15;
@@ -467,9 +450,8 @@ void InterfaceMgr::DrawFreeBallIndicator(Graphics* g)
     {
         if (k > 60)
             a = 255 - (k - 60) * 255 / 20;
-        // Faded out: only the indicator is left out of this frame.
         if (a < 0)
-            return;
+            return false;
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, a));
     }
@@ -488,6 +470,7 @@ void InterfaceMgr::DrawFreeBallIndicator(Graphics* g)
     g->SetColor(Color(color, level));
     DrawAt(g, IMAGE_INT_FBGLOW, INTERFACE_MGR_FREEBALL_GLOW_X, INTERFACE_MGR_FREEBALL_GLOW_Y);
     ResetDrawing(g);
+    return true;
 }
 
 void InterfaceMgr::DrawShotMeter(Graphics* g)

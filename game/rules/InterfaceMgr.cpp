@@ -121,7 +121,7 @@ int InterfaceMgr::LitFeverLights() const
 void InterfaceMgr::Clear()
 {
     mUpdateCount = 0;
-    mShownCtrlMode = WindowMode();
+    mShownCtrlMode = mBoard->mReplayButtonState;
     mCoverState = 0;
     mCoverCounter = -1;
     mFeverLitAtShot = mFeverChaseLight = mFeverBlinkLevel = -1;
@@ -145,14 +145,10 @@ void InterfaceMgr::Clear()
     mBalls.clear();
 }
 
-// A new level: the pods show its stage and its score (the rules have just set it) from its first
-// frame, not the last level's while the shown score counts down.
+// A new level: its top score and its stage and level; the pods count to the new score.
 void InterfaceMgr::InitLevel()
 {
     UpdateHighScore(false);
-    mShownScore[0] = Logic().mScore[0];
-    mShownScore[1] = Logic().mScore[1];
-    mMarqueesDirty = true;
     mStageNum = mPosition.mCurStage + 1;
     mLevelNum = mPosition.mCurLevel + 1;
 }
@@ -381,17 +377,15 @@ void InterfaceMgr::UpdateFeverChase()
     }
 }
 
+// The speed-up corner opens while aiming, and during fever while the board is not magnified; the
+// replay corner opens then too and once the level is done, but stays as it is while the replay
+// controls are up.
 void InterfaceMgr::UpdateCovers()
 {
     const LogicMgr& logic = Logic();
     const bool open = logic.mState == LOGIC_AIMING || (logic.mFever && mBoard->mZoomUiTicks == 0);
-    // The speed-up does nothing once the level is done: its corner shuts then.
-    const bool speedUpOpen = open && logic.mState != LOGIC_LEVELDONE;
-    mFfwdCoverLevel = speedUpOpen ? std::max(0, mFfwdCoverLevel - 1) : std::min(10, mFfwdCoverLevel + 1);
-    // The replay corner opens only onto a shot that can be replayed: shut, it does not look
-    // pressable.
-    if ((open || logic.mState == LOGIC_LEVELDONE) &&
-        (mBoard->mReplayButtonState == 2 || mBoard->CanReplayShot()))
+    mFfwdCoverLevel = open ? std::max(0, mFfwdCoverLevel - 1) : std::min(10, mFfwdCoverLevel + 1);
+    if (open || logic.mState == LOGIC_LEVELDONE)
     {
         if (mBoard->mReplayButtonState != 2)
             mReplayCoverLevel = std::max(0, mReplayCoverLevel - 1);
@@ -402,18 +396,11 @@ void InterfaceMgr::UpdateCovers()
     }
 }
 
-// The tube's window keeps the balls left in sight through the whole play and gives way only to the
-// replay controls: the dial that could take it while aiming stays put away, as the launcher is
-// fine-tuned with a drag on the board or the arrow keys.
-int InterfaceMgr::WindowMode() const
-{
-    return mBoard->mReplayButtonState == 2 ? 2 : 0;
-}
-
-// The doors close over the tube's window, its content changes while they are shut, and they open.
+// The doors close over the tube's window, its content turns to the board's control mode (the
+// balls, the dial or the replay controls) while they are shut, and they open.
 void InterfaceMgr::UpdateBallotron()
 {
-    if (mShownCtrlMode == WindowMode() && mCoverCounter < 0)
+    if (mShownCtrlMode == mBoard->mReplayButtonState && mCoverCounter < 0)
         return;
     switch (mCoverState)
     {
@@ -429,7 +416,7 @@ void InterfaceMgr::UpdateBallotron()
         else
         {
             mCoverState = 2;
-            mShownCtrlMode = WindowMode();
+            mShownCtrlMode = mBoard->mReplayButtonState;
         }
         break;
     case 2:

@@ -110,7 +110,7 @@ public:
     void DrawFront(Graphics* g);
     // The launcher's back plate of the skin in use; null before a skin is chosen.
     Image* GetShooterBackImage() const;
-    // Where the replay and speed-up buttons are pictured under their covers, in the board.
+    // Where the replay and speed-up corners are pictured under their covers, in the board.
     TRect<int> ReplayButtonRect() const;
     TRect<int> SpeedUpButtonRect() const;
 
@@ -118,7 +118,7 @@ public:
     VezeApp& mApp;
     GamePosition& mPosition;
     GameManagers& mManagers;
-    Board* mBoard;      // not owned
+    Board* mBoard; // not owned
     int mFfwdCoverLevel = 10;
     int mShownCtrlMode = 0;
     int mCoverState = 0;
@@ -155,7 +155,8 @@ public:
     int mFeverLightGlow[kNumFeverLights] = {};
     // Draws nothing (a check compares the board's frame without the interface).
     bool mHidden = false;
-    // Draws the covers without the buttons under them (a check compares the frames).
+    // Draws both corner covers shut and the tube's window without the dial (a check compares the
+    // frames).
     bool mCornersHidden = false;
     bool mBallsSettled = true;
     bool mFreeBallLit = false;
@@ -177,8 +178,6 @@ private:
     void UpdateFeverChase();
     void UpdateCovers();
     void UpdateBallotron();
-    // What the tube's window shows for the board's control mode: 0 the balls, 2 the replay controls.
-    int WindowMode() const;
     void UpdateFeverGlow();
     void SettleBottomBall(int bottom, bool& falling);
     void SettleStack(int n, int spacing, bool falling);
@@ -190,9 +189,9 @@ private:
     void DrawBalls(Graphics* g);
     void DrawDial(Graphics* g);
     void DrawReplayCtrls(Graphics* g);
-    void DrawCornerButtons(Graphics* g);
     void DrawBallotronCover(Graphics* g);
-    void DrawFreeBallIndicator(Graphics* g);
+    // False for a frame in which the indicator has faded out: the front layer ends there.
+    bool DrawFreeBallIndicator(Graphics* g);
     void DrawBallCount(Graphics* g);
     void DrawScoreBlink(Graphics* g);
     void DrawOnePlayer(Graphics* g) { DrawScoreBlink(g); }

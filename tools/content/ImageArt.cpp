@@ -168,8 +168,11 @@ void PaintSparkle(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_fill(cr);
 }
 
-void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& c)
+void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& cel)
 {
+    // Param 2: the face leaves 8 clear pixels on its left.
+    const double margin = s.mParam == 2 ? 8 : 0;
+    const Cel c{cel.x + margin, cel.y, cel.w - margin, cel.h, cel.index, cel.count};
     const Rgb base = RgbOf(s.mColour);
     const bool check = s.mLabel == "check";
     const int face = c.index; // rows stacked top to bottom

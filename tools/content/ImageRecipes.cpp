@@ -141,7 +141,7 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
     // The first level's help page: aiming with the mouse on the desktop.
-    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "CLICK|TO|AIM", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "DRAG|THE|WHEEL", 1);
     // The second level's: a double click zooms in while aiming.
     t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "DOUBLE-CLICK|TO|ZOOM", 3);
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
@@ -178,10 +178,12 @@ void AddDialog(Table& t)
     t.Add("IMAGE_IP_BALL_METER_BOTTOM", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
     t.Add("IMAGE_IP_BALL_METER_TOP", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
     t.Add("IMAGE_IP_FFWD_BUTTON", 64, 2 * 48, 2, 1, Paint::Button, kSky, ">>");
-    t.Add("IMAGE_IP_FFWD_GLOW_BUTTON", 64, 2 * 48, 2, 1, Paint::Button, 0x8FD8FF, ">>");
+    // A held corner lights its face, which the columns carry where the corner's cover opens.
+    t.Add("IMAGE_IP_FFWD_GLOW_BUTTON", 84, 64, 1, 1, Paint::Interface, 0x8FD8FF, "", kSpeedUpGlow);
     t.Add("IMAGE_IP_INSTANTREPLAY", 96, 2 * 40, 2, 1, Paint::Button, kViolet, "REPLAY");
-    t.Add("IMAGE_IP_INSTANTREPLAY_GLOW", 96, 2 * 40, 2, 1, Paint::Button, 0xC29BF0, "REPLAY");
-    t.Add("IMAGE_IP_MENU", 80, 2 * 40, 2, 1, Paint::Button, kNight, "MENU");
+    t.Add("IMAGE_IP_INSTANTREPLAY_GLOW", 95, 64, 1, 1, Paint::Interface, 0xC29BF0, "", kReplayGlow);
+    // Each face with 8 clear pixels on its left: the button stands 8 pixels left of the screen.
+    t.Add("IMAGE_IP_MENU", 88, 2 * 40, 2, 1, Paint::Button, kNight, "MENU", 2);
     t.Add("IMAGE_IP_PLAYBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kLeaf, ">");
     t.Add("IMAGE_IP_SAVEBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kGold, "SAVE");
     t.Add("IMAGE_IP_STOPBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kCoral, "STOP");

@@ -82,6 +82,33 @@ void Glass(cairo_t* cr, double x, double y, double w, double h, double r, const 
     cairo_stroke(cr);
 }
 
+// The speed-up and replay corners: each face lies in its column where the corner's cover opens
+// (the cover at the corner's cover place, 96 by 64), in screen pixels of the 1024 x 768 layout.
+struct CornerFace
+{
+    double mX, mY, mW, mH;
+    const char* mWord;
+    uint32_t mColour;
+};
+constexpr CornerFace kSpeedUpFace{12, 10, 72, 54, ">>", 0x3FA9F5};
+constexpr CornerFace kReplayFace{938, 11, 80, 54, "REPLAY", 0x8E5BD8};
+
+// A corner's face at (x, y) in the picture: lit while the corner is held (the glow picture).
+void CornerFacePlate(cairo_t* cr, const CornerFace& face, double x, double y, bool lit)
+{
+    const Rgb colour = RgbOf(face.mColour);
+    Panel(cr, x, y, face.mW, face.mH, face.mH * 0.3, lit ? Lighter(colour, 0.35) : colour);
+    if (lit)
+    {
+        RoundedRect(cr, x + 1, y + 1, face.mW - 2, face.mH - 2, face.mH * 0.3);
+        SetRgb(cr, Rgb{1, 1, 0.85});
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    Text(cr, face.mWord, x + face.mW / 2, y + face.mH / 2, face.mH * 0.4, Rgb{1, 1, 1}, true, 1.5,
+         face.mW * 0.84);
+}
+
 void FeverColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
 {
     Plate(cr, x, y, w, h, base, true);
@@ -105,6 +132,7 @@ void FeverColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb&
         for (const double rx : {10.0, w - 10})
             if (ry < top - 8 || ry > bottom + 8)
                 Rivet(cr, x + rx, y + ry, base);
+    CornerFacePlate(cr, kSpeedUpFace, x + kSpeedUpFace.mX, y + kSpeedUpFace.mY, false);
 }
 
 void BallsColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
@@ -117,6 +145,7 @@ void BallsColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb&
     for (const double ry : {200.0, 640.0, 744.0})
         for (const double rx : {10.0, w - 10})
             Rivet(cr, x + rx, y + ry, base);
+    CornerFacePlate(cr, kReplayFace, x + kReplayFace.mX - columnX, y + kReplayFace.mY, false);
 }
 
 // Dark on the outer side, a light line on the field's side.
@@ -411,6 +440,18 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
         break;
     case kWheelRidges:
         WheelRidges(cr, x, y, w, h, base);
+        break;
+    case kSpeedUpGlow:
+        // Drawn at the speed-up corner's place plus its extra offset (6, 5).
+        CornerFacePlate(cr, kSpeedUpFace, x + kSpeedUpFace.mX - BOARD_FFWD_RECT_EXTRA_X,
+                        y + kSpeedUpFace.mY - BOARD_FFWD_RECT_EXTRA_Y, true);
+        break;
+    case kReplayGlow:
+        // Drawn at the replay corner's place (the screen's right edge less the corner's width)
+        // plus its extra offset.
+        CornerFacePlate(cr, kReplayFace,
+                        x + kReplayFace.mX - (SCREEN_WIDTH - BOARD_FFWD_RECT_W + BOARD_REPLAY_RECT_EXTRA_X),
+                        y + kReplayFace.mY - BOARD_REPLAY_RECT_EXTRA_Y, true);
         break;
     case kVersusBanner:
         VersusBanner(cr, x + w / 2, y + h / 2, 112, 64, s.mLabel, base);

@@ -29,6 +29,8 @@ enum InterfacePiece
     kToggleBox,       // button-like box faces: off, off over, on
     kPlankGlow,       // a long soft glow behind a plank
     kWheelRidges,     // the dial's ridged wheel, repeating seamlessly from top to bottom
+    kSpeedUpGlow,     // the held speed-up corner, lit over its face in the left column
+    kReplayGlow,      // the held replay corner, lit over its face in the right column
     kVersusBanner,    // the VS ribbon, centred in a picture as large as the place between the
                       // duel's two portraits (the character dialog draws it at a fixed corner)
 };

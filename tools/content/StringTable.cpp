@@ -166,8 +166,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {346, "Ok"},
         {368, "Lucky Spin!"},
         // The stage dialog's help pages, in the desktop's words.
-        {372, "\n^64D8FD^CLICK^oldclr^ the board to ^FFE078^AIM^oldclr^; drag or press the ^64D8FD^ARROW "
-              "KEYS^oldclr^ to adjust it.\n\nClick ^FC920A^FIRE^oldclr^ to shoot the ball."},
+        {372, "\nDrag the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM^oldclr^; the mouse wheel and the "
+              "arrow keys turn it too.\n\nClick ^FC920A^FIRE^oldclr^ to shoot the ball."},
         {373, "^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board while you aim to "
               "^FFE078^ZOOM IN!^oldclr^"},
         {376, "Continue"},
@@ -202,7 +202,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
          "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to "
          "win!"},
         // The turn tips on aiming, and the prompt after a level.
-        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^arrow keys.^oldclr^"},
+        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^wheel!^oldclr^\nDrag "
+              "it, or turn the mouse wheel or press the arrow keys."},
         {511, "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to ^00FF00^exactly^oldclr^ "
               "where you click."},
         {512, "Click to Continue"},
@@ -225,8 +226,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {606, " style points.\n\n"},
         {607, "You didn't clear all of the orange pegs on the level.\n\n"},
         {621, "Back"},
-        {622, "You can also turn the launcher with the left and right arrow keys, or drag on the board to "
-              "fine-tune your aim."},
+        {622, "You can also aim by dragging the wheel at the side of the screen; the mouse wheel and the "
+              "arrow keys turn the launcher too."},
         {624, "FREE BALL SKILLS"},
         {625, "5,000 / 2,500 points"},
         {626, "Bounce the ball directly from one (and only one) peg into the Free Ball Bucket."},

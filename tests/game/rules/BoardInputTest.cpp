@@ -107,7 +107,6 @@ TEST_F(BoardInputTest, AResumeWithTheFingerDownNeitherAimsNorZooms)
 TEST_F(BoardInputTest, TheDialTurnsByTheFingersMoveAndCoastsOnlyFromFourUnits)
 {
     Aim();
-    mBoard->mInterfaceMgr->mShownCtrlMode = 1;
     const TRect<int>& dial = mBoard->mDialObj->mRect;
     const int x = dial.mX + dial.mWidth / 2;
     const int y = dial.mY + dial.mHeight / 2;
@@ -131,11 +130,38 @@ TEST_F(BoardInputTest, TheDialTurnsByTheFingersMoveAndCoastsOnlyFromFourUnits)
         EXPECT_EQ(mBoard->mDialObj->mLastY, -1);
     }
 
-    // Put away (the window shows the balls left), the dial takes no touch.
-    mBoard->mInterfaceMgr->mShownCtrlMode = 0;
+    // A drag on the field aims at the finger instead.
+    Logic().mWheelHoldOff = 0;
+    Tick();
+    Begin(300, 500);
+    Move(320, 480);
+    EXPECT_FALSE(mBoard->mDialObj->mHeld);
+    EXPECT_EQ(Logic().mAimX, 320 * 600 / 768);
+    End(320, 480);
+
+    // Without the fire button (paused, or the lucky spin up) the dial takes no touch.
+    mBoard->mFireEnabled = false;
     Begin(x, y);
     EXPECT_FALSE(mBoard->mDialObj->mHeld);
     End(x, y);
+}
+
+// Once the ball is loaded the doors turn the tube's window to the dial; firing turns it back to
+// the balls left.
+TEST_F(BoardInputTest, TheWindowShowsTheDialWhileAimingAndTheBallsInAShot)
+{
+    Aim();
+    InterfaceMgr& ui = *mBoard->mInterfaceMgr;
+    for (int i = 0; i < 400 && ui.mShownCtrlMode != 1; ++i)
+        Tick();
+    ASSERT_EQ(mBoard->mReplayButtonState, 1);
+    EXPECT_EQ(ui.mShownCtrlMode, 1);
+    ASSERT_TRUE(TickUntil(LOGIC_AIMING, 1));
+    Logic().MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(mBoard->mReplayButtonState, 0);
+    for (int i = 0; i < 200 && ui.mShownCtrlMode != 0; ++i)
+        Tick();
+    EXPECT_EQ(ui.mShownCtrlMode, 0);
 }
 
 TEST_F(BoardInputTest, LiftingInTheReplayCornerPressesTheReplayButton)

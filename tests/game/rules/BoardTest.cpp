@@ -8,6 +8,7 @@
 #include "game/effects/LightningOrb.h"
 #include "game/kit/ImageMgr.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/MarqueeWidget.h"
 #include "game/kit/ZozuvaButton.h"
 #include "tests/framework/app/CountedImage.h"
 
@@ -42,22 +43,30 @@ TEST_F(PlayFieldTest, FreshBoardIsEmptyWithTheLauncherAtTheTop)
     EXPECT_EQ(Logic().mPlayerName[1], "Player2");
 }
 
-// The menu and fire buttons and the score pods stand wholly on the screen, the menu button too
-// although the layout places it 8 pixels left of the screen's edge.
-TEST_F(PlayFieldTest, TheBoardsButtonsAndPodsStandOnTheScreen)
+// The fire button and the score pods stand wholly on the screen; the menu button 8 pixels left of
+// the screen's edge, where its picture is clear. A click on a pod stops at the pod.
+TEST_F(PlayFieldTest, TheBoardsButtonsAndPodsStandWhereTheLayoutPutsThem)
 {
-    ASSERT_LT(BOARD_MENU_BUTTON_X, 0);
     ASSERT_FALSE(mBoard->mWidgets.empty());
     for (const Widget* child : mBoard->mWidgets)
     {
+        if (child == mBoard->mOptionsButton)
+            continue;
         SCOPED_TRACE(testing::Message() << "child at " << child->mX << ", " << child->mY);
         EXPECT_GE(child->mX, 0);
         EXPECT_GE(child->mY, 0);
         EXPECT_LE(child->mX + child->mWidth, SCREEN_WIDTH);
         EXPECT_LE(child->mY + child->mHeight, SCREEN_HEIGHT);
     }
-    EXPECT_EQ(mBoard->mOptionsButton->mX, 0);
+    EXPECT_EQ(mBoard->mOptionsButton->mX, BOARD_MENU_BUTTON_X);
     EXPECT_EQ(mBoard->mOptionsButton->mY, BOARD_MENU_BUTTON_Y);
+    ASSERT_NE(mBoard->mWidgetManager, nullptr);
+    const TPoint<int> at = mBoard->GetAbsPos();
+    for (Widget* pod :
+         {static_cast<Widget*>(mBoard->mLeftMarquee), static_cast<Widget*>(mBoard->mRightMarquee)})
+        EXPECT_EQ(mBoard->mWidgetManager->GetWidgetAt(at.mX + pod->mX + pod->mWidth / 2,
+                                                      at.mY + pod->mY + pod->mHeight / 2),
+                  pod);
 }
 
 // The fire button is an embedded button: it clicks as it goes down, and its picture holds its

@@ -1,7 +1,8 @@
 // The interface's drawing read back from the recording renderer: the multiplier lamps and their
 // blink, the shot meter's cels at the free-ball thresholds, the sliding button cover, the duel's
-// pod highlight and the tube cover behind a faded free-ball indicator. Each picture has a size of
-// its own, so a drawn quad tells which picture it is.
+// pod highlight, the menu button in the back layer and the front layer's end behind a faded
+// free-ball indicator. Each picture has a size of its own, so a drawn quad tells which picture it
+// is.
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/effects/EffectTestSupport.h"
@@ -12,6 +13,7 @@
 #include "game/kit/ZozuvaButton.h"
 #include "game/rules/InterfaceMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -232,42 +234,70 @@ TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
     EXPECT_EQ(doors[1].Left(), INTERFACE_MGR_BTN_COVER_X - 2 + 30) << "the right door meets the middle";
 }
 
-// The covers of the top corners open onto what the corners do: the speed-up button while its cover
-// is open, and REPLAY only while the last shot can be replayed (its cover shut otherwise); each shows
-// its held cel while held.
-TEST_F(InterfaceDrawTest, TheCornersShowTheirButtonsWhileTheyCanBePressed)
+// Nothing is drawn under the corners' covers (the skin's frames picture them); the speed-up cover
+// stays away while the board's fever slow motion runs, whatever the rules' own slow-motion flag
+// says, and shuts with the replay controls.
+TEST_F(InterfaceDrawTest, TheSpeedUpCoverFollowsTheBoardsFeverSlowMotion)
 {
-    Image replay;
-    Image speedUp;
-    MakeTestImage(replay, 60, 48, 1, 2);
-    MakeTestImage(speedUp, 50, 60, 1, 2);
-    Image* replayImage = &replay;
-    Image* speedUpImage = &speedUp;
-    std::swap(IMAGE_IP_INSTANTREPLAY, replayImage);
-    std::swap(IMAGE_IP_FFWD_BUTTON, speedUpImage);
-    mBoard->mReplayRect = TRect<int>(899, 0, 125, 69);
     mBoard->mFastForwardRect = TRect<int>(0, 0, 125, 69);
-    Logic().mState = LOGIC_AIMING;
-    const auto at = [this](int width, int height)
+    const int top = BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const auto covers = [&]
     {
-        std::vector<std::pair<int, int>> places;
-        for (const Quad& q : OfSize(Draw(false), width, height))
-            places.emplace_back(static_cast<int>(q.Left()), static_cast<int>(q.Top()));
-        return places;
+        int n = 0;
+        for (const Quad& q : OfSize(Draw(false), 40, 20))
+            n += q.Top() == top && q.Left() == BOARD_FFWD_RECT_COVER_OFFSET_X ? 1 : 0;
+        return n;
     };
-    using Places = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(at(60, 24), Places{}) << "no shot to replay yet";
-    EXPECT_EQ(at(50, 30), (Places{{BOARD_FFWD_RECT_EXTRA_X, BOARD_FFWD_RECT_EXTRA_Y}}));
-    mBoard->GetReplayPoint();
-    EXPECT_EQ(at(60, 24), (Places{{899 + BOARD_REPLAY_RECT_EXTRA_X, BOARD_REPLAY_RECT_EXTRA_Y}}));
-    mBoard->mReplayButtonState = Ui().mShownCtrlMode = 2;
-    EXPECT_EQ(at(60, 24), Places{}) << "the replay runs";
-    EXPECT_EQ(at(50, 30), Places{}) << "the replay controls shut the speed-up corner";
-    mBoard->mReplayButtonState = Ui().mShownCtrlMode = 0;
-    Ui().mFfwdCoverLevel = 10;
-    EXPECT_EQ(at(50, 30), Places{}) << "under its shut cover";
-    std::swap(IMAGE_IP_INSTANTREPLAY, replayImage);
-    std::swap(IMAGE_IP_FFWD_BUTTON, speedUpImage);
+    struct Case
+    {
+        int mLevel;
+        bool mZoomSlow;
+        bool mRulesSlowMo;
+        int mCtrlMode;
+        int mCovers;
+    };
+    for (const Case& c : {Case{10, false, true, 0, 1}, Case{10, true, false, 0, 0}, Case{4, true, true, 0, 0},
+                          Case{0, false, false, 0, 0}, Case{0, true, false, 2, 1}})
+    {
+        Ui().mFfwdCoverLevel = c.mLevel;
+        mBoard->mZoomSlow = c.mZoomSlow;
+        Logic().mFeverSlowMo = c.mRulesSlowMo;
+        Ui().mShownCtrlMode = c.mCtrlMode;
+        EXPECT_EQ(covers(), c.mCovers) << c.mLevel << " " << c.mZoomSlow << " " << c.mCtrlMode;
+    }
+}
+
+// The board's menu button is drawn in the back layer, at its place left of the screen's edge; the
+// button draws nothing as a widget of its own.
+TEST_F(InterfaceDrawTest, TheMenuButtonIsDrawnInTheBackLayer)
+{
+    Image menu;
+    MakeTestImage(menu, 88, 2 * 40, 1, 2);
+    auto* button = static_cast<ZozuvaButton*>(mBoard->mOptionsButton);
+    Image* const savedFace = button->mComponentImage;
+    button->mComponentImage = &menu;
+    button->mNormalRect = button->mOverRect = TRect<int>(0, 0, 88, 40);
+    button->Resize(button->mX, button->mY, 88, 40);
+    // The face, drawn in slices, from the button's place (clipped at the screen's edge).
+    int right = 0;
+    int bottom = 0;
+    int top = 10000;
+    for (const Quad& q : Draw(false))
+        if (q.Top() >= BOARD_MENU_BUTTON_Y)
+        {
+            right = std::max(right, q.Left() + q.Width());
+            bottom = std::max(bottom, q.Top() + q.Height());
+            top = std::min(top, q.Top());
+        }
+    EXPECT_EQ(right, BOARD_MENU_BUTTON_X + 88);
+    EXPECT_EQ(top, BOARD_MENU_BUTTON_Y);
+    EXPECT_EQ(bottom, BOARD_MENU_BUTTON_Y + 40);
+    VertexCount = 0;
+    mGL.ClearRecord();
+    Graphics g;
+    button->Draw(&g);
+    EXPECT_TRUE(DrawnVertices(mGL).empty());
+    button->mComponentImage = savedFace;
 }
 
 // The bar's buttons are touched where the bar has placed them on the screen: each is drawn there,
@@ -361,7 +391,9 @@ TEST_F(InterfaceDrawTest, TheTubeDrawsItsFirst25BallsWhereTheyAre)
     }
 }
 
-TEST_F(InterfaceDrawTest, AFadedFreeBallIndicatorLeavesTheTubeCoverDrawn)
+// The indicator's faded-out frames (after tick 380) end the front layer: the tube's cover is left
+// out of them too.
+TEST_F(InterfaceDrawTest, AFadedFreeBallIndicatorEndsTheFrontLayer)
 {
     Ui().mCoverCounter = static_cast<int>(INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED);
     Ui().mFreeBallTimer = 200;
@@ -371,7 +403,7 @@ TEST_F(InterfaceDrawTest, AFadedFreeBallIndicatorLeavesTheTubeCoverDrawn)
     Ui().mFreeBallTimer = 381;
     quads = Draw(true);
     EXPECT_TRUE(OfSize(quads, 44, 30).empty()) << "faded out";
-    EXPECT_EQ(OfSize(quads, 33, 300).size(), 1u) << "the cover still shows";
+    EXPECT_TRUE(OfSize(quads, 33, 300).empty()) << "and no cover in that frame";
 }
 
 } // namespace

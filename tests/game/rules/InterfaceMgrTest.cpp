@@ -226,29 +226,30 @@ TEST_F(InterfaceMgrTest, TheAfterShotBlinkStartsOnlyInAShot)
 
 // ---- the tube window
 
-TEST_F(InterfaceMgrTest, AControlChangeTakesSixteenCoverStepsOfFiveTicks)
+// The window shows what the board's control mode asks for: the dial once the ball is loaded, the
+// balls when the player fires, the replay controls with the replay bar. Each change takes 16 steps
+// of the doors, 5 ticks apart, the content changing while they are shut.
+TEST_F(InterfaceMgrTest, TheWindowFollowsTheControlModeThroughTheDoors)
 {
     ASSERT_EQ(Ui().mShownCtrlMode, 0);
-    // The loaded launcher leaves the balls left in the window.
-    mBoard->mReplayButtonState = 1;
-    UiTicks(50);
-    EXPECT_EQ(Ui().mShownCtrlMode, 0);
-    EXPECT_EQ(Ui().mCoverCounter, -1) << "the doors stay open";
-
-    mBoard->mReplayButtonState = 2;
-    int swappedAt = 0;
-    int openAt = 0;
-    for (int tick = 1; tick <= 100 && openAt == 0; ++tick)
+    for (const int mode : {1, 0, 2, 1})
     {
-        Ui().Update();
-        if (swappedAt == 0 && Ui().mShownCtrlMode == 2)
-            swappedAt = tick;
-        if (tick > 5 && Ui().mCoverCounter == -1)
-            openAt = tick;
+        SCOPED_TRACE(mode);
+        mBoard->mReplayButtonState = mode;
+        int swappedAt = 0;
+        int openAt = 0;
+        for (int tick = 1; tick <= 100 && openAt == 0; ++tick)
+        {
+            Ui().Update();
+            if (swappedAt == 0 && Ui().mShownCtrlMode == mode)
+                swappedAt = tick;
+            if (tick > 5 && Ui().mCoverCounter == -1)
+                openAt = tick;
+        }
+        EXPECT_EQ(swappedAt, 40) << "1 to start, 6 closing, 1 to swap";
+        EXPECT_EQ(openAt - swappedAt, 40);
+        EXPECT_EQ(Ui().mCoverState, 0);
     }
-    EXPECT_EQ(swappedAt, 40) << "1 to start, 6 closing, 1 to swap";
-    EXPECT_EQ(openAt, 80);
-    EXPECT_EQ(Ui().mCoverState, 0);
 
     // A change while the doors open waits until they have opened.
     mBoard->mReplayButtonState = 0;
@@ -263,22 +264,36 @@ TEST_F(InterfaceMgrTest, AControlChangeTakesSixteenCoverStepsOfFiveTicks)
     EXPECT_EQ(Ui().mShownCtrlMode, 2);
 }
 
+// Both corners open while aiming and during fever; the replay corner also once the level is done,
+// where the speed-up corner shuts; the replay controls hold the replay corner where it is.
 TEST_F(InterfaceMgrTest, TheButtonCoversFollowTheRulesState)
 {
     Logic().mState = LOGIC_AIMING;
     UiTicks(4);
     EXPECT_EQ(Ui().mFfwdCoverLevel, 6);
-    EXPECT_EQ(Ui().mReplayCoverLevel, 10) << "no shot to replay yet: the corner stays shut";
-    mBoard->GetReplayPoint();
-    UiTicks(4);
     EXPECT_EQ(Ui().mReplayCoverLevel, 6);
     mBoard->mReplayButtonState = 2;
     UiTicks(2);
     EXPECT_EQ(Ui().mReplayCoverLevel, 6) << "held while the replay controls show";
+    EXPECT_EQ(Ui().mFfwdCoverLevel, 4);
+    mBoard->mReplayButtonState = 0;
     Logic().mState = LOGIC_SHOT;
     UiTicks(2);
-    EXPECT_EQ(Ui().mFfwdCoverLevel, 2);
+    EXPECT_EQ(Ui().mFfwdCoverLevel, 6);
     EXPECT_EQ(Ui().mReplayCoverLevel, 8);
+    Logic().mState = LOGIC_LEVELDONE;
+    UiTicks(2);
+    EXPECT_EQ(Ui().mFfwdCoverLevel, 8);
+    EXPECT_EQ(Ui().mReplayCoverLevel, 6);
+    Logic().mState = LOGIC_SHOT;
+    Logic().mFever = true;
+    mBoard->mZoomUiTicks = 5;
+    UiTicks(2);
+    EXPECT_EQ(Ui().mFfwdCoverLevel, 10) << "not while the board is magnified";
+    mBoard->mZoomUiTicks = 0;
+    UiTicks(2);
+    EXPECT_EQ(Ui().mFfwdCoverLevel, 8);
+    EXPECT_EQ(Ui().mReplayCoverLevel, 6);
 }
 
 TEST_F(InterfaceMgrTest, TheDialSpinsDownAndFollowsTheLauncher)
@@ -496,9 +511,9 @@ TEST_F(InterfaceMgrTest, AdventurePodsCountTheStageWithinThePack)
     mApp.mCurPlayer = nullptr;
 }
 
-// The next level of an adventure: its stage and its score from the start, not the last level's
-// score counting down under the old stage.
-TEST_F(InterfaceMgrTest, ANewLevelsPodsShowItsStageAndScoreAtOnce)
+// The next level of an adventure takes its stage and level at once; the pods count from the last
+// level's score to the new one, and are composed again when the count lands.
+TEST_F(InterfaceMgrTest, ANewLevelsPodsCountToItsScore)
 {
     mBoard->mGameMode = GAMEMODE_ADVENTURE;
     mBoard->mLevelName = "levels/cave.dat";
@@ -508,7 +523,15 @@ TEST_F(InterfaceMgrTest, ANewLevelsPodsShowItsStageAndScoreAtOnce)
     mApp.mCurLevel = 1;
     Logic().mScore[0] = 0;
     Ui().InitLevel();
-    EXPECT_TRUE(Ui().mMarqueesDirty);
+    EXPECT_EQ(Ui().mStageNum, 1);
+    EXPECT_EQ(Ui().mLevelNum, 2);
+    EXPECT_EQ(Ui().mShownScore[0], 198250);
+    EXPECT_FALSE(Ui().mMarqueesDirty);
+    Ui().Update();
+    EXPECT_EQ(Ui().mShownScore[0], 198250 - 6000);
+    for (int i = 0; i < 1000 && Ui().mShownScore[0] != 0; ++i)
+        Ui().Update();
+    EXPECT_EQ(Ui().mShownScore[0], 0);
     EXPECT_EQ(Ui().ComposePodTexts().mLeft, L"Stage: 1-2\n0");
 }
 

@@ -135,6 +135,12 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void DrawOverlay(Graphics* g) override;
+    // The Zen shot's yin-yang over BALL, turning with the update counter.
+    void DrawZenSign(Graphics* g, const Ball& ball);
+    // Sets the guide hint from where the guide ends, seen through the pushed zoom.
+    void FindGuideHint();
+    // The screen frame while the interface is away for a zoom.
+    void DrawZoomFrame(Graphics* g);
     // Buttons: 0 options, 1 replay, 2 fire.
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
@@ -232,6 +238,7 @@ public:
     void UpdateZoom();
     bool DoZoom(Graphics* g);
     void ClearZoom();
+    void ShowScorePods(bool shown);
 
     // Levels.
     bool LoadLevel(const std::string& path);
@@ -426,6 +433,14 @@ public:
     bool mZoomSlow = false;
     bool mZoomedIn = false;
     bool mZoomTipShown = false;
+    // A double-tap zoom that no update has seen yet: its interface has not begun to move away, so
+    // the overlay must not take the still interface for one that has come back.
+    bool mZoomAwaitsUpdate = false;
+    // Whether the guide, while the board draws zoomed, ends off the top, the left or the right of
+    // the board, and that end's x in pixels, where the hint points. Worked out by each overlay
+    // pass.
+    bool mGuideHintShown = false;
+    float mGuideHintX = 0;
     bool mFastForward = false;
     bool mReplayHeld = false;
     // The fire button's visibility while a check hides the offered controls.

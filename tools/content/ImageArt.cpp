@@ -1001,6 +1001,35 @@ void PaintYinYang(cairo_t* cr, const Cel& c)
     cairo_stroke(cr);
 }
 
+// A yin-yang for additive drawing: its light half a soft glow of BASE, its dark half black (which
+// adds nothing), in a glowing ring.
+void PaintGlowingYinYang(cairo_t* cr, const Rgb& base, const Cel& c)
+{
+    const double r = c.Min() * 0.42;
+    const double x = c.Cx(), y = c.Cy();
+    const Rgb light = Lighter(base, 0.5);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    SetRgb(cr, Rgb{0, 0, 0});
+    cairo_fill(cr);
+    cairo_move_to(cr, x, y - r);
+    cairo_arc(cr, x, y, r, -kPi / 2, kPi / 2);
+    cairo_arc_negative(cr, x, y + r / 2, r / 2, kPi / 2, -kPi / 2);
+    cairo_arc(cr, x, y - r / 2, r / 2, kPi / 2, 3 * kPi / 2);
+    cairo_close_path(cr);
+    SetRgb(cr, light);
+    cairo_fill(cr);
+    cairo_arc(cr, x, y - r / 2, r / 7, 0, 2 * kPi);
+    SetRgb(cr, Rgb{0, 0, 0});
+    cairo_fill(cr);
+    cairo_arc(cr, x, y + r / 2, r / 7, 0, 2 * kPi);
+    SetRgb(cr, light);
+    cairo_fill(cr);
+    cairo_arc(cr, x, y, r + 1.5, 0, 2 * kPi);
+    SetRgb(cr, base);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}
+
 void PaintBumper(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const Rgb base = RgbOf(s.mColour);
@@ -1473,7 +1502,10 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         PaintFlower(cr, s, c);
         break;
     case Paint::YinYang:
-        PaintYinYang(cr, c);
+        if (s.mParam == 1)
+            PaintGlowingYinYang(cr, RgbOf(s.mColour), c);
+        else
+            PaintYinYang(cr, c);
         break;
     case Paint::Bumper:
         PaintBumper(cr, s, c);

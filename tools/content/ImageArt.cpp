@@ -185,8 +185,21 @@ void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_stroke(cr);
         return;
     }
-    Panel(cr, c.x + inset, c.y + inset + (pressed ? 2 : 0), c.w - 2 * inset, c.h - 2 * inset, c.h * 0.35,
-          fill);
+    if (s.mParam == 2)
+    {
+        // A face cut off square at the cel's top edge, over the top of a button standing just
+        // above the picture (the zoom frame's FIRE over the board's own FIRE button).
+        cairo_save(cr);
+        cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+        cairo_clip(cr);
+        Panel(cr, c.x + 6, c.y - c.h * 0.4 + (pressed ? 2 : 0), c.w - 14, c.h * 1.4 - inset, c.h * 0.35, fill);
+        cairo_restore(cr);
+    }
+    else
+    {
+        Panel(cr, c.x + inset, c.y + inset + (pressed ? 2 : 0), c.w - 2 * inset, c.h - 2 * inset, c.h * 0.35,
+              fill);
+    }
     if (check)
     {
         const bool checked = face >= (c.count == 4 ? 2 : 1);

@@ -292,7 +292,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_MM_MOREGAMES_BUTTON", 200, 2 * 56, 2, 1, Paint::Button, kTeal, "MORE GAMES");
     t.Add("IMAGE_MM_VOVOZE_MOREGAMES_BUTTON", 200, 2 * 56, 2, 1, Paint::Button, kViolet, "MORE GAMES");
     t.Add("IMAGE_PAUSED", 256, 64, 1, 1, Paint::Label, kSky, "PAUSED");
-    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
+    // Drawn at the screen's bottom right corner while the board is zoomed, a little below the top
+    // of the board's FIRE button: its face starts square at its top edge and spans that button's
+    // width, so that only the button's rim shows above it.
+    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE", 2);
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
     // The results dialog draws the stage's progress bar (24 pixels high) over this plate 20

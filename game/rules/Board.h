@@ -22,7 +22,6 @@
 #include <deque>
 #include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +137,12 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void DrawOverlay(Graphics* g) override;
+    // The Zen shot's yin-yang over BALL, turning with the update counter.
+    void DrawZenSign(Graphics* g, const Ball& ball);
+    // Sets the guide hint from where the guide ends, seen through the pushed zoom.
+    void FindGuideHint();
+    // The screen frame while the interface is away for a zoom.
+    void DrawZoomFrame(Graphics* g);
     // Buttons: 0 options, 1 replay, 2 fire.
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
@@ -237,6 +242,7 @@ public:
     void UpdateZoom();
     bool DoZoom(Graphics* g);
     void ClearZoom();
+    void ShowScorePods(bool shown);
 
     // Levels.
     bool LoadLevel(const std::string& path);
@@ -259,9 +265,9 @@ public:
     void LoadEasterEggLevel(const std::string& name, int index);
     void MakeThumbnail() {}
     void DrawShadow(Graphics*) {}
-    // The glows of a held speed-up or replay corner and, at GUIDEHINTX (none: not shown), the hint
-    // that the zoomed guide ends off the view; drawn over everything while aiming or in the finale.
-    void DrawHeldCorners(Graphics* g, std::optional<int> guideHintX);
+    // The glows of a held speed-up or replay corner and the hint that the zoomed guide ends off the
+    // view (mGuideHintShown); drawn over everything while aiming or in the finale.
+    void DrawHeldCorners(Graphics* g);
     // The level name: the level path without folder and extension.
     std::string GetLevelName() const;
     // The level's ace score from the stage catalogue, -1 when the level is not there: the top of
@@ -438,6 +444,14 @@ public:
     bool mZoomSlow = false;
     bool mZoomedIn = false;
     bool mZoomTipShown = false;
+    // A double-tap zoom that no update has seen yet: its interface has not begun to move away, so
+    // the overlay must not take the still interface for one that has come back.
+    bool mZoomAwaitsUpdate = false;
+    // Whether the guide, while the board draws zoomed, ends off the top, the left or the right of
+    // the board, and that end's x in pixels, where the hint points. Worked out by each overlay
+    // pass.
+    bool mGuideHintShown = false;
+    float mGuideHintX = 0;
     bool mFastForward = false;
     bool mReplayHeld = false;
     // The fire button's visibility while a check hides the offered controls.

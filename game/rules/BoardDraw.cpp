@@ -8,6 +8,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/VezeMatrix3.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
@@ -304,12 +305,18 @@ void Board::Draw(Graphics* g)
     mAIMgr->Draw(&board);
     mLogicMgr->Draw(&widget);
 
-    // Balls near the launcher show over the interface around it.
+    // Balls near the launcher show over the interface around it; in a Zen shot each wears the
+    // turning yin-yang.
     const float nearLeft = static_cast<float>(300 - mPlayRect.mX);
     const float nearTop = static_cast<float>(-33 - mPlayRect.mY);
     for (const SmartPtr<Ball>& ball : mBalls)
-        if (ball->CheckRectCollision(nearLeft, nearTop, nearLeft + 200, nearTop + 200))
-            ball->Draw(&board);
+    {
+        if (!ball->CheckRectCollision(nearLeft, nearTop, nearLeft + 200, nearTop + 200))
+            continue;
+        ball->Draw(&board);
+        if (logic.mZenShotPending && IMAGE_YINYANG != nullptr)
+            DrawZenSign(&board, *ball.get());
+    }
 
     if (mLevelWasCleared && IMAGE_TINYBLUERIBBON != nullptr)
         widget.DrawImage(IMAGE_TINYBLUERIBBON, BOARD_CLEARED_RIBBON_OFFSET_X, BOARD_RIBBON_OFFSET_Y);
@@ -318,6 +325,59 @@ void Board::Draw(Graphics* g)
     if (zoomed)
         Graphics::PopTransform();
     DeferOverlay(0);
+}
+
+void Board::DrawZenSign(Graphics* g, const Ball& ball)
+{
+    Image* const sign = IMAGE_YINYANG;
+    const float x = BoardToScreen(ball.mHeld ? ball.mX : ball.mDrawX);
+    const float y = BoardToScreen(ball.mHeld ? ball.mY : ball.mDrawY);
+    g->SetDrawMode(1);
+    g->DrawImageRotatedF(sign, x - static_cast<float>(sign->GetWidth()) / 2.0f,
+                         y - static_cast<float>(sign->GetHeight()) / 2.0f, (GetUpdateCnt() % 100) * 0.0628);
+    g->SetDrawMode(0);
+}
+
+// Where the guide ends, seen through the zoom on top of the transform stack: a point off the top,
+// the left or the right of the board gets the guide hint.
+void Board::FindGuideHint()
+{
+    mGuideHintShown = false;
+    if (mGun->mGuidePath.empty() || mLogicMgr->mState != LOGIC_AIMING)
+        return;
+    const std::vector<VezeMatrix3>& stack = Graphics::GetTransformStack();
+    if (stack.empty())
+        return;
+    const VezeVector2& end = mGun->mGuidePath.back();
+    const float scale = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    const VezeVector3 p = stack.back() * VezeVector3((end.x + static_cast<float>(mPlayRect.mX)) * scale,
+                                                     (end.y + static_cast<float>(mPlayRect.mY)) * scale, 1);
+    mGuideHintShown = p.x < 0 || p.y < 0 || p.x >= static_cast<float>(mWidth);
+    mGuideHintX = p.x;
+}
+
+// The frame around the field while its interface is away: it comes in from a little larger as
+// the interface leaves, with the finale's camera mark in its corner during the close-up.
+void Board::DrawZoomFrame(Graphics* g)
+{
+    const float scale = 1.0f + static_cast<float>(20 - mZoomUiTicks) * 0.1f / 20.0f;
+    const bool scaled = scale > 1.0f;
+    if (scaled)
+    {
+        const TPoint<int> at = GetAbsPos();
+        const float cx = static_cast<float>(at.mX) + static_cast<float>(mWidth) / 2.0f;
+        const float cy = static_cast<float>(at.mY) + static_cast<float>(mHeight) / 2.0f;
+        VezeTransform2D m;
+        m.Translate(-cx, -cy);
+        m.Scale(scale, scale);
+        m.Translate(cx, cy);
+        Graphics::PushTransform(m, true);
+    }
+    DrawScreenFrame(g);
+    if (mZoomSlow && IMAGE_FEVERCAM != nullptr)
+        g->DrawImage(IMAGE_FEVERCAM, 0, 0);
+    if (scaled)
+        Graphics::PopTransform();
 }
 
 void Board::DrawOverlay(Graphics* g)
@@ -335,10 +395,18 @@ void Board::DrawOverlay(Graphics* g)
     const bool zoomed = DoZoom(&widget);
     mEffectMgr->Draw(&board, 2);
     mFloatingTextMgr->Draw(&board, 2);
+    mGuideHintShown = false;
     if (zoomed)
+    {
+        FindGuideHint();
         Graphics::PopTransform();
+    }
     mEffectMgr->Draw(&board, 3);
     mFloatingTextMgr->Draw(&board, 3);
+    if (mZoomUiTicks > 0)
+        DrawZoomFrame(&widget);
+    else if (!mZoomAwaitsUpdate)
+        EndGorvelZoom();
     if (mPauseDim > 0 && IsSlotMachineDialogShown())
     {
         // The wheel skips its own drawing while the board dims: it is drawn here, under the dimming.
@@ -364,10 +432,18 @@ void Board::DrawOverlay(Graphics* g)
             widget.SetColorizeImages(false);
         }
     }
-    DrawHeldCorners(g, std::nullopt);
+    DrawHeldCorners(g);
+    if (mZoomedIn && mZoomTipShown && FONT_OVERLOAD12OUTLINE != nullptr)
+    {
+        Graphics hint(*g);
+        hint.SetFont(FONT_OVERLOAD12OUTLINE);
+        hint.SetColor(Color(255, 255, 0));
+        hint.DrawString(Localized(GetAppServices(), 38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X,
+                        BOARD_ZOOM_HINT_Y);
+    }
 }
 
-void Board::DrawHeldCorners(Graphics* g, std::optional<int> guideHintX)
+void Board::DrawHeldCorners(Graphics* g)
 {
     const LogicMgr& logic = *mLogicMgr;
     if (mZoomedIn || !(logic.mState == LOGIC_AIMING || (logic.mFever && mZoomUiTicks == 0)))
@@ -378,10 +454,10 @@ void Board::DrawHeldCorners(Graphics* g, std::optional<int> guideHintX)
     if (mReplayHeld && mInterfaceMgr->mReplayCoverLevel <= 0 && IMAGE_IP_INSTANTREPLAY_GLOW != nullptr)
         g->DrawImage(IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X,
                      mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
-    if (guideHintX.has_value() && IMAGE_GUIDEHINT != nullptr)
+    if (mGuideHintShown && IMAGE_GUIDEHINT != nullptr)
     {
         const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
-        int x = std::max(*guideHintX, half);
+        int x = std::max(static_cast<int>(mGuideHintX), half);
         if (x > mWidth)
             x = mWidth - half;
         g->DrawImage(IMAGE_GUIDEHINT, x - half, 10);

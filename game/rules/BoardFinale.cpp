@@ -11,6 +11,7 @@
 #include "game/data/GamePosition.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/GameUtil.h"
+#include "game/kit/MarqueeWidget.h"
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 
@@ -171,6 +172,7 @@ void Board::BeginGorvelZoom()
     if (mZoomY > 400)
         mZoomY = std::min(mZoomY + (mZoomY - 400), 610.0f);
     mZoomSlow = false;
+    mZoomAwaitsUpdate = true;
     PlayerInfo* player = mPosition.mCurPlayer;
     mZoomTipShown = player != nullptr && player->SetTip(12);
 }
@@ -239,6 +241,16 @@ void Board::UpdateZoom()
     }
     if (mZoomUiTicks != before && IsReplayBarVisible())
         PositionReplayDialog();
+    mZoomAwaitsUpdate = false;
+}
+
+// The score pods stay where they are while the field and the frames around it are magnified:
+// they are hidden for as long as the board draws zoomed.
+void Board::ShowScorePods(bool shown)
+{
+    for (MarqueeWidget* pod : {mLeftMarquee, mRightMarquee})
+        if (pod != nullptr)
+            pod->SetVisible(shown);
 }
 
 bool Board::DoZoom(Graphics*)
@@ -246,8 +258,10 @@ bool Board::DoZoom(Graphics*)
     if (mZoom <= 0 || !mZoomEnabled)
     {
         ZidInfo::mFullSized = false;
+        ShowScorePods(true);
         return false;
     }
+    ShowScorePods(false);
     const float cx = mZoomX * static_cast<float>(gPhysicalDisplayHeight) / 600.0f + static_cast<float>(mX);
     const float cy = mZoomY * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     VezeTransform2D m;

@@ -188,8 +188,21 @@ void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& cel)
         cairo_stroke(cr);
         return;
     }
-    Panel(cr, c.x + inset, c.y + inset + (pressed ? 2 : 0), c.w - 2 * inset, c.h - 2 * inset, c.h * 0.35,
-          fill);
+    if (s.mParam == 2)
+    {
+        // A face cut off square at the cel's top edge, over the top of a button standing just
+        // above the picture (the zoom frame's FIRE over the board's own FIRE button).
+        cairo_save(cr);
+        cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+        cairo_clip(cr);
+        Panel(cr, c.x + 6, c.y - c.h * 0.4 + (pressed ? 2 : 0), c.w - 14, c.h * 1.4 - inset, c.h * 0.35, fill);
+        cairo_restore(cr);
+    }
+    else
+    {
+        Panel(cr, c.x + inset, c.y + inset + (pressed ? 2 : 0), c.w - 2 * inset, c.h - 2 * inset, c.h * 0.35,
+              fill);
+    }
     if (check)
     {
         const bool checked = face >= (c.count == 4 ? 2 : 1);
@@ -1032,6 +1045,35 @@ void PaintYinYang(cairo_t* cr, const Cel& c)
     cairo_stroke(cr);
 }
 
+// A yin-yang for additive drawing: its light half a soft glow of BASE, its dark half black (which
+// adds nothing), in a glowing ring.
+void PaintGlowingYinYang(cairo_t* cr, const Rgb& base, const Cel& c)
+{
+    const double r = c.Min() * 0.42;
+    const double x = c.Cx(), y = c.Cy();
+    const Rgb light = Lighter(base, 0.5);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    SetRgb(cr, Rgb{0, 0, 0});
+    cairo_fill(cr);
+    cairo_move_to(cr, x, y - r);
+    cairo_arc(cr, x, y, r, -kPi / 2, kPi / 2);
+    cairo_arc_negative(cr, x, y + r / 2, r / 2, kPi / 2, -kPi / 2);
+    cairo_arc(cr, x, y - r / 2, r / 2, kPi / 2, 3 * kPi / 2);
+    cairo_close_path(cr);
+    SetRgb(cr, light);
+    cairo_fill(cr);
+    cairo_arc(cr, x, y - r / 2, r / 7, 0, 2 * kPi);
+    SetRgb(cr, Rgb{0, 0, 0});
+    cairo_fill(cr);
+    cairo_arc(cr, x, y + r / 2, r / 7, 0, 2 * kPi);
+    SetRgb(cr, light);
+    cairo_fill(cr);
+    cairo_arc(cr, x, y, r + 1.5, 0, 2 * kPi);
+    SetRgb(cr, base);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}
+
 void PaintBumper(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const Rgb base = RgbOf(s.mColour);
@@ -1504,7 +1546,10 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         PaintFlower(cr, s, c);
         break;
     case Paint::YinYang:
-        PaintYinYang(cr, c);
+        if (s.mParam == 1)
+            PaintGlowingYinYang(cr, RgbOf(s.mColour), c);
+        else
+            PaintYinYang(cr, c);
         break;
     case Paint::Bumper:
         PaintBumper(cr, s, c);

@@ -130,7 +130,9 @@ void AddBoard(Table& t)
     t.Add("IMAGE_SPOOKYTRAIL", 32, 32, 1, 1, Paint::Glow, 0xD8E0FF);
     t.Add("IMAGE_STREAK", 64, 16, 1, 1, Paint::Ray, kWhite);
     t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::ArrowBar, kGold, "", 2);
-    t.Add("IMAGE_YINYANG", 48, 48, 1, 1, Paint::YinYang, kWhite);
+    // Drawn additively over a ball near the launcher in a Zen shot: a glowing sign a little larger
+    // than the ball, whose dark half adds nothing, so the ball shows through it.
+    t.Add("IMAGE_YINYANG", 36, 36, 1, 1, Paint::YinYang, kTeal, "", 1);
 }
 
 void AddDialog(Table& t)
@@ -190,7 +192,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_IP_SHOOTER", 96, 3 * 96, 3, 1, Paint::Orb, 0x9AA4B8, "", 2);
     t.Add("IMAGE_LIGHTNING_SPARK", 6 * 32, 32, 1, 6, Paint::Bolt, 0xCFF4FF);
     t.Add("IMAGE_PYRAMIDBALL", 32, 32, 1, 1, Paint::Orb, kLeaf, "", 1);
-    t.Add("IMAGE_SCREENFRAMEBOTTOM", 800, 16, 1, 1, Paint::Panel, kNight);
+    // The zoom's frame is drawn 10 pixels up and left of the screen's corner: its bottom strip and
+    // its sides reach 10 pixels further, to the screen's bottom and right edges.
+    t.Add("IMAGE_SCREENFRAMEBOTTOM", 800, 26, 1, 1, Paint::Panel, kNight);
     t.Add("IMAGE_SCREENFRAMETOP", 800, 16, 1, 1, Paint::Panel, kNight);
     t.Add("IMAGE_SPACEBUBBLE", 64, 64, 1, 1, Paint::Glow, 0x8FD8FF);
     t.Add("IMAGE_SPACEHALO", 128, 128, 1, 1, Paint::Pulse, 0x8FD8FF, "", 2);
@@ -293,7 +297,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_MM_MOREGAMES_BUTTON", 200, 2 * 56, 2, 1, Paint::Button, kTeal, "MORE GAMES");
     t.Add("IMAGE_MM_VOVOZE_MOREGAMES_BUTTON", 200, 2 * 56, 2, 1, Paint::Button, kViolet, "MORE GAMES");
     t.Add("IMAGE_PAUSED", 256, 64, 1, 1, Paint::Label, kSky, "PAUSED");
-    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE");
+    // Drawn at the screen's bottom right corner while the board is zoomed, a little below the top
+    // of the board's FIRE button: its face starts square at its top edge and spans that button's
+    // width, so that only the button's rim shows above it.
+    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE", 2);
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
     // The results dialog draws the stage's progress bar (24 pixels high) over this plate 20
@@ -320,7 +327,9 @@ void AddFever(Table& t)
     t.Add("IMAGE_COINHILIGHT", 2 * 64, 64, 1, 2, Paint::Glow, 0xFFF6D0);
     // Five segments of 105 pixels, one per level of a stage: the dialog shows the first n.
     t.Add("IMAGE_DLG_MASTERSTAGEPROGBAR", 5 * 105, 24, 1, 1, Paint::Meter, kGold, "", 9);
-    t.Add("IMAGE_FEVERCAM", 96, 64, 1, 1, Paint::Label, kCoral, "CAM");
+    // The finale's camera mark at the screen's corner, over the zoom frame's speed-up corner: as
+    // large as that corner's picture, so that it hides it whole.
+    t.Add("IMAGE_FEVERCAM", 112, 112, 1, 1, Paint::Button, kCoral, "CAM");
     // The fever score's plank: a glow added behind, then the plank with its words drawn over it
     // from the same source rectangle, so both are the same size.
     t.Add("IMAGE_FEVERSCORE", 320, 64, 1, 1, Paint::Interface, kGold, "", kPlankGlow);
@@ -461,8 +470,8 @@ void AddScreens(Table& t)
     t.Add("IMAGE_MM_VOVOZE_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kViolet, "OK!", 2);
     t.Add("IMAGE_MM_VOVOZE_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, 0xF0E8FF);
     t.Add("IMAGE_SCREENFRAMEFF", 112, 2 * 112, 2, 1, Paint::Button, kSky, ">>");
-    t.Add("IMAGE_SCREENFRAMELEFT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
-    t.Add("IMAGE_SCREENFRAMERIGHT", 112, 768, 1, 1, Paint::Panel, kNight, "", 3);
+    t.Add("IMAGE_SCREENFRAMELEFT", 112, 778, 1, 1, Paint::Panel, kNight, "", 3);
+    t.Add("IMAGE_SCREENFRAMERIGHT", 122, 778, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_HELP_ICONS", 12 * 64, 4 * 64, 4, 12, Paint::Icons, kSky);
     t.Add("IMAGE_LOAD_BACK", 1024, 768, 1, 1, Paint::Scene, kSky, "", 2);
     t.Add("IMAGE_LOAD_BALL", 64, 64, 1, 1, Paint::Orb, 0xD8DCE8);

@@ -28,6 +28,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {24, "Invalid Save Game"},
         {25, "Load Error"},
         {26, "Ok"},
+        // The zoom's hint while the board is zoomed in by a double click.
+        {38, "Double-click to exit Zoom"},
         {40, "Super Guide"},
         {41, "Multiball"},
         {42, "Pyramid"},

@@ -85,6 +85,15 @@ protected:
         SwitchToMainContext();
     }
 
+    void DrawOverlay()
+    {
+        BeginFrame();
+        Graphics screen;
+        mBoard->DrawOverlay(&screen);
+        EndFrame();
+        SwitchToMainContext();
+    }
+
     // The pixel at play-area coordinates (x, y).
     uint32_t PlayPixel(int x, int y) const
     {
@@ -569,6 +578,171 @@ TEST_F(BoardDrawTest, BehindTheResultsAndTheLevelStartDialogsTheCharacterShows)
     IMAGE_BALL = saved[1];
     IMAGE_BALLSHADOW = saved[2];
     IMAGE_TINYBLUERIBBON = saved[3];
+}
+
+} // namespace
+} // namespace Veze::Test
+
+namespace Veze::Test
+{
+namespace
+{
+
+// While the interface is away for a zoom, the screen frame stands around the field: at full size
+// once the interface is all away, a little larger (reaching less far in) while it leaves, with the
+// finale's camera mark in its top-left corner during the close-up and nothing without a zoom.
+TEST_F(BoardDrawTest, TheZoomFrameComesInAsTheInterfaceLeavesWithTheFinaleCamInItsCorner)
+{
+    const std::unique_ptr<Image> left = SolidImage(112, 768, 0xFF0000FF);  // red
+    const std::unique_ptr<Image> top = SolidImage(800, 16, 0xFF0000FF);
+    const std::unique_ptr<Image> bottom = SolidImage(800, 16, 0xFF0000FF);
+    const std::unique_ptr<Image> right = SolidImage(112, 768, 0xFF0000FF);
+    const std::unique_ptr<Image> ff = SolidImage(112, 224, 0xFF00FF00);    // green
+    const std::unique_ptr<Image> fire = SolidImage(112, 224, 0xFF00FF00);
+    const std::unique_ptr<Image> cam = SolidImage(96, 64, 0xFFFF0000);     // blue
+    ff->mNumRows = fire->mNumRows = 2;
+    Image** const slots[] = {&IMAGE_SCREENFRAMELEFT, &IMAGE_SCREENFRAMETOP, &IMAGE_SCREENFRAMEBOTTOM,
+                             &IMAGE_SCREENFRAMERIGHT, &IMAGE_SCREENFRAMEFF, &IMAGE_SCREENFRAMEFIRE,
+                             &IMAGE_FEVERCAM};
+    Image* const ours[] = {left.get(), top.get(), bottom.get(), right.get(), ff.get(), fire.get(), cam.get()};
+    std::vector<Image*> saved;
+    for (size_t i = 0; i < std::size(slots); ++i)
+    {
+        saved.push_back(*slots[i]);
+        *slots[i] = ours[i];
+    }
+    // The left strip ends at x 102 at full size; scaled by 1.05 about the board's middle its edge
+    // comes to 81.5 (with the board 1024 wide).
+    ASSERT_EQ(mBoard->mWidth, 1024);
+    struct Case
+    {
+        int mUiTicks;
+        bool mSlow;
+        uint32_t mCorner; // at (5, 5)
+        bool mFrameAt95;
+    };
+    const Case cases[] = {
+        {0, true, 0x000000, false},
+        {20, false, 0x00FF00, true},
+        {20, true, 0x0000FF, true},
+        {10, false, 0x00FF00, false},
+    };
+    for (const Case& c : cases)
+    {
+        mBoard->mZoomUiTicks = c.mUiTicks;
+        mBoard->mZoomSlow = c.mSlow;
+        DrawOverlay();
+        EXPECT_TRUE(LooksLike(ScreenPixel(5, 5), c.mCorner)) << c.mUiTicks << " " << c.mSlow;
+        EXPECT_EQ(LooksLike(ScreenPixel(95, 300), 0xFF0000), c.mFrameAt95) << c.mUiTicks;
+        EXPECT_TRUE(LooksLike(ScreenPixel(70, 300), c.mUiTicks > 0 ? 0xFF0000 : 0x000000)) << c.mUiTicks;
+    }
+    for (size_t i = 0; i < std::size(slots); ++i)
+        *slots[i] = saved[i];
+}
+
+// A double click's zoom lasts through the frames drawn before the board's next update, when its
+// interface has not begun to leave; it ends in the overlay once the interface is back, and at
+// once where zooming is switched off.
+TEST_F(BoardDrawTest, ADoubleClickZoomEndsInTheOverlayOnlyOnceItsInterfaceIsBack)
+{
+    Logic().mState = LOGIC_AIMING;
+    mBoard->mZoomTouchX = 400;
+    mBoard->mZoomTouchY = 300;
+    mBoard->BeginGorvelZoom();
+    DrawOverlay();
+    EXPECT_TRUE(mBoard->mZoomedIn);
+    mBoard->SetSlowMo(true, 1000);
+    mBoard->mFeverZoom = true;
+    mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoomUiTicks, 1);
+    DrawOverlay();
+    EXPECT_TRUE(mBoard->mZoomedIn);
+    mBoard->mZoomUiTicks = 0;
+    DrawOverlay();
+    EXPECT_FALSE(mBoard->mZoomedIn);
+
+    mBoard->mZoomEnabled = false;
+    mBoard->BeginGorvelZoom();
+    mBoard->mFeverZoom = true;
+    mBoard->UpdateZoom();
+    DrawOverlay();
+    EXPECT_FALSE(mBoard->mZoomedIn);
+}
+
+// Seen through the zoom, a guide that ends off the top, the left or the right of the board gets
+// the hint, at that end's x; one ending in sight, or a board not aiming or not zoomed, gets none.
+TEST_F(BoardDrawTest, TheGuideHintPointsAtAGuideEndOffTheZoomedBoard)
+{
+    // Doubled about (400, 600) in pixels: the play area's (325, 0) lands at (400, -520).
+    Gun& gun = *mBoard->mGun.get();
+    struct Case
+    {
+        float mEndX, mEndY;
+        float mZoom;
+        LogicState mState;
+        bool mShown;
+        float mHintX;
+    };
+    const Case cases[] = {
+        {325, 0, 1, LOGIC_AIMING, true, 400},
+        {325, 500, 1, LOGIC_AIMING, false, 0},
+        {25, 500, 1, LOGIC_AIMING, true, -200},
+        {640, 500, 1, LOGIC_AIMING, true, 1030},
+        {325, 0, 1, LOGIC_SHOT, false, 0},
+        {325, 0, 0, LOGIC_AIMING, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        mBoard->mZoom = c.mZoom;
+        mBoard->mZoomX = 400;
+        mBoard->mZoomY = 600;
+        Logic().mState = c.mState;
+        gun.mGuidePath = {VezeVector2(100, 100), VezeVector2(c.mEndX, c.mEndY)};
+        DrawOverlay();
+        EXPECT_EQ(mBoard->mGuideHintShown, c.mShown) << c.mEndX << " " << c.mEndY;
+        if (c.mShown)
+            EXPECT_NEAR(mBoard->mGuideHintX, c.mHintX, 0.01f) << c.mEndX;
+    }
+    gun.mGuidePath.clear();
+    DrawOverlay();
+    EXPECT_FALSE(mBoard->mGuideHintShown);
+}
+
+// In a Zen shot a ball near the launcher wears the yin-yang, added to what lies under it and
+// turned with the board's update counter; another turn's ball does not.
+TEST_F(BoardDrawTest, AZenShotsBallNearTheLauncherWearsTheTurningYinYang)
+{
+    // A bar 40 by 6: lying flat at count 0, upright at count 25 (a quarter turn).
+    const std::unique_ptr<Image> bar = SolidImage(40, 6, 0xFF00FF00);
+    Image* const saved[] = {IMAGE_YINYANG, IMAGE_BALL};
+    IMAGE_YINYANG = bar.get();
+    IMAGE_BALL = nullptr;
+    SmartPtr<Ball> ball(new Ball(false));
+    ball->SetPos(325, 100);
+    ball->mDrawX = 325;
+    ball->mDrawY = 100;
+    mBoard->mBalls.push_back(ball);
+    Logic().mState = LOGIC_SHOT;
+    const int x = mBoard->mPlayRect.mX + 325;
+    const int y = mBoard->mPlayRect.mY + 100;
+    struct Case
+    {
+        bool mZen;
+        int mCount;
+        bool mFlat, mUpright;
+    };
+    const Case cases[] = {{true, 0, true, false}, {true, 25, false, true}, {false, 0, false, false}};
+    for (const Case& c : cases)
+    {
+        Logic().mZenShotPending = c.mZen;
+        mBoard->mUpdateCnt = c.mCount;
+        DrawBoard();
+        EXPECT_EQ(LooksLike(ScreenPixel(x + 15, y), 0x00FF00), c.mFlat) << c.mZen << " " << c.mCount;
+        EXPECT_EQ(LooksLike(ScreenPixel(x, y + 15), 0x00FF00), c.mUpright) << c.mZen << " " << c.mCount;
+    }
+    mBoard->mBalls.clear();
+    IMAGE_YINYANG = saved[0];
+    IMAGE_BALL = saved[1];
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/kit/MarqueeWidget.h"
 #include "game/rules/InterfaceMgr.h"
 
 #include <cmath>
@@ -457,6 +458,9 @@ TEST_F(FinaleTest, FeverZoomGrowsToFullAndNeverDrawsWhenDisabled)
     EXPECT_TRUE(mBoard->DoZoom(nullptr));
     Graphics::PopTransform();
     EXPECT_TRUE(ZidInfo::mFullSized);
+    // The score pods do not magnify: they hide while the board draws zoomed.
+    EXPECT_FALSE(mBoard->mLeftMarquee->mVisible);
+    EXPECT_FALSE(mBoard->mRightMarquee->mVisible);
     // What the board objects and effects see of it (bricks, the banner's letters).
     const BoardObjectHost& host = *mBoard;
     EXPECT_FLOAT_EQ(host.GetMagnification(), 1.0f);
@@ -471,6 +475,8 @@ TEST_F(FinaleTest, FeverZoomGrowsToFullAndNeverDrawsWhenDisabled)
     EXPECT_FALSE(mBoard->DoZoom(nullptr));
     EXPECT_FALSE(ZidInfo::mFullSized);
     EXPECT_FALSE(host.IsMagnificationEnabled());
+    EXPECT_TRUE(mBoard->mLeftMarquee->mVisible);
+    EXPECT_TRUE(mBoard->mRightMarquee->mVisible);
 }
 
 // ---- style shots

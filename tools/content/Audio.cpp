@@ -318,8 +318,9 @@ Sound SynthesiseEffect(const std::string& id)
 namespace
 {
 
-// The opening's bars: 36 at 96 beats a minute, 90 seconds.
-constexpr int kOpeningBars = 36;
+// The opening's bars: 52 at 96 beats a minute, 130 seconds: a first start left at PLAY NOW or on
+// the name for two minutes still hears it.
+constexpr int kOpeningBars = 52;
 
 // The opening's section at BAR: calm, a groove, high in the middle, then back down to calm.
 int OpeningSection(int bar)

@@ -124,8 +124,6 @@ public:
     // Music.
     void PlayMusic(int id, bool loop) override;
     void PlayMenuMusic() override;
-    // The menu music follows the opening once it has ended, unless other music has taken over.
-    void FollowOpeningMusic();
     void StopMusic() override;
 
     // Screen switching.
@@ -372,8 +370,6 @@ public:
     int mFirstLaunchYear = 0;
     bool mFirstLaunchDayPassed = false;
     bool mMenuMusicOn = false;
-    // The opening is the track in play and no one stopped it: the menu music follows its end.
-    bool mOpeningToFollow = false;
 
 private:
     // A ball whose looping sounds were stopped with the focus, to be restarted with it.

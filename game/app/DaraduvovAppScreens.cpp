@@ -19,7 +19,6 @@ void DaraduvovApp::PlayMusic(int id, bool loop)
 {
     const int previous = mCurMusicTrack;
     mCurMusicTrack = id;
-    mOpeningToFollow = id == kTrackOpening;
     if (!mMusicInterface)
         return;
     if (previous != id)
@@ -38,25 +37,13 @@ void DaraduvovApp::PlayMenuMusic()
 void DaraduvovApp::StopMusic()
 {
     mMenuMusicOn = false;
-    mOpeningToFollow = false;
     if (mMusicInterface)
         mMusicInterface->StopMusic(0.0f);
-}
-
-void DaraduvovApp::FollowOpeningMusic()
-{
-    // The opening plays once; the loading screen may still wait for PLAY NOW after it ends, and a
-    // first start for the player's name: the menu music goes on from it, and the main menu keeps it.
-    if (!mOpeningToFollow || !mMusicInterface)
-        return;
-    if (!mMusicInterface->IsPlaying(kTrackOpening))
-        PlayMenuMusic();
 }
 
 bool DaraduvovApp::UpdateFrames()
 {
     VezeApp::UpdateFrames();
-    FollowOpeningMusic();
     // After the tree's update and the tick's deferred deletions.
     mWidgetMover->Update();
     DeleteGroupsOfLeftScreens();

@@ -1,6 +1,6 @@
 // The rating prompt: three equal buttons stacked at the right, the mascot and its speech bubble,
-// the title and the message over the striped dialog fill. The message is written in white: the
-// fill behind it is dark.
+// the title and the message over the striped dialog fill. The message is written in dark blue in
+// the bubble.
 #include "game/dialogs/RateViewController.h"
 
 #include "framework/graphics/Graphics.h"
@@ -22,6 +22,7 @@ constexpr float kDimStep = 10.0f;
 constexpr float kDimFull = 100.0f;
 constexpr int kFillColor = 0x120952;
 constexpr int kStripeColor = 0x170B64;
+constexpr int kMessageColor = 0x0B0639;
 // Where the mascot and its bubble stand (fixed, not layout constants).
 constexpr int kMascotX = 40;
 constexpr int kMascotY = 65;
@@ -103,15 +104,15 @@ void RateViewController::Draw(Graphics* g)
     if (IMAGE_PELKO_WANTS_YOU != nullptr)
     {
         g->DrawImage(IMAGE_PELKO_WANTS_YOU, kMascotX, kMascotY);
-        // The bubble the main menu's rate button shows, with its words.
-        DrawRateBubble(g, mAppServices, *this, IMAGE_PELKO_WANTS_YOU->GetWidth() + kBubbleGapX, kBubbleY);
+        if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
+            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, IMAGE_PELKO_WANTS_YOU->GetWidth() + kBubbleGapX, kBubbleY);
     }
     g->SetColor(Color::White);
     g->SetFont(FONT_OVERLOAD24GRAD1);
     if (g->GetFont() != nullptr)
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y,
                           Localized(mAppServices, 1015, L"Gorvel Needs You!"));
-    g->SetColor(Color::White);
+    g->SetColor(Color(kMessageColor));
     g->SetFont(FONT_OVERLOAD12);
     if (g->GetFont() != nullptr)
         WriteWordWrapped(g, mTextRect, mMessage, -1, 0);

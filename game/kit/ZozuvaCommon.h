@@ -100,9 +100,6 @@ TRect<int> DialogFillRect(const TRect<int>& rect);
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int fillColor, int stripeColor);
 // The frame around the play field and its fast-forward and fire overlays.
 void DrawScreenFrame(Graphics* g);
-// The rate bubble at (X, Y) with its words, text 1020 of APP, in white: a short text on one line
-// centred in the bubble, a longer one word-wrapped in it by WRITER.
-void DrawRateBubble(Graphics* g, const AppServices* app, Widget& writer, int x, int y);
 // The overlay cels the last DrawScreenFrame used.
 extern TRect<int> srcRectFF;
 extern TRect<int> srcRectFire;

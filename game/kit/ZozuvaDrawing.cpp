@@ -111,28 +111,4 @@ void DrawScreenFrame(Graphics* g)
     g->DrawImage(fire, 1024 - fire->GetWidth(), 768 - fire->GetHeight() / 2, srcRectFire);
 }
 
-void DrawRateBubble(Graphics* g, const AppServices* app, Widget& writer, int x, int y)
-{
-    if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
-        g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, x, y);
-    if (FONT_OVERLOAD10OUTLINE == nullptr)
-        return;
-    const VezeString text = Localized(app, 1020, L"Rate Me");
-    g->SetColor(Color(255, 255, 255));
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
-    if (text.size() < 12)
-    {
-        g->DrawString(text,
-                      x + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X - FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
-                      y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
-        return;
-    }
-    writer.WriteWordWrapped(g,
-                            TRect<int>(x + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
-                                       y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
-                                       MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W,
-                                       MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
-                            text, -1, 0);
-}
-
 } // namespace Veze

@@ -134,13 +134,6 @@ ZozuvaButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* text)
     return button;
 }
 
-int MainMenu::BottomButtonWidth()
-{
-    // The authored width is wider than the step between the two columns; the buttons are narrowed
-    // so that the columns stand apart instead of overlapping.
-    return std::min(MAINMENU_BUTTON_W, MAINMENU_HORIZONTAL_BUTTONS_GAP - kBottomButtonSpacing);
-}
-
 void MainMenu::Layout()
 {
     const int h = mAdventureButton->mHeight;
@@ -153,7 +146,9 @@ void MainMenu::Layout()
     const int bh = mStatsButton->mHeight;
     const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
     const int y0 = SCREEN_HEIGHT - 2 * bh - MenuLayout::kBottomButtonsMargin;
-    const int bw = BottomButtonWidth();
+    // The two columns' rectangles overlap: the buttons' picture leaves its sides clear, so the
+    // buttons drawn stand apart.
+    const int bw = MAINMENU_BUTTON_W;
     mStatsButton->Resize(x0, y0, bw, bh);
     mTrophiesButton->Resize(x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP, y0, bw, bh);
     mReplaysButton->Resize(x0, y0 + bh, bw, bh);
@@ -385,16 +380,36 @@ void MainMenu::Draw(Graphics* g)
         if (IMAGE_LOAD_VOVOZE_FRONT != nullptr)
             g->DrawImage(IMAGE_LOAD_VOVOZE_FRONT, 0, MenuLayout::kFrontY);
     }
-    if (mShowRateBubble)
-        DrawPelko(g);
+    if (!mShowRateBubble)
+        return;
+    const VezeString text = Localized(&mApp, 1020, L"Rate Me");
+    DrawPelko(g);
+    g->SetColor(Color(255, 255, 255));
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    if (FONT_OVERLOAD10OUTLINE == nullptr)
+        return;
+    if (text.size() < kRateTextOneLine)
+    {
+        g->DrawString(text,
+                      MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
+                          FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
+                      MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+        return;
+    }
+    WriteWordWrapped(g,
+                     TRect<int>(MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                                MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                                MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                     text, -1, 0);
 }
 
 void MainMenu::DrawPelko(Graphics* g)
 {
     if (IMAGE_UPDATE_PELKO != nullptr)
         g->DrawImage(IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY);
-    // The rate text has a bubble of its own: the update button's picture is the UPDATE! ribbon.
-    DrawRateBubble(g, &mApp, *this, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+    // The update button's bubble carries the rate text too.
+    if (IMAGE_UPDATE_TEXT != nullptr)
+        g->DrawImage(IMAGE_UPDATE_TEXT, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
 }
 
 std::vector<PlacedPicture> MainMenu::Pictures() const
@@ -439,7 +454,7 @@ std::vector<PlacedPicture> MainMenu::Pictures() const
     if (mShowRateBubble)
     {
         add("update_character", IMAGE_UPDATE_PELKO, mPelkoX, mPelkoY, Character);
-        add("rate_bubble", IMAGE_RATE_SPEECH_BUBBLE, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+        add("rate_bubble", IMAGE_UPDATE_TEXT, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
     }
     Image* moreGames = mMoreGamesButton->mButtonImage != nullptr ? mMoreGamesButton->mButtonImage
                                                                  : mMoreGamesButton->mComponentImage;
@@ -447,7 +462,7 @@ std::vector<PlacedPicture> MainMenu::Pictures() const
         pictures.push_back({"more_games", moreGames, mMoreGamesButton->mNormalRect, mMoreGamesButton->mX,
                             mMoreGamesButton->mY});
     if (mUpdateButton->mVisible && mUpdateButton->mImage != nullptr)
-        add("update_ribbon", mUpdateButton->mImage,
+        add("update_bubble", mUpdateButton->mImage,
             mUpdateButton->mX + (mUpdateButton->mWidth - mUpdateButton->mImage->GetWidth()) / 2,
             mUpdateButton->mY + (mUpdateButton->mHeight - mUpdateButton->mImage->GetHeight()) / 2);
     return pictures;

@@ -48,10 +48,8 @@ class MainMenu : public Widget, public ButtonListener, public PlacedPictures
 public:
     // The dialog id of the locked-mode notice.
     static constexpr int kLockedDialogId = DialogId::kLocked;
-    // The space between the two columns of bottom buttons (Stats and Replays, Trophies and Options).
-    static constexpr int kBottomButtonSpacing = 10;
-    // The width of each bottom button.
-    static int BottomButtonWidth();
+    // A rate text shorter than this is drawn on one line; a longer one is wrapped.
+    static constexpr size_t kRateTextOneLine = 12;
 
     MainMenu(VezeApp& app, ScreenFlow& flow, PlayerQuestions& questions, GameStarts& starts, GameMusic& music,
              PageResources& resources, Replays& replays, Achievements& achievements, GamePosition& position,

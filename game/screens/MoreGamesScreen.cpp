@@ -15,8 +15,6 @@
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/FrontEndPage.h"
 
-#include <filesystem>
-
 namespace Veze
 {
 namespace
@@ -29,17 +27,12 @@ std::string ContentFolder()
     return "net_content/" + VezeAppBase::mResPathPrefix;
 }
 
-// A file of the content: the installed update's copy (the caches folder holds the content the
-// updates install) when there is one, else the bundle's; empty for neither, or for a name from
-// the file that would leave the folder.
+// A file of the content the bundle ships, never one of the documents or caches folders; empty
+// when the bundle has none, or for a name from the file that would leave the folder.
 std::string ContentFile(const std::string& name)
 {
     if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
         return std::string();
-    const std::string installed = GetCachesDir() + ContentFolder() + name;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(installed, ec))
-        return installed;
     return GetResourceDir(ContentFolder() + name);
 }
 

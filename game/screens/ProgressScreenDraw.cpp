@@ -260,9 +260,9 @@ void ProgressScreen::DrawTrophy(Graphics* g, int trophy, bool revealing)
     const int ry = static_cast<int>(y + (cutOff - y) * (1.0 - risen));
     if (ry < cutOff)
     {
-        // The top rows that have come out of the hole, copied unchanged.
+        // The top rows that have come out of the hole, as a box of their own size: copied unchanged.
         const int vh = std::min(image->GetHeight(), cutOff - ry);
-        g->DrawImage(image, x, ry, TRect<int>(0, 0, image->GetWidth(), vh));
+        g->DrawImageBox(TRect<int>(x, ry, image->GetWidth(), vh), TRect<int>(0, 0, image->GetWidth(), vh), image);
     }
     if (front != nullptr)
         g->DrawImage(front, PROGRESS_TABLE_BOTTOM_X, PROGRESS_TABLE_BOTTOM_Y);

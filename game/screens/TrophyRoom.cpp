@@ -228,24 +228,13 @@ void TrophyRoom::DrawAward(Graphics* g, const Award& award)
         g->DrawImageMirror(award.mImage, award.mXFlip, award.mY, true);
 }
 
-void TrophyRoom::DrawAwardsToWin(Graphics* g, int shown)
-{
-    g->SetColorizeImages(true);
-    g->SetColor(Color(0, 0, 0, kToWinAlpha));
-    for (int i = shown; i < kAcedAward; ++i)
-        DrawAward(g, GetAward(i));
-    if (mPosition.mCurPlayer == nullptr || !mPosition.mCurPlayer->mAcedAwardShown)
-        DrawAward(g, GetAward(kAcedAward));
-    g->SetColorizeImages(false);
-}
-
 void TrophyRoom::Draw(Graphics* g)
 {
     const int shown = mRevealIndex < 0 ? mEarnedCount : mRevealIndex;
     if (IMAGE_TROPHYROOM != nullptr)
         g->DrawImage(IMAGE_TROPHYROOM, 0, 0);
-    // The trophies still to win stand on their shelves as shapes, so no cover hides the shelf.
-    DrawAwardsToWin(g, shown);
+    if (mEarnedCount < kShelfUncoveredAt && IMAGE_DLG_TROPHY_COVER != nullptr)
+        g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);
     for (int i = 0; i < shown; ++i)
         DrawAward(g, GetAward(i));
     if (mPosition.mCurPlayer != nullptr && mPosition.mCurPlayer->mAcedAwardShown)

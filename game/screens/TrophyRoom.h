@@ -31,8 +31,8 @@ public:
     static constexpr int kNumAwards = 14;
     static constexpr int kNumBadges = 10;
     static constexpr int kAcedAward = 13;
-    // How dark an award not won yet stands in its place.
-    static constexpr int kToWinAlpha = 90;
+    // Below this many earned awards the trophy shelf stays covered.
+    static constexpr int kShelfUncoveredAt = 11;
     static constexpr int kFirstAwardImageId = 490;
     static constexpr int kBadgeDuration = 250;
     // Ticks of the wait before each reveal.
@@ -84,9 +84,6 @@ public:
 
 private:
     void DrawAward(Graphics* g, const Award& award);
-    // The awards not shown as won yet, each a dim shape in its place: the hooks and shelves of
-    // the room say what is still to win there.
-    void DrawAwardsToWin(Graphics* g, int shown);
     bool AcedStillToCome() const;
 };
 

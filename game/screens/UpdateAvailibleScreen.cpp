@@ -15,8 +15,6 @@
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/FrontEndPage.h"
 
-#include <algorithm>
-
 namespace Veze
 {
 namespace
@@ -91,9 +89,7 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
 {
     ZozuvaDialog::Resize(x, y, width, height);
     const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
-    // The area and its frame stay below the title band.
-    const int top =
-        std::max(UPDATEAVAILSCREEN_WIN_OFFSET_TOP + mContentInsets.mTop, GetTop() + kScrollAreaFrameReach);
+    const int top = UPDATEAVAILSCREEN_WIN_OFFSET_TOP + mContentInsets.mTop;
     const int areaWidth = width - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT - left;
     mUpdateWidget->Resize(0, 0, areaWidth, mUpdateWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, areaWidth, UPDATEAVAILSCREEN_WIN_OFFSET_BTM - top);

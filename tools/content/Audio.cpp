@@ -315,6 +315,25 @@ Sound SynthesiseEffect(const std::string& id)
     return sound;
 }
 
+namespace
+{
+
+// The opening's bars: 52 at 96 beats a minute, 130 seconds: a first start left at PLAY NOW or on
+// the name for two minutes still hears it.
+constexpr int kOpeningBars = 52;
+
+// The opening's section at BAR: calm, a groove, high in the middle, then back down to calm.
+int OpeningSection(int bar)
+{
+    if (bar < 4 || bar >= kOpeningBars - 4)
+        return 0;
+    if (bar < 12 || bar >= kOpeningBars - 12)
+        return 1;
+    return 2;
+}
+
+} // namespace
+
 std::vector<std::string> MusicTrackNames()
 {
     std::vector<std::string> names = {"feveranthem", "opening"};
@@ -338,14 +357,18 @@ Sound ComposeTrack(int index)
     sound.mChannels = 2;
     const int rate = sound.mRate;
     Noise noise("music" + std::to_string(index));
-    const double bpm = index == 0 ? 150 : index == 1 ? 100 : 104 + (index * 7) % 30;
+    // The opening plays once, from the loading screen until the player has gone on (PLAY NOW, a
+    // first start's name): long, with calm bars at both ends, and its last chord rings out.
+    const bool opening = index == 1;
+    const double bpm = index == 0 ? 150 : opening ? 96 : 104 + (index * 7) % 30;
     const double beat = 60.0 / bpm;
     const int root = 48 + (index * 5) % 12;
-    const int bars = index == 0 ? 8 : index == 1 ? 8 : 12;
+    const int bars = index == 0 ? 8 : opening ? kOpeningBars : 12;
     const double length = bars * 4 * beat;
-    const size_t frames = size_t(length * rate);
-    // Notes ring past the end into a tail, which wraps onto the start: the loop has no seam.
+    // Notes ring past the end into a tail, which wraps onto the start of a looping track: the loop
+    // has no seam. The opening keeps its tail as its end.
     const size_t tail = size_t(2 * rate);
+    const size_t frames = size_t(length * rate) + (opening ? tail : 0);
     std::vector<float> left(frames + tail, 0), right(frames + tail, 0);
 
     static const int kProgressions[4][4] = {{0, 5, 7, 5}, {0, 9, 5, 7}, {0, 7, 9, 5}, {0, 3, 5, 7}};
@@ -361,7 +384,8 @@ Sound ComposeTrack(int index)
     {
         const double t0 = bar * 4 * beat;
         const int chord = root + prog[bar % 4];
-        const int section = index <= 1 ? 2 : bar * 3 / bars; // 0 calm, 1 groove, 2 high
+        // 0 calm, 1 groove, 2 high.
+        const int section = index == 0 ? 2 : opening ? OpeningSection(bar) : bar * 3 / bars;
         // Pad: the triad, held through the bar.
         for (int n : {0, third, 7})
         {
@@ -418,7 +442,7 @@ Sound ComposeTrack(int index)
             degree = std::clamp(degree, -2, 9);
         }
     }
-    for (size_t i = 0; i < tail; ++i)
+    for (size_t i = 0; i < tail && !opening; ++i)
     {
         left[i % frames] += left[frames + i];
         right[i % frames] += right[frames + i];

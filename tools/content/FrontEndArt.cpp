@@ -282,7 +282,12 @@ std::vector<RoomPiece> TrophyRoomPieces()
             pieces.push_back(
                 {RoomPiece::Shelf, award, copy, x + size * 0.28 - 4, y + size * 0.9, size * 0.44 + 8, 8});
         else
-            pieces.push_back({RoomPiece::Shelf, award, copy, x - 10, y + size * 0.9, size + 20.0, 30});
+        {
+            // A trophy's shelf, centred under its foot, starts no further left than the cover
+            // that hides it.
+            const double left = std::max(x - 10, double(TROPHY_ROOM_TROPHY_COVER_X));
+            pieces.push_back({RoomPiece::Shelf, award, copy, left, y + size * 0.9, 2 * (x + size / 2.0 - left), 30});
+        }
     };
     for (int i = 0; i < kAwards; ++i)
     {
@@ -321,9 +326,49 @@ void PaintTrophyRoom(cairo_t* cr, double w, double h)
             Shelf(cr, piece.mX, piece.mX + piece.mW, piece.mY, piece.mH < 14);
 }
 
-void PaintCoverShelf(cairo_t* cr, double w, double h)
+void PaintTrophyCover(cairo_t* cr, double w, double h)
 {
-    Panel(cr, 0, h - 12, w, 10, 3, RgbOf(0x8A5A3A));
+    constexpr double kPi = 3.14159265358979;
+    const Rgb velvet = RgbOf(0x5A1838);
+    const double rod = 14;
+    const double fringe = 16;
+    // The drape: folds side by side, each lit down its middle, its lower edge a little wavy.
+    const int folds = 8;
+    const double fold = w / folds;
+    for (int i = 0; i < folds; ++i)
+    {
+        const double x0 = i * fold;
+        cairo_move_to(cr, x0, rod / 2);
+        cairo_line_to(cr, x0 + fold, rod / 2);
+        cairo_line_to(cr, x0 + fold, h - fringe - 4);
+        cairo_curve_to(cr, x0 + fold * 0.7, h - fringe + 4, x0 + fold * 0.3, h - fringe + 4, x0, h - fringe - 4);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x0 + fold, 0);
+        const Rgb dark = Darker(velvet, 0.45), light = Lighter(velvet, 0.25);
+        cairo_pattern_add_color_stop_rgb(p, 0, dark.r, dark.g, dark.b);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, light.r, light.g, light.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, dark.r, dark.g, dark.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    // A gold fringe along the bottom.
+    const Rgb gold = RgbOf(0xE8B840);
+    for (double x = 3; x < w - 2; x += 6)
+    {
+        cairo_move_to(cr, x, h - fringe - 2);
+        cairo_line_to(cr, x, h - 2);
+        SetRgb(cr, gold);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    // The rod it hangs from, with a knob at each end.
+    Panel(cr, 0, 0, w, rod, rod / 2, gold);
+    // The question mark on a round gold plaque in the middle.
+    const double r = h * 0.24;
+    cairo_arc(cr, w / 2, h * 0.47, r, 0, 2 * kPi);
+    FillAndOutline(cr, Darker(velvet, 0.2), gold, 4);
+    Text(cr, "?", w / 2, h * 0.47, r * 1.5, gold, true, 2);
 }
 
 namespace

@@ -68,9 +68,12 @@ CastPlace TileCast(int character, double w, double h);
 constexpr int kBadgeSize = 64;
 constexpr int kTrophySize = 128;
 constexpr int kAcedSize = 48;
-// The cover of the trophies still to win stands on a shelf of its own, gone with it.
-constexpr int kCoverSize = 96;
-void PaintCoverShelf(cairo_t* cr, double w, double h);
+// The cover the room draws at (TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y) while
+// fewer than eleven awards are earned: a drape hung over the trophies' shelves, which it hides
+// whole, marked with a question mark (the trophies are still to win).
+constexpr int kCoverWidth = 440;
+constexpr int kCoverHeight = 240;
+void PaintTrophyCover(cairo_t* cr, double w, double h);
 // Where the room's awards go and what holds them: each badge hangs on a nail inside the clear
 // top of its own square, above its rim; each trophy stands on a shelf under its foot.
 struct RoomPiece

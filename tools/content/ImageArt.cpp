@@ -3,6 +3,7 @@
 #include "tools/content/ImageArt.h"
 
 #include "game/kit/LayoutConstants.h"
+#include "game/screens/FrontEndPage.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
@@ -24,6 +25,9 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
+// The dialogs' own fill and stripes (drawn by the game over the clear body of their frame).
+constexpr uint32_t kDialogFill = 0x120952;
+constexpr uint32_t kDialogStripe = 0x170B64;
 
 struct Cel
 {
@@ -180,6 +184,8 @@ void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& cel)
     const bool glow = s.mParam == 1 && face == 1;
     const Rgb fill = pressed ? Darker(base, 0.2) : (face == 1 && !check ? Lighter(base, 0.15) : base);
     const double inset = c.Min() * 0.06;
+    // The dialog button leaves its sides clear (MenuArt.h).
+    const double side = s.mParam == kClearSidesButton ? ButtonClearSide() : inset;
     if (glow)
     {
         RoundedRect(cr, c.x + 1, c.y + 1, c.w - 2, c.h - 2, c.h * 0.4);
@@ -200,7 +206,7 @@ void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& cel)
     }
     else
     {
-        Panel(cr, c.x + inset, c.y + inset + (pressed ? 2 : 0), c.w - 2 * inset, c.h - 2 * inset, c.h * 0.35,
+        Panel(cr, c.x + side, c.y + inset + (pressed ? 2 : 0), c.w - 2 * side, c.h - 2 * inset, c.h * 0.35,
               fill);
     }
     if (check)
@@ -300,7 +306,22 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
         const double top = c.y + c.h / 3;
-        cairo_rectangle(cr, c.x + rim - 1, top - 1, c.w - 2 * rim + 2, c.h - c.h / 3 - rim + 2);
+        // The band itself ends above the framed text areas full-screen pages lay out under their
+        // title (the update notice's from UPDATEAVAILSCREEN_WIN_OFFSET_TOP + the dialog's inset):
+        // below it, down to the clear body, the dialog's own fill and stripes go on.
+        const double band = std::min(top, double(UPDATEAVAILSCREEN_WIN_OFFSET_TOP + ZOZUVA_DIALOG_INSET_Y -
+                                                 kScrollAreaFrameReach - 1));
+        cairo_rectangle(cr, c.x + rim, band, c.w - 2 * rim, top - band);
+        SetRgb(cr, RgbOf(kDialogFill));
+        cairo_fill(cr);
+        const double stripesFrom = DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_STRIPES_OFFSET_Y;
+        for (double y = stripesFrom - DIALOG_FILL_STRIPES_SPACING_Y; y >= band; y -= DIALOG_FILL_STRIPES_SPACING_Y)
+        {
+            cairo_rectangle(cr, c.x + rim, y, c.w - 2 * rim, std::min(double(DIALOG_FILL_STRIPES_THICKNESS), top - y));
+            SetRgb(cr, RgbOf(kDialogStripe));
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, c.x + rim - 1, band - 1, c.w - 2 * rim + 2, c.h - band - rim + 2);
         SetRgb(cr, Rgb{1, 1, 1}, 0.25);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
@@ -735,9 +756,15 @@ void PaintArrow(cairo_t* cr, const ImageSpec& s, const Cel& c)
 void PaintBubble(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
     const Rgb base = RgbOf(s.mColour);
-    if (s.mParam == kSideBubble)
+    if (s.mParam == kNewsBubble)
     {
-        PaintSideBubble(cr, c.w, c.h, RateBubbleBody(), base, RgbOf(0x1B1F4A));
+        PaintSideBubble(cr, c.w, c.h, NewsBubbleBody(), base, RgbOf(0x1B1F4A));
+        PaintNewsMark(cr, NewsBubbleBody());
+        return;
+    }
+    if (s.mParam == kPromptBubble)
+    {
+        PaintPromptBubble(cr, base, RgbOf(0x1B1F4A));
         return;
     }
     const double tail = c.h * 0.22;
@@ -1511,9 +1538,10 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         PaintBubble(cr, s, c);
         break;
     case Paint::Trophy:
-        PaintTrophy(cr, s, c);
         if (s.mParam == 1)
-            PaintCoverShelf(cr, c.w, c.h);
+            PaintTrophyCover(cr, c.w, c.h);
+        else
+            PaintTrophy(cr, s, c);
         break;
     case Paint::Bolt:
         PaintBolt(cr, s, c);

@@ -211,7 +211,7 @@ void AddDialog(Table& t)
     // the left column, the middle one repeats; the face keeps clear of the picture's ends.
     t.Add("IMAGE_DLG_BUTTON1", 3 * kCheckBoxColumn, 4 * 40, 4, 1, Paint::Interface, kSky, "", kCheckBox);
     t.Add("IMAGE_DLG_BUTTON2", 120, 3 * 40, 3, 1, Paint::Interface, kTeal, "", kToggleBox);
-    t.Add("IMAGE_DLG_BUTTON3", 200, 3 * 56, 3, 1, Paint::Button, kSky);
+    t.Add("IMAGE_DLG_BUTTON3", 200, 3 * 56, 3, 1, Paint::Button, kSky, "", kClearSidesButton);
     t.Add("IMAGE_DLG_BUTTON_VOVOZE", 160, 2 * 56, 2, 1, Paint::Button, kViolet, "EDITION II", 1);
     // The edition chooser centres its two big buttons only when they are two thirds of its inner
     // width (672 at this layout) wide.
@@ -285,7 +285,7 @@ void AddDialog(Table& t)
     t.Add("IMAGE_BLUERIBBON", 64, 96, 1, 1, Paint::Badge, kSky, "1", 1);
     t.Add("IMAGE_DLG_ACEDRIBBON", 64, 96, 1, 1, Paint::Badge, kGold, "A", 1);
     t.Add("IMAGE_DLG_TROPHY_ACED", kAcedSize, kAcedSize, 1, 1, Paint::Trophy, kGold);
-    t.Add("IMAGE_DLG_TROPHY_COVER", kCoverSize, kCoverSize, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
+    t.Add("IMAGE_DLG_TROPHY_COVER", kCoverWidth, kCoverHeight, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
     t.Add("IMAGE_INT_FBFREEBALL", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kLeaf,
           "FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL");
     t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold,
@@ -443,19 +443,19 @@ void AddCharacters(Table& t)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);
     t.Add("IMAGE_CHR_YINYANGEYE", 24, 24, 1, 1, Paint::YinYang, kWhite);
-    t.Add("IMAGE_PELKO_WANTS_YOU", 256, 256, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
+    t.Add("IMAGE_PELKO_WANTS_YOU", kPromptMascotWidth, kPromptMascotWidth, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
 }
 
-// The main menu's update character, its UPDATE! ribbon and the rate bubble (MenuArt.h). The
-// update bubble is never drawn: its height places the ribbon.
+// The main menu's update character, its news bubble and the rating prompt's bubble (MenuArt.h).
+// The update bubble is never drawn: its height places the update button.
 void AddMainMenuNotices(Table& t)
 {
-    t.Add("IMAGE_UPDATE_PELKO", kUpdateCharacterSize, kUpdateCharacterSize, 1, 1, Paint::Creature,
+    t.Add("IMAGE_UPDATE_PELKO", UpdateCharacterWidth(), kUpdateCharacterHeight, 1, 1, Paint::Creature,
           kCast[1].mColour, "", 1);
-    t.Add("IMAGE_UPDATE_TEXT", kUpdateRibbonWidth, kUpdateRibbonHeight, 1, 1, Paint::Label, kGold, "UPDATE!");
+    t.Add("IMAGE_UPDATE_TEXT", kNewsBubbleWidth, kNewsBubbleHeight, 1, 1, Paint::Bubble, kWhite, "", kNewsBubble);
     t.Add("IMAGE_UPDATE_BUBBLE", 64, UpdateBubbleHeight(), 1, 1, Paint::Bubble, kWhite);
-    t.Add("IMAGE_RATE_SPEECH_BUBBLE", kRateBubbleWidth, kRateBubbleHeight, 1, 1, Paint::Bubble, kWhite, "",
-          kSideBubble);
+    t.Add("IMAGE_RATE_SPEECH_BUBBLE", PromptBubbleWidth(), PromptBubbleHeight(), 1, 1, Paint::Bubble, 0xF4F0FF,
+          "", kPromptBubble);
 }
 
 void AddScreens(Table& t)

@@ -1,11 +1,13 @@
 #include "tools/content/MenuArt.h"
 
+#include "framework/graphics/TRect.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/screens/MenuLayout.h"
 #include "tools/content/Creature.h"
 #include "tools/content/ImageRecipes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -124,18 +126,93 @@ MascotPlace PlaceMascot(double w, double h, bool evening)
 
 } // namespace
 
-int UpdateBubbleHeight()
+int ButtonClearSide()
 {
-    // ribbon top = character top - bubble height + the two offsets
-    return MAINMENU_UPDATE_PELKO_Y + MAINMENU_UPDATE_BUBBLE_OFFSET_Y + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y -
-           kUpdateRibbonTop;
+    return MAINMENU_BUTTON_W - MAINMENU_HORIZONTAL_BUTTONS_GAP;
 }
 
-BubbleBody RateBubbleBody()
+int UpdateCharacterWidth()
 {
-    // The body's top stays clear of the ribbon's bottom with a few points between.
-    const double top = kUpdateRibbonTop + kUpdateRibbonHeight + 8 - MAINMENU_RATE_BUBBLE_Y;
-    return BubbleBody{62, top, 104, kRateBubbleHeight - 4 - top};
+    // button x = character width + the two x offsets
+    return MAINMENU_RATE_BUBBLE_X - MAINMENU_UPDATE_BUBBLE_OFFSET_X - MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X;
+}
+
+int UpdateBubbleHeight()
+{
+    // button y = character top - bubble height + the two y offsets
+    return MAINMENU_UPDATE_PELKO_Y + MAINMENU_UPDATE_BUBBLE_OFFSET_Y + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y -
+           MAINMENU_RATE_BUBBLE_Y;
+}
+
+BubbleBody NewsBubbleBody()
+{
+    // Narrow enough to end left of the evening's moon; the one-line rate text, centred
+    // MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X in, stays well inside.
+    return BubbleBody{58, 34, 106, kNewsBubbleHeight - 6 - 34};
+}
+
+namespace
+{
+
+// The prompt's message rectangle in its bubble's picture, and the room kept round it.
+TRect<int> PromptTextInBubble()
+{
+    return TRect<int>(RATE_BOX_X + RATE_BOX_CONTENT_TEXT_X_OFFSET - kPromptBubbleX,
+                      RATE_BOX_Y + RATE_BOX_CONTENT_TEXT_Y_OFFSET - kPromptBubbleY, RATE_BOX_CONTENT_TEXT_W,
+                      RATE_BOX_CONTENT_TEXT_H);
+}
+// Less room below: the prompt's buttons stand just under the message's rectangle.
+constexpr int kPromptMarginX = 24;
+constexpr int kPromptMarginTop = 14;
+constexpr int kPromptMarginBottom = 4;
+
+} // namespace
+
+BubbleBody PromptBubbleBody()
+{
+    const TRect<int> text = PromptTextInBubble();
+    return BubbleBody{double(text.mX - kPromptMarginX), double(text.mY - kPromptMarginTop),
+                      double(text.mWidth + 2 * kPromptMarginX),
+                      double(text.mHeight + kPromptMarginTop + kPromptMarginBottom)};
+}
+
+int PromptBubbleWidth()
+{
+    const BubbleBody body = PromptBubbleBody();
+    return int(body.mX + body.mW) + 4;
+}
+
+int PromptBubbleHeight()
+{
+    const BubbleBody body = PromptBubbleBody();
+    return int(body.mY + body.mH) + 4;
+}
+
+void PaintPromptBubble(cairo_t* cr, const Rgb& fill, const Rgb& outline)
+{
+    constexpr double kPi = 3.14159265358979;
+    const BubbleBody body = PromptBubbleBody();
+    const double fromX = body.mX - 34, fromY = body.mY + body.mH * 0.3;
+    const double toX = 14, toY = 40;
+    const double radii[] = {24, 17, 12, 8};
+    for (size_t i = 0; i < std::size(radii); ++i)
+    {
+        const double t = double(i) / double(std::size(radii) - 1);
+        cairo_arc(cr, fromX + (toX - fromX) * t, fromY + (toY - fromY) * t, radii[i], 0, 2 * kPi);
+        FillAndOutline(cr, fill, outline, 3);
+    }
+    RoundedRect(cr, body.mX, body.mY, body.mW, body.mH, 36);
+    FillAndOutline(cr, fill, outline, 3);
+}
+
+void PaintNewsMark(cairo_t* cr, const BubbleBody& body)
+{
+    constexpr double kPi = 3.14159265358979;
+    const double r = 15;
+    const double cx = body.mX + 8, cy = body.mY + 4;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    FillAndOutline(cr, RgbOf(0xF5B841), RgbOf(0x1B1F4A), 3);
+    Text(cr, "!", cx, cy, r * 1.4, Rgb{1, 1, 1}, true, 1.5);
 }
 
 void PaintSideBubble(cairo_t* cr, double w, double h, const BubbleBody& body, const Rgb& fill,
@@ -157,7 +234,8 @@ void PaintSideBubble(cairo_t* cr, double w, double h, const BubbleBody& body, co
     };
     tail(0);
     FillAndOutline(cr, fill, outline, kLine);
-    RoundedRect(cr, body.mX, body.mY, body.mW, body.mH, body.mH * 0.3);
+    // Corners round enough to read as a bubble, not so round that they reach into what it holds.
+    RoundedRect(cr, body.mX, body.mY, body.mW, body.mH, std::min(body.mH * 0.3, 36.0));
     FillAndOutline(cr, fill, outline, kLine);
     // The body's outline across the tail's root goes: the tail opens into the body.
     cairo_save(cr);

@@ -1,8 +1,8 @@
 // The main menu's update and rate pictures, sized to where the menu draws them: the character
-// stands at the left edge below the top, the rate bubble beside it, the UPDATE! ribbon above the
-// bubble; each is clear of the sun (first skin), the moon (second skin), the welcome bubble and
-// the others when all show at once. And the menu's mascot, standing on the hills at the bottom
-// left above the buttons there.
+// stands at the left edge below the top, and one bubble beside it serves both as the update
+// button and under the rate text, at the same place for both; it stays clear of the sun (first
+// skin), the moon (second skin) and the welcome bubble. The rating prompt's large bubble. And the
+// menu's mascot, standing on the hills at the bottom left above the buttons there.
 #pragma once
 
 #include "tools/content/Canvas.h"
@@ -12,34 +12,59 @@
 namespace Veze::Content
 {
 
-// The update character, drawn at the menu's left edge from MAINMENU_UPDATE_PELKO_Y: small enough
-// to stay left of the rate bubble and above the sun.
-constexpr int kUpdateCharacterSize = 100;
-// The UPDATE! ribbon: the menu places it right of the character, MAINMENU_UPDATE_BUBBLE_OFFSET_Y
-// and MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y below the character's top less the height of
-// IMAGE_UPDATE_BUBBLE; that height puts it a few points under the screen's top.
-constexpr int kUpdateRibbonWidth = 120;
-constexpr int kUpdateRibbonHeight = 48;
-constexpr int kUpdateRibbonTop = 4;
+// The update character, drawn at the menu's left edge from MAINMENU_UPDATE_PELKO_Y. The menu
+// places the update button MAINMENU_UPDATE_BUBBLE_OFFSET_X and MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X
+// right of the character's right edge: this width puts it at MAINMENU_RATE_BUBBLE_X, where the
+// rate bubble stands.
+int UpdateCharacterWidth();
+constexpr int kUpdateCharacterHeight = 100;
+// The update button is placed MAINMENU_UPDATE_BUBBLE_OFFSET_Y and
+// MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y below the character's top less the height of
+// IMAGE_UPDATE_BUBBLE (never drawn): this height puts it at MAINMENU_RATE_BUBBLE_Y.
 int UpdateBubbleHeight();
-// The rate bubble, drawn at (MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y): its body holds the
-// one-line rate text, centred MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X in with its baseline
-// MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y down, and starts below the ribbon; its tail points left at
+// The news bubble (IMAGE_UPDATE_TEXT): the update button, and the rate bubble drawn at
+// (MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y). Its body holds the rate text, one line centred
+// MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X in with its baseline MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y down;
+// a gold "!" at its upper left corner, clear of it, says there is news; its tail points left at
 // the character.
-constexpr int kRateBubbleWidth = 170;
-constexpr int kRateBubbleHeight = 124;
+constexpr int kNewsBubbleWidth = 200;
+constexpr int kNewsBubbleHeight = 124;
 struct BubbleBody
 {
     double mX, mY, mW, mH;
 };
-BubbleBody RateBubbleBody();
+BubbleBody NewsBubbleBody();
+// The rating prompt's bubble, drawn at (the mascot's width + 10, 120) beside the mascot: its body
+// holds the message's rectangle (RATE_BOX_X + RATE_BOX_CONTENT_TEXT_X_OFFSET,
+// RATE_BOX_Y + RATE_BOX_CONTENT_TEXT_Y_OFFSET, RATE_BOX_CONTENT_TEXT_W, RATE_BOX_CONTENT_TEXT_H)
+// and ends above the prompt's buttons.
+constexpr int kPromptMascotWidth = 256;
+constexpr int kPromptBubbleX = kPromptMascotWidth + 10;
+constexpr int kPromptBubbleY = 120;
+int PromptBubbleWidth();
+int PromptBubbleHeight();
+BubbleBody PromptBubbleBody();
 
-// The param of a Paint::Bubble painted by PaintSideBubble with RateBubbleBody().
-constexpr int kSideBubble = 1;
+// The params of a Paint::Bubble painted by PaintSideBubble: the news bubble with its mark, and the
+// prompt's bubble.
+constexpr int kNewsBubble = 1;
+constexpr int kPromptBubble = 2;
 // A speech bubble whose body is BODY within a W x H picture and whose tail points left from the
 // body's lower left to the picture's left edge.
 void PaintSideBubble(cairo_t* cr, double w, double h, const BubbleBody& body, const Rgb& fill,
                      const Rgb& outline);
+// The gold "!" of the news bubble at its body's upper left corner.
+void PaintNewsMark(cairo_t* cr, const BubbleBody& body);
+// The prompt's bubble: its body far right of the mascot, and a trail of rounds from it to the
+// picture's left edge, by the mascot's head.
+void PaintPromptBubble(cairo_t* cr, const Rgb& fill, const Rgb& outline);
+
+// The param of the Paint::Button of the dialog button (IMAGE_DLG_BUTTON3), whose sides stay clear
+// ButtonClearSide() points each: the main menu's two columns of bottom buttons, whose rectangles
+// overlap by that much, stand apart when drawn, and a click on what a left button draws never
+// lands in the right one's rectangle, which lies over it.
+constexpr int kClearSidesButton = 3;
+int ButtonClearSide();
 
 // The bands of hills of a scene picture (Paint::Scene), back then front, each a phase and the
 // height it rises to (Hills) as a part of the picture's height: a backdrop's, and a strip's of

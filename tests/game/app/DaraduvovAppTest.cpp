@@ -566,32 +566,6 @@ TEST_F(DaraduvovAppTest, MusicStopsOnlyWhenTheTrackChanges)
     EXPECT_EQ(music->mLog, (std::vector<std::string>{"stop", "play 13 loop", "stop"}));
 }
 
-// A start waits for the player (PLAY NOW, the name) as long as it takes: the menu music goes on
-// from the opening, whatever screen waits.
-TEST_F(DaraduvovAppTest, TheMenuMusicFollowsTheOpeningOnceItEnds)
-{
-    DaraduvovApp app;
-    auto* music = new RecordingMusic;
-    app.mMusicInterface.reset(music);
-    app.PlayMusic(DaraduvovApp::kTrackOpening, false);
-    music->mPlayingId = DaraduvovApp::kTrackOpening;
-    music->mLog.clear();
-    app.FollowOpeningMusic();
-    EXPECT_TRUE(music->mLog.empty()) << "the opening still plays";
-    music->mPlayingId = -1;
-    app.FollowOpeningMusic();
-    app.FollowOpeningMusic();
-    EXPECT_EQ(music->mLog, (std::vector<std::string>{"stop", "play 13 loop"}));
-    EXPECT_TRUE(app.mMenuMusicOn);
-
-    // Music the game stopped on purpose stays stopped.
-    app.PlayMusic(DaraduvovApp::kTrackOpening, false);
-    app.StopMusic();
-    music->mLog.clear();
-    app.FollowOpeningMusic();
-    EXPECT_TRUE(music->mLog.empty());
-}
-
 TEST_F(DaraduvovAppTest, AppExitWithoutAnApplicationDoesNothing)
 {
     ASSERT_EQ(GetAppObject(), nullptr);

@@ -230,6 +230,35 @@ TEST_F(SmallDialogsTest, TheRatingButtonsAreEqualAndTenApart)
               L"Think Gorvel is awesome? Please let us know! Rate it on the App Store today!");
 }
 
+// The message is written in dark blue (red 0x0B) into its rectangle, inside the bubble, which
+// carries no words of its own.
+TEST_F(SmallDialogsTest, TheRatingMessageIsDarkBlueInItsRectangle)
+{
+    RateViewController prompt(&mApp, mAchievements);
+    prompt.Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    std::vector<std::string> lines;
+    mFont.mDraws = &lines;
+    Graphics g;
+    prompt.Draw(&g);
+    mFont.mDraws = nullptr;
+    const TRect<int>& rect = prompt.mTextRect;
+    EXPECT_EQ((std::vector<int>{rect.mX, rect.mY, rect.mWidth, rect.mHeight}),
+              (std::vector<int>{562, 139, 400, 310}));
+    ASSERT_GE(lines.size(), 2u);
+    for (const std::string& line : lines)
+    {
+        EXPECT_EQ(line.substr(line.rfind(' ')), " #11") << line;
+        const size_t at = line.rfind(' ', line.rfind(' ') - 1) + 1;
+        const int x = std::stoi(line.substr(at));
+        const int y = std::stoi(line.substr(line.find(',', at) + 1));
+        EXPECT_GE(x, 562) << line;
+        EXPECT_LT(x, 962) << line;
+        EXPECT_GT(y, 139) << line;
+        EXPECT_LT(y, 139 + 310) << line;
+        EXPECT_EQ(line.find("Rate Me"), std::string::npos);
+    }
+}
+
 TEST_F(SmallDialogsTest, TheRatingDimmingRisesToAHundredAndStays)
 {
     RateViewController prompt(&mApp, mAchievements);

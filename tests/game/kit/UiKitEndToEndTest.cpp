@@ -216,13 +216,14 @@ TEST_F(UiKitEndToEndTest, AMessageBoxSlidesInOverTheDimmedPageAndOutLettingTouch
     EXPECT_TRUE(Near(Pixel(400, 211), Rgb(23, 11, 100))) << std::hex << Pixel(400, 211) << " a stripe";
     EXPECT_TRUE(Near(Pixel(213, 300), kFrameGold)) << std::hex << Pixel(213, 300) << " the frame's left edge";
     EXPECT_TRUE(Near(Pixel(500, 129), kFrameGold)) << std::hex << Pixel(500, 129) << " the frame's top edge";
+    // The face, inside the clear sides the button's picture leaves.
     const TRect<int> button = dialog->mYesButton->GetRect();
-    EXPECT_TRUE(IsSkyBlue(Pixel(button.mX + 20, button.mY + button.mHeight / 2)))
-        << std::hex << Pixel(button.mX + 20, button.mY + button.mHeight / 2) << " the button's face";
+    EXPECT_TRUE(IsSkyBlue(Pixel(button.mX + 45, button.mY + button.mHeight / 2)))
+        << std::hex << Pixel(button.mX + 45, button.mY + button.mHeight / 2) << " the button's face";
 
     Tap(212, 300);
     EXPECT_EQ(mPage.mTouches, 0) << "the modal dialog holds the touches";
-    Tap(button.mX + 20, button.mY + button.mHeight / 2);
+    Tap(button.mX + 45, button.mY + button.mHeight / 2);
     EXPECT_EQ(mApp->mDialogClicks, (std::vector<std::pair<int, int>>{{12, Dialog::ID_YES}}));
 
     // What the application's dialog handler does with the answer.
@@ -232,7 +233,7 @@ TEST_F(UiKitEndToEndTest, AMessageBoxSlidesInOverTheDimmedPageAndOutLettingTouch
     VezeAppBridge_Update();
     Tap(400, 250);
     EXPECT_EQ(mPage.mTouches, 1) << "while it leaves, a tap reaches the page behind";
-    Tap(button.mX + 20, button.mY + button.mHeight / 2);
+    Tap(button.mX + 45, button.mY + button.mHeight / 2);
     EXPECT_EQ(mApp->mDialogClicks.size(), 1u);
     ASSERT_TRUE(RunUntil([&] { return mApp->mWidgetManager->mWidgets.size() == 1; }));
     EXPECT_EQ(mApp->GetDialogCount(), 0);

@@ -273,10 +273,10 @@ TEST_F(FrontEndEndToEndTest, ADoubleTapOnTheRosterConfirmsTheLine)
     game.Ticks(100);
 }
 
-// With an update waiting and the rate bubble up, the menu's update ribbon, update character and
-// rate bubble stand clear of each other, of the sun or the moon and of the welcome bubble, in
-// both skins (at midday and in the evening); and neither the menu's buttons nor the evening's
-// hills drawn over its character cover what its characters draw.
+// With an update waiting, or the rate bubble up, the menu's update character and the bubble stand
+// clear of the sun or the moon and of the welcome bubble, in both skins (at midday and in the
+// evening); and neither the menu's buttons nor the evening's hills drawn over its character cover
+// what its characters draw. The update button and the rate text share one bubble at one place.
 TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWelcome)
 {
     for (const bool vovoze : {false, true})
@@ -291,28 +291,39 @@ TEST_F(FrontEndEndToEndTest, TheUpdateAndRateNoticesStandApartFromTheSkyAndTheWe
         ASSERT_NE(menu, nullptr);
         DaraduvovApp& app = game.App();
         ASSERT_EQ(app.mVovozeSkin, vovoze);
-        // The start's update check found nothing new; a notice comes with the next one.
-        app.mCurPlayer->mUpdateNoticeCount = 1;
+        // The update button, once hidden, does not come back to the same menu: the rate bubble first.
+        for (const bool update : {false, true})
+        {
+            SCOPED_TRACE(update ? "update" : "rate");
+            // The start's update check found nothing new; a notice comes with the next one.
+            app.mCurPlayer->mUpdateNoticeCount = update ? 1 : 0;
+            menu->mShowRateBubble = !update;
+            game.Ticks(2);
+            std::set<std::string> names;
+            const std::vector<PlacedPicture> pictures = menu->Pictures();
+            for (const PlacedPicture& picture : pictures)
+                names.insert(picture.mName);
+            for (const char* name : {vovoze ? "moon" : "sun", "character", "welcome_bubble", "more_games",
+                                     update ? "update_bubble" : "rate_bubble"})
+                EXPECT_EQ(names.count(name), 1u) << name;
+            EXPECT_EQ(names.count("update_character"), update ? 0u : 1u) << "drawn with the rate bubble";
+            EXPECT_EQ(names.count("front"), vovoze ? 1u : 0u);
+            for (const ScreenFault& fault : PictureOverlaps("main-menu", "MainMenu", pictures))
+                ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
+            std::vector<PlacedButton> buttons;
+            for (Widget* widget : menu->mWidgets)
+                if (widget->mVisible && dynamic_cast<ButtonWidget*>(widget) != nullptr)
+                    buttons.push_back({ScreenWidgetName(*widget),
+                                       TRect<int>(widget->mX, widget->mY, widget->mWidth, widget->mHeight)});
+            EXPECT_GE(buttons.size(), update ? 9u : 8u) << "the modes, the four below, more games, the update";
+            for (const ScreenFault& fault : CoveredCharacters("main-menu", "MainMenu", pictures, buttons))
+                ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
+        }
         menu->mShowRateBubble = true;
         game.Ticks(2);
-        std::set<std::string> names;
-        const std::vector<PlacedPicture> pictures = menu->Pictures();
-        for (const PlacedPicture& picture : pictures)
-            names.insert(picture.mName);
-        for (const char* name : {vovoze ? "moon" : "sun", "character", "welcome_bubble", "more_games",
-                                 "update_ribbon", "update_character", "rate_bubble"})
-            EXPECT_EQ(names.count(name), 1u) << name;
-        EXPECT_EQ(names.count("front"), vovoze ? 1u : 0u);
-        for (const ScreenFault& fault : PictureOverlaps("main-menu", "MainMenu", pictures))
-            ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
-        std::vector<PlacedButton> buttons;
-        for (Widget* widget : menu->mWidgets)
-            if (widget->mVisible && dynamic_cast<ButtonWidget*>(widget) != nullptr)
-                buttons.push_back({ScreenWidgetName(*widget),
-                                   TRect<int>(widget->mX, widget->mY, widget->mWidth, widget->mHeight)});
-        EXPECT_GE(buttons.size(), 9u) << "the modes, the four below, more games and the update ribbon";
-        for (const ScreenFault& fault : CoveredCharacters("main-menu", "MainMenu", pictures, buttons))
-            ADD_FAILURE() << fault.mWidget << " " << fault.mWhat;
+        ASSERT_TRUE(menu->mUpdateButton->mVisible);
+        EXPECT_EQ(menu->mUpdateButton->mX, MAINMENU_RATE_BUBBLE_X);
+        EXPECT_EQ(menu->mUpdateButton->mY, MAINMENU_RATE_BUBBLE_Y);
     }
 }
 
@@ -573,3 +584,4 @@ TEST_F(FrontEndEndToEndTest, TheReplaysButtonExplainsReplaysFirst)
 
 } // namespace
 } // namespace Veze
+

@@ -193,23 +193,28 @@ TEST_F(FrontEndPagesTest, TheListFileGivesRowsInOrderAndTheDescription)
     }
 }
 
-// The content an update installed (in the caches folder) is read before the bundle's; a picture
+// Only the bundle's list and pictures are read, never a copy in the caches folder, and a picture
 // named outside the folder is not.
-TEST_F(FrontEndPagesTest, TheListOfAnInstalledUpdateIsRead)
+TEST_F(FrontEndPagesTest, OnlyTheBundlesListIsRead)
 {
     WritePicture("a.png", 100, 40);
-    WriteList("<games><entry image=\"a.png\" link=\"https://bundle.example/\"/></games>");
-    const std::string installed = GetCachesDir() + "net_content/" + VezeAppBase::mResPathPrefix;
-    WritePicture("new.png", 60, 20, installed);
-    WriteList("<games><entry image=\"new.png\" link=\"https://update.example/\"/>"
+    WritePicture("b.png", 60, 20);
+    WriteList("<games><entry image=\"a.png\" link=\"https://bundle.example/\"/>"
               "<entry image=\"../a.png\" link=\"https://outside.example/\"/>"
-              "<lexText>New ones</lexText></games>",
-              installed);
+              "<entry image=\"b.png\" link=\"https://second.example/\"/>"
+              "<lexText>Ours</lexText></games>");
+    const std::string cached = GetCachesDir() + "net_content/" + VezeAppBase::mResPathPrefix;
+    WritePicture("a.png", 60, 20, cached);
+    WriteList("<games><entry image=\"a.png\" link=\"https://cached.example/\"/>"
+              "<lexText>Cached</lexText></games>",
+              cached);
     MoreGamesScreen screen(mApp, mApp);
-    ASSERT_EQ(screen.mListWidget->mGames.size(), 1u);
-    EXPECT_EQ(screen.mListWidget->mGames[0].mLink, "https://update.example/");
-    EXPECT_EQ(screen.mGamesText, L"New ones");
     std::filesystem::remove_all(GetCachesDir() + "net_content");
+    ASSERT_EQ(screen.mListWidget->mGames.size(), 2u);
+    EXPECT_EQ(screen.mListWidget->mGames[0].mLink, "https://bundle.example/");
+    EXPECT_EQ(screen.mListWidget->mGames[0].mImage->GetWidth(), 100) << "the bundle's picture";
+    EXPECT_EQ(screen.mListWidget->mGames[1].mLink, "https://second.example/");
+    EXPECT_EQ(screen.mGamesText, L"Ours");
 }
 
 TEST_F(FrontEndPagesTest, WithoutAListFileTheListIsEmptyAndBackStillWorks)

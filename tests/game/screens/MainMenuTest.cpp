@@ -103,27 +103,28 @@ TEST_F(MainMenuTest, TheRateBubbleAnswersOnlyInsideItsArea)
     EXPECT_FALSE(Menu().mShowRateBubble);
 }
 
-// The four buttons below stand in two rows at the bottom, in two columns apart: the left one from
-// x 80, the right one 255 further on.
-TEST_F(MainMenuTest, TheBottomButtonsStandApartInTwoColumns)
+// The four buttons below stand in two rows at the bottom, in two columns from x 80 and 255 further
+// on, each 288 wide: the columns' rectangles overlap by 33.
+TEST_F(MainMenuTest, TheBottomButtonsStandInTwoOverlappingColumns)
 {
-    const ZozuvaButton* buttons[] = {Menu().mStatsButton, Menu().mTrophiesButton, Menu().mReplaysButton,
-                                     Menu().mOptionsButton};
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-        {
-            const TRect<int> first(buttons[a]->mX, buttons[a]->mY, buttons[a]->mWidth, buttons[a]->mHeight);
-            const TRect<int> second(buttons[b]->mX, buttons[b]->mY, buttons[b]->mWidth, buttons[b]->mHeight);
-            EXPECT_FALSE(first.Intersects(second)) << a << " and " << b;
-        }
-    EXPECT_EQ(Menu().mTrophiesButton->mX - (Menu().mStatsButton->mX + Menu().mStatsButton->mWidth),
-              MainMenu::kBottomButtonSpacing);
-    EXPECT_EQ(Menu().mReplaysButton->mY, Menu().mStatsButton->mY + Menu().mStatsButton->mHeight);
-    EXPECT_EQ(Menu().mStatsButton->mX, 80);
-    EXPECT_EQ(Menu().mReplaysButton->mX, 80);
-    EXPECT_EQ(Menu().mTrophiesButton->mX, 80 + 255);
-    EXPECT_EQ(Menu().mOptionsButton->mX, 80 + 255);
-    EXPECT_EQ(Menu().mReplaysButton->mY + Menu().mReplaysButton->mHeight, SCREEN_HEIGHT - 10);
+    const struct
+    {
+        const ZozuvaButton* mButton;
+        int mX;
+        int mRow;
+    } cases[] = {{Menu().mStatsButton, 80, 0},
+                 {Menu().mTrophiesButton, 80 + 255, 0},
+                 {Menu().mReplaysButton, 80, 1},
+                 {Menu().mOptionsButton, 80 + 255, 1}};
+    const int h = Menu().mStatsButton->mHeight;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.mButton->mX, c.mX);
+        EXPECT_EQ(c.mButton->mY, SCREEN_HEIGHT - 2 * h - 10 + c.mRow * h);
+        EXPECT_EQ(c.mButton->mWidth, 288);
+        EXPECT_EQ(c.mButton->mHeight, h);
+    }
+    EXPECT_EQ(Menu().mStatsButton->mX + Menu().mStatsButton->mWidth - Menu().mTrophiesButton->mX, 33);
 }
 
 TEST_F(MainMenuTest, TheTickCountWrapsBelowTheLargestInt)

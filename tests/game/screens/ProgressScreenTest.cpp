@@ -608,8 +608,20 @@ TEST_F(ProgressScreenTest, TheAdventureRevealOpensTheHoleShakesAndRises)
     screen.mUpdateCnt = 200;
     quads = DrawScreen();
     EXPECT_EQ(Width(WithTexture(quads, kHoleTexture)[0]), 200);
-    ASSERT_EQ(WithTexture(quads, kTrophyTexture).size(), 1u);
-    const Quad rising = WithTexture(quads, kTrophyTexture)[0];
+    // The risen rows as a box of their own size: its pieces tile one rectangle.
+    const std::vector<Quad> pieces = WithTexture(quads, kTrophyTexture);
+    ASSERT_FALSE(pieces.empty());
+    Quad rising = pieces[0];
+    float area = 0;
+    for (const Quad& piece : pieces)
+    {
+        rising.mLeft = std::min(rising.mLeft, piece.mLeft);
+        rising.mTop = std::min(rising.mTop, piece.mTop);
+        rising.mRight = std::max(rising.mRight, piece.mRight);
+        rising.mBottom = std::max(rising.mBottom, piece.mBottom);
+        area += (piece.mRight - piece.mLeft) * (piece.mBottom - piece.mTop);
+    }
+    EXPECT_FLOAT_EQ(area, (rising.mRight - rising.mLeft) * (rising.mBottom - rising.mTop));
     int x = 0;
     int y = 0;
     PS::GetTrophyDrawLoc(0, x, y);

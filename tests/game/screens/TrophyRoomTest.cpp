@@ -19,6 +19,7 @@ constexpr unsigned kAwardTexture = 50;
 constexpr unsigned kHaloTexture = 70;
 constexpr unsigned kRayTexture = 71;
 constexpr unsigned kStarTexture = 72;
+constexpr unsigned kCoverTexture = 73;
 
 class TrophyRoomTest : public Veze::Test::PickerFixture
 {
@@ -44,6 +45,7 @@ protected:
         Use(mHalo, &IMAGE_STORY_TROPHYREVEAL, 100, 100, kHaloTexture);
         Use(mRay, &IMAGE_FEVERRAY, 20, 200, kRayTexture);
         Use(mStar, &IMAGE_SPACESTAR, 8, 8, kStarTexture);
+        Use(mCover, &IMAGE_DLG_TROPHY_COVER, 400, 300, kCoverTexture);
     }
     ~TrophyRoomTest() override { delete mRoom; }
 
@@ -93,12 +95,12 @@ protected:
         }
     }
 
-    // The quads of award I drawn as won (in its own colours) or as still to win (dimmed).
-    static size_t AwardQuads(const std::vector<Quad>& quads, unsigned i, bool won)
+    // The quads of award I drawn in its own colours.
+    static size_t AwardQuads(const std::vector<Quad>& quads, unsigned i)
     {
         size_t count = 0;
         for (const Quad& quad : WithTexture(quads, kAwardTexture + i))
-            count += (quad.mColour == 0xFFFFFFFFu) == won ? 1 : 0;
+            count += quad.mColour == 0xFFFFFFFFu ? 1 : 0;
         return count;
     }
 
@@ -114,6 +116,7 @@ protected:
     Image mHalo;
     Image mRay;
     Image mStar;
+    Image mCover;
     std::vector<std::pair<Image**, Image*>> mBound;
     TrophyRoom* mRoom = nullptr;
     int mTick = 0;
@@ -152,13 +155,12 @@ TEST_F(TrophyRoomTest, NewBadgesAreRevealedOneByOneBeforeTheLinkShows)
     TrophyRoom& room = Open();
     EXPECT_EQ(player->mBadgeCount, 5) << "stored before any reveal";
     EXPECT_FALSE(room.mLink->mVisible);
-    // Awards 0 to 2 at once; those still to win (and those yet to be revealed) as dim shapes.
+    // Awards 0 to 2 at once and nothing of those still to win or yet to be revealed.
     std::vector<Quad> quads = DrawRoom();
     for (unsigned i = 0; i < 14; ++i)
     {
-        const size_t places = i == 6 || i >= 9 ? 1u : 2u; // mirrored too, but for these
-        EXPECT_EQ(AwardQuads(quads, i, true), i < 3 ? places : 0u) << i;
-        EXPECT_EQ(AwardQuads(quads, i, false), i < 3 ? 0u : places) << i << " still to win";
+        EXPECT_EQ(AwardQuads(quads, i), i < 3 ? 2u : 0u) << i;
+        EXPECT_EQ(WithTexture(quads, kAwardTexture + i).size(), i < 3 ? 2u : 0u) << i;
     }
 
     // Award 3's effect starts after the 100-tick wait; award 4's 100 ticks after it ended.
@@ -181,7 +183,35 @@ TEST_F(TrophyRoomTest, NewBadgesAreRevealedOneByOneBeforeTheLinkShows)
     EXPECT_EQ(mSounds, sounds);
     quads = DrawRoom();
     for (unsigned i = 0; i < 5; ++i)
-        EXPECT_EQ(AwardQuads(quads, i, true), 2u) << i;
+        EXPECT_EQ(AwardQuads(quads, i), 2u) << i;
+}
+
+TEST_F(TrophyRoomTest, TheShelfStaysCoveredUntilElevenAwardsAreEarned)
+{
+    const struct
+    {
+        int mStage;
+        int mWon;
+        int mCleared;
+        int mEarned;
+    } cases[] = {{0, 0, 0, 0}, {5, 0, 0, 5}, {10, 0, 0, 10}, {10, 40, 0, 11}, {11, 40, 55, 13}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mEarned);
+        Earning(c.mStage, c.mWon, c.mCleared, c.mEarned);
+        ASSERT_EQ(TrophyRoom::CountEarned(mApp.Position(), mApp), c.mEarned);
+        Open();
+        const std::vector<Quad> quads = DrawRoom();
+        const std::vector<Quad> cover = WithTexture(quads, kCoverTexture);
+        ASSERT_EQ(cover.size(), c.mEarned < 11 ? 1u : 0u);
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(WithTexture(quads, kAwardTexture + unsigned(i)).empty(), i >= c.mEarned) << i;
+        if (cover.empty())
+            continue;
+        EXPECT_EQ(cover[0].mLeft, 280.0f);
+        EXPECT_EQ(cover[0].mTop, 200.0f);
+        EXPECT_EQ(quads[0].mTexture, kCoverTexture) << "under every award";
+    }
 }
 
 TEST_F(TrophyRoomTest, ATrophyRevealRunsFourHundredTicksWithApplauseAndAward)

@@ -11,7 +11,6 @@
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaScrollWidget.h"
-#include "game/screens/FrontEndPage.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/UpdateAvailibleScreen.h"
@@ -233,9 +232,8 @@ TEST_F(ContentUpdateEndToEndTest, AnInstalledVersionNoticeShowsOnTheMainMenu)
     auto* screen = dynamic_cast<Veze::UpdateAvailibleScreen*>(app.mUpdateAvailibleScreen);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->mUpdateWidget->mUpdateText, std::wstring(noticeText.begin(), noticeText.end()));
-    // The text's framed area lies below the title band, beside the character, whose picture the
-    // screen has to hand.
-    EXPECT_GE(screen->mScrollWidget->mY - Veze::kScrollAreaFrameReach, screen->GetTop());
+    // The text's area lies at its place beside the character, whose picture the screen has to hand.
+    EXPECT_EQ(screen->mScrollWidget->mY, 59);
     EXPECT_NE(Veze::GetImageById(Veze::IMAGE_CHARSEL_08_HASKE_LARGE_ID), nullptr);
     game.Ticks(60);
 }

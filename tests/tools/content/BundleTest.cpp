@@ -262,6 +262,16 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     EXPECT_GE(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", 16, 16) >> 24, 0xE0u);
     EXPECT_GE(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, box->mHeight / 3 - 8) >> 24, 0xE0u);
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, box->mHeight / 2) >> 24, 0u);
+    // The band's own colour ends above the update notice's framed text area, which begins
+    // UPDATEAVAILSCREEN_WIN_OFFSET_TOP + the inset - the frame's reach down a full-screen page:
+    // there the dialog's fill colour goes on.
+    const int frameTop = UPDATEAVAILSCREEN_WIN_OFFSET_TOP + ZOZUVA_DIALOG_INSET_Y - 6;
+    for (int y = frameTop; y < box->mHeight / 3; ++y)
+        EXPECT_NE(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, y) & 0xFFFFFFu,
+                  PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, 16) & 0xFFFFFFu)
+            << y;
+    EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, frameTop + 5) & 0xFFFFFFu, 0x520912u)
+        << std::hex << PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, frameTop + 5);
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 16, 16) >> 24,
               PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 24, 24) >> 24);
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mHeight, 20 + 16);
@@ -376,6 +386,24 @@ TEST_F(LoadedBundle, StripsLinesAndBandsFitWhatTheirScreensLayOut)
     const Image* tiles = ImageOf(IMAGE_CHR_CHARACTERS_ID);
     EXPECT_EQ(CHAR_DIALOG_CHAR_BUTTON_Y + tiles->GetCelHeight() + CHAR_DIALOG_CHAR_BUTTON_SPACE_Y,
               CHAR_DIALOG_NEXT_BUTTON_Y);
+}
+
+// The main menu's bottom buttons, dialog buttons 288 wide, stand in two columns whose rectangles
+// overlap by 33: the picture draws nothing in that much of either side, so the buttons drawn
+// stand apart and a click on the left one's face never lands in the right one's rectangle.
+TEST_F(LoadedBundle, TheDialogButtonLeavesItsSidesClearForTheMenusColumns)
+{
+    LoadAll();
+    const Image* button = ImageOf(IMAGE_DLG_BUTTON3_ID);
+    const int side = MAINMENU_BUTTON_W - MAINMENU_HORIZONTAL_BUTTONS_GAP;
+    const Veze::Test::PicturePixels pixels(Manager(), "IMAGE_DLG_BUTTON3");
+    for (int y = 0; y < button->mHeight; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            ASSERT_EQ(pixels.Alpha(x, y), 0) << x << "," << y;
+            ASSERT_EQ(pixels.Alpha(button->mWidth - 1 - x, y), 0) << x << "," << y;
+        }
+    EXPECT_EQ(pixels.Alpha(button->mWidth / 2, button->GetCelHeight() / 2), 255);
 }
 
 TEST(GeneratedMoreGames, EveryListedTileCarriesItsGamesNameBesideItsPicture)

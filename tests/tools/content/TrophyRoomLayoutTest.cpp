@@ -1,6 +1,7 @@
 // The first edition's trophy room where the room draws its awards: every award, nail and shelf
 // lies whole on the screen, and none of them runs into another award or what holds it.
 #include "tools/content/FrontEndArt.h"
+#include "game/kit/LayoutConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,23 @@ TEST(TrophyRoomLayout, AwardsHooksAndShelvesStayWholeOnScreenAndApart)
                                         << ", " << a.mY << ") and award " << b.mAward << " piece " << b.mKind
                                         << " at (" << b.mX << ", " << b.mY << ")";
         }
+}
+
+// While fewer than eleven awards are earned the room draws no trophy and covers their shelves: the
+// cover hides each shelf the trophies stand on whole.
+TEST(TrophyRoomLayout, TheCoverHidesTheTrophiesShelves)
+{
+    const RoomPiece cover{RoomPiece::Award, -1, 0, double(TROPHY_ROOM_TROPHY_COVER_X),
+                          double(TROPHY_ROOM_TROPHY_COVER_Y), kCoverWidth, kCoverHeight};
+    for (const RoomPiece& piece : TrophyRoomPieces())
+    {
+        if (piece.mKind != RoomPiece::Shelf || piece.mAward < 10 || piece.mAward > 12)
+            continue;
+        EXPECT_GE(piece.mX, cover.mX) << piece.mAward;
+        EXPECT_GE(piece.mY, cover.mY) << piece.mAward;
+        EXPECT_LE(piece.mX + piece.mW, cover.mX + cover.mW) << piece.mAward;
+        EXPECT_LE(piece.mY + piece.mH, cover.mY + cover.mH) << piece.mAward;
+    }
 }
 
 } // namespace

@@ -101,13 +101,10 @@ public:
     RoleLog& mLog;
 };
 
-// The board the replay list plays on: it logs "load PATH", reads the paths that contain
-// mPlayable, and logs "play from list".
-class RecordingReplayBoard : public AppBoard
+// A play field that does nothing: fakes derive from it and override what their test watches.
+class QuietAppBoard : public AppBoard
 {
 public:
-    explicit RecordingReplayBoard(RoleLog& log) : mLog(log) {}
-
     void Pause(bool) override {}
     bool NeedSaveGame() override { return false; }
     void SaveGame() override {}
@@ -120,6 +117,15 @@ public:
     void PositionReplayDialog() override {}
     std::vector<Ball*> GetFreeBalls() override { return {}; }
     Ball* GetHeldBall() override { return nullptr; }
+};
+
+// The board the replay list plays on: it logs "load PATH", reads the paths that contain
+// mPlayable, and logs "play from list".
+class RecordingReplayBoard : public QuietAppBoard
+{
+public:
+    explicit RecordingReplayBoard(RoleLog& log) : mLog(log) {}
+
     bool LoadReplayFile(const std::string& path) override;
     void PlayReplayFromList() override { mLog.push_back("play from list"); }
 

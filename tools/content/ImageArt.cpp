@@ -1046,28 +1046,36 @@ void PaintFlower(cairo_t* cr, const ImageSpec& s, const Cel& c)
     Orb(cr, c.Cx(), c.Cy(), c.Min() * 0.15, RgbOf(0xF5B841));
 }
 
-void PaintYinYang(cairo_t* cr, const Cel& c)
+// A yin-yang disc of radius R at (X, Y): DISC under a swirl of SWIRL, with the two small dots.
+void YinYangDisc(cairo_t* cr, double x, double y, double r, const Rgb& disc, const Rgb& swirl, const Rgb& topDot,
+                 const Rgb& bottomDot)
 {
-    const double r = c.Min() * 0.46;
-    const double x = c.Cx(), y = c.Cy();
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    SetRgb(cr, Rgb{1, 1, 1});
+    SetRgb(cr, disc);
     cairo_fill(cr);
     cairo_move_to(cr, x, y - r);
     cairo_arc(cr, x, y, r, -kPi / 2, kPi / 2);
     cairo_arc_negative(cr, x, y + r / 2, r / 2, kPi / 2, -kPi / 2);
     cairo_arc(cr, x, y - r / 2, r / 2, kPi / 2, 3 * kPi / 2);
     cairo_close_path(cr);
-    SetRgb(cr, RgbOf(0x1B1F4A));
+    SetRgb(cr, swirl);
     cairo_fill(cr);
     cairo_arc(cr, x, y - r / 2, r / 7, 0, 2 * kPi);
-    SetRgb(cr, RgbOf(0x1B1F4A));
+    SetRgb(cr, topDot);
     cairo_fill(cr);
     cairo_arc(cr, x, y + r / 2, r / 7, 0, 2 * kPi);
-    SetRgb(cr, Rgb{1, 1, 1});
+    SetRgb(cr, bottomDot);
     cairo_fill(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    SetRgb(cr, RgbOf(0x1B1F4A));
+}
+
+void PaintYinYang(cairo_t* cr, const Cel& c)
+{
+    const double r = c.Min() * 0.46;
+    const Rgb white{1, 1, 1};
+    const Rgb ink = RgbOf(0x1B1F4A);
+    YinYangDisc(cr, c.Cx(), c.Cy(), r, white, ink, ink, white);
+    cairo_arc(cr, c.Cx(), c.Cy(), r, 0, 2 * kPi);
+    SetRgb(cr, ink);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
@@ -1077,25 +1085,10 @@ void PaintYinYang(cairo_t* cr, const Cel& c)
 void PaintGlowingYinYang(cairo_t* cr, const Rgb& base, const Cel& c)
 {
     const double r = c.Min() * 0.42;
-    const double x = c.Cx(), y = c.Cy();
+    const Rgb black{0, 0, 0};
     const Rgb light = Lighter(base, 0.5);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    SetRgb(cr, Rgb{0, 0, 0});
-    cairo_fill(cr);
-    cairo_move_to(cr, x, y - r);
-    cairo_arc(cr, x, y, r, -kPi / 2, kPi / 2);
-    cairo_arc_negative(cr, x, y + r / 2, r / 2, kPi / 2, -kPi / 2);
-    cairo_arc(cr, x, y - r / 2, r / 2, kPi / 2, 3 * kPi / 2);
-    cairo_close_path(cr);
-    SetRgb(cr, light);
-    cairo_fill(cr);
-    cairo_arc(cr, x, y - r / 2, r / 7, 0, 2 * kPi);
-    SetRgb(cr, Rgb{0, 0, 0});
-    cairo_fill(cr);
-    cairo_arc(cr, x, y + r / 2, r / 7, 0, 2 * kPi);
-    SetRgb(cr, light);
-    cairo_fill(cr);
-    cairo_arc(cr, x, y, r + 1.5, 0, 2 * kPi);
+    YinYangDisc(cr, c.Cx(), c.Cy(), r, black, light, black, light);
+    cairo_arc(cr, c.Cx(), c.Cy(), r + 1.5, 0, 2 * kPi);
     SetRgb(cr, base);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);

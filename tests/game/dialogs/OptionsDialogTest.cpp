@@ -26,21 +26,10 @@ namespace Veze::Test
 namespace
 {
 
-class FakeOptionsBoard : public AppBoard, public OptionsDialogBoard
+class FakeOptionsBoard : public QuietAppBoard, public OptionsDialogBoard
 {
 public:
     void Pause(bool pause) override { mPauses += pause ? 1 : -1; }
-    bool NeedSaveGame() override { return false; }
-    void SaveGame() override {}
-    void NotifyRemoving() override {}
-    bool IsPlayingReplayFile() override { return false; }
-    void ReleaseSpeedUp() override {}
-    void SyncColorblind() override {}
-    void SetPadLayout(bool) override {}
-    bool IsReplayBarVisible() override { return false; }
-    void PositionReplayDialog() override {}
-    std::vector<Ball*> GetFreeBalls() override { return {}; }
-    Ball* GetHeldBall() override { return nullptr; }
 
     int GetBoardGameMode() override { return mMode; }
     bool IsLevelWon() override { return mWon; }

@@ -174,8 +174,7 @@ void PaintSparkle(cairo_t* cr, const ImageSpec& s, const Cel& c)
 
 void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& cel)
 {
-    // Param 2: the face leaves 8 clear pixels on its left.
-    const double margin = s.mParam == 2 ? 8 : 0;
+    const double margin = s.mParam == kLeftClearButton ? 8 : 0;
     const Cel c{cel.x + margin, cel.y, cel.w - margin, cel.h, cel.index, cel.count};
     const Rgb base = RgbOf(s.mColour);
     const bool check = s.mLabel == "check";
@@ -194,10 +193,8 @@ void PaintButton(cairo_t* cr, const ImageSpec& s, const Cel& cel)
         cairo_stroke(cr);
         return;
     }
-    if (s.mParam == 2)
+    if (s.mParam == kTopCutButton)
     {
-        // A face cut off square at the cel's top edge, over the top of a button standing just
-        // above the picture (the zoom frame's FIRE over the board's own FIRE button).
         cairo_save(cr);
         cairo_rectangle(cr, c.x, c.y, c.w, c.h);
         cairo_clip(cr);

@@ -185,7 +185,7 @@ void AddDialog(Table& t)
     t.Add("IMAGE_IP_INSTANTREPLAY", 96, 2 * 40, 2, 1, Paint::Button, kViolet, "REPLAY");
     t.Add("IMAGE_IP_INSTANTREPLAY_GLOW", 95, 64, 1, 1, Paint::Interface, 0xC29BF0, "", kReplayGlow);
     // Each face with 8 clear pixels on its left: the button stands 8 pixels left of the screen.
-    t.Add("IMAGE_IP_MENU", 88, 2 * 40, 2, 1, Paint::Button, kNight, "MENU", 2);
+    t.Add("IMAGE_IP_MENU", 88, 2 * 40, 2, 1, Paint::Button, kNight, "MENU", kLeftClearButton);
     t.Add("IMAGE_IP_PLAYBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kLeaf, ">");
     t.Add("IMAGE_IP_SAVEBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kGold, "SAVE");
     t.Add("IMAGE_IP_STOPBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kCoral, "STOP");
@@ -300,7 +300,7 @@ void AddDialog(Table& t)
     // Drawn at the screen's bottom right corner while the board is zoomed, a little below the top
     // of the board's FIRE button: its face starts square at its top edge and spans that button's
     // width, so that only the button's rim shows above it.
-    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE", 2);
+    t.Add("IMAGE_SCREENFRAMEFIRE", 112, 2 * 112, 2, 1, Paint::Button, kCoral, "FIRE", kTopCutButton);
     t.Add("IMAGE_TINYACEDRIBBON", 20, 28, 1, 1, Paint::Badge, kGold, "", 1);
     t.Add("IMAGE_TINYBLUERIBBON", 20, 28, 1, 1, Paint::Badge, kSky, "", 1);
     // The results dialog draws the stage's progress bar (24 pixels high) over this plate 20

@@ -35,6 +35,12 @@ enum InterfacePiece
                       // duel's two portraits (the character dialog draws it at a fixed corner)
 };
 
+// The params of a Paint::Button picture drawn on the board's interface (the dialog button's is
+// kClearSidesButton, MenuArt.h).
+constexpr int kLeftClearButton = 2; // the face leaves 8 clear pixels on its left (the board's MENU)
+constexpr int kTopCutButton = 4;    // the face cut off square at the cel's top edge, over the top of
+                                    // a button standing just above it (the zoom frame's FIRE)
+
 // The check box's face leaves its picture's ends clear: a box laid out as wide as a column of
 // buttons, or reaching past the screen's left edge, shows its face inside those margins. The
 // picture's three columns are each this wide, so that the left one holds the margin and the tick.

@@ -406,6 +406,26 @@ TEST_F(LoadedBundle, TheDialogButtonLeavesItsSidesClearForTheMenusColumns)
     EXPECT_EQ(pixels.Alpha(button->mWidth / 2, button->GetCelHeight() / 2), 255);
 }
 
+// The board's MENU button stands 8 pixels left of the screen: its picture leaves those columns
+// clear, and its face is a whole rounded button in each cel, not one cut off at the top.
+TEST_F(LoadedBundle, TheBoardsMenuButtonLeavesItsLeftColumnsClearAndRoundsItsTop)
+{
+    LoadAll();
+    const Image* menu = ImageOf(IMAGE_IP_MENU_ID);
+    const int clear = -BOARD_MENU_BUTTON_X;
+    const Veze::Test::PicturePixels pixels(Manager(), "IMAGE_IP_MENU");
+    for (int y = 0; y < menu->mHeight; ++y)
+        for (int x = 0; x < clear; ++x)
+            ASSERT_EQ(pixels.Alpha(x, y), 0) << x << "," << y;
+    for (int top = 0; top < menu->mHeight; top += menu->GetCelHeight())
+    {
+        SCOPED_TRACE(top);
+        EXPECT_EQ(pixels.Alpha(clear + 8, top + 1), 0) << "a rounded corner";
+        EXPECT_EQ(pixels.Alpha(menu->mWidth - 8, top + 1), 0) << "a rounded corner";
+        EXPECT_EQ(pixels.Alpha((clear + menu->mWidth) / 2, top + menu->GetCelHeight() / 2), 255);
+    }
+}
+
 TEST(GeneratedMoreGames, EveryListedTileCarriesItsGamesNameBesideItsPicture)
 {
     // The list draws the pictures alone, so each tile holds its game's name: white lettering in

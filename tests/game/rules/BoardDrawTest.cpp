@@ -701,7 +701,9 @@ TEST_F(BoardDrawTest, TheGuideHintPointsAtAGuideEndOffTheZoomedBoard)
         DrawOverlay();
         EXPECT_EQ(mBoard->mGuideHintShown, c.mShown) << c.mEndX << " " << c.mEndY;
         if (c.mShown)
+        {
             EXPECT_NEAR(mBoard->mGuideHintX, c.mHintX, 0.01f) << c.mEndX;
+        }
     }
     gun.mGuidePath.clear();
     DrawOverlay();

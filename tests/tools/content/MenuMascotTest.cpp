@@ -78,7 +78,9 @@ TEST(MenuMascot, TheEveningMascotStandsOnTheHillsDrawnOverIt)
                 body = top + y;
         }
         if (lowest >= 0)
+        {
             EXPECT_LT(lowest, crest) << "column " << x;
+        }
         if (body >= 0)
             nearest = std::min(nearest, crest - body);
     }

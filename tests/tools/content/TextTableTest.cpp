@@ -535,11 +535,15 @@ TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
         {
             const auto found = table.find(id);
             if (found == table.end())
+            {
                 ADD_FAILURE() << "text " << id
                               << " says zid by default and the table has no entry: " << english;
+            }
             // A default that also speaks of touching is worded anew for the desktop (below).
             else if (TouchingWord(english).empty())
+            {
                 EXPECT_EQ(found->second, WithPegs(english)) << "text " << id;
+            }
         }
     // The turn text, the duel rules, a help page, a style shot and the shot's multiplier (which
     // says "Ziv" at a capital): the reading finds them all.

@@ -103,11 +103,10 @@ void EndLevelDialog::ButtonDepress(int id)
         bool stop = false;
         if (gameMode == GAMEMODE_CHALLENGE)
         {
+            // The next reset is the challenge's first attempt again: its balls, lives and
+            // zero scores.
             if (mMode == END_MODE_TRY_AGAIN)
-            {
-                mBoard->mChallengeLevel = 0;
-                mBoard->mLevelPlays = 0;
-            }
+                mBoard->RestartChallenge();
             else if (mMode == END_MODE_LEVEL_DONE)
                 ++mBoard->mChallengeLevel;
         }
@@ -128,7 +127,7 @@ void EndLevelDialog::NoButtonFirstEdition(bool& stop)
     PlayerInfo* player = mPosition.mCurPlayer;
     if (mMode != END_MODE_ADVENTURE_WON || player == nullptr)
         return;
-    if (mPosition.mCurLevel == 0 && mPosition.mCurStage <= player->GetmLastStageStage() &&
+    if (mPosition.mCurLevel == 0 && mPosition.mCurStage <= player->mLastStage &&
         mPosition.mCurStage == player->GetmMaxStage())
     {
         ShowScreen(SCREEN_TROPHY_ROOM, 2);

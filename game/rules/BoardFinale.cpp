@@ -234,9 +234,11 @@ void Board::UpdateZoom()
         mOptionsButton->mMouseVisible = false;
         mZoomUiTicks = std::min(mZoomUiTicks + 1, 20);
     }
-    else if (mZoomUiTicks > 0)
+    else
     {
-        if (--mZoomUiTicks == 0)
+        mZoomUiTicks = std::max(mZoomUiTicks - 1, 0);
+        // Also after a zoom dropped at once (a wrap-around), which leaves the counter at 0.
+        if (mZoomUiTicks == 0)
             mOptionsButton->mMouseVisible = true;
     }
     if (mZoomUiTicks != before && IsReplayBarVisible())

@@ -326,7 +326,7 @@ void Board::InitEndLevelDialog(int mode, bool scroll)
 {
     std::list<HighScoreEntry>* scores = nullptr;
     if (mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_NONE)
-        scores = mManagers.HighScores().GetScores(GetLevelName(), true, GetLevelAceScore());
+        scores = mManagers.HighScores().GetScores(GetLevelName(), true, -1);
     mEndLevelMode = mode;
     mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
     ResizeEndLevelDialog();

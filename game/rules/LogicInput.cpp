@@ -182,7 +182,10 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
     mAimX = ToBoard(x);
     mAimY = ToBoard(y);
     if (clickCount < 0 && mState != LOGIC_INITLEVEL)
+    {
+        CalcCornerDisplay();
         return false;
+    }
     if (mReplayRunning)
     {
         if (!fromReplay)
@@ -251,22 +254,25 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool fromReplay, bool fro
             FlipperClick(true);
         else if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_TIMEBOMB) > 0)
             DoTimeBomb();
-        if (mState == LOGIC_SHOT && CurPowerCount(POWERUP_FLIPPERS) == 0 &&
-            CurPowerCount(POWERUP_TIMEBOMB) == 0 && mBoard->mProgress.GetMaxLevel() == 0 && !mFever &&
-            !mBoard->mSlowMo && mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) == nullptr)
+        else if (mState == LOGIC_SHOT && mBoard->mProgress.GetMaxLevel() == 0 && !mFever && !mBoard->mSlowMo)
         {
-            const Gun& gun = *mBoard->mGun.get();
-            FloatingText* t =
-                AddStandardText(LocText(GetAppServices(), 554,
-                                        "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
-                                gun.mCenterX, gun.mCenterY + 130, -1);
-            t->mColor = 0xFFFFFF;
-            t->mVelY = 0;
-            t->mDuration = 200;
-            t->mFadeInTicks = 10;
-            t->mFadeOutTicks = 30;
-            t->mBackShade = true;
-            mTurnTextId = t->mId;
+            // A new player pressing again during the shot: every press is refused aloud, the
+            // hint shows unless the turn's text still does.
+            if (mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) == nullptr)
+            {
+                const Gun& gun = *mBoard->mGun.get();
+                FloatingText* t =
+                    AddStandardText(LocText(GetAppServices(), 554,
+                                            "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
+                                    gun.mCenterX, gun.mCenterY + 130, -1);
+                t->mColor = 0xFFFFFF;
+                t->mVelY = 0;
+                t->mDuration = 200;
+                t->mFadeInTicks = 10;
+                t->mFadeOutTicks = 30;
+                t->mBackShade = true;
+                mTurnTextId = t->mId;
+            }
             mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);
         }
     }

@@ -67,6 +67,7 @@ void LogicMgr::Clear(bool full, bool keepPegs)
 
     mRemovePegsTimer = mRemovePegsPending = mRemovePegsStep = 0;
     mGoalHitThisShot = mFreeBallThisShot = mExtraBallThisShot = mTotalMiss = mPowerZidHit = false;
+    mTipFreeBall = mTipExtraBall = false;
     mFireHeld = mAimChanged = mFlipperTipPending = mDuelRulesShown = false;
     mPowerPegsToMake = mCharacterDialogDelay = mShotRand1 = mShotRand2 = 0;
     mTurnTextId = mShotTicks = mShotTotalTextId = mStyleTextId = mFreeBallTextId = 0;

@@ -313,6 +313,9 @@ public:
     bool mGoalHitThisShot = false;
     bool mFreeBallThisShot = false;
     bool mExtraBallThisShot = false;
+    // The two flags above as the last shot ended, kept by the turn start for its tip.
+    bool mTipFreeBall = false;
+    bool mTipExtraBall = false;
     bool mTotalMiss = false;
     bool mPowerZidHit = false;
     bool mFireHeld = false;

@@ -75,11 +75,12 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         SetGunAngle(a);
         gun.SetAngle(a, false);
         mBoard->mInterfaceMgr->SetNumBalls(mBallsLeft[mCurPlayer]);
-        if (nextPlayer)
-            mBoard->mInterfaceMgr->UpdateInterfaceColor();
     }
+    // The interface's colours are the character's on turn, so it is made current first.
     if (characters != nullptr)
         characters->SetCurCharacter(mCharacter[mCurPlayer]);
+    if (mDuel && nextPlayer)
+        mBoard->mInterfaceMgr->UpdateInterfaceColor();
     DoBeginTurnText();
     mTurnTipPending = true;
     if (!mDuel && mCatchStreak >= 0)
@@ -92,6 +93,9 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     mZidTextId = 0;
     mRemovePegsTimer = mRemovePegsPending = mRemovePegsStep = 0;
     mShotPowerHits = 0;
+    // The tip chosen once the board is quiet speaks of the shot that just ended.
+    mTipFreeBall = mFreeBallThisShot;
+    mTipExtraBall = mExtraBallThisShot;
     mGoalHitThisShot = mFreeBallThisShot = mExtraBallThisShot = false;
     mShotExtenderPending = mFlipperTipPending = false;
     mTriplerPending = mHatThisTurn = false;

@@ -147,9 +147,9 @@ int LogicMgr::ChooseTurnTip()
     PlayerInfo& player = *mBoard->mPosition.mCurPlayer;
     const GameMode mode = mBoard->mGameMode;
     const int progress = mBoard->mProgress.GetMaxLevel();
-    if (mFreeBallThisShot && player.SetTip(0))
+    if (mTipFreeBall && player.SetTip(0))
         return 0;
-    if (mExtraBallThisShot && player.SetTip(1))
+    if (mTipExtraBall && player.SetTip(1))
         return 1;
     if (mTotalMiss && player.SetTip(2))
         return 2;

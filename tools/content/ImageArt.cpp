@@ -1267,6 +1267,20 @@ void PaintSpinPointer(cairo_t* cr, const ImageSpec& s, const Cel&)
     Orb(cr, px, py, px * 0.3, RgbOf(0xF5B841));
 }
 
+// A tip's pointer, its point at the cel's bottom (cel 0) or top (cel 1), the text box beyond it.
+void PaintTipArrow(cairo_t* cr, const ImageSpec& s, const Cel& c)
+{
+    const Rgb base = RgbOf(s.mColour);
+    const double dir = c.index == 0 ? 1 : -1;
+    const double half = c.w * 0.36;
+    const double reach = c.h * 0.36;
+    cairo_move_to(cr, c.Cx() - half, c.Cy() - dir * reach);
+    cairo_line_to(cr, c.Cx() + half, c.Cy() - dir * reach);
+    cairo_line_to(cr, c.Cx(), c.Cy() + dir * reach);
+    cairo_close_path(cr);
+    FillAndOutline(cr, base, Darker(base, 0.55), 1.5);
+}
+
 void PaintSpinSegment(cairo_t* cr, const ImageSpec& s, const Cel&)
 {
     const SpinWheelLayout wheel = SpinWheel();
@@ -1646,6 +1660,9 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
         break;
     case Paint::ArrowBar:
         PaintArrowButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1, s.mParam == 1, RgbOf(s.mColour));
+        break;
+    case Paint::TipArrow:
+        PaintTipArrow(cr, s, c);
         break;
     case Paint::Edition:
         PaintEditionButton(cr, c.x, c.y, c.w, c.h, c.index == c.count - 1 && c.count > 1, s.mParam == 1,

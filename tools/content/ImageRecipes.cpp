@@ -129,7 +129,7 @@ void AddBoard(Table& t)
     t.Add("IMAGE_SPOOKYPOOF2", 2 * 48, 48, 1, 2, Paint::Smoke, 0xC8D0F0);
     t.Add("IMAGE_SPOOKYTRAIL", 32, 32, 1, 1, Paint::Glow, 0xD8E0FF);
     t.Add("IMAGE_STREAK", 64, 16, 1, 1, Paint::Ray, kWhite);
-    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::ArrowBar, kGold, "", 2);
+    t.Add("IMAGE_TIPARROW", 2 * 24, 24, 1, 2, Paint::TipArrow, kGold);
     // Drawn additively over a ball near the launcher in a Zen shot: a glowing sign a little larger
     // than the ball, whose dark half adds nothing, so the ball shows through it.
     t.Add("IMAGE_YINYANG", 36, 36, 1, 1, Paint::YinYang, kTeal, "", 1);

@@ -82,6 +82,7 @@ enum class Paint
     ThumbRing,     // the ring round the details panel's picture, clear inside
     ThumbTrim,     // the outside of one rounded corner of that picture; param 0 to 3: TL, TR, BL, BR
     ArrowBar,      // a stretchable button, faces stacked, its arrow in the end cap; param 1 points right
+    TipArrow,      // a tip's pointer: the first cel points down, the second up
     Hole,          // a piece of a hole's picture; param selects (HoleArt.h)
 };
 

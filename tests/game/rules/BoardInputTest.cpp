@@ -164,6 +164,49 @@ TEST_F(BoardInputTest, TheWindowShowsTheDialWhileAimingAndTheBallsInAShot)
     EXPECT_EQ(ui.mShownCtrlMode, 0);
 }
 
+// The other button's press never fires: it only works the corner display out again.
+TEST_F(BoardInputTest, TheOtherButtonRecomputesTheCornerDisplayAndIsNotTaken)
+{
+    Aim();
+    Logic().mTriplerPending = true;
+    Logic().mCornerText.clear();
+    EXPECT_FALSE(Logic().MouseDown(0, 0, -1, false, false));
+    EXPECT_EQ(Logic().mCornerText, "Triple Score");
+    EXPECT_FALSE(Logic().mFireRequest);
+}
+
+// A player on the very first level who presses again during the shot hears every refusal; the
+// hint shows once, while its text lasts.
+TEST_F(BoardInputTest, EveryPressDuringANewPlayersShotIsRefusedAloud)
+{
+    const int savedSound = SOUND_COINSPIN_NO;
+    SOUND_COINSPIN_NO = 150;
+    Aim();
+    ASSERT_EQ(mBoard->mProgress.GetMaxLevel(), 0);
+    for (int i = 0; i < 100 && Logic().mGunLoadState != 0; ++i)
+        Tick();
+    Logic().MouseDown(0, 0, 1, false, false);
+    Logic().MouseUp(0, 0, 1, false);
+    ASSERT_TRUE(TickUntil(LOGIC_SHOT, 20));
+    std::vector<int> hints;
+    for (int press = 0; press < 3; ++press)
+    {
+        EXPECT_TRUE(Logic().MouseDown(0, 0, 1, false, false));
+        Logic().MouseUp(0, 0, 1, false);
+        hints.push_back(Logic().mTurnTextId);
+        Tick(6);
+        ASSERT_EQ(Logic().mState, LOGIC_SHOT);
+    }
+    int refusals = 0;
+    for (const PlayedSound& sound : PlayedSounds())
+        refusals += sound.mId == SOUND_COINSPIN_NO ? 1 : 0;
+    EXPECT_EQ(refusals, 3);
+    ASSERT_NE(hints[0], 0);
+    EXPECT_EQ(hints, (std::vector<int>{hints[0], hints[0], hints[0]}));
+    EXPECT_EQ(TextOf(hints[0]), "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^");
+    SOUND_COINSPIN_NO = savedSound;
+}
+
 TEST_F(BoardInputTest, LiftingInTheReplayCornerPressesTheReplayButton)
 {
     Aim();

@@ -878,6 +878,31 @@ TEST_F(BucketTest, SpookyBallComesBackAtTheTopAtSpeedThree)
     EXPECT_EQ(CountPlayed(SOUND_SPOOKYBALL4), 1);
 }
 
+// A spooky ball that wraps round during the close-up drops the zoom at once; MENU takes touches
+// again at the next step.
+TEST_F(FinaleTest, MenuTakesTouchesAgainAfterAWrapAroundInTheCloseUp)
+{
+    StartLevel({NewPeg(345, 60)}, false);
+    Ball* ball = AddBall(325, 300, 0, 3);
+    mBoard->SetSlowMo(true, 100);
+    mBoard->mFeverZoom = true;
+    mBoard->mZoomSlow = true;
+    for (int i = 0; i < 60 && mBoard->mFeverZoom; ++i)
+        mBoard->UpdateZoom();
+    mBoard->UpdateZoom(); // holding the full close-up
+    ASSERT_FLOAT_EQ(mBoard->mZoom, 1.0f);
+    ASSERT_FALSE(mBoard->mOptionsButton->mMouseVisible);
+
+    ball->mSpooky = true;
+    Logic().mPowerCount[POWERUP_SPOOKYBALL][0] = 2;
+    ball->SetPos(325, 575);
+    Logic().DoWrapAround(ball);
+    EXPECT_EQ(mBoard->mZoom, 0);
+    mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoomUiTicks, 0);
+    EXPECT_TRUE(mBoard->mOptionsButton->mMouseVisible);
+}
+
 TEST_F(FinaleTest, WrapAroundTurnsTowardAnUnlitPegNearTheTop)
 {
     // A peg to the right of the straight path down from the top: only a trial that drifts right

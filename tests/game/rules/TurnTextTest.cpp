@@ -73,8 +73,8 @@ TEST_F(TurnTextTest, FourBallsLeftShowTheirTipOncePerProfile)
 TEST_F(TurnTextTest, TheFirstTipThatHoldsIsChosenAndOnlyItIsMarkedSeen)
 {
     mPlayer.mTipsSeen = 1u << 0;
-    Logic().mFreeBallThisShot = true;
-    Logic().mExtraBallThisShot = true;
+    Logic().mTipFreeBall = true;
+    Logic().mTipExtraBall = true;
     Logic().mTotalMiss = true;
     Logic().DoBeginTurnTip(-1);
     EXPECT_TRUE(mPlayer.IsTipSet(1));
@@ -83,7 +83,7 @@ TEST_F(TurnTextTest, TheFirstTipThatHoldsIsChosenAndOnlyItIsMarkedSeen)
     // After tip 2 a total miss below progress 10 shows tip 8's text through mask bit 7, and a
     // tapped miss once more through bit 8.
     mPlayer.mTipsSeen = (1u << 0) | (1u << 1) | (1u << 2);
-    Logic().mFreeBallThisShot = Logic().mExtraBallThisShot = false;
+    Logic().mTipFreeBall = Logic().mTipExtraBall = false;
     Logic().mBallsLeft[0] = 9;
     for (int round = 0; round < 2; ++round)
     {
@@ -96,6 +96,56 @@ TEST_F(TurnTextTest, TheFirstTipThatHoldsIsChosenAndOnlyItIsMarkedSeen)
     }
     EXPECT_TRUE(mPlayer.IsTipSet(7));
     EXPECT_TRUE(mPlayer.IsTipSet(8));
+}
+
+// The bucket's tip and the shot score's tip speak of the shot that just ended, though the next
+// turn's start has cleared that shot's flags before the board is quiet enough for a tip.
+TEST_F(TurnTextTest, TheTipAfterAShotSpeaksOfThatShot)
+{
+    const struct
+    {
+        const char* mName;
+        unsigned mSeen;
+        bool mCaught;
+        bool mOverThreshold;
+        int mTextId;
+    } cases[] = {
+        {"caught in the bucket", 0, true, false, 504},
+        {"over 25,000 points", 0, false, true, 505},
+        {"both, the bucket's tip seen", 1u << 0, true, true, 505},
+    };
+    const std::string texts[] = {"You got the ^00FF00^ball in the bucket!", "You got over ^FF00FF^25,000 points"};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_field", LevelBytes(PegField(2, 4)))));
+        Logic().SpeedTransition();
+        Logic().BeginTurn(false);
+        mPlayer.mTipsSeen = c.mSeen;
+        Logic().mBallsLeft[0] = 8;
+        ASSERT_TRUE(TickUntil(LOGIC_AIMING, 100));
+        for (int i = 0; i < 100 && Logic().mGunLoadState != 0; ++i)
+            Tick();
+        Fire();
+        ASSERT_TRUE(TickUntil(LOGIC_SHOT, 20));
+        ASSERT_FALSE(mBoard->mBalls.empty());
+        if (c.mCaught)
+            Logic().FreeBallHit(nullptr, mBoard->mBalls.front().get());
+        if (c.mOverThreshold)
+            Logic().IncShotScore(26000);
+        // The shot ends, the next turn starts, and once no text floats the tip comes.
+        for (int i = 0; i < 20000 && Logic().mState != LOGIC_AIMING; ++i)
+            Tick();
+        ASSERT_EQ(Logic().mState, LOGIC_AIMING);
+        EXPECT_FALSE(Logic().mFreeBallThisShot);
+        EXPECT_FALSE(Logic().mExtraBallThisShot);
+        for (int i = 0; i < 5000 && Logic().mTurnTipPending; ++i)
+            Tick();
+        ASSERT_FALSE(Logic().mTurnTipPending);
+        ASSERT_NE(Logic().mTurnTextId, 0);
+        EXPECT_EQ(TextOf(Logic().mTurnTextId).rfind(texts[c.mTextId - 504], 0), 0u) << TextOf(Logic().mTurnTextId);
+        EXPECT_TRUE(mPlayer.IsTipSet(c.mTextId - 504));
+    }
 }
 
 TEST_F(TurnTextTest, NoTipWithoutAPlayerInADuelOrForTheComputer)

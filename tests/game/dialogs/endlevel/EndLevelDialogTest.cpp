@@ -12,6 +12,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaScrollWidget.h"
@@ -634,16 +635,8 @@ TEST_F(EndLevelDialogTest, ButtonActions)
     mDialog->ButtonDepress(EndLevelDialog::kYesId);
     EXPECT_EQ(mDialog->mShown.back(), std::make_pair(S::SCREEN_MAIN_MENU, 0));
 
-    // A failed challenge starts over at its first level.
-    Challenge(3, 1);
-    mBoard->mChallengeLevel = 2;
-    mBoard->mLevelPlays = 3;
-    Init(END_MODE_TRY_AGAIN);
-    mDialog->ButtonDepress(EndLevelDialog::kNoId);
-    EXPECT_EQ(mBoard->mChallengeLevel, 0);
-    EXPECT_EQ(mBoard->mLevelPlays, 1); // the reset counts the new play
-
     // "Continue" goes on after a cumulative level, replays after a lost life.
+    Challenge(3, 1);
     mBoard->mChallengeLevel = 1;
     Init(END_MODE_LEVEL_DONE);
     mDialog->ButtonDepress(EndLevelDialog::kNoId);
@@ -657,6 +650,127 @@ TEST_F(EndLevelDialogTest, ButtonActions)
     mDialog->ButtonDepress(EndLevelDialog::kYesId);
     EXPECT_FALSE(mApp.mMenuMusicOn);
     EXPECT_EQ(mDialog->mShown.back(), std::make_pair(S::SCREEN_CONFIRM_RESTART, 0));
+}
+
+// A failed challenge tried again, from the results or from the restart question, starts over
+// at its first level as a first attempt: the challenge's balls, lives and goal pegs, no score.
+TEST_F(EndLevelDialogTest, ARetriedChallengeStartsOverWithItsOwnValues)
+{
+    WriteFile("level", LevelBytes(PegField(2, 4)));
+    const struct
+    {
+        int mBalls;
+        bool mScoreReset;
+        int mLives;
+    } cases[] = {{5, false, 1}, {5, true, 3}, {0, false, 3}, {0, true, 1}};
+    for (const auto& c : cases)
+        for (const bool fromQuestion : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "balls " << c.mBalls << ", score reset " << c.mScoreReset
+                                            << ", lives " << c.mLives << (fromQuestion ? ", question" : ", results"));
+            TrophyInfo& t = Challenge(3, c.mLives);
+            t.mBalls = c.mBalls;
+            t.mScoreReset = c.mScoreReset;
+            t.mNumOrange = 12;
+            // The run failed on its third level, on a later attempt, with nothing left.
+            mBoard->mChallengeLevel = 2;
+            mBoard->mLevelAttempts = 4;
+            mBoard->mLevelPlays = 2;
+            mBoard->mChallengeTriesLeft = 0;
+            Logic().mBallsLeft[0] = 0;
+            Logic().mScore[0] = 48210;
+            Logic().mNumGoalPegs = 3;
+            if (fromQuestion)
+            {
+                mApp.mBoard = mBoard.get();
+                mApp.FinishConfirmRestartLevelDialog(true);
+                mApp.mBoard = nullptr;
+            }
+            else
+            {
+                Init(END_MODE_TRY_AGAIN);
+                mDialog->ButtonDepress(EndLevelDialog::kNoId);
+            }
+            EXPECT_EQ(mBoard->mChallengeLevel, 0);
+            EXPECT_EQ(mBoard->mLevelAttempts, 1);
+            EXPECT_EQ(Logic().mBallsLeft[0], c.mBalls > 0 ? c.mBalls : 10);
+            EXPECT_EQ(Logic().mScore[0], 0);
+            EXPECT_EQ(Logic().mScore[1], 0);
+            EXPECT_EQ(mBoard->mChallengeTriesLeft, c.mLives);
+            EXPECT_EQ(Logic().mNumGoalPegs, 12);
+        }
+}
+
+// A level's list that the results make (nothing was submitted: a cheat was on) starts from the
+// built-in defaults, not from the level's ace score.
+TEST_F(EndLevelDialogTest, AListFirstMadeByTheResultsHasTheBuiltInDefaults)
+{
+    SetGameMode(GAMEMODE_QUICKPLAY);
+    SmartPtr<LevelInfo> level = new LevelInfo();
+    level->mLevelName = "meadow";
+    level->mAceScore = 250000;
+    mApp.Stages().mLevelMap["meadow"] = level;
+    mBoard->mLevelName = (mDir / "levels" / "meadow.dat").string();
+    ASSERT_EQ(mBoard->GetLevelAceScore(), 250000);
+    mBoard->InitEndLevelDialog(END_MODE_RESULTS, false);
+    const HighScoreList* list = mApp.HighScores().GetScores("meadow", false, 250000);
+    ASSERT_NE(list, nullptr);
+    std::vector<int> scores;
+    for (const HighScoreEntry& e : *list)
+        scores.push_back(e.mScore);
+    EXPECT_EQ(scores, (std::vector<int>{300000, 290000, 280000, 270000, 260000, 250000, 240000, 230000, 220000,
+                                        210000}));
+}
+
+// "Next Stage" in the first edition after the position moved past the stage just won: the trophy
+// room after the first completion of a stage, the story after a later one, and after the last
+// level the story (its ending) and never the trophy room.
+TEST_F(EndLevelDialogTest, FirstEditionNextStageOpensTheTrophyRoomOrTheStory)
+{
+    using S = EndLevelDialog::Screen;
+    ScopedHome home;
+    std::vector<SmartPtr<StageInfo>> stages;
+    for (int i = 0; i < kFirstEditionStages; ++i)
+    {
+        SmartPtr<StageInfo> stage = new StageInfo();
+        for (int l = 0; l < 5; ++l)
+            stage->mLevels.push_back(SmartPtr<LevelInfo>(new LevelInfo()));
+        stages.push_back(stage);
+    }
+    mApp.Stages().mStages = stages;
+    ASSERT_EQ(mPlayer.mLastStage, 10);
+    const struct
+    {
+        const char* mName;
+        int mStage;
+        int mMaxStage;
+        S mScreen;
+    } cases[] = {
+        {"stage 3 won the first time", 3, 3, S::SCREEN_TROPHY_ROOM},
+        {"stage 3 won again", 3, 5, S::SCREEN_STORY},
+        {"the last level", 10, 10, S::SCREEN_STORY},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mDialog->mShown.clear();
+        mPlayer.SetmMaxStage(c.mMaxStage);
+        mPlayer.SetmMaxLevel(4);
+        mApp.mCurStage = c.mStage;
+        mApp.mCurLevel = 4;
+        // The board has moved the position on past the won level before the results open.
+        mApp.IncLevel(1);
+        ASSERT_EQ(mApp.mCurStage, c.mStage + 1);
+        ASSERT_TRUE(mPlayer.GetmNeedShowStory());
+        Init(END_MODE_ADVENTURE_WON);
+        mDialog->ButtonDepress(EndLevelDialog::kNoId);
+        ASSERT_EQ(mDialog->mShown.size(), 1u);
+        EXPECT_EQ(mDialog->mShown.back().first, c.mScreen);
+        if (c.mScreen == S::SCREEN_TROPHY_ROOM)
+        {
+            EXPECT_EQ(mDialog->mShown.back().second, 2);
+        }
+    }
 }
 
 TEST_F(EndLevelDialogTest, QuickPlayButtonsEraseTheQuickPlaySave)

@@ -397,6 +397,42 @@ TEST_F(PlayFieldEndToEndTest, TheInterfaceShowsItsSkinLightsGlowAndMeter)
     EXPECT_GE(changed, fill - 2) << "the lower half fills";
 }
 
+// In a duel the frames wear the colours of the player on turn, each turn; when the other player
+// has no balls left the turn stays with the shooter and so do the colours.
+TEST_F(PlayFieldEndToEndTest, ADuelsFramesWearTheColoursOfThePlayerOnTurn)
+{
+    Board* board = nullptr;
+    ASSERT_NO_FATAL_FAILURE(board = OpenLevel(GAMEMODE_DUEL));
+    ASSERT_NE(board, nullptr);
+    DaraduvovApp& app = mGame->App();
+    InterfaceMgr& ui = *board->mInterfaceMgr;
+    LogicMgr& logic = *board->mLogicMgr;
+    logic.mDuel = true;
+    logic.mCharacter[0] = 3;
+    logic.mCharacter[1] = 7;
+    logic.mBallsLeft[0] = logic.mBallsLeft[1] = 5;
+    logic.mCurPlayer = 0;
+    app.Characters().SetCurCharacter(3);
+    ui.UpdateInterfaceColor();
+    ASSERT_EQ(ui.mSkinGroup, "IP_3");
+
+    const struct
+    {
+        int mOtherBalls;
+        int mPlayer;
+        const char* mSkin;
+    } turns[] = {{5, 1, "IP_7"}, {5, 0, "IP_3"}, {0, 0, "IP_3"}};
+    for (const auto& t : turns)
+    {
+        logic.mBallsLeft[1 - logic.mCurPlayer] = t.mOtherBalls;
+        logic.BeginTurn(true);
+        ASSERT_EQ(logic.mState, LOGIC_AIMING);
+        EXPECT_EQ(logic.mCurPlayer, t.mPlayer);
+        EXPECT_EQ(app.Characters().GetCurCharacter(), logic.mCharacter[t.mPlayer]);
+        EXPECT_EQ(ui.mSkinGroup, t.mSkin) << "turn of player " << t.mPlayer;
+    }
+}
+
 // The covers shut over the fast-forward and replay spots at the top corners and leave the FEVER
 // and BALLS badges below them whole.
 TEST_F(PlayFieldEndToEndTest, TheButtonCoversLeaveTheBadgesWhole)

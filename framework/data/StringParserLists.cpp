@@ -45,7 +45,8 @@ bool StringParser_ReadIntList(StringParser& parser, std::vector<int>& out, bool 
         if (parser.HadError())
             return false;
         out.push_back(value);
-        parser.CheckNextChar(L',');
+        if (!parser.CheckNextChar(L','))
+            break;
         parser.SkipWhitespace();
     }
     return true;

@@ -14,8 +14,8 @@ namespace Veze
 // or quoted) after the other while a comma follows. An empty value gives no token.
 bool StringParser_ReadStringList(StringParser& parser, std::vector<std::wstring>& out, bool clearFirst);
 bool StringParser_ReadStringList(StringParser& parser, std::vector<std::string>& out, bool clearFirst);
-// Empties OUT when CLEARFIRST is set, then reads integers separated by commas up to the end of
-// the value; false when an integer cannot be read (those read before it stay).
+// Empties OUT when CLEARFIRST is set, then reads one integer after the other while a comma
+// follows; false when an integer cannot be read (those read before it stay).
 bool StringParser_ReadIntList(StringParser& parser, std::vector<int>& out, bool clearFirst);
 
 } // namespace Veze

@@ -301,6 +301,8 @@ public:
     // The edition chooser, and back from it to the main menu (nothing when it is not open).
     void ShowGameSelectDialog(GameSelectDialogType type) override;
     void FinishGameSelectDialog() override;
+    // The name for the new high scores, OK or Cancel (nothing when the entry is not open).
+    void FinishHighScoreEntryDialog(bool ok);
 
     // Tips (DaraduvovAppTips.cpp). A saved replay exists in the player's replays folder.
     bool DoReplaysExist();

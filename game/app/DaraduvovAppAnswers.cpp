@@ -6,7 +6,9 @@
 // chooser's Back button.
 #include "game/app/DaraduvovApp.h"
 
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/dialogs/EditDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/OverBoardDialogMaker.h"
 #include "game/kit/AppBoard.h"
@@ -38,6 +40,9 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
         break;
     case kTipDialogId:
         FinishTipDialog(yes);
+        break;
+    case kHighScoreEntryDialogId:
+        FinishHighScoreEntryDialog(yes);
         break;
     case kConfirmMainMenuDialogId:
         FinishConfirmMainMenuDialog(yes);
@@ -84,6 +89,24 @@ OverBoardDialogMaker& DaraduvovApp::GetOverBoardDialogMaker()
 int DaraduvovApp::GetCharacterIdByName(const std::wstring& name) const
 {
     return mCharacterMgr->GetCharacterIdByName(name);
+}
+
+void DaraduvovApp::FinishHighScoreEntryDialog(bool ok)
+{
+    auto* entry = dynamic_cast<EditDialog*>(GetDialog(kHighScoreEntryDialogId));
+    if (entry == nullptr)
+        return;
+    const std::string name = WStringToString(entry->GetString());
+    // A name that starts with a blank is asked for again.
+    if (!name.empty() && name[0] == ' ')
+    {
+        if (!ok)
+            DoScrollOff(kHighScoreEntryDialogId);
+        return;
+    }
+    if (ok && !name.empty() && mBoard != nullptr)
+        mBoard->FinishHighScoreEntryDialog(name);
+    DoScrollOff(kHighScoreEntryDialogId);
 }
 
 void DaraduvovApp::FinishGameSelectDialog()

@@ -236,6 +236,7 @@ void DaraduvovApp::SetLevelPack(int pack)
         return;
     mCurPlayer->mFirstStage = pack == 1 ? kFirstStageVovoze : 0;
     mCurPlayer->mLastStage = pack == 1 ? kLastStageVovoze : kLastStageGorvel;
+    mCurPlayer->mPackCharacterCount = pack == 1 ? 11 : 10;
 }
 
 void DaraduvovApp::StartGame(int mode)

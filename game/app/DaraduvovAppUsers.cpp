@@ -180,8 +180,8 @@ void DaraduvovApp::FinishRenameUserDialog(bool ok)
     }
     if (mCurPlayer != nullptr)
         mCurPlayer->SaveIfDirty();
-    const auto old = mProfileMgr->GetProfileMap().find(oldName);
-    const bool wasCurrent = old != mProfileMgr->GetProfileMap().end() && &old->second == mCurPlayer;
+    // Both look-ups reload the profile from its file and stamp its use, after the save above.
+    const bool wasCurrent = mProfileMgr->GetProfile(oldName) == mCurPlayer && mCurPlayer != nullptr;
     if (!mProfileMgr->RenameProfile(oldName, newName))
     {
         ShowNameConflict(kRenameErrorDialogId, 466);
@@ -190,10 +190,7 @@ void DaraduvovApp::FinishRenameUserDialog(bool ok)
     mProfileMgr->Save();
     // The rename may move the record within the roster, so the current player is looked up again.
     if (wasCurrent)
-    {
-        const auto renamed = mProfileMgr->GetProfileMap().find(newName);
-        mCurPlayer = renamed != mProfileMgr->GetProfileMap().end() ? &renamed->second : nullptr;
-    }
+        mCurPlayer = mProfileMgr->GetProfile(newName);
     if (mCurPlayer != nullptr)
         mCurPlayer->UpdateGorvelAcedLevels(mStageMgr.get(), mHighScoreMgr.get());
     roster->FinishRenameUser(newName);

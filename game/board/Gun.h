@@ -58,7 +58,9 @@ public:
     float mTargetAngle = 0;
     float mBallX = 0;
     float mBallY = 0;
-    float mSpeed = 4.0f;
+    // The launch speed as built; a challenge may change it for its levels.
+    static constexpr float kDefaultSpeed = 4.0f;
+    float mSpeed = kDefaultSpeed;
     float mTipLength = 30.0f;
     float mHalfWidth = 10.0f;
     float mBarrelOffset = 60.0f;

@@ -4,8 +4,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/ScreenFlow.h"
-#include "game/kit/AppBoard.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -109,29 +107,9 @@ TRect<int> EditDialog::FrameRect() const
     return EditBoxRect(*mEditWidget, 0);
 }
 
-HighScoreEntryDialog::HighScoreEntryDialog(AppServices* app, ScreenFlow& flow, const VezeString& header,
-                                           const VezeString& prompt)
-    : EditDialog(app, DialogId::kHighScoreEntry, header, prompt, true), mFlow(flow)
+HighScoreEntryDialog::HighScoreEntryDialog(AppServices* app, const VezeString& header, const VezeString& prompt)
+    : EditDialog(app, DialogId::kHighScoreEntry, header, prompt, true)
 {
-}
-
-void HighScoreEntryDialog::ButtonDepress(int id)
-{
-    if (id != ID_YES && id != ID_NO)
-        return;
-    mResult = id;
-    const bool ok = id == ID_YES;
-    const std::string name = WStringToString(GetString());
-    if (!name.empty() && name[0] == ' ')
-    {
-        if (!ok)
-            DoScrollOff(true);
-        return;
-    }
-    if (ok && !name.empty())
-        if (AppBoard* board = mFlow.CurrentBoard())
-            board->FinishHighScoreEntryDialog(name);
-    DoScrollOff(true);
 }
 
 } // namespace Veze

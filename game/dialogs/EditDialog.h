@@ -12,8 +12,6 @@
 namespace Veze
 {
 
-class ScreenFlow;
-
 class EditDialog : public ZozuvaDialog, public EditListener
 {
 public:
@@ -47,19 +45,12 @@ public:
     int mExtraEditOffsetY = 0;
 };
 
-// The entry of the name for a new high score. A name that starts with a blank is refused (OK
-// leaves the entry open for another try); OK hands any other name that is not empty to the board
-// on the screen. Every other answer closes the entry.
+// The entry of the name for a new high score; its answer goes to the application's dispatch of
+// the dialogs' answers.
 class HighScoreEntryDialog : public EditDialog
 {
 public:
-    HighScoreEntryDialog(AppServices* app, ScreenFlow& flow, const VezeString& header,
-                         const VezeString& prompt);
-
-    void ButtonDepress(int id) override;
-
-private:
-    ScreenFlow& mFlow;
+    HighScoreEntryDialog(AppServices* app, const VezeString& header, const VezeString& prompt);
 };
 
 } // namespace Veze

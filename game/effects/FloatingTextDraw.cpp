@@ -162,8 +162,8 @@ int FloatingText::GetAlpha() const
 {
     if (mFadeInTicks > 0 && mUpdateCnt < mFadeInTicks)
         return mUpdateCnt * 255 / mFadeInTicks;
-    // A text without a life has no end to fade towards.
-    if (mFadeOutTicks > 0 && mDuration != 0 && mUpdateCnt > mDuration - mFadeOutTicks)
+    // The fade-out ends at the end of the life: a text without a life has faded already.
+    if (mFadeOutTicks > 0 && mUpdateCnt > mDuration - mFadeOutTicks)
     {
         const int alpha = 255 - (mUpdateCnt - (mDuration - mFadeOutTicks)) * 255 / mFadeOutTicks;
         return alpha > 255 ? 255 : alpha;

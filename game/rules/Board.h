@@ -353,6 +353,9 @@ public:
     void GetReplayPoint();
     void ShowReplay(int index);
     void EndReplay();
+    // The gravity and the launch speed of the level in play: the normal ones, changed by the
+    // challenge in play where it changes them. The rules' record holds neither.
+    void ApplyChallengePhysics();
     void ShowReplayDialog();
     void CheckShowReplayTip() {}
     void DeleteReplays(bool keepLive);
@@ -576,6 +579,8 @@ private:
     // Reading the board record: the object list put back onto the board, and the end.
     void AddLoadedObjects(ObjectList& objects);
     void FinishLoadedState();
+    // Puts back the live game kept while a replay runs.
+    void RestoreLiveGame();
     void RenumberObjects();
     // The test build's check, after a level or a saved game is loaded, of the sort numbers.
     void CheckSortIds() const;

@@ -148,7 +148,7 @@ void Board::MouseWheel(int amount)
 
 void Board::KeyChar(wchar_t c)
 {
-    if (mDialogUp)
+    if (mDialogUp || mLogicMgr->KeyChar(c))
         return;
     const bool space = c == L' ';
     if (IsPaused() && !space)
@@ -162,7 +162,7 @@ void Board::KeyChar(wchar_t c)
 
 void Board::KeyDown(KeyCode key)
 {
-    if (mDialogUp || IsPaused())
+    if (mDialogUp || mLogicMgr->KeyDown(key) || IsPaused())
         return;
     if (key == KEYCODE_LEFT)
         mLogicMgr->MouseWheel(-1.0f);

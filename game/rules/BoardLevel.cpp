@@ -136,7 +136,7 @@ bool Board::LoadLevel2(const std::string& levelPath)
             back->mBackground = true;
             back->LoadImage();
             back->mCollidable = false;
-            back->mImageCached = true;
+            back->mImageCached = wasCached;
             if (back->mImage != nullptr)
             {
                 mBackgroundImage = back->mImage;

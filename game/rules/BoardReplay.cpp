@@ -124,7 +124,7 @@ void Board::ShowReplay(int index)
     // half read is shown or played behind the message.
     if (mLiveSyncPoint != nullptr)
     {
-        SetSyncPoint(mLiveSyncPoint, false);
+        RestoreLiveGame();
         delete mLiveSyncPoint;
         mLiveSyncPoint = nullptr;
     }
@@ -196,6 +196,14 @@ void Board::ShowReplayDialog()
     CheckShowReplayTip();
 }
 
+// The live game comes back as it was kept. The launcher keeps a last shot that a record does not
+// hold, so the replayed shot is taken off it first: it belongs to the replay.
+void Board::RestoreLiveGame()
+{
+    mGun->mShotAngle = mGun->mShotX = mGun->mShotY = mGun->mShotSpeed = 0;
+    SetSyncPoint(mLiveSyncPoint, false);
+}
+
 void Board::EndReplay()
 {
     LogicMgr& logic = *mLogicMgr;
@@ -204,7 +212,7 @@ void Board::EndReplay()
         // Cleared first: the rules keep the live shot's lucky-spin results only outside a replay.
         if (!mReplayMode)
             logic.mReplayRunning = false;
-        SetSyncPoint(mLiveSyncPoint, false);
+        RestoreLiveGame();
         delete mLiveSyncPoint;
         mLiveSyncPoint = nullptr;
     }

@@ -146,10 +146,7 @@ void Board::SyncState(DataSync& sync)
 
     if (version >= 4)
     {
-        // The launcher's record leaves its last shot as it was when it holds none: a board read
-        // in place keeps no shot of the game it replaces.
-        if (reading)
-            mGun->mShotAngle = mGun->mShotX = mGun->mShotY = mGun->mShotSpeed = 0;
+        // A record without a last shot leaves the launcher's as it was.
         mGun->SyncState(sync);
         sync.SyncBool(mSlowMo);
         sync.SyncLong(mSlowMoAccum);
@@ -348,15 +345,18 @@ void Board::AddLoadedObjects(ObjectList& objects)
 
     if (mCharacterMgr != nullptr)
         mCharacterMgr->Resync();
-    if (mGun->mDoBouncyGuide)
-        mGun->UpdateBouncyGuide();
     mZoom = 0;
     mZoomUiTicks = 0;
     mFeverZoom = false;
 }
 
+// The rules' record puts the normal gravity back; the challenge read with the board record gives
+// the level its own again, before the guide is worked out under it.
 void Board::FinishLoadedState()
 {
+    ApplyChallengePhysics();
+    if (mGun->mDoBouncyGuide)
+        mGun->UpdateBouncyGuide();
     mShakeTicks = 0;
     RefreshEmitters();
     CheckForBackground();
@@ -365,6 +365,18 @@ void Board::FinishLoadedState()
         mZoomUiTicks = 0;
         PositionReplayDialog();
     }
+}
+
+void Board::ApplyChallengePhysics()
+{
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    if (mTrophy == nullptr)
+        return;
+    if (mTrophy->mGravityMod != 1.0f)
+        PhysObj::mGravity *= mTrophy->mGravityMod;
+    // From the built speed, so that a restart or a second read does not compound the change.
+    if (mTrophy->mProjSpeedMod != 1.0f)
+        mGun->mSpeed = Gun::kDefaultSpeed * mTrophy->mProjSpeedMod;
 }
 
 // Objects are ordered by their sort numbers wherever the order matters (the collision pairs, the

@@ -162,6 +162,8 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
     {
         ball->mTrailDist -= 10;
         Effect* trail = effects.AddEffect(EffectType::FeverTrail, px, py, py < 150 ? 2 : 0, false);
+        // Made a tick in the past, so that it shows at age 0 in the next tick.
+        trail->mUpdateCnt = -1;
         trail->mDuration = 150;
         trail->mVariant = 2;
         if (!zen)
@@ -179,6 +181,8 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
         for (int i = 0; i < n1 + n2; ++i)
         {
             Effect* spark = effects.AddEffect(EffectType::FeverSpark, tx, ty, 3, false);
+            spark->mUpdateCnt = -1;
+            spark->mSize = 1;
             spark->mGravity = 0;
             spark->mDuration = trailLife + 25;
             spark->mX += static_cast<float>(Rand() % 9) - 4;

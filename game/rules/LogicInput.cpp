@@ -147,6 +147,16 @@ void LogicMgr::SetGunAngle(float radians)
         mAimAngle = mAimAngle <= 90.0f * kDegToRad ? low : high;
 }
 
+bool LogicMgr::KeyChar(wchar_t)
+{
+    return false;
+}
+
+bool LogicMgr::KeyDown(KeyCode)
+{
+    return false;
+}
+
 bool LogicMgr::MouseWheel(float amount)
 {
     if (mState != LOGIC_AIMING || IsComputerTurn())

@@ -36,6 +36,7 @@ class PhysObj;
 class Poly;
 class SoundInstance;
 class ZidInfo;
+enum KeyCode : int;
 
 enum LogicState : int
 {
@@ -191,6 +192,9 @@ public:
     bool MouseDown(int x, int y, int clickCount, bool fromReplay, bool fromRules);
     bool MouseUp(int x, int y, int clickCount, bool fromRules);
     bool MouseWheel(float amount);
+    // Keys are the board's: the rules take none.
+    bool KeyChar(wchar_t c);
+    bool KeyDown(KeyCode key);
     bool WantTapsAnywhere() const;
     void SpeedTransition();
     void CalcGunAngle(bool apply);

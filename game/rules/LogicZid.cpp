@@ -195,13 +195,7 @@ void LogicMgr::InitLevel(bool resetPlayers, bool pickFirstPlayer, bool restored)
         for (int type = 0; type < NUM_POWERUPS; ++type)
             for (int player = 0; player < 2; ++player)
                 mPowerCount[type][player] += trophy->mPowerupCounts[type];
-        if (trophy->mGravityMod != 1.0f)
-            PhysObj::mGravity *= trophy->mGravityMod;
-        if (trophy->mProjSpeedMod != 1.0f)
-        {
-            // Back to the built speed first, so that restarts do not compound the change.
-            mBoard->mGun->mSpeed = 4.0f * trophy->mProjSpeedMod;
-        }
+        mBoard->ApplyChallengePhysics();
         mHatCharges[mCurPlayer] += trophy->mMagicHatCount;
         mTriplerCharges[mCurPlayer] += trophy->mTripleScoreCount;
         if (trophy->mNoGreens)

@@ -42,6 +42,15 @@ TEST(StringParserListsTest, IntListsStopAtTheFirstUnreadableEntry)
     EXPECT_TRUE(StringParser_ReadIntList(good, values, true));
     EXPECT_EQ(values, (std::vector<int>{1, -2, 16}));
 
+    // Only a comma leads on to a further number.
+    for (const wchar_t* text : {L"1 2", L"1 2, 3", L"1;2"})
+    {
+        StringParser parser(text);
+        EXPECT_TRUE(StringParser_ReadIntList(parser, values, true)) << text;
+        EXPECT_EQ(values, std::vector<int>{1}) << text;
+    }
+
+    values = {1, -2, 16};
     StringParser bad(L"4, five, 6");
     EXPECT_FALSE(StringParser_ReadIntList(bad, values, false));
     EXPECT_EQ(values, (std::vector<int>{1, -2, 16, 4}));

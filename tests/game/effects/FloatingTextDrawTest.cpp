@@ -87,9 +87,11 @@ TEST_F(FloatingTextDrawTest, FadesInAndOut)
     EXPECT_EQ(Draw(text), std::vector<std::string>{"ab 90,63 #255,255,255,128"});
     text.mUpdateCnt = 100;
     EXPECT_TRUE(Draw(text).empty());
-    // Without a life there is no end to fade towards.
+    // Without a life the fade-out has ended before the text begins: nothing shows.
     text.mDuration = 0;
-    text.mUpdateCnt = 0;
+    for (int count : {0, 50})
+        EXPECT_TRUE(Draw((text.mUpdateCnt = count, text)).empty()) << count;
+    text.mFadeOutTicks = 0;
     EXPECT_EQ(Draw(text), std::vector<std::string>{"ab 90,63 #255,255,255,255"});
 }
 

@@ -319,6 +319,35 @@ TEST_F(FinaleTest, FeverStartsOnceRaisesTheBucketsAndSendsTheBucketAway)
     EXPECT_FALSE(bucket->IsCollidable());
 }
 
+TEST_F(FinaleTest, TheBallsTrailOfSparksIsMadeATickOldWithSquaresOfOnePixel)
+{
+    StartLevel({NewPeg(325, 300)});
+    for (const bool zen : {false, true})
+    {
+        mBoard->mEffectMgr->Clear();
+        Ball* ball = AddBall(300, 200, 3, 4);
+        // 10 units a step: 35 units of path leave three trail points.
+        ball->mTrailDist = 30;
+        Logic().AddFeverSparks(ball, zen);
+        std::vector<Effect*> trails, sparks;
+        mBoard->mEffectMgr->GetEffectsByType(trails, EffectType::FeverTrail);
+        mBoard->mEffectMgr->GetEffectsByType(sparks, EffectType::FeverSpark);
+        ASSERT_EQ(trails.size(), 3u) << zen;
+        for (const Effect* trail : trails)
+            EXPECT_EQ(trail->mUpdateCnt, -1) << zen;
+        if (!zen)
+            ASSERT_GE(sparks.size(), 3u) << "at least one spark sits on each trail point";
+        for (const Effect* spark : sparks)
+        {
+            EXPECT_EQ(spark->mUpdateCnt, -1) << zen;
+            EXPECT_EQ(spark->mSize, 1) << zen;
+            EXPECT_EQ(spark->mGravity, 0) << zen;
+            EXPECT_EQ(spark->mParam == 0, !zen) << "rainbow squares only without zen";
+        }
+        mBoard->RemoveObj(ball);
+    }
+}
+
 TEST_F(FinaleTest, FinaleTurnsEachBallLeftIntoBonusPoints)
 {
     struct Case

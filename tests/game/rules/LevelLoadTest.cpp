@@ -10,6 +10,7 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <set>
 
 namespace Veze::Test
 {
@@ -21,12 +22,15 @@ class PictureCache : public ImageMgr
 public:
     Image* GetImage(const std::string& path, bool* wasCached, bool) override
     {
+        // Held from its first fetch on.
+        const bool held = !mFetched.insert(path).second;
         if (wasCached != nullptr)
-            *wasCached = false;
+            *wasCached = held;
         return path.find("levels/") != std::string::npos && path.find("pic") != std::string::npos ? &mPicture
                                                                                                   : nullptr;
     }
     Image mPicture;
+    std::set<std::string> mFetched;
 };
 
 class LevelLoadTest : public BoardFixture
@@ -168,9 +172,12 @@ TEST_F(LevelLoadTest, BaseObjectsComeFirstThenThePictureThenTheLevel)
     EXPECT_TRUE((*it)->mBackground);
     EXPECT_FLOAT_EQ((*it)->GetXPos(), 325);
     EXPECT_FLOAT_EQ((*it)->GetYPos(), 280);
+    EXPECT_FALSE((*it)->mImageCached) << "the cache loaded the picture for this level";
     ++it;
     EXPECT_FALSE((*it)->mBaseObj);
     EXPECT_EQ(Logic().mPegs.size(), 3u);
+    ASSERT_TRUE(mBoard->LoadLevel(mBoard->mLevelName));
+    EXPECT_TRUE((*std::next(mBoard->mObjects.begin()))->mImageCached) << "the picture was held already";
 
     mImages.mPicture.mWidth = 700;
     mImages.mPicture.mHeight = 500;

@@ -6,6 +6,7 @@
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
 #include "game/dialogs/ReplayDialog.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
@@ -240,6 +241,82 @@ TEST_F(ReplayTest, ShotReplaysAsPlayedTwiceAndTheLiveGameComesBack)
     Tick();
     FireAt(250);
     EXPECT_EQ(Logic().mState, LOGIC_SHOT);
+}
+
+// A challenge under light gravity and a faster launcher: the rules' record brings back the normal
+// gravity and holds no launch speed, so the challenge gives them back after every read. The ball
+// falls the same after the replay ends and after the game is resumed on a new board.
+TEST_F(ReplayTest, AChallengesGravityAndLaunchSpeedOutlastTheReplayAndTheResume)
+{
+    TrophyMgr& trophies = mApp.Trophies();
+    const auto catalogue = trophies.mTrophyMap;
+    SmartPtr<TrophyInfo> light = new TrophyInfo();
+    light->mId = 12;
+    light->mGravityMod = 0.5f;
+    light->mProjSpeedMod = 1.25f;
+    light->mBalls = 10;
+    light->mNumOrange = 4;
+    trophies.mTrophyMap[12] = light;
+    mBoard->mTrophy = light.get();
+    mBoard->mLevelAttempts = 1;
+
+    // A shot's ball in free flight: its vertical speed grows by the gravity over a tick in which
+    // it meets nothing (its horizontal speed stays). The guide's path bends the same way.
+    const auto fall = [&]
+    {
+        Tick();
+        WaitForLoadedLauncher();
+        // The launcher turns to the aim and the guide follows it.
+        Logic().SetGunAngle(262 * kSaveDeg);
+        Tick(30);
+        const std::vector<VezeVector2>& guide = mBoard->mGun->mGuidePath;
+        EXPECT_GE(guide.size(), 3u);
+        const float bend = guide.size() < 3 ? 0 : (guide[2].y - guide[1].y) - (guide[1].y - guide[0].y);
+        FireAt(262);
+        EXPECT_FLOAT_EQ(mBoard->mGun->mShotSpeed, 5.0f);
+        float dv = 0;
+        for (int i = 0; i < 100 && !mBoard->mBalls.empty(); ++i)
+        {
+            const Ball& ball = *mBoard->mBalls.front().get();
+            const float vx = ball.mVelX, vy = ball.mVelY;
+            Tick();
+            if (!mBoard->mBalls.empty() && mBoard->mBalls.front()->mVelX == vx)
+            {
+                dv = mBoard->mBalls.front()->mVelY - vy;
+                break;
+            }
+        }
+        FinishShot();
+        EXPECT_NEAR(bend, dv, 1e-4f) << "the guide bends as the ball falls";
+        return dv;
+    };
+    const float g = 0.5f * PhysObj::mDefaultGravity;
+
+    StartLevel();
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, g);
+    const float live = fall();
+    EXPECT_NEAR(live, g, 1e-5f);
+
+    WaitForLoadedLauncher();
+    mBoard->ShowReplay(-1);
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, g) << "the replay flies under the shot's gravity";
+    RunShot();
+    mBoard->EndReplay();
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, g);
+    EXPECT_FLOAT_EQ(mBoard->mGun->mSpeed, 5.0f);
+    EXPECT_NEAR(fall(), live, 1e-5f);
+
+    WaitForLoadedLauncher();
+    const std::vector<uint8_t> saved = Record(*mBoard);
+    NewBoard();
+    ASSERT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+    ASSERT_TRUE(LoadGame(saved));
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, g);
+    EXPECT_FLOAT_EQ(mBoard->mGun->mSpeed, 5.0f);
+    EXPECT_NEAR(fall(), live, 1e-5f);
+
+    mBoard->mTrophy = nullptr;
+    trophies.mTrophyMap = catalogue;
 }
 
 // A shot with input: the flippers' press lifts the ball while held (the lift of a timed power),

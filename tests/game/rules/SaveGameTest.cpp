@@ -288,7 +288,13 @@ TEST_F(SaveGameTest, AbsentValuesReadAsZeroAndUncarriedFieldsKeepTheirs)
     logic.mAimX = 123;
     logic.mOtherPlayerAngle = 2.5f;
     logic.mWearHat = true;
+    // A record taken while aiming holds no last shot: the launcher keeps its own.
+    ASSERT_EQ(mBoard->mGun->mShotSpeed, 0);
+    mBoard->mGun->mShotX = 77;
+    mBoard->mGun->mShotSpeed = 3;
     Read(bytes);
+    EXPECT_EQ(mBoard->mGun->mShotX, 77);
+    EXPECT_EQ(mBoard->mGun->mShotSpeed, 3);
     EXPECT_EQ(logic.mBonusDisplayed, 0);
     EXPECT_EQ(logic.mBonusTextTicks, 0);
     EXPECT_EQ(logic.mFeverStartTick, 0);

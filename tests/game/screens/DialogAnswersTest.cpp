@@ -228,9 +228,10 @@ TEST_F(DialogAnswersTest, AHighScoreNameIsKeptOnlyWhenUsable)
     for (const auto& c : cases)
     {
         board->mNames.clear();
-        auto* entry = new HighScoreEntryDialog(&mApp, mApp, L"High Score", L"Name");
+        auto* entry = new HighScoreEntryDialog(&mApp, L"High Score", L"Name");
         mApp.AddDialog(DaraduvovApp::kHighScoreEntryDialogId, entry);
         entry->SetString(c.mText);
+        // The press reaches the application's answer through the dialogs' dispatch.
         entry->ButtonDepress(c.mButton);
         EXPECT_EQ(mApp.GetDialog(DaraduvovApp::kHighScoreEntryDialogId) != nullptr, c.mStaysOpen)
             << static_cast<int>(c.mButton);
@@ -238,6 +239,9 @@ TEST_F(DialogAnswersTest, AHighScoreNameIsKeptOnlyWhenUsable)
                                                         : std::vector<std::string>{});
         mApp.KillDialog(DaraduvovApp::kHighScoreEntryDialogId);
     }
+    board->mNames.clear();
+    mApp.FinishHighScoreEntryDialog(true); // no entry open: nothing
+    EXPECT_TRUE(board->mNames.empty());
 }
 
 TEST_F(DialogAnswersTest, BackFromTheEditionChooserNeedsTheChooser)

@@ -421,6 +421,8 @@ TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
     EXPECT_EQ(roster->mListWidget->mLines, (std::vector<VezeString>{L"Ann", L"Bea"}));
     app.DialogButtonDepress(DaraduvovApp::kRenameErrorDialogId, Dialog::ID_YES);
 
+    ASSERT_NE(app.mCurPlayer, nullptr);
+    const int stamp = app.mCurPlayer->mUseOrder;
     rename->SetName(L" Zoe ");
     rename->EditWidgetText(0, L" Zoe ");
     EXPECT_EQ(roster->mListWidget->mLines, (std::vector<VezeString>{L"Zoe", L"Bea"}))
@@ -428,6 +430,7 @@ TEST_F(FrontEndEndToEndTest, RenamingKeepsTheLineAndRefusesANameInUse)
     EXPECT_EQ(roster->GetSelName(), "Zoe");
     ASSERT_NE(app.mCurPlayer, nullptr);
     EXPECT_EQ(app.mCurPlayer->mName, "Zoe");
+    EXPECT_GT(app.mCurPlayer->mUseOrder, stamp) << "the look-ups stamp its use";
     EXPECT_EQ(app.Profiles().GetProfile("Ann"), nullptr);
     game.Ticks(100);
 }

@@ -335,12 +335,14 @@ TEST_F(ScreenFlowTest, TheEditionChooserStartsOnlyTheTwoAdventures)
     EXPECT_EQ(DaraduvovApp::mGameLevelPack, 1);
     EXPECT_EQ(player->mFirstStage, 11);
     EXPECT_EQ(player->mLastStage, 22);
+    EXPECT_EQ(player->mPackCharacterCount, 11);
     EXPECT_EQ(mApp.mGameMode, GAMEMODE_ADVENTURE_VOVOZE);
     EXPECT_EQ(mApp.mBoard, nullptr);
 
     mApp.SetLevelPack(0);
     EXPECT_EQ(player->mFirstStage, 0);
     EXPECT_EQ(player->mLastStage, 10);
+    EXPECT_EQ(player->mPackCharacterCount, 10);
     mApp.mCurPlayer = nullptr;
     mApp.SetLevelPack(1);
     EXPECT_EQ(DaraduvovApp::mGameLevelPack, 1) << "without a player the pack is only stored";

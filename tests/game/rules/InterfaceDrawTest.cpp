@@ -5,9 +5,11 @@
 // is.
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 
+#include "framework/graphics/Font.h"
 #include "game/dialogs/ReplayDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace Veze::Test
@@ -87,13 +90,23 @@ protected:
     // The quads one layer draws (two triangles each).
     std::vector<Quad> Draw(bool front)
     {
+        return Record(
+            [&](Graphics* g)
+            {
+                if (front)
+                    Ui().DrawFront(g);
+                else
+                    Ui().DrawBack(g);
+            });
+    }
+
+    // The quads DRAW draws.
+    std::vector<Quad> Record(const std::function<void(Graphics*)>& draw)
+    {
         VertexCount = 0;
         mGL.ClearRecord();
         Graphics g;
-        if (front)
-            Ui().DrawFront(&g);
-        else
-            Ui().DrawBack(&g);
+        draw(&g);
         const std::vector<BatchVert> verts = DrawnVertices(mGL);
         std::vector<Quad> quads;
         for (size_t i = 0; i + 6 <= verts.size(); i += 6)
@@ -136,6 +149,16 @@ protected:
                 if (q.Top() == INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + rows[k])
                     on.push_back(k);
         return on;
+    }
+
+    // Puts each picture in place of the game's until the end of the test.
+    void UsePictures(std::initializer_list<std::pair<Image**, Image*>> pictures)
+    {
+        for (std::pair<Image**, Image*> picture : pictures)
+        {
+            std::swap(*picture.first, picture.second);
+            mSaved.push_back(picture);
+        }
     }
 
     RecordingGLDispatch mGL;
@@ -265,6 +288,114 @@ TEST_F(InterfaceDrawTest, TheSpeedUpCoverFollowsTheBoardsFeverSlowMotion)
         Ui().mShownCtrlMode = c.mCtrlMode;
         EXPECT_EQ(covers(), c.mCovers) << c.mLevel << " " << c.mZoomSlow << " " << c.mCtrlMode;
     }
+}
+
+// Over everything, while aiming or in the finale with the interface in place, a held corner
+// lights its face (the replay corner once its cover is all open); the guide's hint stands at the
+// top, kept whole on the screen.
+TEST_F(InterfaceDrawTest, TheOverlayLightsHeldCornersAndKeepsTheGuideHintOnTheScreen)
+{
+    Image speedUpGlow, replayGlow, hint;
+    MakeTestImage(speedUpGlow, 36, 16);
+    MakeTestImage(replayGlow, 35, 16);
+    MakeTestImage(hint, 20, 10);
+    UsePictures({{&IMAGE_IP_FFWD_GLOW_BUTTON, &speedUpGlow},
+                 {&IMAGE_IP_INSTANTREPLAY_GLOW, &replayGlow},
+                 {&IMAGE_GUIDEHINT, &hint}});
+    struct Case
+    {
+        const char* mName;
+        LogicState mState;
+        bool mFever;
+        int mUiTicks;
+        bool mZoomedIn;
+        int mReplayCover;
+        bool mSpeedUpGlow;
+        bool mReplayGlow;
+    };
+    const Case cases[] = {
+        {"aiming", LOGIC_AIMING, false, 0, false, 0, true, true},
+        {"aiming, the replay cover not all open", LOGIC_AIMING, false, 0, false, 1, true, false},
+        {"aiming, zoomed in", LOGIC_AIMING, false, 20, true, 0, false, false},
+        {"shot", LOGIC_SHOT, false, 0, false, 0, false, false},
+        {"level done", LOGIC_LEVELDONE, false, 0, false, 0, false, false},
+        {"finale, the interface in", LOGIC_SHOT, true, 0, false, 0, true, true},
+        {"finale, the interface away", LOGIC_SHOT, true, 5, false, 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Logic().mState = c.mState;
+        Logic().mFever = c.mFever;
+        mBoard->mZoomUiTicks = c.mUiTicks;
+        mBoard->mZoomedIn = c.mZoomedIn;
+        Ui().mReplayCoverLevel = c.mReplayCover;
+        mBoard->mFastForward = mBoard->mReplayHeld = true;
+        const std::vector<Quad> quads = Record([&](Graphics* g) { mBoard->DrawOverlay(g); });
+        const std::vector<Quad> speedUp = OfSize(quads, 36, 16);
+        const std::vector<Quad> replay = OfSize(quads, 35, 16);
+        ASSERT_EQ(speedUp.size(), c.mSpeedUpGlow ? 1u : 0u);
+        ASSERT_EQ(replay.size(), c.mReplayGlow ? 1u : 0u);
+        if (c.mSpeedUpGlow)
+        {
+            EXPECT_EQ(speedUp[0].Left(), mBoard->mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X);
+            EXPECT_EQ(speedUp[0].Top(), mBoard->mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        }
+        if (c.mReplayGlow)
+        {
+            EXPECT_EQ(replay[0].Left(), mBoard->mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X);
+            EXPECT_EQ(replay[0].Top(), mBoard->mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+        }
+    }
+    mBoard->mZoomedIn = false;
+    mBoard->mZoomUiTicks = 0;
+    mBoard->mFastForward = mBoard->mReplayHeld = false;
+    Logic().mFever = false;
+
+    // The hint's middle at the guide's end, at least half its width in from the left and, at or
+    // beyond the right edge (where the hint shows), half its width in from that edge.
+    Logic().mState = LOGIC_AIMING;
+    ASSERT_EQ(mBoard->mWidth, 1024);
+    for (const auto& [x, left] : std::vector<std::pair<float, int>>{
+             {-200.0f, 0}, {4.0f, 0}, {400.0f, 390}, {1024.0f, 1004}, {1030.5f, 1004}})
+    {
+        mBoard->mGuideHintShown = true;
+        mBoard->mGuideHintX = x;
+        const std::vector<Quad> hints =
+            OfSize(Record([&](Graphics* g) { mBoard->DrawHeldCorners(g); }), 20, 10);
+        ASSERT_EQ(hints.size(), 1u) << x;
+        EXPECT_EQ(hints[0].Left(), left) << x;
+        EXPECT_EQ(hints[0].Top(), 10) << x;
+    }
+    mBoard->mGuideHintShown = false;
+}
+
+// "Double-tap to exit Zoom" shows at its place while the player's zoom is in and its tip is due.
+TEST_F(InterfaceDrawTest, TheZoomTipShowsOnlyWhileZoomedInWithTheTipDue)
+{
+    std::vector<std::string> texts;
+    FakeFont font(10, 12);
+    font.mDraws = &texts;
+    Font* const saved = FONT_OVERLOAD12OUTLINE;
+    FONT_OVERLOAD12OUTLINE = &font;
+    Logic().mState = LOGIC_AIMING;
+    mBoard->mZoomUiTicks = 20;
+    for (const auto& [zoomedIn, tip] : {std::pair{true, true}, {true, false}, {false, true}})
+    {
+        texts.clear();
+        mBoard->mZoomedIn = zoomedIn;
+        mBoard->mZoomTipShown = tip;
+        Record([&](Graphics* g) { mBoard->DrawOverlay(g); });
+        const std::string shown = "Double-tap to exit Zoom " + std::to_string(BOARD_ZOOM_HINT_X) + "," +
+                                  std::to_string(BOARD_ZOOM_HINT_Y) + " #255";
+        EXPECT_EQ(texts, zoomedIn && tip ? std::vector<std::string>{shown} : std::vector<std::string>{})
+            << zoomedIn << " " << tip;
+    }
+    EXPECT_EQ(BOARD_ZOOM_HINT_X, 36);
+    EXPECT_EQ(BOARD_ZOOM_HINT_Y, 720);
+    FONT_OVERLOAD12OUTLINE = saved;
+    mBoard->mZoomedIn = false;
+    mBoard->mZoomUiTicks = 0;
 }
 
 // The board's menu button is drawn in the back layer, at its place left of the screen's edge; the

@@ -86,9 +86,10 @@ std::vector<AppBoard::OfferedControl> Board::OfferedControls()
     const TPoint<int> at = GetAbsPos();
     const auto onScreen = [&at](const TRect<int>& rect)
     { return TRect<int>(at.mX + rect.mX, at.mY + rect.mY, rect.mWidth, rect.mHeight); };
-    if (CanReplayShot())
+    // A corner is offered where a touch reaches it.
+    if (CanReplayShot() && mInterfaceMgr->ReplayFaceShown())
         offered.push_back({"replay", onScreen(mInterfaceMgr->ReplayButtonRect())});
-    if (mLogicMgr->mState == LOGIC_AIMING)
+    if (mLogicMgr->mState == LOGIC_AIMING && mInterfaceMgr->SpeedUpFaceShown())
         offered.push_back({"speed-up", onScreen(mInterfaceMgr->SpeedUpButtonRect())});
     // While aiming the tube's window turns to the dial, which a drag turns.
     if (mLogicMgr->mState == LOGIC_AIMING && mInterfaceMgr->mShownCtrlMode == 1 &&

@@ -10,6 +10,7 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "framework/graphics/Font.h"
+#include "framework/util/Touch.h"
 #include "game/dialogs/ReplayDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
@@ -257,9 +258,8 @@ TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
     EXPECT_EQ(doors[1].Left(), INTERFACE_MGR_BTN_COVER_X - 2 + 30) << "the right door meets the middle";
 }
 
-// Nothing is drawn under the corners' covers (the skin's frames picture them); the speed-up cover
-// stays away while the board's fever slow motion runs, whatever the rules' own slow-motion flag
-// says, and shuts with the replay controls.
+// The speed-up cover stays away while the board's fever slow motion runs, whatever the rules' own
+// slow-motion flag says, and shuts with the replay controls.
 TEST_F(InterfaceDrawTest, TheSpeedUpCoverFollowsTheBoardsFeverSlowMotion)
 {
     mBoard->mFastForwardRect = TRect<int>(0, 0, 125, 69);
@@ -287,6 +287,126 @@ TEST_F(InterfaceDrawTest, TheSpeedUpCoverFollowsTheBoardsFeverSlowMotion)
         Logic().mFeverSlowMo = c.mRulesSlowMo;
         Ui().mShownCtrlMode = c.mCtrlMode;
         EXPECT_EQ(covers(), c.mCovers) << c.mLevel << " " << c.mZoomSlow << " " << c.mCtrlMode;
+    }
+}
+
+// The two top corners in each layout: a face stands only where a touch reaches its corner, each
+// right under its own cover, and holding a corner lights the face that stands there. Laid out for
+// the left hand the board moves the speed-up corner to the right and leaves the replay corner
+// where it was (over the speed-up corner, taking the touch first), or has none when the board
+// began left-handed.
+TEST_F(InterfaceDrawTest, EachCornersFaceStandsUnderItsOwnCoverAndLightsWhenHeld)
+{
+    Image speedUpFace, replayFace, speedUpGlow, replayGlow;
+    MakeTestImage(speedUpFace, 38, 18);
+    MakeTestImage(replayFace, 37, 18);
+    MakeTestImage(speedUpGlow, 36, 16);
+    MakeTestImage(replayGlow, 35, 16);
+    UsePictures({{&IMAGE_IP_FFWD_BUTTON, &speedUpFace},
+                 {&IMAGE_IP_INSTANTREPLAY, &replayFace},
+                 {&IMAGE_IP_FFWD_GLOW_BUTTON, &speedUpGlow},
+                 {&IMAGE_IP_INSTANTREPLAY_GLOW, &replayGlow}});
+    enum Kind
+    {
+        kNone,
+        kSpeedUp,
+        kReplay
+    };
+    const auto kindOf = [](const Quad& q, int speedUpWidth, int replayWidth, int height)
+    {
+        if (q.Height() != height)
+            return kNone;
+        return q.Width() == speedUpWidth ? kSpeedUp : q.Width() == replayWidth ? kReplay : kNone;
+    };
+    const auto isCover = [](const Quad& q) { return q.Width() == 40 && q.Height() == 20; };
+    const auto middleIn = [](const Quad& inner, const Quad& outer)
+    {
+        const float x = (inner.mBox.mLeft + inner.mBox.mRight) / 2;
+        const float y = (inner.mBox.mTop + inner.mBox.mBottom) / 2;
+        return x >= outer.mBox.mLeft && x < outer.mBox.mRight && y >= outer.mBox.mTop && y < outer.mBox.mBottom;
+    };
+    const auto corner = [](const Quad& q) { return q.Left() + q.Width() / 2 < BOARD_W / 2 ? 0 : 1; };
+
+    struct Layout
+    {
+        const char* mName;
+        std::vector<bool> mPadLayouts; // SetPadLayout's calls, from a new board
+        Kind mFace[2];                 // left and right corner
+        int mCovers[2];
+    };
+    const Layout layouts[] = {
+        {"right-handed", {true}, {kSpeedUp, kReplay}, {1, 1}},
+        {"left-handed", {false}, {kNone, kSpeedUp}, {0, 2}},
+        {"left-handed after right-handed", {true, false}, {kNone, kReplay}, {0, 2}},
+    };
+    for (const Layout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mName);
+        mBoard->mReplayRect = TRect<int>();
+        for (const bool padLayout : layout.mPadLayouts)
+            mBoard->SetPadLayout(padLayout);
+
+        // Shut, each cover closes right over the face drawn just before it.
+        Ui().mReplayCoverLevel = Ui().mFfwdCoverLevel = 10;
+        const std::vector<Quad> shut = Draw(false);
+        int covers[2] = {0, 0};
+        for (size_t i = 0; i < shut.size(); ++i)
+        {
+            if (isCover(shut[i]))
+                ++covers[corner(shut[i])];
+            if (kindOf(shut[i], 38, 37, 18) == kNone)
+                continue;
+            const auto cover = std::find_if(shut.begin() + long(i) + 1, shut.end(), isCover);
+            ASSERT_NE(cover, shut.end());
+            EXPECT_TRUE(middleIn(shut[i], *cover) && middleIn(*cover, shut[i])) << "face " << i;
+        }
+        EXPECT_EQ(covers[0], layout.mCovers[0]);
+        EXPECT_EQ(covers[1], layout.mCovers[1]);
+
+        // Open, the faces show, one in a corner at most.
+        Ui().mReplayCoverLevel = Ui().mFfwdCoverLevel = 0;
+        Quad face[2] = {};
+        Kind faceKind[2] = {kNone, kNone};
+        for (const Quad& q : Draw(false))
+        {
+            EXPECT_FALSE(isCover(q));
+            const Kind kind = kindOf(q, 38, 37, 18);
+            if (kind == kNone)
+                continue;
+            EXPECT_EQ(faceKind[corner(q)], kNone) << "two faces in one corner";
+            faceKind[corner(q)] = kind;
+            face[corner(q)] = q;
+        }
+        EXPECT_EQ(faceKind[0], layout.mFace[0]);
+        EXPECT_EQ(faceKind[1], layout.mFace[1]);
+
+        // Held while aiming, a corner lights the face standing there, and nothing where none stands.
+        Logic().mState = LOGIC_AIMING;
+        for (const int side : {0, 1})
+        {
+            SCOPED_TRACE(side == 0 ? "left corner held" : "right corner held");
+            mBoard->mResumeUpdateCnt = -1;
+            _Touch touch;
+            touch.mLocation.x = touch.mPreviousLocation.x = side == 0 ? 40.0f : BOARD_W - 40.0f;
+            touch.mLocation.y = touch.mPreviousLocation.y = 30.0f;
+            touch.mTapCount = 1;
+            mBoard->TouchBegan(&touch);
+            std::vector<Quad> glows;
+            for (const Quad& q : Record([&](Graphics* g) { mBoard->DrawOverlay(g); }))
+                if (kindOf(q, 36, 35, 16) != kNone)
+                    glows.push_back(q);
+            if (layout.mFace[side] == kNone)
+            {
+                EXPECT_TRUE(glows.empty());
+            }
+            else
+            {
+                ASSERT_EQ(glows.size(), 1u);
+                EXPECT_EQ(kindOf(glows[0], 36, 35, 16), layout.mFace[side]);
+                EXPECT_TRUE(middleIn(glows[0], face[side]));
+            }
+            mBoard->mFastForward = mBoard->mReplayHeld = false;
+        }
     }
 }
 

@@ -323,7 +323,8 @@ TEST_F(InterfaceDrawTest, EachCornersFaceStandsUnderItsOwnCoverAndLightsWhenHeld
     {
         const float x = (inner.mBox.mLeft + inner.mBox.mRight) / 2;
         const float y = (inner.mBox.mTop + inner.mBox.mBottom) / 2;
-        return x >= outer.mBox.mLeft && x < outer.mBox.mRight && y >= outer.mBox.mTop && y < outer.mBox.mBottom;
+        return x >= outer.mBox.mLeft && x < outer.mBox.mRight && y >= outer.mBox.mTop &&
+               y < outer.mBox.mBottom;
     };
     const auto corner = [](const Quad& q) { return q.Left() + q.Width() / 2 < BOARD_W / 2 ? 0 : 1; };
 

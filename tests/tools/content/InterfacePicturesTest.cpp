@@ -1,7 +1,8 @@
 // The board interface's pictures where the interface draws them: the side columns and rims frame
 // the play field and leave it clear in every skin, and so do the fever's and the free ball's
 // glows; each corner's face fills the cover over it and its glow lights it; the fever meter's
-// lights and its tags stay inside the FEVER tube without covering each other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
+// lights and its tags stay inside the FEVER tube without covering each other; the ball stack, its
+// glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn, and the duel's opponent boxes
 // show inside the dialog; the duel's VS ribbon stands
 // between the two portraits, and its badges beside the tiles' faces; the help page about pegs
@@ -196,7 +197,8 @@ TEST_F(InterfacePictures, EachCornersGlowLightsItsFaceUnderItsCover)
         ASSERT_TRUE(face != nullptr && glow != nullptr);
         EXPECT_EQ(face->mWidth, cover->mWidth);
         EXPECT_EQ(face->mHeight, cover->mHeight);
-        const Box plate = OpaqueBox(PicturePixels(Manager(), corner.mFace), 0, 0, face->mWidth, face->mHeight);
+        const Box plate =
+            OpaqueBox(PicturePixels(Manager(), corner.mFace), 0, 0, face->mWidth, face->mHeight);
         const Box lit = OpaqueBox(PicturePixels(Manager(), corner.mGlow), 0, 0, glow->mWidth, glow->mHeight);
         ASSERT_GT(plate.mCount, 0);
         EXPECT_GT(plate.Width(), face->mWidth / 2) << "a face to be seen";

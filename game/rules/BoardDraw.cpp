@@ -1,8 +1,8 @@
 // Drawing the play field: the black play area and background, the objects layer by layer, the
 // balls, the aiming guide (before the interface when it points at a side wall, after it
 // otherwise), the effects and texts of the lower priorities, the interface, the ribbons; then,
-// in the overlay pass, the top effects and texts and the pause dimming. Everything is shaken by
-// the same offsets while the board shakes.
+// in the overlay pass, the top effects and texts, a portrait on its move and the pause dimming.
+// Everything is shaken by the same offsets while the board shakes.
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Font.h"
@@ -86,9 +86,10 @@ std::vector<AppBoard::OfferedControl> Board::OfferedControls()
     const TPoint<int> at = GetAbsPos();
     const auto onScreen = [&at](const TRect<int>& rect)
     { return TRect<int>(at.mX + rect.mX, at.mY + rect.mY, rect.mWidth, rect.mHeight); };
-    if (CanReplayShot())
+    // A corner is offered where a touch reaches it.
+    if (CanReplayShot() && mInterfaceMgr->ReplayFaceShown())
         offered.push_back({"replay", onScreen(mInterfaceMgr->ReplayButtonRect())});
-    if (mLogicMgr->mState == LOGIC_AIMING)
+    if (mLogicMgr->mState == LOGIC_AIMING && mInterfaceMgr->SpeedUpFaceShown())
         offered.push_back({"speed-up", onScreen(mInterfaceMgr->SpeedUpButtonRect())});
     // While aiming the tube's window turns to the dial, which a drag turns.
     if (mLogicMgr->mState == LOGIC_AIMING && mInterfaceMgr->mShownCtrlMode == 1 &&
@@ -240,12 +241,14 @@ void Board::Draw(Graphics* g)
     }
     else
     {
-        if (!mHasBackground)
+        // The background fades in over black at the level's start; once in, a level's own
+        // background stands in for the black.
+        const bool fading = intro && logic.mStateTicks < 30;
+        if (fading || !mHasBackground)
         {
             widget.SetColor(Color(0, 0, 0));
             widget.FillRect(play);
         }
-        const bool fading = intro && logic.mStateTicks < 30;
         if (fading)
         {
             clipped.SetColorizeImages(true);
@@ -395,6 +398,9 @@ void Board::DrawOverlay(Graphics* g)
     const bool zoomed = DoZoom(&widget);
     mEffectMgr->Draw(&board, 2);
     mFloatingTextMgr->Draw(&board, 2);
+    // A portrait on its way across the screen passes above every widget.
+    if (mCharacterMgr != nullptr && mCharacterMgr->CharMoving())
+        mCharacterMgr->Draw(&widget, this);
     mGuideHintShown = false;
     if (zoomed)
     {
@@ -458,7 +464,8 @@ void Board::DrawHeldCorners(Graphics* g)
     {
         const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
         int x = std::max(static_cast<int>(mGuideHintX), half);
-        if (x > mWidth)
+        // The same right edge as the one that shows the hint.
+        if (x >= mWidth)
             x = mWidth - half;
         g->DrawImage(IMAGE_GUIDEHINT, x - half, 10);
     }

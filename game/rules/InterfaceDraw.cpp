@@ -50,6 +50,12 @@ int WidthOf(const Image* image)
     return image != nullptr ? image->GetWidth() : 0;
 }
 
+// A touch in the middle of a corner's cover reaches the corner's AREA.
+bool Reaches(const TRect<int>& area, const TRect<int>& cover)
+{
+    return area.Contains(cover.mX + cover.mWidth / 2, cover.mY + cover.mHeight / 2);
+}
+
 // Two halves of IMAGE slide in from both sides and meet at F = 1.
 void DrawDoors(Graphics* g, Image* image, int x0, int y0, float f)
 {
@@ -164,6 +170,9 @@ void InterfaceMgr::DrawBack(Graphics* g)
     if (mBoard->mOptionsButton != nullptr)
         DrawButtonImage(g, static_cast<ZozuvaButton*>(mBoard->mOptionsButton), false);
 
+    // Each corner's face lies right under its own cover, which slides open onto it.
+    if (ReplayFaceShown())
+        DrawAt(g, IMAGE_IP_INSTANTREPLAY, INTERFACE_MGR_BTN_COVER_X - 2, INTERFACE_MGR_BTN_COVER_Y - 2);
     if (mReplayCoverLevel > 0 || mCornersHidden)
     {
         const int x0 = INTERFACE_MGR_BTN_COVER_X - 2;
@@ -173,6 +182,9 @@ void InterfaceMgr::DrawBack(Graphics* g)
         else
             DrawDoors(g, IMAGE_INT_BUTTONCOVER, x0, y0, static_cast<float>(mReplayCoverLevel) / 10.0f);
     }
+    if (SpeedUpFaceShown())
+        DrawAt(g, IMAGE_IP_FFWD_BUTTON, BOARD_FFWD_RECT_COVER_OFFSET_X + mBoard->mFastForwardRect.mX,
+               BOARD_FFWD_RECT_COVER_OFFSET_Y + mBoard->mFastForwardRect.mY);
     if ((mFfwdCoverLevel > 0 && !mBoard->mZoomSlow) || mShownCtrlMode == 2 || mCornersHidden)
     {
         const int x0 = BOARD_FFWD_RECT_COVER_OFFSET_X + mBoard->mFastForwardRect.mX;
@@ -328,7 +340,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 
 // ---- the tube window's other contents
 
-// Where the corners' covers open: the skin's frames picture REPLAY and the speed-up there.
+// Where the corners' covers open onto their faces.
 TRect<int> InterfaceMgr::ReplayButtonRect() const
 {
     const int w = IMAGE_INT_BUTTONCOVER != nullptr ? IMAGE_INT_BUTTONCOVER->GetWidth() : 0;
@@ -342,6 +354,17 @@ TRect<int> InterfaceMgr::SpeedUpButtonRect() const
     const int h = IMAGE_INT_BUTTONCOVER != nullptr ? IMAGE_INT_BUTTONCOVER->GetHeight() : 0;
     return TRect<int>(BOARD_FFWD_RECT_COVER_OFFSET_X + mBoard->mFastForwardRect.mX,
                       BOARD_FFWD_RECT_COVER_OFFSET_Y + mBoard->mFastForwardRect.mY, w, h);
+}
+
+bool InterfaceMgr::ReplayFaceShown() const
+{
+    return Reaches(mBoard->mReplayRect, ReplayButtonRect());
+}
+
+bool InterfaceMgr::SpeedUpFaceShown() const
+{
+    const TRect<int> cover = SpeedUpButtonRect();
+    return Reaches(mBoard->mFastForwardRect, cover) && !Reaches(mBoard->mReplayRect, cover);
 }
 
 void InterfaceMgr::DrawDial(Graphics* g)

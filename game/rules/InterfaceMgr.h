@@ -113,6 +113,11 @@ public:
     // Where the replay and speed-up corners are pictured under their covers, in the board.
     TRect<int> ReplayButtonRect() const;
     TRect<int> SpeedUpButtonRect() const;
+    // Whether a corner's face stands under its cover: only where a touch there reaches that
+    // corner. Where the two corners lie over each other the replay corner takes the touch; a
+    // left-handed board may have no replay corner at all.
+    bool ReplayFaceShown() const;
+    bool SpeedUpFaceShown() const;
 
     // The board's roles, not owned.
     VezeApp& mApp;

@@ -179,10 +179,10 @@ void AddDialog(Table& t)
     t.Add("IMAGE_INT_WHEEL_OVERLAY", 80, 280, 1, 1, Paint::Meter, 0x000000, "", 3);
     t.Add("IMAGE_IP_BALL_METER_BOTTOM", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
     t.Add("IMAGE_IP_BALL_METER_TOP", 48, 24, 1, 1, Paint::Panel, 0x4A5066);
-    t.Add("IMAGE_IP_FFWD_BUTTON", 64, 2 * 48, 2, 1, Paint::Button, kSky, ">>");
-    // A held corner lights its face, which the columns carry where the corner's cover opens.
+    // The corners' faces, each as large as the cover drawn over it; a held corner lights its face.
+    t.Add("IMAGE_IP_FFWD_BUTTON", 96, 64, 1, 1, Paint::Interface, 0x3FA9F5, "", kSpeedUpFace);
     t.Add("IMAGE_IP_FFWD_GLOW_BUTTON", 84, 64, 1, 1, Paint::Interface, 0x8FD8FF, "", kSpeedUpGlow);
-    t.Add("IMAGE_IP_INSTANTREPLAY", 96, 2 * 40, 2, 1, Paint::Button, kViolet, "REPLAY");
+    t.Add("IMAGE_IP_INSTANTREPLAY", 96, 64, 1, 1, Paint::Interface, 0x8E5BD8, "", kReplayFace);
     t.Add("IMAGE_IP_INSTANTREPLAY_GLOW", 95, 64, 1, 1, Paint::Interface, 0xC29BF0, "", kReplayGlow);
     // Each face with 8 clear pixels on its left: the button stands 8 pixels left of the screen.
     t.Add("IMAGE_IP_MENU", 88, 2 * 40, 2, 1, Paint::Button, kNight, "MENU", kLeftClearButton);

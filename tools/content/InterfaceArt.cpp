@@ -82,16 +82,18 @@ void Glass(cairo_t* cr, double x, double y, double w, double h, double r, const 
     cairo_stroke(cr);
 }
 
-// The speed-up and replay corners: each face lies in its column where the corner's cover opens
-// (the cover at the corner's cover place, 96 by 64), in screen pixels of the 1024 x 768 layout.
+// The speed-up and replay corners' faces where the right-handed board puts them, in screen pixels
+// of the 1024 x 768 layout: each under its corner's cover (96 by 64). The game draws a face picture
+// at its cover's place and a glow at the corner's place plus the corner's extra offset, both of
+// which follow the corner when the board is laid out for the left hand.
 struct CornerFace
 {
     double mX, mY, mW, mH;
     const char* mWord;
     uint32_t mColour;
 };
-constexpr CornerFace kSpeedUpFace{12, 10, 72, 54, ">>", 0x3FA9F5};
-constexpr CornerFace kReplayFace{938, 11, 80, 54, "REPLAY", 0x8E5BD8};
+constexpr CornerFace kSpeedUpPlate{12, 10, 72, 54, ">>", 0x3FA9F5};
+constexpr CornerFace kReplayPlate{938, 11, 80, 54, "REPLAY", 0x8E5BD8};
 
 // A corner's face at (x, y) in the picture: lit while the corner is held (the glow picture).
 void CornerFacePlate(cairo_t* cr, const CornerFace& face, double x, double y, bool lit)
@@ -132,7 +134,6 @@ void FeverColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb&
         for (const double rx : {10.0, w - 10})
             if (ry < top - 8 || ry > bottom + 8)
                 Rivet(cr, x + rx, y + ry, base);
-    CornerFacePlate(cr, kSpeedUpFace, x + kSpeedUpFace.mX, y + kSpeedUpFace.mY, false);
 }
 
 void BallsColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
@@ -145,7 +146,6 @@ void BallsColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb&
     for (const double ry : {200.0, 640.0, 744.0})
         for (const double rx : {10.0, w - 10})
             Rivet(cr, x + rx, y + ry, base);
-    CornerFacePlate(cr, kReplayFace, x + kReplayFace.mX - columnX, y + kReplayFace.mY, false);
 }
 
 // Dark on the outer side, a light line on the field's side.
@@ -443,15 +443,25 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
         break;
     case kSpeedUpGlow:
         // Drawn at the speed-up corner's place plus its extra offset (6, 5).
-        CornerFacePlate(cr, kSpeedUpFace, x + kSpeedUpFace.mX - BOARD_FFWD_RECT_EXTRA_X,
-                        y + kSpeedUpFace.mY - BOARD_FFWD_RECT_EXTRA_Y, true);
+        CornerFacePlate(cr, kSpeedUpPlate, x + kSpeedUpPlate.mX - BOARD_FFWD_RECT_EXTRA_X,
+                        y + kSpeedUpPlate.mY - BOARD_FFWD_RECT_EXTRA_Y, true);
         break;
     case kReplayGlow:
         // Drawn at the replay corner's place (the screen's right edge less the corner's width)
         // plus its extra offset.
-        CornerFacePlate(cr, kReplayFace,
-                        x + kReplayFace.mX - (SCREEN_WIDTH - BOARD_FFWD_RECT_W + BOARD_REPLAY_RECT_EXTRA_X),
-                        y + kReplayFace.mY - BOARD_REPLAY_RECT_EXTRA_Y, true);
+        CornerFacePlate(cr, kReplayPlate,
+                        x + kReplayPlate.mX - (SCREEN_WIDTH - BOARD_FFWD_RECT_W + BOARD_REPLAY_RECT_EXTRA_X),
+                        y + kReplayPlate.mY - BOARD_REPLAY_RECT_EXTRA_Y, true);
+        break;
+    case kSpeedUpFace:
+        // Drawn at the speed-up cover's place, the corner's place plus the cover's offset.
+        CornerFacePlate(cr, kSpeedUpPlate, x + kSpeedUpPlate.mX - BOARD_FFWD_RECT_COVER_OFFSET_X,
+                        y + kSpeedUpPlate.mY - BOARD_FFWD_RECT_COVER_OFFSET_Y, false);
+        break;
+    case kReplayFace:
+        // Drawn at the replay cover's place.
+        CornerFacePlate(cr, kReplayPlate, x + kReplayPlate.mX - (INTERFACE_MGR_BTN_COVER_X - 2),
+                        y + kReplayPlate.mY - (INTERFACE_MGR_BTN_COVER_Y - 2), false);
         break;
     case kVersusBanner:
         VersusBanner(cr, x + w / 2, y + h / 2, 112, 64, s.mLabel, base);

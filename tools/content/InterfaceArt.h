@@ -1,7 +1,7 @@
 // The pictures of the board's interface that must match where the game draws them: the two side
 // columns with the FEVER and BALLS tubes, the thin rims along the field's edges, the fever
-// meter's lights, tags and lamps, the ball tube's glass and plunger, and the check box faces. The
-// play field between the columns stays clear.
+// meter's lights, tags and lamps, the ball tube's glass and plunger, the corners' faces and their
+// glows, and the check box faces. The play field between the columns stays clear.
 #pragma once
 
 #include <cairo.h>
@@ -29,8 +29,10 @@ enum InterfacePiece
     kToggleBox,       // button-like box faces: off, off over, on
     kPlankGlow,       // a long soft glow behind a plank
     kWheelRidges,     // the dial's ridged wheel, repeating seamlessly from top to bottom
-    kSpeedUpGlow,     // the held speed-up corner, lit over its face in the left column
-    kReplayGlow,      // the held replay corner, lit over its face in the right column
+    kSpeedUpGlow,     // the held speed-up corner, lit over its face
+    kReplayGlow,      // the held replay corner, lit over its face
+    kSpeedUpFace,     // the speed-up corner's face, as large as the cover drawn over it
+    kReplayFace,      // the replay corner's face, as large as the cover drawn over it
     kVersusBanner,    // the VS ribbon, centred in a picture as large as the place between the
                       // duel's two portraits (the character dialog draws it at a fixed corner)
 };

@@ -5,6 +5,7 @@
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/rules/BoardFixture.h"
 
+#include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
@@ -708,6 +709,75 @@ TEST_F(BoardDrawTest, TheGuideHintPointsAtAGuideEndOffTheZoomedBoard)
     gun.mGuidePath.clear();
     DrawOverlay();
     EXPECT_FALSE(mBoard->mGuideHintShown);
+}
+
+// At the level's start the play area is black under the fading background, also where the level
+// brings a background of its own; once the level plays, that background stands in for the black.
+TEST_F(BoardDrawTest, TheLevelsStartFillsThePlayAreaBlackUnderTheFadingBackground)
+{
+    struct Case
+    {
+        const char* mName;
+        LogicState mState;
+        int mStateTicks;
+        bool mHasBackground;
+        uint32_t mShown; // under an empty spot of the field, drawn over white
+    };
+    const Case cases[] = {
+        {"first ticks", LOGIC_INITLEVEL, 5, true, 0x000000},
+        {"fading in", LOGIC_INITLEVEL, 20, true, 0x000000},
+        {"last fading tick", LOGIC_INITLEVEL, 29, true, 0x000000},
+        {"after the fade", LOGIC_INITLEVEL, 30, true, 0xFFFFFF},
+        {"playing", LOGIC_AIMING, 20, true, 0xFFFFFF},
+        {"playing without a background", LOGIC_AIMING, 20, false, 0x000000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Logic().mState = c.mState;
+        Logic().mStateTicks = c.mStateTicks;
+        mBoard->mHasBackground = c.mHasBackground;
+        BeginFrame();
+        Graphics screen;
+        screen.SetColor(Color(255, 255, 255));
+        screen.FillRect(0, 0, 1024, 768);
+        mBoard->Draw(&screen);
+        EndFrame();
+        SwitchToMainContext();
+        EXPECT_TRUE(LooksLike(PlayPixel(200, 300), c.mShown));
+    }
+}
+
+// A portrait on its way across the screen is drawn again in the overlay, above every widget; at
+// rest it is not.
+TEST_F(BoardDrawTest, AMovingPortraitIsDrawnInTheOverlay)
+{
+    const Constants constants{{&CHAR_MGR_CHAR_IMG_OFFSET_X, 0}, {&CHAR_MGR_CHAR_IMG_OFFSET_Y, 0},
+                              {&CHAR_MGR_CLIP_RECT_X, 449},     {&CHAR_MGR_CLIP_RECT_Y, 22},
+                              {&CHAR_MGR_CLIP_RECT_W, 125},     {&CHAR_MGR_CLIP_RECT_H, 140}};
+    // A red face at (480, 60) to (520, 100).
+    const std::unique_ptr<Image> face = SolidImage(40, 40, 0xFF0000FF);
+    const std::unique_ptr<Image> cutout = SolidImage(20, 20, 0);
+    CharacterMgr& characters = mApp.Characters();
+    characters.mCharacters.resize(1);
+    CharacterInfo& info = characters.mCharacters[0];
+    info.mPos[0] = 500;
+    info.mPos[1] = 80;
+    CharacterImage frame;
+    frame.mImage = face.get();
+    frame.mCutoutImage = cutout.get();
+    frame.mSrcRect = TRect<int>(0, 0, 40, 40);
+    frame.mCutoutRect = TRect<int>(0, 0, 20, 20);
+    frame.mEyePos[0] = frame.mEyePos[1] = VezeVector2(-1, 0);
+    info.mImages.push_back(frame);
+    Logic().SetState(LOGIC_AIMING);
+    for (const int moveLeft : {10, 0})
+    {
+        characters.mMoveLeft = moveLeft;
+        DrawOverlay();
+        EXPECT_EQ(LooksLike(ScreenPixel(484, 64), 0xFF0000), moveLeft != 0) << moveLeft;
+    }
+    characters.mCharacters.clear();
 }
 
 // In a Zen shot a ball near the launcher wears the yin-yang, added to what lies under it and

@@ -5,9 +5,12 @@
 // is.
 #include "tests/framework/graphics/BatchReader.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/effects/EffectTestSupport.h"
 #include "tests/game/rules/BoardFixture.h"
 
+#include "framework/graphics/Font.h"
+#include "framework/util/Touch.h"
 #include "game/dialogs/ReplayDialog.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace Veze::Test
@@ -87,13 +91,23 @@ protected:
     // The quads one layer draws (two triangles each).
     std::vector<Quad> Draw(bool front)
     {
+        return Record(
+            [&](Graphics* g)
+            {
+                if (front)
+                    Ui().DrawFront(g);
+                else
+                    Ui().DrawBack(g);
+            });
+    }
+
+    // The quads DRAW draws.
+    std::vector<Quad> Record(const std::function<void(Graphics*)>& draw)
+    {
         VertexCount = 0;
         mGL.ClearRecord();
         Graphics g;
-        if (front)
-            Ui().DrawFront(&g);
-        else
-            Ui().DrawBack(&g);
+        draw(&g);
         const std::vector<BatchVert> verts = DrawnVertices(mGL);
         std::vector<Quad> quads;
         for (size_t i = 0; i + 6 <= verts.size(); i += 6)
@@ -136,6 +150,16 @@ protected:
                 if (q.Top() == INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + rows[k])
                     on.push_back(k);
         return on;
+    }
+
+    // Puts each picture in place of the game's until the end of the test.
+    void UsePictures(std::initializer_list<std::pair<Image**, Image*>> pictures)
+    {
+        for (std::pair<Image**, Image*> picture : pictures)
+        {
+            std::swap(*picture.first, picture.second);
+            mSaved.push_back(picture);
+        }
     }
 
     RecordingGLDispatch mGL;
@@ -234,9 +258,8 @@ TEST_F(InterfaceDrawTest, AButtonCoverClosesAsTwoDoors)
     EXPECT_EQ(doors[1].Left(), INTERFACE_MGR_BTN_COVER_X - 2 + 30) << "the right door meets the middle";
 }
 
-// Nothing is drawn under the corners' covers (the skin's frames picture them); the speed-up cover
-// stays away while the board's fever slow motion runs, whatever the rules' own slow-motion flag
-// says, and shuts with the replay controls.
+// The speed-up cover stays away while the board's fever slow motion runs, whatever the rules' own
+// slow-motion flag says, and shuts with the replay controls.
 TEST_F(InterfaceDrawTest, TheSpeedUpCoverFollowsTheBoardsFeverSlowMotion)
 {
     mBoard->mFastForwardRect = TRect<int>(0, 0, 125, 69);
@@ -265,6 +288,235 @@ TEST_F(InterfaceDrawTest, TheSpeedUpCoverFollowsTheBoardsFeverSlowMotion)
         Ui().mShownCtrlMode = c.mCtrlMode;
         EXPECT_EQ(covers(), c.mCovers) << c.mLevel << " " << c.mZoomSlow << " " << c.mCtrlMode;
     }
+}
+
+// The two top corners in each layout: a face stands only where a touch reaches its corner, each
+// right under its own cover, and holding a corner lights the face that stands there. Laid out for
+// the left hand the board moves the speed-up corner to the right and leaves the replay corner
+// where it was (over the speed-up corner, taking the touch first), or has none when the board
+// began left-handed.
+TEST_F(InterfaceDrawTest, EachCornersFaceStandsUnderItsOwnCoverAndLightsWhenHeld)
+{
+    Image speedUpFace, replayFace, speedUpGlow, replayGlow;
+    MakeTestImage(speedUpFace, 38, 18);
+    MakeTestImage(replayFace, 37, 18);
+    MakeTestImage(speedUpGlow, 36, 16);
+    MakeTestImage(replayGlow, 35, 16);
+    UsePictures({{&IMAGE_IP_FFWD_BUTTON, &speedUpFace},
+                 {&IMAGE_IP_INSTANTREPLAY, &replayFace},
+                 {&IMAGE_IP_FFWD_GLOW_BUTTON, &speedUpGlow},
+                 {&IMAGE_IP_INSTANTREPLAY_GLOW, &replayGlow}});
+    enum Kind
+    {
+        kNone,
+        kSpeedUp,
+        kReplay
+    };
+    const auto kindOf = [](const Quad& q, int speedUpWidth, int replayWidth, int height)
+    {
+        if (q.Height() != height)
+            return kNone;
+        return q.Width() == speedUpWidth ? kSpeedUp : q.Width() == replayWidth ? kReplay : kNone;
+    };
+    const auto isCover = [](const Quad& q) { return q.Width() == 40 && q.Height() == 20; };
+    const auto middleIn = [](const Quad& inner, const Quad& outer)
+    {
+        const float x = (inner.mBox.mLeft + inner.mBox.mRight) / 2;
+        const float y = (inner.mBox.mTop + inner.mBox.mBottom) / 2;
+        return x >= outer.mBox.mLeft && x < outer.mBox.mRight && y >= outer.mBox.mTop &&
+               y < outer.mBox.mBottom;
+    };
+    const auto corner = [](const Quad& q) { return q.Left() + q.Width() / 2 < BOARD_W / 2 ? 0 : 1; };
+
+    struct Layout
+    {
+        const char* mName;
+        std::vector<bool> mPadLayouts; // SetPadLayout's calls, from a new board
+        Kind mFace[2];                 // left and right corner
+        int mCovers[2];
+    };
+    const Layout layouts[] = {
+        {"right-handed", {true}, {kSpeedUp, kReplay}, {1, 1}},
+        {"left-handed", {false}, {kNone, kSpeedUp}, {0, 2}},
+        {"left-handed after right-handed", {true, false}, {kNone, kReplay}, {0, 2}},
+    };
+    for (const Layout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.mName);
+        mBoard->mReplayRect = TRect<int>();
+        for (const bool padLayout : layout.mPadLayouts)
+            mBoard->SetPadLayout(padLayout);
+
+        // Shut, each cover closes right over the face drawn just before it.
+        Ui().mReplayCoverLevel = Ui().mFfwdCoverLevel = 10;
+        const std::vector<Quad> shut = Draw(false);
+        int covers[2] = {0, 0};
+        for (size_t i = 0; i < shut.size(); ++i)
+        {
+            if (isCover(shut[i]))
+                ++covers[corner(shut[i])];
+            if (kindOf(shut[i], 38, 37, 18) == kNone)
+                continue;
+            const auto cover = std::find_if(shut.begin() + long(i) + 1, shut.end(), isCover);
+            ASSERT_NE(cover, shut.end());
+            EXPECT_TRUE(middleIn(shut[i], *cover) && middleIn(*cover, shut[i])) << "face " << i;
+        }
+        EXPECT_EQ(covers[0], layout.mCovers[0]);
+        EXPECT_EQ(covers[1], layout.mCovers[1]);
+
+        // Open, the faces show, one in a corner at most.
+        Ui().mReplayCoverLevel = Ui().mFfwdCoverLevel = 0;
+        Quad face[2] = {};
+        Kind faceKind[2] = {kNone, kNone};
+        for (const Quad& q : Draw(false))
+        {
+            EXPECT_FALSE(isCover(q));
+            const Kind kind = kindOf(q, 38, 37, 18);
+            if (kind == kNone)
+                continue;
+            EXPECT_EQ(faceKind[corner(q)], kNone) << "two faces in one corner";
+            faceKind[corner(q)] = kind;
+            face[corner(q)] = q;
+        }
+        EXPECT_EQ(faceKind[0], layout.mFace[0]);
+        EXPECT_EQ(faceKind[1], layout.mFace[1]);
+
+        // Held while aiming, a corner lights the face standing there, and nothing where none stands.
+        Logic().mState = LOGIC_AIMING;
+        for (const int side : {0, 1})
+        {
+            SCOPED_TRACE(side == 0 ? "left corner held" : "right corner held");
+            mBoard->mResumeUpdateCnt = -1;
+            _Touch touch;
+            touch.mLocation.x = touch.mPreviousLocation.x = side == 0 ? 40.0f : BOARD_W - 40.0f;
+            touch.mLocation.y = touch.mPreviousLocation.y = 30.0f;
+            touch.mTapCount = 1;
+            mBoard->TouchBegan(&touch);
+            std::vector<Quad> glows;
+            for (const Quad& q : Record([&](Graphics* g) { mBoard->DrawOverlay(g); }))
+                if (kindOf(q, 36, 35, 16) != kNone)
+                    glows.push_back(q);
+            if (layout.mFace[side] == kNone)
+            {
+                EXPECT_TRUE(glows.empty());
+            }
+            else
+            {
+                ASSERT_EQ(glows.size(), 1u);
+                EXPECT_EQ(kindOf(glows[0], 36, 35, 16), layout.mFace[side]);
+                EXPECT_TRUE(middleIn(glows[0], face[side]));
+            }
+            mBoard->mFastForward = mBoard->mReplayHeld = false;
+        }
+    }
+}
+
+// Over everything, while aiming or in the finale with the interface in place, a held corner
+// lights its face (the replay corner once its cover is all open); the guide's hint stands at the
+// top, kept whole on the screen.
+TEST_F(InterfaceDrawTest, TheOverlayLightsHeldCornersAndKeepsTheGuideHintOnTheScreen)
+{
+    Image speedUpGlow, replayGlow, hint;
+    MakeTestImage(speedUpGlow, 36, 16);
+    MakeTestImage(replayGlow, 35, 16);
+    MakeTestImage(hint, 20, 10);
+    UsePictures({{&IMAGE_IP_FFWD_GLOW_BUTTON, &speedUpGlow},
+                 {&IMAGE_IP_INSTANTREPLAY_GLOW, &replayGlow},
+                 {&IMAGE_GUIDEHINT, &hint}});
+    struct Case
+    {
+        const char* mName;
+        LogicState mState;
+        bool mFever;
+        int mUiTicks;
+        bool mZoomedIn;
+        int mReplayCover;
+        bool mSpeedUpGlow;
+        bool mReplayGlow;
+    };
+    const Case cases[] = {
+        {"aiming", LOGIC_AIMING, false, 0, false, 0, true, true},
+        {"aiming, the replay cover not all open", LOGIC_AIMING, false, 0, false, 1, true, false},
+        {"aiming, zoomed in", LOGIC_AIMING, false, 20, true, 0, false, false},
+        {"shot", LOGIC_SHOT, false, 0, false, 0, false, false},
+        {"level done", LOGIC_LEVELDONE, false, 0, false, 0, false, false},
+        {"finale, the interface in", LOGIC_SHOT, true, 0, false, 0, true, true},
+        {"finale, the interface away", LOGIC_SHOT, true, 5, false, 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Logic().mState = c.mState;
+        Logic().mFever = c.mFever;
+        mBoard->mZoomUiTicks = c.mUiTicks;
+        mBoard->mZoomedIn = c.mZoomedIn;
+        Ui().mReplayCoverLevel = c.mReplayCover;
+        mBoard->mFastForward = mBoard->mReplayHeld = true;
+        const std::vector<Quad> quads = Record([&](Graphics* g) { mBoard->DrawOverlay(g); });
+        const std::vector<Quad> speedUp = OfSize(quads, 36, 16);
+        const std::vector<Quad> replay = OfSize(quads, 35, 16);
+        ASSERT_EQ(speedUp.size(), c.mSpeedUpGlow ? 1u : 0u);
+        ASSERT_EQ(replay.size(), c.mReplayGlow ? 1u : 0u);
+        if (c.mSpeedUpGlow)
+        {
+            EXPECT_EQ(speedUp[0].Left(), mBoard->mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X);
+            EXPECT_EQ(speedUp[0].Top(), mBoard->mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        }
+        if (c.mReplayGlow)
+        {
+            EXPECT_EQ(replay[0].Left(), mBoard->mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X);
+            EXPECT_EQ(replay[0].Top(), mBoard->mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+        }
+    }
+    mBoard->mZoomedIn = false;
+    mBoard->mZoomUiTicks = 0;
+    mBoard->mFastForward = mBoard->mReplayHeld = false;
+    Logic().mFever = false;
+
+    // The hint's middle at the guide's end, at least half its width in from the left and, at or
+    // beyond the right edge (where the hint shows), half its width in from that edge.
+    Logic().mState = LOGIC_AIMING;
+    ASSERT_EQ(mBoard->mWidth, 1024);
+    for (const auto& [x, left] : std::vector<std::pair<float, int>>{
+             {-200.0f, 0}, {4.0f, 0}, {400.0f, 390}, {1024.0f, 1004}, {1030.5f, 1004}})
+    {
+        mBoard->mGuideHintShown = true;
+        mBoard->mGuideHintX = x;
+        const std::vector<Quad> hints =
+            OfSize(Record([&](Graphics* g) { mBoard->DrawHeldCorners(g); }), 20, 10);
+        ASSERT_EQ(hints.size(), 1u) << x;
+        EXPECT_EQ(hints[0].Left(), left) << x;
+        EXPECT_EQ(hints[0].Top(), 10) << x;
+    }
+    mBoard->mGuideHintShown = false;
+}
+
+// "Double-tap to exit Zoom" shows at its place while the player's zoom is in and its tip is due.
+TEST_F(InterfaceDrawTest, TheZoomTipShowsOnlyWhileZoomedInWithTheTipDue)
+{
+    std::vector<std::string> texts;
+    FakeFont font(10, 12);
+    font.mDraws = &texts;
+    Font* const saved = FONT_OVERLOAD12OUTLINE;
+    FONT_OVERLOAD12OUTLINE = &font;
+    Logic().mState = LOGIC_AIMING;
+    mBoard->mZoomUiTicks = 20;
+    for (const auto& [zoomedIn, tip] : {std::pair{true, true}, {true, false}, {false, true}})
+    {
+        texts.clear();
+        mBoard->mZoomedIn = zoomedIn;
+        mBoard->mZoomTipShown = tip;
+        Record([&](Graphics* g) { mBoard->DrawOverlay(g); });
+        const std::string shown = "Double-tap to exit Zoom " + std::to_string(BOARD_ZOOM_HINT_X) + "," +
+                                  std::to_string(BOARD_ZOOM_HINT_Y) + " #255";
+        EXPECT_EQ(texts, zoomedIn && tip ? std::vector<std::string>{shown} : std::vector<std::string>{})
+            << zoomedIn << " " << tip;
+    }
+    EXPECT_EQ(BOARD_ZOOM_HINT_X, 36);
+    EXPECT_EQ(BOARD_ZOOM_HINT_Y, 720);
+    FONT_OVERLOAD12OUTLINE = saved;
+    mBoard->mZoomedIn = false;
+    mBoard->mZoomUiTicks = 0;
 }
 
 // The board's menu button is drawn in the back layer, at its place left of the screen's edge; the

@@ -1,7 +1,8 @@
 // The board interface's pictures where the interface draws them: the side columns and rims frame
 // the play field and leave it clear in every skin, and so do the fever's and the free ball's
-// glows; the fever meter's lights and its tags stay inside the FEVER tube without covering each
-// other; the ball stack, its glass and the window's other contents fill the BALLS tube; a check
+// glows; each corner's face fills the cover over it and its glow lights it; the fever meter's
+// lights and its tags stay inside the FEVER tube without covering each other; the ball stack, its
+// glass and the window's other contents fill the BALLS tube; a check
 // box's tick stays in its own square however long the box is drawn, and the duel's opponent boxes
 // show inside the dialog; the duel's VS ribbon stands
 // between the two portraits, and its badges beside the tiles' faces; the help page about pegs
@@ -162,6 +163,50 @@ TEST_F(InterfacePictures, EverySkinFramesThePlayFieldWithoutCoveringIt)
         // The columns are solid: nothing of the screen behind shows beside the field.
         EXPECT_TRUE(coverage.Covered(2, 2) && coverage.Covered(kFieldLeft - 1, SCREEN_HEIGHT - 1) &&
                     coverage.Covered(kFieldRight, 2) && coverage.Covered(BOARD_W - 1, SCREEN_HEIGHT - 1));
+    }
+}
+
+// Each corner's face as large as the cover closing over it, and the glow of a held corner, drawn at
+// the corner's place plus its extra offset, lit right over the face.
+TEST_F(InterfacePictures, EachCornersGlowLightsItsFaceUnderItsCover)
+{
+    const Image* cover = Named("IMAGE_INT_BUTTONCOVER");
+    ASSERT_NE(cover, nullptr);
+    struct Corner
+    {
+        const char* mFace;
+        const char* mGlow;
+        int mGlowX; // where the glow is drawn, from where the face is drawn
+        int mGlowY;
+    };
+    // The right-handed places: the speed-up corner at (0, 0), the replay corner at the screen's
+    // right edge less its width; the replay cover stands at its own place.
+    const Corner corners[] = {
+        {"IMAGE_IP_FFWD_BUTTON", "IMAGE_IP_FFWD_GLOW_BUTTON",
+         BOARD_FFWD_RECT_EXTRA_X - BOARD_FFWD_RECT_COVER_OFFSET_X,
+         BOARD_FFWD_RECT_EXTRA_Y - BOARD_FFWD_RECT_COVER_OFFSET_Y},
+        {"IMAGE_IP_INSTANTREPLAY", "IMAGE_IP_INSTANTREPLAY_GLOW",
+         SCREEN_WIDTH - BOARD_FFWD_RECT_W + BOARD_REPLAY_RECT_EXTRA_X - (INTERFACE_MGR_BTN_COVER_X - 2),
+         BOARD_REPLAY_RECT_EXTRA_Y - (INTERFACE_MGR_BTN_COVER_Y - 2)},
+    };
+    for (const Corner& corner : corners)
+    {
+        SCOPED_TRACE(corner.mFace);
+        const Image* face = Named(corner.mFace);
+        const Image* glow = Named(corner.mGlow);
+        ASSERT_TRUE(face != nullptr && glow != nullptr);
+        EXPECT_EQ(face->mWidth, cover->mWidth);
+        EXPECT_EQ(face->mHeight, cover->mHeight);
+        const Box plate =
+            OpaqueBox(PicturePixels(Manager(), corner.mFace), 0, 0, face->mWidth, face->mHeight);
+        const Box lit = OpaqueBox(PicturePixels(Manager(), corner.mGlow), 0, 0, glow->mWidth, glow->mHeight);
+        ASSERT_GT(plate.mCount, 0);
+        EXPECT_GT(plate.Width(), face->mWidth / 2) << "a face to be seen";
+        // The lit face's ring reaches a pixel round it.
+        EXPECT_NEAR(lit.mLeft + corner.mGlowX, plate.mLeft, 1);
+        EXPECT_NEAR(lit.mTop + corner.mGlowY, plate.mTop, 1);
+        EXPECT_NEAR(lit.mRight + corner.mGlowX, plate.mRight, 1);
+        EXPECT_NEAR(lit.mBottom + corner.mGlowY, plate.mBottom, 1);
     }
 }
 

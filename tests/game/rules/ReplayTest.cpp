@@ -11,8 +11,10 @@
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/Edition.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/WallClock.h"
 #include "game/kit/ZozuvaButton.h"
+#include "game/rules/OverBoardDialogs.h"
 #include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
 
@@ -548,6 +550,34 @@ TEST_F(ReplayTest, ReplayFileHoldsTheShotAndLoadsBack)
     Tick(400);
     EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
     EXPECT_EQ(mApp.mReplayBrowsers, 1);
+}
+
+// A replay file handed to the game while an instant replay's bar is still sliding in: the board
+// turns to the file as the application does (the live game kept, the level cleared) and plays it
+// with its bar standing in place from the first frame.
+TEST_F(ReplayTest, AReplayFilePlaysWithItsBarInPlaceFromTheFirstFrame)
+{
+    PlayLiveShot();
+    ASSERT_TRUE(mBoard->SaveReplayFile(6, L"shot"));
+    mBoard->ShowReplay(-1);
+    Tick(2);
+    OverBoardReplayBar& bar = *mBoard->mReplayDialog;
+    ASSERT_TRUE(bar.IsScrolling()) << "the instant replay's bar slides in";
+
+    if (mBoard->NeedSaveGame())
+        mBoard->SaveGame();
+    mApp.mGameMode = GAMEMODE_REPLAY;
+    mBoard->ClearLevelName();
+    mBoard->ResetLevel();
+    ASSERT_TRUE(mBoard->LoadReplayFile(GetReplayFilePath(6)));
+    mBoard->PlayReplayFile();
+    EXPECT_TRUE(Logic().mReplayRunning);
+    EXPECT_EQ(bar.mWidgetManager, mManager.get());
+    EXPECT_FALSE(bar.IsScrolling());
+    const int restingY = SCREEN_HEIGHT - bar.mHeight;
+    EXPECT_EQ(bar.mY, restingY);
+    Tick();
+    EXPECT_EQ(bar.mY, restingY) << "it does not move on";
 }
 
 TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)

@@ -48,6 +48,14 @@ DialogButton* MakeButtonCopy(AppServices* app, DialogButton* button)
     return copy;
 }
 
+ZozuvaDialog* HoldingDialog(const Widget& control)
+{
+    for (WidgetContainer* parent = control.mParent; parent != nullptr; parent = parent->mParent)
+        if (auto* dialog = dynamic_cast<ZozuvaDialog*>(parent))
+            return dialog;
+    return nullptr;
+}
+
 ZozuvaDialog::ZozuvaDialog(AppServices* app, int id, bool isModal, const VezeString& header,
                            const VezeString& lines, const VezeString& footer, int buttonMode)
     : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, isModal, header, lines, footer, buttonMode),

@@ -184,6 +184,13 @@ void ZozuvaDialog::Update()
 void ZozuvaDialog::Resize(int x, int y, int width, int height)
 {
     Dialog::Resize(x, y, width, height);
+    // Text above, buttons below, and the buttons whole on the fill: a bottom inset that would
+    // lower them across the frame's lower edge (the duel rules lower theirs by a whole tutorial
+    // offset) leaves them standing on the fill's lower edge.
+    const int lowest = y + height - DIALOG_FILL_MARGIN_BOTTOM;
+    for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
+        if (button != nullptr && button->mY + button->mHeight > lowest)
+            button->Resize(button->mX, lowest - button->mHeight, button->mWidth, button->mHeight);
     if (!mCenterYesButton || mButtonMode != 3 || !mYesButton)
         return;
     DialogButton& button = *mYesButton;

@@ -3,6 +3,7 @@
 #include "game/kit/ZozuvaDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/kit/ZozuvaSlider.h"
@@ -231,6 +232,34 @@ TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanT
         EXPECT_EQ(dialog.mYesButton->mX, 100 + 400 - c.mWidth / 2) << c.mLabel;
         EXPECT_EQ(dialog.mYesButton->mY, 100 + 300 - 56 - 60);
     }
+}
+
+// The buttons stand above the bottom inset, but never lower than the fill's lower edge: a bottom
+// inset below the frame's width leaves them whole on the fill (the single centred button and a
+// pair alike).
+TEST_F(ZozuvaDialogTest, ButtonsStandOnTheFillWhateverTheBottomInset)
+{
+    const int fillBottom = 100 + 300 - DIALOG_FILL_MARGIN_BOTTOM;
+    const struct
+    {
+        int mInset;
+        int mButtonBottom;
+    } cases[] = {{56, 100 + 300 - 56},
+                 {DIALOG_FILL_MARGIN_BOTTOM, fillBottom},
+                 {56 - 65, fillBottom},
+                 {-200, fillBottom}};
+    for (const auto& c : cases)
+        for (int mode : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << c.mInset << " mode " << mode);
+            ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"OK", mode);
+            dialog.mCenterYesButton = true;
+            dialog.mContentInsets.mBottom = c.mInset;
+            dialog.Resize(100, 100, 800, 300);
+            for (const DialogButton* button : {dialog.mYesButton.get(), dialog.mNoButton.get()})
+                if (button != nullptr)
+                    EXPECT_EQ(button->mY + button->mHeight, c.mButtonBottom);
+        }
 }
 
 TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDragged)

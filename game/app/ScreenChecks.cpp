@@ -9,6 +9,7 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Checkbox.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/Widget.h"
@@ -373,9 +374,19 @@ std::vector<Shown> TopLayer()
     if (app == nullptr || top == nullptr || !app->mWidgetManager)
         return widgets;
     const auto& layer = app->mWidgetManager->mWidgets;
+    // A dialog keeps its own buttons beside it in the manager: they must stand inside it as
+    // though it held them.
+    auto owner = [&layer](const Widget* widget) -> Widget*
+    {
+        for (Widget* other : layer)
+            if (auto* dialog = dynamic_cast<Dialog*>(other))
+                if (dialog->mYesButton.get() == widget || dialog->mNoButton.get() == widget)
+                    return dialog;
+        return nullptr;
+    };
     for (auto it = std::find(layer.begin(), layer.end(), top); it != layer.end(); ++it)
         if (*it != nullptr)
-            VisibleWidgets(**it, nullptr, false, &widgets);
+            VisibleWidgets(**it, owner(*it), false, &widgets);
     return widgets;
 }
 

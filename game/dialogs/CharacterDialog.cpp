@@ -275,8 +275,6 @@ void CharacterDialog::PlayCharacterSound(int id)
 
 void CharacterDialog::ButtonPress(int id, int clickCount)
 {
-    if (IsScrolling())
-        return;
     if (IsTileId(id) && CanSelectCharacter(id))
         mSelCharacter[size_t(mPage)] = id;
     PlayCharacterSound(id);
@@ -301,7 +299,7 @@ void CharacterDialog::CheckboxChecked(int id, bool checked)
 
 void CharacterDialog::ButtonDepress(int id)
 {
-    if (IsScrolling() || (id != kNextId && id != kDoneId))
+    if (id != kNextId && id != kDoneId)
         return;
     if (mIsDuel)
     {

@@ -242,8 +242,6 @@ void OptionsDialog::Draw(Graphics* g)
 
 void OptionsDialog::SliderVal(int id, double value)
 {
-    if (IsScrolling())
-        return;
     if (id == kSfxId)
     {
         mApp.SetSfxVolume(value);
@@ -277,16 +275,8 @@ bool OptionsDialog::IsLeftHandedChecked()
     return mLeftHandedCheckbox->IsChecked();
 }
 
-void OptionsDialog::ButtonPress(int id)
-{
-    if (!IsScrolling())
-        ZozuvaDialog::ButtonPress(id);
-}
-
 void OptionsDialog::ButtonDepress(int id)
 {
-    if (IsScrolling())
-        return;
     // DONE commits the choices and closes the dialog.
     if (id == ID_YES || id == ID_NO)
     {

@@ -20,6 +20,16 @@ int ticksForSeconds(float seconds);
 // played through APP; deletes the old button. Null for null.
 DialogButton* MakeButtonCopy(AppServices* app, DialogButton* button);
 
+class ZozuvaDialog;
+
+// The game dialog a control belongs to: the nearest one that holds it in the widget tree, or null.
+ZozuvaDialog* HoldingDialog(const Widget& control);
+
+// A game dialog ignores its buttons, sliders and check boxes while it slides in or out: the
+// game's controls ask this before they act. The dialog is the one that holds the control, or, for
+// the buttons a dialog keeps beside itself in the widget manager, the one the control reports to.
+template <class Listener> bool IsHeldBackBySlide(const Widget& control, Listener* listener);
+
 class ZozuvaDialog : public Dialog
 {
 public:
@@ -77,5 +87,13 @@ private:
     void SetTouchable(bool touchable);
     void DrawTextOnly(Graphics* g);
 };
+
+template <class Listener> bool IsHeldBackBySlide(const Widget& control, Listener* listener)
+{
+    ZozuvaDialog* dialog = HoldingDialog(control);
+    if (dialog == nullptr)
+        dialog = dynamic_cast<ZozuvaDialog*>(listener);
+    return dialog != nullptr && dialog->IsScrolling();
+}
 
 } // namespace Veze

@@ -118,7 +118,10 @@ void Board::TouchMoved(_Touch* touch)
 void Board::TouchEnded(_Touch* touch)
 {
     LogicMgr& logic = *mLogicMgr;
-    if (logic.mReplayRunning && mSlowMo)
+    // A replayed shot plays its own recorded releases: the player's, made to slow it down, would
+    // drop its held flippers and end its lift. They stay with the board, as the fire button's do.
+    const bool replaying = logic.mReplayRunning;
+    if (replaying && mSlowMo)
         SetSlowMo(false, 250);
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
@@ -131,12 +134,13 @@ void Board::TouchEnded(_Touch* touch)
     {
         mDialObj->mLastY = -1;
         mDialObj->mHeld = false;
-        logic.MouseUp(0, 0, 1, false);
+        if (!replaying)
+            logic.MouseUp(0, 0, 1, false);
         return;
     }
     mFastForward = false;
     mReplayHeld = false;
-    if (!IsPaused())
+    if (!IsPaused() && !replaying)
         logic.MouseUp(x, y, 1, false);
 }
 

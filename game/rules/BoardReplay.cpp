@@ -138,11 +138,15 @@ void Board::ShowReplay(int index)
         EndReplay();
 }
 
-// Plays the replay file read last from its first shot, with the bar in its replay mode.
+// Plays the replay file read last from its first shot, with the bar in its replay mode. The bar
+// stands in place from the replay's first frame: whatever slide an earlier replay left it in is
+// stopped, and the replay puts it back in the tree where it belongs.
 void Board::PlayReplayFile()
 {
     mPlayingReplayFile = true;
     mReplayMode = true;
+    RemoveFromWidgetTree(mReplayDialog);
+    mReplayDialog->CancelScroll();
     mReplayDialog->SetMode(mPlayingReplayFile, mSyncPoints.size() > 1, true);
     ShowReplay(0);
     mReplayDialog->mCurReplayIndex = 0;

@@ -465,6 +465,8 @@ bool Board::LoadGame(const Buffer& buffer)
         LogicMgr& logic = *mLogicMgr;
         if (IsAdventure(mGameMode) && logic.mStats[0].mNumShots == 0)
         {
+            // The level starts afresh: the replay button and the dial come, as on any new level,
+            // once its first ball is loaded.
             mLevelPlays = 1;
             mGun->Clear();
             mEffectMgr->Clear();
@@ -473,9 +475,14 @@ bool Board::LoadGame(const Buffer& buffer)
             mSoundMgr->Clear();
             mLogicMgr->ReInitLevel();
         }
-        else if (logic.mState == LOGIC_CHARACTERDIALOG)
+        else
         {
-            DoCharacterDialog(false);
+            // The game goes on where it was saved: the replay button is offered, and the tube
+            // shows the dial once its doors have turned, unless a replay plays.
+            if (!mReplayMode && !logic.mReplayRunning)
+                mReplayButtonState = 1;
+            if (logic.mState == LOGIC_CHARACTERDIALOG)
+                DoCharacterDialog(false);
         }
     }
     catch (const DataReaderException& e)

@@ -505,7 +505,6 @@ bool ReplayFileDialog::HandleYes(bool)
 
 void ReplayFileDialog::KillDialog()
 {
-    WidgetManager* manager = mWidgetManager;
     AppBoard* board = mBoard;
     // Released here rather than on deletion, which may come while the application itself is
     // going away.
@@ -513,7 +512,9 @@ void ReplayFileDialog::KillDialog()
     mApp.KillDialog(kDialogId);
     if (board == nullptr)
         return;
-    if (manager != nullptr && manager->HasWidget(board))
+    // Play has already cleaned the screens away, this list with them: the board's own manager
+    // gives it the keys and the wheel.
+    if (WidgetManager* manager = board->mWidgetManager)
         manager->SetFocus(board);
     board->Pause(false);
 }

@@ -767,6 +767,12 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     ASSERT_NE(board, nullptr) << "the replay plays on a board";
     EXPECT_TRUE(board->IsPlayingReplayFile());
     EXPECT_EQ(app.GetDialog(kReplayFileDialogId), nullptr);
+    // The board has the keys: the space bar pauses it and resumes it.
+    EXPECT_EQ(app.mWidgetManager->mFocusWidget, board);
+    mGame->Type(" ");
+    EXPECT_TRUE(board->IsPaused()) << "the space bar reaches the board";
+    mGame->Type(" ");
+    EXPECT_FALSE(board->IsPaused());
     BallPath replayed;
     ASSERT_TRUE(mGame->RunUntil(
         [&]

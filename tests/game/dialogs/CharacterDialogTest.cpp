@@ -122,10 +122,22 @@ TEST_F(CharacterDialogTest, TouchesWhileScrollingInDoNothing)
 {
     auto dialog = MakeDuel();
     dialog->mScrollTargetY = 100;
-    dialog->ButtonPress(kRandomCharacterTile, 1);
-    dialog->ButtonDepress(CharacterDialog::kNextId);
+    auto click = [](Widget& control)
+    {
+        control.mIsOver = true;
+        control.MouseDown(5, 5, 1);
+        control.MouseUp(5, 5, 1);
+    };
+    click(*dialog->mCharButtons[kRandomCharacterTile]);
+    click(*dialog->mPlayFriendRadio);
+    click(*dialog->mNextButton);
     EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    EXPECT_TRUE(dialog->mPlayComputerRadio->mChecked);
     EXPECT_FALSE(dialog->mCharButtons[0]->mVisible) << "still on the opponent page";
+
+    dialog->mScrollTargetY = ZozuvaDialog::NO_SCROLL;
+    click(*dialog->mNextButton);
+    EXPECT_TRUE(dialog->mCharButtons[0]->mVisible) << "at rest NEXT turns the page";
 }
 
 TEST_F(CharacterDialogTest, ADuelWithDefaultOptionsChecksComputerAndEasy)

@@ -388,14 +388,24 @@ TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneAsksToCommit)
     OptionsDialog* dialog = Options();
     ASSERT_TRUE(dialog->IsScrolling());
     mLog.clear();
-    dialog->ButtonDepress(OptionsDialog::kMainMenuId);
-    dialog->SliderVal(OptionsDialog::kSfxId, 0.1);
+    // Clicks on its button, its slider and its check box, as the finger makes them.
+    auto click = [](Widget& control, int x)
+    {
+        control.mIsOver = true;
+        control.MouseDown(x, 5, 1);
+        control.MouseUp(x, 5, 1);
+    };
+    const bool leftHanded = dialog->IsLeftHandedChecked();
+    click(*dialog->mMainMenuButton, 5);
+    click(*dialog->mSfxSlider, 1);
+    click(*dialog->mLeftHandedCheckbox, 5);
     EXPECT_TRUE(mLog.empty());
     EXPECT_DOUBLE_EQ(mApp.GetSfxVolume(), 0.85);
+    EXPECT_EQ(dialog->IsLeftHandedChecked(), leftHanded);
 
     dialog->FinishScroll();
     dialog->Update();
-    dialog->ButtonDepress(OptionsDialog::kMainMenuId);
+    click(*dialog->mMainMenuButton, 5);
     EXPECT_EQ(mLog, std::vector<std::string>{"confirm main menu"});
     EXPECT_TRUE(IsOpen());
     dialog->ButtonDepress(Dialog::ID_YES);

@@ -204,7 +204,12 @@ TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
     mBoard.mMagnification = 0;
     bar.DoScroll(-1);
     for (int id : {ReplayDialog::kPlayId, ReplayDialog::kSaveId, ReplayDialog::kStopId})
-        bar.ButtonDepress(id);
+    {
+        ZozuvaButton& button = *bar.mButtons[size_t(id)];
+        button.mIsOver = true;
+        button.MouseDown(5, 5, 1);
+        button.MouseUp(5, 5, 1);
+    }
     EXPECT_TRUE(mBoard.mShown.empty());
     EXPECT_EQ(mBoard.mStops, 0);
     EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr);

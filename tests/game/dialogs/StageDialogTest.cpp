@@ -187,6 +187,63 @@ TEST_F(StageDialogTest, HelpPageThenSlideToTheStoryPage)
     EXPECT_EQ(mApp.GetDialog(StageDialog::kDialogId), nullptr) << "slid off";
 }
 
+// While the dialog slides in its button does nothing: neither "Next" on a level with a help page
+// nor "Ok" on one without; once it rests, each does what it says.
+TEST_F(StageDialogTest, ItsButtonWaitsForTheSlideIn)
+{
+    const struct
+    {
+        int mLevel;
+        const wchar_t* mLabel;
+    } cases[] = {{0, L"Next"}, {2, L"Ok"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mLabel);
+        At(0, 0, c.mLevel);
+        StageDialog* dialog = DoStageDialog(&mBoard, mApp, mPosition, mManagers, true);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->IsScrolling());
+        DialogButton& button = *dialog->mYesButton;
+        EXPECT_EQ(button.mLabel, c.mLabel);
+        const int pages = dialog->mHelpPagesLeft;
+        auto click = [&]
+        {
+            button.mIsOver = true;
+            button.MouseDown(5, 5, 1);
+            button.MouseUp(5, 5, 1);
+        };
+        mApp.mAnswers.clear();
+        click();
+        EXPECT_EQ(dialog->mHelpPagesLeft, pages);
+        EXPECT_TRUE(button.mVisible) << "no page slide";
+        EXPECT_TRUE(mApp.mAnswers.empty());
+        EXPECT_TRUE(mBoard.mOpen);
+
+        dialog->FinishScroll();
+        dialog->Update();
+        ASSERT_FALSE(dialog->IsScrolling());
+        click();
+        if (pages > 0)
+        {
+            EXPECT_EQ(dialog->mHelpPagesLeft, pages - 1) << "Next";
+            EXPECT_FALSE(button.mVisible) << "the page slides";
+            for (int tick = 0; tick < StageDialog::kSlideTicks; ++tick)
+                dialog->Update();
+            Close(dialog);
+        }
+        else
+        {
+            EXPECT_EQ(mApp.mAnswers,
+                      (std::vector<std::pair<int, int>>{{StageDialog::kDialogId, Dialog::ID_YES}}));
+            EXPECT_FALSE(mBoard.mOpen) << "Ok";
+            dialog->DoScrollOff(true);
+            dialog->FinishScroll();
+            dialog->Update();
+            mApp.ProcessSafeDeleteList();
+        }
+    }
+}
+
 TEST_F(StageDialogTest, PicturesByEditionAndLevel)
 {
     struct Case

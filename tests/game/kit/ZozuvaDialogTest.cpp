@@ -3,14 +3,18 @@
 #include "game/kit/ZozuvaDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCheckbox.h"
+#include "game/kit/ZozuvaSlider.h"
 #include "tests/framework/graphics/RecordingFixture.h"
 #include "tests/game/kit/UiKitFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace Veze
@@ -230,6 +234,34 @@ TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanT
     }
 }
 
+// The buttons stand above the bottom inset, but never lower than the fill's lower edge: a bottom
+// inset below the frame's width leaves them whole on the fill (the single centred button and a
+// pair alike).
+TEST_F(ZozuvaDialogTest, ButtonsStandOnTheFillWhateverTheBottomInset)
+{
+    const int fillBottom = 100 + 300 - DIALOG_FILL_MARGIN_BOTTOM;
+    const struct
+    {
+        int mInset;
+        int mButtonBottom;
+    } cases[] = {{56, 100 + 300 - 56},
+                 {DIALOG_FILL_MARGIN_BOTTOM, fillBottom},
+                 {56 - 65, fillBottom},
+                 {-200, fillBottom}};
+    for (const auto& c : cases)
+        for (int mode : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << c.mInset << " mode " << mode);
+            ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"OK", mode);
+            dialog.mCenterYesButton = true;
+            dialog.mContentInsets.mBottom = c.mInset;
+            dialog.Resize(100, 100, 800, 300);
+            for (const DialogButton* button : {dialog.mYesButton.get(), dialog.mNoButton.get()})
+                if (button != nullptr)
+                    EXPECT_EQ(button->mY + button->mHeight, c.mButtonBottom);
+        }
+}
+
 TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDragged)
 {
     ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"OK", 3);
@@ -245,6 +277,76 @@ TEST_F(ZozuvaDialogTest, OnlyCompletedClicksReachTheListenerAndTheBodyCannotBeDr
     EXPECT_TRUE(mApp.mPressed.empty());
     EXPECT_EQ(mApp.mDialogClicks, (std::vector<std::pair<int, int>>{{5, Dialog::ID_YES}}));
     EXPECT_EQ(mApp.mSounds, (std::vector<int>{Veze::Test::kButtonClick}));
+    mApp.mWidgetManager->RemoveWidget(&dialog);
+}
+
+// A game dialog that writes down what its controls report.
+class ListeningDialog : public ZozuvaDialog, public CheckboxListener, public SliderListener
+{
+public:
+    explicit ListeningDialog(AppServices* app) : ZozuvaDialog(app, 9, true, L"", L"", L"OK", 3) {}
+    void ButtonPress(int id) override { mHeard.push_back("press " + std::to_string(id)); }
+    void ButtonDepress(int id) override { mHeard.push_back("click " + std::to_string(id)); }
+    void CheckboxChecked(int id, bool) override { mHeard.push_back("box " + std::to_string(id)); }
+    void SliderVal(int id, double) override { mHeard.push_back("slider " + std::to_string(id)); }
+    std::vector<std::string> mHeard;
+};
+
+// While a game dialog slides in (and out) its controls do nothing: its own button beside it in
+// the widget manager, and the buttons, check boxes and sliders it holds, however deep. A press
+// made during the slide gives nothing when it is released after it; at rest, a click acts.
+TEST_F(ZozuvaDialogTest, ItsControlsDoNothingWhileItSlides)
+{
+    ListeningDialog dialog(&mApp);
+    mApp.mWidgetManager->AddWidget(&dialog);
+    dialog.Resize(100, 100, 400, 300);
+    Widget panel;
+    dialog.AddWidget(&panel);
+    ZozuvaButton button(&mApp, nullptr, 5, &dialog);
+    SimpleButton simple(&mApp, nullptr, 6, &dialog);
+    ZozuvaCheckbox box(&mApp, nullptr, nullptr, 7, &dialog);
+    ZozuvaSlider slider(L"", 8, &dialog);
+    for (Widget* control : std::initializer_list<Widget*>{&button, &simple, &box, &slider})
+    {
+        control->Resize(0, 0, 100, 20);
+        dialog.AddWidget(control);
+    }
+    // The slider inside a panel of the dialog.
+    dialog.RemoveWidget(&slider);
+    panel.AddWidget(&slider);
+    const struct
+    {
+        Widget* mControl;
+        std::vector<std::string> mHeard;
+    } cases[] = {
+        {dialog.mYesButton.get(), {"press 1000", "click 1000"}},
+        {&button, {"press 5", "click 5"}},
+        {&simple, {"press 6", "click 6"}},
+        {&box, {"box 7"}},
+        {&slider, {"slider 8"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mHeard.back());
+        Widget& control = *c.mControl;
+        control.mIsOver = true;
+        dialog.DoScroll(1);
+        control.MouseDown(50, 5, 1);
+        control.MouseUp(50, 5, 1);
+        control.MouseDown(50, 5, 1);
+        control.MouseDrag(60, 5);
+        SlideSteps(dialog);
+        control.MouseDrag(70, 5);
+        control.MouseUp(70, 5, 1);
+        EXPECT_TRUE(dialog.mHeard.empty()) << dialog.mHeard.front();
+        control.MouseDown(50, 5, 1);
+        control.MouseUp(50, 5, 1);
+        EXPECT_EQ(dialog.mHeard, c.mHeard) << "at rest";
+        dialog.mHeard.clear();
+    }
+    panel.RemoveWidget(&slider);
+    for (Widget* control : std::initializer_list<Widget*>{&button, &simple, &box, &panel})
+        dialog.RemoveWidget(control);
     mApp.mWidgetManager->RemoveWidget(&dialog);
 }
 

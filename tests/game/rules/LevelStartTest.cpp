@@ -84,6 +84,19 @@ TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixtee
     EXPECT_EQ(rules->mContentInsets.mBottom,
               ZOZUVA_DIALOG_INSET_H - DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y)
         << "the button is lowered by the whole offset";
+    // The text above, the single button below, whole on the dialog's fill, once it has slid in.
+    if (auto* sliding = dynamic_cast<ZozuvaDialog*>(mApp.GetDialog(DialogId::kGameTip)))
+    {
+        sliding->FinishScroll();
+        sliding->Update();
+    }
+    EXPECT_EQ(rules->mX, mBoard->mX + LOGICMGR_DUEL_RULES_X);
+    EXPECT_EQ(rules->mY, LOGICMGR_DUEL_RULES_Y);
+    EXPECT_EQ(rules->mWidth, LOGICMGR_DUEL_RULES_W);
+    EXPECT_EQ(rules->mHeight, LOGICMGR_DUEL_RULES_H);
+    const DialogButton& button = *rules->mYesButton;
+    EXPECT_EQ(button.mY + button.mHeight, rules->mY + rules->mHeight - DIALOG_FILL_MARGIN_BOTTOM);
+    EXPECT_EQ(button.mX + button.mWidth / 2, rules->mX + rules->mWidth / 2);
     Tick(40);
     EXPECT_EQ(Logic().mState, LOGIC_INITLEVEL) << "the level start waits for the rules";
     CloseDialog(DialogId::kGameTip);

@@ -3,6 +3,7 @@
 // saving while a replay runs, and replay files written, read and refused.
 #include "tests/game/rules/SaveFixture.h"
 
+#include "framework/util/Touch.h"
 #include "game/board/Gun.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/StageMgr.h"
@@ -11,13 +12,16 @@
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextMgr.h"
 #include "game/kit/Edition.h"
+#include "game/kit/LayoutConstants.h"
 #include "game/kit/WallClock.h"
 #include "game/kit/ZozuvaButton.h"
+#include "game/rules/OverBoardDialogs.h"
 #include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace Veze::Test
@@ -90,6 +94,73 @@ protected:
                 EXPECT_NEAR(found->second[i].second, balls[i].second, within) << tick;
             }
         }
+    }
+
+    // A shot with the player's input: the fire button held from the shot's tick 30 to 45 works
+    // the flippers and lifts the ball, and the lucky spin stops on section 2 at tick 40. The
+    // shot's track and the ticks at which the press was held.
+    struct InputShot
+    {
+        Track mTrack;
+        std::vector<int> mHeld;
+    };
+    InputShot PlayInputShot()
+    {
+        StartLevel();
+        WaitForLoadedLauncher();
+        LogicMgr& logic = Logic();
+        logic.mPowerCount[POWERUP_FLIPPERS][0] = 2;
+        logic.mNudgeTicks = 100;
+        FireAt(262);
+        InputShot shot;
+        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+            shot.mTrack[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+        for (int i = 0; i < 20000 && logic.mState == LOGIC_SHOT; ++i)
+        {
+            if (logic.mStateTicks == 30)
+                mBoard->ButtonPress(2);
+            if (logic.mStateTicks == 45)
+                mBoard->ButtonDepress(2);
+            if (logic.mStateTicks == 40)
+            {
+                // The wheel stops on section 2 for the shot's first power hit.
+                logic.mShotPowerHits = 1;
+                logic.SetSlotMachineResult(2);
+            }
+            Tick();
+            if (logic.mState != LOGIC_SHOT)
+                break;
+            if (logic.mFireHeld)
+                shot.mHeld.push_back(logic.mStateTicks);
+            for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+                shot.mTrack[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+        }
+        WaitForLoadedLauncher();
+        return shot;
+    }
+
+    // Runs the replay that has begun to the shot's end, BEFORE_TICK called before each tick of
+    // the shot.
+    InputShot ReplayInputShot(const std::function<void()>& beforeTick = {})
+    {
+        LogicMgr& logic = Logic();
+        InputShot shot;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const bool still = mBoard->mReplaySkipTicks > 0;
+            if (!still && logic.mState == LOGIC_SHOT && beforeTick)
+                beforeTick();
+            Tick();
+            if (still)
+                continue;
+            if (logic.mState != LOGIC_SHOT)
+                break;
+            if (logic.mFireHeld)
+                shot.mHeld.push_back(logic.mStateTicks);
+            for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+                shot.mTrack[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+        }
+        return shot;
     }
 
     // The click block of the rules' present clicks and tracks.
@@ -324,62 +395,65 @@ TEST_F(ReplayTest, AChallengesGravityAndLaunchSpeedOutlastTheReplayAndTheResume)
 // tracks after the shot's start, so the replay presses at the same ticks and flies the same path.
 TEST_F(ReplayTest, AShotWithPressesAndASpinReplaysAsPlayed)
 {
-    StartLevel();
-    WaitForLoadedLauncher();
-    LogicMgr& logic = Logic();
-    logic.mPowerCount[POWERUP_FLIPPERS][0] = 2;
-    logic.mNudgeTicks = 100;
-    FireAt(262);
-    Track live;
-    for (const SmartPtr<Ball>& ball : mBoard->mBalls)
-        live[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
-    std::vector<int> liveHeld;
-    for (int i = 0; i < 20000 && logic.mState == LOGIC_SHOT; ++i)
-    {
-        if (logic.mStateTicks == 30)
-            mBoard->ButtonPress(2);
-        if (logic.mStateTicks == 45)
-            mBoard->ButtonDepress(2);
-        if (logic.mStateTicks == 40)
-        {
-            // The wheel stops on section 2 for the shot's first power hit.
-            logic.mShotPowerHits = 1;
-            logic.SetSlotMachineResult(2);
-        }
-        Tick();
-        if (logic.mState != LOGIC_SHOT)
-            break;
-        if (logic.mFireHeld)
-            liveHeld.push_back(logic.mStateTicks);
-        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
-            live[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
-    }
-    ASSERT_GT(live.size(), 50u);
-    ASSERT_FALSE(liveHeld.empty());
-    WaitForLoadedLauncher();
+    const InputShot live = PlayInputShot();
+    ASSERT_GT(live.mTrack.size(), 50u);
+    ASSERT_FALSE(live.mHeld.empty());
 
     mBoard->ShowReplay(-1);
-    ASSERT_TRUE(logic.mReplayRunning);
-    EXPECT_EQ(logic.mClicks.size(), 2u);
-    EXPECT_EQ(logic.mSlotResult1, 2);
-    EXPECT_FALSE(logic.mBallPositions.empty());
-    Track replayed;
-    std::vector<int> replayedHeld;
-    for (int i = 0; i < 20000; ++i)
+    ASSERT_TRUE(Logic().mReplayRunning);
+    EXPECT_EQ(Logic().mClicks.size(), 2u);
+    EXPECT_EQ(Logic().mSlotResult1, 2);
+    EXPECT_FALSE(Logic().mBallPositions.empty());
+    const InputShot replayed = ReplayInputShot();
+    EXPECT_EQ(replayed.mHeld, live.mHeld);
+    ExpectSamePath(replayed.mTrack, live.mTrack, 0.11f);
+}
+
+// A player's click during the replay, while the recorded press holds the flippers and lifts the
+// ball, on the field (which slows the replay while the finger is down) or on the dial: neither
+// its press nor its release reaches the replayed shot.
+TEST_F(ReplayTest, APlayersClickDuringAReplayLeavesTheRecordedPressesAlone)
+{
+    const InputShot live = PlayInputShot();
+    ASSERT_FALSE(live.mHeld.empty());
+    ASSERT_LT(live.mHeld.front(), 38);
+    ASSERT_GT(live.mHeld.back(), 38);
+    const DialObj& dial = *mBoard->mDialObj;
+    const struct Case
     {
-        const bool still = mBoard->mReplaySkipTicks > 0;
-        Tick();
-        if (still)
-            continue;
-        if (logic.mState != LOGIC_SHOT)
-            break;
-        if (logic.mFireHeld)
-            replayedHeld.push_back(logic.mStateTicks);
-        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
-            replayed[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+        const char* mWhere;
+        int mX;
+        int mY;
+    } cases[] = {
+        {"the field", 400, 400},
+        {"the dial", dial.mRect.mX + dial.mRect.mWidth / 2, dial.mRect.mY + dial.mRect.mHeight / 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhere);
+        mBoard->ShowReplay(-1);
+        ASSERT_TRUE(Logic().mReplayRunning);
+        bool clicked = false;
+        const InputShot replayed = ReplayInputShot(
+            [&]
+            {
+                if (Logic().mStateTicks != 38 || clicked)
+                    return;
+                clicked = true;
+                ASSERT_TRUE(Logic().mFireHeld) << "the recorded press holds the flippers";
+                _Touch touch;
+                touch.mLocation.x = touch.mPreviousLocation.x = static_cast<float>(c.mX);
+                touch.mLocation.y = touch.mPreviousLocation.y = static_cast<float>(c.mY);
+                touch.mTapCount = 1;
+                mBoard->TouchBegan(&touch);
+                mBoard->TouchEnded(&touch);
+                EXPECT_TRUE(Logic().mFireHeld);
+            });
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(replayed.mHeld, live.mHeld);
+        ExpectSamePath(replayed.mTrack, live.mTrack, 0.11f);
+        mBoard->EndReplay();
     }
-    EXPECT_EQ(replayedHeld, liveHeld);
-    ExpectSamePath(replayed, live, 0.11f);
 }
 
 TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
@@ -553,6 +627,34 @@ TEST_F(ReplayTest, ReplayFileHoldsTheShotAndLoadsBack)
     Tick(400);
     EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
     EXPECT_EQ(mApp.mReplayBrowsers, 1);
+}
+
+// A replay file handed to the game while an instant replay's bar is still sliding in: the board
+// turns to the file as the application does (the live game kept, the level cleared) and plays it
+// with its bar standing in place from the first frame.
+TEST_F(ReplayTest, AReplayFilePlaysWithItsBarInPlaceFromTheFirstFrame)
+{
+    PlayLiveShot();
+    ASSERT_TRUE(mBoard->SaveReplayFile(6, L"shot"));
+    mBoard->ShowReplay(-1);
+    Tick(2);
+    OverBoardReplayBar& bar = *mBoard->mReplayDialog;
+    ASSERT_TRUE(bar.IsScrolling()) << "the instant replay's bar slides in";
+
+    if (mBoard->NeedSaveGame())
+        mBoard->SaveGame();
+    mApp.mGameMode = GAMEMODE_REPLAY;
+    mBoard->ClearLevelName();
+    mBoard->ResetLevel();
+    ASSERT_TRUE(mBoard->LoadReplayFile(GetReplayFilePath(6)));
+    mBoard->PlayReplayFile();
+    EXPECT_TRUE(Logic().mReplayRunning);
+    EXPECT_EQ(bar.mWidgetManager, mManager.get());
+    EXPECT_FALSE(bar.IsScrolling());
+    const int restingY = SCREEN_HEIGHT - bar.mHeight;
+    EXPECT_EQ(bar.mY, restingY);
+    Tick();
+    EXPECT_EQ(bar.mY, restingY) << "it does not move on";
 }
 
 TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)

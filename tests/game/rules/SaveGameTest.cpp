@@ -7,11 +7,13 @@
 #include "framework/data/Buffer.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/util/MTRand.h"
+#include "framework/util/Touch.h"
 #include "game/board/Gun.h"
 #include "game/board/Poly.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/SlotMachineDialog.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/SavedGameHeader.h"
 
 #include <filesystem>
@@ -111,6 +113,41 @@ TEST_F(SaveGameTest, RestoredGamePlaysOnToTheSameScoreAndPegs)
     gCommonMTRand = generator;
     PlayScript(script);
     EXPECT_EQ(Outcome(), uninterrupted);
+}
+
+// A game saved while aiming comes back with its ball loaded: once the tube's doors have turned,
+// they show the dial, and a drag on the dial turns the launcher.
+TEST_F(SaveGameTest, AGameSavedWhileAimingResumesWithTheDial)
+{
+    Reach("aiming");
+    const std::vector<uint8_t> saved = Record(*mBoard);
+    NewBoard();
+    ASSERT_TRUE(LoadGame(saved));
+    const InterfaceMgr& tube = *mBoard->mInterfaceMgr;
+    int ticks = 0;
+    do
+    {
+        Tick();
+    } while (++ticks < 200 && (tube.mCoverCounter >= 0 || tube.mShownCtrlMode != mBoard->mReplayButtonState));
+    ASSERT_LT(ticks, 200) << "the doors come to rest";
+    EXPECT_EQ(tube.mShownCtrlMode, 1) << "the dial, not the balls";
+
+    const TRect<int>& dial = mBoard->mDialObj->mRect;
+    auto touch = [&](int y)
+    {
+        _Touch at;
+        at.mLocation.x = at.mPreviousLocation.x = static_cast<float>(dial.mX + dial.mWidth / 2);
+        at.mLocation.y = at.mPreviousLocation.y = static_cast<float>(y);
+        at.mTapCount = 1;
+        return at;
+    };
+    const float before = Logic().mAimAngle;
+    _Touch begin = touch(dial.mY + dial.mHeight / 2);
+    _Touch moved = touch(dial.mY + dial.mHeight / 2 - 20);
+    mBoard->TouchBegan(&begin);
+    mBoard->TouchMoved(&moved);
+    mBoard->TouchEnded(&moved);
+    EXPECT_NEAR(Logic().mAimAngle - before, 20 * 0.1f * kSaveDeg, 1e-4f);
 }
 
 // The lucky-spin wheel is part of the record: a game saved mid-spin opens the wheel again over a
@@ -354,6 +391,7 @@ TEST_F(SaveGameTest, AdventureSavedBeforeItsFirstShotRestartsAfterOneResumes)
     EXPECT_EQ(mBoard->mLevelPlays, 1);
     EXPECT_EQ(Logic().mScore[0], 0);
     EXPECT_EQ(mBoard->mGun->mBall, nullptr);
+    EXPECT_EQ(mBoard->mReplayButtonState, 0) << "as on a new level, until its first ball is loaded";
 
     NewBoard();
     StartLevel();
@@ -366,6 +404,7 @@ TEST_F(SaveGameTest, AdventureSavedBeforeItsFirstShotRestartsAfterOneResumes)
     ASSERT_TRUE(LoadGame(played));
     EXPECT_EQ(Logic().mScore[0], score);
     EXPECT_EQ(Logic().mState, LOGIC_AIMING);
+    EXPECT_EQ(mBoard->mReplayButtonState, 1);
     EXPECT_EQ(Record(*mBoard), played);
 }
 

@@ -2,6 +2,7 @@
 // questions its buttons put to the application.
 #include "game/screens/UserDialog.h"
 
+#include "framework/widgets/DialogButton.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/ProfileMgr.h"
 #include "tests/game/dialogs/DialogFixture.h"
@@ -91,6 +92,30 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
     none.ButtonDepress(UserDialog::kRenameButtonId);
     none.ButtonDepress(UserDialog::kDeleteButtonId);
     EXPECT_TRUE(mLog.empty()) << "nothing selected: nothing to rename or delete";
+}
+
+// The roster's OK while it slides in does nothing; once it rests, it takes the player.
+TEST_F(UserDialogTest, OkWaitsForTheSlideIn)
+{
+    mPosition.mCurPlayer = AddPlayer("Ann");
+    auto* roster = new UserDialog(&mApp, mQuestions, mPosition, mManagers);
+    mApp.AddDialog(UserDialog::kDialogId, roster);
+    roster->DoScroll(1);
+    DialogButton& ok = *roster->mYesButton;
+    auto click = [&]
+    {
+        ok.mIsOver = true;
+        ok.MouseDown(5, 5, 1);
+        ok.MouseUp(5, 5, 1);
+    };
+    click();
+    EXPECT_TRUE(mLog.empty());
+    roster->FinishScroll();
+    roster->Update();
+    click();
+    EXPECT_EQ(mLog, (Veze::Test::RoleLog{"finish users 1"}));
+    mApp.KillDialog(UserDialog::kDialogId);
+    mApp.ProcessSafeDeleteList();
 }
 
 } // namespace

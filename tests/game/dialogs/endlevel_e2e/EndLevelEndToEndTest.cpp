@@ -33,7 +33,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <string_view>
 
 namespace Veze::Test
 {
@@ -451,15 +450,6 @@ TEST_F(EndLevelEndToEndTest, TheDialogsOverTheBoardHoldTheirWidgets)
                 EXPECT_GE(button->mX, box->mX + DIALOG_FILL_MARGIN_LEFT);
                 EXPECT_LE(button->mX + button->mWidth, box->mX + box->mWidth - DIALOG_FILL_MARGIN_RIGHT);
                 const int fillBottom = box->mY + box->mHeight - DIALOG_FILL_MARGIN_BOTTOM;
-                if (std::string_view(c.mName) == "duel rules")
-                {
-                    // The rules lower their Continue by the tutorial's whole offset: it stands on
-                    // the fill's lower edge and over the frame's, no lower.
-                    EXPECT_LT(button->mY, fillBottom);
-                    EXPECT_EQ(button->mY + button->mHeight, box->mY + box->mHeight - ZOZUVA_DIALOG_INSET_H +
-                                                                DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y);
-                    continue;
-                }
                 EXPECT_LE(button->mY + button->mHeight, fillBottom)
                     << "a button across the frame's bottom edge";
             }

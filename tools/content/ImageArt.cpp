@@ -1660,6 +1660,23 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
 
 } // namespace
 
+ClearSides MeasureClearSides(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    const auto columnClear = [&](int x)
+    {
+        for (int y = 0; y < height; ++y)
+            if ((pixels[size_t(y) * size_t(width) + size_t(x)] >> 24) != 0)
+                return false;
+        return true;
+    };
+    ClearSides sides;
+    while (sides.mLeft < width && columnClear(sides.mLeft))
+        ++sides.mLeft;
+    while (sides.mRight < width && columnClear(width - 1 - sides.mRight))
+        ++sides.mRight;
+    return sides;
+}
+
 std::vector<uint32_t> PaintImage(const ImageSpec& spec)
 {
     Canvas canvas(spec.mWidth, spec.mHeight);

@@ -16,6 +16,7 @@
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/SunLayout.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/TempDir.h"
@@ -404,6 +405,47 @@ TEST_F(LoadedBundle, TheDialogButtonLeavesItsSidesClearForTheMenusColumns)
             ASSERT_EQ(pixels.Alpha(button->mWidth - 1 - x, y), 0) << x << "," << y;
         }
     EXPECT_EQ(pixels.Alpha(button->mWidth / 2, button->GetCelHeight() / 2), 255);
+}
+
+// The bundle says how much of each button picture's sides lies clear, as its pixels show it: the
+// screen checks fit every caption to the face between. The dialog button's are the menu columns'
+// overlap.
+TEST_F(LoadedBundle, TheClearSidesTheBundleNamesAreThoseOfTheButtonPictures)
+{
+    LoadAll();
+    AppPropertyTables tables(sApp.get());
+    PropertiesParser parser(&tables);
+    ASSERT_TRUE(parser.ParsePropertiesFile(kBundle + "properties/default.xml"));
+    const int side = MAINMENU_BUTTON_W - MAINMENU_HORIZONTAL_BUTTONS_GAP;
+    EXPECT_EQ(sApp->GetInteger(ButtonClearSideProperty("IMAGE_DLG_BUTTON3", false), 0), side);
+    EXPECT_EQ(sApp->GetInteger(ButtonClearSideProperty("IMAGE_DLG_BUTTON3", true), 0), side);
+    int named = 0;
+    for (int n = FIRST_IMAGE_ID; n <= LAST_IMAGE_ID; ++n)
+    {
+        const std::string id = GetStringIdById(n);
+        const int left = sApp->GetInteger(ButtonClearSideProperty(id, false), 0);
+        const int right = sApp->GetInteger(ButtonClearSideProperty(id, true), 0);
+        if (left == 0 && right == 0)
+            continue;
+        SCOPED_TRACE(id);
+        ++named;
+        const Image* picture = ImageOf(n);
+        const Veze::Test::PicturePixels pixels(Manager(), id);
+        const auto clearColumn = [&](int x)
+        {
+            for (int y = 0; y < picture->mHeight; ++y)
+                if (pixels.Alpha(x, y) != 0)
+                    return false;
+            return true;
+        };
+        for (int x = 0; x < left; ++x)
+            ASSERT_TRUE(clearColumn(x)) << x;
+        EXPECT_FALSE(clearColumn(left)) << "the face begins at " << left;
+        for (int x = 0; x < right; ++x)
+            ASSERT_TRUE(clearColumn(picture->mWidth - 1 - x)) << x;
+        EXPECT_FALSE(clearColumn(picture->mWidth - 1 - right)) << "the face ends " << right << " from the right";
+    }
+    EXPECT_GT(named, 10) << "every button picture says its sides";
 }
 
 // The board's MENU button stands 8 pixels left of the screen: its picture leaves those columns

@@ -318,7 +318,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
          "screen, then the bar's ^00FF00^SAVE^oldclr^ button. You can then view them here or show them to a "
          "friend!\n\nYou don't have any saved replays, save one while playing the game!"},
         {762, "Back"},
-        {763, "Update Availible!"},
+        {763, "Update Available!"}, // spelt right here; the game's default is not
         {764, "Yes"},
         {766, "Later"},
         {767, "Menu"}, // the update notice's one dialog-button face: "Main Menu" fills it to its rim

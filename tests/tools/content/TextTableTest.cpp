@@ -264,7 +264,7 @@ const std::map<int, std::string>& ScreenWordings()
         {757, "Cancel"},
         {758, "Cancel"},
         {762, "Back"},
-        {763, "Update Availible!"},
+        {763, "Update Available!"}, // spelt right
         {764, "Yes"},
         {766, "Later"},
         {767, "Menu"}, // the update notice's one dialog-button face holds no more

@@ -273,6 +273,14 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
             << y;
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, frameTop + 5) & 0xFFFFFFu, 0x520912u)
         << std::hex << PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, frameTop + 5);
+    // The titles stand across the band's end: from the band down to the fill (whose stripes begin
+    // at frameTop - 1) the rows change by small steps, with no edge and no line behind their
+    // letters.
+    const auto channel = [&](int y, int shift)
+    { return int(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, y) >> shift & 0xFF); };
+    for (int shift : {0, 8, 16})
+        for (int y = 17; y < frameTop - 1; ++y)
+            EXPECT_LE(std::abs(channel(y, shift) - channel(y - 1, shift)), 4) << "row " << y << ", bits " << shift;
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 16, 16) >> 24,
               PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 24, 24) >> 24);
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mHeight, 20 + 16);

@@ -45,6 +45,7 @@ constexpr double kMaxFrameSeconds = 0.1;
 VezeAppBase::VezeAppBase()
 {
     gVezeAppBase = this;
+    gAppDialogListener = this;
     mUpdateAllowInputTimeStamp = false;
     mOrientation = static_cast<UI_ORIENTATION>(GetStartupOrientation());
     GetWidthHeightForOrientation(mOrientation, &mScreenWidth, &mScreenHeight);
@@ -93,6 +94,8 @@ VezeAppBase::~VezeAppBase()
     mMusicInterface.reset();
     mSoundManager.reset();
     gVezeAppBase = nullptr;
+    if (gAppDialogListener == this)
+        gAppDialogListener = nullptr;
 }
 
 void VezeAppBase::SetFrameClock(FrameClock* clock)

@@ -69,9 +69,10 @@ public:
     bool mDDSurface = false;
     bool mNoBits = false;
     bool mMinSubdivide = false;
-    // The cel grid: one cel unless the record says more, never fewer.
-    int32_t mRows = 1;
-    int32_t mCols = 1;
+    // The cel grid: none in a new record; the readers that make records set it and refuse fewer
+    // than one row or column.
+    int32_t mRows = 0;
+    int32_t mCols = 0;
     uint32_t mAlphaColor = 0;
     AnimInfo mAnimInfo;
 

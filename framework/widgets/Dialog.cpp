@@ -15,6 +15,7 @@
 namespace Veze
 {
 
+DialogListener* gAppDialogListener = nullptr;
 int gDialogColors[7][3] = {{255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255},
                            {255, 255, 255}, {80, 80, 80},  {255, 255, 255}};
 VezeString DIALOG_YES_STRING = L"YES";
@@ -55,7 +56,7 @@ Font* Copy(Font* font)
 
 Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int id, bool isModal,
                const VezeString& header, const VezeString& lines, const VezeString& footer, int buttonMode)
-    : mComponentImage(componentImage), mHeader(header), mFooter(footer),
+    : mListener(gAppDialogListener), mComponentImage(componentImage), mHeader(header), mFooter(footer),
       mLines(lines), mButtonMode(buttonMode), mId(id), mIsModal(isModal)
 {
     if (buttonMode == 1 || buttonMode == 2)

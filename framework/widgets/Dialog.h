@@ -18,6 +18,8 @@ class WidgetHost;
 
 // Header, body, footer, button label, button label while hovered, frame fill, frame outline.
 extern int gDialogColors[7][3];
+// The application object while one exists (it sets this and clears it): a new dialog's listener.
+extern DialogListener* gAppDialogListener;
 extern VezeString DIALOG_YES_STRING;
 extern VezeString DIALOG_NO_STRING;
 extern VezeString DIALOG_OK_STRING;
@@ -63,7 +65,8 @@ public:
 
     void EnsureFonts() {}
 
-    // Who hears the yes and no buttons; null: the application of the manager holding the dialog.
+    // Who hears the yes and no buttons: the application from construction; null (no application
+    // yet, or set so): the application of the manager holding the dialog.
     DialogListener* mListener = nullptr;
     Image* mComponentImage;
     std::unique_ptr<DialogButton> mYesButton;

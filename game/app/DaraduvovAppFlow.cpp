@@ -133,7 +133,7 @@ void DaraduvovApp::ShowHelpScreen(bool fromBoard, bool variant)
     {
         if (!resources->IsGroupLoaded("Help") && !resources->LoadResources("Help"))
             ShowResourceError(false);
-        if (!ExtractHelpResources(resources, false))
+        if (!ExtractHelpResources(resources, true))
             ShowResourceError(false);
     }
     mPendingScrollDir = SCROLL_LEFT;

@@ -20,7 +20,9 @@
 #include "game/kit/AppBoard.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/PlacedPictures.h"
+#include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/MainMenu.h"
 
 #include <algorithm>
@@ -41,6 +43,8 @@ constexpr int kPixelDifference = 24;
 constexpr double kDrawnShare = 0.01;
 // The interface may touch this share of the play area (its edges meet the field's).
 constexpr double kCoveredShare = 0.002;
+// How far inside the ends of the face its picture draws a button's caption keeps.
+constexpr int kCaptionMargin = 8;
 // Sound below this level is silence; a screen that waits for the player plays something at least
 // this often (music, or a loop).
 constexpr float kSilentLevel = 1.0f / 4096.0f;
@@ -144,22 +148,59 @@ void VisibleWidgets(Widget& widget, Widget* parent, bool scrolled, std::vector<S
             VisibleWidgets(*child, &widget, inside, out);
 }
 
-// The caption of a button that draws its label in its own font: its size against the button's.
-std::string CaptionFault(Widget& widget)
+} // namespace
+
+ButtonFace ButtonFaceOf(const ButtonWidget& button, const std::function<int(const std::string&)>& integer)
+{
+    ButtonFace face{0, button.mWidth};
+    const auto* dialogButton = dynamic_cast<const DialogButton*>(&button);
+    const Image* picture = dialogButton != nullptr ? dialogButton->mComponentImage : nullptr;
+    if (picture == nullptr)
+        return face;
+    std::string id;
+    for (int n = FIRST_IMAGE_ID; n <= LAST_IMAGE_ID && id.empty(); ++n)
+        if (GetImageById(n) == picture)
+            id = GetStringIdById(n);
+    if (id.empty())
+        return face;
+    // The picture is drawn as a 3 x 3 box of one state's slice: its clear sides stay whole within
+    // the box's corner columns, however wide the button.
+    const int slice = dialogButton->mNormalRect.mWidth > 0 ? dialogButton->mNormalRect.mWidth : picture->mWidth;
+    const int corner = slice / 3;
+    face.mLeft = std::clamp(integer(ButtonClearSideProperty(id, false)), 0, corner);
+    face.mRight = button.mWidth - std::clamp(integer(ButtonClearSideProperty(id, true)), 0, corner);
+    return face;
+}
+
+std::string CaptionFault(Widget& widget, const std::function<int(const std::string&)>& integer)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
     if (button == nullptr || button->mLabel.empty() || !button->mFont)
         return {};
     Font& font = *button->mFont;
-    int width = font.StringWidth(button->mLabel);
+    const int width = font.StringWidth(button->mLabel);
+    // Where the button draws its label (DialogButton::Draw; a plain button centres it too).
+    int left = (button->mWidth - width) / 2;
     if (auto* dialogButton = dynamic_cast<DialogButton*>(button))
-        width += 2 * std::abs(dialogButton->mTextOffsetX);
+        left += dialogButton->mTextOffsetX;
     const int height = font.GetAscent() - font.GetAscentPadding();
-    if (width <= button->mWidth && height <= button->mHeight)
+    ButtonFace face = ButtonFaceOf(*button, integer);
+    // On a picture the caption keeps off the face's rim and the turn of its ends.
+    if (const auto* dialogButton = dynamic_cast<const DialogButton*>(button);
+        dialogButton != nullptr && dialogButton->mComponentImage != nullptr)
+    {
+        face.mLeft += kCaptionMargin;
+        face.mRight -= kCaptionMargin;
+    }
+    if (left >= face.mLeft && left + width <= face.mRight && height <= button->mHeight)
         return {};
-    return "caption " + std::to_string(width) + " x " + std::to_string(height) + " in a button of " +
-           std::to_string(button->mWidth) + " x " + std::to_string(button->mHeight);
+    return "caption " + std::to_string(width) + " x " + std::to_string(height) + " at x " + std::to_string(left) +
+           " where the face leaves it x " + std::to_string(face.mLeft) + " to " + std::to_string(face.mRight) +
+           " of a button of " + std::to_string(button->mWidth) + " x " + std::to_string(button->mHeight);
 }
+
+namespace
+{
 
 // How many pixels of RECT differ between two landscape frames, and the box around them.
 int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, const Rect& rect,
@@ -625,7 +666,8 @@ std::vector<ScreenFault> ScreenChecker::Check(const std::string& state, AppContr
             faults.push_back({state, name, "outside-parent",
                               rect.Text() + " reaches past " + WidgetClassName(*parent) + " " +
                                   ScreenRect(*parent).Text()});
-        const std::string caption = CaptionFault(*widget);
+        const std::string caption =
+            CaptionFault(*widget, [app](const std::string& name) { return app->GetInteger(name, 0); });
         if (!caption.empty())
             faults.push_back({state, name, "caption", caption});
         if (Pressable(*widget))

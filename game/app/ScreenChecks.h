@@ -4,7 +4,10 @@
 // On the top layer (the topmost screen or dialog and whatever lies in front of it):
 //     outside-screen   a visible widget reaches past the 1024 x 768 screen
 //     outside-parent   a visible widget reaches past the widget that holds it
-//     caption          a button's caption is wider or taller than the button in its font
+//     caption          a button's caption, in its font, comes within 8 points of the ends of the
+//                      face its picture draws (the button less the clear sides the bundle names
+//                      for the picture) or reaches past a button without a picture, or is taller
+//                      than the button
 //     overlap          two pressable buttons overlap
 //     picture-overlap  two pictures a screen lays out side by side draw into the same pixels
 //                      (PlacedPictures: the main menu's sun or moon, characters, bubbles and
@@ -40,6 +43,7 @@
 #include "framework/util/StringUtil.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +54,7 @@ namespace Veze
 {
 
 class AppController;
+class ButtonWidget;
 class Widget;
 struct PlacedPicture;
 
@@ -104,6 +109,19 @@ struct PlacedButton
 std::vector<ScreenFault> CoveredCharacters(const std::string& state, const std::string& owner,
                                            const std::vector<PlacedPicture>& pictures,
                                            const std::vector<PlacedButton>& buttons);
+// The columns of a button's rectangle, from its left, between which its picture draws its face:
+// the picture drawn as a 3 x 3 box leaves clear the columns the bundle names through the integer
+// properties ButtonClearSideProperty (INTEGER looks them up; 0 when missing). A button without a
+// picture, or with one the bundle says nothing of, is face all over.
+struct ButtonFace
+{
+    int mLeft = 0;
+    int mRight = 0;
+};
+ButtonFace ButtonFaceOf(const ButtonWidget& button, const std::function<int(const std::string&)>& integer);
+// A button's caption in its font, where the button draws it, against its face (8 points inside
+// the ends of a picture's face) and its height: empty when it fits, else what reaches past.
+std::string CaptionFault(Widget& widget, const std::function<int(const std::string&)>& integer);
 // The pressable buttons and check boxes of the top layer that lie on the screen, back to front.
 std::vector<Widget*> PressableWidgets();
 // The last of them whose name (ScreenWidgetName) or caption (with "_" for spaces) is NAME.

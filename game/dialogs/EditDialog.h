@@ -2,8 +2,9 @@
 // letters, digits, accented letters and spaces up to 12 characters; otherwise anything up to 32.
 // It rises to the top of the screen and then gives its field the focus; Return answers like OK.
 // Under its header it says what to type (the prompt) when its creator lowers the field to make
-// room for it; the dialog is then taller by as much, so that OK and CANCEL keep their distance
-// under the field.
+// room for it. The dialog does not grow with the lowered field: its preferred height is the
+// entry's one height (EDIT_DIALOG_H) either way, which leaves OK and CANCEL under the field; a
+// creator that wants more room below makes the dialog taller itself (Save Replay does).
 #pragma once
 
 #include "framework/widgets/EditWidget.h"

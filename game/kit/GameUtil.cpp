@@ -4,6 +4,7 @@
 namespace Veze
 {
 
-int gPhysicalDisplayHeight = 0;
+// The application's constructor sets the height of its layout (768).
+int gPhysicalDisplayHeight = 320;
 
 } // namespace Veze

@@ -66,6 +66,11 @@ template <size_t N> int ColorFrom(const int (&table)[N], int index)
 
 } // namespace
 
+std::string ButtonClearSideProperty(const std::string& imageId, bool right)
+{
+    return imageId + (right ? "_CLEAR_RIGHT" : "_CLEAR_LEFT");
+}
+
 VezeString Localized(const AppServices* app, int id, const VezeString& text)
 {
     return app != nullptr ? app->GetLocalizedString(id, text) : text;

@@ -104,6 +104,11 @@ void DrawScreenFrame(Graphics* g);
 extern TRect<int> srcRectFF;
 extern TRect<int> srcRectFire;
 
+// The integer property through which the bundle says how many whole columns the button picture
+// IMAGEID leaves clear from top to bottom at its left or its right (RIGHT): its face lies between
+// them. Without the property a picture has no clear side.
+std::string ButtonClearSideProperty(const std::string& imageId, bool right);
+
 // Game facts and services.
 
 // The localized text ID from the application's string table, or TEXT (also without an

@@ -55,6 +55,8 @@ void AddMember(MapWriters& maps, const ResourceGroupInfo& group, const ResourceG
     {
         ImageRes record;
         Describe(record, group, member, kPicture, broken);
+        record.mRows = 1;
+        record.mCols = 1;
         maps.mImages.AddImage(record);
         break;
     }

@@ -16,6 +16,7 @@
 
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "tools/resources/ResourceMapWriter.h"
 #include "tools/resources/TextureFileWriter.h"
 
@@ -86,7 +87,7 @@ public:
         if (!WriteLaunchPicture(Confined(mRoot, "Default-Portrait~ipad.png")))
             throw std::runtime_error("cannot write Default-Portrait~ipad.png");
         std::string error;
-        if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, &error) ||
+        if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, mIntegers, &error) ||
             !Levels::WriteLevelContent(mRoot, &error))
             throw std::runtime_error(error);
     }
@@ -141,6 +142,16 @@ private:
 
     void Keep(const ImageSpec& spec, const std::vector<uint32_t>& pixels)
     {
+        // A button picture says how much of its sides it leaves clear: the screen checks fit
+        // each caption to the face between them.
+        if (spec.mPaint == Paint::Button)
+        {
+            const ClearSides sides = MeasureClearSides(pixels, spec.mWidth, spec.mHeight);
+            if (sides.mLeft > 0)
+                mIntegers.emplace_back(ButtonClearSideProperty(spec.mId, false), sides.mLeft);
+            if (sides.mRight > 0)
+                mIntegers.emplace_back(ButtonClearSideProperty(spec.mId, true), sides.mRight);
+        }
         if (mSheet != nullptr)
             mSheet->push_back(
                 SheetEntry{spec.mId, spec.mWidth, spec.mHeight, spec.mRows, spec.mCols, pixels});
@@ -311,6 +322,8 @@ private:
     ResourceMapWriter mImages, mSounds, mFonts, mAtlases, mEntries;
     std::map<int, std::vector<PackedRect>> mPlaced;
     std::set<std::string> mWritten;
+    // Integer properties of the pictures, by name.
+    std::vector<std::pair<std::string, int>> mIntegers;
 };
 
 } // namespace

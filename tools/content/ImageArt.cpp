@@ -311,6 +311,17 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_rectangle(cr, c.x + rim, band, c.w - 2 * rim, top - band);
         SetRgb(cr, RgbOf(kDialogFill));
         cairo_fill(cr);
+        // The titles stand across the band's end: it fades into the fill above it, with no edge
+        // or line behind their letters.
+        const double fade = 20;
+        const Rgb fill = RgbOf(kDialogFill);
+        cairo_pattern_t* blend = cairo_pattern_create_linear(0, band - fade, 0, band);
+        cairo_pattern_add_color_stop_rgba(blend, 0, fill.r, fill.g, fill.b, 0);
+        cairo_pattern_add_color_stop_rgba(blend, 1, fill.r, fill.g, fill.b, 1);
+        cairo_rectangle(cr, c.x + rim, band - fade, c.w - 2 * rim, fade);
+        cairo_set_source(cr, blend);
+        cairo_fill(cr);
+        cairo_pattern_destroy(blend);
         const double stripesFrom = DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_STRIPES_OFFSET_Y;
         for (double y = stripesFrom - DIALOG_FILL_STRIPES_SPACING_Y; y >= band; y -= DIALOG_FILL_STRIPES_SPACING_Y)
         {
@@ -318,7 +329,11 @@ void PaintBox(cairo_t* cr, const ImageSpec& s, const Cel& c)
             SetRgb(cr, RgbOf(kDialogStripe));
             cairo_fill(cr);
         }
-        cairo_rectangle(cr, c.x + rim - 1, band - 1, c.w - 2 * rim + 2, c.h - band - rim + 2);
+        // A faint line round the body, open at the top where the band fades.
+        cairo_move_to(cr, c.x + rim - 1, band - 1);
+        cairo_line_to(cr, c.x + rim - 1, c.y + c.h - rim + 1);
+        cairo_line_to(cr, c.x + c.w - rim + 1, c.y + c.h - rim + 1);
+        cairo_line_to(cr, c.x + c.w - rim + 1, band - 1);
         SetRgb(cr, Rgb{1, 1, 1}, 0.25);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
@@ -1676,6 +1691,23 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
 }
 
 } // namespace
+
+ClearSides MeasureClearSides(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    const auto columnClear = [&](int x)
+    {
+        for (int y = 0; y < height; ++y)
+            if ((pixels[size_t(y) * size_t(width) + size_t(x)] >> 24) != 0)
+                return false;
+        return true;
+    };
+    ClearSides sides;
+    while (sides.mLeft < width && columnClear(sides.mLeft))
+        ++sides.mLeft;
+    while (sides.mRight < width && columnClear(width - 1 - sides.mRight))
+        ++sides.mRight;
+    return sides;
+}
 
 std::vector<uint32_t> PaintImage(const ImageSpec& spec)
 {

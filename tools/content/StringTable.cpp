@@ -318,10 +318,10 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
          "screen, then the bar's ^00FF00^SAVE^oldclr^ button. You can then view them here or show them to a "
          "friend!\n\nYou don't have any saved replays, save one while playing the game!"},
         {762, "Back"},
-        {763, "Update Availible!"},
+        {763, "Update Available!"}, // spelt right here; the game's default is not
         {764, "Yes"},
         {766, "Later"},
-        {767, "Main Menu"},
+        {767, "Menu"}, // the update notice's one dialog-button face: "Main Menu" fills it to its rim
         {801, "You've already completed the last level in Adventure. Do you want to start a ^00FF00^NEW "
               "GAME?^oldclr^"},
         {802, "Adventure Complete"},
@@ -337,6 +337,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {1010, "BACK"},
         {1011, "PLAY"},
         {1014, "NEXT"},
+        // The rating prompt's answers on its dialog-button faces, which hold no longer words.
+        {1017, "Ask Later"},
+        {1018, "Don't Ask"},
         // The rating prompt: this build has no store of its own to name.
         {1019, "Think Gorvel is awesome? Please let us know! Rate it today!"},
         {1030, "ADVENTURE"},

@@ -98,13 +98,16 @@ void PaintGameTile(cairo_t* cr, const OtherGame& game)
 
 } // namespace
 
-bool WriteTexts(const std::string& root, const std::string& prefix, std::string* error)
+bool WriteTexts(const std::string& root, const std::string& prefix,
+                const std::vector<std::pair<std::string, int>>& integers, std::string* error)
 {
     std::ostringstream props;
     props << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The game's texts by number and its tunable "
              "values. -->\n<Properties>\n";
     for (const LocalizedText& text : AllLocalizedTexts())
         props << "  <String id=\"" << text.mId << "\">" << Escape(text.mText) << "</String>\n";
+    for (const auto& [name, value] : integers)
+        props << "  <Integer id=\"" << Escape(name) << "\">" << value << "</Integer>\n";
     props << "</Properties>\n";
     if (!WriteText(root + "properties/default.xml", props.str()))
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Veze::Content
@@ -16,8 +17,10 @@ struct LocalizedText
 
 const std::vector<LocalizedText>& AllLocalizedTexts();
 
-// Writes "properties/default.xml", "properties/content.xml" and the more-games list under
-// "net_content/" + prefix; false with the reason in error.
-bool WriteTexts(const std::string& root, const std::string& prefix, std::string* error);
+// Writes "properties/default.xml" (every localized text, then INTEGERS by name),
+// "properties/content.xml" and the more-games list under "net_content/" + prefix; false with the
+// reason in error.
+bool WriteTexts(const std::string& root, const std::string& prefix,
+                const std::vector<std::pair<std::string, int>>& integers, std::string* error);
 
 } // namespace Veze::Content

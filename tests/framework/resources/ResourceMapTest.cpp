@@ -50,6 +50,8 @@ std::unique_ptr<Record> Make(const std::string& id, const std::string& group, co
     record->mId = id;
     record->mResGroup = group;
     record->mPath = path;
+    if constexpr (std::is_base_of_v<ImageRes, Record>)
+        record->mRows = record->mCols = 1;
     return record;
 }
 
@@ -200,6 +202,31 @@ TEST_F(ResourceMapTest, DuplicatesAndUnknownAtlasesAreReported)
     EXPECT_NE(again.find("already defined IMAGE_LOST"), std::string::npos);
     EXPECT_EQ(GroupIds("One").size(), 4u);
     EXPECT_EQ(mManager.mSoundMap.size(), 2u);
+}
+
+// A picture record is empty until its reader fills it: no cel grid, no alpha colour, no flag and
+// no animation; the map reader refuses one written as it was made.
+TEST_F(ResourceMapTest, ANewPictureRecordHasNoCelsUntilItsReaderSetsThem)
+{
+    const ImageRes image;
+    const AtlasRes atlas;
+    for (const ImageRes* record : {&image, static_cast<const ImageRes*>(&atlas)})
+    {
+        EXPECT_EQ(record->mRows, 0);
+        EXPECT_EQ(record->mCols, 0);
+        EXPECT_EQ(record->mAlphaColor, 0u);
+        EXPECT_EQ(record->mAnimInfo.mAnimType, AnimInfo::AnimType_None);
+        EXPECT_FALSE(record->mUseAlpha || record->mAllowPalette || record->mA4R4G4B4 || record->mA8R8G8B8 ||
+                     record->mR5G6B5 || record->mA1R5G5B5 || record->mDDSurface || record->mNoBits ||
+                     record->mMinSubdivide);
+    }
+    ImageRes unfilled;
+    unfilled.mId = "IMAGE_UNFILLED";
+    unfilled.mResGroup = "G";
+    ResourceMapWriter images;
+    images.AddImage(unfilled);
+    WriteMap("imageMap.dat", images.GetBytes());
+    EXPECT_EQ(ReadWithOutput(), "___________ERROR: image without cels IMAGE_UNFILLED: \n");
 }
 
 TEST_F(ResourceMapTest, RecordsOfAnotherKindAndPicturesWithoutCelsAreRefused)

@@ -201,6 +201,23 @@ TEST(DialogTest, DraggingStopsEightPixelsPastTheEdge)
     manager.RemoveWidget(&dialog);
 }
 
+// A dialog hears its buttons through the application from the moment it is made, before any
+// manager holds it; without an application it has no listener of its own.
+TEST(DialogTest, TheApplicationListensFromConstruction)
+{
+    {
+        const Dialog orphan(nullptr, nullptr, 7, false, L"", L"", L"", 1);
+        EXPECT_EQ(orphan.mListener, nullptr);
+    }
+    Veze::Test::ResetHost();
+    Veze::Test::TempDir dir("dialoglistener");
+    Veze::Test::TestApp app(dir.File("prefs"));
+    Dialog dialog(nullptr, nullptr, 7, false, L"", L"", L"", 1);
+    EXPECT_EQ(dialog.mListener, static_cast<DialogListener*>(&app));
+    dialog.ButtonDepress(Dialog::ID_NO);
+    EXPECT_EQ(app.mDepressed, std::vector<int>{7 + 3000});
+}
+
 TEST(DialogTest, WaitForResultRunsTheApplicationUntilAButtonCloses)
 {
     Veze::Test::ResetHost();

@@ -5,12 +5,17 @@
 #include "framework/data/DuzuLoc.h"
 #include "framework/graphics/Image.h"
 #include "framework/util/StringUtil.h"
+#include "framework/widgets/DialogButton.h"
+#include "game/kit/ResourceIds.h"
 #include "game/kit/PlacedPictures.h"
 #include "tests/framework/graphics/RecordingFixture.h"
+#include "tests/framework/widgets/FakeFont.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,67 @@ TEST_F(ScreenPictures, AForegroundOverACharacterDrawnBeforeItIsAFault)
 
 // The texts a run shows are read as a mouse player reads them: a word of touching is a fault of
 // the text, whether the table or the asker wrote it; other words that hold one are not.
+// A caption keeps 8 points inside the face its button's picture draws: the button less the clear
+// sides the bundle names for the picture, kept whole in the corners of the 3 x 3 box however wide
+// the button. A button without a picture holds its caption anywhere inside it.
+TEST_F(ScreenPictures, ACaptionPastTheFaceOfItsPictureIsAFault)
+{
+    std::vector<uint32_t> pixels(200 * 168, 0xFF2040C0);
+    Image picture(PixelFormat_RGBA8888, 200, 168, pixels.data());
+    Image* const bound = IMAGE_DLG_BUTTON3;
+    IMAGE_DLG_BUTTON3 = &picture;
+    const std::map<std::string, int> said{{"IMAGE_DLG_BUTTON3_CLEAR_LEFT", 33},
+                                          {"IMAGE_DLG_BUTTON3_CLEAR_RIGHT", 33}};
+    const auto bundle = [&said](const std::string& name)
+    {
+        const auto it = said.find(name);
+        return it != said.end() ? it->second : 0;
+    };
+    const auto silent = [](const std::string&) { return 0; };
+    Veze::Test::FakeFont font(16, 20); // 10 pixels a character
+    const struct
+    {
+        int mWidth;
+        int mCharacters;
+        int mOffsetX;
+        bool mSaid; // the bundle names the picture's clear sides
+        int mSlice; // the width of one state's slice of the picture (0: the whole picture)
+        bool mFault;
+    } cases[] = {
+        {200, 11, 0, true, 0, false},  // 110 from x 45 to 155, inside 33 + 8 .. 167 - 8
+        {200, 12, 0, true, 0, true},   // 120 from x 40
+        {200, 18, 0, false, 0, false}, // a picture the bundle says nothing of: 180 inside 8 .. 192
+        {200, 19, 0, false, 0, true},
+        {200, 11, 5, true, 0, true},   // moved right to end at 160
+        {300, 21, 0, true, 0, false},  // wider: the sides stay 33, 210 from x 45
+        {300, 22, 0, true, 0, true},
+        {200, 14, 0, true, 60, false}, // corners of 20: only 20 of the sides show clear
+        {200, 15, 0, true, 60, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mWidth) + " " + std::to_string(c.mCharacters));
+        DialogButton button(&picture, 1000, nullptr);
+        button.Resize(0, 0, c.mWidth, 56);
+        button.SetFont(&font);
+        button.mLabel = VezeString(size_t(c.mCharacters), L'x');
+        button.mTextOffsetX = c.mOffsetX;
+        if (c.mSlice > 0)
+            button.mNormalRect = TRect<int>(0, 0, c.mSlice, 56);
+        const std::string fault = CaptionFault(button, c.mSaid ? std::function<int(const std::string&)>(bundle)
+                                                              : std::function<int(const std::string&)>(silent));
+        EXPECT_EQ(!fault.empty(), c.mFault) << fault;
+    }
+    DialogButton plain(nullptr, 1000, nullptr);
+    plain.Resize(0, 0, 140, 56);
+    plain.SetFont(&font);
+    plain.mLabel = L"fourteen chars";
+    EXPECT_EQ(CaptionFault(plain, bundle), "") << "a button without a picture is face all over";
+    plain.mLabel += L"!";
+    EXPECT_NE(CaptionFault(plain, bundle), "");
+    IMAGE_DLG_BUTTON3 = bound;
+}
+
 TEST(ScreenTexts, AWordOfTouchingIsAFault)
 {
     const struct

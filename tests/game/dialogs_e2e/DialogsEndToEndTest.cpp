@@ -6,6 +6,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/app/ScreenChecks.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
 #include "game/dialogs/CharacterDialog.h"
@@ -173,6 +174,9 @@ TEST_F(DialogsEndToEndTest, RateNowReachesTheTrackerAndNoStorePageOpens)
     app.mWidgetManager->AddWidget(prompt);
     game.Ticks(12);
     EXPECT_FLOAT_EQ(prompt->mDimAlpha, 100.0f);
+    // Not on the screen tour: its answers are checked against their buttons' faces here.
+    for (ZozuvaButton* button : prompt->mRateButtons)
+        EXPECT_EQ(CaptionFault(*button, [&app](const std::string& name) { return app.GetInteger(name, 0); }), "");
     // The message stands out from the dark fill behind it: its letters are light.
     const TRect<int>& text = prompt->mTextRect;
     int light = 0;

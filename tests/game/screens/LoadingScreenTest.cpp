@@ -6,6 +6,7 @@
 #include "game/dialogs/NewUserDialog.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
+#include "tests/game/kit/SoundRecorders.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -151,6 +154,68 @@ TEST_F(LoadingScreenTest, LeavingWithoutAPlayerOpensTheCertificate)
     EXPECT_NE(dynamic_cast<NewUserDialog*>(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId)), nullptr);
     EXPECT_TRUE(mScreen->mPlayButton->mDisabled);
     EXPECT_EQ(mApp.mMainMenu, nullptr);
+}
+
+// A first start hears the opening tune once, not looped, through PLAY NOW and the name form, and
+// after it ends: the menu track starts with the main menu, once.
+TEST_F(LoadingScreenTest, TheOpeningPlaysOnceAndTheMenuTrackWaitsForTheMenu)
+{
+    for (const bool player : {false, true})
+    {
+        SCOPED_TRACE(player ? "a player" : "no player yet");
+        auto* music = new Veze::Test::RecordingMusic;
+        mApp.mMusicInterface.reset(music);
+        mApp.mCurMusicTrack = -1;
+        mApp.mMenuMusicOn = false;
+        mApp.mCurPlayer = player ? AddPlayer("Ann") : nullptr;
+        // The tracks started, in order (the stops between them aside).
+        const auto plays = [music]
+        {
+            std::vector<std::string> started;
+            for (const std::string& entry : music->mLog)
+                if (entry.rfind("play", 0) == 0)
+                    started.push_back(entry);
+            return started;
+        };
+        LoadingScreen::ResetTickStart();
+        mScreen = std::make_unique<LoadingScreen>(mApp, mApp, mApp, mApp, mApp, mApp, mApp.Position(),
+                                                  mApp.Settings());
+        mApp.mLoadingThreadCompleted = true;
+        testing::internal::CaptureStdout();
+        Tick();
+        music->mPlayingId = 2;
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        ASSERT_TRUE(mScreen->mPlayButton->mVisible);
+        const std::vector<std::string> opening{"play 2"};
+        EXPECT_EQ(plays(), opening);
+
+        mScreen->ButtonDepress(0);
+        if (!player)
+        {
+            ASSERT_NE(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr);
+            // The tune ends while the form waits for a name; the screen and the form run on.
+            music->mPlayingId = -1;
+            for (int i = 0; i < 1500; ++i)
+            {
+                Tick();
+                mApp.mWidgetManager->UpdateFrame();
+            }
+            EXPECT_EQ(plays(), opening) << "no menu track before the menu";
+            EXPECT_EQ(mApp.mMainMenu, nullptr);
+            mApp.mCurPlayer = AddPlayer("Bo");
+            mApp.ShowMainMenu();
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(mApp.mMainMenu, nullptr);
+        const std::vector<std::string> menu{"play 2", "play 13 loop"};
+        EXPECT_EQ(plays(), menu);
+        mApp.ShowMainMenu();
+        EXPECT_EQ(plays(), menu) << "the menu shown again keeps its track";
+        mApp.CleanupScreens(true, true);
+        mApp.ProcessSafeDeleteList();
+        mApp.KillDialog(DaraduvovApp::kCreateUserDialogId);
+    }
 }
 
 TEST_F(LoadingScreenTest, AFailedRestoreLeadsToTheMenuAndTheUpdateCheck)

@@ -2,16 +2,21 @@
 // the update notice and the tick counter.
 #include "game/screens/MainMenu.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaButton.h"
+#include "tests/framework/widgets/FakeFont.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Veze
 {
@@ -101,6 +106,62 @@ TEST_F(MainMenuTest, TheRateBubbleAnswersOnlyInsideItsArea)
     EXPECT_TRUE(Menu().mShowRateBubble);
     Menu().MouseDown(299, 199, 1);
     EXPECT_FALSE(Menu().mShowRateBubble);
+}
+
+// The rate text in the bubble: up to 11 characters on one line centred on x 220 with its baseline
+// at 115, from 12 on wrapped into the box (161, 80, 133, 45), each line centred in it; nothing
+// with the bubble off.
+TEST_F(MainMenuTest, TheRateTextFitsOneLineOrWrapsIntoItsBox)
+{
+    Veze::Test::FakeFont font(10, 16); // 10 pixels a character
+    std::vector<std::string> draws;
+    font.mDraws = &draws;
+    struct Restore
+    {
+        Font* mFont = FONT_OVERLOAD10OUTLINE;
+        ~Restore() { FONT_OVERLOAD10OUTLINE = mFont; }
+    } restore;
+    FONT_OVERLOAD10OUTLINE = &font;
+    Graphics g;
+    const auto rateDraws = [&]
+    {
+        draws.clear();
+        Menu().Draw(&g);
+        return draws;
+    };
+
+    EXPECT_EQ(rateDraws(), std::vector<std::string>{}) << "the bubble is off";
+    Menu().mShowRateBubble = true;
+    EXPECT_EQ(rateDraws(), std::vector<std::string>{"Rate Me 185,115 #255"}) << "x = 220 - 70 / 2";
+    mApp.mLocalizedStrings.SetString(1020, L"Rate it now", true);
+    EXPECT_EQ(rateDraws(), std::vector<std::string>{"Rate it now 165,115 #255"}) << "11 characters";
+
+    mApp.mLocalizedStrings.SetString(1020, L"Rate it now!", true);
+    const std::vector<std::string> twelve = rateDraws();
+    ASSERT_EQ(twelve.size(), 1u);
+    EXPECT_EQ(twelve[0].rfind("Rate it now! 167,", 0), 0u) << twelve[0] << ": 161 + (133 - 120) / 2";
+
+    mApp.mLocalizedStrings.SetString(1020, L"Please rate this game", true);
+    const std::vector<std::string> lines = rateDraws();
+    ASSERT_EQ(lines.size(), 2u) << "133 pixels hold 13 characters a line";
+    int lastBaseline = 80;
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        int x = 0, y = 0;
+        const size_t at = line.rfind(' ', line.rfind(" #") - 1) + 1;
+        ASSERT_EQ(std::sscanf(line.c_str() + at, "%d,%d", &x, &y), 2);
+        const int width = 10 * static_cast<int>(at - 1); // the line's text, before its point
+        EXPECT_EQ(x, 161 + (133 - width) / 2);
+        EXPECT_GT(y, lastBaseline);
+        EXPECT_LE(y, 80 + 45);
+        lastBaseline = y;
+    }
+    EXPECT_EQ(lines[0].rfind("Please rate ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("this game ", 0), 0u);
+
+    Menu().mShowRateBubble = false;
+    EXPECT_EQ(rateDraws(), std::vector<std::string>{});
 }
 
 // The four buttons below stand in two rows at the bottom, in two columns from x 80 and 255 further

@@ -16,6 +16,7 @@
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
+#include "game/kit/ZozuvaCommon.h"
 #include "game/screens/SunLayout.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/TempDir.h"
@@ -272,6 +273,14 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
             << y;
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, frameTop + 5) & 0xFFFFFFu, 0x520912u)
         << std::hex << PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, frameTop + 5);
+    // The titles stand across the band's end: from the band down to the fill (whose stripes begin
+    // at frameTop - 1) the rows change by small steps, with no edge and no line behind their
+    // letters.
+    const auto channel = [&](int y, int shift)
+    { return int(PixelOf(Manager(), "IMAGE_DLG_DIALOGBOX", box->mWidth / 2, y) >> shift & 0xFF); };
+    for (int shift : {0, 8, 16})
+        for (int y = 17; y < frameTop - 1; ++y)
+            EXPECT_LE(std::abs(channel(y, shift) - channel(y - 1, shift)), 4) << "row " << y << ", bits " << shift;
     EXPECT_EQ(PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 16, 16) >> 24,
               PixelOf(Manager(), "IMAGE_DLG_GROUPRECT", 24, 24) >> 24);
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_TOP_ID)->mHeight, 20 + 16);
@@ -404,6 +413,47 @@ TEST_F(LoadedBundle, TheDialogButtonLeavesItsSidesClearForTheMenusColumns)
             ASSERT_EQ(pixels.Alpha(button->mWidth - 1 - x, y), 0) << x << "," << y;
         }
     EXPECT_EQ(pixels.Alpha(button->mWidth / 2, button->GetCelHeight() / 2), 255);
+}
+
+// The bundle says how much of each button picture's sides lies clear, as its pixels show it: the
+// screen checks fit every caption to the face between. The dialog button's are the menu columns'
+// overlap.
+TEST_F(LoadedBundle, TheClearSidesTheBundleNamesAreThoseOfTheButtonPictures)
+{
+    LoadAll();
+    AppPropertyTables tables(sApp.get());
+    PropertiesParser parser(&tables);
+    ASSERT_TRUE(parser.ParsePropertiesFile(kBundle + "properties/default.xml"));
+    const int side = MAINMENU_BUTTON_W - MAINMENU_HORIZONTAL_BUTTONS_GAP;
+    EXPECT_EQ(sApp->GetInteger(ButtonClearSideProperty("IMAGE_DLG_BUTTON3", false), 0), side);
+    EXPECT_EQ(sApp->GetInteger(ButtonClearSideProperty("IMAGE_DLG_BUTTON3", true), 0), side);
+    int named = 0;
+    for (int n = FIRST_IMAGE_ID; n <= LAST_IMAGE_ID; ++n)
+    {
+        const std::string id = GetStringIdById(n);
+        const int left = sApp->GetInteger(ButtonClearSideProperty(id, false), 0);
+        const int right = sApp->GetInteger(ButtonClearSideProperty(id, true), 0);
+        if (left == 0 && right == 0)
+            continue;
+        SCOPED_TRACE(id);
+        ++named;
+        const Image* picture = ImageOf(n);
+        const Veze::Test::PicturePixels pixels(Manager(), id);
+        const auto clearColumn = [&](int x)
+        {
+            for (int y = 0; y < picture->mHeight; ++y)
+                if (pixels.Alpha(x, y) != 0)
+                    return false;
+            return true;
+        };
+        for (int x = 0; x < left; ++x)
+            ASSERT_TRUE(clearColumn(x)) << x;
+        EXPECT_FALSE(clearColumn(left)) << "the face begins at " << left;
+        for (int x = 0; x < right; ++x)
+            ASSERT_TRUE(clearColumn(picture->mWidth - 1 - x)) << x;
+        EXPECT_FALSE(clearColumn(picture->mWidth - 1 - right)) << "the face ends " << right << " from the right";
+    }
+    EXPECT_GT(named, 10) << "every button picture says its sides";
 }
 
 // The board's MENU button stands 8 pixels left of the screen: its picture leaves those columns

@@ -264,10 +264,10 @@ const std::map<int, std::string>& ScreenWordings()
         {757, "Cancel"},
         {758, "Cancel"},
         {762, "Back"},
-        {763, "Update Availible!"},
+        {763, "Update Available!"}, // spelt right
         {764, "Yes"},
         {766, "Later"},
-        {767, "Main Menu"},
+        {767, "Menu"}, // the update notice's one dialog-button face holds no more
         {802, "Adventure Complete"},
         {803, "New Game"},
         {1000, "ADVENTURE"},
@@ -281,6 +281,8 @@ const std::map<int, std::string>& ScreenWordings()
         {1010, "BACK"},
         {1011, "PLAY"},
         {1014, "NEXT"},
+        {1017, "Ask Later"}, // the rating prompt's dialog-button faces hold no more
+        {1018, "Don't Ask"},
         {1030, "ADVENTURE"},
         {1031, "QUICK PLAY"},
         {1032, "DUEL"},

@@ -34,6 +34,23 @@ std::unique_ptr<Image> SolidImage(int w, int h, uint32_t abgr)
     return std::make_unique<Image>(PixelFormat_RGBA8888, w, h, pixels.data());
 }
 
+// One character at (500, 80) whose only pose is FACE (40 x 40) with CUTOUT (20 x 20), no eyes.
+CharacterMgr& OneFacedCharacter(CharacterMgr& characters, Image* face, Image* cutout)
+{
+    characters.mCharacters.resize(1);
+    CharacterInfo& info = characters.mCharacters[0];
+    info.mPos[0] = 500;
+    info.mPos[1] = 80;
+    CharacterImage frame;
+    frame.mImage = face;
+    frame.mCutoutImage = cutout;
+    frame.mSrcRect = TRect<int>(0, 0, 40, 40);
+    frame.mCutoutRect = TRect<int>(0, 0, 20, 20);
+    frame.mEyePos[0] = frame.mEyePos[1] = VezeVector2(-1, 0);
+    info.mImages.push_back(frame);
+    return characters;
+}
+
 bool LooksLike(uint32_t pixel, uint32_t rgb)
 {
     const int r = static_cast<int>(pixel & 0xFF);
@@ -487,18 +504,7 @@ TEST_F(BoardDrawTest, BehindTheResultsAndTheLevelStartDialogsTheCharacterShows)
     IMAGE_BALLSHADOW = nullptr;
     IMAGE_TINYBLUERIBBON = plate.get();
     mBoard->mInterfaceMgr->mSkinImageIds[5] = GetIdByStringId("IMAGE_TINYBLUERIBBON");
-    CharacterMgr& characters = mApp.Characters();
-    characters.mCharacters.resize(1);
-    CharacterInfo& info = characters.mCharacters[0];
-    info.mPos[0] = 500;
-    info.mPos[1] = 80;
-    CharacterImage frame;
-    frame.mImage = face.get();
-    frame.mCutoutImage = cutout.get();
-    frame.mSrcRect = TRect<int>(0, 0, 40, 40);
-    frame.mCutoutRect = TRect<int>(0, 0, 20, 20);
-    frame.mEyePos[0] = frame.mEyePos[1] = VezeVector2(-1, 0);
-    info.mImages.push_back(frame);
+    CharacterMgr& characters = OneFacedCharacter(mApp.Characters(), face.get(), cutout.get());
 
     auto* moving = new CountingPeg(100, 300);
     moving->mMover = SmartPtr<Mover>(new Mover());
@@ -758,18 +764,7 @@ TEST_F(BoardDrawTest, AMovingPortraitIsDrawnInTheOverlay)
     // A red face at (480, 60) to (520, 100).
     const std::unique_ptr<Image> face = SolidImage(40, 40, 0xFF0000FF);
     const std::unique_ptr<Image> cutout = SolidImage(20, 20, 0);
-    CharacterMgr& characters = mApp.Characters();
-    characters.mCharacters.resize(1);
-    CharacterInfo& info = characters.mCharacters[0];
-    info.mPos[0] = 500;
-    info.mPos[1] = 80;
-    CharacterImage frame;
-    frame.mImage = face.get();
-    frame.mCutoutImage = cutout.get();
-    frame.mSrcRect = TRect<int>(0, 0, 40, 40);
-    frame.mCutoutRect = TRect<int>(0, 0, 20, 20);
-    frame.mEyePos[0] = frame.mEyePos[1] = VezeVector2(-1, 0);
-    info.mImages.push_back(frame);
+    CharacterMgr& characters = OneFacedCharacter(mApp.Characters(), face.get(), cutout.get());
     Logic().SetState(LOGIC_AIMING);
     for (const int moveLeft : {10, 0})
     {

@@ -104,6 +104,15 @@ protected:
         Track mTrack;
         std::vector<int> mHeld;
     };
+    // Notes the shot's tick: whether fire is held, and where each ball stands.
+    void RecordTick(InputShot& shot)
+    {
+        const LogicMgr& logic = Logic();
+        if (logic.mFireHeld)
+            shot.mHeld.push_back(logic.mStateTicks);
+        for (const SmartPtr<Ball>& ball : mBoard->mBalls)
+            shot.mTrack[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+    }
     InputShot PlayInputShot()
     {
         StartLevel();
@@ -130,10 +139,7 @@ protected:
             Tick();
             if (logic.mState != LOGIC_SHOT)
                 break;
-            if (logic.mFireHeld)
-                shot.mHeld.push_back(logic.mStateTicks);
-            for (const SmartPtr<Ball>& ball : mBoard->mBalls)
-                shot.mTrack[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+            RecordTick(shot);
         }
         WaitForLoadedLauncher();
         return shot;
@@ -155,10 +161,7 @@ protected:
                 continue;
             if (logic.mState != LOGIC_SHOT)
                 break;
-            if (logic.mFireHeld)
-                shot.mHeld.push_back(logic.mStateTicks);
-            for (const SmartPtr<Ball>& ball : mBoard->mBalls)
-                shot.mTrack[logic.mStateTicks].emplace_back(ball->mX, ball->mY);
+            RecordTick(shot);
         }
         return shot;
     }

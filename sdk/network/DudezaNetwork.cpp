@@ -942,11 +942,20 @@ DudezaConnectionPtr DudezaNetworkImpl::sendRequest(std::shared_ptr<DudezaHttpReq
                                              DudezaNetworkHelpers::stringFromDudezaNetworkStatus(status)));
         return connection;
     }
-    std::lock_guard lock(mLock);
-    if (m_quiting)
-        return connection;
-    m_queue.push_back(connection);
-    StartOnWorker(connection);
+    {
+        std::lock_guard lock(mLock);
+        if (!m_quiting)
+        {
+            m_queue.push_back(connection);
+            StartOnWorker(connection);
+            return connection;
+        }
+    }
+    // Sent while the clean-up cancels the queue (a cancelled request's callback sending its
+    // next one): it is cancelled at once like the queued ones. Left unqueued and unfinished it
+    // would never call back, a wait on it would never return, and a callback that holds the
+    // caller's own handle would keep both alive for good.
+    connection->finishWithError(SdkError(DudezaNetworkErrorCancelled, std::nullopt));
     return connection;
 }
 

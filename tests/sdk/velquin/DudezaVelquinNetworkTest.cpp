@@ -116,6 +116,37 @@ TEST_F(VelquinFixture, BadRequestsFailBeforeSending)
     EXPECT_TRUE(Recorded().empty());
 }
 
+// The network's clean-up cancels a request whose callback sends the next one (the start-up
+// sequence's next step, or the start-up that a new request's user id begins): the next one is
+// cancelled at once, and the client's connection and the network's, which hold each other
+// until the network one completes, are freed.
+TEST_F(VelquinFixture, ARequestSentDuringTheNetworksCleanupIsCancelledAndFreed)
+{
+    SetReply("/hang", SdkHttpReply{200, {}, "", true, true});
+    Launch();
+    std::vector<int64_t> codes;
+    std::weak_ptr<DudezaVelquinNetworkConnectionHandle> next;
+    auto first = Client().sendGetRequest(
+        mServer.Url(""), "/hang", {},
+        [&](const DudezaVelquinConnectionPtr&)
+        {
+            next = Client().sendGetRequest(mServer.Url(""), "/next", {},
+                                           [&](const DudezaVelquinConnectionPtr& done)
+                                           {
+                                               const DudezaErrorPtr error = done->response().error();
+                                               codes.push_back(error ? error->code() : 0);
+                                           });
+        });
+    WaitUntil([&] { return Requests("/hang").size() == 1; });
+
+    auto* network = dynamic_cast<DudezaNetworkImpl*>(DudezaBase::getComponent(DUDEZA_NETWORK_COMPONENT_ID).get());
+    ASSERT_NE(network, nullptr);
+    network->cleanup();
+    EXPECT_EQ(codes, std::vector<int64_t>{DudezaNetworkErrorCancelled});
+    EXPECT_TRUE(Requests("/next").empty());
+    EXPECT_TRUE(next.expired());
+}
+
 class HeldRequestsTest : public VelquinFixture
 {
 protected:

@@ -386,8 +386,10 @@ void DudezaNetworkConnection::runOnRunLoop(const std::shared_ptr<Veze::RunLoop>&
         }
     }
     curl_slist* headers = nullptr;
+    // A header without a value is still sent: "Name;" is how the transfer library writes it
+    // (a bare "Name:" would remove the header instead).
     for (const auto& [name, value] : system.mHeaders)
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = curl_slist_append(headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
     // No "Expect: 100-continue" round trip before a body.
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);

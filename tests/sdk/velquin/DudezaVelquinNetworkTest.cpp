@@ -97,6 +97,30 @@ TEST_F(VelquinFixture, RequestsCarryTheStandardHeadersParametersAndBodies)
     EXPECT_NE(Recorded().back().mHeaders.at("qvm-session"), session);
 }
 
+// The user id (here the environment's anonymous one, no other being held) and the sell id go
+// with a request whenever they are there, an empty text included.
+TEST_F(VelquinFixture, UserAndSellIdsAreSentWhenPresentEvenEmpty)
+{
+    Launch();
+    auto environment = std::make_shared<ScriptedEnvironment>();
+    DudezaBase::registerComponent(environment, DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
+    const std::optional<std::string> values[] = {std::nullopt, std::string(), std::string("42")};
+    for (const std::optional<std::string>& value : values)
+    {
+        environment->mVelquinId = value;
+        environment->mSellId = value;
+        Get("/ids");
+        const auto headers = Recorded().back().mHeaders;
+        const char* what = value ? value->c_str() : "(none)";
+        for (const char* name : {"qvm-user-id", "qv-sell-id"})
+        {
+            ASSERT_EQ(headers.count(name), value ? 1u : 0u) << name << " " << what;
+            if (value)
+                EXPECT_EQ(headers.at(name), *value) << name;
+        }
+    }
+}
+
 TEST_F(VelquinFixture, BadRequestsFailBeforeSending)
 {
     Launch();

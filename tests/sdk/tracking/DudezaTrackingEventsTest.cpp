@@ -397,7 +397,8 @@ TEST_F(TrackingEventsTest, TheCleanupKeepsAPendingEventWithoutParametersAndTheTe
     auto wrangler = Wrangler();
     ASSERT_NE(wrangler, nullptr);
 
-    wrangler->logPendingEventWithType(DUDEZA_EVENT_APPRESUME_FROMPUSH, json{{DUDEZA_KEY_PN_MESSAGE_ID, "m1"}});
+    wrangler->logPendingEventWithType(DUDEZA_EVENT_APPRESUME_FROMPUSH,
+                                      json{{DUDEZA_KEY_PN_MESSAGE_ID, "m1"}});
     wrangler->cleanup();
     EXPECT_FALSE(wrangler->pendingEventType().has_value());
     Advance(0.25);

@@ -150,20 +150,21 @@ TEST_F(VelquinFixture, ARequestSentDuringTheNetworksCleanupIsCancelledAndFreed)
     Launch();
     std::vector<int64_t> codes;
     std::weak_ptr<DudezaVelquinNetworkConnectionHandle> next;
-    auto first = Client().sendGetRequest(
-        mServer.Url(""), "/hang", {},
-        [&](const DudezaVelquinConnectionPtr&)
-        {
-            next = Client().sendGetRequest(mServer.Url(""), "/next", {},
-                                           [&](const DudezaVelquinConnectionPtr& done)
-                                           {
-                                               const DudezaErrorPtr error = done->response().error();
-                                               codes.push_back(error ? error->code() : 0);
-                                           });
-        });
+    auto first = Client().sendGetRequest(mServer.Url(""), "/hang", {},
+                                         [&](const DudezaVelquinConnectionPtr&)
+                                         {
+                                             next = Client().sendGetRequest(
+                                                 mServer.Url(""), "/next", {},
+                                                 [&](const DudezaVelquinConnectionPtr& done)
+                                                 {
+                                                     const DudezaErrorPtr error = done->response().error();
+                                                     codes.push_back(error ? error->code() : 0);
+                                                 });
+                                         });
     WaitUntil([&] { return Requests("/hang").size() == 1; });
 
-    auto* network = dynamic_cast<DudezaNetworkImpl*>(DudezaBase::getComponent(DUDEZA_NETWORK_COMPONENT_ID).get());
+    auto* network =
+        dynamic_cast<DudezaNetworkImpl*>(DudezaBase::getComponent(DUDEZA_NETWORK_COMPONENT_ID).get());
     ASSERT_NE(network, nullptr);
     network->cleanup();
     EXPECT_EQ(codes, std::vector<int64_t>{DudezaNetworkErrorCancelled});

@@ -195,7 +195,10 @@ std::string BodyOfSize(size_t size, std::string* content)
 TEST_F(ArchiveTest, AnInflateErrorKeepsOnlyTheBatchesBeforeIt)
 {
     const auto adler = [](const std::string& body)
-    { return uint32_t(adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))); };
+    {
+        return uint32_t(
+            adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    };
     std::string content;
     // Two header bytes and one stored block's five fill the first 64 KiB batch exactly: the
     // check value alone is left for the flush.

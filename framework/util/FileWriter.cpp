@@ -26,10 +26,14 @@ FileWriter& FileWriter::Shared()
 
 void FileWriter::SetBackground(bool background)
 {
+    {
+        const std::lock_guard<std::mutex> hold(mMutex);
+        mBackground = background;
+    }
+    // Turned off first, then emptied: a job asked for meanwhile runs at once after the queue
+    // instead of joining a queue that nobody waits for any more.
     if (!background)
         Flush();
-    const std::lock_guard<std::mutex> hold(mMutex);
-    mBackground = background;
 }
 
 bool FileWriter::IsBackground() const
@@ -103,6 +107,10 @@ bool FileWriter::Queue(Job job)
     std::unique_lock<std::mutex> hold(mMutex);
     if (!mBackground)
     {
+        // Jobs still queued from before the thread was turned off go first, so that no file is
+        // written ahead of one asked for before it (the thread's own jobs cannot wait for it).
+        if (mThread.get_id() != std::this_thread::get_id())
+            mIdle.wait(hold, [this] { return !mRunning; });
         hold.unlock();
         const int error = Perform(job);
         if (job.mDone)

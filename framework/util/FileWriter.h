@@ -51,7 +51,8 @@ public:
     // The process's writer: the game's files go through it.
     static FileWriter& Shared();
 
-    // Turns the thread on or off; turning it off waits for the queued jobs first.
+    // Turns the thread on or off. Off takes effect at once and waits for the queued jobs; a job
+    // asked for meanwhile runs on its caller's thread once they are done.
     void SetBackground(bool background);
     bool IsBackground() const;
 

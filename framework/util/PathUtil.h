@@ -23,8 +23,9 @@ bool RemovePathDots(std::string& path);
 // Resolves relative against the base folder, folding leading "." and ".." steps; a relative
 // path starting with "/" keeps only the base's drive, one naming a drive ("X:") is kept as is.
 std::string GetPathFrom(const std::string& relative, const std::string& base);
-// Creates every folder along the path (owner-only access); existing folders and other errors are
-// ignored.
+// Creates every folder along the path with mode 01755 less the creation mask (others may read
+// and search: a folder that must stay private is made with a mode of its own); existing folders
+// and other errors are ignored.
 void MkDir(const std::string& path);
 // Removes the file; true also when it did not exist.
 bool DeleteFile(const char* path);

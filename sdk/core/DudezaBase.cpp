@@ -41,6 +41,7 @@ void Retire(DudezaBaseCore* core)
     core->applicationLifecycle().useOSNotification(false);
     core->applicationLifecycle().detachCore();
     core->stopNetwork();
+    core->retireComponents();
 }
 
 std::map<std::string, DudezaClassTable::Factory>& ClassTable()
@@ -200,6 +201,11 @@ void DudezaComponentManager::teardown()
     m_stage = ComponentStage::None;
 }
 
+void DudezaComponentManager::retire()
+{
+    reverseRun(&DudezaComponent::retire);
+}
+
 void DudezaComponentManager::bringDown()
 {
     if (m_stage == ComponentStage::Running || m_stage == ComponentStage::Suspended)
@@ -214,6 +220,12 @@ void DudezaBaseCore::stopNetwork()
 {
     if (m_network)
         m_network->cleanup();
+}
+
+void DudezaBaseCore::retireComponents()
+{
+    if (m_componentManager)
+        m_componentManager->retire();
 }
 
 void DudezaBaseCore::bringComponentsDown()

@@ -86,6 +86,8 @@ public:
     // Brings the components down from whatever stage they reached: their data written, their
     // timers stopped.
     void bringDown();
+    // Tells every component that its core is retired (see DudezaComponent::retire).
+    void retire();
 
     ComponentStage stage() const { return m_stage; }
 
@@ -147,6 +149,8 @@ public:
     DudezaPersistenceServiceImpl* persistenceService() { return m_persistenceService.get(); }
     // Ends the network worker and its transfers (a core that is retired or replaced).
     void stopNetwork();
+    // Stops what the components of a retired core still have armed.
+    void retireComponents();
     // Brings the components of a core that is replaced down, so that nothing of theirs (a post
     // or a save on a timer) runs on into the next core.
     void bringComponentsDown();

@@ -27,6 +27,10 @@ public:
     virtual void resume() {}
     virtual void cleanup() {}
     virtual void teardown() {}
+    // The core that holds the component was replaced or destroyed and is kept only for late
+    // callbacks: whatever the component still has armed (a timer) stops, so that nothing of it
+    // runs on into the next core. No stage of its own.
+    virtual void retire() {}
 };
 
 class DudezaLogSource

@@ -386,8 +386,10 @@ void DudezaNetworkConnection::runOnRunLoop(const std::shared_ptr<Veze::RunLoop>&
         }
     }
     curl_slist* headers = nullptr;
+    // A header without a value is still sent: "Name;" is how the transfer library writes it
+    // (a bare "Name:" would remove the header instead).
     for (const auto& [name, value] : system.mHeaders)
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = curl_slist_append(headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
     // No "Expect: 100-continue" round trip before a body.
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -942,11 +944,20 @@ DudezaConnectionPtr DudezaNetworkImpl::sendRequest(std::shared_ptr<DudezaHttpReq
                                              DudezaNetworkHelpers::stringFromDudezaNetworkStatus(status)));
         return connection;
     }
-    std::lock_guard lock(mLock);
-    if (m_quiting)
-        return connection;
-    m_queue.push_back(connection);
-    StartOnWorker(connection);
+    {
+        std::lock_guard lock(mLock);
+        if (!m_quiting)
+        {
+            m_queue.push_back(connection);
+            StartOnWorker(connection);
+            return connection;
+        }
+    }
+    // Sent while the clean-up cancels the queue (a cancelled request's callback sending its
+    // next one): it is cancelled at once like the queued ones. Left unqueued and unfinished it
+    // would never call back, a wait on it would never return, and a callback that holds the
+    // caller's own handle would keep both alive for good.
+    connection->finishWithError(SdkError(DudezaNetworkErrorCancelled, std::nullopt));
     return connection;
 }
 

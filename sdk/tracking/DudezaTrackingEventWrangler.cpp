@@ -91,10 +91,13 @@ void DudezaTrackingEventWrangler::cleanup()
 
 void DudezaTrackingEventWrangler::teardown()
 {
+    // Only the line: a start event without parameters that the clean-up kept stays in its window
+    // (until the core is retired, or the component goes).
     Log().writeSource(DUDEZA_LOG_DEBUG, this, "TRACK: teardown");
-    // A start event still in its window (the clean-up keeps one without parameters) goes with
-    // the component: its timer would otherwise log into an SDK that is torn down, or into the
-    // next one.
+}
+
+void DudezaTrackingEventWrangler::retire()
+{
     clearTimer();
 }
 

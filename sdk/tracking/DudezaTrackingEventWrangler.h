@@ -36,6 +36,8 @@ public:
     void resume() override;
     void cleanup() override;
     void teardown() override;
+    // A start event still in its window is dropped with the core: it would log into the next.
+    void retire() override;
 
     void onApplicationLaunchWithOptions(const InfoMap& launchOptions) override;
     void onApplicationOpenedByUrl(const std::string& url, const std::string& sourceApplication,

@@ -205,12 +205,15 @@ void DudezaVelquinIdManagerImpl::restoreFromPersistent()
     {
         log.writeSource(DUDEZA_LOG_DEBUG, this, "Loaded persistence data version, %s.",
                         Shown(main->getStringValue("dataVersion")));
-        setCurrentVelquinId(main->getStringValue("currentId"));
+        // The authenticator is read first: setting the id saves both, and a save made before it
+        // is back would remove the stored one, signing the user out at every start (and the
+        // anonymous id restored next would then replace the login id).
         const std::optional<std::string> authenticator = main->getStringValue("authenticator");
         {
             std::lock_guard lock(mLock);
             m_authenticatorIdentifier = authenticator;
         }
+        setCurrentVelquinId(main->getStringValue("currentId"));
         log.writeSource(DUDEZA_LOG_DEBUG, this, "Loaded Velquin ID, %s, with authenticator, %s.",
                         Shown(currentVelquinId()), Shown(authenticator));
     }

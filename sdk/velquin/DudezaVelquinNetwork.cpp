@@ -287,11 +287,12 @@ DudezaVelquinRequest::DudezaVelquinRequest(std::string api, DudezaHttpMethod met
         headers["QVM-SESSION"] = *session;
     else
         Log().writeTitle(DUDEZA_LOG_ERROR, "VelquinRequest", "Velquin Network session ID is nil");
+    // The user and sell ids go whenever there is one, an empty text included.
     if (auto ids = DudezaVelquinIdManager::getComponent())
-        if (std::optional<std::string> user = ValidText(ids->getVelquinId()))
+        if (std::optional<std::string> user = ids->getVelquinId())
             headers["QVM-USER-ID"] = *user;
     if (auto environment = DudezaVelquinEnvironment::getComponent())
-        if (std::optional<std::string> sell = ValidText(environment->getSellId()))
+        if (std::optional<std::string> sell = environment->getSellId())
             headers["QV-SELL-ID"] = *sell;
     m_httpRequest->setHeaders(std::move(headers));
 }

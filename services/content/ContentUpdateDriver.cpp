@@ -64,8 +64,9 @@ ContentUpdateDriver::ContentUpdateDriver(const std::string& cachesDir, const std
       mSettings(settings)
 {
     mSettings.mCancel = &mStopping;
-    // With its parents: the caches folder itself may not exist yet on a first run.
-    Veze::MkDir(PathBuilder(cachesDir) + "liveversion");
+    // With its parents (the caches folder itself may not exist yet on a first run), owner-only
+    // like every folder of the update.
+    Veze::VezeCommon::MkDir(PathBuilder(cachesDir) + "liveversion");
 }
 
 ContentUpdateDriver::~ContentUpdateDriver()

@@ -75,7 +75,13 @@ bool ZipIn::InflateInput()
         // No progress possible: the batch was used up just as the output area filled.
         if (result == Z_BUF_ERROR && mStream.avail_in == 0)
             return false;
-        // What this call inflated before an error is kept: it can be read as usual.
+        // A call that ends in an error keeps nothing it produced: only the bytes of the calls
+        // before it stay readable.
+        if (result != Z_OK && result != Z_STREAM_END)
+        {
+            mError = true;
+            return false;
+        }
         const int32_t produced = kOutputChunk - int32_t(mStream.avail_out);
         mOutputTotal += size_t(produced);
         if (mOutputLimit != 0 && mOutputTotal > mOutputLimit)
@@ -84,7 +90,7 @@ bool ZipIn::InflateInput()
             mOverLimit = true;
             return false;
         }
-        if (!mOutput.WriteData(output.data(), produced) || (result != Z_OK && result != Z_STREAM_END))
+        if (!mOutput.WriteData(output.data(), produced))
         {
             mError = true;
             return false;

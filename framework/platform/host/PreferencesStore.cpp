@@ -237,6 +237,10 @@ std::optional<PreferencesStore::Value> PreferencesStore::Get(const std::string& 
 
 bool PreferencesStore::Synchronize()
 {
+    // The snapshot is handed to the writer before any other thread can take a newer one: the
+    // writer keeps the order it is given (a newer write of the file replaces a queued older one),
+    // so the file never ends on an older snapshot than the last one taken.
+    const std::lock_guard order(mWriteOrder);
     std::string contents = std::string(kHeader) + "\n";
     {
         std::lock_guard lock(mMutex);

@@ -52,7 +52,8 @@ public:
 
     // Writes the whole store out through the file writer when a value changed since the last
     // write; false when the write ran at once and a step failed. A failed write leaves the
-    // previous file, and the next synchronisation tries again.
+    // previous file, and the next synchronisation tries again. Threads may synchronise at once:
+    // the snapshots reach the writer in the order they were taken, the newest last.
     bool Synchronize();
 
     const std::string& GetPath() const { return mPath; }
@@ -65,6 +66,8 @@ private:
 
     std::string mPath;
     mutable std::mutex mMutex;
+    // Held from a synchronisation's snapshot until the writer has it; taken before mMutex.
+    std::mutex mWriteOrder;
     std::map<std::string, Value> mValues;
     bool mDirty = false;
     // Set when the file is there but could not be read (or a damaged one set aside): it is

@@ -1,13 +1,16 @@
 #include "framework/platform/host/PreferencesStore.h"
 #include "framework/platform/host/HostFolders.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/FileWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Veze
@@ -92,6 +95,46 @@ TEST(PreferencesStoreTest, DamagedLinesAreSkippedAndAForeignFileIsIgnored)
 
     Veze::Test::WriteFile(dir.File("foreign"), "i\tA\t12\n");
     EXPECT_FALSE(PreferencesStore(dir.File("foreign")).Get("A"));
+}
+
+// Two threads change their own value and synchronise at the same moment (the launch tracker's
+// count beside the game's own settings), round after round: once both are done, whether the
+// writer works at once or on its thread, the file holds both new values, never an older
+// snapshot written last.
+TEST(PreferencesStoreTest, ConcurrentSynchronisationsLeaveTheNewestValuesInTheFile)
+{
+    Veze::Test::TempDir dir("prefs");
+    for (const bool background : {false, true})
+    {
+        FileWriter::Shared().SetBackground(background);
+        const std::string path = dir.File(background ? "background" : "at-once");
+        PreferencesStore store(path);
+        int lost = 0;
+        for (int round = 1; round <= 60; ++round)
+        {
+            std::atomic<int> ready{0};
+            const auto writer = [&](const char* key)
+            {
+                // Both start together: each takes its snapshot while the other may take its own.
+                ++ready;
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+                store.SetInteger(key, round);
+                EXPECT_TRUE(store.Synchronize());
+            };
+            std::thread first(writer, "First");
+            std::thread second(writer, "Second");
+            first.join();
+            second.join();
+            FileWriter::Shared().Flush();
+            const PreferencesStore reread(path);
+            for (const char* key : {"First", "Second"})
+                if (!reread.Get(key) || reread.Get(key)->mInteger != round)
+                    ++lost;
+        }
+        EXPECT_EQ(lost, 0) << (background ? "in the background" : "at once");
+    }
+    FileWriter::Shared().SetBackground(false);
 }
 
 TEST(PreferencesStoreTest, FailedSynchronisationIsReported)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Veze
@@ -137,6 +138,27 @@ TEST_F(FileWriterTest, TurningTheThreadOffWaitsForItsJobs)
     // Later jobs run at once, on the caller's thread.
     EXPECT_TRUE(mWriter.Write(mDir.File("now"), Bytes("now"), 0600));
     EXPECT_EQ(Veze::Test::ReadFile(mDir.File("now")), "now");
+}
+
+// Turning the thread off takes effect at once: a job asked for while the queue is still being
+// emptied no longer joins it (nobody would wait for it) but runs on its caller's thread, after
+// the queued jobs.
+TEST_F(FileWriterTest, AJobAskedForWhileTheThreadIsTurnedOffRunsAfterTheQueuedOnes)
+{
+    mWriter.SetBackground(true);
+    Gate gate;
+    gate.Hold(mWriter);
+    const std::string file = mDir.File("f");
+    mWriter.Write(file, Bytes("queued"), 0600, Note("queued"));
+    std::thread off([this] { mWriter.SetBackground(false); });
+    while (mWriter.IsBackground())
+        std::this_thread::yield();
+    std::thread later([&] { EXPECT_TRUE(mWriter.Write(file, Bytes("later"), 0600, Note("later"))); });
+    gate.Open();
+    later.join();
+    off.join();
+    EXPECT_EQ(mDone, (std::vector<std::string>{"queued", "later"}));
+    EXPECT_EQ(Veze::Test::ReadFile(file), "later");
 }
 
 } // namespace

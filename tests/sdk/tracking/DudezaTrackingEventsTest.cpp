@@ -388,6 +388,32 @@ TEST_F(TrackingEventsTest, TheStartWindowKeepsTheMoreTellingEvent)
     EXPECT_FALSE(wrangler->pendingEventType().has_value());
 }
 
+// The clean-up drops a pending event with parameters and keeps one without them in its window;
+// the tear-down leaves it there too, and its window still ends with its record.
+TEST_F(TrackingEventsTest, TheCleanupKeepsAPendingEventWithoutParametersAndTheTeardownLeavesIt)
+{
+    Launch();
+    Advance(0.25);
+    auto wrangler = Wrangler();
+    ASSERT_NE(wrangler, nullptr);
+
+    wrangler->logPendingEventWithType(DUDEZA_EVENT_APPRESUME_FROMPUSH,
+                                      json{{DUDEZA_KEY_PN_MESSAGE_ID, "m1"}});
+    wrangler->cleanup();
+    EXPECT_FALSE(wrangler->pendingEventType().has_value());
+    Advance(0.25);
+    EXPECT_EQ(CountConsole("logEvent type(DUDEZASTANDARD::APPRESUME_FROMPUSH)"), 0);
+
+    wrangler->logPendingEventWithType(DUDEZA_EVENT_SESSION_START, std::nullopt);
+    wrangler->cleanup();
+    wrangler->teardown();
+    EXPECT_EQ(wrangler->pendingEventType(), DUDEZA_EVENT_SESSION_START);
+    const int before = CountConsole("logEvent type(DUDEZASTANDARD::SESSION_START)");
+    Advance(0.25);
+    EXPECT_EQ(CountConsole("logEvent type(DUDEZASTANDARD::SESSION_START)"), before + 1);
+    EXPECT_FALSE(wrangler->pendingEventType().has_value());
+}
+
 TEST_F(TrackingEventsTest, TheBackgroundLogsTheSessionTimeThenItsEnd)
 {
     Launch();

@@ -143,6 +143,44 @@ TEST_F(IdManagerTest, LoginAndLogoutByAuthenticator)
     EXPECT_EQ(mPosted.back(), "velquin_id_changed 123>200");
 }
 
+// A signed-in user stays signed in across a cold start: the next run's manager restores the login
+// id with its authenticator, keeps both stored and announces no change, whether or not an
+// anonymous id was stored beside them.
+class IdRestartTest : public IdManagerTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(IdRestartTest, ALoggedInUserStaysLoggedInAfterAColdStart)
+{
+    const bool anonymousStored = GetParam();
+    {
+        DudezaVelquinIdManagerImpl& ids = Start();
+        if (anonymousStored)
+            UpdateFinished("100");
+        ASSERT_EQ(ids.loginWithVelquinId("123", "fb"), nullptr);
+        ids.cleanup();
+    }
+    mPosted.clear();
+
+    DudezaVelquinIdManagerImpl& ids = Start();
+    EXPECT_EQ(ids.currentVelquinId(), "123");
+    EXPECT_EQ(ids.authenticatorIdentifier(), "fb");
+    EXPECT_EQ(ids.anonymousVelquinId(), anonymousStored ? std::optional<std::string>("100") : std::nullopt);
+    EXPECT_EQ(ids.getVelquinId(), "123");
+    EXPECT_TRUE(mPosted.empty());
+    const auto main = DudezaPersistenceService::getPersistenceForDudezaComponent(
+        DUDEZA_VELQUIN_ID_MANAGER_COMPONENT_ID, DudezaPersistenceStorageCache);
+    EXPECT_EQ(main->getStringValue("currentId"), "123");
+    EXPECT_EQ(main->getStringValue("authenticator"), "fb");
+    // Signed in, the user stays so when a new anonymous id arrives.
+    UpdateFinished("300");
+    EXPECT_EQ(ids.getVelquinId(), "123");
+}
+
+INSTANTIATE_TEST_SUITE_P(AnonymousId, IdRestartTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? std::string("Stored") : std::string("None"); });
+
 TEST_F(IdManagerTest, PredecessorAnonymousIdIsTakenOnce)
 {
     Veze::Test::WriteFile(Veze::GetDocumentsDir() + "anonymousId", "98765");

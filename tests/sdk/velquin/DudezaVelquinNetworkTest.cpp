@@ -97,6 +97,30 @@ TEST_F(VelquinFixture, RequestsCarryTheStandardHeadersParametersAndBodies)
     EXPECT_NE(Recorded().back().mHeaders.at("qvm-session"), session);
 }
 
+// The user id (here the environment's anonymous one, no other being held) and the sell id go
+// with a request whenever they are there, an empty text included.
+TEST_F(VelquinFixture, UserAndSellIdsAreSentWhenPresentEvenEmpty)
+{
+    Launch();
+    auto environment = std::make_shared<ScriptedEnvironment>();
+    DudezaBase::registerComponent(environment, DUDEZA_VELQUIN_ENVIRONMENT_COMPONENT_ID);
+    const std::optional<std::string> values[] = {std::nullopt, std::string(), std::string("42")};
+    for (const std::optional<std::string>& value : values)
+    {
+        environment->mVelquinId = value;
+        environment->mSellId = value;
+        Get("/ids");
+        const auto headers = Recorded().back().mHeaders;
+        const char* what = value ? value->c_str() : "(none)";
+        for (const char* name : {"qvm-user-id", "qv-sell-id"})
+        {
+            ASSERT_EQ(headers.count(name), value ? 1u : 0u) << name << " " << what;
+            if (value)
+                EXPECT_EQ(headers.at(name), *value) << name;
+        }
+    }
+}
+
 TEST_F(VelquinFixture, BadRequestsFailBeforeSending)
 {
     Launch();
@@ -114,6 +138,38 @@ TEST_F(VelquinFixture, BadRequestsFailBeforeSending)
     request->setBaseUrl(mServer.Url(""));
     EXPECT_EQ(request->validateRequest()->code(), DudezaVelquinErrorCancelledInPreparing);
     EXPECT_TRUE(Recorded().empty());
+}
+
+// The network's clean-up cancels a request whose callback sends the next one (the start-up
+// sequence's next step, or the start-up that a new request's user id begins): the next one is
+// cancelled at once, and the client's connection and the network's, which hold each other
+// until the network one completes, are freed.
+TEST_F(VelquinFixture, ARequestSentDuringTheNetworksCleanupIsCancelledAndFreed)
+{
+    SetReply("/hang", SdkHttpReply{200, {}, "", true, true});
+    Launch();
+    std::vector<int64_t> codes;
+    std::weak_ptr<DudezaVelquinNetworkConnectionHandle> next;
+    auto first = Client().sendGetRequest(mServer.Url(""), "/hang", {},
+                                         [&](const DudezaVelquinConnectionPtr&)
+                                         {
+                                             next = Client().sendGetRequest(
+                                                 mServer.Url(""), "/next", {},
+                                                 [&](const DudezaVelquinConnectionPtr& done)
+                                                 {
+                                                     const DudezaErrorPtr error = done->response().error();
+                                                     codes.push_back(error ? error->code() : 0);
+                                                 });
+                                         });
+    WaitUntil([&] { return Requests("/hang").size() == 1; });
+
+    auto* network =
+        dynamic_cast<DudezaNetworkImpl*>(DudezaBase::getComponent(DUDEZA_NETWORK_COMPONENT_ID).get());
+    ASSERT_NE(network, nullptr);
+    network->cleanup();
+    EXPECT_EQ(codes, std::vector<int64_t>{DudezaNetworkErrorCancelled});
+    EXPECT_TRUE(Requests("/next").empty());
+    EXPECT_TRUE(next.expired());
 }
 
 class HeldRequestsTest : public VelquinFixture

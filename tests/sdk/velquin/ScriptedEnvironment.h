@@ -12,7 +12,7 @@ class ScriptedEnvironment final : public DudezaVelquinEnvironment
 public:
     std::optional<std::string> getQvDeviceId() override { return std::nullopt; }
     std::optional<std::string> getVelquinId() override { return mVelquinId; }
-    std::optional<std::string> getSellId() override { return std::nullopt; }
+    std::optional<std::string> getSellId() override { return mSellId; }
     std::optional<std::string> getProductId() override { return std::nullopt; }
     std::optional<std::string> getQvHardwareId() override { return std::nullopt; }
     std::optional<std::string> getKastrelClientId() override { return std::nullopt; }
@@ -36,6 +36,7 @@ public:
     int mChecks = 0;
     DudezaErrorPtr mCheckError;
     std::optional<std::string> mVelquinId;
+    std::optional<std::string> mSellId;
 };
 
 } // namespace Dudeza::Test

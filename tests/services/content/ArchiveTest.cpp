@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -150,14 +153,84 @@ TEST_F(ArchiveTest, LoadFailures)
     EXPECT_FALSE(mArchive.LoadFromFile(Wide(mDir.File("missing.vda"))));
 }
 
-// A stream whose check value is wrong fails only at the flush, after its whole body was
-// inflated: the loader reads the body as usual and the archive applies.
-TEST_F(ArchiveTest, AnErrorAtTheFlushLeavesTheDecisionToTheFields)
+// A zlib stream of stored blocks around BODY, its check value ADLER (big-endian) last, so that
+// where each byte lies in the file (and in the inflater's 64 KiB batches) is known.
+std::string StoredStream(const std::string& body, uint32_t adler)
 {
-    std::string bytes = HelloArchive().Build();
-    bytes.back() = char(bytes.back() ^ 0x55);
-    ASSERT_TRUE(Load(bytes));
+    std::string out = "\x78\x01";
+    size_t at = 0;
+    do
+    {
+        const size_t length = std::min<size_t>(body.size() - at, 65535);
+        const bool last = at + length == body.size();
+        out += char(last ? 1 : 0);
+        out += char(length & 0xFF);
+        out += char(length >> 8);
+        out += char(~length & 0xFF);
+        out += char((~length >> 8) & 0xFF);
+        out += body.substr(at, length);
+        at += length;
+    } while (at < body.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((adler >> shift) & 0xFF);
+    return out;
+}
+
+// An archive adding "a.txt" whose body is SIZE bytes long.
+std::string BodyOfSize(size_t size, std::string* content)
+{
+    PatchArchiveWriter empty;
+    empty.AddFinal(0, u"a.txt", "");
+    empty.Add(0, "");
+    *content = std::string(size - empty.Body().size(), 'c');
+    PatchArchiveWriter writer;
+    writer.AddFinal(0, u"a.txt", *content);
+    writer.Add(0, *content);
+    return writer.Body();
+}
+
+// An inflate call that fails keeps none of its bytes; the batches inflated before it stay, and
+// whether they make a whole archive decides the load. A stream that just stops (no check value)
+// is no error.
+TEST_F(ArchiveTest, AnInflateErrorKeepsOnlyTheBatchesBeforeIt)
+{
+    const auto adler = [](const std::string& body)
+    {
+        return uint32_t(
+            adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    };
+    std::string content;
+    // Two header bytes and one stored block's five fill the first 64 KiB batch exactly: the
+    // check value alone is left for the flush.
+    const std::string filling = BodyOfSize(65536 - 2 - 5, &content);
+    const std::string filled = content;
+    // One block more: the flush inflates the body's last bytes and then meets the check value.
+    const std::string spilling = BodyOfSize(65600, &content);
+    std::string hello = HelloArchive().Build();
+    hello.back() = char(hello.back() ^ 0x55);
+    const std::string helloBody = HelloArchive().Body();
+    const std::string helloStream = Veze::Test::Compress(helloBody);
+
+    const std::string header = "DIFFARCH" + Veze::Test::U32(0);
+    const struct
+    {
+        const char* mWhat;
+        std::string mBytes;
+        bool mLoads;
+    } cases[] = {
+        {"one batch, bad check value", hello, false},
+        {"two batches, intact", header + StoredStream(filling, adler(filling)), true},
+        {"bad check value alone at the flush", header + StoredStream(filling, adler(filling) ^ 1), true},
+        {"bad check value after the last bytes", header + StoredStream(spilling, adler(spilling) ^ 1), false},
+        {"cut short before the check value", header + helloStream.substr(0, helloStream.size() - 4), true},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Load(test.mBytes), test.mLoads) << test.mWhat;
+
+    // What the first batch held is the whole archive: it applies.
+    ASSERT_TRUE(Load(header + StoredStream(filling, adler(filling) ^ 1)));
     EXPECT_EQ(Run(), Archive::kApplied);
+    EXPECT_EQ(Snapshot(Folder()), (std::map<std::string, std::string>{{"a.txt", filled}}));
 }
 
 TEST_F(ArchiveTest, RefusesNamesOutsideTheFolder)

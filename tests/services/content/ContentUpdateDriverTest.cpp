@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -112,6 +114,25 @@ TEST_F(ContentUpdateDriverTest, FirstStartCopiesTheStockContent)
 {
     EXPECT_EQ(ReadTree(Live()), kStock);
     EXPECT_FALSE(fs::exists(Current()));
+}
+
+// The folder of the installed version file is its user's alone, as is a caches folder the driver
+// has to make for it, whatever the creation mask lets others have.
+TEST_F(ContentUpdateDriverTest, TheVersionFolderIsMadeForItsUserAlone)
+{
+    const std::string caches = mDir.File("first-run/caches/");
+    const mode_t mask = umask(022);
+    {
+        ContentUpdateDriver driver(caches, mDir.File("stock"), mSettings, Documents());
+    }
+    umask(mask);
+    for (const std::string& folder : {caches + "liveversion", caches})
+    {
+        struct stat info = {};
+        ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+    }
 }
 
 TEST_F(ContentUpdateDriverTest, ChecksAtEveryStartUntilAVersionFileIsInPlace)

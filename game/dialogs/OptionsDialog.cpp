@@ -327,7 +327,7 @@ void OptionsDialog::PressLevelButton()
         return;
     }
     if (mPosition.mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
-        board->ClearChallengeProgress();
+        board->RestartChallenge();
     if (NextLevelSafteyCheck(mPosition, mMusic, mScreens) && board != nullptr)
         board->ResetLevel();
     mQuestions.FinishOptionsDialog(true, true);

@@ -557,7 +557,6 @@ public:
     int BallsLeft() override;
     int BallsLeftToShoot() override;
     bool LevelDone() override;
-    void ClearChallengeProgress() override;
     // Ticks during which the moving character is drawn over the stage dialog as it leaves.
     int mCharOverlayTicks = 0;
 

@@ -168,11 +168,6 @@ bool Board::LevelDone()
     return mLogicMgr->mState == LOGIC_LEVELDONE;
 }
 
-void Board::ClearChallengeProgress()
-{
-    mChallengeLevel = 0;
-}
-
 BoardDialogs* Board::Dialogs()
 {
     if (mDialogs == nullptr)

@@ -107,7 +107,8 @@ public:
     virtual int GetEndLevelMode() = 0;
     // The rules are in the level-done state with the level beaten.
     virtual bool IsLevelDoneAndBeaten() = 0;
-    virtual void ClearChallengeProgress() = 0;
+    // The challenge starts again from its first level with its starting values.
+    virtual void RestartChallenge() = 0;
     // Restarts the board on the application's current level.
     virtual void ResetLevel() = 0;
 };

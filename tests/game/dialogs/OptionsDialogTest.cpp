@@ -36,7 +36,7 @@ public:
     bool IsEndLevelDialogShown() override { return mEndLevelShown; }
     int GetEndLevelMode() override { return mEndLevelMode; }
     bool IsLevelDoneAndBeaten() override { return mDoneAndBeaten; }
-    void ClearChallengeProgress() override { mLog.push_back("clear challenge"); }
+    void RestartChallenge() override { mLog.push_back("restart challenge"); }
     void ResetLevel() override { mLog.push_back("reset"); }
 
     int mPauses = 0;
@@ -242,7 +242,7 @@ TEST_F(OptionsDialogTest, LevelButton)
         {GAMEMODE_ADVENTURE, true, false, {"finish options 11", "reset"}},
         {GAMEMODE_ADVENTURE, false, false, {"confirm restart -1"}},
         {GAMEMODE_ADVENTURE, false, true, {"finish options 11", "reset"}},
-        {GAMEMODE_CHALLENGE, false, true, {"finish options 11", "clear challenge", "reset"}},
+        {GAMEMODE_CHALLENGE, false, true, {"finish options 11", "restart challenge", "reset"}},
     };
     mPosition.mCurStage = 3;
     mPosition.mCurLevel = 2;

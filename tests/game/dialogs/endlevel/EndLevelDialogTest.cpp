@@ -12,6 +12,7 @@
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
+#include "game/dialogs/OptionsDialog.h"
 #include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
@@ -652,22 +653,38 @@ TEST_F(EndLevelDialogTest, ButtonActions)
     EXPECT_EQ(mDialog->mShown.back(), std::make_pair(S::SCREEN_CONFIRM_RESTART, 0));
 }
 
-// A failed challenge tried again, from the results or from the restart question, starts over
-// at its first level as a first attempt: the challenge's balls, lives and goal pegs, no score.
+// A failed challenge tried again starts over at its first level as a first attempt: the
+// challenge's balls, lives and goal pegs, no score. So it does from the results' Retry, from the
+// restart question, and from the options' Restart Challenge, which skips the question over the
+// results and once the level is done and beaten.
 TEST_F(EndLevelDialogTest, ARetriedChallengeStartsOverWithItsOwnValues)
 {
     WriteFile("level", LevelBytes(PegField(2, 4)));
+    enum class Path
+    {
+        Results,
+        Question,
+        OptionsOverResults,
+        OptionsAtBeatenEnd,
+    };
+    const char* const pathNames[] = {"results", "question", "options over the results",
+                                     "options at a beaten level's end"};
     const struct
     {
         int mBalls;
         bool mScoreReset;
         int mLives;
     } cases[] = {{5, false, 1}, {5, true, 3}, {0, false, 3}, {0, true, 1}};
+    // The options take their button pictures from it.
+    Image* const orange = IMAGE_BUTTON_ORANGE;
+    IMAGE_BUTTON_ORANGE = &mPlayButton;
     for (const auto& c : cases)
-        for (const bool fromQuestion : {false, true})
+        for (const Path path :
+             {Path::Results, Path::Question, Path::OptionsOverResults, Path::OptionsAtBeatenEnd})
         {
-            SCOPED_TRACE(testing::Message() << "balls " << c.mBalls << ", score reset " << c.mScoreReset
-                                            << ", lives " << c.mLives << (fromQuestion ? ", question" : ", results"));
+            SCOPED_TRACE(testing::Message()
+                         << "balls " << c.mBalls << ", score reset " << c.mScoreReset << ", lives "
+                         << c.mLives << ", " << pathNames[static_cast<int>(path)]);
             TrophyInfo& t = Challenge(3, c.mLives);
             t.mBalls = c.mBalls;
             t.mScoreReset = c.mScoreReset;
@@ -680,17 +697,33 @@ TEST_F(EndLevelDialogTest, ARetriedChallengeStartsOverWithItsOwnValues)
             Logic().mBallsLeft[0] = 0;
             Logic().mScore[0] = 48210;
             Logic().mNumGoalPegs = 3;
-            if (fromQuestion)
+            mApp.mBoard = mBoard.get();
+            switch (path)
             {
-                mApp.mBoard = mBoard.get();
-                mApp.FinishConfirmRestartLevelDialog(true);
-                mApp.mBoard = nullptr;
-            }
-            else
-            {
+            case Path::Results:
                 Init(END_MODE_TRY_AGAIN);
                 mDialog->ButtonDepress(EndLevelDialog::kNoId);
+                break;
+            case Path::Question:
+                mApp.FinishConfirmRestartLevelDialog(true);
+                break;
+            case Path::OptionsOverResults:
+            case Path::OptionsAtBeatenEnd:
+            {
+                mBoard->mEndLevelDialogShown = path == Path::OptionsOverResults;
+                if (path == Path::OptionsAtBeatenEnd)
+                {
+                    Logic().mGoalPegs.clear();
+                    Logic().SetState(LOGIC_LEVELDONE);
+                    ASSERT_TRUE(mBoard->IsLevelDoneAndBeaten());
+                }
+                OptionsDialog options(mApp, mApp.Position(), mApp, mApp, mApp, true);
+                ASSERT_EQ(options.mRestartButton->mLabel, L"Restart Challenge");
+                options.ButtonDepress(OptionsDialog::kLevelId);
+                break;
             }
+            }
+            mApp.mBoard = nullptr;
             EXPECT_EQ(mBoard->mChallengeLevel, 0);
             EXPECT_EQ(mBoard->mLevelAttempts, 1);
             EXPECT_EQ(Logic().mBallsLeft[0], c.mBalls > 0 ? c.mBalls : 10);
@@ -699,6 +732,7 @@ TEST_F(EndLevelDialogTest, ARetriedChallengeStartsOverWithItsOwnValues)
             EXPECT_EQ(mBoard->mChallengeTriesLeft, c.mLives);
             EXPECT_EQ(Logic().mNumGoalPegs, 12);
         }
+    IMAGE_BUTTON_ORANGE = orange;
 }
 
 // A level's list that the results make (nothing was submitted: a cheat was on) starts from the

@@ -162,9 +162,9 @@ void InterfaceMgr::UpdateHighScore(bool)
     const std::string levelName = mBoard->GetLevelName();
     if (levelName.empty())
         return;
-    // Made up from the level's ace score when there is no file yet, as the level picker shows them.
-    const HighScoreList* scores =
-        mManagers.HighScores().GetScores(levelName, false, mBoard->GetLevelAceScore());
+    // A list made here takes the built-in defaults, as the results' and the adventure statistics'
+    // do; only the level picker and the rules' own submission make one from the ace score.
+    const HighScoreList* scores = mManagers.HighScores().GetScores(levelName, false, -1);
     if (scores == nullptr || scores->empty())
         return;
     mHighScore = scores->front().mScore;

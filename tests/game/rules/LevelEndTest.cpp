@@ -194,25 +194,31 @@ TEST_F(LevelEndTest, OnlyHumanPlayersWithPointsEnterTheHighScores)
     EXPECT_NE(mApp.HighScores().GetScores("hills", true, -1)->front().mScore, 9900000);
 }
 
-// An adventure level's score enters its high scores as a quick-play one does, though the score
-// pod looked at the level's table first: the made-up table steps down from the level's ace score
-// wherever it is made.
+// A level with no list yet, started through the board's reset: the score pod's look at the
+// level's table makes the list with the built-in defaults (300,000 down to 210,000), though the
+// catalogue gives the level an ace score, and shows its top. An adventure score then enters it
+// as a quick-play one does.
 TEST_F(LevelEndTest, AnAdventureScoreEntersTheLevelsHighScores)
 {
     AddCatalogueLevel(2);
     mApp.Stages().mLevelMap["first"]->mAceScore = 250000;
     mPlayer.mName = "Tess";
+    ASSERT_EQ(mApp.HighScores().GetScoreMap().count("first"), 0u);
     Play(GAMEMODE_ADVENTURE);
-    mBoard->mInterfaceMgr->UpdateHighScore(false);
-    EXPECT_EQ(mBoard->mInterfaceMgr->mHighScore, 250000);
-    Logic().mScore[0] = 143310;
+    EXPECT_EQ(mBoard->mInterfaceMgr->mHighScore, 300000);
+    std::vector<int> made;
+    for (const HighScoreEntry& e : mApp.HighScores().GetScoreMap()["first"])
+        made.push_back(e.mScore);
+    EXPECT_EQ(made, (std::vector<int>{300000, 290000, 280000, 270000, 260000, 250000, 240000, 230000, 220000,
+                                      210000}));
+    Logic().mScore[0] = 243310;
     SetWon(true);
     mBoard->DoLevelDone();
     HighScoreMgr stored;
     ASSERT_TRUE(stored.Load()) << "the high-score file was written";
     const HighScoreList* list = stored.GetScores("first", false, -1);
     EXPECT_TRUE(std::any_of(list->begin(), list->end(),
-                            [](const HighScoreEntry& e) { return e.mName == "Tess" && e.mScore == 143310; }));
+                            [](const HighScoreEntry& e) { return e.mName == "Tess" && e.mScore == 243310; }));
 }
 
 TEST_F(LevelEndTest, AFullClearJoinsTheClearedSetOutsideChallenges)

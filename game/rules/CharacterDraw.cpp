@@ -100,9 +100,11 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
             bool shown = board->mGameMode == GAMEMODE_SCREENSAVER;
             if (board->mGameMode == GAMEMODE_ADVENTURE || board->mGameMode == GAMEMODE_ADVENTURE_VOVOZE)
             {
+                // The pack's last stage, not the saved adventure position: in forward play that is
+                // the stage being played, and a retried level would never show the portrait.
                 const GamePosition& position = board->mPosition;
-                const bool lastStage = position.mCurPlayer != nullptr &&
-                                       position.mCurStage == position.mCurPlayer->GetmLastStageStage();
+                const bool lastStage =
+                    position.mCurPlayer != nullptr && position.mCurStage == position.mCurPlayer->mLastStage;
                 shown = !lastStage && board->mLevelPlays > 1;
             }
             if (!shown)

@@ -12,6 +12,7 @@
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
+#include "game/data/PlayerInfo.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/effects/LightningOrb.h"
 #include "game/kit/LayoutConstants.h"
@@ -772,6 +773,58 @@ TEST_F(BoardDrawTest, AMovingPortraitIsDrawnInTheOverlay)
         DrawOverlay();
         EXPECT_EQ(LooksLike(ScreenPixel(484, 64), 0xFF0000), moveLeft != 0) << moveLeft;
     }
+    characters.mCharacters.clear();
+}
+
+// During an adventure level's start the portrait shows once the level is played again, but not
+// on the pack's last stage. The saved adventure position is the stage being played in forward
+// play and does not decide it.
+TEST_F(BoardDrawTest, TheAdventurePortraitShowsInTheLevelStartOfARetryBeforeThePacksLastStage)
+{
+    const Constants constants{{&CHAR_MGR_CHAR_IMG_OFFSET_X, 0}, {&CHAR_MGR_CHAR_IMG_OFFSET_Y, 0},
+                              {&CHAR_MGR_CLIP_RECT_X, 449},     {&CHAR_MGR_CLIP_RECT_Y, 22},
+                              {&CHAR_MGR_CLIP_RECT_W, 125},     {&CHAR_MGR_CLIP_RECT_H, 140}};
+    // A red face at (480, 60) to (520, 100).
+    const std::unique_ptr<Image> face = SolidImage(40, 40, 0xFF0000FF);
+    const std::unique_ptr<Image> cutout = SolidImage(20, 20, 0);
+    CharacterMgr& characters = OneFacedCharacter(mApp.Characters(), face.get(), cutout.get());
+    PlayerInfo player;
+    mApp.mCurPlayer = &player;
+    const struct
+    {
+        const char* mName;
+        int mPack;
+        int mStage;
+        int mPlays;
+        bool mDrawn;
+    } cases[] = {
+        {"stage 3 played twice", 0, 3, 2, true},
+        {"stage 10, the pack's last, played twice", 0, 10, 2, false},
+        {"stage 3 played once", 0, 3, 1, false},
+        {"second edition, stage 14 played twice", 1, 14, 2, true},
+        {"second edition, stage 22, its last, played twice", 1, 22, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mApp.SetLevelPack(c.mPack);
+        mApp.mGameMode = c.mPack == 1 ? GAMEMODE_ADVENTURE_VOVOZE : GAMEMODE_ADVENTURE;
+        mBoard->mGameMode = mApp.mGameMode;
+        mApp.mCurStage = c.mStage;
+        player.SetmLastStageStage(c.mStage);
+        mBoard->mLevelPlays = c.mPlays;
+        mBoard->mCharacterChosen = false;
+        Logic().SetState(LOGIC_INITLEVEL);
+        BeginFrame();
+        Graphics screen;
+        characters.Draw(&screen, mBoard.get());
+        EndFrame();
+        SwitchToMainContext();
+        EXPECT_EQ(characters.mDrawn, c.mDrawn);
+        EXPECT_EQ(LooksLike(ScreenPixel(484, 64), 0xFF0000), c.mDrawn);
+    }
+    mApp.SetLevelPack(0);
+    mApp.mCurPlayer = nullptr;
     characters.mCharacters.clear();
 }
 

@@ -67,10 +67,13 @@ void Board::TouchBegan(_Touch* touch)
     }
     if (logic.mReplayRunning)
     {
+        // The tap slows the replay and no more: an aim kept from it would turn the live launcher
+        // once the replay ends.
         if (!mSlowMo)
             SetSlowMo(true, 250);
+        return;
     }
-    else if (!logic.IsComputerTurn() && logic.mState == LOGIC_AIMING && touch->mTapCount == 2)
+    if (!logic.IsComputerTurn() && logic.mState == LOGIC_AIMING && touch->mTapCount == 2)
     {
         if (!mZoomedIn)
         {
@@ -109,6 +112,9 @@ void Board::TouchMoved(_Touch* touch)
         dial.mLastY = y;
         return;
     }
+    // A drag over a running replay leaves the live aim alone, as its tap does.
+    if (logic.mReplayRunning)
+        return;
     if (mZoomedIn)
         logic.MouseWheel((touch->mLocation.x - touch->mPreviousLocation.x) / 4.5f);
     else

@@ -459,6 +459,53 @@ TEST_F(ReplayTest, APlayersClickDuringAReplayLeavesTheRecordedPressesAlone)
     }
 }
 
+// A tap or a drag on the field while the shot replays slows the replay and no more: once the
+// bar's stop has ended it and a tick has passed, the live launcher points where it did before.
+TEST_F(ReplayTest, ATouchOnTheFieldDuringAReplayLeavesTheLiveAimAlone)
+{
+    PlayLiveShot();
+    const float angle = mBoard->mGun->mAngle;
+    ASSERT_FLOAT_EQ(Logic().mAimAngle, angle);
+    const auto touchAt = [](int x, int y, int taps)
+    {
+        _Touch touch;
+        touch.mLocation.x = touch.mPreviousLocation.x = static_cast<float>(x);
+        touch.mLocation.y = touch.mPreviousLocation.y = static_cast<float>(y);
+        touch.mTapCount = taps;
+        return touch;
+    };
+    for (const bool drag : {false, true})
+    {
+        SCOPED_TRACE(drag ? "a drag" : "a tap");
+        mBoard->ButtonDepress(1);
+        ASSERT_TRUE(Logic().mReplayRunning);
+        for (int i = 0; i < 200 && (mBoard->mReplaySkipTicks > 0 || Logic().mStateTicks < 20); ++i)
+            Tick();
+        ASSERT_EQ(Logic().mState, LOGIC_SHOT);
+        _Touch touch = touchAt(150, 450, 1);
+        mBoard->TouchBegan(&touch);
+        EXPECT_TRUE(mBoard->mSlowMo) << "the touch slows the replay";
+        if (drag)
+        {
+            touch.mPreviousLocation = touch.mLocation;
+            touch.mLocation.x = 500;
+            touch.mLocation.y = 300;
+            mBoard->TouchMoved(&touch);
+        }
+        Tick();
+        mBoard->TouchEnded(&touch);
+
+        auto& bar = static_cast<ReplayDialog&>(*mBoard->mReplayDialog);
+        bar.FinishScroll();
+        bar.Update();
+        bar.ButtonDepress(ReplayDialog::kStopId);
+        ASSERT_FALSE(Logic().mReplayRunning);
+        Tick();
+        EXPECT_FLOAT_EQ(Logic().mAimAngle, angle);
+        EXPECT_FLOAT_EQ(mBoard->mGun->mAngle, angle);
+    }
+}
+
 TEST_F(ReplayTest, FastReplayRunsFourStepsAndThePlayerCannotTouchIt)
 {
     const Track live = PlayLiveShot();

@@ -70,7 +70,7 @@ void DaraduvovApp::ShowBoard(BoardStart start)
     if (start.mReset)
         board->ResetLevel();
     if (start.mResumed)
-        board->mState = 1;
+        board->OfferReplayButton();
     ReleasePrefetchedSkin();
 }
 

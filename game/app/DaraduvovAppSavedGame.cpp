@@ -299,7 +299,6 @@ bool DaraduvovApp::RestoreGame()
     // A saved game that could not be loaded left the main menu and no board.
     if (mBoard == nullptr)
         return false;
-    mBoard->mState = 1;
     mBoard->UseCharacterColors();
     return true;
 }

@@ -11,9 +11,9 @@ namespace Veze
 class AppBoard;
 class Widget;
 
-// How a new board begins: reset restarts the current level on it; resumed marks it as the saved
-// game just restored onto it (the board's resume word is 1, as the restore at start-up sets it).
-// A caller that loads or restores the board itself asks for neither.
+// How a new board begins: reset restarts the current level on it; resumed readies it for the
+// saved game about to be loaded onto it, which offers the replay button from the start. A caller
+// that loads or restores the board itself asks for neither.
 struct BoardStart
 {
     bool mReset = false;

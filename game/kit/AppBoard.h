@@ -65,6 +65,9 @@ public:
     virtual void SubmitTotalStats() {}
     // The challenge starts again from its first level with its starting values.
     virtual void RestartChallenge() {}
+    // A saved game is being resumed on the board: its replay button is offered, as once a ball
+    // has been loaded.
+    virtual void OfferReplayButton() {}
     // A resumed board colours the launcher head and the interface by the current character.
     virtual void UseCharacterColors() {}
 
@@ -108,8 +111,6 @@ public:
     // The adventure moved on: the next level counts its plays afresh.
     virtual void ClearLevelPlays() { mLevelPlays = 0; }
 
-    // 1 while a saved game resumes.
-    int mState = 0;
     // The plays of the current level on this board: 1 at its first play; the stage's story
     // line opens only then. Moving the adventure on starts the count again.
     int mLevelPlays = 0;

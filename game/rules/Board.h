@@ -202,6 +202,7 @@ public:
     int LoadedStage() override;
     void DropSavedGame() override { mSaveEnabled = false; }
     void RestartChallenge() override;
+    void OfferReplayButton() override { mReplayButtonState = 1; }
     void UseCharacterColors() override;
 
     // What the shared drawing helpers read of the board on the screen.

@@ -465,8 +465,9 @@ bool Board::LoadGame(const Buffer& buffer)
         LogicMgr& logic = *mLogicMgr;
         if (IsAdventure(mGameMode) && logic.mStats[0].mNumShots == 0)
         {
-            // The level starts afresh: the replay button and the dial come, as on any new level,
-            // once its first ball is loaded.
+            // The level starts afresh: the replay button the resume offered and the dial come, as
+            // on any new level, once its first ball is loaded.
+            mReplayButtonState = 0;
             mLevelPlays = 1;
             mGun->Clear();
             mEffectMgr->Clear();
@@ -475,14 +476,9 @@ bool Board::LoadGame(const Buffer& buffer)
             mSoundMgr->Clear();
             mLogicMgr->ReInitLevel();
         }
-        else
+        else if (logic.mState == LOGIC_CHARACTERDIALOG)
         {
-            // The game goes on where it was saved: the replay button is offered, and the tube
-            // shows the dial once its doors have turned, unless a replay plays.
-            if (!mReplayMode && !logic.mReplayRunning)
-                mReplayButtonState = 1;
-            if (logic.mState == LOGIC_CHARACTERDIALOG)
-                DoCharacterDialog(false);
+            DoCharacterDialog(false);
         }
     }
     catch (const DataReaderException& e)

@@ -49,6 +49,7 @@ public:
     void DropSavedGame() override { mShared->push_back("drop save"); }
     void SubmitTotalStats() override { mShared->push_back("stats"); }
     void RestartChallenge() override { mShared->push_back("restart challenge"); }
+    void OfferReplayButton() override { mShared->push_back("offer replay"); }
     void ResetLevel() override { mShared->push_back("reset"); }
     void StartMusic() override { mShared->push_back("music"); }
     void UseCharacterColors() override { mShared->push_back("character colours"); }
@@ -373,8 +374,10 @@ TEST_F(LeaveAndReturnTest, AnAdventureBeforeItsFirstShotOrWithoutAskingContinues
         ASSERT_TRUE(mApp.CheckSaveGame(ask, false));
         EXPECT_EQ(Question(), nullptr);
         ASSERT_NE(mApp.mBoard, nullptr);
-        EXPECT_EQ(mApp.mBoard->mState, 1) << "a resumed board";
-        EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
+        // A resumed board offers its replay button before the saved game is read onto it.
+        EXPECT_EQ(*mApp.mBoardLog,
+                  (std::vector<std::string>{"offer replay", "load " + std::to_string(SavedBytes(head).size()),
+                                            "music"}));
         EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE, 0)) << "kept until the board writes a newer state";
     }
 }
@@ -410,7 +413,9 @@ TEST_F(LeaveAndReturnTest, TheAnswersDoWhatTheySay)
     mApp.mBoardLog->clear();
     Question()->ButtonDepress(ContinueDialog::kContinueId);
     ASSERT_NE(mApp.mBoard, nullptr);
-    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music"}));
+    EXPECT_EQ(*mApp.mBoardLog,
+              (std::vector<std::string>{"offer replay", "load " + std::to_string(SavedBytes(head).size()),
+                                        "music"}));
     EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
     EXPECT_EQ(mApp.mCurStage, 4);
     EXPECT_EQ(mApp.mCurLevel, 1);
@@ -489,9 +494,9 @@ TEST_F(LeaveAndReturnTest, ASecondEditionAdventureComesBackWhereItWas)
     EXPECT_EQ(mApp.mCurStage, 14);
     EXPECT_EQ(mApp.mCurLevel, 3);
     ASSERT_NE(mApp.mBoard, nullptr);
-    EXPECT_EQ(mApp.mBoard->mState, 1);
-    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{"load " + std::to_string(SavedBytes(head).size()), "music",
-                                                          "character colours"}));
+    EXPECT_EQ(*mApp.mBoardLog,
+              (std::vector<std::string>{"offer replay", "load " + std::to_string(SavedBytes(head).size()),
+                                        "music", "character colours"}));
     EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE_VOVOZE, 1)) << "a crash now finds it again";
 }
 

@@ -67,10 +67,13 @@ protected:
         mManager->AddWidget(mBoard.get());
     }
 
+    // Resumes the saved game BYTES on the board as the application does: the replay button
+    // offered, then the record read.
     bool LoadGame(const std::vector<uint8_t>& bytes)
     {
         Buffer buffer;
         buffer.SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
+        mBoard->OfferReplayButton();
         return mBoard->LoadGame(buffer);
     }
 

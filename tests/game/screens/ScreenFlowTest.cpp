@@ -37,6 +37,7 @@ public:
         return mLoads;
     }
     void PlayReplayFile() override { mLog.push_back("play replay"); }
+    void OfferReplayButton() override { mLog.push_back("offer replay"); }
 
     bool mLoads = true;
 };
@@ -229,8 +230,7 @@ TEST_F(ScreenFlowTest, TheBoardEntersFromTheRightResetUnlessASavedGameResumes)
         EXPECT_EQ(Slide(board), SCROLL_LEFT) << "enters from the right";
         EXPECT_EQ(mApp.mMainMenu, nullptr);
         EXPECT_EQ(mApp.mLevelScreen, nullptr);
-        EXPECT_EQ(board->mLog, resume ? std::vector<std::string>{} : std::vector<std::string>{"reset"});
-        EXPECT_EQ(board->mState, resume ? 1 : 0);
+        EXPECT_EQ(board->mLog, std::vector<std::string>{resume ? "offer replay" : "reset"});
         EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, board);
         FinishSlides();
     }

@@ -698,6 +698,8 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     mScreen = std::make_unique<BoardOnScreen>(*app.mWidgetManager, app);
     board = mScreen->mBoard.get();
     logic = board->mLogicMgr;
+    // Resumed as the application resumes a saved game.
+    board->OfferReplayButton();
     ASSERT_TRUE(board->LoadGame(bytes));
     gCommonMTRand = generator;
     EXPECT_EQ(playOn(), uninterrupted);

@@ -27,9 +27,11 @@ public:
     virtual void resume() {}
     virtual void cleanup() {}
     virtual void teardown() {}
-    // The core that holds the component was replaced or destroyed and is kept only for late
-    // callbacks: whatever the component still has armed (a timer) stops, so that nothing of it
-    // runs on into the next core. No stage of its own.
+    // The core that holds the component is no longer the process-wide one: `injectMock` put
+    // another core in its place, or it was destroyed and, after `revive`, `getInstance` makes a
+    // fresh one. The old core is kept only for late callbacks: whatever the component still has
+    // armed (a timer) stops, so that nothing of it runs on into the next core. No stage of its
+    // own.
     virtual void retire() {}
 };
 

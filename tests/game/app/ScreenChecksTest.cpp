@@ -198,8 +198,6 @@ TEST_F(ScreenPictures, AForegroundOverACharacterDrawnBeforeItIsAFault)
     }
 }
 
-// The texts a run shows are read as a mouse player reads them: a word of touching is a fault of
-// the text, whether the table or the asker wrote it; other words that hold one are not.
 // A caption keeps 8 points inside the face its button's picture draws: the button less the clear
 // sides the bundle names for the picture, kept whole in the corners of the 3 x 3 box however wide
 // the button. A button without a picture holds its caption anywhere inside it.
@@ -261,6 +259,8 @@ TEST_F(ScreenPictures, ACaptionPastTheFaceOfItsPictureIsAFault)
     IMAGE_DLG_BUTTON3 = bound;
 }
 
+// The texts a run shows are read as a mouse player reads them: a word of touching is a fault of
+// the text, whether the table or the asker wrote it; other words that hold one are not.
 TEST(ScreenTexts, AWordOfTouchingIsAFault)
 {
     const struct

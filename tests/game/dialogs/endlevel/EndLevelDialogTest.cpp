@@ -675,8 +675,12 @@ TEST_F(EndLevelDialogTest, ARetriedChallengeStartsOverWithItsOwnValues)
         bool mScoreReset;
         int mLives;
     } cases[] = {{5, false, 1}, {5, true, 3}, {0, false, 3}, {0, true, 1}};
-    // The options take their button pictures from it.
-    Image* const orange = IMAGE_BUTTON_ORANGE;
+    // The options take their button pictures from it, until the test ends.
+    struct OrangeButton
+    {
+        Image* const mSaved = IMAGE_BUTTON_ORANGE;
+        ~OrangeButton() { IMAGE_BUTTON_ORANGE = mSaved; }
+    } orange;
     IMAGE_BUTTON_ORANGE = &mPlayButton;
     for (const auto& c : cases)
         for (const Path path :
@@ -732,7 +736,6 @@ TEST_F(EndLevelDialogTest, ARetriedChallengeStartsOverWithItsOwnValues)
             EXPECT_EQ(mBoard->mChallengeTriesLeft, c.mLives);
             EXPECT_EQ(Logic().mNumGoalPegs, 12);
         }
-    IMAGE_BUTTON_ORANGE = orange;
 }
 
 // A level's list that the results make (nothing was submitted: a cheat was on) starts from the

@@ -275,6 +275,8 @@ void CharacterDialog::PlayCharacterSound(int id)
 
 void CharacterDialog::ButtonPress(int id, int clickCount)
 {
+    if (IsScrolling())
+        return;
     if (IsTileId(id) && CanSelectCharacter(id))
         mSelCharacter[size_t(mPage)] = id;
     PlayCharacterSound(id);
@@ -299,7 +301,7 @@ void CharacterDialog::CheckboxChecked(int id, bool checked)
 
 void CharacterDialog::ButtonDepress(int id)
 {
-    if (id != kNextId && id != kDoneId)
+    if (IsScrolling() || (id != kNextId && id != kDoneId))
         return;
     if (mIsDuel)
     {

@@ -242,6 +242,15 @@ void OptionsDialog::Draw(Graphics* g)
 
 void OptionsDialog::SliderVal(int id, double value)
 {
+    // The sliders wait for the dialog to rest: a thumb moved meanwhile goes back to the volume.
+    if (IsScrolling())
+    {
+        if (id == kSfxId)
+            mSfxSlider->SetValue(mApp.GetSfxVolume());
+        else if (id == kMusicId)
+            mMusicSlider->SetValue(mMusicOn ? mApp.GetMusicVolume() : 0.0);
+        return;
+    }
     if (id == kSfxId)
     {
         mApp.SetSfxVolume(value);
@@ -265,6 +274,13 @@ void OptionsDialog::SliderVal(int id, double value)
     mApp.SetMusicVolume(value);
 }
 
+void OptionsDialog::CheckboxChecked(int id, bool checked)
+{
+    // The boxes are read when the dialog closes; one ticked while it slides keeps its state.
+    if (IsScrolling() && id == kColorblindId)
+        mColorblindCheckbox->SetChecked(!checked, false);
+}
+
 bool OptionsDialog::IsColorblindChecked()
 {
     return mColorblindCheckbox->IsChecked();
@@ -275,8 +291,16 @@ bool OptionsDialog::IsLeftHandedChecked()
     return mLeftHandedCheckbox->IsChecked();
 }
 
+void OptionsDialog::ButtonPress(int id)
+{
+    if (!IsScrolling())
+        ZozuvaDialog::ButtonPress(id);
+}
+
 void OptionsDialog::ButtonDepress(int id)
 {
+    if (IsScrolling())
+        return;
     // DONE commits the choices and closes the dialog.
     if (id == ID_YES || id == ID_NO)
     {

@@ -62,9 +62,10 @@ public:
     using ZozuvaDialog::Resize;
     void Resize(int x, int y, int width, int height) override;
     int GetPreferredHeight(int width) override;
+    void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
     void SliderVal(int id, double value) override;
-    void CheckboxChecked(int id, bool checked) override {}
+    void CheckboxChecked(int id, bool checked) override;
 
     bool IsColorblindChecked() override;
     bool IsLeftHandedChecked() override;

@@ -134,7 +134,7 @@ void ReplayDialog::ButtonPress(int id)
 
 void ReplayDialog::ButtonDepress(int id)
 {
-    if (mBoard->GetMagnification() >= 1)
+    if (IsScrolling() || mBoard->GetMagnification() >= 1)
         return;
     switch (id)
     {

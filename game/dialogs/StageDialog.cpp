@@ -208,7 +208,8 @@ void StageDialog::DrawStoryPage(Graphics* g, LevelInfo* level)
 
 void StageDialog::ButtonDepress(int id)
 {
-    if (id != ID_YES)
+    // The button waits for the dialog to rest: a click ended while it slides does nothing.
+    if (IsScrolling() || id != ID_YES)
         return;
     if (mHelpPagesLeft > 0)
     {

@@ -7,7 +7,6 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
-#include "game/kit/ZozuvaDialog.h"
 
 #include <utility>
 
@@ -68,9 +67,6 @@ void ZozuvaButton::Update()
 
 void ZozuvaButton::MouseDown(int x, int y, int clickCount)
 {
-    mPressHeldBack = IsHeldBackBySlide(*this, mListener);
-    if (mPressHeldBack)
-        return;
     if (mClickSound >= 0)
         PlayAppSample(mApp, mClickSound);
     DialogButton::MouseDown(x, y, clickCount);
@@ -78,10 +74,6 @@ void ZozuvaButton::MouseDown(int x, int y, int clickCount)
 
 void ZozuvaButton::MouseUp(int x, int y, int clickCount)
 {
-    const bool heldBack = mPressHeldBack || IsHeldBackBySlide(*this, mListener);
-    mPressHeldBack = false;
-    if (heldBack)
-        return;
     mAltRelease = clickCount < 0;
     DialogButton::MouseUp(x, y, clickCount);
 }
@@ -237,9 +229,6 @@ void SimpleButton::MouseLeave()
 
 void SimpleButton::MouseDown(int x, int y, int clickCount)
 {
-    mPressHeldBack = IsHeldBackBySlide(*this, mListener);
-    if (mPressHeldBack)
-        return;
     ButtonWidget::MouseDown(x, y, clickCount);
     PlayAppSample(mApp, SOUND_BUTTON1);
     MarkDirty();
@@ -247,10 +236,6 @@ void SimpleButton::MouseDown(int x, int y, int clickCount)
 
 void SimpleButton::MouseUp(int x, int y, int button, int clickCount)
 {
-    const bool heldBack = mPressHeldBack || IsHeldBackBySlide(*this, mListener);
-    mPressHeldBack = false;
-    if (heldBack)
-        return;
     ButtonWidget::MouseUp(x, y, button, clickCount);
     MarkDirty();
 }

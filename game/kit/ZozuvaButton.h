@@ -50,8 +50,6 @@ public:
     VezeString mCaption;
     bool mHasCaption = false;
     float mFadeAlpha = 1.0f;
-    // The last press came while the button's dialog slid: its release does nothing either.
-    bool mPressHeldBack = false;
 
 private:
     void DrawBlink(Graphics* g);
@@ -77,8 +75,6 @@ public:
     int mNormalColor = 0xFFFF00;
     int mOverColor = 0x88FF88;
     int mDownColor = 0x88FF88;
-    // The last press came while the button's dialog slid: its release does nothing either.
-    bool mPressHeldBack = false;
 };
 
 } // namespace Veze

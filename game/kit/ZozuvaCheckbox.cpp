@@ -7,7 +7,6 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
-#include "game/kit/ZozuvaDialog.h"
 
 namespace Veze
 {
@@ -28,9 +27,6 @@ void ZozuvaCheckbox::SetFadeAlpha(float alpha)
 
 void ZozuvaCheckbox::MouseDown(int x, int y, int clickCount)
 {
-    mPressHeldBack = IsHeldBackBySlide(*this, mListener);
-    if (mPressHeldBack)
-        return;
     if (!(mIsRadio && mChecked))
         Checkbox::MouseDown(x, y, clickCount);
     if (mClickSound >= 0)
@@ -39,10 +35,6 @@ void ZozuvaCheckbox::MouseDown(int x, int y, int clickCount)
 
 void ZozuvaCheckbox::MouseUp(int x, int y, int clickCount)
 {
-    const bool heldBack = mPressHeldBack || IsHeldBackBySlide(*this, mListener);
-    mPressHeldBack = false;
-    if (heldBack)
-        return;
     Checkbox::MouseUp(x, y, clickCount);
     MarkDirty();
 }

@@ -46,8 +46,6 @@ public:
     double mOverFadeOutStep = 0.08;
     double mOverFadeInStep = 0.2;
     float mFadeAlpha = 1.0f;
-    // The last press came while the box's dialog slid: its release does nothing either.
-    bool mPressHeldBack = false;
 
 private:
     int LabelStyle() const;

@@ -48,14 +48,6 @@ DialogButton* MakeButtonCopy(AppServices* app, DialogButton* button)
     return copy;
 }
 
-ZozuvaDialog* HoldingDialog(const Widget& control)
-{
-    for (WidgetContainer* parent = control.mParent; parent != nullptr; parent = parent->mParent)
-        if (auto* dialog = dynamic_cast<ZozuvaDialog*>(parent))
-            return dialog;
-    return nullptr;
-}
-
 ZozuvaDialog::ZozuvaDialog(AppServices* app, int id, bool isModal, const VezeString& header,
                            const VezeString& lines, const VezeString& footer, int buttonMode)
     : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, isModal, header, lines, footer, buttonMode),
@@ -184,19 +176,21 @@ void ZozuvaDialog::Update()
 void ZozuvaDialog::Resize(int x, int y, int width, int height)
 {
     Dialog::Resize(x, y, width, height);
-    // Text above, buttons below, and the buttons whole on the fill: a bottom inset that would
-    // lower them across the frame's lower edge (the duel rules lower theirs by a whole tutorial
-    // offset) leaves them standing on the fill's lower edge.
-    const int lowest = y + height - DIALOG_FILL_MARGIN_BOTTOM;
-    for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
-        if (button != nullptr && button->mY + button->mHeight > lowest)
-            button->Resize(button->mX, lowest - button->mHeight, button->mWidth, button->mHeight);
+    if (mButtonsOnFill)
+        KeepButtonsOnFill(y + height - DIALOG_FILL_MARGIN_BOTTOM);
     if (!mCenterYesButton || mButtonMode != 3 || !mYesButton)
         return;
     DialogButton& button = *mYesButton;
     const int labelWidth = button.mFont ? button.mFont->StringWidth(button.mLabel) : 0;
     const int buttonWidth = std::max(labelWidth + ZOZUVA_DIALOG_YES_BUTTON_W, ZOZUVA_DIALOG_YES_BUTTON_MIN_W);
     button.Resize(x + width / 2 - buttonWidth / 2, button.mY, buttonWidth, button.mHeight);
+}
+
+void ZozuvaDialog::KeepButtonsOnFill(int lowest)
+{
+    for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
+        if (button != nullptr && button->mY + button->mHeight > lowest)
+            button->Resize(button->mX, lowest - button->mHeight, button->mWidth, button->mHeight);
 }
 
 void ZozuvaDialog::Draw(Graphics* g)

@@ -20,16 +20,6 @@ int ticksForSeconds(float seconds);
 // played through APP; deletes the old button. Null for null.
 DialogButton* MakeButtonCopy(AppServices* app, DialogButton* button);
 
-class ZozuvaDialog;
-
-// The game dialog a control belongs to: the nearest one that holds it in the widget tree, or null.
-ZozuvaDialog* HoldingDialog(const Widget& control);
-
-// A game dialog ignores its buttons, sliders and check boxes while it slides in or out: the
-// game's controls ask this before they act. The dialog is the one that holds the control, or, for
-// the buttons a dialog keeps beside itself in the widget manager, the one the control reports to.
-template <class Listener> bool IsHeldBackBySlide(const Widget& control, Listener* listener);
-
 class ZozuvaDialog : public Dialog
 {
 public:
@@ -80,20 +70,19 @@ public:
     bool mTextOnly = false;
     // In button mode 3, size the single button to its label and centre it.
     bool mCenterYesButton = false;
+    // Text above, buttons below, and the buttons whole on the fill: a bottom inset that would
+    // lower them across the frame's lower edge leaves them standing on the fill's lower edge.
+    // Only for a dialog that asks: the others keep the row where their inset puts it (the
+    // results, which draw no frame, stand lower than a fill's edge).
+    bool mButtonsOnFill = false;
     int mUserData = 0;
 
 private:
     // Lets the dialog and its buttons take touches and focus, or not.
     void SetTouchable(bool touchable);
+    // Raises a button whose bottom lies below LOWEST onto it.
+    void KeepButtonsOnFill(int lowest);
     void DrawTextOnly(Graphics* g);
 };
-
-template <class Listener> bool IsHeldBackBySlide(const Widget& control, Listener* listener)
-{
-    ZozuvaDialog* dialog = HoldingDialog(control);
-    if (dialog == nullptr)
-        dialog = dynamic_cast<ZozuvaDialog*>(listener);
-    return dialog != nullptr && dialog->IsScrolling();
-}
 
 } // namespace Veze

@@ -7,7 +7,6 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
-#include "game/kit/ZozuvaDialog.h"
 
 #include <algorithm>
 
@@ -69,31 +68,6 @@ void ZozuvaSlider::Draw(Graphics* g)
     }
     Slider::Draw(g);
     g->SetColorizeImages(false);
-}
-
-void ZozuvaSlider::MouseDown(int x, int y, int clickCount)
-{
-    mPressHeldBack = IsHeldBackBySlide(*this, mListener);
-    if (!mPressHeldBack)
-        Slider::MouseDown(x, y, clickCount);
-}
-
-void ZozuvaSlider::MouseDrag(int x, int y)
-{
-    if (!mPressHeldBack && !IsHeldBackBySlide(*this, mListener))
-        Slider::MouseDrag(x, y);
-}
-
-void ZozuvaSlider::MouseUp(int x, int y, int clickCount)
-{
-    const bool heldBack = mPressHeldBack || IsHeldBackBySlide(*this, mListener);
-    mPressHeldBack = false;
-    if (heldBack)
-    {
-        mDragging = false;
-        return;
-    }
-    Slider::MouseUp(x, y, clickCount);
 }
 
 } // namespace Veze

@@ -14,16 +14,8 @@ public:
     ~ZozuvaSlider() override;
 
     void Draw(Graphics* g) override;
-    // Still while its dialog slides, and for the rest of a drag that began then.
-    using Slider::MouseDown;
-    using Slider::MouseUp;
-    void MouseDown(int x, int y, int clickCount) override;
-    void MouseDrag(int x, int y) override;
-    void MouseUp(int x, int y, int clickCount) override;
 
     VezeString mLabel;
-    // The last press came while the slider's dialog slid: its drag and release do nothing.
-    bool mPressHeldBack = false;
 };
 
 } // namespace Veze

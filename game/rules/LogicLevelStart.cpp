@@ -109,7 +109,11 @@ void LogicMgr::DoDuelRulesDialog()
     dialog->mLines += StringToWString(lines);
     auto* zozuva = dynamic_cast<ZozuvaDialog*>(dialog);
     if (zozuva != nullptr)
+    {
         zozuva->mCenterYesButton = true;
+        // Lowered that far, the button would cross the frame's lower edge: it stands on the fill.
+        zozuva->mButtonsOnFill = true;
+    }
     dialog->Resize(mBoard->mX + LOGICMGR_DUEL_RULES_X, LOGICMGR_DUEL_RULES_Y, LOGICMGR_DUEL_RULES_W,
                    LOGICMGR_DUEL_RULES_H);
     if (mIntroSkipped)

@@ -136,6 +136,9 @@ void UserDialog::ListClicked(int id, int index, int clickCount)
 
 void UserDialog::ButtonDepress(int id)
 {
+    // The buttons wait for the roster to rest: a click ended while it slides does nothing.
+    if (IsScrolling())
+        return;
     // OK takes the selected player, Cancel keeps the current one; either closes the roster.
     if (id == ID_YES || id == ID_NO)
     {

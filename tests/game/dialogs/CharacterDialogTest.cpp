@@ -118,7 +118,11 @@ TEST_F(CharacterDialogTest, ALockedTileLeavesTheChoiceAndTheRandomTileStoresElev
         << "its pictures are loaded while it is up";
 }
 
-TEST_F(CharacterDialogTest, TouchesWhileScrollingInDoNothing)
+// While the dialog slides in, a tile's touch and NEXT do nothing, though each clicks; the radio
+// buttons, which wait for nothing, act. A tile is heard at its touch and NEXT at its release: a
+// tile touched during the slide and released at rest stays unchosen, NEXT pressed then and
+// released at rest turns the page.
+TEST_F(CharacterDialogTest, TilesAndNextWaitForTheSlideInTheRadioButtonsDoNot)
 {
     auto dialog = MakeDuel();
     dialog->mScrollTargetY = 100;
@@ -128,16 +132,25 @@ TEST_F(CharacterDialogTest, TouchesWhileScrollingInDoNothing)
         control.MouseDown(5, 5, 1);
         control.MouseUp(5, 5, 1);
     };
-    click(*dialog->mCharButtons[kRandomCharacterTile]);
+    ZozuvaButton& tile = *dialog->mCharButtons[kRandomCharacterTile];
+    ZozuvaButton& next = *dialog->mNextButton;
+    mApp.mSamples.clear();
+    click(tile);
+    EXPECT_EQ(mApp.mSamples, std::vector<int>{Veze::Test::kButtonClick}) << "a click, no character's sound";
+    click(next);
     click(*dialog->mPlayFriendRadio);
-    click(*dialog->mNextButton);
     EXPECT_EQ(dialog->mSelCharacter[0], 0);
-    EXPECT_TRUE(dialog->mPlayComputerRadio->mChecked);
     EXPECT_FALSE(dialog->mCharButtons[0]->mVisible) << "still on the opponent page";
+    EXPECT_TRUE(dialog->mPlayFriendRadio->mChecked);
+    EXPECT_FALSE(dialog->mPlayComputerRadio->mChecked);
 
+    tile.MouseDown(5, 5, 1);
+    next.MouseDown(5, 5, 1);
     dialog->mScrollTargetY = ZozuvaDialog::NO_SCROLL;
-    click(*dialog->mNextButton);
-    EXPECT_TRUE(dialog->mCharButtons[0]->mVisible) << "at rest NEXT turns the page";
+    tile.MouseUp(5, 5, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], 0) << "the tile was touched while it slid";
+    next.MouseUp(5, 5, 1);
+    EXPECT_TRUE(dialog->mCharButtons[0]->mVisible) << "NEXT released at rest turns the page";
 }
 
 TEST_F(CharacterDialogTest, ADuelWithDefaultOptionsChecksComputerAndEasy)

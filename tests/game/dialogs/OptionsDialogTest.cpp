@@ -380,37 +380,119 @@ TEST_F(OptionsDialogTest, DemoLock)
     }
 }
 
-TEST_F(OptionsDialogTest, NothingWhileScrollingAndDoneAsksToCommit)
+// Every control the options show waits for the slide-in, in and out of a game: a click during
+// it does nothing (a box keeps its state, a slider its volume) but sounds as at rest. A press made
+// during it and released at rest acts where the control is heard at its release (the buttons and
+// sliders), not where it is heard at its press (the box). At rest each does what it says.
+TEST_F(OptionsDialogTest, EveryControlWaitsForTheSlideIn)
 {
+    mPlayer.mMaxStage[0] = 2; // the demo is open
     mPosition.mCurPlayer = &mPlayer;
-    mPosition.mGameMode = GAMEMODE_QUICKPLAY;
-    mFlow.mBoard = &mBoard;
-    OptionsDialog* dialog = Options();
-    ASSERT_TRUE(dialog->IsScrolling());
-    mLog.clear();
-    // Clicks on its button, its slider and its check box, as the finger makes them.
-    auto click = [](Widget& control, int x)
+    // The control of an id.
+    auto control = [](OptionsDialog& d, int id) -> Widget&
     {
-        control.mIsOver = true;
-        control.MouseDown(x, 5, 1);
-        control.MouseUp(x, 5, 1);
+        switch (id)
+        {
+        case OptionsDialog::kMusicId:
+            return *d.mMusicSlider;
+        case OptionsDialog::kSfxId:
+            return *d.mSfxSlider;
+        case OptionsDialog::kColorblindId:
+            return *d.mColorblindCheckbox;
+        case OptionsDialog::kHelpId:
+            return *d.mHelpButton;
+        case OptionsDialog::kMainMenuId:
+            return *d.mMainMenuButton;
+        case OptionsDialog::kLevelId:
+            return *d.mRestartButton;
+        case OptionsDialog::kDemoId:
+            return *d.mDemoButton;
+        case OptionsDialog::kCreditsId:
+            return *d.mCreditsLink;
+        default:
+            return *d.mDoneButton;
+        }
     };
-    const bool leftHanded = dialog->IsLeftHandedChecked();
-    click(*dialog->mMainMenuButton, 5);
-    click(*dialog->mSfxSlider, 1);
-    click(*dialog->mLeftHandedCheckbox, 5);
-    EXPECT_TRUE(mLog.empty());
-    EXPECT_DOUBLE_EQ(mApp.GetSfxVolume(), 0.85);
-    EXPECT_EQ(dialog->IsLeftHandedChecked(), leftHanded);
+    const struct
+    {
+        bool mInGame;
+        int mId;
+        int mX;
+        int mClickSound;
+        std::vector<std::string> mEffect;
+    } cases[] = {
+        {false, OptionsDialog::kHelpId, 5, kButtonClick, {"help 00", "finish options 11"}},
+        {false, OptionsDialog::kDemoId, 5, kButtonClick, {"finish options 11", "demo"}},
+        {false, OptionsDialog::kCreditsId, 5, -1, {"credits", "finish options 11"}},
+        {false, Dialog::ID_YES, 5, -1, {"finish options 11"}},
+        {false, OptionsDialog::kMusicId, 1, -1, {"music"}},
+        {false, OptionsDialog::kSfxId, 1, -1, {"sound"}},
+        {false, OptionsDialog::kColorblindId, 5, kCheckboxClick, {"box"}},
+        {true, OptionsDialog::kHelpId, 5, kButtonClick, {"help 00"}},
+        {true, OptionsDialog::kMainMenuId, 5, -1, {"confirm main menu"}},
+        {true, OptionsDialog::kLevelId, 5, kButtonClick, {"confirm restart -1"}},
+        {true, Dialog::ID_YES, 5, -1, {"finish options 11"}},
+        {true, OptionsDialog::kMusicId, 1, -1, {"music"}},
+        {true, OptionsDialog::kSfxId, 1, -1, {"sound"}},
+        {true, OptionsDialog::kColorblindId, 5, kCheckboxClick, {"box"}},
+    };
+    enum class Touch
+    {
+        Sliding,
+        ReleasedAtRest,
+        AtRest
+    };
+    for (const auto& c : cases)
+        for (const Touch touch : {Touch::Sliding, Touch::ReleasedAtRest, Touch::AtRest})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "control " << c.mId << (c.mInGame ? " in a game" : " from the menus")
+                         << ", touch " << static_cast<int>(touch));
+            mPosition.mGameMode = c.mInGame ? GAMEMODE_ADVENTURE : GAMEMODE_NONE;
+            mBoard.mMode = mPosition.mGameMode;
+            mFlow.mBoard = c.mInGame ? &mBoard : nullptr;
+            mApp.SetMusicVolume(0.6);
+            mApp.SetSfxVolume(0.85);
+            OptionsDialog* dialog = Options();
+            ASSERT_TRUE(dialog->IsScrolling());
+            Widget& pressed = control(*dialog, c.mId);
+            ASSERT_TRUE(pressed.mVisible);
+            auto* const bar = dynamic_cast<Slider*>(&pressed);
+            const double thumb = bar != nullptr ? bar->mValue : 0.0;
+            const bool box = dialog->IsColorblindChecked();
+            auto rest = [dialog]
+            {
+                dialog->FinishScroll();
+                dialog->Update();
+                ASSERT_FALSE(dialog->IsScrolling());
+            };
+            if (touch == Touch::AtRest)
+                rest();
+            mLog.clear();
+            mApp.mSamples.clear();
+            pressed.mIsOver = true;
+            pressed.MouseDown(c.mX, 5, 1);
+            const std::vector<int> pressSounds = mApp.mSamples;
+            if (touch == Touch::ReleasedAtRest)
+                rest();
+            pressed.MouseUp(c.mX, 5, 1);
 
-    dialog->FinishScroll();
-    dialog->Update();
-    click(*dialog->mMainMenuButton, 5);
-    EXPECT_EQ(mLog, std::vector<std::string>{"confirm main menu"});
-    EXPECT_TRUE(IsOpen());
-    dialog->ButtonDepress(Dialog::ID_YES);
-    EXPECT_EQ(mLog.back(), "finish options 11") << "DONE commits and slides the dialog off";
-    Close(dialog);
+            std::vector<std::string> effect = mLog;
+            if (mApp.GetMusicVolume() != 0.6)
+                effect.push_back("music");
+            if (mApp.GetSfxVolume() != 0.85)
+                effect.push_back("sound");
+            if (dialog->IsColorblindChecked() != box)
+                effect.push_back("box");
+            const bool heardAtPress = c.mId == OptionsDialog::kColorblindId;
+            const bool acts = touch == Touch::AtRest || (touch == Touch::ReleasedAtRest && !heardAtPress);
+            EXPECT_EQ(effect, acts ? c.mEffect : std::vector<std::string>{});
+            EXPECT_EQ(pressSounds, c.mClickSound < 0 ? std::vector<int>{} : std::vector<int>{c.mClickSound})
+                << "the click sounds either way";
+            if (bar != nullptr && touch == Touch::Sliding)
+                EXPECT_DOUBLE_EQ(bar->mValue, thumb) << "the thumb back at the volume";
+            Close(dialog);
+        }
 }
 
 // The application's answer to the options' finish (closing them, committing the choices, the

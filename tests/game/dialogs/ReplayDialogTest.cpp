@@ -195,6 +195,8 @@ TEST_F(ReplayDialogTest, PlayAndStop)
     EXPECT_EQ(mBoard.mStops, 1);
 }
 
+// The bar's buttons are heard at their release: while it slides in or zooms, a click does
+// nothing but sound; a press made during the slide and released once the bar rests acts.
 TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
 {
     ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
@@ -203,6 +205,7 @@ TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
         bar.ButtonDepress(id);
     mBoard.mMagnification = 0;
     bar.DoScroll(-1);
+    mApp.mSamples.clear();
     for (int id : {ReplayDialog::kPlayId, ReplayDialog::kSaveId, ReplayDialog::kStopId})
     {
         ZozuvaButton& button = *bar.mButtons[size_t(id)];
@@ -213,6 +216,15 @@ TEST_F(ReplayDialogTest, ButtonsIgnoredWhileZoomedOrScrolling)
     EXPECT_TRUE(mBoard.mShown.empty());
     EXPECT_EQ(mBoard.mStops, 0);
     EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr);
+    EXPECT_EQ(mApp.mSamples, std::vector<int>(3, kButtonClick)) << "each clicks";
+
+    ZozuvaButton& stop = *bar.mButtons[size_t(ReplayDialog::kStopId)];
+    stop.MouseDown(5, 5, 1);
+    bar.FinishScroll();
+    bar.Update();
+    ASSERT_FALSE(bar.IsScrolling());
+    stop.MouseUp(5, 5, 1);
+    EXPECT_EQ(mBoard.mStops, 1) << "released at rest";
 }
 
 TEST_F(ReplayDialogTest, LayoutBlinkAndTouchesOffWhilePaused)

@@ -139,6 +139,51 @@ TEST_F(SmallDialogsTest, TheRestrictedEntryTakesLettersDigitsAccentsAndSpaces)
     EditFieldBridge::Install(nullptr);
 }
 
+// The continue dialog and the text entry dialog take touches while they slide in: each button
+// clicks and acts as it would at rest.
+TEST_F(SmallDialogsTest, TheContinueAndEntryButtonsActWhileTheySlideIn)
+{
+    auto click = [](DialogButton& button)
+    {
+        button.mIsOver = true;
+        button.MouseDown(5, 5, 1);
+        button.MouseUp(5, 5, 1);
+    };
+    for (int id : {ContinueDialog::kContinueId, ContinueDialog::kAnewId, int(Dialog::ID_YES)})
+    {
+        SCOPED_TRACE(id);
+        mLog.clear();
+        auto* dialog = new ContinueDialog(&mApp, mQuestions, GAMEMODE_QUICKPLAY, L"A saved game is waiting.");
+        dialog->Resize(100, 200, 800, dialog->GetPreferredHeight(800));
+        mApp.AddDialog(dialog);
+        dialog->DoScroll(1);
+        ASSERT_TRUE(dialog->IsScrolling());
+        mApp.mSamples.clear();
+        click(id == Dialog::ID_YES ? *dialog->mYesButton : *dialog->mButtons[size_t(id)]);
+        ASSERT_FALSE(mApp.mSamples.empty());
+        EXPECT_EQ(mApp.mSamples.front(), Veze::Test::kButtonClick);
+        if (id == Dialog::ID_YES)
+            EXPECT_TRUE(dialog->mScrollingOff) << "Cancel";
+        else
+            EXPECT_EQ(mLog, std::vector<std::string>{id == ContinueDialog::kContinueId ? "continue 1"
+                                                                                       : "continue 0"});
+        EXPECT_EQ(mApp.GetDialog(ContinueDialog::kDialogId), nullptr);
+        for (int i = 0; i < 200 && mApp.mWidgetManager->HasWidget(dialog); ++i)
+            mApp.mWidgetManager->UpdateFrame();
+    }
+
+    auto* entry = new EditDialog(&mApp, 30, L"Name", L"", false);
+    entry->Resize(100, 300, 600, entry->GetPreferredHeight(600));
+    entry->mListener = &mListener;
+    mApp.AddDialog(entry);
+    ASSERT_TRUE(entry->IsScrolling()) << "it rises to the top";
+    mApp.mSamples.clear();
+    click(*entry->mYesButton);
+    EXPECT_EQ(mApp.mSamples, std::vector<int>{Veze::Test::kButtonClick});
+    EXPECT_EQ(mListener.mClicks, (std::vector<std::pair<int, int>>{{30, Dialog::ID_YES}}));
+    mApp.KillDialog(entry);
+}
+
 TEST_F(SmallDialogsTest, ReturnAnswersLikeOk)
 {
     auto* dialog = new EditDialog(&mApp, 30, L"Name", L"", false);

@@ -188,7 +188,8 @@ TEST_F(StageDialogTest, HelpPageThenSlideToTheStoryPage)
 }
 
 // While the dialog slides in its button does nothing: neither "Next" on a level with a help page
-// nor "Ok" on one without; once it rests, each does what it says.
+// nor "Ok" on one without, though it clicks. The button is heard at its release: pressed during
+// the slide and released once the dialog rests, each does what it says.
 TEST_F(StageDialogTest, ItsButtonWaitsForTheSlideIn)
 {
     const struct
@@ -206,23 +207,22 @@ TEST_F(StageDialogTest, ItsButtonWaitsForTheSlideIn)
         DialogButton& button = *dialog->mYesButton;
         EXPECT_EQ(button.mLabel, c.mLabel);
         const int pages = dialog->mHelpPagesLeft;
-        auto click = [&]
-        {
-            button.mIsOver = true;
-            button.MouseDown(5, 5, 1);
-            button.MouseUp(5, 5, 1);
-        };
+        button.mIsOver = true;
         mApp.mAnswers.clear();
-        click();
+        mApp.mSamples.clear();
+        button.MouseDown(5, 5, 1);
+        button.MouseUp(5, 5, 1);
+        EXPECT_EQ(mApp.mSamples, std::vector<int>{kButtonClick});
         EXPECT_EQ(dialog->mHelpPagesLeft, pages);
         EXPECT_TRUE(button.mVisible) << "no page slide";
         EXPECT_TRUE(mApp.mAnswers.empty());
         EXPECT_TRUE(mBoard.mOpen);
 
+        button.MouseDown(5, 5, 1);
         dialog->FinishScroll();
         dialog->Update();
         ASSERT_FALSE(dialog->IsScrolling());
-        click();
+        button.MouseUp(5, 5, 1);
         if (pages > 0)
         {
             EXPECT_EQ(dialog->mHelpPagesLeft, pages - 1) << "Next";

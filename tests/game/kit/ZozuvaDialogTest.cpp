@@ -234,26 +234,33 @@ TEST_F(ZozuvaDialogTest, ACentredSingleButtonFitsItsLabelButIsNeverNarrowerThanT
     }
 }
 
-// The buttons stand above the bottom inset, but never lower than the fill's lower edge: a bottom
-// inset below the frame's width leaves them whole on the fill (the single centred button and a
-// pair alike).
+// The buttons stand above the bottom inset. A dialog that keeps its buttons on the fill never
+// has them lower than the fill's lower edge: a bottom inset below the frame's width leaves them
+// whole on the fill (the single centred button and a pair alike). Any other dialog keeps them
+// where its inset puts them, below that edge too (the results draw no frame).
 TEST_F(ZozuvaDialogTest, ButtonsStandOnTheFillWhateverTheBottomInset)
 {
     const int fillBottom = 100 + 300 - DIALOG_FILL_MARGIN_BOTTOM;
     const struct
     {
         int mInset;
+        bool mOnFill;
         int mButtonBottom;
-    } cases[] = {{56, 100 + 300 - 56},
-                 {DIALOG_FILL_MARGIN_BOTTOM, fillBottom},
-                 {56 - 65, fillBottom},
-                 {-200, fillBottom}};
+    } cases[] = {{56, true, 100 + 300 - 56},
+                 {DIALOG_FILL_MARGIN_BOTTOM, true, fillBottom},
+                 {56 - 65, true, fillBottom},
+                 {-200, true, fillBottom},
+                 {56, false, 100 + 300 - 56},
+                 {13, false, 100 + 300 - 13},
+                 {56 - 65, false, 100 + 300 - (56 - 65)}};
     for (const auto& c : cases)
         for (int mode : {1, 3})
         {
-            SCOPED_TRACE(testing::Message() << c.mInset << " mode " << mode);
+            SCOPED_TRACE(testing::Message()
+                         << c.mInset << (c.mOnFill ? " on the fill" : "") << " mode " << mode);
             ZozuvaDialog dialog(&mApp, 5, true, L"", L"", L"OK", mode);
             dialog.mCenterYesButton = true;
+            dialog.mButtonsOnFill = c.mOnFill;
             dialog.mContentInsets.mBottom = c.mInset;
             dialog.Resize(100, 100, 800, 300);
             for (const DialogButton* button : {dialog.mYesButton.get(), dialog.mNoButton.get()})
@@ -292,10 +299,11 @@ public:
     std::vector<std::string> mHeard;
 };
 
-// While a game dialog slides in (and out) its controls do nothing: its own button beside it in
-// the widget manager, and the buttons, check boxes and sliders it holds, however deep. A press
-// made during the slide gives nothing when it is released after it; at rest, a click acts.
-TEST_F(ZozuvaDialogTest, ItsControlsDoNothingWhileItSlides)
+// The game dialog base takes touches while it slides in: its own button beside it in the widget
+// manager, and the buttons, check boxes and sliders it holds, however deep, act during the slide
+// as at rest, each with its click sound. The kit holds nothing back; the dialogs that wait for
+// their slide do so in their own handlers.
+TEST_F(ZozuvaDialogTest, ItsControlsActWhileItSlidesIn)
 {
     ListeningDialog dialog(&mApp);
     mApp.mWidgetManager->AddWidget(&dialog);
@@ -303,8 +311,10 @@ TEST_F(ZozuvaDialogTest, ItsControlsDoNothingWhileItSlides)
     Widget panel;
     dialog.AddWidget(&panel);
     ZozuvaButton button(&mApp, nullptr, 5, &dialog);
+    button.SetClickSound(Veze::Test::kButtonClick);
     SimpleButton simple(&mApp, nullptr, 6, &dialog);
     ZozuvaCheckbox box(&mApp, nullptr, nullptr, 7, &dialog);
+    box.SetClickSound(Veze::Test::kCheckboxClick);
     ZozuvaSlider slider(L"", 8, &dialog);
     for (Widget* control : std::initializer_list<Widget*>{&button, &simple, &box, &slider})
     {
@@ -318,31 +328,32 @@ TEST_F(ZozuvaDialogTest, ItsControlsDoNothingWhileItSlides)
     {
         Widget* mControl;
         std::vector<std::string> mHeard;
+        std::vector<int> mSounds;
     } cases[] = {
-        {dialog.mYesButton.get(), {"press 1000", "click 1000"}},
-        {&button, {"press 5", "click 5"}},
-        {&simple, {"press 6", "click 6"}},
-        {&box, {"box 7"}},
-        {&slider, {"slider 8"}},
+        {dialog.mYesButton.get(), {"press 1000", "click 1000"}, {Veze::Test::kButtonClick}},
+        {&button, {"press 5", "click 5"}, {Veze::Test::kButtonClick}},
+        {&simple, {"press 6", "click 6"}, {Veze::Test::kButtonClick}},
+        {&box, {"box 7"}, {Veze::Test::kCheckboxClick}},
+        {&slider, {"slider 8"}, {}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mHeard.back());
         Widget& control = *c.mControl;
         control.mIsOver = true;
-        dialog.DoScroll(1);
-        control.MouseDown(50, 5, 1);
-        control.MouseUp(50, 5, 1);
-        control.MouseDown(50, 5, 1);
-        control.MouseDrag(60, 5);
-        SlideSteps(dialog);
-        control.MouseDrag(70, 5);
-        control.MouseUp(70, 5, 1);
-        EXPECT_TRUE(dialog.mHeard.empty()) << dialog.mHeard.front();
-        control.MouseDown(50, 5, 1);
-        control.MouseUp(50, 5, 1);
-        EXPECT_EQ(dialog.mHeard, c.mHeard) << "at rest";
-        dialog.mHeard.clear();
+        for (const bool sliding : {true, false})
+        {
+            dialog.DoScroll(1);
+            if (!sliding)
+                SlideSteps(dialog);
+            ASSERT_EQ(dialog.IsScrolling(), sliding);
+            mApp.mSounds.clear();
+            control.MouseDown(50, 5, 1);
+            control.MouseUp(50, 5, 1);
+            EXPECT_EQ(dialog.mHeard, c.mHeard) << (sliding ? "sliding in" : "at rest");
+            EXPECT_EQ(mApp.mSounds, c.mSounds);
+            dialog.mHeard.clear();
+        }
     }
     panel.RemoveWidget(&slider);
     for (Widget* control : std::initializer_list<Widget*>{&button, &simple, &box, &panel})

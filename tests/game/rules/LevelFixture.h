@@ -85,7 +85,9 @@ protected:
         ASSERT_NE(dialog, nullptr) << id;
         if (auto* stage = dynamic_cast<StageDialog*>(dialog))
         {
-            // Its pages turn with its own button; the last one closes it.
+            // Its pages turn with its own button, once it has slid in; the last one closes it.
+            stage->FinishScroll();
+            stage->Update();
             for (int page = stage->mHelpPagesLeft; page >= 0; --page)
                 stage->ButtonDepress(Dialog::ID_YES);
         }

@@ -95,7 +95,8 @@ protected:
         app.mCurPlayer = app.Profiles().AddProfile("Ann");
         game.Tap(Coords::Landscape, 40, 40);
         app.DoUserDialog();
-        return dynamic_cast<UserDialog*>(app.GetDialog(DaraduvovApp::kUserDialogId));
+        // Its buttons wait for it to rest.
+        return dynamic_cast<UserDialog*>(RestingDialog(game, DaraduvovApp::kUserDialogId));
     }
 
     // Taps the middle of WIDGET where it is on the screen.

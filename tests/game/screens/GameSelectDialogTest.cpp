@@ -104,7 +104,14 @@ TEST_F(GameSelectDialogTest, EachFlowLeadsWhereTheChosenEditionSays)
         mApp.SetLevelPack(1 - c.mPack);
         mApp.mGameMode = GAMEMODE_NONE;
         GameSelectDialog* dialog = Open(c.mType);
-        dialog->ButtonDepress(c.mButton);
+        // The chooser takes touches while it slides in.
+        ASSERT_TRUE(dialog->IsScrolling());
+        ZozuvaButton& edition = c.mButton == GameSelectDialog::kFirstEditionId
+                                    ? *dialog->mFirstEditionButton
+                                    : *dialog->mSecondEditionButton;
+        edition.mIsOver = true;
+        edition.MouseDown(5, 5, 1);
+        edition.MouseUp(5, 5, 1);
         EXPECT_EQ(DaraduvovApp::mGameLevelPack, c.mPack);
         EXPECT_EQ(mApp.mGameMode, c.mMode);
         EXPECT_EQ(mApp.GetDialog(GameSelectDialog::kDialogId), nullptr);

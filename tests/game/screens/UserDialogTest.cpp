@@ -94,28 +94,47 @@ TEST_F(UserDialogTest, TheButtonsGoToThePlayerQuestionsAndOkOrCancelCloseTheRost
     EXPECT_TRUE(mLog.empty()) << "nothing selected: nothing to rename or delete";
 }
 
-// The roster's OK while it slides in does nothing; once it rests, it takes the player.
-TEST_F(UserDialogTest, OkWaitsForTheSlideIn)
+// The roster's buttons wait for its slide-in: a click then does nothing, though it sounds. They
+// are heard at their release: pressed during the slide and released once the roster rests, each
+// does what it says.
+TEST_F(UserDialogTest, ItsButtonsWaitForTheSlideIn)
 {
     mPosition.mCurPlayer = AddPlayer("Ann");
-    auto* roster = new UserDialog(&mApp, mQuestions, mPosition, mManagers);
-    mApp.AddDialog(UserDialog::kDialogId, roster);
-    roster->DoScroll(1);
-    DialogButton& ok = *roster->mYesButton;
-    auto click = [&]
+    using Control = DialogButton* (*)(UserDialog&);
+    const struct
     {
-        ok.mIsOver = true;
-        ok.MouseDown(5, 5, 1);
-        ok.MouseUp(5, 5, 1);
+        const char* mName;
+        Control mButton;
+        std::string mEffect;
+    } cases[] = {
+        {"OK", [](UserDialog& d) { return d.mYesButton.get(); }, "finish users 1"},
+        {"Cancel", [](UserDialog& d) { return d.mNoButton.get(); }, "finish users 0"},
+        {"Rename", [](UserDialog& d) -> DialogButton* { return d.mRenameButton; }, "rename user Ann"},
+        {"Delete", [](UserDialog& d) -> DialogButton* { return d.mDeleteButton; }, "confirm delete user Ann"},
+        {"Create", [](UserDialog& d) -> DialogButton* { return d.mCreateButton; }, "create user"},
     };
-    click();
-    EXPECT_TRUE(mLog.empty());
-    roster->FinishScroll();
-    roster->Update();
-    click();
-    EXPECT_EQ(mLog, (Veze::Test::RoleLog{"finish users 1"}));
-    mApp.KillDialog(UserDialog::kDialogId);
-    mApp.ProcessSafeDeleteList();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        auto* roster = new UserDialog(&mApp, mQuestions, mPosition, mManagers);
+        mApp.AddDialog(UserDialog::kDialogId, roster);
+        roster->DoScroll(1);
+        DialogButton& button = *c.mButton(*roster);
+        button.mIsOver = true;
+        mLog.clear();
+        mApp.mSamples.clear();
+        button.MouseDown(5, 5, 1);
+        button.MouseUp(5, 5, 1);
+        EXPECT_TRUE(mLog.empty());
+        EXPECT_EQ(mApp.mSamples, std::vector<int>{Veze::Test::kButtonClick});
+        button.MouseDown(5, 5, 1);
+        roster->FinishScroll();
+        roster->Update();
+        button.MouseUp(5, 5, 1);
+        EXPECT_EQ(mLog, (Veze::Test::RoleLog{c.mEffect}));
+        mApp.KillDialog(UserDialog::kDialogId);
+        mApp.ProcessSafeDeleteList();
+    }
 }
 
 } // namespace

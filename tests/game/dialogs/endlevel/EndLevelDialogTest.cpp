@@ -550,6 +550,78 @@ TEST_F(EndLevelDialogTest, ButtonRowsAndLoneButtons)
     EXPECT_EQ(no->mY, rowY - END_LEVEL_GAP_H);
 }
 
+// The results draw no frame and no fill: their lowest row stands on their bottom inset, at
+// 768 - 13, whatever the row layout, and the scroll area ends the gap above the highest button.
+TEST_F(EndLevelDialogTest, TheLowestRowStandsOnTheBottomInset)
+{
+    const int rowBottom = SCREEN_HEIGHT - END_LEVEL_CONTENT_INSET_H;
+    DialogButton* yes = mDialog->YesButton();
+    DialogButton* no = mDialog->NoButton();
+    ZozuvaButton* extra = mDialog->mNewLevelButton;
+    auto bottom = [](const Widget* w) { return w->mY + w->mHeight; };
+    const struct
+    {
+        const char* mName;
+        GameMode mGameMode;
+        EndLevelMode mMode;
+        bool mYes, mNo, mExtra;
+    } cases[] = {
+        {"YES and NO", GAMEMODE_CHALLENGE, END_MODE_LEVEL_DONE, true, true, false},
+        {"YES alone", GAMEMODE_CHALLENGE, END_MODE_CHALLENGE_WON, true, false, false},
+        {"Play New Level", GAMEMODE_QUICKPLAY, END_MODE_RESULTS, true, true, true},
+        {"NO alone with the play look", GAMEMODE_ADVENTURE, END_MODE_ADVENTURE_WON, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        if (c.mGameMode == GAMEMODE_CHALLENGE)
+            Challenge(3, 2);
+        SetGameMode(c.mGameMode);
+        Init(c.mMode);
+        ASSERT_EQ(yes->mVisible, c.mYes);
+        ASSERT_EQ(no->mVisible, c.mNo);
+        ASSERT_EQ(extra->mVisible, c.mExtra);
+        int top = SCREEN_HEIGHT;
+        if (c.mExtra)
+        {
+            EXPECT_EQ(bottom(extra) + mDialog->mY, rowBottom);
+            EXPECT_EQ(bottom(yes), extra->mY + mDialog->mY - 5) << "the row above";
+            EXPECT_EQ(bottom(no), bottom(yes));
+            top = yes->mY;
+        }
+        else if (c.mYes)
+        {
+            EXPECT_EQ(bottom(yes), rowBottom);
+            if (c.mNo)
+                EXPECT_EQ(bottom(no), rowBottom);
+            top = yes->mY;
+        }
+        else
+        {
+            EXPECT_EQ(bottom(no), rowBottom - END_LEVEL_GAP_H) << "lifted by the play look";
+            top = no->mY;
+        }
+        EXPECT_EQ(mDialog->mScrollWidget->mY + mDialog->mScrollWidget->mHeight, top - END_LEVEL_SCROLL_GAP_H);
+    }
+}
+
+// The results take touches while they slide in, as any game dialog whose Part holds nothing
+// back: a button clicked then acts at once.
+TEST_F(EndLevelDialogTest, ItsButtonsActWhileItSlidesIn)
+{
+    SetGameMode(GAMEMODE_QUICKPLAY);
+    Init(END_MODE_RESULTS);
+    Show();
+    mDialog->DoScroll(1);
+    ASSERT_TRUE(mDialog->IsScrolling());
+    ZozuvaButton& newLevel = *mDialog->mNewLevelButton;
+    newLevel.mIsOver = true;
+    newLevel.MouseDown(5, 5, 1);
+    newLevel.MouseUp(5, 5, 1);
+    EXPECT_EQ(mDialog->mShown, (std::vector<std::pair<EndLevelDialog::Screen, int>>{
+                                   {EndLevelDialog::Screen::SCREEN_LEVEL_PICKER, 0}}));
+}
+
 TEST_F(EndLevelDialogTest, DuelCountsUpThenNamesTheWinner)
 {
     SetGameMode(GAMEMODE_DUEL);

@@ -34,9 +34,14 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
         break;
     case kDuelRulesDialogId:
         DoScrollOff(dialogId);
-        // The board ignores its keys while a dialog of its own is up.
+        // The board ignores its keys while a dialog of its own is up; with no board only the
+        // notice goes.
         if (auto* board = dynamic_cast<Board*>(mBoard))
+        {
             board->mDialogUp = false;
+            if (mWidgetManager != nullptr)
+                mWidgetManager->SetFocus(board);
+        }
         break;
     case kTipDialogId:
         FinishTipDialog(yes);

@@ -118,7 +118,8 @@ void DaraduvovApp::FinishCreateUserDialog(bool ok)
                           Localized(this, 456, L"OK"), kMessageButtonMode));
         return;
     }
-    PlayerInfo* player = mProfileMgr->AddProfile(name);
+    // The roster's trimming spares the current player: its details are saved below.
+    PlayerInfo* player = mProfileMgr->AddProfile(name, mCurPlayer);
     if (player == nullptr)
     {
         ShowNameConflict(kNameErrorDialogId, 459);

@@ -287,7 +287,7 @@ bool ProfileMgr::Save()
     return WritePlayerFile(GetPath(), writer.GetDataPtr(), writer.GetDataLen());
 }
 
-PlayerInfo* ProfileMgr::AddProfile(const std::string& name)
+PlayerInfo* ProfileMgr::AddProfile(const std::string& name, const PlayerInfo* keep)
 {
     const auto [entry, added] = mProfileMap.try_emplace(name, mApp);
     if (!added)
@@ -297,7 +297,9 @@ PlayerInfo* ProfileMgr::AddProfile(const std::string& name)
     player.mId = mNextProfileId;
     mNextProfileId = static_cast<int>(static_cast<unsigned>(mNextProfileId) + 1);
     player.mUseOrder = static_cast<int>(mNextUseOrder++);
-    DeleteOldProfiles();
+    // The current player may be the least recently used (a rename stamps the others); its record
+    // is in use, so the next oldest goes in its place.
+    DeleteOldProfiles({&player, keep});
     return &player;
 }
 
@@ -352,23 +354,33 @@ bool ProfileMgr::RenameProfile(const std::string& oldName, const std::string& ne
     return true;
 }
 
-void ProfileMgr::DeleteOldestProfile()
+bool ProfileMgr::DeleteOldestProfile(std::initializer_list<const PlayerInfo*> spared)
 {
-    if (mProfileMap.empty())
-        return;
-    auto oldest = mProfileMap.begin();
+    const auto isSpared = [&](const PlayerInfo& player)
+    { return std::find(spared.begin(), spared.end(), &player) != spared.end(); };
+    auto oldest = mProfileMap.end();
     for (auto it = mProfileMap.begin(); it != mProfileMap.end(); ++it)
     {
-        if (static_cast<unsigned>(it->second.mUseOrder) < static_cast<unsigned>(oldest->second.mUseOrder))
+        if (isSpared(it->second))
+            continue;
+        // On equal numbers the first in name order goes.
+        if (oldest == mProfileMap.end() ||
+            static_cast<unsigned>(it->second.mUseOrder) < static_cast<unsigned>(oldest->second.mUseOrder))
             oldest = it;
     }
+    if (oldest == mProfileMap.end())
+        return false;
     DeleteProfile(oldest);
+    return true;
 }
 
-void ProfileMgr::DeleteOldProfiles()
+void ProfileMgr::DeleteOldProfiles(std::initializer_list<const PlayerInfo*> spared)
 {
     while (mProfileMap.size() > MAX_PROFILES)
-        DeleteOldestProfile();
+    {
+        if (!DeleteOldestProfile(spared))
+            return;
+    }
 }
 
 } // namespace Veze

@@ -6,6 +6,7 @@
 #include "framework/resources/StringLessNoCase.h"
 #include "game/data/PlayerInfo.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,14 +46,18 @@ public:
     static void SalvageNames(const std::vector<unsigned char>& bytes, ProfileMap& known);
     bool Save();
 
-    PlayerInfo* AddProfile(const std::string& name);
+    // Adds a profile named NAME, null when the name is taken. Trimming the roster to its size
+    // spares the new record and KEEP (the current player, whose record its holder goes on using).
+    PlayerInfo* AddProfile(const std::string& name, const PlayerInfo* keep = nullptr);
     PlayerInfo* GetProfile(const std::string& name);
     PlayerInfo* GetAnyProfile();
     bool DeleteProfile(const std::string& name);
     void DeleteProfile(ProfileMap::iterator entry);
     bool RenameProfile(const std::string& oldName, const std::string& newName);
-    void DeleteOldestProfile();
-    void DeleteOldProfiles();
+    // Deletes the least recently used profile that is none of SPARED (null entries spare
+    // nothing); false when there was none.
+    bool DeleteOldestProfile(std::initializer_list<const PlayerInfo*> spared = {});
+    void DeleteOldProfiles(std::initializer_list<const PlayerInfo*> spared = {});
 
     ProfileMap& GetProfileMap() { return mProfileMap; }
     std::string GetPath() const;

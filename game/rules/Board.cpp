@@ -239,8 +239,10 @@ void Board::NotifyRemoving()
     RemoveFromWidgetTree(mReplayDialog);
     RemoveFromWidgetTree(mSlotMachineDialog);
     TakeDownEndLevelDialog();
-    mApp.KillDialog(DialogId::kCharacter);
-    mApp.KillDialog(DialogId::kStage);
+    // The dialogs that belong to this board go with it: the level-start dialogs and the duel
+    // rules would stand over the next page, and the replay bar's save question answers the bar.
+    for (int id : {DialogId::kCharacter, DialogId::kStage, DialogId::kGameTip, DialogId::kSaveReplay})
+        mApp.KillDialog(id);
 }
 
 void Board::SetPadLayout(bool padLayout)

@@ -47,7 +47,6 @@ struct GamePosition;
 class Buffer;
 class DataSync;
 class DataWriter;
-class DialogListener;
 class EffectMgr;
 class Emitter;
 class FloatingTextMgr;
@@ -329,8 +328,6 @@ public:
     void DoStageDialog(bool scroll);
     // Opens the lucky-spin wheel over the board for BALL and the power zid ZID.
     void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
-    // Where the board's message dialogs report their buttons.
-    DialogListener* GetDialogListener();
 
     // Saved games: the board record (the whole play field), the saved-game file of the current
     // player and mode, and the small queries around saving.

@@ -60,20 +60,6 @@ void BoardDialogs::UpdateInterfaceColor()
     mBoard->mInterfaceMgr->UpdateInterfaceColor();
 }
 
-void BoardDialogs::DialogButtonDepress(int dialogId, int)
-{
-    if (dialogId != DialogId::kGameTip && dialogId != DialogId::kStage)
-        return;
-    mBoard->mDialogUp = false;
-    VezeApp& app = mBoard->mApp;
-    if (app.mWidgetManager != nullptr)
-        app.mWidgetManager->SetFocus(mBoard);
-    if (auto* dialog = dynamic_cast<ZozuvaDialog*>(app.GetDialog(dialogId)))
-        dialog->DoScrollOff(true);
-    else
-        app.KillDialog(dialogId);
-}
-
 // ---- where the board opens them
 
 void Board::DoCharacterDialog(bool)
@@ -173,11 +159,6 @@ BoardDialogs* Board::Dialogs()
     if (mDialogs == nullptr)
         mDialogs = std::make_unique<BoardDialogs>(this);
     return mDialogs.get();
-}
-
-DialogListener* Board::GetDialogListener()
-{
-    return Dialogs();
 }
 
 } // namespace Veze

@@ -1,9 +1,8 @@
 // The board's side of the dialogs it opens over itself at the start of a level: what the
-// character dialog asks of its board, and the answers of the message dialogs (the duel rules and
-// the stage dialog), whose button closes the dialog and lets the level start go on.
+// character dialog asks of its board. The notices over the board (the duel rules) are answered by
+// the application, which outlives the board.
 #pragma once
 
-#include "framework/widgets/ButtonListener.h"
 #include "game/kit/DialogIds.h"
 #include "game/rules/OverBoardDialogs.h"
 
@@ -11,9 +10,8 @@ namespace Veze
 {
 
 class Board;
-class Dialog;
 
-class BoardDialogs : public CharacterDialogBoard, public DialogListener
+class BoardDialogs : public CharacterDialogBoard
 {
 public:
     explicit BoardDialogs(Board* board) : mBoard(board) {}
@@ -27,9 +25,6 @@ public:
     void SetCharacterDialogOpen(bool open) override;
     Widget* GetFocusWidget() override;
     void UpdateInterfaceColor() override;
-
-    // The message dialogs' buttons.
-    void DialogButtonDepress(int dialogId, int buttonId) override;
 
     Board* mBoard; // not owned
 };

@@ -83,8 +83,9 @@ void LogicMgr::UpdateInitLevel()
         --mCharacterDialogDelay;
 }
 
-// The notice headed "Duel Rules" that opens a player's first duels; its button closes it and
-// clears the board's dialog flag.
+// The notice headed "Duel Rules" that opens a player's first duels. Its button is answered by the
+// application, which closes it and clears the board's dialog flag while a board is there: the
+// notice may outlive the board (a new level picked while it is up).
 void LogicMgr::DoDuelRulesDialog()
 {
     const AppServices* app = GetAppServices();
@@ -96,7 +97,6 @@ void LogicMgr::DoDuelRulesDialog()
                               VezeString(), StringToWString(LocText(app, 303, "Continue")), 3);
     if (dialog == nullptr)
         return;
-    dialog->mListener = mBoard->GetDialogListener();
     // The button sits lower than in other notices, by the tutorial's offset.
     dialog->mContentInsets.mBottom -= DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
     const std::string lines =

@@ -65,7 +65,7 @@ TEST_F(ProfileMgrTest, HandingOutLoadsTheDetailsAndStampsTheUse)
     EXPECT_EQ(ProfileMgr().GetAnyProfile(), nullptr);
 }
 
-TEST_F(ProfileMgrTest, TheLeastRecentlyUsedProfileGoesWithItsFiles)
+TEST_F(ProfileMgrTest, TheLeastRecentlyUsedProfileGoesWithItsFilesUnlessSpared)
 {
     ProfileMgr roster;
     for (int i = 0; i < 200; i++)
@@ -79,6 +79,16 @@ TEST_F(ProfileMgrTest, TheLeastRecentlyUsedProfileGoesWithItsFiles)
     EXPECT_FALSE(Exists(UserFile("user2.dat")));
     EXPECT_TRUE(Exists(UserFile("user1.dat")));
     EXPECT_EQ(added->mId, 201);
+
+    // The record its holder goes on using (the current player) is spared, the oldest by use as
+    // it is: the next oldest goes in its place.
+    const PlayerInfo* current = &roster.GetProfileMap().at("p2");
+    ASSERT_NE(roster.AddProfile("newer", current), nullptr);
+    EXPECT_EQ(roster.GetProfileMap().size(), 200u);
+    EXPECT_EQ(roster.GetProfileMap().count("p2"), 1u);
+    EXPECT_EQ(roster.GetProfileMap().count("p3"), 0u);
+    EXPECT_TRUE(Exists(UserFile("user3.dat")));
+    EXPECT_FALSE(Exists(UserFile("user4.dat")));
 }
 
 TEST_F(ProfileMgrTest, RenamingKeepsTheRecordAndRefusesTakenNames)

@@ -4,6 +4,7 @@
 
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/data/PlayerFiles.h"
 #include "game/dialogs/EditDialog.h"
 #include "game/kit/ResourceIds.h"
 #include "tests/framework/widgets/FakeTextField.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace Veze
 {
@@ -187,6 +190,41 @@ TEST_F(NewUserFormOnTheAppTest, ReturnOnAnEmptyFieldWithAPlayerCreatesNothing)
     EXPECT_EQ(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId), nullptr) << "the form leaves";
     EXPECT_FALSE(dialog->mApproved);
     SettleOff(mApp, dialog);
+}
+
+// A full roster whose least recently used player is the current one: the new player takes the
+// place of the oldest other, and the current player's unsaved progress is saved.
+TEST_F(NewUserFormOnTheAppTest, AFullRosterKeepsTheCurrentPlayerWhenItIsTheOldestByUse)
+{
+    const size_t full = ProfileMgr::MAX_PROFILES;
+    mApp.mCurPlayer = AddPlayer("Ann");
+    for (size_t i = 1; i < full; ++i)
+        AddPlayer("p" + std::to_string(i));
+    ProfileMap& roster = mApp.Profiles().GetProfileMap();
+    ASSERT_EQ(roster.size(), full);
+    const int annId = mApp.mCurPlayer->mId;
+    const int oldestOtherId = roster.at("p1").mId;
+    ASSERT_TRUE(roster.at("p1").SaveDetails());
+    mApp.mCurPlayer->mMaxStage[0] = 3;
+    mApp.mCurPlayer->mDirty = true;
+
+    mApp.DoCreateUserDialog();
+    auto* dialog = dynamic_cast<NewUserDialog*>(mApp.GetDialog(DaraduvovApp::kCreateUserDialogId));
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetName(L"Zed");
+    dialog->EditWidgetText(0, L"Zed");
+    ASSERT_NE(mApp.mCurPlayer, nullptr);
+    EXPECT_EQ(mApp.mCurPlayer->mName, "Zed");
+    EXPECT_EQ(roster.size(), full);
+    EXPECT_EQ(roster.count("Ann"), 1u) << "the player in use stays";
+    EXPECT_EQ(roster.count("p1"), 0u) << "the oldest other goes";
+    WaitForPlayerFiles();
+    PlayerInfo stored;
+    stored.mId = annId;
+    stored.LoadDetails();
+    EXPECT_EQ(stored.mMaxStage[0], 3) << "the previous player's progress is saved";
+    EXPECT_FALSE(std::filesystem::exists(GetPlayerDocumentsDir() + "userdata/user" +
+                                         std::to_string(oldestOtherId) + ".dat"));
 }
 
 } // namespace

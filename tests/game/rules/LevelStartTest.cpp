@@ -9,6 +9,7 @@
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
 #include "game/rules/InterfaceMgr.h"
+#include "tests/support/ScopedValue.h"
 
 #include <set>
 
@@ -71,6 +72,8 @@ TEST_F(LevelStartTest, DuelRulesShowOnceAndTheLevelStartDialogFollowsOnTheSixtee
 {
     AddCatalogueLevel(2);
     mPlayer.mNeedShowDuelRules = true;
+    // The application answers the notice, for the board it shows.
+    ScopedValue<AppBoard*> shown(mApp.mBoard, mBoard.get());
     Play(GAMEMODE_DUEL);
     ASSERT_TRUE(Logic().mDuel);
     Tick(2);

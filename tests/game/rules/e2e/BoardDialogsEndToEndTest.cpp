@@ -1,0 +1,254 @@
+// End to end on the headless host over the generated bundle: the dialogs that belong to a board go
+// with it. The duel rules' notice is taken away when a new level is picked over it, and the replay
+// bar's save question when the program is minimised during a saved replay (the browser takes the
+// board's place): nothing answers a board that is gone, and no file is written.
+#include "tests/game/rules/e2e/GameOnBoard.h"
+
+#include "framework/data/DataWriter.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
+#include "game/dialogs/EditDialog.h"
+#include "game/dialogs/OptionsDialog.h"
+#include "game/dialogs/ReplayDialog.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/screens/ReplayFileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+// A replay file with the caption and the shots' records, in the layout the game reads.
+std::vector<uint8_t> ReplayFileOf(const std::wstring& caption, const std::vector<std::vector<uint8_t>>& shots)
+{
+    std::vector<uint8_t> out;
+    const auto put = [&](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put(87, 4);
+    put(uint32_t(caption.size() * 4), 2);
+    for (const wchar_t c : caption)
+        put(uint32_t(c), 4);
+    put(0, 4);
+    put(uint32_t(shots.size()), 2);
+    for (const std::vector<uint8_t>& shot : shots)
+    {
+        put(uint32_t(shot.size()), 4);
+        out.insert(out.end(), shot.begin(), shot.end());
+    }
+    return out;
+}
+
+class BoardDialogsEndToEndTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { mGame.reset(); }
+
+    // Starts the game in a fresh home with the player Ann, on the first edition's first stage.
+    DaraduvovApp* Start()
+    {
+        mGame = StartGameForBoard(mHome.Path());
+        if (!mGame->IsRunning())
+            return nullptr;
+        DaraduvovApp& app = mGame->App();
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
+        EXPECT_NE(app.mCurPlayer, nullptr);
+        EXPECT_TRUE(app.Profiles().Save());
+        app.SetLevelPack(0);
+        app.mCurStage = 0;
+        app.mCurLevel = 1;
+        return &app;
+    }
+
+    // The dialog registered under ID once it has come to rest; null when none comes.
+    ZozuvaDialog* RestingDialog(int id)
+    {
+        DaraduvovApp& app = mGame->App();
+        ZozuvaDialog* dialog = nullptr;
+        mGame->RunUntil(
+            [&]
+            {
+                dialog = dynamic_cast<ZozuvaDialog*>(app.GetDialog(id));
+                return dialog != nullptr && !dialog->IsScrolling();
+            },
+            300);
+        return dialog != nullptr && !dialog->IsScrolling() ? dialog : nullptr;
+    }
+
+    // The replay files in the player's replays folder.
+    std::vector<std::string> ReplayFiles() const
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(GetPlayerDocumentsDir() + "userdata/replays", error))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    TempDir mHome{"board-dialogs-home"};
+    std::unique_ptr<GameDriver> mGame;
+};
+
+TEST_F(BoardDialogsEndToEndTest, TheDuelRulesGoWithTheBoardWhenANewLevelIsPickedOverThem)
+{
+    DaraduvovApp* started = Start();
+    ASSERT_NE(started, nullptr) << "no headless display";
+    DaraduvovApp& app = *started;
+    GameDriver& game = *mGame;
+    ASSERT_TRUE(app.mCurPlayer->mNeedShowDuelRules) << "a new player has not played a duel";
+    app.mGameMode = GAMEMODE_DUEL;
+    app.ShowBoard({.mReset = true});
+    auto* board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr);
+    ZozuvaDialog* notice = RestingDialog(DaraduvovApp::kDuelRulesDialogId);
+    ASSERT_NE(notice, nullptr) << "the duel rules come once the pegs are shown";
+    ASSERT_TRUE(board->mDialogUp);
+
+    // Options, New Level: with nothing at stake no question comes, and the picker takes the
+    // board's place.
+    game.TapWidget(*board->mOptionsButton);
+    auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    ASSERT_NE(options, nullptr);
+    game.TapWidget(*options->mRestartButton);
+    EXPECT_EQ(app.mBoard, nullptr);
+    ASSERT_NE(app.mLevelScreen, nullptr);
+    game.Ticks(100);
+    EXPECT_EQ(app.GetDialog(DaraduvovApp::kDuelRulesDialogId), nullptr) << "the notice went with its board";
+}
+
+// A saved replay of two shots is played from the browser and its bar's Save opens the caption
+// question; the program is minimised, which turns a saved replay back to the browser. The
+// question goes with the board: taps where its OK and Cancel stood, the text field's Return, or
+// the browser's Main Menu reach nothing of the board, and no replay file is written.
+TEST_F(BoardDialogsEndToEndTest, TheSaveQuestionOfASavedReplayGoesWithTheBoardWhenMinimised)
+{
+    DaraduvovApp* started = Start();
+    ASSERT_NE(started, nullptr) << "no headless display";
+    DaraduvovApp& app = *started;
+    GameDriver& game = *mGame;
+    const StageInfo* stage = app.Stages().GetStageInfo(0);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_GE(stage->mLevels.size(), 2u);
+
+    // Two shots of a quick-play level, their records kept as a replay file of two shots (the
+    // game writes one shot a file; files of several come from elsewhere).
+    app.mGameMode = GAMEMODE_QUICKPLAY;
+    app.ShowBoard({});
+    auto* board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->LoadLevel(GetLevelPath(stage->mLevels[1]->mLevelName)));
+    board->mGameMode = GAMEMODE_QUICKPLAY;
+    LogicMgr& logic = *board->mLogicMgr;
+    logic.SpeedTransition();
+    logic.BeginTurn(false);
+    std::vector<std::vector<uint8_t>> shots;
+    for (int shot = 0; shot < 2; ++shot)
+    {
+        ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic) && board->mX == 0; }, 20000)) << shot;
+        TapFire(game, *board);
+        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20)) << shot;
+        ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic); }, 20000)) << shot;
+        ASSERT_FALSE(board->mSyncPoints.empty());
+        const DataWriter& point = *board->mSyncPoints.front();
+        shots.emplace_back(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen());
+    }
+    const std::string folder = GetPlayerDocumentsDir() + "userdata/replays/";
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> bytes = ReplayFileOf(L"Two shots", shots);
+    std::ofstream(folder + "Replay0.gvr", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::vector<std::string> saved = ReplayFiles();
+    ASSERT_EQ(saved, std::vector<std::string>{"Replay0.gvr"});
+
+    // The next start: the browser lists the file.
+    mGame->Quit();
+    mGame.reset();
+    mGame = StartGameForBoard(mHome.Path());
+    ASSERT_TRUE(mGame->IsRunning());
+    GameDriver& next = *mGame;
+    DaraduvovApp& nextApp = next.App();
+    nextApp.mCurPlayer = nextApp.Profiles().GetProfile("Ann");
+    ASSERT_NE(nextApp.mCurPlayer, nullptr);
+    nextApp.ViewReplays();
+    enum class Answer
+    {
+        TapWhereOkWas,
+        TapWhereCancelWas,
+        // The text field's Return, which answers OK while the question has the keys.
+        Return,
+        MainMenu,
+    };
+    for (const Answer answer :
+         {Answer::TapWhereOkWas, Answer::TapWhereCancelWas, Answer::Return, Answer::MainMenu})
+    {
+        SCOPED_TRACE(static_cast<int>(answer));
+        auto* browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(ReplayFileDialog::kDialogId));
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->mThumbnails->mFiles.size(), 1u);
+        const TRect<int> row = browser->mThumbnails->GetRowRect(0);
+        const TPoint<int> list = browser->mThumbnails->GetAbsPos();
+        next.Tap(Coords::Landscape, list.mX + row.mX + row.mWidth / 2, list.mY + row.mY + row.mHeight / 2);
+        next.TapWidget(*browser->mYesButton);
+        board = dynamic_cast<Board*>(nextApp.mBoard);
+        ASSERT_NE(board, nullptr) << "the replay plays on a board";
+        ASSERT_TRUE(board->IsPlayingReplayFile());
+        auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
+        ASSERT_TRUE(
+            next.RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 300));
+        ASSERT_TRUE(bar->mButtons[ReplayDialog::kSaveId]->mVisible) << "a file of two shots may be saved";
+        next.TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);
+        auto* question = dynamic_cast<EditDialog*>(RestingDialog(ReplayDialog::kSaveDialogId));
+        ASSERT_NE(question, nullptr);
+        question->SetString(L"Not kept");
+        const TPoint<int> ok = question->mYesButton->GetAbsPos();
+        const TPoint<int> cancel = question->mNoButton->GetAbsPos();
+        const int buttonW = question->mYesButton->mWidth;
+        const int buttonH = question->mYesButton->mHeight;
+
+        next.Minimise();
+        next.Restore();
+        next.Ticks(30);
+        EXPECT_EQ(nextApp.mBoard, nullptr);
+        EXPECT_EQ(nextApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr)
+            << "the question went with its board";
+        ASSERT_NE(nextApp.GetDialog(ReplayFileDialog::kDialogId), nullptr) << "the browser came back";
+        switch (answer)
+        {
+        case Answer::TapWhereOkWas:
+            next.Tap(Coords::Landscape, ok.mX + buttonW / 2, ok.mY + buttonH / 2);
+            break;
+        case Answer::TapWhereCancelWas:
+            next.Tap(Coords::Landscape, cancel.mX + buttonW / 2, cancel.mY + buttonH / 2);
+            break;
+        case Answer::Return:
+            next.PressReturn();
+            break;
+        case Answer::MainMenu:
+            browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(ReplayFileDialog::kDialogId));
+            ASSERT_NE(browser, nullptr);
+            next.TapWidget(*browser->mNoButton);
+            ASSERT_TRUE(next.RunUntil([&] { return nextApp.mMainMenu != nullptr; }, 300));
+            break;
+        }
+        next.Ticks(30);
+        WaitForPlayerFiles();
+        EXPECT_EQ(ReplayFiles(), saved) << "no replay written";
+    }
+}
+
+} // namespace
+} // namespace Veze::Test

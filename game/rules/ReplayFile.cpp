@@ -93,7 +93,8 @@ bool ReadReplayFileSyncPoints(const uint8_t* data, size_t size, std::vector<Data
             point->WriteBytes(reader.ReadBytesFromMem(length), length);
             points.push_back(point);
         }
-        return true;
+        // A count of 0 reads whole but leaves nothing to play.
+        return count > 0;
     }
     catch (const DataReaderException&)
     {

@@ -27,8 +27,9 @@ std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t
                                     const DataWriter& point);
 
 // Splits the bytes of a replay file into its sync points (new writers owned by the caller, also
-// when the answer is false). False when a field is cut short or a sync point is longer than the
-// rest of the file; the points read before stay in POINTS.
+// when the answer is false). False when a field is cut short, a sync point is longer than the
+// rest of the file, or the file holds no sync point (there is no shot to play); the points read
+// before stay in POINTS.
 bool ReadReplayFileSyncPoints(const uint8_t* data, size_t size, std::vector<DataWriter*>& points);
 
 } // namespace Veze

@@ -8,6 +8,7 @@
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataWriter.h"
+#include "framework/util/AtomicFile.h"
 #include "framework/util/StringUtil.h"
 #include "game/data/PlayerFiles.h"
 #include "game/kit/WallClock.h"
@@ -50,6 +51,11 @@ std::string GetReplayFolder()
 std::string GetReplayFilePath(int number)
 {
     return GetReplayFolder() + StrFormat("Replay%d.gvr", number);
+}
+
+bool IsListedReplayName(const std::string& name)
+{
+    return name.find(".gvr") != std::string::npos && !IsAtomicFileTemporary(name);
 }
 
 std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,

@@ -21,6 +21,9 @@ constexpr int kReplayFileVersion = 87;
 std::string GetReplayFolder();
 // The path of replay file NUMBER in that folder.
 std::string GetReplayFilePath(int number);
+// Whether a file of that folder named NAME is listed as a saved replay: its name holds ".gvr"
+// and it is not the temporary file of a write that never ended.
+bool IsListedReplayName(const std::string& name);
 
 // The bytes of a replay file holding one sync point.
 std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,

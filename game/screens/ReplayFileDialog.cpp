@@ -120,6 +120,9 @@ void ReplayThumbnailsWidget::LoadReplayInfo()
     {
         do
         {
+            // A write killed half way leaves its temporary file, which the pattern matches too.
+            if (!IsListedReplayName(found.cFileName))
+                continue;
             FileInfo info;
             if (!GetReplayDetails(found.cFileName, info) && info.mCaption.empty())
                 info.mCaption = StringToWString(GetFileName(found.cFileName, true));

@@ -146,6 +146,8 @@ TEST_F(ReplayFileDialogTest, RowsNewestFirstWithTheirTexts)
     std::filesystem::last_write_time(mFolder + "Replay3.gvr", std::filesystem::file_time_type::clock::now());
 
     std::ofstream(mFolder + "Replay4.gvr") << "not a replay";
+    // The temporary file of a write that never ended is no row.
+    std::ofstream(mFolder + "Replay5.gvr.Xy12Ab") << "half";
 
     ReplayFileDialog* dialog = Open();
     const auto& rows = dialog->mThumbnails->mFiles;

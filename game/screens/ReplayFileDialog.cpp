@@ -472,7 +472,8 @@ bool ReplayFileDialog::FinishRenameFile()
 void ReplayFileDialog::FinishDeleteFile()
 {
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
-    if (row == nullptr || !ErasePlayerFile(row->mPath))
+    // The row goes only once the file is gone: a removal that fails leaves it, and says nothing.
+    if (row == nullptr || !ErasePlayerFileAndWait(row->mPath))
         return;
     mThumbnails->RemoveSelectedItem();
 }

@@ -142,6 +142,11 @@ void AtomicFile::Discard()
     mFailed = false;
 }
 
+bool IsAtomicFileTemporary(const std::string& name)
+{
+    return name.size() > 7 && IsTemporaryOf(name.c_str(), name.substr(0, name.size() - 7));
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t length, unsigned mode)
 {
     AtomicFile file;

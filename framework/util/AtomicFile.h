@@ -54,6 +54,11 @@ private:
     bool mFailed = false;
 };
 
+// Whether NAME (a file name without its folder) is that of a writer's temporary file: a target's
+// name followed by "." and six letters or digits. One is left behind by a program killed while
+// it wrote; folders listed by a name pattern leave them out.
+bool IsAtomicFileTemporary(const std::string& name);
+
 // Replaces the file at path with the bytes given, as AtomicFile does; false when it could not.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t length, unsigned mode);
 

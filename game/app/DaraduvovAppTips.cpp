@@ -4,11 +4,11 @@
 // then it says how to make one.
 #include "game/app/DaraduvovApp.h"
 
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/kit/ZozuvaDialog.h"
+#include "game/rules/ReplayFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -24,13 +24,14 @@ constexpr int kMessageButtonMode = 3;
 
 bool DaraduvovApp::DoReplaysExist()
 {
-    // Any entry whose name holds ".gvr" counts, as the saved replays and their backups do.
-    const std::filesystem::path folder = std::filesystem::path(GetPlayerDocumentsDir()) / "userdata/replays";
+    // Any entry that the list of saved replays shows counts: a name holding ".gvr", the
+    // temporary files of writes that never ended left out.
+    const std::filesystem::path folder = std::filesystem::path(GetReplayFolder());
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error))
     {
-        if (entry->path().filename().string().find(".gvr") != std::string::npos)
+        if (IsListedReplayName(entry->path().filename().string()))
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 // the named properties.
 #include "game/board/Mover.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Graphics.h"
@@ -260,6 +261,15 @@ void Mover::SyncState(DataSync& sync)
     const bool reading = sync.GetReader() != nullptr;
     if (reading)
         InitDefaults();
+    // Marked open for as long as the record is read, however the reading ends.
+    struct OpenRecord
+    {
+        bool& mOpen;
+        const bool mWas;
+        ~OpenRecord() { mOpen = mWas; }
+    } open{mRecordOpen, mRecordOpen};
+    if (reading)
+        mRecordOpen = true;
 
     sync.SyncSByte(mType);
     sync.SyncFloat(mCenter.x);
@@ -330,7 +340,10 @@ void Mover::SyncState(DataSync& sync)
     {
         sync.SyncFloat(mBasePos.x);
         sync.SyncFloat(mBasePos.y);
-        DataSync_SyncSmartPtr(sync, mBaseMover);
+        if (reading)
+            ReadBaseMover(sync);
+        else
+            DataSync_SyncSmartPtr(sync, mBaseMover);
     }
     if (hasPos)
     {
@@ -420,6 +433,19 @@ bool Mover::EditGetSetValHook(const std::string& key, bool set)
     else
         SetEditValNum(static_cast<double>(RadToDeg(*degreesField)));
     return true;
+}
+
+// A base path's record nests inside the record of the path riding on it, so the only paths whose
+// records are still open are this one and those that ride on it, directly or through others.
+// Riding on one of them would make a circle of paths that hold each other and are never freed
+// (and that no walk along the base paths ever leaves): the record is damaged. It is refused
+// before the reference is taken, so that nothing holds the circle.
+void Mover::ReadBaseMover(DataSync& sync)
+{
+    Mover* base = DataSync_SyncRefCount<Mover>(sync, nullptr);
+    if (base != nullptr && base->mRecordOpen)
+        throw DataReaderException(L"a path that rides on itself");
+    mBaseMover = base;
 }
 
 } // namespace Veze

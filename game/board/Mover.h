@@ -62,6 +62,12 @@ public:
 
 private:
     void CalcKindPos(float t, int frame);
+    // Reads the reference to the base path, refusing one that would close a circle.
+    void ReadBaseMover(DataSync& sync);
+
+    // Set while this path's record is being read: a base path read inside it that names it (or
+    // this path itself) would ride on a path that rides on it.
+    bool mRecordOpen = false;
 };
 
 } // namespace Veze

@@ -11,12 +11,15 @@
 #include "framework/util/Log.h"
 #include "framework/util/PathUtil.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace Veze
 {
@@ -164,9 +167,9 @@ void WritePlayerFileDone(const std::string& path, bool written, int error)
         tell(error);
 }
 
-} // namespace
-
-bool WritePlayerFile(const std::string& path, const void* data, size_t length)
+// Queues the write; ANSWERED, when given, hears whether it was done.
+bool QueuePlayerFileWrite(const std::string& path, const void* data, size_t length,
+                          std::function<void(bool written)> answered)
 {
     {
         FileRecords& records = Records();
@@ -175,9 +178,32 @@ bool WritePlayerFile(const std::string& path, const void* data, size_t length)
             return false;
     }
     const auto* first = static_cast<const unsigned char*>(data);
-    return FileWriter::Shared().Write(
-        path, std::vector<unsigned char>(first, first + length), kDocumentFileMode,
-        [path](bool written, int error) { WritePlayerFileDone(path, written, error); });
+    return FileWriter::Shared().Write(path, std::vector<unsigned char>(first, first + length),
+                                      kDocumentFileMode,
+                                      [path, answered = std::move(answered)](bool written, int error)
+                                      {
+                                          WritePlayerFileDone(path, written, error);
+                                          if (answered)
+                                              answered(written);
+                                      });
+}
+
+} // namespace
+
+bool WritePlayerFile(const std::string& path, const void* data, size_t length)
+{
+    return QueuePlayerFileWrite(path, data, length, nullptr);
+}
+
+// The answer is set on the writer's thread and read once the writer has been waited for; a job
+// that never answers (a newer write of its file took its place in the queue) counts as not done.
+bool WritePlayerFileAndWait(const std::string& path, const void* data, size_t length)
+{
+    const auto written = std::make_shared<std::atomic<bool>>(false);
+    if (!QueuePlayerFileWrite(path, data, length, [written](bool ok) { written->store(ok); }))
+        return false;
+    FileWriter::Shared().Flush();
+    return written->load();
 }
 
 void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler)
@@ -213,6 +239,15 @@ bool ErasePlayerFile(const std::string& path, const std::string& afterWriteOf)
             return records.mWriteFailed.count(afterWriteOf) != 0;
         };
     return FileWriter::Shared().Erase(path, std::move(unless));
+}
+
+bool ErasePlayerFileAndWait(const std::string& path)
+{
+    const auto erased = std::make_shared<std::atomic<bool>>(false);
+    if (!FileWriter::Shared().Erase(path, {}, [erased](bool ok, int) { erased->store(ok); }))
+        return false;
+    FileWriter::Shared().Flush();
+    return erased->load();
 }
 
 void WaitForPlayerFiles()

@@ -46,6 +46,10 @@ PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(
 // Until the write is done, ReadPlayerFile reads the bytes given here.
 bool WritePlayerFile(const std::string& path, const void* data, size_t length);
 
+// As WritePlayerFile, and waits for the write's answer (after the writes asked for before it):
+// true only once the file is on the disk. For a change the player is told of at once.
+bool WritePlayerFileAndWait(const std::string& path, const void* data, size_t length);
+
 // Called once, with the error number, at the first failed write of a player file in this run
 // (a read-only folder, a full disk), on the thread that wrote it; null by default. The
 // application tells the player.
@@ -57,6 +61,10 @@ bool SetAsidePlayerFile(const std::string& path);
 // Removes the file in its turn after the writes asked for before (true also when there was
 // none). With afterWriteOf, the file is kept when that file's last write failed.
 bool ErasePlayerFile(const std::string& path, const std::string& afterWriteOf = std::string());
+
+// As ErasePlayerFile, and waits for the removal's answer (after the writes asked for before it):
+// true only once the file is gone (or was not there).
+bool ErasePlayerFileAndWait(const std::string& path);
 
 // Waits until the player files asked for so far are on the disk (before the folder is listed).
 void WaitForPlayerFiles();

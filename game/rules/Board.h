@@ -311,6 +311,8 @@ public:
     // The mode's options of a level start and the level-start dialogs (BoardModeOptions.cpp,
     // BoardDialogs.cpp).
     void SyncModeOptions();
+    // Puts back the replay flag of a replay board after the level's set-up (BoardLevel.cpp).
+    void KeepReplayFlag();
     void SyncCharacterOptions(bool redraw);
     // The character that the player in SLOT takes on an adventure board of STAGE for PLAYER;
     // kRandomCharacter when one is drawn as the board starts.

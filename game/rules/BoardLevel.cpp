@@ -330,6 +330,7 @@ void Board::Reset()
     if (!mLevelName.empty())
     {
         LoadLevel(mLevelName);
+        KeepReplayFlag();
         if (!mLogicMgr->mReplayRunning)
             PlayMusic();
     }
@@ -339,10 +340,20 @@ void Board::Reset()
             PlayMusic();
         Clear(false);
         SetupLevel();
+        KeepReplayFlag();
         mZoomTipShown = false;
         mZoomedIn = false;
         mMarqueeResetPending = true;
     }
+}
+
+// The set-up clears the rules, the replay flag with them; a board made to play a replay file
+// keeps the flag its mode set, so that it never becomes a live level the player can fire on
+// (a file that does not load leaves it with no shot to play).
+void Board::KeepReplayFlag()
+{
+    if (mGameMode == GAMEMODE_REPLAY)
+        mLogicMgr->mReplayRunning = true;
 }
 
 void Board::Reload()

@@ -8,6 +8,7 @@
 #include "framework/data/DataReader.h"
 #include "framework/data/DataReaderException.h"
 #include "framework/data/DataWriter.h"
+#include "framework/util/AtomicFile.h"
 #include "framework/util/StringUtil.h"
 #include "game/data/PlayerFiles.h"
 #include "game/kit/WallClock.h"
@@ -52,6 +53,11 @@ std::string GetReplayFilePath(int number)
     return GetReplayFolder() + StrFormat("Replay%d.gvr", number);
 }
 
+bool IsListedReplayName(const std::string& name)
+{
+    return name.find(".gvr") != std::string::npos && !IsAtomicFileTemporary(name);
+}
+
 std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,
                                     const DataWriter& point)
 {
@@ -93,7 +99,8 @@ bool ReadReplayFileSyncPoints(const uint8_t* data, size_t size, std::vector<Data
             point->WriteBytes(reader.ReadBytesFromMem(length), length);
             points.push_back(point);
         }
-        return true;
+        // A count of 0 reads whole but leaves nothing to play.
+        return count > 0;
     }
     catch (const DataReaderException&)
     {

@@ -21,14 +21,18 @@ constexpr int kReplayFileVersion = 87;
 std::string GetReplayFolder();
 // The path of replay file NUMBER in that folder.
 std::string GetReplayFilePath(int number);
+// Whether a file of that folder named NAME is listed as a saved replay: its name holds ".gvr"
+// and it is not the temporary file of a write that never ended.
+bool IsListedReplayName(const std::string& name);
 
 // The bytes of a replay file holding one sync point.
 std::vector<uint8_t> MakeReplayFile(const std::wstring& description, std::time_t savedAt,
                                     const DataWriter& point);
 
 // Splits the bytes of a replay file into its sync points (new writers owned by the caller, also
-// when the answer is false). False when a field is cut short or a sync point is longer than the
-// rest of the file; the points read before stay in POINTS.
+// when the answer is false). False when a field is cut short, a sync point is longer than the
+// rest of the file, or the file holds no sync point (there is no shot to play); the points read
+// before stay in POINTS.
 bool ReadReplayFileSyncPoints(const uint8_t* data, size_t size, std::vector<DataWriter*>& points);
 
 } // namespace Veze

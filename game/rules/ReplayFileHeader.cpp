@@ -207,7 +207,8 @@ bool ChangeReplayCaption(const std::string& path, const std::wstring& caption)
         PutLong(out, static_cast<uint32_t>(length));
         out.insert(out.end(), block, block + length);
     }
-    return WritePlayerFile(path, out.data(), out.size());
+    // The player sees the new caption only once it is in the file.
+    return WritePlayerFileAndWait(path, out.data(), out.size());
 }
 
 } // namespace Veze

@@ -40,9 +40,10 @@ bool ReadReplayFileHeader(const uint8_t* data, size_t size, ReplayFileHeader& he
 // Gives the replay file at PATH a new caption: the file is written again as version kVersion
 // with the caption, its recording time (the file's modification time when it has none) and
 // every block of the replay. The file is read as the writes asked for so far leave it, and the
-// new one is written as a player file (through the file writer, after those writes). False,
-// leaving the file as it was, when it cannot be read, is older than the block table (version 50),
-// a block runs past its end, or the new file was written at once and could not be.
+// new one is written as a player file (through the file writer, after those writes), waiting
+// for the write's answer. False, leaving the file as it was, when it cannot be read, is older
+// than the block table (version 50), a block runs past its end, or the new file could not be
+// written.
 bool ChangeReplayCaption(const std::string& path, const std::wstring& caption);
 
 } // namespace Veze

@@ -120,6 +120,9 @@ void ReplayThumbnailsWidget::LoadReplayInfo()
     {
         do
         {
+            // A write killed half way leaves its temporary file, which the pattern matches too.
+            if (!IsListedReplayName(found.cFileName))
+                continue;
             FileInfo info;
             if (!GetReplayDetails(found.cFileName, info) && info.mCaption.empty())
                 info.mCaption = StringToWString(GetFileName(found.cFileName, true));
@@ -469,7 +472,8 @@ bool ReplayFileDialog::FinishRenameFile()
 void ReplayFileDialog::FinishDeleteFile()
 {
     const ReplayThumbnailsWidget::FileInfo* row = Selected();
-    if (row == nullptr || !ErasePlayerFile(row->mPath))
+    // The row goes only once the file is gone: a removal that fails leaves it, and says nothing.
+    if (row == nullptr || !ErasePlayerFileAndWait(row->mPath))
         return;
     mThumbnails->RemoveSelectedItem();
 }

@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Veze
 {
@@ -103,6 +105,34 @@ TEST(AtomicFileTest, TheFirstWriteRemovesTheTemporaryFilesOfKilledWriters)
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"data", "data.held00", "data.txt", "data.Ab12C", "other.Ab12Cd"}));
+}
+
+// The temporary file a writer makes is told apart by its name, so that a folder listed by a
+// pattern can leave it out; names that only look alike are not temporary files.
+TEST(AtomicFileTest, TheTemporaryFileIsKnownByItsName)
+{
+    Veze::Test::TempDir dir("atomic");
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(dir.File("Replay3.gvr"), kDocumentFileMode));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(IsAtomicFileTemporary(names[0])) << names[0];
+    file.Discard();
+
+    const std::pair<const char*, bool> cases[] = {
+        {"Replay3.gvr.Ab12Cd", true},
+        {"x.000000", true},
+        {"Replay3.gvr", false},
+        {"Replay3.gvr.bad", false},
+        {".Ab12Cd", false},
+        {"Replay3.gvr.Ab12C", false},
+        {"Replay3.gvr.Ab-2Cd", false},
+        {"Replay3.gvrAb12Cdx", false},
+    };
+    for (const auto& [name, temporary] : cases)
+        EXPECT_EQ(IsAtomicFileTemporary(name), temporary) << name;
 }
 
 } // namespace

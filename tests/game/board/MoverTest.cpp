@@ -2,6 +2,7 @@
 // paths and the record.
 #include "tests/game/board/BoardTestSupport.h"
 
+#include "framework/data/DataReaderException.h"
 #include "game/board/Mover.h"
 
 #include <climits>
@@ -275,6 +276,54 @@ TEST_F(MoverTest, RecordRoundTripsEveryField)
     EXPECT_EQ(back->mCenter, VezeVector2(100, 100));
     ASSERT_NE(back->mBaseMover.get(), nullptr);
     EXPECT_EQ(back->mBaseMover->mRadius, 10);
+}
+
+// A path whose base path is itself, or one riding on it, would hold itself: the record is damaged
+// and the read refused, with nothing left behind (the leak checker tells). A base path shared by
+// two riders is not a circle.
+TEST_F(MoverTest, ARecordOfAPathRidingOnItselfIsRefused)
+{
+    for (int length = 1; length <= 3; ++length)
+    {
+        SCOPED_TRACE(length);
+        std::vector<SmartPtr<Mover>> paths;
+        for (int i = 0; i < length; ++i)
+            paths.push_back(MakePath(2, 10 + i));
+        for (int i = 0; i < length; ++i)
+            paths[size_t(i)]->mBaseMover = paths[size_t((i + 1) % length)];
+        const auto bytes = WriteBytes(87, [&](DataSync& sync) { DataSync_SyncSmartPtr(sync, paths[0]); });
+        for (SmartPtr<Mover>& path : paths)
+            path->mBaseMover = nullptr;
+
+        SmartPtr<Mover> back;
+        EXPECT_THROW(ReadBytes(bytes, 87, [&](DataSync& sync) { DataSync_SyncSmartPtr(sync, back); }),
+                     DataReaderException);
+        EXPECT_EQ(back.get(), nullptr);
+    }
+
+    SmartPtr<Mover> base = MakePath(2, 10);
+    SmartPtr<Mover> first = MakePath(3, 20);
+    SmartPtr<Mover> second = MakePath(3, 30);
+    first->mBaseMover = base;
+    second->mBaseMover = base;
+    const auto bytes = WriteBytes(87,
+                                  [&](DataSync& sync)
+                                  {
+                                      DataSync_SyncSmartPtr(sync, first);
+                                      DataSync_SyncSmartPtr(sync, second);
+                                  });
+    SmartPtr<Mover> firstBack;
+    SmartPtr<Mover> secondBack;
+    ReadBytes(bytes, 87,
+              [&](DataSync& sync)
+              {
+                  DataSync_SyncSmartPtr(sync, firstBack);
+                  DataSync_SyncSmartPtr(sync, secondBack);
+              });
+    ASSERT_NE(firstBack.get(), nullptr);
+    ASSERT_NE(secondBack.get(), nullptr);
+    EXPECT_EQ(firstBack->mBaseMover.get(), secondBack->mBaseMover.get());
+    EXPECT_EQ(firstBack->mBaseMover->mRadius, 10);
 }
 
 } // namespace

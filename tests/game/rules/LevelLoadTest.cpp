@@ -3,9 +3,12 @@
 // the levels folder.
 #include "tests/game/rules/BoardFixture.h"
 
+#include "framework/data/DataReaderException.h"
 #include "framework/graphics/Image.h"
 #include "game/board/ZidInfo.h"
 #include "game/kit/ImageMgr.h"
+#include "tests/support/SourceRoot.h"
+#include "tests/support/TempDir.h"
 
 #include <climits>
 #include <functional>
@@ -147,6 +150,25 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
             EXPECT_TRUE(mBoard->mObjects.empty()) << c.mName;
         }
     }
+}
+
+// A level whose object moves on a path that rides on itself (the fuzzer's find, kept among its
+// seeds): the file is damaged, and nothing read from it is left behind (the leak checker tells).
+TEST_F(LevelLoadTest, APathRidingOnItselfIsADamagedLevel)
+{
+    const std::string file = ReadFile(SourceRoot() + "/fuzz/seeds/levelfile/mover-on-itself.dat");
+    ASSERT_FALSE(file.empty());
+    Board::ObjectList objects;
+    EXPECT_THROW(
+        Board::ReadLevelFile(nullptr, reinterpret_cast<const uint8_t*>(file.data()), file.size(), objects),
+        DataReaderException);
+    EXPECT_TRUE(objects.empty());
+
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    EXPECT_FALSE(mBoard->LoadLevel(WriteFile("circle", bytes)));
+    ASSERT_EQ(mApp.mDialogs.size(), 1u);
+    EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Load Error");
+    EXPECT_TRUE(mBoard->mObjects.empty());
 }
 
 TEST_F(LevelLoadTest, MissingFileFailsWithoutAMessage)

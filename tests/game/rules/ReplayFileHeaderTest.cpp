@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace Veze::Test
 {
@@ -169,7 +171,10 @@ TEST(ReplayFileHeaderTest, CaptionChangeKeepsEveryBlockAndRefusesFilesWithoutThe
     EXPECT_EQ(ReadFile(path), replay.Bytes());
 }
 
-TEST(ReplayFileHeaderTest, CaptionChangeOfAQueuedReplayWaitsForNothingAndLandsAfterIt)
+// The replay just saved is still queued: the change reads it from the queue, queues the new file
+// behind it and answers only once both are written (the player sees a caption only when it is
+// in the file).
+TEST(ReplayFileHeaderTest, CaptionChangeOfAQueuedReplayReadsItFromTheQueueAndWaitsForItsWrite)
 {
     TempDir dir("replay-queued");
     const std::string path = dir.Path() + "/Replay5.gvr";
@@ -182,14 +187,27 @@ TEST(ReplayFileHeaderTest, CaptionChangeOfAQueuedReplayWaitsForNothingAndLandsAf
     const std::vector<uint8_t> saved = replay.Bytes();
     ASSERT_TRUE(WritePlayerFile(path, saved.data(), saved.size()));
 
-    // The save is still queued: the change reads it from the queue and queues the new file
-    // behind it, writing nothing on this thread.
-    const bool changed = ChangeReplayCaption(path, L"Renamed");
+    std::atomic<bool> answered = false;
+    bool changed = false;
+    std::thread change(
+        [&]
+        {
+            changed = ChangeReplayCaption(path, L"Renamed");
+            answered = true;
+        });
+    replay.mCaption = L"Renamed";
+    const std::vector<uint8_t> renamedBytes = replay.Bytes();
+    const std::vector<unsigned char> renamed(renamedBytes.begin(), renamedBytes.end());
+    // Until the gate opens the writer does nothing: the new file waits in the queue.
+    std::vector<unsigned char> queued;
+    while (writer.Find(path, &queued) != FileWriter::Pending::Written || queued != renamed)
+        std::this_thread::yield();
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(answered);
     gate.Open();
+    change.join();
     writer.SetBackground(false);
     ASSERT_TRUE(changed);
-    replay.mCaption = L"Renamed";
     EXPECT_EQ(ReadFile(path), replay.Bytes());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

@@ -729,6 +729,8 @@ TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)
         {"header cut", {87, 0, 0, 0, 8, 0, 'a'}, false, {}},
         {"second point cut", {60, 0, 0, 0, 2, 0, 1, 0, 0, 0, 4, 3, 0, 0, 0, 1}, false, {{4}}},
         {"empty", {}, false, {}},
+        {"no shot", {87, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, {}},
+        {"counted, no shot", {60, 0, 0, 0, 0, 0}, false, {}},
     };
     for (const Case& c : cases)
     {
@@ -742,6 +744,42 @@ TEST_F(ReplayTest, ReplayFilesOfEachLayoutAndDamagedOnes)
         EXPECT_EQ(points, c.mPoints) << c.mName;
     }
     EXPECT_FALSE(mBoard->LoadReplayFile(folder + "/missing"));
+}
+
+// A board made for a replay file that then does not load (no shot in it, or a shot longer than
+// the file) stays a replay board: its set-up keeps the replay flag, and no press of the player
+// ever fires its launcher.
+TEST_F(ReplayTest, AReplayBoardWhoseFileDoesNotLoadNeverFires)
+{
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"no shot", {87, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"shot past the end", {87, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 1}},
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        mApp.mGameMode = GAMEMODE_REPLAY;
+        NewBoard();
+        mBoard->ResetLevel();
+        EXPECT_TRUE(Logic().mReplayRunning);
+        const std::string path = mHome.Path() + "/" + name;
+        WriteFileBytes(path, bytes);
+        EXPECT_FALSE(mBoard->LoadReplayFile(path));
+        for (int tick = 0; tick < 200; ++tick)
+        {
+            if (tick % 20 == 0)
+                Fire();
+            if (tick % 20 == 10)
+            {
+                Logic().MouseDown(300, 300, 1, false, false);
+                Logic().MouseUp(300, 300, 1, false);
+            }
+            Tick();
+            ASSERT_NE(Logic().mState, LOGIC_SHOT) << tick;
+        }
+        EXPECT_TRUE(Logic().mReplayRunning);
+        EXPECT_TRUE(mBoard->mBalls.empty());
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "framework/util/MTRand.h"
 #include "framework/util/Touch.h"
 #include "game/board/Gun.h"
+#include "game/board/Mover.h"
 #include "game/board/Poly.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/TrophyMgr.h"
@@ -664,6 +665,27 @@ TEST_F(SaveGameTest, RulesValuesOutsideTheirRangesAreRefused)
     *at = 25;
     NewBoard();
     EXPECT_FALSE(LoadGame(bytes));
+}
+
+// A peg on a path that rides on itself writes a record that no reader takes back: the saved game
+// and a replay's sync point alike are damaged, and nothing read from them is left behind (the
+// leak checker tells).
+TEST_F(SaveGameTest, APathRidingOnItselfIsADamagedRecord)
+{
+    StartLevel();
+    SmartPtr<Mover> path(new Mover());
+    path->mType = 2;
+    path->mRadius = 10;
+    path->mBaseMover = path;
+    Logic().mPegs.front()->mMover = path;
+    const std::vector<uint8_t> saved = Record(*mBoard);
+    const std::unique_ptr<DataWriter> point(mBoard->GetSyncPoint());
+    path->mBaseMover = nullptr;
+
+    NewBoard();
+    EXPECT_FALSE(LoadGame(saved));
+    NewBoard();
+    EXPECT_FALSE(mBoard->SetSyncPoint(point.get(), false));
 }
 
 } // namespace

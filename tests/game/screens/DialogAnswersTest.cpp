@@ -171,6 +171,9 @@ TEST_F(DialogAnswersTest, SavedReplaysAreFilesWhoseNameHoldsTheReplayExtension)
     EXPECT_FALSE(mApp.DoReplaysExist()) << "empty folder";
     WriteReplay("notes.txt");
     EXPECT_FALSE(mApp.DoReplaysExist());
+    // What a write killed half way leaves is no replay.
+    WriteReplay("Replay4.gvr.Xy12Ab");
+    EXPECT_FALSE(mApp.DoReplaysExist());
     for (const char* name : {"Replay3.gvr", "x.gvr.bak"})
     {
         std::filesystem::remove_all(ReplaysFolder());

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/platform/host/NativeServices.h"
+#include "framework/util/FileWriter.h"
 #include "framework/widgets/DialogButton.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
@@ -146,6 +147,8 @@ TEST_F(ReplayFileDialogTest, RowsNewestFirstWithTheirTexts)
     std::filesystem::last_write_time(mFolder + "Replay3.gvr", std::filesystem::file_time_type::clock::now());
 
     std::ofstream(mFolder + "Replay4.gvr") << "not a replay";
+    // The temporary file of a write that never ended is no row.
+    std::ofstream(mFolder + "Replay5.gvr.Xy12Ab") << "half";
 
     ReplayFileDialog* dialog = Open();
     const auto& rows = dialog->mThumbnails->mFiles;
@@ -281,6 +284,57 @@ TEST_F(ReplayFileDialogTest, CaptionChanges)
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), edit);
     Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_NO);
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), nullptr);
+}
+
+// With the file writer on its own thread, as while the game runs, a deletion or a caption change
+// counts only once it is on the disk: one that fails leaves the row, its caption and its file
+// as they were, and the caption dialog open. (Neither a folder in the file's place nor a name
+// too long for the writer's temporary file can be got round, not even by the super-user.)
+TEST_F(ReplayFileDialogTest, ADeletionOrCaptionChangeThatFailsChangesNothing)
+{
+    FileWriter::Shared().SetBackground(true);
+    struct Foreground
+    {
+        ~Foreground() { FileWriter::Shared().SetBackground(false); }
+    } foreground;
+    std::filesystem::create_directories(mFolder + "Replay0.gvr/inside");
+    ReplayBytes replay;
+    replay.mCaption = L"Long Name";
+    replay.mTime = 2000;
+    const std::string longName = std::string(250, 'r') + ".gvr";
+    Write(longName, replay);
+    const std::vector<uint8_t> original = ReadBack(longName);
+    ReplayFileDialog* dialog = Open();
+    ASSERT_EQ(Captions(dialog), (std::vector<VezeString>{L"Long Name", L"Replay0"}));
+
+    dialog->mThumbnails->mSelIndex = 1;
+    dialog->ButtonDepress(ReplayFileDialog::kDeleteId);
+    Answer(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    EXPECT_EQ(Captions(dialog), (std::vector<VezeString>{L"Long Name", L"Replay0"}));
+    EXPECT_EQ(dialog->mThumbnails->mSelIndex, 1);
+    EXPECT_TRUE(std::filesystem::exists(mFolder + "Replay0.gvr/inside"));
+
+    dialog->mThumbnails->mSelIndex = 0;
+    dialog->ButtonDepress(ReplayFileDialog::kEditId);
+    auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId));
+    ASSERT_NE(edit, nullptr);
+    edit->SetString(L"Renamed");
+    mLog.clear();
+    edit->ButtonDepress(Dialog::ID_YES);
+    EXPECT_TRUE(mLog.empty()) << "no slide off";
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kCaptionDialogId), edit);
+    EXPECT_EQ(Captions(dialog), (std::vector<VezeString>{L"Long Name", L"Replay0"}));
+    FileWriter::Shared().Flush();
+    EXPECT_EQ(ReadBack(longName), original);
+    Answer(ReplayFileDialog::kCaptionDialogId, Dialog::ID_NO);
+
+    // Once the file can go, it goes with its row.
+    std::filesystem::remove(mFolder + "Replay0.gvr/inside");
+    dialog->mThumbnails->mSelIndex = 1;
+    dialog->ButtonDepress(ReplayFileDialog::kDeleteId);
+    Answer(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    EXPECT_EQ(Captions(dialog), std::vector<VezeString>{L"Long Name"});
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "Replay0.gvr"));
 }
 
 // A damaged file leaves the list up, with its selection, under "File Error"; a good one is

@@ -18,10 +18,13 @@
 #include "game/rules/Board.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/screens/GameSelectDialog.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Pages.h"
+#include "game/screens/ReplayFileDialog.h"
+#include "tests/game/rules/ReplayFileBytes.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/StandInBundle.h"
@@ -650,6 +653,71 @@ TEST_F(ScreenFlowEndToEndTest, AReplayFileIsOpenedFromTheBrowserOnlyInsideTheRep
     // The board has no reader for the file yet: it cannot be played and the menu comes back.
     EXPECT_NE(app.mMainMenu, nullptr);
     game.Ticks(20);
+}
+
+// Replay files that hold no shot, or whose shot runs past the file's end: Play shows "File Error"
+// over the browser, its selection kept, no board comes up, and the list is used on after it.
+TEST_F(ScreenFlowEndToEndTest, AReplayFileWithNoWholeShotIsAFileErrorOverTheBrowser)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    app.ShowMainMenu();
+    game.Ticks(10);
+
+    const std::filesystem::path replays = std::filesystem::path(mHome.Path()) / "documents/userdata/replays";
+    std::filesystem::create_directories(replays);
+    Veze::Test::ReplayBytes noShot;
+    noShot.mShotCount = 0;
+    noShot.mTime = 2000;
+    Veze::Test::ReplayBytes cut;
+    cut.mShotLengthExtra = 10;
+    cut.mTime = 1000;
+    for (const auto& [name, replay] :
+         {std::make_pair("Replay1.gvr", noShot), std::make_pair("Replay2.gvr", cut)})
+    {
+        const std::vector<uint8_t> bytes = replay.Bytes();
+        std::ofstream(replays / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    app.ViewReplays();
+    auto* browser = dynamic_cast<ReplayFileDialog*>(app.GetDialog(kReplayFileDialogId));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !browser->IsScrolling(); }, 100));
+    ReplayThumbnailsWidget& list = *browser->mThumbnails;
+    ASSERT_EQ(list.mFiles.size(), 2u);
+
+    for (int row = 1; row >= 0; --row)
+    {
+        SCOPED_TRACE(row);
+        const TRect<int> rect = list.GetRowRect(row);
+        const TPoint<int> at = list.GetAbsPos();
+        game.Tap(Coords::Landscape, at.mX + rect.mX + rect.mWidth / 2, at.mY + rect.mY + rect.mHeight / 2);
+        ASSERT_EQ(list.mSelIndex, row);
+        game.TapWidget(*browser->mYesButton);
+        auto* error = dynamic_cast<ZozuvaDialog*>(app.GetDialog(ReplayFileDialog::kOpenErrorDialogId));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->mHeader, L"File Error");
+        ASSERT_TRUE(game.RunUntil([&] { return !error->IsScrolling(); }, 100));
+        game.Ticks(200);
+        EXPECT_EQ(app.GetDialog(kReplayFileDialogId), browser);
+        EXPECT_EQ(list.mSelIndex, row);
+        ASSERT_NE(app.mBoard, nullptr) << "made for playing, and kept for the next try";
+        EXPECT_FALSE(app.mBoard->mVisible);
+        const auto* board = dynamic_cast<Board*>(app.mBoard);
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(board->mLogicMgr->mReplayRunning);
+        EXPECT_TRUE(board->mBalls.empty());
+        game.TapWidget(*error->mYesButton);
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return app.GetDialog(ReplayFileDialog::kOpenErrorDialogId) == nullptr; }, 100));
+    }
+    // The list answers after it: Main Menu leads back.
+    game.Ticks(30);
+    game.TapWidget(*browser->mNoButton);
+    ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 100));
+    EXPECT_EQ(app.GetDialog(kReplayFileDialogId), nullptr);
+    game.Ticks(30);
 }
 
 } // namespace

@@ -343,6 +343,7 @@ void Board::Reset()
         mZoomedIn = false;
         mMarqueeResetPending = true;
     }
+    SettleSavedGame(true);
 }
 
 void Board::Reload()

@@ -471,7 +471,7 @@ TEST_F(SavedGameLifeEndToEndTest, ResultsRestoredThenRetriedCountTheLevelOnce)
     EXPECT_EQ(App().mCurPlayer->mTotalStats.mNumShots, before + shots);
 }
 
-// A saved game cut short after its header: PLAY NOW tells the error over the main menu, and
+// A saved game cut short at its end: PLAY NOW tells the error over the main menu, and
 // only the damaged file is left, set aside; the mode then starts its level from the level's
 // own file, every peg of it there.
 class DamagedSaveTest : public SavedGameLifeEndToEndTest, public testing::WithParamInterface<GameMode>
@@ -490,8 +490,9 @@ TEST_P(DamagedSaveTest, IsSetAsideAndNotWrittenAgain)
     Quit();
     std::string bytes = FileBytes(saved);
     ASSERT_GT(bytes.size(), 200u);
-    // The header and the first objects stay; the rest of the board is gone.
-    bytes.resize(bytes.size() / 3);
+    // The last bytes are gone: the board reads up to its very end, mode and scores with it, and
+    // fails there.
+    bytes.resize(bytes.size() - 4);
     std::ofstream(saved, std::ios::binary | std::ios::trunc) << bytes;
 
     ASSERT_EQ(PlayNow(), nullptr);

@@ -519,6 +519,18 @@ TEST_F(LeaveAndReturnTest, ARestoredBoardIsToldItsSavedGameAndAHalfReadOneDropsI
                                    "load " + std::to_string(SavedBytes(SavedHead{}).size()), "drop save"}));
 }
 
+// The progress page lets the board go with its slide: the board leaves its game there, as on
+// every page that replaces it.
+TEST_F(LeaveAndReturnTest, TheProgressPageLeavesTheBoardsGameThroughTheBoard)
+{
+    LoggingBoard* board = PutBoard(GAMEMODE_ADVENTURE_VOVOZE);
+    ASSERT_NE(board, nullptr);
+    board->mNeedSave = true;
+    mApp.ShowProgressScreen(1);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_NE(std::find(mApp.mBoardLog->begin(), mApp.mBoardLog->end(), "save"), mApp.mBoardLog->end());
+}
+
 TEST_F(LeaveAndReturnTest, ARestoreWithoutItsSavedGameOnlySetsTheModeAndPack)
 {
     const struct

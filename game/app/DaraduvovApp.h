@@ -339,9 +339,6 @@ public:
     // and whether the player has been told.
     std::atomic<int> mFileWriteError = 0;
     bool mFileWriteErrorTold = false;
-    // The saved game the board on the screen was restored from (empty when none): kept until
-    // the board writes a newer state, erased when the board leaves without a game to keep.
-    std::string mBoardFromSavedGame;
     WidgetScroll mPendingScrollDir = SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mShowedGameCenterLogin = false;

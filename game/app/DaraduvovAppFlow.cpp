@@ -106,6 +106,9 @@ void DaraduvovApp::ShowStoryScreen(StoryOpening opening)
 Widget* DaraduvovApp::ShowProgressScreen(int closeTo)
 {
     PlayMenuMusic();
+    // The board slides away and goes with the slide: its game is left here, as any page leaves it.
+    if (mBoard != nullptr)
+        mBoard->LeaveSavedGame();
     CheckScrollOff(mBoard, SCROLL_RIGHT, true);
     mBoard = nullptr;
     if (mProgressScreen != nullptr)

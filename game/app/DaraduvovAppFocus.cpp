@@ -10,7 +10,6 @@
 #include "framework/util/TickCount.h"
 #include "framework/widgets/Dialog.h"
 #include "game/board/Ball.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/kit/AppBoard.h"
 #include "game/kit/ResourceIds.h"
@@ -168,13 +167,9 @@ void DaraduvovApp::CleanupScreens(bool board, bool mainMenu)
     {
         if (mBoard != nullptr)
         {
-            if (mBoard->NeedSaveGame())
-                mBoard->SaveGame();
-            else if (!mBoardFromSavedGame.empty())
-                ErasePlayerFile(mBoardFromSavedGame);
+            mBoard->LeaveSavedGame();
             mBoard->NotifyRemoving();
         }
-        mBoardFromSavedGame.clear();
         CleanupScreen(mBoard);
         mBoard = nullptr;
         mStoppedLoops.clear();

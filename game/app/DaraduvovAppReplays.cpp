@@ -141,8 +141,7 @@ void DaraduvovApp::ShowReplay(bool)
     }
     else if (mGameMode != GAMEMODE_REPLAY)
     {
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
+        mBoard->LeaveSavedGame();
         mGameMode = GAMEMODE_REPLAY;
         mBoard->ClearLevelName();
         mBoard->ResetLevel();

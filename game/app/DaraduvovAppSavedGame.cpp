@@ -199,21 +199,23 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
     bool loaded = false;
     if (!levelMissing)
     {
-        // A board on the screen restored from this same file does not take it away with it.
-        if (mBoardFromSavedGame == name)
-            mBoardFromSavedGame.clear();
         ShowBoard({.mResumed = true});
         if (mBoard != nullptr && mBoard->LoadGame(mSavedGameData))
         {
             loaded = true;
             mBoard->StartMusic();
         }
+        else if (mBoard != nullptr)
+        {
+            // The board holds what was read before the fault: no game of it is written as it goes.
+            mBoard->DropSavedGame();
+        }
     }
-    // The saved game stays until the board writes a newer state or leaves without a game to
+    // The saved game stays until the board writes a newer state or its game has nothing to
     // keep: a crash after the restore finds it again. A damaged one is set aside.
     if (loaded)
     {
-        mBoardFromSavedGame = name;
+        mBoard->TakeSavedGame(name);
         return;
     }
     if (!name.empty() && !levelMissing)

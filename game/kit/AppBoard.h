@@ -61,6 +61,16 @@ public:
     virtual bool HasShot() const { return false; }
     // The abandoned level keeps no saved game.
     virtual void DropSavedGame() {}
+    // The board leaves its game: the game is saved when it is worth keeping; otherwise the saved
+    // game the board wrote or was restored from is erased. Either way the board is done with it.
+    virtual void LeaveSavedGame()
+    {
+        if (NeedSaveGame())
+            SaveGame();
+    }
+    // The board was restored from the saved game NAME: it stays until the board writes a newer
+    // state, and goes when the game on the board has nothing to keep.
+    virtual void TakeSavedGame(const std::string&) {}
     // Adds the level's statistics to the player's totals.
     virtual void SubmitTotalStats() {}
     // The challenge starts again from its first level with its starting values.

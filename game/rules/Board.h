@@ -200,6 +200,8 @@ public:
     void PlayReplayFromList() override;
     int LoadedStage() override;
     void DropSavedGame() override { mSaveEnabled = false; }
+    void LeaveSavedGame() override;
+    void TakeSavedGame(const std::string& name) override { mSavedGameName = name; }
     void RestartChallenge() override;
     void OfferReplayButton() override { mReplayButtonState = 1; }
     void UseCharacterColors() override;
@@ -338,6 +340,13 @@ public:
     void SyncState(DataSync& sync);
     // Writes the saved-game file; false (logged) when nothing could be written, the old save kept.
     bool WriteSavedGame();
+    // The game on the board is worth keeping in its saved game (NeedSaveGame without ending a
+    // replay).
+    bool HasGameToKeep() const;
+    // The saved game this board wrote or was restored from follows its game as an attempt ends
+    // (the level done) or a new one begins (a reset): erased when the game has nothing to keep,
+    // and at a new attempt rewritten when it has, so that no attempt that is over comes back.
+    void SettleSavedGame(bool newAttempt);
     // Restores the board from the bytes of a saved-game file; false when they cannot be read.
     bool LoadGame(const Buffer& buffer) override;
     bool HasShot() const override;
@@ -417,6 +426,8 @@ public:
     bool mSpeedUpShots = false;
     bool mTotalStatsSubmitted = false;
     bool mSaveEnabled = true;
+    // The saved game this board wrote or was restored from; empty when none.
+    std::string mSavedGameName;
     bool mRestoreInputPending = false;
     bool mTipPending = false;
     bool mEasterEggLevel = false;

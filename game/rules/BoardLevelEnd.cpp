@@ -70,6 +70,7 @@ void Board::DoLevelDone()
     }
     InitEndLevelDialog(mEndLevelMode, true);
     mTipPending = !mEndLevelDialog->mTip.empty();
+    SettleSavedGame(false);
 }
 
 // A won adventure level: its score and the replay bonus join the adventure's score, the

@@ -444,6 +444,7 @@ bool Board::WriteSavedGame()
     writer.OpenMemory(32);
     DataSync sync(writer);
     SyncState(sync);
+    mSavedGameName = name;
     // A failed write is logged there, once a file, and the last whole saved game stays.
     return WritePlayerFile(name, writer.GetDataPtr(), writer.GetDataLen());
 }
@@ -452,6 +453,31 @@ void Board::SaveGame()
 {
     EndReplay();
     WriteSavedGame();
+}
+
+void Board::LeaveSavedGame()
+{
+    if (NeedSaveGame())
+        SaveGame();
+    else if (!mSavedGameName.empty())
+        ErasePlayerFile(mSavedGameName);
+    mSavedGameName.clear();
+}
+
+void Board::SettleSavedGame(bool newAttempt)
+{
+    // A shot replayed over the game is no state of it: the game is settled as the replay ends.
+    if (mSavedGameName.empty() || mLiveSyncPoint != nullptr || mLogicMgr->mReplayRunning)
+        return;
+    if (!HasGameToKeep())
+    {
+        ErasePlayerFile(mSavedGameName);
+        mSavedGameName.clear();
+    }
+    else if (newAttempt)
+    {
+        WriteSavedGame();
+    }
 }
 
 bool Board::LoadGame(const Buffer& buffer)
@@ -476,9 +502,13 @@ bool Board::LoadGame(const Buffer& buffer)
             mSoundMgr->Clear();
             mLogicMgr->ReInitLevel();
         }
-        else if (logic.mState == LOGIC_CHARACTERDIALOG)
+        else
         {
-            DoCharacterDialog(false);
+            if (logic.mState == LOGIC_CHARACTERDIALOG)
+                DoCharacterDialog(false);
+            // The level ended before it was saved: its statistics went into the totals then.
+            if (logic.mState == LOGIC_LEVELDONE)
+                mTotalStatsSubmitted = true;
         }
     }
     catch (const DataReaderException& e)
@@ -493,6 +523,11 @@ bool Board::LoadGame(const Buffer& buffer)
 bool Board::NeedSaveGame()
 {
     EndReplay();
+    return HasGameToKeep();
+}
+
+bool Board::HasGameToKeep() const
+{
     if (!mSaveEnabled)
         return false;
     const LogicMgr& logic = *mLogicMgr;

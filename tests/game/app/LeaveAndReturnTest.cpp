@@ -47,6 +47,7 @@ public:
     }
     bool HasShot() const override { return mShot; }
     void DropSavedGame() override { mShared->push_back("drop save"); }
+    void TakeSavedGame(const std::string& name) override { mSavedGame = name; }
     void SubmitTotalStats() override { mShared->push_back("stats"); }
     void RestartChallenge() override { mShared->push_back("restart challenge"); }
     void OfferReplayButton() override { mShared->push_back("offer replay"); }
@@ -56,6 +57,8 @@ public:
     void ClearLevelPlays() override { mShared->push_back("clear plays"); }
 
     std::shared_ptr<std::vector<std::string>> mShared;
+    // The saved game the application said the board came from.
+    std::string mSavedGame;
     bool mLoads = true;
     bool mShot = true;
 };
@@ -500,24 +503,37 @@ TEST_F(LeaveAndReturnTest, ASecondEditionAdventureComesBackWhereItWas)
     EXPECT_TRUE(SaveExists(GAMEMODE_ADVENTURE_VOVOZE, 1)) << "a crash now finds it again";
 }
 
-// The saved game a restored board came from stays until the board saves a newer state, and goes
-// when the board leaves without a game to keep (a level finished, a level abandoned).
-TEST_F(LeaveAndReturnTest, ARestoredGameOutlivesACrashUntilTheBoardLeaves)
+// A restored board is told the saved game it came from, which stays on the disk for a crash until
+// the board's own rule keeps or erases it; a board that did not read drops its game, so that
+// leaving it writes nothing.
+TEST_F(LeaveAndReturnTest, ARestoredBoardIsToldItsSavedGameAndAHalfReadOneDropsItsGame)
 {
-    for (const bool keep : {true, false})
-    {
-        SCOPED_TRACE(keep);
-        mApp.mGameMode = GAMEMODE_QUICKPLAY;
-        WriteSave(GAMEMODE_QUICKPLAY, 0, SavedHead{});
-        ASSERT_TRUE(mApp.CheckSaveGame(true, true));
-        ASSERT_NE(mApp.mBoard, nullptr);
-        EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
-        static_cast<FakeBoard*>(mApp.mBoard)->mNeedSave = keep;
-        mApp.mBoardLog->clear();
-        mApp.CleanupScreens(true, false);
-        EXPECT_EQ(SaveExists(GAMEMODE_QUICKPLAY, 0), keep);
-        EXPECT_EQ(*mApp.mBoardLog, keep ? std::vector<std::string>{"save"} : std::vector<std::string>{});
-    }
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    WriteSave(GAMEMODE_QUICKPLAY, 0, SavedHead{});
+    ASSERT_TRUE(mApp.CheckSaveGame(true, true));
+    ASSERT_NE(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.mLastBoard->mSavedGame, SavePath(GAMEMODE_QUICKPLAY, 0));
+    EXPECT_TRUE(SaveExists(GAMEMODE_QUICKPLAY, 0));
+
+    WriteSave(GAMEMODE_QUICKPLAY, 0, SavedHead{});
+    mApp.mBoardsLoad = false;
+    mApp.mBoardLog->clear();
+    ASSERT_TRUE(mApp.CheckSaveGame(true, true));
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{
+                                   "load " + std::to_string(SavedBytes(SavedHead{}).size()), "drop save"}));
+}
+
+// The progress page lets the board go with its slide: the board leaves its game there, as on
+// every page that replaces it.
+TEST_F(LeaveAndReturnTest, TheProgressPageLeavesTheBoardsGameThroughTheBoard)
+{
+    LoggingBoard* board = PutBoard(GAMEMODE_ADVENTURE_VOVOZE);
+    ASSERT_NE(board, nullptr);
+    board->mNeedSave = true;
+    mApp.ShowProgressScreen(1);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_NE(std::find(mApp.mBoardLog->begin(), mApp.mBoardLog->end(), "save"), mApp.mBoardLog->end());
 }
 
 TEST_F(LeaveAndReturnTest, ARestoreWithoutItsSavedGameOnlySetsTheModeAndPack)

@@ -530,6 +530,86 @@ TEST_F(SaveGameTest, GameIsWorthSavingByModeAndScore)
     EXPECT_FALSE(mBoard->NeedSaveGame());
 }
 
+// The saved game a board wrote follows its game: a new attempt writes the fresh game over the
+// one that is over when there is a game to keep, and erases it when not; leaving with nothing
+// to keep erases only the board's own saved game.
+TEST_F(SaveGameTest, TheSavedGameFollowsTheBoardsAttempts)
+{
+    const auto shotsSaved = [&](GameMode mode) -> int
+    {
+        std::vector<unsigned char> bytes;
+        if (ReadPlayerFile(mPlayer.GetSavedGameName(mode, 0), bytes) != PlayerFileRead::Loaded)
+            return -1;
+        Buffer buffer;
+        buffer.SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
+        SavedGameHeader header;
+        return ReadSavedGameHeader(buffer, header).empty() ? header.mShots : -1;
+    };
+    struct Case
+    {
+        GameMode mMode;
+        int mAfterReset; // shots in the saved game after the reset; -1: none
+    };
+    for (const Case c : {Case{GAMEMODE_ADVENTURE, 0}, Case{GAMEMODE_QUICKPLAY, -1}})
+    {
+        SCOPED_TRACE(c.mMode);
+        NewBoard();
+        mApp.mGameMode = c.mMode;
+        StartLevel();
+        mBoard->mGameMode = c.mMode;
+        PlayScript({265});
+        ASSERT_GT(Logic().mScore[0], 0);
+        mBoard->SaveGame();
+        ASSERT_EQ(shotsSaved(c.mMode), 1);
+        mBoard->Reset();
+        EXPECT_EQ(shotsSaved(c.mMode), c.mAfterReset) << "the attempt that is over is gone";
+    }
+
+    // Leaving: a board that wrote nothing leaves another game of its mode alone.
+    NewBoard();
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    StartLevel();
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    PlayScript({265});
+    mBoard->SaveGame();
+    NewBoard();
+    StartLevel();
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    mBoard->LeaveSavedGame();
+    EXPECT_EQ(shotsSaved(GAMEMODE_QUICKPLAY), 1);
+    mBoard->TakeSavedGame(mPlayer.GetSavedGameName(GAMEMODE_QUICKPLAY, 0));
+    mBoard->LeaveSavedGame();
+    EXPECT_EQ(shotsSaved(GAMEMODE_QUICKPLAY), -1) << "the game it came from, with nothing to keep";
+}
+
+// A board read at its results has put the level's statistics into the totals already: playing
+// the level again does not add them a second time.
+TEST_F(SaveGameTest, ABoardReadAtItsResultsHasCountedItsStatistics)
+{
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    StartLevel();
+    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    PlayScript({265, 270, 275});
+    const int shots = Logic().mStats[0].mNumShots;
+    ASSERT_GT(shots, 0);
+    for (const LogicState state : {LOGIC_AIMING, LOGIC_LEVELDONE})
+    {
+        SCOPED_TRACE(state);
+        Logic().mState = state;
+        const std::vector<uint8_t> saved = Record(*mBoard);
+        NewBoard();
+        ASSERT_TRUE(LoadGame(saved));
+        const int before = mPlayer.mTotalStats.mNumShots;
+        mBoard->Reset();
+        EXPECT_EQ(mPlayer.mTotalStats.mNumShots, before + (state == LOGIC_LEVELDONE ? 0 : shots));
+        NewBoard();
+        StartLevel();
+        mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+        PlayScript({265, 270, 275});
+        ASSERT_EQ(Logic().mStats[0].mNumShots, shots);
+    }
+}
+
 TEST_F(SaveGameTest, GameIdJoinsPlayerModeAndAttempt)
 {
     mBoard->mGameMode = GAMEMODE_QUICKPLAY;

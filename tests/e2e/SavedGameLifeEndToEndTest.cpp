@@ -1,0 +1,528 @@
+// A saved game's life end to end: the real program on the headless host, its boards left at a
+// focus loss and then finished, abandoned, retried or restored; a kill is the home's files as
+// they stood at that moment, put back under the next start.
+#include "tests/e2e/WholeGame.h"
+
+#include "framework/app/PictureReadAhead.h"
+#include "framework/widgets/DialogButton.h"
+#include "game/app/DaraduvovApp.h"
+#include "game/data/PlayerFiles.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/TrophyMgr.h"
+#include "game/dialogs/ContinueDialog.h"
+#include "game/dialogs/EndLevelDialog.h"
+#include "game/dialogs/OptionsDialog.h"
+#include "game/kit/ZozuvaButton.h"
+#include "game/kit/ZozuvaDialog.h"
+#include "game/rules/Board.h"
+#include "game/rules/SavedGameHeader.h"
+#include "game/screens/GameSelectDialog.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/StoryScreen.h"
+#include "game/screens/TrophyScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace Veze::Test
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const std::string& path)
+{
+    WaitForPlayerFiles();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileThere(const std::string& path)
+{
+    WaitForPlayerFiles();
+    return fs::exists(path);
+}
+
+// The shots a saved game's header counts; -1 when the file is not there or does not read.
+int SavedShots(const std::string& path)
+{
+    const std::string bytes = FileBytes(path);
+    if (bytes.empty())
+        return -1;
+    Buffer buffer;
+    buffer.SetData(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    SavedGameHeader header;
+    return ReadSavedGameHeader(buffer, header).empty() ? header.mShots : -1;
+}
+
+class SavedGameLifeEndToEndTest : public WholeGameTest
+{
+protected:
+    // A first start for Ann, who has reached what opens every mode of the first edition.
+    MainMenu* StartWithEveryMode()
+    {
+        MainMenu* menu = FirstStart("Ann");
+        EXPECT_NE(menu, nullptr) << "no headless display, or the way to the menu failed";
+        if (menu == nullptr)
+            return nullptr;
+        PlayerInfo& player = *App().mCurPlayer;
+        player.mMaxStage[0] = 1;
+        player.mMaxLevel[0] = 4;
+        player.mAdventureWinCount[0] = 1;
+        player.SetmNeedShowStory(false);
+        player.SaveDetails();
+        return menu;
+    }
+
+    // A board of MODE on the first stage's first level, as the pickers start one; for a
+    // challenge, the first one of a single level played alone.
+    Board* StartBoard(GameMode mode)
+    {
+        DaraduvovApp& app = App();
+        app.SetLevelPack(0);
+        app.mGameMode = mode;
+        app.mCurStage = 0;
+        app.mCurLevel = 0;
+        if (mode == GAMEMODE_CHALLENGE)
+        {
+            const TrophyPage* page = app.Trophies().GetTrophyPage(0);
+            for (size_t k = 0; page != nullptr && k < page->mTrophies.size(); ++k)
+            {
+                TrophyInfo& trophy = *page->mTrophies[k].get();
+                if (trophy.mLevels.size() == 1 && !IsChosenLevelEntry(trophy.mLevels[0]) &&
+                    (trophy.GetOpponentInfo(0) == nullptr || trophy.GetOpponentInfo(0)->mCharacterId < 0))
+                {
+                    app.mCurTrophyId = trophy.mId;
+                    break;
+                }
+            }
+        }
+        app.ShowBoard({.mReset = true});
+        return BoardReadyToAim();
+    }
+
+    // The player's shot, after the computer's turn when it is the computer's; false when the
+    // shot does not end.
+    bool PlayerShot(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        if (logic.IsComputerTurn() &&
+            !mGame->RunUntil(
+                [&]
+                { return (ReadyToAim(logic) && !logic.IsComputerTurn()) || logic.mState == LOGIC_LEVELDONE; },
+                40000))
+            return false;
+        return logic.mState == LOGIC_LEVELDONE || TakeShot(board);
+    }
+
+    // One shot that scores, then the window left for another and back: the game is saved.
+    bool ShotThenAway(Board& board, const std::string& saved)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        for (int shot = 0; shot < 4 && logic.mScore[0] == 0 && logic.mState != LOGIC_LEVELDONE; ++shot)
+            if (!PlayerShot(board))
+                return false;
+        mGame->LoseFocus();
+        mGame->GainFocus();
+        mGame->Ticks(1);
+        return logic.mScore[0] > 0 && FileThere(saved);
+    }
+
+    // The level played to its end from its last ball (each side's in a duel).
+    bool LastBallToTheEnd(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        logic.mBallsLeft[0] = 1;
+        if (logic.mDuel)
+            logic.mBallsLeft[1] = 1;
+        for (int shot = 0; shot < 12 && logic.mState != LOGIC_LEVELDONE; ++shot)
+            if (!PlayerShot(board))
+                return false;
+        return logic.mState == LOGIC_LEVELDONE;
+    }
+
+    // After the level's end: a name asked for a new high score is confirmed and the results
+    // come to rest; null when they do not come.
+    EndLevelDialog* ResultsAtRest(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        int waited = 0;
+        const bool shown = mGame->RunUntil(
+            [&]
+            {
+                if (logic.mEndRewardShowing && ++waited % 50 == 0)
+                    mGame->Tap(Coords::Landscape, 512, 400);
+                return board.mEndLevelDialogShown;
+            },
+            6000);
+        EXPECT_TRUE(shown) << "state " << logic.mState;
+        if (!shown)
+            return nullptr;
+        auto& results = static_cast<EndLevelDialog&>(*board.mEndLevelDialog);
+        EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
+        if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
+            mGame->TapWidget(*name->mYesButton);
+        return &results;
+    }
+
+    // The board's MENU, at rest.
+    OptionsDialog* BoardOptions(Board& board)
+    {
+        mGame->TapWidget(*board.mOptionsButton);
+        return dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+    }
+
+    // The question ID at rest, answered with its first button; false when it does not come.
+    bool Answer(int id)
+    {
+        ZozuvaDialog* question = RestingDialog(id);
+        if (question == nullptr)
+            return false;
+        mGame->TapWidget(*question->mYesButton);
+        return true;
+    }
+
+    // The level picker's Main Menu.
+    MainMenu* PickerToMenu()
+    {
+        DaraduvovApp& app = App();
+        app.mPictureReadAhead->Wait();
+        mGame->Ticks(1);
+        auto* picker = dynamic_cast<LevelScreen*>(app.mLevelScreen);
+        EXPECT_NE(picker, nullptr);
+        if (picker == nullptr || !mGame->RunUntil([&] { return picker->mX == 0; }, 600))
+            return nullptr;
+        mGame->TapWidget(*picker->mYesButton);
+        return MenuAtRest();
+    }
+
+    // The main menu's button of MODE (through the first edition where the edition is chosen):
+    // true when it opens the mode's own start (the picker, or the adventure's board) without
+    // the question of a game in progress.
+    bool ModeOpensItsStart(MainMenu& menu, GameMode mode)
+    {
+        DaraduvovApp& app = App();
+        ZozuvaButton* button = mode == GAMEMODE_QUICKPLAY   ? menu.mQuickPlayButton
+                               : mode == GAMEMODE_DUEL      ? menu.mDuelButton
+                               : mode == GAMEMODE_CHALLENGE ? menu.mChallengeButton
+                                                            : menu.mAdventureButton;
+        mGame->TapWidget(*button);
+        if (mode == GAMEMODE_CHALLENGE || mode == GAMEMODE_ADVENTURE)
+        {
+            auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+            if (chooser == nullptr)
+                return false;
+            mGame->TapWidget(*chooser->mFirstEditionButton);
+        }
+        app.mPictureReadAhead->Wait();
+        mGame->Ticks(30);
+        EXPECT_EQ(app.GetDialog(ContinueDialog::kDialogId), nullptr) << "a game in progress is offered";
+        const bool opened = mode == GAMEMODE_CHALLENGE ? app.mTrophyScreen != nullptr
+                            : mode == GAMEMODE_ADVENTURE
+                                ? app.mBoard != nullptr || app.mStoryScreen != nullptr
+                                : app.mLevelScreen != nullptr;
+        return opened && app.GetDialog(ContinueDialog::kDialogId) == nullptr;
+    }
+
+    // A kill now: the home as it stands (its files on the disk) comes back under the next start,
+    // whatever the program would have written as it ended.
+    void KillNow()
+    {
+        WaitForPlayerFiles();
+        const fs::path home(mHome.Path());
+        const fs::path kept = home.string() + "-killed";
+        fs::remove_all(kept);
+        fs::copy(home, kept, fs::copy_options::recursive);
+        Quit();
+        fs::remove_all(home);
+        fs::rename(kept, home);
+    }
+
+    // A later start's PLAY NOW: the board it restores, or null when it opens the main menu.
+    Board* PlayNow()
+    {
+        LoadingScreen* loading = Launch();
+        EXPECT_NE(loading, nullptr);
+        if (loading == nullptr)
+            return nullptr;
+        mGame->TapWidget(*loading->mPlayButton);
+        mGame->Ticks(1);
+        if (auto* board = dynamic_cast<Board*>(App().mBoard))
+            return board;
+        EXPECT_NE(MenuAtRest(), nullptr);
+        return nullptr;
+    }
+};
+
+// Each journey starts with the window left for another and back in the middle of a game, and
+// ends that game: afterwards the mode keeps no saved game and its button opens its own start.
+// The last row leaves in the middle with points: the later state is kept and offered.
+enum class Journey
+{
+    ChallengeLostThenMainMenu,
+    QuickPlayFinishedThenMainMenu,
+    DuelFinishedThenNewLevelThenMainMenu,
+    NewLevelQuestionAnswered,
+    AdventureLostThenOptionsMainMenu,
+    LeftInTheMiddleWithPoints,
+};
+
+struct JourneyCase
+{
+    Journey mJourney;
+    GameMode mMode;
+    const char* mName;
+};
+
+class FinishedGameTest : public SavedGameLifeEndToEndTest, public testing::WithParamInterface<JourneyCase>
+{
+};
+
+TEST_P(FinishedGameTest, LeavesNoGameInProgressBehind)
+{
+    const JourneyCase& c = GetParam();
+    MainMenu* menu = StartWithEveryMode();
+    ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = App();
+    const std::string saved = app.mCurPlayer->GetSavedGameName(c.mMode, 0);
+    Board* board = StartBoard(c.mMode);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->mGameMode, c.mMode);
+    ASSERT_TRUE(ShotThenAway(*board, saved)) << "the game is saved at the focus loss";
+    LogicMgr& logic = *board->mLogicMgr;
+
+    switch (c.mJourney)
+    {
+    case Journey::ChallengeLostThenMainMenu:
+    {
+        board->mChallengeTriesLeft = 1;
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_TRY_AGAIN) << "lost, no try left";
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        mGame->TapWidget(*results->YesButton());
+        break;
+    }
+    case Journey::QuickPlayFinishedThenMainMenu:
+    {
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        mGame->TapWidget(*results->YesButton());
+        break;
+    }
+    case Journey::DuelFinishedThenNewLevelThenMainMenu:
+    {
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        ASSERT_NE(results->mNewLevelButton, nullptr);
+        mGame->TapWidget(*results->mNewLevelButton);
+        ASSERT_NE(PickerToMenu(), nullptr);
+        break;
+    }
+    case Journey::NewLevelQuestionAnswered:
+    {
+        OptionsDialog* options = BoardOptions(*board);
+        ASSERT_NE(options, nullptr);
+        mGame->TapWidget(*options->mRestartButton);
+        ASSERT_TRUE(Answer(DaraduvovApp::kConfirmRestartLevelDialogId)) << "New Level?";
+        ASSERT_NE(PickerToMenu(), nullptr);
+        break;
+    }
+    case Journey::AdventureLostThenOptionsMainMenu:
+    {
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        ASSERT_FALSE(logic.BeatLevel());
+        ASSERT_NE(ResultsAtRest(*board), nullptr);
+        OptionsDialog* options = BoardOptions(*board);
+        ASSERT_NE(options, nullptr);
+        mGame->TapWidget(*options->mMainMenuButton);
+        break;
+    }
+    case Journey::LeftInTheMiddleWithPoints:
+    {
+        ASSERT_TRUE(TakeShot(*board));
+        ASSERT_NE(logic.mState, LOGIC_LEVELDONE);
+        const int shots = logic.mStats[0].mNumShots;
+        OptionsDialog* options = BoardOptions(*board);
+        ASSERT_NE(options, nullptr);
+        mGame->TapWidget(*options->mMainMenuButton);
+        ASSERT_TRUE(Answer(DaraduvovApp::kConfirmMainMenuDialogId)) << "Leave Game?";
+        menu = MenuAtRest();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(SavedShots(saved), shots) << "the later state is kept";
+        mGame->TapWidget(*menu->mQuickPlayButton);
+        EXPECT_NE(RestingDialog(ContinueDialog::kDialogId), nullptr) << "and offered";
+        return;
+    }
+    }
+    menu = MenuAtRest();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(FileThere(saved)) << "no game of the mode is kept";
+    EXPECT_TRUE(ModeOpensItsStart(*menu, c.mMode));
+}
+
+std::string JourneyName(const testing::TestParamInfo<JourneyCase>& info)
+{
+    return info.param.mName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, FinishedGameTest,
+                         testing::Values(JourneyCase{Journey::ChallengeLostThenMainMenu, GAMEMODE_CHALLENGE,
+                                                     "ChallengeLostThenMainMenu"},
+                                         JourneyCase{Journey::QuickPlayFinishedThenMainMenu,
+                                                     GAMEMODE_QUICKPLAY, "QuickPlayFinishedThenMainMenu"},
+                                         JourneyCase{Journey::DuelFinishedThenNewLevelThenMainMenu,
+                                                     GAMEMODE_DUEL, "DuelFinishedThenNewLevelThenMainMenu"},
+                                         JourneyCase{Journey::NewLevelQuestionAnswered, GAMEMODE_QUICKPLAY,
+                                                     "NewLevelQuestionAnswered"},
+                                         JourneyCase{Journey::AdventureLostThenOptionsMainMenu,
+                                                     GAMEMODE_ADVENTURE, "AdventureLostThenOptionsMainMenu"},
+                                         JourneyCase{Journey::LeftInTheMiddleWithPoints, GAMEMODE_QUICKPLAY,
+                                                     "LeftInTheMiddleWithPoints"}),
+                         JourneyName);
+
+// A board restored from its saved game starts a new attempt, and the program is killed before
+// the next focus loss: the next PLAY NOW brings no attempt that is over back.
+enum class NewAttempt
+{
+    RetriedAfterALoss,
+    Restarted,
+};
+
+class RestoredBoardTest : public SavedGameLifeEndToEndTest, public testing::WithParamInterface<NewAttempt>
+{
+};
+
+TEST_P(RestoredBoardTest, ANewAttemptThenAKillBringsNoOldAttemptBack)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    Board* board = StartBoard(GAMEMODE_ADVENTURE);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(TakeShot(*board));
+    mGame->Minimise();
+    Quit();
+
+    board = PlayNow();
+    ASSERT_NE(board, nullptr) << "the adventure's level comes back";
+    ASSERT_TRUE(mGame->RunUntil([&] { return ReadyToAim(*board->mLogicMgr); }, 600));
+    ASSERT_EQ(board->mLogicMgr->mStats[0].mNumShots, 1);
+    if (GetParam() == NewAttempt::RetriedAfterALoss)
+    {
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        ASSERT_EQ(results->NoButton()->mLabel, L"Retry Level");
+        mGame->TapWidget(*results->NoButton());
+    }
+    else
+    {
+        OptionsDialog* options = BoardOptions(*board);
+        ASSERT_NE(options, nullptr);
+        mGame->TapWidget(*options->mRestartButton);
+        ASSERT_TRUE(Answer(DaraduvovApp::kConfirmRestartLevelDialogId)) << "Restart Level?";
+    }
+    ASSERT_EQ(BoardReadyToAim(), board);
+    ASSERT_EQ(board->mLogicMgr->mStats[0].mNumShots, 0);
+    KillNow();
+
+    board = PlayNow();
+    if (board != nullptr)
+    {
+        EXPECT_EQ(board->mLogicMgr->mStats[0].mNumShots, 0) << "the attempt that was over";
+        EXPECT_NE(board->mLogicMgr->mState, LOGIC_LEVELDONE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Attempts, RestoredBoardTest,
+                         testing::Values(NewAttempt::RetriedAfterALoss, NewAttempt::Restarted),
+                         [](const testing::TestParamInfo<NewAttempt>& info)
+                         { return info.param == NewAttempt::RetriedAfterALoss ? "Retried" : "Restarted"; });
+
+// The results of a lost level saved at a focus loss, then a kill; PLAY NOW puts them back and
+// Retry Level plays again: the level's shots are in the totals once.
+TEST_F(SavedGameLifeEndToEndTest, ResultsRestoredThenRetriedCountTheLevelOnce)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    Board* board = StartBoard(GAMEMODE_ADVENTURE);
+    ASSERT_NE(board, nullptr);
+    const int before = App().mCurPlayer->mTotalStats.mNumShots;
+    ASSERT_TRUE(LastBallToTheEnd(*board));
+    const int shots = board->mLogicMgr->mStats[0].mNumShots;
+    ASSERT_NE(ResultsAtRest(*board), nullptr);
+    ASSERT_EQ(App().mCurPlayer->mTotalStats.mNumShots, before + shots);
+    mGame->LoseFocus();
+    KillNow();
+
+    board = PlayNow();
+    ASSERT_NE(board, nullptr) << "the results come back";
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    mGame->TapWidget(*results->NoButton());
+    ASSERT_EQ(BoardReadyToAim(), board);
+    EXPECT_EQ(App().mCurPlayer->mTotalStats.mNumShots, before + shots);
+}
+
+// A saved game cut short at its end: PLAY NOW tells the error over the main menu, and
+// only the damaged file is left, set aside; the mode then starts its level from the level's
+// own file, every peg of it there.
+class DamagedSaveTest : public SavedGameLifeEndToEndTest, public testing::WithParamInterface<GameMode>
+{
+};
+
+TEST_P(DamagedSaveTest, IsSetAsideAndNotWrittenAgain)
+{
+    const GameMode mode = GetParam();
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    const std::string saved = App().mCurPlayer->GetSavedGameName(mode, 0);
+    Board* board = StartBoard(mode);
+    ASSERT_NE(board, nullptr);
+    const size_t pegs = board->mLogicMgr->mPegs.size();
+    ASSERT_TRUE(ShotThenAway(*board, saved));
+    Quit();
+    std::string bytes = FileBytes(saved);
+    ASSERT_GT(bytes.size(), 200u);
+    // The last bytes are gone: the board reads up to its very end, mode and scores with it, and
+    // fails there.
+    bytes.resize(bytes.size() - 4);
+    std::ofstream(saved, std::ios::binary | std::ios::trunc) << bytes;
+
+    ASSERT_EQ(PlayNow(), nullptr);
+    EXPECT_NE(RestingDialog(DaraduvovApp::kSaveGameErrorDialogId), nullptr) << "Save Game Error";
+    EXPECT_FALSE(FileThere(saved)) << "no game written from the board that did not read";
+    EXPECT_EQ(FileBytes(saved + ".bad"), bytes);
+    App().DialogButtonDepress(DaraduvovApp::kSaveGameErrorDialogId, Dialog::ID_YES);
+    ASSERT_TRUE(mGame->RunUntil(
+        [&] { return App().GetDialog(DaraduvovApp::kSaveGameErrorDialogId) == nullptr; }, 300));
+    if (mode == GAMEMODE_ADVENTURE)
+    {
+        MainMenu* menu = MenuAtRest();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(ModeOpensItsStart(*menu, mode));
+        board = BoardReadyToAim();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->mLogicMgr->mPegs.size(), pegs) << "the level from its own file";
+        EXPECT_EQ(board->mLogicMgr->mStats[0].mNumShots, 0);
+    }
+    else
+    {
+        MainMenu* menu = MenuAtRest();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(ModeOpensItsStart(*menu, mode));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DamagedSaveTest, testing::Values(GAMEMODE_ADVENTURE, GAMEMODE_DUEL),
+                         [](const testing::TestParamInfo<GameMode>& info)
+                         { return info.param == GAMEMODE_ADVENTURE ? "Adventure" : "Duel"; });
+
+} // namespace
+} // namespace Veze::Test

@@ -170,6 +170,7 @@ bool Board::LevelDone()
 
 void Board::ClearChallengeProgress()
 {
+    EndInstantReplay();
     mChallengeLevel = 0;
 }
 

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,12 @@ std::string ContinuedRowName(const testing::TestParamInfo<ContinuedRow>& info)
            "EditionLevelIn" + EditionName(row.mEditionInPlay) + "Edition";
 }
 
+// The rows print as their names, so that the test's listing stays the same from run to run.
+void PrintTo(const ContinuedRow& row, std::ostream* out)
+{
+    *out << ContinuedRowName({row, 0});
+}
+
 INSTANTIATE_TEST_SUITE_P(HandOver, ContinuedEditionTest,
                          testing::Values(ContinuedRow{1, 0, GAMEMODE_QUICKPLAY},
                                          ContinuedRow{0, 1, GAMEMODE_QUICKPLAY},
@@ -344,6 +351,11 @@ TEST_P(SecondEditionResultsTest, NoShowsThePageWithItsTrackAndTheNextLevelIsNoRe
 std::string PageRowName(const testing::TestParamInfo<PageRow>& info)
 {
     return info.param.mName;
+}
+
+void PrintTo(const PageRow& row, std::ostream* out)
+{
+    *out << row.mName;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -505,6 +517,11 @@ std::string RestartRowName(const testing::TestParamInfo<RestartRow>& info)
 {
     return std::string(info.param.mMode == GAMEMODE_CHALLENGE ? "Challenge" : "Adventure") +
            (info.param.mDuringReplay ? "DuringAReplay" : "WithoutAReplay");
+}
+
+void PrintTo(const RestartRow& row, std::ostream* out)
+{
+    *out << RestartRowName({row, 0});
 }
 
 INSTANTIATE_TEST_SUITE_P(HandOver, RestartDuringReplayTest,

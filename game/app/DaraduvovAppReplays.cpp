@@ -80,7 +80,7 @@ void DaraduvovApp::ShowReplayFromList(AppBoard& board)
     // The edition whose tables colour the stage and the launcher follows the replay's stage.
     const int stage = board.LoadedStage();
     if (stage >= 0)
-        SetLevelPack(stage < kFirstSecondEditionStage ? 0 : 1);
+        SetLevelPack(PackOfStage(stage));
     board.Pause(false);
     board.StartMusic();
     if (!board.mVisible)

@@ -19,6 +19,7 @@
 #include "game/dialogs/ContinueDialog.h"
 #include "game/effects/LocalizedFormat.h"
 #include "game/kit/AppBoard.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/Board.h"
@@ -78,6 +79,15 @@ TrophyInfo* SavedChallenge(TrophyMgr* trophies, const SavedGameHeader& header)
     return IsChosenLevelEntry(entry) || entry == header.mLevelName ? trophy : nullptr;
 }
 
+// The saved level when the challenge's entry at the saved index is the player's pick; null
+// otherwise, or when the catalogue lacks it.
+const LevelInfo* PickedLevel(StageMgr* stages, const TrophyInfo& trophy, const SavedGameHeader& header)
+{
+    if (stages == nullptr || !IsPickedLevelEntry(trophy.mLevels[static_cast<size_t>(header.mChallengeLevel)]))
+        return nullptr;
+    return stages->GetLevelInfoByName(header.mLevelName);
+}
+
 } // namespace
 
 bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
@@ -128,12 +138,20 @@ bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
         else
             summary += Localized(this, 406, L"Score: ") + CommaSeperate(header.mScore[0]) + L"\n";
         mCurTrophyId = header.mChallengeId;
+        // The level the player picked: a retry or a restart of the challenge plays it again.
+        if (const LevelInfo* level = PickedLevel(mStageMgr.get(), *trophy, header))
+        {
+            mCurStage = level->mStageNum;
+            mCurLevel = level->mLevelNum;
+        }
     }
     else if (mGameMode == GAMEMODE_QUICKPLAY || (mGameMode == GAMEMODE_DUEL && header.mTwoPlayers))
     {
         LevelInfo* level = mStageMgr != nullptr ? mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
         if (level == nullptr)
             return false;
+        // The level's own edition with it: its high scores, ribbons, skin and progress gates.
+        SetLevelPack(PackOfStage(level->mStageNum));
         mCurStage = level->mStageNum;
         mCurLevel = level->mLevelNum;
         summary = Localized(this, 407, kGameQuestion) + Localized(this, 408, kSummaryColour);

@@ -273,7 +273,12 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* trophy)
 
 bool IsChosenLevelEntry(const std::string& entry)
 {
-    return StrPrefixNoCase(entry.c_str(), "rand", 4) || strcasecmp(entry.c_str(), "pick") == 0;
+    return StrPrefixNoCase(entry.c_str(), "rand", 4) || IsPickedLevelEntry(entry);
+}
+
+bool IsPickedLevelEntry(const std::string& entry)
+{
+    return strcasecmp(entry.c_str(), "pick") == 0;
 }
 
 void TrophyMgr::ReadLevels(ConfigParser& parser, TrophyInfo* trophy)

@@ -80,6 +80,8 @@ public:
 // A level entry that names no level file: one beginning with "rand" (a random level) or "pick"
 // (the level the player picks), either without regard to case.
 bool IsChosenLevelEntry(const std::string& entry);
+// The entry "pick", without regard to case: the level the player picks.
+bool IsPickedLevelEntry(const std::string& entry);
 
 struct TrophyPage
 {

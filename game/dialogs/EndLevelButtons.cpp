@@ -151,30 +151,20 @@ void EndLevelDialog::NoButtonVovozeAdventure(bool& stop)
     {
         const bool lastStage = mStage == kLastVovozeStage;
         if (mNewTrophies)
-        {
             ShowScreen(SCREEN_STORY, 1);
-            stop = lastStage;
-        }
         else
-        {
             ShowScreen(SCREEN_PROGRESS, lastStage ? 2 : 1);
-            stop = true;
-        }
-        FinishScroll();
     }
     else if (storyDue)
-    {
         ShowScreen(SCREEN_STORY, 0);
-        FinishScroll();
-    }
     else if (mTrophyPending)
-    {
-        if (mNewTrophies)
-            ShowScreen(SCREEN_STORY, 1);
-        else
-            ShowScreen(SCREEN_PROGRESS, 1);
-        FinishScroll();
-    }
+        ShowScreen(mNewTrophies ? SCREEN_STORY : SCREEN_PROGRESS, 1);
+    else
+        return;
+    // The page has taken the board's place, and the next level starts afresh from where the page
+    // leads: the board let go starts nothing (no track over the page's, no play of that level).
+    FinishScroll();
+    stop = true;
 }
 
 } // namespace Veze

@@ -23,4 +23,10 @@ constexpr int kSecondEditionStages = 12;
 constexpr int kFirstSecondEditionStage = kFirstEditionStages;
 constexpr int kLastSecondEditionStage = kFirstEditionStages + kSecondEditionStages - 1;
 
+// The edition a stage belongs to, as gGameLevelPack counts them: 0 the first, 1 the second.
+constexpr int PackOfStage(int stage)
+{
+    return stage < kFirstSecondEditionStage ? 0 : 1;
+}
+
 } // namespace Veze

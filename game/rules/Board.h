@@ -362,6 +362,9 @@ public:
     void GetReplayPoint();
     void ShowReplay(int index);
     void EndReplay();
+    // Ends the instant replay that plays, if one does: the rules hold the live game again, not
+    // the replayed shot's start. A replay file's board is left as it is.
+    void EndInstantReplay();
     // The gravity and the launch speed of the level in play: the normal ones, changed by the
     // challenge in play where it changes them. The rules' record holds neither.
     void ApplyChallengePhysics();

@@ -293,6 +293,8 @@ void Board::SetupLevel()
 
 void Board::Reset()
 {
+    // A restart during an instant replay: the statistics submitted are the live game's.
+    EndInstantReplay();
     CheckIncTip();
     SubmitTotalStats();
     mReplaysWatched = 0;

@@ -5,6 +5,7 @@
 #include "framework/util/MTRand.h"
 #include "game/data/GameManagers.h"
 #include "game/data/GamePosition.h"
+#include "game/data/GameStarts.h"
 #include "game/data/LevelProgress.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
@@ -117,6 +118,9 @@ void Board::SyncScreensaverOptions()
     LevelInfo* levelInfo = stageInfo != nullptr ? stageInfo->GetLevelInfo(level) : nullptr;
     if (levelInfo == nullptr)
         return;
+    // The draw takes either edition's levels: the one drawn brings its own edition, whose
+    // stages skin the board and whose progress opens its pegs.
+    mStarts.SetLevelPack(PackOfStage(stage));
     mLevelName = GetLevelPath(levelInfo->mLevelName);
     SyncCharacterOptions(true);
 }

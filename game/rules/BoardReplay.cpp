@@ -238,6 +238,12 @@ void Board::EndReplay()
         mEndLevelDialog->SetVisible(true);
 }
 
+void Board::EndInstantReplay()
+{
+    if (!mReplayMode && (mLiveSyncPoint != nullptr || mLogicMgr->mReplayRunning))
+        EndReplay();
+}
+
 // The bar's done button in an instant replay: the live game back, aiming recomputed by the next
 // update, the score pods shown again.
 void Board::StopInstantReplay()

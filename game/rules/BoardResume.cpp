@@ -8,6 +8,8 @@ namespace Veze
 
 void Board::RestartChallenge()
 {
+    // First the live game back: ending a replay later would put its challenge level back.
+    EndInstantReplay();
     // The next reset counts as the challenge's first play, which takes its starting values.
     mChallengeLevel = 0;
     mLevelAttempts = 0;

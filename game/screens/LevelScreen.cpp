@@ -35,11 +35,6 @@ namespace
 
 constexpr int kOneButtonMode = 3;
 
-int PackOfStage(int stage)
-{
-    return stage < kFirstSecondEditionStage ? 0 : 1;
-}
-
 // Sizes a two-face button to one face.
 void SizeToFace(GameButton* button, int x, int y)
 {
@@ -179,17 +174,21 @@ void LevelScreen::SelectionChanged()
         int stage = -1;
         int level = -1;
         const bool duel = mPosition.mGameMode == GAMEMODE_DUEL;
+        // A challenge's levels come from its own edition, the one whose column is shown: the
+        // draw stays inside it and the edition stays in play.
+        const bool ownEdition = mPickForChallenge;
         if (mPosition.mCurPlayer != nullptr)
-            mManagers.Stages().GetRandomLevel(mPosition.mCurPlayer, stage, level, duel, 0, false, false);
+            mManagers.Stages().GetRandomLevel(mPosition.mCurPlayer, stage, level, duel, 0, false, ownEdition);
         else
             mManagers.Stages().GetRandomLevel(StageMgr::kFirstPackStages[1] + 1, 0,
                                               StageMgr::kSecondPackStages[1] + 1, 0, stage, level, duel, 0,
-                                              true, false);
+                                              true, ownEdition);
         if (stage < 0 || level < 0)
             return;
         mPosition.mCurLevel = level;
         mPosition.mCurStage = stage;
-        mStarts.SetLevelPack(PackOfStage(stage));
+        if (!ownEdition)
+            mStarts.SetLevelPack(PackOfStage(stage));
         DoPlay();
         return;
     }

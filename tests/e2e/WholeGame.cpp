@@ -12,6 +12,7 @@
 #include "game/board/Gun.h"
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/dialogs/CharacterDialog.h"
+#include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/NewUserDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/rules/AIMgr.h"
@@ -258,6 +259,38 @@ bool WholeGameTest::PlayLevelToItsEnd(Board& board, int maxShots)
         if (!TakeShot(board))
             return false;
     return logic.mState == LOGIC_LEVELDONE;
+}
+
+EndLevelDialog* WholeGameTest::ResultsAtRest(Board& board)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    // The rules hold their state's tick count at 0 while a ribbon waits, so the taps keep their
+    // own count.
+    int waited = 0;
+    const bool shown = mGame->RunUntil(
+        [&]
+        {
+            if (logic.mEndRewardShowing && ++waited % 50 == 0)
+                mGame->Tap(Coords::Landscape, 512, 400);
+            return board.mEndLevelDialogShown;
+        },
+        6000);
+    EXPECT_TRUE(shown) << "state " << logic.mState;
+    if (!shown)
+        return nullptr;
+    auto& results = static_cast<EndLevelDialog&>(*board.mEndLevelDialog);
+    EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
+    if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
+        mGame->TapWidget(*name->mYesButton);
+    return &results;
+}
+
+bool WholeGameTest::PageAtRest(Widget*& slot)
+{
+    DaraduvovApp& app = App();
+    return mGame->RunUntil(
+        [&] { return slot != nullptr && slot->mX == 0 && app.Mover().GetWidgetData(slot, false) == nullptr; },
+        600);
 }
 
 } // namespace Veze::Test

@@ -14,6 +14,7 @@
 
 namespace Veze
 {
+class EndLevelDialog;
 class MainMenu;
 class LoadingScreen;
 class OptionsDialog;
@@ -61,6 +62,12 @@ protected:
     float SearchedAngle(Board& board);
     // Shoots until the level is done; false when it does not end in maxShots.
     bool PlayLevelToItsEnd(Board& board, int maxShots);
+    // After the level's end: taps let the reward ribbons go, a name asked for a new high score is
+    // confirmed, and the results slide in; null when they do not come.
+    EndLevelDialog* ResultsAtRest(Board& board);
+    // A page placed by the screen flow, slid into place (a page is placed where it stands and
+    // moved off-screen by its slide's first step) and staying.
+    bool PageAtRest(Widget*& slot);
 
     DaraduvovApp& App() { return mGame->App(); }
 

@@ -176,32 +176,6 @@ protected:
         return logic.mState == LOGIC_LEVELDONE;
     }
 
-    // After the level's end: taps let the reward ribbons go, a name asked for a new high score is
-    // confirmed, and the results slide in; null when they do not come.
-    EndLevelDialog* ResultsAtRest(Board& board)
-    {
-        LogicMgr& logic = *board.mLogicMgr;
-        // The rules hold their state's tick count at 0 while a ribbon waits, so the taps keep
-        // their own count.
-        int waited = 0;
-        const bool shown = mGame->RunUntil(
-            [&]
-            {
-                if (logic.mEndRewardShowing && ++waited % 50 == 0)
-                    mGame->Tap(Coords::Landscape, 512, 400);
-                return board.mEndLevelDialogShown;
-            },
-            6000);
-        EXPECT_TRUE(shown) << "state " << logic.mState;
-        if (!shown)
-            return nullptr;
-        auto& results = static_cast<EndLevelDialog&>(*board.mEndLevelDialog);
-        EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
-        if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
-            mGame->TapWidget(*name->mYesButton);
-        return &results;
-    }
-
     // From the main menu into the first edition's adventure: the adventure button, the first
     // edition in the chooser, and for a new player the story page's NEXT.
     Board* StartAdventure(MainMenu& menu)
@@ -251,17 +225,6 @@ protected:
             mGame->TapWidget(*story->mNextButton);
         }
         return BoardReadyToAim();
-    }
-
-    // A page placed by the screen flow, slid into place (a page is placed where it stands and
-    // moved off-screen by its slide's first step) and staying.
-    bool PageAtRest(Widget*& slot)
-    {
-        DaraduvovApp& app = App();
-        return mGame->RunUntil(
-            [&]
-            { return slot != nullptr && slot->mX == 0 && app.Mover().GetWidgetData(slot, false) == nullptr; },
-            600);
     }
 
     // Taps the main menu's BUTTON, then the first edition on the edition choice; true once the page

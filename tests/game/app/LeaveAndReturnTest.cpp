@@ -299,6 +299,55 @@ TEST_F(LeaveAndReturnTest, TheQuestionSummarisesTheSavedGameOfTheModeBeingStarte
     EXPECT_EQ(mApp.mCurLevel, 4);
 }
 
+// The saved level brings its own place: a quick play or duel its stage, level and edition (the
+// files of both editions are one), a challenge played on a picked level that level; a challenge
+// of named levels leaves the place as it was.
+TEST_F(LeaveAndReturnTest, TheSavedLevelBringsItsPlaceAndItsEdition)
+{
+    AddChallenge(43, L"Yours", {"pick"}, 15);
+    SavedHead quick;
+    quick.mLevel = "s14l3";
+    SavedHead duel;
+    duel.mDuel = true;
+    duel.mLevel = "s2l1";
+    SavedHead picked;
+    picked.mChallengeId = 43;
+    picked.mLevel = "s5l4";
+    SavedHead named;
+    named.mChallengeId = 40;
+    named.mChallengeLevel = 1;
+    named.mLevel = "s1l1";
+    const struct
+    {
+        const char* mName;
+        GameMode mMode;
+        SavedHead mHead;
+        int mPackInPlay;
+        int mStage;
+        int mLevel;
+        int mPack;
+    } cases[] = {
+        {"quick play, second edition", GAMEMODE_QUICKPLAY, quick, 0, 14, 3, 1},
+        {"duel, first edition", GAMEMODE_DUEL, duel, 1, 2, 1, 0},
+        {"picked challenge level", GAMEMODE_CHALLENGE, picked, 0, 5, 4, 0},
+        {"named challenge level", GAMEMODE_CHALLENGE, named, 0, 9, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mApp.KillDialog(ContinueDialog::kDialogId);
+        mApp.SetLevelPack(c.mPackInPlay);
+        mApp.mGameMode = c.mMode;
+        mApp.mCurStage = 9;
+        mApp.mCurLevel = 2;
+        WriteSave(c.mMode, c.mPackInPlay, c.mHead);
+        ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+        EXPECT_EQ(mApp.mCurStage, c.mStage);
+        EXPECT_EQ(mApp.mCurLevel, c.mLevel);
+        EXPECT_EQ(DaraduvovApp::mGameLevelPack, c.mPack);
+    }
+}
+
 // A header that does not fit the mode or the catalogues leaves the file for a later start; a
 // damaged one is set aside as ".bad", so that the mode's next save does not replace it.
 TEST_F(LeaveAndReturnTest, AHeaderThatDoesNotFitShowsNothingAndKeepsTheFile)

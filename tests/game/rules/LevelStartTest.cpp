@@ -5,6 +5,7 @@
 #include "framework/widgets/Dialog.h"
 #include "game/dialogs/StageDialog.h"
 #include "game/kit/DialogIds.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/BoardDialogs.h"
@@ -12,6 +13,8 @@
 #include "tests/support/ScopedValue.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Veze::Test
 {
@@ -264,6 +267,38 @@ TEST_F(LevelStartTest, TheScreensaverPlaysTwoRandomCharactersWithTheComputerAtTh
         mBoard->SyncCharacterOptions(true);
         EXPECT_EQ(Logic().mCharacter[0], 0) << "a range of 0 gives the first stage's character";
     }
+}
+
+TEST_F(LevelStartTest, TheDemosLevelBringsItsEditionWithIt)
+{
+    // One level a stage, every stage of both editions open.
+    std::vector<SmartPtr<StageInfo>> stages;
+    for (int s = 0; s <= kLastSecondEditionStage; ++s)
+    {
+        SmartPtr<StageInfo> stage = new StageInfo();
+        SmartPtr<LevelInfo> level = new LevelInfo();
+        level->mLevelName = "s" + std::to_string(s);
+        level->mStageNum = s;
+        stage->mLevels.push_back(level);
+        mApp.Stages().mLevelMap[level->mLevelName] = level;
+        stages.push_back(stage);
+    }
+    mApp.Stages().mStages = stages;
+    mPlayer.mMaxStage[0] = kFirstEditionStages - 1;
+    mPlayer.mMaxStage[1] = kLastSecondEditionStage;
+    mBoard->mGameMode = GAMEMODE_SCREENSAVER;
+    const ScopedValue<int> edition(gGameLevelPack, 0);
+    gCommonMTRand.SRand(7);
+    std::set<int> editions;
+    for (int i = 0; i < 20; ++i)
+    {
+        mBoard->SyncModeOptions();
+        const LevelInfo* level = mApp.Stages().GetLevelInfoByName(mBoard->GetLevelName());
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(DaraduvovApp::mGameLevelPack, PackOfStage(level->mStageNum)) << level->mLevelName;
+        editions.insert(PackOfStage(level->mStageNum));
+    }
+    EXPECT_EQ(editions.size(), 2u) << "the draw takes both editions' levels";
 }
 
 TEST_F(LevelStartTest, DuelAgainstTheComputerPlaysAtTheMappedSkill)

@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
+#include "game/kit/Edition.h"
 #include "game/kit/GameButton.h"
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/screens/LevelDetailsDialog.h"
@@ -626,6 +627,27 @@ TEST_F(LevelScreenTest, TheRandomRowInDuelNeverPicksAnExcludedLevel)
         EXPECT_EQ(excludedSeen, m.mExcludedSeen) << m.mMode;
         EXPECT_TRUE(std::all_of(mApp.mBoards.begin(), mApp.mBoards.end(),
                                 [](const auto& b) { return b.mStage == 0 && b.mLevel <= 1; }));
+    }
+}
+
+TEST_F(LevelScreenTest, TheRandomRowOfAChallengePickKeepsToTheChallengesEdition)
+{
+    mApp.mGameMode = GAMEMODE_CHALLENGE;
+    WriteTrophies(L"Page P {\n Trophy \"Choose Wisely\" {\n  Id: 7\n  Levels: pick\n }\n}\n");
+    mApp.mCurTrophyId = 7;
+    Player(10, 4, 22, 4);
+    for (int pack : {0, 1})
+    {
+        SCOPED_TRACE(pack);
+        mApp.SetLevelPack(pack);
+        mApp.mBoards.clear();
+        gCommonMTRand.SRand(5);
+        for (int i = 0; i < 20; ++i)
+            Open(false, true).mThumbnails->MouseUp(50, 50, 1);
+        ASSERT_EQ(mApp.mBoards.size(), 20u);
+        EXPECT_TRUE(std::all_of(mApp.mBoards.begin(), mApp.mBoards.end(),
+                                [pack](const auto& b) { return PackOfStage(b.mStage) == pack; }));
+        EXPECT_EQ(DaraduvovApp::mGameLevelPack, pack);
     }
 }
 

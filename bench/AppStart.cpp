@@ -234,8 +234,24 @@ void BM_FreshProcessToMainMenu(benchmark::State& state)
         state.SkipWithError("no program or generated bundle beside the benchmark");
         return;
     }
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "daraduvov-bench-process";
-    std::filesystem::remove_all(work, ec);
+    // A folder of its own: two runs at once (two checkouts on one machine) never share a home.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "daraduvov-bench-process-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        state.SkipWithError("no temporary folder for the program's home");
+        return;
+    }
+    const std::filesystem::path work = pattern;
+    struct RemovedAtEnd
+    {
+        std::filesystem::path mPath;
+        ~RemovedAtEnd()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(mPath, error);
+        }
+    } removed{work};
     std::filesystem::create_directories(work / "home", ec);
     setenv("DARADUVOV_HOME", (work / "home").c_str(), 1);
     setenv("DARADUVOV_BUNDLE", bundle.c_str(), 1);
@@ -271,7 +287,6 @@ void BM_FreshProcessToMainMenu(benchmark::State& state)
         }
         state.SetIterationTime(cpu);
     }
-    std::filesystem::remove_all(work, ec);
 }
 BENCHMARK(BM_FreshProcessToMainMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

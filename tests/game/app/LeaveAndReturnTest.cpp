@@ -569,8 +569,9 @@ TEST_F(LeaveAndReturnTest, ARestoredBoardIsToldItsSavedGameAndAHalfReadOneDropsI
     mApp.mBoardLog->clear();
     ASSERT_TRUE(mApp.CheckSaveGame(true, true));
     EXPECT_EQ(mApp.mBoard, nullptr);
-    EXPECT_EQ(*mApp.mBoardLog, (std::vector<std::string>{
-                                   "load " + std::to_string(SavedBytes(SavedHead{}).size()), "drop save"}));
+    EXPECT_EQ(*mApp.mBoardLog,
+              (std::vector<std::string>{"offer replay", "load " + std::to_string(SavedBytes(SavedHead{}).size()),
+                                        "drop save"}));
 }
 
 // The progress page lets the board go with its slide: the board leaves its game there, as on

@@ -148,30 +148,6 @@ protected:
         return logic.mState == LOGIC_LEVELDONE;
     }
 
-    // After the level's end: a name asked for a new high score is confirmed and the results
-    // come to rest; null when they do not come.
-    EndLevelDialog* ResultsAtRest(Board& board)
-    {
-        LogicMgr& logic = *board.mLogicMgr;
-        int waited = 0;
-        const bool shown = mGame->RunUntil(
-            [&]
-            {
-                if (logic.mEndRewardShowing && ++waited % 50 == 0)
-                    mGame->Tap(Coords::Landscape, 512, 400);
-                return board.mEndLevelDialogShown;
-            },
-            6000);
-        EXPECT_TRUE(shown) << "state " << logic.mState;
-        if (!shown)
-            return nullptr;
-        auto& results = static_cast<EndLevelDialog&>(*board.mEndLevelDialog);
-        EXPECT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
-        if (ZozuvaDialog* name = RestingDialog(DaraduvovApp::kHighScoreEntryDialogId))
-            mGame->TapWidget(*name->mYesButton);
-        return &results;
-    }
-
     // The board's MENU, at rest.
     OptionsDialog* BoardOptions(Board& board)
     {

@@ -12,6 +12,8 @@
 #include "game/dialogs/ContinueDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/OptionsDialog.h"
+#include "game/effects/EffectMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
@@ -81,15 +83,15 @@ protected:
         return menu;
     }
 
-    // A board of MODE on the first stage's first level, as the pickers start one; for a
+    // A board of MODE on the level (STAGE's first by default), as the pickers start one; for a
     // challenge, the first one of a single level played alone.
-    Board* StartBoard(GameMode mode)
+    Board* StartBoard(GameMode mode, int stage = 0, int level = 0)
     {
         DaraduvovApp& app = App();
-        app.SetLevelPack(0);
+        app.SetLevelPack(PackOfStage(stage));
         app.mGameMode = mode;
-        app.mCurStage = 0;
-        app.mCurLevel = 0;
+        app.mCurStage = stage;
+        app.mCurLevel = level;
         if (mode == GAMEMODE_CHALLENGE)
         {
             const TrophyPage* page = app.Trophies().GetTrophyPage(0);
@@ -133,6 +135,20 @@ protected:
         mGame->GainFocus();
         mGame->Ticks(1);
         return logic.mScore[0] > 0 && FileThere(saved);
+    }
+
+    // The shot the search chooses, with no goal or other peg left to hit before it: the level is
+    // won and cleared by it.
+    bool WinningShot(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        const float angle = SearchedAngle(board);
+        logic.mGoalPegs.clear();
+        logic.mOtherPegs.clear();
+        AimAt(board, angle);
+        mGame->TapWidget(*board.mFireButton);
+        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
+               mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
     }
 
     // The level played to its end from its last ball (each side's in a duel).
@@ -243,6 +259,7 @@ protected:
 enum class Journey
 {
     ChallengeLostThenMainMenu,
+    ChallengeWonThenBadge,
     QuickPlayFinishedThenMainMenu,
     DuelFinishedThenNewLevelThenMainMenu,
     NewLevelQuestionAnswered,
@@ -284,6 +301,24 @@ TEST_P(FinishedGameTest, LeavesNoGameInProgressBehind)
         EndLevelDialog* results = ResultsAtRest(*board);
         ASSERT_NE(results, nullptr);
         mGame->TapWidget(*results->YesButton());
+        break;
+    }
+    case Journey::ChallengeWonThenBadge:
+    {
+        // The rank the adventure's win brought has been told: the badge leads to the challenges.
+        app.mCurPlayer->mStoryRank = 1;
+        ASSERT_TRUE(WinningShot(*board));
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_CHALLENGE_WON)
+            << "score " << logic.mScore[0] << ", asked " << board->mTrophy->mScoreReq;
+        // The badge, tapped once it has come: the challenges take the board's place.
+        Effect* badge = board->mEffectMgr->GetEffectByType(EffectType::MasterBadge);
+        ASSERT_NE(badge, nullptr);
+        ASSERT_TRUE(mGame->RunUntil([&] { return badge->mUpdateCnt >= 30; }, 400));
+        mGame->Tap(Coords::Landscape, 512, 400);
+        ASSERT_TRUE(PageAtRest(app.mTrophyScreen));
+        auto* challenges = dynamic_cast<TrophyScreen*>(app.mTrophyScreen);
+        ASSERT_NE(challenges, nullptr);
+        mGame->TapWidget(*challenges->mYesButton);
         break;
     }
     case Journey::QuickPlayFinishedThenMainMenu:
@@ -351,27 +386,31 @@ std::string JourneyName(const testing::TestParamInfo<JourneyCase>& info)
     return info.param.mName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Journeys, FinishedGameTest,
-                         testing::Values(JourneyCase{Journey::ChallengeLostThenMainMenu, GAMEMODE_CHALLENGE,
-                                                     "ChallengeLostThenMainMenu"},
-                                         JourneyCase{Journey::QuickPlayFinishedThenMainMenu,
-                                                     GAMEMODE_QUICKPLAY, "QuickPlayFinishedThenMainMenu"},
-                                         JourneyCase{Journey::DuelFinishedThenNewLevelThenMainMenu,
-                                                     GAMEMODE_DUEL, "DuelFinishedThenNewLevelThenMainMenu"},
-                                         JourneyCase{Journey::NewLevelQuestionAnswered, GAMEMODE_QUICKPLAY,
-                                                     "NewLevelQuestionAnswered"},
-                                         JourneyCase{Journey::AdventureLostThenOptionsMainMenu,
-                                                     GAMEMODE_ADVENTURE, "AdventureLostThenOptionsMainMenu"},
-                                         JourneyCase{Journey::LeftInTheMiddleWithPoints, GAMEMODE_QUICKPLAY,
-                                                     "LeftInTheMiddleWithPoints"}),
-                         JourneyName);
+INSTANTIATE_TEST_SUITE_P(
+    Journeys, FinishedGameTest,
+    testing::Values(
+        JourneyCase{Journey::ChallengeLostThenMainMenu, GAMEMODE_CHALLENGE, "ChallengeLostThenMainMenu"},
+        JourneyCase{Journey::ChallengeWonThenBadge, GAMEMODE_CHALLENGE, "ChallengeWonThenBadge"},
+        JourneyCase{Journey::QuickPlayFinishedThenMainMenu, GAMEMODE_QUICKPLAY,
+                    "QuickPlayFinishedThenMainMenu"},
+        JourneyCase{Journey::DuelFinishedThenNewLevelThenMainMenu, GAMEMODE_DUEL,
+                    "DuelFinishedThenNewLevelThenMainMenu"},
+        JourneyCase{Journey::NewLevelQuestionAnswered, GAMEMODE_QUICKPLAY, "NewLevelQuestionAnswered"},
+        JourneyCase{Journey::AdventureLostThenOptionsMainMenu, GAMEMODE_ADVENTURE,
+                    "AdventureLostThenOptionsMainMenu"},
+        JourneyCase{Journey::LeftInTheMiddleWithPoints, GAMEMODE_QUICKPLAY, "LeftInTheMiddleWithPoints"}),
+    JourneyName);
 
-// A board restored from its saved game starts a new attempt, and the program is killed before
-// the next focus loss: the next PLAY NOW brings no attempt that is over back.
+// A board restored from its saved game starts a new attempt, or ends its level and goes, and
+// the program is killed before the next focus loss: the next PLAY NOW brings no attempt that is
+// over back.
 enum class NewAttempt
 {
     RetriedAfterALoss,
     Restarted,
+    // The second edition's stage won on its last level, the window left while the results are
+    // up, and NO: the progress page takes the board's place.
+    WonThenNoInTheSecondEdition,
 };
 
 class RestoredBoardTest : public SavedGameLifeEndToEndTest, public testing::WithParamInterface<NewAttempt>
@@ -380,8 +419,22 @@ class RestoredBoardTest : public SavedGameLifeEndToEndTest, public testing::With
 
 TEST_P(RestoredBoardTest, ANewAttemptThenAKillBringsNoOldAttemptBack)
 {
+    const NewAttempt attempt = GetParam();
     ASSERT_NE(StartWithEveryMode(), nullptr);
-    Board* board = StartBoard(GAMEMODE_ADVENTURE);
+    Board* board = nullptr;
+    if (attempt == NewAttempt::WonThenNoInTheSecondEdition)
+    {
+        // The first stage of an adventure never won before: the stage's end shows its progress.
+        PlayerInfo& player = *App().mCurPlayer;
+        player.mMaxStage[1] = kFirstSecondEditionStage;
+        player.mMaxLevel[1] = 4;
+        player.mLastStageStage[1] = kFirstSecondEditionStage;
+        player.mLastStageLevel[1] = 4;
+        player.SaveDetails();
+        board = StartBoard(GAMEMODE_ADVENTURE_VOVOZE, kFirstSecondEditionStage, 4);
+    }
+    else
+        board = StartBoard(GAMEMODE_ADVENTURE);
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(TakeShot(*board));
     mGame->Minimise();
@@ -391,23 +444,48 @@ TEST_P(RestoredBoardTest, ANewAttemptThenAKillBringsNoOldAttemptBack)
     ASSERT_NE(board, nullptr) << "the adventure's level comes back";
     ASSERT_TRUE(mGame->RunUntil([&] { return ReadyToAim(*board->mLogicMgr); }, 600));
     ASSERT_EQ(board->mLogicMgr->mStats[0].mNumShots, 1);
-    if (GetParam() == NewAttempt::RetriedAfterALoss)
+    switch (attempt)
+    {
+    case NewAttempt::RetriedAfterALoss:
     {
         ASSERT_TRUE(LastBallToTheEnd(*board));
         EndLevelDialog* results = ResultsAtRest(*board);
         ASSERT_NE(results, nullptr);
         ASSERT_EQ(results->NoButton()->mLabel, L"Retry Level");
         mGame->TapWidget(*results->NoButton());
+        break;
     }
-    else
+    case NewAttempt::Restarted:
     {
         OptionsDialog* options = BoardOptions(*board);
         ASSERT_NE(options, nullptr);
         mGame->TapWidget(*options->mRestartButton);
         ASSERT_TRUE(Answer(DaraduvovApp::kConfirmRestartLevelDialogId)) << "Restart Level?";
+        break;
     }
-    ASSERT_EQ(BoardReadyToAim(), board);
-    ASSERT_EQ(board->mLogicMgr->mStats[0].mNumShots, 0);
+    case NewAttempt::WonThenNoInTheSecondEdition:
+    {
+        const std::string saved = App().mCurPlayer->GetSavedGameName(GAMEMODE_ADVENTURE_VOVOZE, 1);
+        ASSERT_TRUE(WinningShot(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        mGame->LoseFocus();
+        mGame->GainFocus();
+        mGame->Ticks(1);
+        mGame->TapWidget(*results->NoButton());
+        ASSERT_TRUE(PageAtRest(App().mProgressScreen)) << "NO shows the progress page";
+        EXPECT_NE(App().mBoard, board);
+        // The results written at the focus loss went with the board: the adventure has moved
+        // on, and the level it ended is no game to take up again.
+        EXPECT_FALSE(FileThere(saved)) << "the ended level's saved game is kept";
+        break;
+    }
+    }
+    if (attempt != NewAttempt::WonThenNoInTheSecondEdition)
+    {
+        ASSERT_EQ(BoardReadyToAim(), board);
+        ASSERT_EQ(board->mLogicMgr->mStats[0].mNumShots, 0);
+    }
     KillNow();
 
     board = PlayNow();
@@ -419,9 +497,14 @@ TEST_P(RestoredBoardTest, ANewAttemptThenAKillBringsNoOldAttemptBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attempts, RestoredBoardTest,
-                         testing::Values(NewAttempt::RetriedAfterALoss, NewAttempt::Restarted),
+                         testing::Values(NewAttempt::RetriedAfterALoss, NewAttempt::Restarted,
+                                         NewAttempt::WonThenNoInTheSecondEdition),
                          [](const testing::TestParamInfo<NewAttempt>& info)
-                         { return info.param == NewAttempt::RetriedAfterALoss ? "Retried" : "Restarted"; });
+                         {
+                             return info.param == NewAttempt::RetriedAfterALoss ? "Retried"
+                                    : info.param == NewAttempt::Restarted       ? "Restarted"
+                                                                          : "WonThenNoInTheSecondEdition";
+                         });
 
 // The results of a lost level saved at a focus loss, then a kill; PLAY NOW puts them back and
 // Retry Level plays again: the level's shots are in the totals once.

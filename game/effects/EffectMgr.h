@@ -130,6 +130,11 @@ public:
     // after DELAY ticks; they stay until the tap to continue.
     Effect* AddRibbon(float x, float y, int kind, int delay);
     Effect* AddMasterBadge(float x, float y, int delay);
+    // The tap to continue sends REWARD (a ribbon or the badge) away: it ends in
+    // Effect::kRewardLeaveTicks, a ribbon flying off over everything (from its corner with
+    // FLYHOME). One not shown yet goes at once, a ribbon leaving its small ribbons as it would at
+    // its hold. REWARD is not valid afterwards.
+    void SendOffReward(Effect* reward, bool flyHome);
 
     // The flash over a struck level bumper (BoardObjectEffects.cpp): a strike on a running flash
     // restarts it. Null without a board.

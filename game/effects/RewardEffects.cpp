@@ -26,7 +26,9 @@ namespace
 constexpr int kRibbonAced = 1;
 // A ribbon of this kind shows the aced ribbon alone until it splits into an aced and a cleared one.
 constexpr int kRibbonPair = 2;
-constexpr int kPairSplitAge = 80;
+// A ribbon reaches its hold when it has rested this long, or in its first update after the tap:
+// it leaves its small ribbons in the interface, and a pair still waiting for the tap splits.
+constexpr int kHoldAge = 80;
 constexpr int kPairGlideTicks = 20;
 // mParam of the cleared ribbon beside an aced one, and of the aced ribbon flying home.
 constexpr int kParamBesideAced = 254;
@@ -50,6 +52,20 @@ int SkipEdgeOn(int angle)
     if (angle > 267 && angle < 273)
         return 273;
     return angle;
+}
+
+// The small ribbons of the interface that RIBBON stands for at its hold: the cleared one for the
+// cleared ribbon and the pair, the aced one for the aced ribbon, and both for a pair the tap sent
+// off before it split (it leaves as it is, standing for both).
+void ShowSmallRibbons(const Effect& ribbon, bool sentOff)
+{
+    BoardObjectHost* board = GetBoard();
+    if (board == nullptr)
+        return;
+    if (ribbon.mVariant != kRibbonAced)
+        board->ShowSmallRibbon(false);
+    if (ribbon.mVariant == kRibbonAced || (ribbon.mVariant == kRibbonPair && sentOff))
+        board->ShowSmallRibbon(true);
 }
 
 void DrawScaled(Graphics* g, Image* image, float scale, float x, float y)
@@ -88,14 +104,36 @@ Effect* EffectMgr::AddCoinFlip(float x, float y, bool heads)
     return coin;
 }
 
+void EffectMgr::SendOffReward(Effect* reward, bool flyHome)
+{
+    if (reward->mUpdateCnt < 0)
+    {
+        // Not shown yet: it goes at once, a ribbon leaving what it stands for.
+        if (reward->mType == EffectType::Ribbon)
+            ShowSmallRibbons(*reward, true);
+        for (std::list<Effect>& list : mLists)
+            list.remove_if([reward](const Effect& effect) { return &effect == reward; });
+        return;
+    }
+    if (reward->mType == EffectType::Ribbon)
+        reward = SetPriority(reward, 2);
+    reward->mDuration = reward->mUpdateCnt + Effect::kRewardLeaveTicks;
+    if (flyHome)
+        reward->mParam = kParamFlyHome;
+}
+
 void Effect::UpdateRibbon()
 {
-    BoardObjectHost* board = GetBoard();
-    if (mUpdateCnt > 0 && mUpdateCnt == mDuration && board != nullptr)
-        board->ShowSmallRibbon(mVariant == kRibbonAced);
-    if ((mUpdateCnt > kPairSplitAge || mDuration > 0) && mVariant >= kRibbonPair)
+    // The tap has given the ribbon its life: it is on its way off.
+    const bool sentOff = mDuration > 0;
+    if (mUpdateCnt <= kHoldAge && !sentOff)
+        return;
+    ShowSmallRibbons(*this, sentOff);
+    // A pair sent off neither splits nor sounds again: the player has gone on.
+    if (mVariant == kRibbonPair && !sentOff)
     {
-        mVariant -= 1;
+        mVariant = kRibbonAced;
+        BoardObjectHost* board = GetBoard();
         Effect* cleared = board != nullptr ? board->AddPairedClearedRibbon() : nullptr;
         mParam = kPairGlideTicks;
         mUpdateCnt = 0;

@@ -9,6 +9,7 @@
 #include "framework/sound/SoundInstance.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Veze
 {
@@ -245,6 +246,12 @@ void SoundMgr::CancelFade()
         return;
     mFadeLevel = kFadeLevelHigh;
     ApplyFadeLevel();
+}
+
+void SoundMgr::DropPendingSound(int soundId)
+{
+    for (auto it = mPendingSounds.begin(); it != mPendingSounds.end();)
+        it = it->second.mSoundId == soundId ? mPendingSounds.erase(it) : std::next(it);
 }
 
 void SoundMgr::KillAllSounds()

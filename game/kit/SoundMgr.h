@@ -87,6 +87,8 @@ public:
     // The music back at full volume at once.
     void CancelFade();
 
+    // Forgets the requests of SOUNDID that are not due yet.
+    void DropPendingSound(int soundId);
     // Forgets every pending request and releases the faded instances.
     void KillAllSounds();
     // KillAllSounds, the play history and the step counter too.

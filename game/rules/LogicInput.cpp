@@ -410,14 +410,16 @@ void LogicMgr::FireLoadedBall()
     mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mAimAngle);
 }
 
-// The tap on the level's ribbons or badge: they fly off (a ribbon leaves its small ribbon in the
-// interface), and the page the reward leads to opens: the story of new trophies or of a new rank,
-// or after a won challenge the challenges.
+// The tap on the level's ribbons or badge: they fly off (a ribbon leaves its small ribbons in the
+// interface), the prompt and the chimes still to come go with them, and the page the reward leads
+// to opens: the story of new trophies or of a new rank, or after a won challenge the challenges.
 void LogicMgr::DismissEndReward()
 {
     mStateTicks = 100;
     mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
     mTurnTextId = 0;
+    mBoard->mSoundMgr->DropPendingSound(SOUND_TING);
+    mBoard->mSoundMgr->DropPendingSound(SOUND_APPLAUSE);
     EffectMgr& effects = *mBoard->mEffectMgr;
     ScreenFlow& flow = mBoard->mFlow;
     const PlayerInfo* player = mBoard->mPosition.mCurPlayer;
@@ -425,30 +427,25 @@ void LogicMgr::DismissEndReward()
     const bool firstAdventureWin =
         player != nullptr && player->JustBeatAdventure() && player->GetmAdventureWinCount() == 1;
     const bool storyFollows = mBoard->mEndLevelDialog != nullptr && mBoard->mEndLevelDialog->StoryFollows();
-    auto sendOff = [&effects](Effect* reward, bool flyHome)
+    // Every ribbon goes: beside a cleared ribbon, the aced one flies off from its corner. True
+    // when there was one.
+    auto sendOffRibbons = [&effects]
     {
-        reward = effects.SetPriority(reward, 2);
-        reward->mDuration = reward->mUpdateCnt + Effect::kRewardLeaveTicks;
-        if (flyHome)
-            reward->mParam = Effect::kRibbonFlyHome;
+        std::vector<Effect*> ribbons;
+        effects.GetEffectsByType(ribbons, EffectType::Ribbon);
+        for (Effect* ribbon : ribbons)
+            effects.SendOffReward(ribbon, ribbons.size() == 2 && ribbon->mVariant == 1);
+        return !ribbons.empty();
     };
 
     if (gGameLevelPack == 1)
     {
-        std::vector<Effect*> ribbons;
-        effects.GetEffectsByType(ribbons, EffectType::Ribbon);
-        // Beside a cleared ribbon, the aced one flies off from its corner.
-        if (ribbons.size() == 2)
-            for (Effect* ribbon : ribbons)
-                sendOff(ribbon, ribbon->mVariant == 1);
-        else if (ribbons.size() == 1)
-            sendOff(ribbons.front(), false);
-        if (!ribbons.empty() && !(mBoard->mGameMode == GAMEMODE_ADVENTURE_VOVOZE && firstAdventureWin) &&
+        if (sendOffRibbons() && !(mBoard->mGameMode == GAMEMODE_ADVENTURE_VOVOZE && firstAdventureWin) &&
             storyFollows)
             flow.ShowStoryScreen(StoryOpening::Ending);
         if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
         {
-            badge->mDuration = badge->mUpdateCnt + Effect::kRewardLeaveTicks;
+            effects.SendOffReward(badge, false);
             if (storyFollows)
                 flow.ShowStoryScreen(StoryOpening::Ending);
             else
@@ -459,11 +456,10 @@ void LogicMgr::DismissEndReward()
 
     if (!(mBoard->mGameMode == GAMEMODE_ADVENTURE && firstAdventureWin) && flow.TryShowNewTrophy())
         return;
-    if (Effect* ribbon = effects.GetEffectByType(EffectType::Ribbon))
-        sendOff(ribbon, false);
+    sendOffRibbons();
     if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
     {
-        badge->mDuration = badge->mUpdateCnt + Effect::kRewardLeaveTicks;
+        effects.SendOffReward(badge, false);
         flow.ShowTrophyScreen(false);
     }
 }

@@ -115,15 +115,21 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool immediate)
     mEndRewardShowing = true;
     if (!mReplayRunning)
     {
-        FloatingText* t = AddStandardText(LocText(GetAppServices(), 512, "Tap to Continue"), 325,
-                                          14400.0f / static_cast<float>(gPhysicalDisplayHeight) + 440.0f, 8);
-        t->mLayer = 2;
-        t->mFadeInTicks = 30;
-        t->mUpdateCnt = -300;
-        t->mDuration = 0;
-        t->mVelX = 0;
-        t->mVelY = 0;
-        mTurnTextId = t->mId;
+        // The cleared ribbon that joins an aced one keeps the pair's prompt: one prompt, which
+        // the tap takes away.
+        const bool prompted = immediate && mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) != nullptr;
+        if (!prompted)
+        {
+            FloatingText* t = AddStandardText(LocText(GetAppServices(), 512, "Tap to Continue"), 325,
+                                              14400.0f / static_cast<float>(gPhysicalDisplayHeight) + 440.0f, 8);
+            t->mLayer = 2;
+            t->mFadeInTicks = 30;
+            t->mUpdateCnt = -300;
+            t->mDuration = 0;
+            t->mVelX = 0;
+            t->mVelY = 0;
+            mTurnTextId = t->mId;
+        }
         SoundMgr& sounds = *mBoard->mSoundMgr;
         if (!immediate)
         {

@@ -81,60 +81,106 @@ TEST_F(RewardEffectsTest, CoinTurnsSkipsEdgeOnAnglesAndStopsOnItsFace)
     }
 }
 
-TEST_F(RewardEffectsTest, PairSplitsAtEightyOrAfterTheTap)
+TEST_F(RewardEffectsTest, APairSplitsAtItsHoldUnlessTheTapSentItOff)
 {
     EffectHost board(&mMgr);
-    for (bool tap : {false, true})
+    Effect* pair = mMgr.AddRibbon(325, 320, 2, 0);
+    for (int tick = 1; tick <= 81; ++tick)
     {
-        SCOPED_TRACE(tap);
+        ASSERT_EQ(pair->mVariant, 2) << tick;
+        mMgr.Update(false);
+    }
+    EXPECT_EQ(pair->mVariant, 1);
+    EXPECT_EQ(pair->mParam, 20);
+    EXPECT_EQ(pair->mUpdateCnt, 0);
+    EXPECT_TRUE(board.mClearedShown) << "the pair's hold";
+    EXPECT_FALSE(board.mAcedShown) << "the aced ribbon's own hold is still to come";
+    std::vector<Effect*> ribbons;
+    mMgr.GetEffectsByType(ribbons, EffectType::Ribbon);
+    ASSERT_EQ(ribbons.size(), 2u);
+    EXPECT_EQ(ribbons[1]->mVariant, 0);
+    EXPECT_EQ(ribbons[1]->mParam, 254);
+    EXPECT_FLOAT_EQ(ribbons[1]->mX, 465);
+    for (int tick = 0; tick < 81; ++tick)
+        mMgr.Update(false);
+    EXPECT_TRUE(board.mAcedShown);
+
+    // Sent off before its hold, the pair leaves as it is, standing for both small ribbons.
+    for (int sentAt : {0, 40, 80})
+    {
+        SCOPED_TRACE(sentAt);
+        EffectHost sent(&mMgr);
         mMgr.Clear();
-        Effect* pair = mMgr.AddRibbon(325, 320, 2, 0);
-        const int splitAfter = tap ? 41 : 81;
-        for (int tick = 1; tick <= splitAfter; ++tick)
-        {
-            if (tap && tick == 41)
-                pair->mDuration = pair->mUpdateCnt + 20; // the tap, between two updates
-            ASSERT_EQ(pair->mVariant, 2) << tick;
+        Effect* tapped = mMgr.AddRibbon(325, 320, 2, 0);
+        tapped->mUpdateCnt = sentAt;
+        mMgr.SendOffReward(tapped, false);
+        tapped = mMgr.GetEffectByType(EffectType::Ribbon);
+        ASSERT_NE(tapped, nullptr);
+        mMgr.Update(false);
+        EXPECT_EQ(tapped->mVariant, 2);
+        EXPECT_TRUE(sent.mAcedShown && sent.mClearedShown);
+        for (int tick = 0; tick < 20; ++tick)
             mMgr.Update(false);
-        }
-        EXPECT_EQ(pair->mVariant, 1);
-        EXPECT_EQ(pair->mParam, 20);
-        EXPECT_EQ(pair->mUpdateCnt, 0);
-        EXPECT_EQ(pair->mDuration, tap ? 60 : 0) << "keeps the life the tap set";
-        std::vector<Effect*> ribbons;
-        mMgr.GetEffectsByType(ribbons, EffectType::Ribbon);
-        ASSERT_EQ(ribbons.size(), 2u);
-        EXPECT_EQ(ribbons[1]->mVariant, 0);
-        EXPECT_EQ(ribbons[1]->mParam, 254);
-        EXPECT_FLOAT_EQ(ribbons[1]->mX, 465);
+        EXPECT_EQ(mMgr.GetEffectByType(EffectType::Ribbon), nullptr) << "no split: one ribbon, gone in 20 ticks";
     }
 }
 
-TEST_F(RewardEffectsTest, ARibbonsLastTickShowsItsSmallRibbon)
+TEST_F(RewardEffectsTest, ARibbonShowsItsSmallRibbonsAtItsHold)
 {
     for (int kind : {0, 1, 2})
     {
-        SCOPED_TRACE(kind);
-        EffectHost board(&mMgr);
-        Effect ribbon;
-        ribbon.mType = EffectType::Ribbon;
-        ribbon.mVariant = kind;
-        ribbon.mDuration = 50;
-        ribbon.mUpdateCnt = 48;
-        ribbon.Update(false);
-        EXPECT_FALSE(board.mAcedShown || board.mClearedShown);
-        ribbon.mVariant = kind;
-        ribbon.mUpdateCnt = 49;
-        ribbon.Update(false);
-        EXPECT_EQ(board.mAcedShown, kind == 1);
-        EXPECT_EQ(board.mClearedShown, kind != 1);
+        for (bool sentOff : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (sentOff ? ", sent off" : ""));
+            EffectHost board(&mMgr);
+            Effect ribbon;
+            ribbon.mType = EffectType::Ribbon;
+            ribbon.mVariant = kind;
+            ribbon.mDuration = sentOff ? 50 : 0;
+            ribbon.mUpdateCnt = sentOff ? 9 : 79;
+            ribbon.Update(false);
+            EXPECT_EQ(board.mAcedShown || board.mClearedShown, sentOff) << "resting";
+            ribbon.Update(false);
+            EXPECT_EQ(board.mAcedShown, kind == 1 || (kind == 2 && sentOff));
+            EXPECT_EQ(board.mClearedShown, kind != 1);
+        }
     }
+}
+
+TEST_F(RewardEffectsTest, ARewardSentOffBeforeItShowsGoesAtOnce)
+{
+    // Up to the tap that comes exactly its leaving time before it would show.
+    for (int age : {-130, -21, -20, -19, -1})
+    {
+        for (int kind : {0, 1, 2})
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " at " << age);
+            EffectHost board(&mMgr);
+            mMgr.Clear();
+            Effect* ribbon = mMgr.AddRibbon(325, 320, kind, 0);
+            ribbon->mUpdateCnt = age;
+            mMgr.SendOffReward(ribbon, false);
+            EXPECT_EQ(mMgr.GetEffectByType(EffectType::Ribbon), nullptr);
+            EXPECT_EQ(board.mAcedShown, kind != 0);
+            EXPECT_EQ(board.mClearedShown, kind != 1);
+        }
+        mMgr.Clear();
+        Effect* badge = mMgr.AddMasterBadge(325, 275, 0);
+        badge->mUpdateCnt = age;
+        mMgr.SendOffReward(badge, false);
+        EXPECT_EQ(mMgr.GetEffectByType(EffectType::MasterBadge), nullptr);
+    }
+    // Shown, it lives on its 20 ticks, the badge where it is, a ribbon over everything.
     mMgr.Clear();
-    Effect* single = mMgr.AddRibbon(325, 320, 0, 0);
-    single->mDuration = 20;
-    for (int i = 0; i < 21; ++i)
-        mMgr.Update(false);
-    EXPECT_EQ(mMgr.GetEffectByType(EffectType::Ribbon), nullptr) << "ends in the update after its last tick";
+    Effect* badge = mMgr.AddMasterBadge(325, 275, 0);
+    mMgr.SendOffReward(badge, false);
+    EXPECT_EQ(badge->mDuration, 20);
+    EXPECT_EQ(badge->GetPriority(), 0);
+    mMgr.SendOffReward(mMgr.AddRibbon(325, 320, 1, 0), true);
+    const Effect* ribbon = mMgr.GetEffectByType(EffectType::Ribbon);
+    EXPECT_EQ(ribbon->GetPriority(), 2);
+    EXPECT_EQ(ribbon->mParam, 255);
+    EXPECT_EQ(ribbon->mDuration, 20);
 }
 
 TEST_F(RewardEffectsTest, BumperFlashRestartsAndSoundsOnlyWhenOldEnough)

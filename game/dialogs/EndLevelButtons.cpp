@@ -157,7 +157,8 @@ void EndLevelDialog::NoButtonVovozeAdventure(bool& stop)
     }
     else if (storyDue)
         ShowScreen(SCREEN_STORY, 0);
-    else if (mTrophyPending)
+    // A trophy kept from an earlier win waits for the next win: a lost level's NO retries it.
+    else if (mTrophyPending && mMode == END_MODE_ADVENTURE_WON)
         ShowScreen(mNewTrophies ? SCREEN_STORY : SCREEN_PROGRESS, 1);
     else
         return;

@@ -405,6 +405,14 @@ bool OptionsDialog::NextLevelSafteyCheck(const GamePosition& position, GameMusic
             screens.ShowTrophyRoom(kTrophyRoomAfterStage);
             return false;
         }
+        // A stage finished again in a replayed adventure: its story, as the results' NO shows it.
+        if (board != nullptr && player != nullptr && board->IsLevelWon() && player->GetmNeedShowStory() &&
+            board->GetEndLevelMode() == 0)
+        {
+            music.StopMusic();
+            screens.ShowStoryScreen(StoryOpening::Story);
+            return false;
+        }
         return true;
     }
     if (position.mGameMode == GAMEMODE_ADVENTURE_VOVOZE && board != nullptr && board->IsLevelWon())

@@ -108,6 +108,14 @@ struct DialObj
     int mSpin = 0;
     int mAngle = 0;
     bool mHeld = false;
+
+    // Lets go of the dial: no finger on it and nothing left to coast on.
+    void Release()
+    {
+        mLastY = -1;
+        mSpin = 0;
+        mHeld = false;
+    }
 };
 
 class Board : public AppBoard,

@@ -48,7 +48,8 @@ void Board::TouchBegan(_Touch* touch)
         logic.MouseDown(0, 0, 1, false, false);
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
-    if (mFireEnabled && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
+    // The dial turns only the live launcher: during a replay it is no dial.
+    if (mFireEnabled && !logic.mReplayRunning && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
         mDialObj->mLastY = y;
         mDialObj->mSpin = 0;
@@ -100,6 +101,9 @@ void Board::TouchMoved(_Touch* touch)
     const int y = static_cast<int>(touch->mLocation.y);
     if (mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
+        // A drag over the dial during a replay leaves it as the replay found it.
+        if (logic.mReplayRunning)
+            return;
         DialObj& dial = *mDialObj;
         if (dial.mLastY >= 0)
         {

@@ -222,8 +222,8 @@ TEST(ReplayFileHeaderTest, CaptionChangeOfAQueuedReplayReadsItFromTheQueueAndWai
     const std::vector<unsigned char> renamed(renamedBytes.begin(), renamedBytes.end());
     // Until the gate opens the writer does nothing: the new file waits in the queue.
     std::vector<unsigned char> queued;
-    EXPECT_TRUE(waitFor([&]
-                        { return writer.Find(path, &queued) == FileWriter::Pending::Written && queued == renamed; }))
+    EXPECT_TRUE(waitFor(
+        [&] { return writer.Find(path, &queued) == FileWriter::Pending::Written && queued == renamed; }))
         << "the new file is queued";
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(answer->mGiven);

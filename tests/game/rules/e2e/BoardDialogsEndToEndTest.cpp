@@ -12,8 +12,8 @@
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/ReplayDialog.h"
-#include "game/kit/ZozuvaButton.h"
 #include "game/kit/DialogIds.h"
+#include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/screens/ReplayFileDialog.h"
 
@@ -174,7 +174,8 @@ protected:
                 continue;
             const TRect<int> row = browser->mThumbnails->GetRowRect(static_cast<int>(i));
             const TPoint<int> list = browser->mThumbnails->GetAbsPos();
-            game.Tap(Coords::Landscape, list.mX + row.mX + row.mWidth / 2, list.mY + row.mY + row.mHeight / 2);
+            game.Tap(Coords::Landscape, list.mX + row.mX + row.mWidth / 2,
+                     list.mY + row.mY + row.mHeight / 2);
             game.TapWidget(*browser->mYesButton);
             return dynamic_cast<Board*>(game.App().mBoard);
         }
@@ -218,7 +219,8 @@ TEST_F(BoardDialogsEndToEndTest, TheDuelRulesGoWithTheBoardWhenANewLevelIsPicked
 // the browser's Main Menu reach nothing of the board, and no replay file is written.
 TEST_F(BoardDialogsEndToEndTest, TheSaveQuestionOfASavedReplayGoesWithTheBoardWhenMinimised)
 {
-    ASSERT_FALSE(TwoShotReplayThenStartAgain().empty()) << "no headless display, or the shots were not played";
+    ASSERT_FALSE(TwoShotReplayThenStartAgain().empty())
+        << "no headless display, or the shots were not played";
     const std::vector<std::string> saved = ReplayFiles();
     ASSERT_EQ(saved, std::vector<std::string>{"Replay0.gvr"});
 
@@ -348,7 +350,8 @@ TEST_F(BoardDialogsEndToEndTest, TheOptionsAndTheLoadErrorOfASavedReplayGoWithTh
 // closed. The player's saved games stay as they were, byte for byte, and no new one is written.
 TEST_F(BoardDialogsEndToEndTest, ASavedReplayLeavesThePlayersSavedGamesAsTheyWere)
 {
-    ASSERT_FALSE(TwoShotReplayThenStartAgain().empty()) << "no headless display, or the shots were not played";
+    ASSERT_FALSE(TwoShotReplayThenStartAgain().empty())
+        << "no headless display, or the shots were not played";
     const auto savedGames = []
     {
         std::map<std::string, std::string> games;
@@ -387,7 +390,8 @@ TEST_F(BoardDialogsEndToEndTest, ASavedReplayLeavesThePlayersSavedGamesAsTheyWer
         Board* board = PlayFromTheBrowser(L"Two shots");
         ASSERT_NE(board, nullptr);
         auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
-        ASSERT_TRUE(game.RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 300));
+        ASSERT_TRUE(
+            game.RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 300));
         switch (ending)
         {
         case Ending::StoppedMidway:

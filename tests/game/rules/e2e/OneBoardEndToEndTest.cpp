@@ -104,13 +104,15 @@ TEST_P(OneBoardEndToEndTest, ABoardAskedForWhileTheOldOneSlidesOffIsTheOnlyOne)
 
 std::string LeavingPageName(const testing::TestParamInfo<LeavingPage>& info)
 {
-    static const char* const names[] = {"LevelPicker", "ChallengePicker", "Story", "TrophyRoom", "ProgressPage"};
+    static const char* const names[] = {"LevelPicker", "ChallengePicker", "Story", "TrophyRoom",
+                                        "ProgressPage"};
     return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachPage, OneBoardEndToEndTest,
-                         testing::Values(LeavingPage::LevelPicker, LeavingPage::ChallengePicker, LeavingPage::Story,
-                                         LeavingPage::TrophyRoom, LeavingPage::ProgressPage),
+                         testing::Values(LeavingPage::LevelPicker, LeavingPage::ChallengePicker,
+                                         LeavingPage::Story, LeavingPage::TrophyRoom,
+                                         LeavingPage::ProgressPage),
                          LeavingPageName);
 
 } // namespace

@@ -227,6 +227,11 @@ public:
 
     // The play field the screen flow shows; tests put their own in its place.
     virtual AppBoard* NewBoard();
+    // A new play field, made once the board before it has gone (MakeWayForBoard).
+    AppBoard* MakeBoard();
+    // Deletes at once a board that is still sliding off or waiting for its deletion: its
+    // clean-up would release the pictures of the next board and close its dialogs.
+    void MakeWayForBoard();
 
     // Dialogs: the game's dialogs are skinned, and their answers come back here.
     Dialog* NewDialog(int id, bool modal, const VezeString& header, const VezeString& lines,

@@ -16,12 +16,14 @@
 #include "game/kit/AppBoard.h"
 #include "game/kit/Edition.h"
 #include "game/kit/ResourceBinders.h"
+#include "game/kit/WidgetMover.h"
 #include "game/rules/Board.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Pages.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace Veze
 {
@@ -43,6 +45,38 @@ AppBoard* DaraduvovApp::NewBoard()
     return new Board(BoardRoles::Of(*this));
 }
 
+AppBoard* DaraduvovApp::MakeBoard()
+{
+    MakeWayForBoard();
+    return NewBoard();
+}
+
+void DaraduvovApp::MakeWayForBoard()
+{
+    std::vector<Widget*> leaving;
+    for (const MovingWidget& record : mWidgetMover->mMovingWidgets)
+        if (record.mRemoveWhenDone && dynamic_cast<AppBoard*>(record.mWidget) != nullptr)
+            leaving.push_back(record.mWidget);
+    for (Widget* board : leaving)
+    {
+        mWidgetMover->RemoveWidget(board);
+        mWidgetManager->RemoveWidget(board);
+        delete board;
+    }
+    // A board taken down without a slide waits for the end of the update to be deleted.
+    for (auto entry = mSafeDeleteList.begin(); entry != mSafeDeleteList.end();)
+    {
+        if (dynamic_cast<AppBoard*>(entry->mWidget) == nullptr)
+        {
+            ++entry;
+            continue;
+        }
+        Widget* board = entry->mWidget;
+        entry = mSafeDeleteList.erase(entry);
+        delete board;
+    }
+}
+
 // Builds PAGE full-screen into SLOT, adds and focuses it and slides it on.
 static void PlacePage(DaraduvovApp& app, Widget*& slot, Widget* page)
 {
@@ -62,7 +96,7 @@ void DaraduvovApp::ShowBoard(BoardStart start)
     DropMainMenuAhead();
     if (mCurPlayer != nullptr)
         SetColorblind(mCurPlayer->mColorblind);
-    AppBoard* board = NewBoard();
+    AppBoard* board = MakeBoard();
     mBoard = board;
     mWidgetManager->AddWidget(board);
     mWidgetManager->SetFocus(board);

@@ -67,7 +67,7 @@ void DaraduvovApp::DoReplayFileDialog(bool)
 
 AppBoard* DaraduvovApp::AddReplayBoard()
 {
-    mBoard = NewBoard();
+    mBoard = MakeBoard();
     mBoard->Resize(0, 0, mWidth, mHeight);
     mBoard->SetVisible(false);
     mWidgetManager->AddWidget(mBoard);
@@ -134,7 +134,7 @@ void DaraduvovApp::ShowReplay(bool)
         if (mCurPlayer != nullptr)
             SetColorblind(mCurPlayer->mColorblind);
         mGameMode = GAMEMODE_REPLAY;
-        mBoard = NewBoard();
+        mBoard = MakeBoard();
         mBoard->Resize(0, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
         mBoard->ResetLevel();

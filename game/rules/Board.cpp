@@ -32,6 +32,7 @@
 #include "game/kit/ResourceIds.h"
 #include "game/kit/SoundMgr.h"
 #include "game/kit/VezeApp.h"
+#include "game/kit/WidgetMover.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/AIBall.h"
@@ -235,14 +236,29 @@ void Board::RemovedFromManager(WidgetManager* manager)
 
 void Board::NotifyRemoving()
 {
+    // Once, as the board starts to leave: when its slide ends, dialogs open under the same ids
+    // are the next page's.
+    if (mLetGo)
+        return;
+    mLetGo = true;
     mSoundMgr->PauseMusic(false);
     RemoveFromWidgetTree(mReplayDialog);
     RemoveFromWidgetTree(mSlotMachineDialog);
     TakeDownEndLevelDialog();
     // The dialogs that belong to this board go with it: the level-start dialogs and the duel
-    // rules would stand over the next page, and the replay bar's save question answers the bar.
-    for (int id : {DialogId::kCharacter, DialogId::kStage, DialogId::kGameTip, DialogId::kSaveReplay})
+    // rules would stand over the next page, the replay bar's save question answers the bar, and
+    // a replay's load error would come back in front of the next page.
+    for (int id : {DialogId::kCharacter, DialogId::kStage, DialogId::kGameTip, DialogId::kSaveReplay,
+                   DialogId::kReplayLoadError})
         mApp.KillDialog(id);
+    // The options opened from its MENU leave as their DONE takes them, the choices kept.
+    if (mApp.GetDialog(DialogId::kOptions) != nullptr)
+        mQuestions.FinishOptionsDialog(true, true);
+}
+
+bool Board::IsLetGo()
+{
+    return mLetGo || mManagers.Mover().WillRemove(this);
 }
 
 void Board::SetPadLayout(bool padLayout)
@@ -553,7 +569,7 @@ void Board::SetSlowMo(bool on, int speed)
 
 void Board::ButtonPress(int id)
 {
-    if (mZoomUiTicks > 0 && id != 2)
+    if (IsLetGo() || (mZoomUiTicks > 0 && id != 2))
         return;
     // The player's presses do not reach a replayed shot.
     if (id == 2 && mFireEnabled && !mLogicMgr->mReplayRunning)
@@ -562,7 +578,9 @@ void Board::ButtonPress(int id)
 
 void Board::ButtonDepress(int id)
 {
-    if (mZoomUiTicks > 0 && id != 2)
+    // A release that reaches a board let go (its press sent the board away) starts nothing: no
+    // music, no replay, no bar over the page that takes its place.
+    if (IsLetGo() || (mZoomUiTicks > 0 && id != 2))
         return;
     if (id == 0)
     {

@@ -108,6 +108,14 @@ struct DialObj
     int mSpin = 0;
     int mAngle = 0;
     bool mHeld = false;
+
+    // Lets go of the dial: no finger on it and nothing left to coast on.
+    void Release()
+    {
+        mLastY = -1;
+        mSpin = 0;
+        mHeld = false;
+    }
 };
 
 class Board : public AppBoard,
@@ -223,6 +231,9 @@ public:
     bool EditingLevel() const { return false; }
     void SetPadLayout(bool padLayout) override;
     void NotifyRemoving() override;
+    // The application has let the board go: it slides off to be deleted, or has been taken down.
+    // A board let go starts nothing.
+    bool IsLetGo();
     void SyncColorblind() override {}
 
     // Slow motion: on or off at a speed in thousandths of full speed.
@@ -414,6 +425,8 @@ public:
     int mReplaySkipTicks = 0;
     bool mHasBackground = false;
     bool mDialogUp = false;
+    // NotifyRemoving has run: the board's dialogs went, and it is leaving.
+    bool mLetGo = false;
     int mLevelAttempts = 0;
     int mChallengeLevel = 0;
     float mZoom = 0;

@@ -46,9 +46,14 @@ void Board::TouchBegan(_Touch* touch)
     LogicMgr& logic = *mLogicMgr;
     if (logic.WantTapsAnywhere())
         logic.MouseDown(0, 0, 1, false, false);
+    // The press may have sent the board away (the reward leads to a page): the rest of the
+    // touch, and its release, start nothing on it.
+    if (IsLetGo())
+        return;
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
-    if (mFireEnabled && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
+    // The dial turns only the live launcher: during a replay it is no dial.
+    if (mFireEnabled && !logic.mReplayRunning && mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
         mDialObj->mLastY = y;
         mDialObj->mSpin = 0;
@@ -93,13 +98,16 @@ void Board::TouchBegan(_Touch* touch)
 
 void Board::TouchMoved(_Touch* touch)
 {
-    if (mFastForward || mReplayHeld)
+    if (mFastForward || mReplayHeld || IsLetGo())
         return;
     LogicMgr& logic = *mLogicMgr;
     const int x = static_cast<int>(touch->mLocation.x);
     const int y = static_cast<int>(touch->mLocation.y);
     if (mDialObj->mRect.Contains(x, y) && mZoomUiTicks == 0)
     {
+        // A drag over the dial during a replay leaves it as the replay found it.
+        if (logic.mReplayRunning)
+            return;
         DialObj& dial = *mDialObj;
         if (dial.mLastY >= 0)
         {
@@ -123,6 +131,8 @@ void Board::TouchMoved(_Touch* touch)
 
 void Board::TouchEnded(_Touch* touch)
 {
+    if (IsLetGo())
+        return;
     LogicMgr& logic = *mLogicMgr;
     // A replayed shot plays its own recorded releases: the player's, made to slow it down, would
     // drop its held flippers and end its lift. They stay with the board, as the fire button's do.

@@ -114,6 +114,9 @@ void Board::ShowReplay(int index)
     }
     if (SetSyncPoint(mSyncPoints[index], true))
     {
+        // A finger on the dial, or its spin, belongs to the live game: neither turns the
+        // launcher of the replay, nor the live one when it comes back.
+        mDialObj->Release();
         mReplaySkipTicks = 50;
         mEndLevelDialog->SetVisible(false);
         ShowReplayDialog();
@@ -211,6 +214,8 @@ void Board::RestoreLiveGame()
 void Board::EndReplay()
 {
     LogicMgr& logic = *mLogicMgr;
+    // Nothing done on the dial during the replay turns the live launcher.
+    mDialObj->Release();
     if (mLiveSyncPoint != nullptr)
     {
         // Cleared first: the rules keep the live shot's lucky-spin results only outside a replay.

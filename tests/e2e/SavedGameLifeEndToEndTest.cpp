@@ -6,6 +6,7 @@
 #include "framework/app/PictureReadAhead.h"
 #include "framework/widgets/DialogButton.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/data/GameMusic.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/TrophyMgr.h"
@@ -17,6 +18,8 @@
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/Board.h"
+#include "game/rules/LogicMgr.h"
+#include "game/rules/OverBoardDialogs.h"
 #include "game/rules/SavedGameHeader.h"
 #include "game/screens/GameSelectDialog.h"
 #include "game/screens/LevelScreen.h"
@@ -582,6 +585,69 @@ TEST_P(DamagedSaveTest, IsSetAsideAndNotWrittenAgain)
 INSTANTIATE_TEST_SUITE_P(Modes, DamagedSaveTest, testing::Values(GAMEMODE_ADVENTURE, GAMEMODE_DUEL),
                          [](const testing::TestParamInfo<GameMode>& info)
                          { return info.param == GAMEMODE_ADVENTURE ? "Adventure" : "Duel"; });
+
+// REPLAY pressed and released in one frame (as a touchpad's tap sends them) while a won
+// challenge's badge is up: the press sends the badge away, which opens the challenges and lets
+// the board go; the release reaches the board that took the press and starts nothing on it: the
+// menu track plays on, no replay bar shows and no replay is counted. The control, a quick play
+// won with its reward up: the board stays and the replay starts.
+TEST_F(SavedGameLifeEndToEndTest, AReplayPressedAndReleasedAsTheBadgeLeadsAwayStartsNothing)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    DaraduvovApp& app = App();
+    for (const bool badge : {true, false})
+    {
+        SCOPED_TRACE(badge ? "the badge leads to the challenges" : "a quick play: the board stays");
+        // The rank the adventure's win brought has been told: the badge leads to the challenges.
+        app.mCurPlayer->mStoryRank = 1;
+        Board* board = StartBoard(badge ? GAMEMODE_CHALLENGE : GAMEMODE_QUICKPLAY);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(WinningShot(*board));
+        LogicMgr& logic = *board->mLogicMgr;
+        if (badge)
+            ASSERT_EQ(board->mEndLevelMode, END_MODE_CHALLENGE_WON);
+        if (badge)
+        {
+            Effect* shown = board->mEffectMgr->GetEffectByType(EffectType::MasterBadge);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(mGame->RunUntil([&] { return shown->mUpdateCnt >= 30; }, 400));
+        }
+        else
+        {
+            // The reward holds the level's end where it is until it is sent away.
+            mGame->Ticks(40);
+            EXPECT_TRUE(logic.mEndRewardShowing) << "the cleared level's ribbon";
+        }
+        ASSERT_EQ(logic.mState, LOGIC_LEVELDONE);
+        const int watched = board->mReplaysWatched;
+        const TRect<int>& corner = board->mReplayRect;
+        mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2,
+                   board->mY + corner.mY + corner.mHeight / 2);
+        if (!badge)
+        {
+            EXPECT_EQ(app.mBoard, board);
+            EXPECT_TRUE(logic.mReplayRunning) << "the replay starts";
+            EXPECT_NE(board->mReplayDialog->mWidgetManager, nullptr) << "its bar shows";
+            // The replayed shot's record holds the count it had; the live game's comes back.
+            board->StopInstantReplay();
+            EXPECT_EQ(board->mReplaysWatched, watched + 1);
+            continue;
+        }
+        EXPECT_EQ(board->mReplaysWatched, watched) << "no replay counted";
+        EXPECT_FALSE(logic.mReplayRunning);
+        EXPECT_EQ(board->mReplayDialog->mWidgetManager, nullptr) << "no replay bar";
+        ASSERT_TRUE(PageAtRest(app.mTrophyScreen));
+        EXPECT_EQ(app.mBoard, nullptr);
+        EXPECT_EQ(app.mCurMusicTrack, GameMusic::kTrackMenu);
+        EXPECT_TRUE(app.mMenuMusicOn);
+        for (Widget* widget : app.mWidgetManager->mWidgets)
+            EXPECT_EQ(dynamic_cast<OverBoardReplayBar*>(widget), nullptr) << "no replay bar";
+        auto* challenges = dynamic_cast<TrophyScreen*>(app.mTrophyScreen);
+        ASSERT_NE(challenges, nullptr);
+        mGame->TapWidget(*challenges->mYesButton);
+        ASSERT_NE(MenuAtRest(), nullptr);
+    }
+}
 
 } // namespace
 } // namespace Veze::Test

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 namespace Veze::Test
@@ -187,27 +190,52 @@ TEST(ReplayFileHeaderTest, CaptionChangeOfAQueuedReplayReadsItFromTheQueueAndWai
     const std::vector<uint8_t> saved = replay.Bytes();
     ASSERT_TRUE(WritePlayerFile(path, saved.data(), saved.size()));
 
-    std::atomic<bool> answered = false;
-    bool changed = false;
+    // The change runs on a thread of its own; what it answers outlives the test if it never
+    // answers, so that the test can give up on it.
+    struct Answer
+    {
+        std::atomic<bool> mGiven = false;
+        bool mChanged = false;
+    };
+    const auto answer = std::make_shared<Answer>();
     std::thread change(
-        [&]
+        [answer, path]
         {
-            changed = ChangeReplayCaption(path, L"Renamed");
-            answered = true;
+            answer->mChanged = ChangeReplayCaption(path, L"Renamed");
+            answer->mGiven = true;
         });
+    // A minute for each wait: a change that never queues its file, or never answers, fails the
+    // test instead of holding it.
+    const auto waitFor = [](const std::function<bool()>& done)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
     replay.mCaption = L"Renamed";
     const std::vector<uint8_t> renamedBytes = replay.Bytes();
     const std::vector<unsigned char> renamed(renamedBytes.begin(), renamedBytes.end());
     // Until the gate opens the writer does nothing: the new file waits in the queue.
     std::vector<unsigned char> queued;
-    while (writer.Find(path, &queued) != FileWriter::Pending::Written || queued != renamed)
-        std::this_thread::yield();
+    EXPECT_TRUE(waitFor(
+        [&] { return writer.Find(path, &queued) == FileWriter::Pending::Written && queued == renamed; }))
+        << "the new file is queued";
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(answered);
+    EXPECT_FALSE(answer->mGiven);
     gate.Open();
-    change.join();
+    const bool answered = waitFor([&] { return answer->mGiven.load(); });
+    if (answered)
+        change.join();
+    else
+        change.detach();
     writer.SetBackground(false);
-    ASSERT_TRUE(changed);
+    ASSERT_TRUE(answered) << "the change answers once its file is written";
+    ASSERT_TRUE(answer->mChanged);
     EXPECT_EQ(ReadFile(path), replay.Bytes());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

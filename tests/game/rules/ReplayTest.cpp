@@ -15,6 +15,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/WallClock.h"
 #include "game/kit/ZozuvaButton.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/OverBoardDialogs.h"
 #include "game/rules/ReplayFile.h"
 #include "game/rules/ReplayFileHeader.h"
@@ -779,6 +780,66 @@ TEST_F(ReplayTest, AReplayBoardWhoseFileDoesNotLoadNeverFires)
         }
         EXPECT_TRUE(Logic().mReplayRunning);
         EXPECT_TRUE(mBoard->mBalls.empty());
+    }
+}
+
+// The dial turns the live launcher only. A flick on it in the first ticks of a replay (before the
+// bar covers it), and a drag that held it as the replay began and goes on during it, leave no
+// spin and no hold behind: once the bar's stop has ended the replay (while it still stood still,
+// so that nothing wore a spin away) and the tube shows the dial again, the launcher points where
+// it did before the replay.
+TEST_F(ReplayTest, TheDialLeavesNothingAcrossAReplay)
+{
+    PlayLiveShot();
+    auto& bar = static_cast<ReplayDialog&>(*mBoard->mReplayDialog);
+    const TRect<int>& dial = mBoard->mDialObj->mRect;
+    const auto touchAt = [&](int dy)
+    {
+        _Touch touch;
+        touch.mLocation.x = touch.mPreviousLocation.x = static_cast<float>(dial.mX + dial.mWidth / 2);
+        touch.mLocation.y = touch.mPreviousLocation.y = static_cast<float>(dial.mY + dial.mHeight / 2 + dy);
+        touch.mTapCount = 1;
+        return touch;
+    };
+    for (const bool heldAcrossTheStart : {false, true})
+    {
+        SCOPED_TRACE(heldAcrossTheStart ? "a drag held across the start" : "a flick in the first ticks");
+        for (int i = 0; i < 200 && mBoard->mInterfaceMgr->mShownCtrlMode != 1; ++i)
+            Tick();
+        ASSERT_EQ(mBoard->mInterfaceMgr->mShownCtrlMode, 1) << "the tube shows the dial";
+        _Touch down = touchAt(0);
+        if (heldAcrossTheStart)
+        {
+            mBoard->TouchBegan(&down);
+            _Touch live = touchAt(-10);
+            mBoard->TouchMoved(&live);
+            down = live;
+        }
+        Tick();
+        const float before = Logic().mAimAngle;
+        mBoard->ButtonDepress(1);
+        ASSERT_TRUE(Logic().mReplayRunning);
+        Tick(2);
+        if (!heldAcrossTheStart)
+            mBoard->TouchBegan(&down);
+        _Touch moved = touchAt(heldAcrossTheStart ? -40 : -30);
+        mBoard->TouchMoved(&moved);
+        Tick();
+        mBoard->TouchEnded(&moved);
+        // Stopped while the replay still stands still, before anything could wear a spin away.
+        Tick(20);
+        ASSERT_GT(mBoard->mReplaySkipTicks, 0);
+
+        bar.FinishScroll();
+        bar.Update();
+        bar.ButtonDepress(ReplayDialog::kStopId);
+        ASSERT_FALSE(Logic().mReplayRunning);
+        Tick(200);
+        EXPECT_EQ(mBoard->mInterfaceMgr->mShownCtrlMode, 1);
+        EXPECT_EQ(mBoard->mDialObj->mSpin, 0);
+        EXPECT_FALSE(mBoard->mDialObj->mHeld);
+        EXPECT_FLOAT_EQ(Logic().mAimAngle, before);
+        EXPECT_FLOAT_EQ(mBoard->mGun->mAngle, before);
     }
 }
 

@@ -31,6 +31,24 @@ namespace
 class SaveGameTest : public SaveFixture
 {
 protected:
+    void TearDown() override
+    {
+        // The board the application showed goes with its screens.
+        mApp.CleanupScreens(true, true);
+        mApp.ProcessSafeDeleteList();
+        SaveFixture::TearDown();
+    }
+
+    // The continue question answered "continue" for the saved game BYTES of MODE: the
+    // application shows a board of its own and reads the game into it. That board, or null.
+    Board* ContinueOnTheApplicationsBoard(GameMode mode, const std::vector<uint8_t>& bytes)
+    {
+        mApp.mGameMode = mode;
+        mApp.mSavedGameData.SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
+        mApp.FinishContinueDialog(true);
+        return dynamic_cast<Board*>(mApp.mBoard);
+    }
+
     // Puts the board into the named situation.
     void Reach(const std::string& situation)
     {
@@ -116,24 +134,50 @@ TEST_F(SaveGameTest, RestoredGamePlaysOnToTheSameScoreAndPegs)
     EXPECT_EQ(Outcome(), uninterrupted);
 }
 
-// A game saved while aiming comes back with its ball loaded: once the tube's doors have turned,
-// they show the dial, and a drag on the dial turns the launcher.
+// The continue question's answer, on the board the application shows. A quick play saved while
+// aiming comes back with its ball loaded and the replay button offered: once the tube's doors
+// have turned, they show the dial, and a drag on the dial turns the launcher. An adventure saved
+// before its first shot starts afresh: neither the button nor the dial until its first ball is
+// loaded.
 TEST_F(SaveGameTest, AGameSavedWhileAimingResumesWithTheDial)
 {
+    {
+        SCOPED_TRACE("an adventure saved before its first shot");
+        mApp.mGameMode = GAMEMODE_ADVENTURE;
+        StartLevel();
+        mBoard->mGameMode = GAMEMODE_ADVENTURE;
+        WaitForLoadedLauncher();
+        Board* board = ContinueOnTheApplicationsBoard(GAMEMODE_ADVENTURE, Record(*mBoard));
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->GetLevelName(), mBoard->GetLevelName()) << "the saved game was read";
+        EXPECT_EQ(board->mReplayButtonState, 0);
+        const LogicMgr& logic = *board->mLogicMgr;
+        for (int i = 0; i < 2000 && !(logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0); ++i)
+        {
+            board->Update();
+            if (board->mReplayButtonState == 0)
+                EXPECT_NE(board->mInterfaceMgr->mShownCtrlMode, 1) << i;
+        }
+        EXPECT_EQ(logic.mState, LOGIC_AIMING) << "the level starts afresh";
+    }
+
+    NewBoard();
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
     Reach("aiming");
     const std::vector<uint8_t> saved = Record(*mBoard);
-    NewBoard();
-    ASSERT_TRUE(LoadGame(saved));
-    const InterfaceMgr& tube = *mBoard->mInterfaceMgr;
+    Board* board = ContinueOnTheApplicationsBoard(GAMEMODE_QUICKPLAY, saved);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->mReplayButtonState, 1) << "offered before the first tick";
+    const InterfaceMgr& tube = *board->mInterfaceMgr;
     int ticks = 0;
     do
     {
-        Tick();
-    } while (++ticks < 200 && (tube.mCoverCounter >= 0 || tube.mShownCtrlMode != mBoard->mReplayButtonState));
+        board->Update();
+    } while (++ticks < 200 && (tube.mCoverCounter >= 0 || tube.mShownCtrlMode != board->mReplayButtonState));
     ASSERT_LT(ticks, 200) << "the doors come to rest";
     EXPECT_EQ(tube.mShownCtrlMode, 1) << "the dial, not the balls";
 
-    const TRect<int>& dial = mBoard->mDialObj->mRect;
+    const TRect<int>& dial = board->mDialObj->mRect;
     auto touch = [&](int y)
     {
         _Touch at;
@@ -142,13 +186,13 @@ TEST_F(SaveGameTest, AGameSavedWhileAimingResumesWithTheDial)
         at.mTapCount = 1;
         return at;
     };
-    const float before = Logic().mAimAngle;
+    const float before = board->mLogicMgr->mAimAngle;
     _Touch begin = touch(dial.mY + dial.mHeight / 2);
     _Touch moved = touch(dial.mY + dial.mHeight / 2 - 20);
-    mBoard->TouchBegan(&begin);
-    mBoard->TouchMoved(&moved);
-    mBoard->TouchEnded(&moved);
-    EXPECT_NEAR(Logic().mAimAngle - before, 20 * 0.1f * kSaveDeg, 1e-4f);
+    board->TouchBegan(&begin);
+    board->TouchMoved(&moved);
+    board->TouchEnded(&moved);
+    EXPECT_NEAR(board->mLogicMgr->mAimAngle - before, 20 * 0.1f * kSaveDeg, 1e-4f);
 }
 
 // The lucky-spin wheel is part of the record: a game saved mid-spin opens the wheel again over a

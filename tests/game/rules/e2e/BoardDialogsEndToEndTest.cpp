@@ -12,6 +12,7 @@
 #include "game/dialogs/EditDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/ReplayDialog.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/screens/ReplayFileDialog.h"
@@ -21,6 +22,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,86 @@ protected:
         return names;
     }
 
+    // Two shots of a quick-play level played by Ann, their records kept as a replay file of two
+    // shots captioned "Two shots" (the game writes one shot a file; files of several come from
+    // elsewhere); the program then ends as the system ends it, and starts again with Ann. The
+    // shots' records; none when the program could not play them.
+    std::vector<std::vector<uint8_t>> TwoShotReplayThenStartAgain()
+    {
+        std::vector<std::vector<uint8_t>> shots;
+        DaraduvovApp* started = Start();
+        if (started == nullptr)
+            return shots;
+        DaraduvovApp& app = *started;
+        GameDriver& game = *mGame;
+        const StageInfo* stage = app.Stages().GetStageInfo(0);
+        if (stage == nullptr || stage->mLevels.size() < 2)
+            return shots;
+        app.mGameMode = GAMEMODE_QUICKPLAY;
+        app.ShowBoard({});
+        auto* board = dynamic_cast<Board*>(app.mBoard);
+        if (board == nullptr || !board->LoadLevel(GetLevelPath(stage->mLevels[1]->mLevelName)))
+            return shots;
+        board->mGameMode = GAMEMODE_QUICKPLAY;
+        LogicMgr& logic = *board->mLogicMgr;
+        logic.SpeedTransition();
+        logic.BeginTurn(false);
+        for (int shot = 0; shot < 2; ++shot)
+        {
+            if (!game.RunUntil([&] { return ReadyToAim(logic) && board->mX == 0; }, 20000))
+                return {};
+            TapFire(game, *board);
+            if (!game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20) ||
+                !game.RunUntil([&] { return ReadyToAim(logic); }, 20000) || board->mSyncPoints.empty())
+                return {};
+            const DataWriter& point = *board->mSyncPoints.front();
+            shots.emplace_back(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen());
+        }
+        WriteReplayFile("Replay0.gvr", ReplayFileOf(L"Two shots", shots));
+        mGame->Quit();
+        mGame.reset();
+        mGame = StartGameForBoard(mHome.Path());
+        if (!mGame->IsRunning())
+            return {};
+        DaraduvovApp& next = mGame->App();
+        next.mCurPlayer = next.Profiles().GetProfile("Ann");
+        if (next.mCurPlayer == nullptr)
+            return {};
+        return shots;
+    }
+
+    // BYTES as the replay file NAME of the player's replays folder.
+    static void WriteReplayFile(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string folder = GetPlayerDocumentsDir() + "userdata/replays/";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // The replay captioned CAPTION chosen in the browser at rest and played: the board it plays
+    // on, or null.
+    Board* PlayFromTheBrowser(const std::wstring& caption)
+    {
+        GameDriver& game = *mGame;
+        auto* browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(ReplayFileDialog::kDialogId));
+        if (browser == nullptr)
+            return nullptr;
+        const auto& files = browser->mThumbnails->mFiles;
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            if (files[i].mCaption != caption)
+                continue;
+            const TRect<int> row = browser->mThumbnails->GetRowRect(static_cast<int>(i));
+            const TPoint<int> list = browser->mThumbnails->GetAbsPos();
+            game.Tap(Coords::Landscape, list.mX + row.mX + row.mWidth / 2,
+                     list.mY + row.mY + row.mHeight / 2);
+            game.TapWidget(*browser->mYesButton);
+            return dynamic_cast<Board*>(game.App().mBoard);
+        }
+        return nullptr;
+    }
+
     TempDir mHome{"board-dialogs-home"};
     std::unique_ptr<GameDriver> mGame;
 };
@@ -136,54 +219,16 @@ TEST_F(BoardDialogsEndToEndTest, TheDuelRulesGoWithTheBoardWhenANewLevelIsPicked
 // the browser's Main Menu reach nothing of the board, and no replay file is written.
 TEST_F(BoardDialogsEndToEndTest, TheSaveQuestionOfASavedReplayGoesWithTheBoardWhenMinimised)
 {
-    DaraduvovApp* started = Start();
-    ASSERT_NE(started, nullptr) << "no headless display";
-    DaraduvovApp& app = *started;
-    GameDriver& game = *mGame;
-    const StageInfo* stage = app.Stages().GetStageInfo(0);
-    ASSERT_NE(stage, nullptr);
-    ASSERT_GE(stage->mLevels.size(), 2u);
-
-    // Two shots of a quick-play level, their records kept as a replay file of two shots (the
-    // game writes one shot a file; files of several come from elsewhere).
-    app.mGameMode = GAMEMODE_QUICKPLAY;
-    app.ShowBoard({});
-    auto* board = dynamic_cast<Board*>(app.mBoard);
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(board->LoadLevel(GetLevelPath(stage->mLevels[1]->mLevelName)));
-    board->mGameMode = GAMEMODE_QUICKPLAY;
-    LogicMgr& logic = *board->mLogicMgr;
-    logic.SpeedTransition();
-    logic.BeginTurn(false);
-    std::vector<std::vector<uint8_t>> shots;
-    for (int shot = 0; shot < 2; ++shot)
-    {
-        ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic) && board->mX == 0; }, 20000)) << shot;
-        TapFire(game, *board);
-        ASSERT_TRUE(game.RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 20)) << shot;
-        ASSERT_TRUE(game.RunUntil([&] { return ReadyToAim(logic); }, 20000)) << shot;
-        ASSERT_FALSE(board->mSyncPoints.empty());
-        const DataWriter& point = *board->mSyncPoints.front();
-        shots.emplace_back(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen());
-    }
-    const std::string folder = GetPlayerDocumentsDir() + "userdata/replays/";
-    std::filesystem::create_directories(folder);
-    const std::vector<uint8_t> bytes = ReplayFileOf(L"Two shots", shots);
-    std::ofstream(folder + "Replay0.gvr", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_FALSE(TwoShotReplayThenStartAgain().empty())
+        << "no headless display, or the shots were not played";
     const std::vector<std::string> saved = ReplayFiles();
     ASSERT_EQ(saved, std::vector<std::string>{"Replay0.gvr"});
 
     // The next start: the browser lists the file.
-    mGame->Quit();
-    mGame.reset();
-    mGame = StartGameForBoard(mHome.Path());
-    ASSERT_TRUE(mGame->IsRunning());
     GameDriver& next = *mGame;
     DaraduvovApp& nextApp = next.App();
-    nextApp.mCurPlayer = nextApp.Profiles().GetProfile("Ann");
-    ASSERT_NE(nextApp.mCurPlayer, nullptr);
     nextApp.ViewReplays();
+    Board* board = nullptr;
     enum class Answer
     {
         TapWhereOkWas,
@@ -247,6 +292,141 @@ TEST_F(BoardDialogsEndToEndTest, TheSaveQuestionOfASavedReplayGoesWithTheBoardWh
         next.Ticks(30);
         WaitForPlayerFiles();
         EXPECT_EQ(ReplayFiles(), saved) << "no replay written";
+    }
+}
+
+// A saved replay's board with a dialog of its own up, the options from its MENU or the message of
+// a replay that does not load, when the program is minimised (a saved replay turns back to the
+// browser): the dialog goes with the board. Back in the browser neither is left, and its Main
+// Menu shows the menu alone.
+TEST_F(BoardDialogsEndToEndTest, TheOptionsAndTheLoadErrorOfASavedReplayGoWithTheBoardWhenMinimised)
+{
+    const std::vector<std::vector<uint8_t>> shots = TwoShotReplayThenStartAgain();
+    ASSERT_FALSE(shots.empty()) << "no headless display, or the shots were not played";
+    // A file whose shot is cut short: it reads as a file, and its shot does not load.
+    const std::vector<uint8_t> cut(shots[0].begin(), shots[0].begin() + 40);
+    WriteReplayFile("Replay1.gvr", ReplayFileOf(L"Cut short", {cut}));
+    GameDriver& game = *mGame;
+    DaraduvovApp& app = game.App();
+    for (const bool options : {true, false})
+    {
+        SCOPED_TRACE(options ? "the options from its MENU" : "Replay Load Error");
+        app.ViewReplays();
+        Board* board = PlayFromTheBrowser(options ? L"Two shots" : L"Cut short");
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(board->IsPlayingReplayFile());
+        if (options)
+        {
+            ASSERT_TRUE(game.RunUntil([&] { return board->mX == 0 && board->mReplaySkipTicks == 0; }, 300));
+            game.TapWidget(*board->mOptionsButton);
+            ASSERT_NE(RestingDialog(OptionsDialog::kDialogId), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(RestingDialog(DialogId::kReplayLoadError), nullptr);
+        }
+
+        game.Minimise();
+        game.Restore();
+        game.Ticks(30);
+        EXPECT_EQ(app.mBoard, nullptr);
+        EXPECT_EQ(app.GetDialog(OptionsDialog::kDialogId), nullptr) << "the options went with the board";
+        EXPECT_EQ(app.GetDialog(DialogId::kReplayLoadError), nullptr) << "the message went with the board";
+        auto* browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(ReplayFileDialog::kDialogId));
+        ASSERT_NE(browser, nullptr) << "the browser came back";
+        EXPECT_EQ(app.GetDialogCount(), 1);
+
+        game.TapWidget(*browser->mNoButton);
+        ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 300));
+        game.Ticks(60);
+        EXPECT_EQ(app.GetDialogCount(), 0);
+        for (Widget* widget : app.mWidgetManager->mWidgets)
+            EXPECT_EQ(dynamic_cast<Dialog*>(widget), nullptr) << "nothing over the menu";
+    }
+}
+
+// A saved replay played from the browser is no game of the player's, however it ends: stopped
+// midway, played to its end, left by the options' Main Menu, minimised, or with the window
+// closed. The player's saved games stay as they were, byte for byte, and no new one is written.
+TEST_F(BoardDialogsEndToEndTest, ASavedReplayLeavesThePlayersSavedGamesAsTheyWere)
+{
+    ASSERT_FALSE(TwoShotReplayThenStartAgain().empty())
+        << "no headless display, or the shots were not played";
+    const auto savedGames = []
+    {
+        std::map<std::string, std::string> games;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(GetPlayerDocumentsDir() + "userdata", error))
+        {
+            if (entry.path().extension() != ".sav")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            games[entry.path().filename().string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return games;
+    };
+    WaitForPlayerFiles();
+    const std::map<std::string, std::string> before = savedGames();
+    ASSERT_FALSE(before.empty()) << "the quick play left at the end is kept";
+
+    enum class Ending
+    {
+        StoppedMidway,
+        ToItsEnd,
+        MainMenu,
+        Minimised,
+        WindowClosed,
+    };
+    for (const Ending ending :
+         {Ending::StoppedMidway, Ending::ToItsEnd, Ending::MainMenu, Ending::Minimised, Ending::WindowClosed})
+    {
+        SCOPED_TRACE(static_cast<int>(ending));
+        GameDriver& game = *mGame;
+        DaraduvovApp& app = game.App();
+        if (app.GetDialog(ReplayFileDialog::kDialogId) == nullptr)
+            app.ViewReplays();
+        Board* board = PlayFromTheBrowser(L"Two shots");
+        ASSERT_NE(board, nullptr);
+        auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
+        ASSERT_TRUE(
+            game.RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 300));
+        switch (ending)
+        {
+        case Ending::StoppedMidway:
+            game.Ticks(80);
+            game.TapWidget(*bar->mButtons[ReplayDialog::kStopId]);
+            break;
+        case Ending::ToItsEnd:
+            game.TicksWithoutFrame(6000);
+            game.Ticks(1);
+            game.TapWidget(*bar->mButtons[ReplayDialog::kStopId]);
+            break;
+        case Ending::MainMenu:
+        {
+            game.Ticks(80);
+            game.TapWidget(*board->mOptionsButton);
+            auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+            ASSERT_NE(options, nullptr);
+            game.TapWidget(*options->mMainMenuButton);
+            ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 300));
+            break;
+        }
+        case Ending::Minimised:
+            game.Ticks(80);
+            game.Minimise();
+            game.Restore();
+            break;
+        case Ending::WindowClosed:
+            game.Ticks(80);
+            game.CloseWindow();
+            break;
+        }
+        if (ending != Ending::WindowClosed)
+            game.Ticks(30);
+        WaitForPlayerFiles();
+        EXPECT_EQ(savedGames(), before);
     }
 }
 

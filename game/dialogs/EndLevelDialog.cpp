@@ -364,6 +364,10 @@ void EndLevelDialog::SetVisible(bool visible)
 
 void EndLevelDialog::Update()
 {
+    // Hidden while an instant replay plays, the results wait where they stand: a slide goes on
+    // from where it stopped once they show again.
+    if (!mVisible)
+        return;
     ZozuvaDialog::Update();
     if (mVisible && !IsScrolling() && mWidgetManager != nullptr)
     {

@@ -524,6 +524,9 @@ public:
 
     // The live game kept aside while a shot of it is replayed (owned), or null.
     DataWriter* mLiveSyncPoint = nullptr;
+    // Set while that live game is read back: a level's results it holds are the ones still on
+    // the board, which stand as they stood.
+    bool mReadingLiveGame = false;
     // The dialogs over the board, each made by the constructor (by the application's maker) and
     // owned for the board's life: the replay bar, the results of a level and the lucky-spin wheel.
     OverBoardReplayBar* mReplayDialog = nullptr;

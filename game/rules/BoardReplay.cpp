@@ -204,11 +204,14 @@ void Board::ShowReplayDialog()
 }
 
 // The live game comes back as it was kept. The launcher keeps a last shot that a record does not
-// hold, so the replayed shot is taken off it first: it belongs to the replay.
+// hold, so the replayed shot is taken off it first: it belongs to the replay. A level's results
+// are not filled again: the replay only hid them.
 void Board::RestoreLiveGame()
 {
     mGun->mShotAngle = mGun->mShotX = mGun->mShotY = mGun->mShotSpeed = 0;
+    mReadingLiveGame = true;
     SetSyncPoint(mLiveSyncPoint, false);
+    mReadingLiveGame = false;
 }
 
 void Board::EndReplay()

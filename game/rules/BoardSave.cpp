@@ -256,8 +256,14 @@ void Board::SyncState(DataSync& sync)
         sync.SyncLong(endMode);
         if (reading && (endMode < 0 || endMode >= kEndLevelModes))
             Damaged();
-        if (reading)
+        // A record read from a file fills the results afresh and slides them in. The live game read
+        // back after an instant replay finds its results where they stood, hidden by the replay:
+        // their verdicts were given once (the new trophies are asked for only once), their values
+        // counted and shown, their slide and their button's blink where they were.
+        if (reading && !mReadingLiveGame)
             InitEndLevelDialog(endMode, true);
+        else if (reading)
+            mEndLevelMode = endMode;
         if (mGameMode != GAMEMODE_SCREENSAVER)
         {
             bool show = IsEndLevelDialogShowing();

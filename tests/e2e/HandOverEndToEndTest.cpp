@@ -115,37 +115,11 @@ protected:
         return menu;
     }
 
-    // The level of the mode on a new board, ready for its first shot.
-    Board* PlayLevel(GameMode mode, int pack, int stage, int level)
-    {
-        DaraduvovApp& app = App();
-        app.SetLevelPack(pack);
-        app.mGameMode = mode;
-        app.mCurStage = stage;
-        app.mCurLevel = level;
-        app.ShowBoard({.mReset = true});
-        return BoardReadyToAim();
-    }
-
     // Runs while the computer opponent takes its turns; false when the player's aim does not come.
     bool PlayersTurn(Board& board)
     {
         LogicMgr& logic = *board.mLogicMgr;
         return mGame->RunUntil([&] { return ReadyToAim(logic) && !logic.IsComputerTurn(); }, 40000);
-    }
-
-    // The shot the search chooses, with no goal or other peg left to hit before it: the level is
-    // won and cleared by it.
-    bool WinningShot(Board& board)
-    {
-        LogicMgr& logic = *board.mLogicMgr;
-        const float angle = SearchedAngle(board);
-        logic.mGoalPegs.clear();
-        logic.mOtherPegs.clear();
-        AimAt(board, angle);
-        mGame->TapWidget(*board.mFireButton);
-        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
-               mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
     }
 
     // The board's options, once the dialog has come to rest; null when it does not open.

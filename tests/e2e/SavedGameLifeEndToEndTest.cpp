@@ -140,20 +140,6 @@ protected:
         return logic.mScore[0] > 0 && FileThere(saved);
     }
 
-    // The shot the search chooses, with no goal or other peg left to hit before it: the level is
-    // won and cleared by it.
-    bool WinningShot(Board& board)
-    {
-        LogicMgr& logic = *board.mLogicMgr;
-        const float angle = SearchedAngle(board);
-        logic.mGoalPegs.clear();
-        logic.mOtherPegs.clear();
-        AimAt(board, angle);
-        mGame->TapWidget(*board.mFireButton);
-        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
-               mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
-    }
-
     // The level played to its end from its last ball (each side's in a duel).
     bool LastBallToTheEnd(Board& board)
     {

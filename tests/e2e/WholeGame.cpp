@@ -293,4 +293,27 @@ bool WholeGameTest::PageAtRest(Widget*& slot)
         600);
 }
 
+Board* WholeGameTest::PlayLevel(GameMode mode, int pack, int stage, int level)
+{
+    DaraduvovApp& app = App();
+    app.SetLevelPack(pack);
+    app.mGameMode = mode;
+    app.mCurStage = stage;
+    app.mCurLevel = level;
+    app.ShowBoard({.mReset = true});
+    return BoardReadyToAim();
+}
+
+bool WholeGameTest::WinningShot(Board& board)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    const float angle = SearchedAngle(board);
+    logic.mGoalPegs.clear();
+    logic.mOtherPegs.clear();
+    AimAt(board, angle);
+    mGame->TapWidget(*board.mFireButton);
+    return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
+           mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
+}
+
 } // namespace Veze::Test

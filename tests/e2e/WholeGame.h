@@ -68,6 +68,12 @@ protected:
     // A page placed by the screen flow, slid into place (a page is placed where it stands and
     // moved off-screen by its slide's first step) and staying.
     bool PageAtRest(Widget*& slot);
+    // The level of MODE in the edition PACK at STAGE and LEVEL on a new board, ready for its first
+    // shot; null when it does not come.
+    Board* PlayLevel(GameMode mode, int pack, int stage, int level);
+    // The shot the search chooses, with no goal or other peg left to hit before it: the level is
+    // won and cleared by it. False when the level does not end.
+    bool WinningShot(Board& board);
 
     DaraduvovApp& App() { return mGame->App(); }
 

@@ -266,5 +266,115 @@ INSTANTIATE_TEST_SUITE_P(Ending, EndingTest,
                                          EndingRow{1, Leaving::FocusLossThenKill}),
                          EndingRowName);
 
+// ---- a new adventure after a won level's results were kept by a kill
+
+// The first level won on a later run of the first edition, the window left at its results and
+// the program killed: its results stay in the adventure's saved game, the restore refusing them
+// (the adventure has moved on). The run goes on to the end; "Adventure Complete", New Game: the
+// first level is the adventure's place again; the program is killed on the story page.
+enum class Stale
+{
+    // New Game as it is.
+    NewGame,
+    // A home whose New Game kept the results (their file put back).
+    KeptByAnEarlierNewGame,
+};
+
+const char* StaleName(Stale stale)
+{
+    return stale == Stale::NewGame ? "NewGame" : "KeptByAnEarlierNewGame";
+}
+
+void PrintTo(Stale stale, std::ostream* out)
+{
+    *out << StaleName(stale);
+}
+
+class NewAdventureTest : public EditionEndingTest, public testing::WithParamInterface<Stale>
+{
+protected:
+    // The story page's NEXT: the board of the stage's first level, ready for its first shot.
+    Board* StoryToBoard()
+    {
+        auto* story = dynamic_cast<StoryScreen*>(App().mStoryScreen);
+        EXPECT_NE(story, nullptr);
+        if (story == nullptr || !PageAtRest(App().mStoryScreen))
+            return nullptr;
+        story->ButtonDepress(0);
+        return BoardReadyToAim();
+    }
+};
+
+TEST_P(NewAdventureTest, TheWonLevelStartsAfreshWithNoResults)
+{
+    const Stale stale = GetParam();
+    MainMenu* menu = StartAt(0, 0, 0);
+    ASSERT_NE(menu, nullptr);
+    DaraduvovApp& app = App();
+    // Won before: the main menu has told the rank it brought.
+    app.mCurPlayer->mAdventureWinCount[0] = 1;
+    menu->SyncPlayerInfo();
+    const std::string saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_ADVENTURE, 0);
+    const fs::path savedPath = fs::path(mHome.Path()) / saved;
+    Board* board = PlayLevel(0, 0, 0);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(WinningShot(*board));
+    ASSERT_NE(ResultsAtRest(*board), nullptr);
+    mGame->LoseFocus();
+    KillNow();
+    const fs::path results = savedPath.string() + ".kept";
+    fs::copy_file(savedPath, results);
+
+    menu = StartAgain();
+    ASSERT_NE(menu, nullptr) << "the results are refused: the adventure has moved on";
+    // The run won to its end, the ending shown.
+    PlayerInfo& ann = *App().mCurPlayer;
+    ann.mLastStageStage[0] = kFirstEditionStages;
+    ann.mLastStageLevel[0] = 0;
+    ann.mNeedShowStory[0] = false;
+    ann.mDirty = true;
+    ann.SaveDetails();
+    menu->SyncPlayerInfo();
+    Adventure(*menu, 0);
+    ZozuvaDialog* complete = RestingDialog(DialogId::kConfirmRestartAdventure);
+    ASSERT_NE(complete, nullptr) << "Adventure Complete";
+    mGame->TapWidget(*complete->mYesButton);
+    ASSERT_TRUE(PageAtRest(App().mStoryScreen)) << "the first stage's story";
+    if (stale == Stale::KeptByAnEarlierNewGame)
+    {
+        WaitForPlayerFiles();
+        fs::copy_file(results, savedPath, fs::copy_options::overwrite_existing);
+    }
+    ASSERT_EQ(App().mCurStage, 0);
+    ASSERT_EQ(App().mCurLevel, 0);
+    // The window left on the story page (the new adventure's place is written), and a kill.
+    mGame->LoseFocus();
+    mGame->GainFocus();
+    KillNow();
+
+    menu = StartAgain();
+    ASSERT_NE(menu, nullptr);
+    Adventure(*menu, 0);
+    mGame->Ticks(30);
+    if (stale == Stale::NewGame)
+        EXPECT_EQ(App().GetDialog(ContinueDialog::kDialogId), nullptr) << "no game in progress";
+    // The results' header tells a level with shots: the question may come, its Continue
+    // finds no game to continue.
+    if (auto* question = dynamic_cast<ContinueDialog*>(RestingDialog(ContinueDialog::kDialogId)))
+        mGame->TapWidget(*question->mButtons[ContinueDialog::kContinueId]);
+    board = App().mStoryScreen != nullptr ? StoryToBoard() : BoardReadyToAim();
+    ASSERT_NE(board, nullptr);
+    EXPECT_NE(board->mLogicMgr->mState, LOGIC_LEVELDONE) << "the old results came back";
+    EXPECT_EQ(board->mLogicMgr->mStats[0].mNumShots, 0);
+    EXPECT_EQ(App().mCurStage, 0);
+    EXPECT_EQ(App().mCurLevel, 0);
+    WaitForPlayerFiles();
+    EXPECT_FALSE(fs::exists(savedPath)) << "the results are kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, NewAdventureTest,
+                         testing::Values(Stale::NewGame, Stale::KeptByAnEarlierNewGame),
+                         [](const testing::TestParamInfo<Stale>& info) { return StaleName(info.param); });
+
 } // namespace
 } // namespace Veze::Test

@@ -376,5 +376,53 @@ INSTANTIATE_TEST_SUITE_P(Ending, NewAdventureTest,
                          testing::Values(Stale::NewGame, Stale::KeptByAnEarlierNewGame),
                          [](const testing::TestParamInfo<Stale>& info) { return StaleName(info.param); });
 
+// ---- a board put back at its results
+
+// A lost adventure level and a quick play, each at its results when the window is left and the
+// program killed: PLAY NOW puts the results back with the menu's track; Retry Level or Replay
+// Level brings the level's own.
+class RestoredResultsTest : public EditionEndingTest, public testing::WithParamInterface<GameMode>
+{
+};
+
+TEST_P(RestoredResultsTest, HoldTheMenuTrackUntilTheLevelIsPlayedAgain)
+{
+    const GameMode mode = GetParam();
+    ASSERT_NE(StartAt(0, 1, 2), nullptr);
+    DaraduvovApp& app = App();
+    app.SetLevelPack(0);
+    app.mGameMode = mode;
+    app.mCurStage = 1;
+    app.mCurLevel = 2;
+    app.ShowBoard({.mReset = true});
+    Board* board = BoardReadyToAim();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(LastBallToTheEnd(*board));
+    ASSERT_FALSE(board->mLogicMgr->BeatLevel() && mode != GAMEMODE_QUICKPLAY)
+        << "the adventure level is lost";
+    ASSERT_NE(ResultsAtRest(*board), nullptr);
+    ASSERT_EQ(app.mCurMusicTrack, GameMusic::kTrackMenu) << "the results' track in play";
+    mGame->LoseFocus();
+    KillNow();
+
+    board = PlayNow();
+    ASSERT_NE(board, nullptr) << "the results come back";
+    ASSERT_EQ(board->mLogicMgr->mState, LOGIC_LEVELDONE);
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    mGame->Ticks(30);
+    EXPECT_EQ(App().mCurMusicTrack, GameMusic::kTrackMenu) << "the results keep the menu's track";
+
+    EXPECT_EQ(results->NoButton()->mLabel, mode == GAMEMODE_QUICKPLAY ? L"Replay Level" : L"Retry Level");
+    mGame->TapWidget(*results->NoButton());
+    ASSERT_EQ(BoardReadyToAim(), board);
+    // Stage 1 plays the second bank of level tracks: level 2's is the tenth track.
+    EXPECT_EQ(App().mCurMusicTrack, 10) << "the level's own track";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, RestoredResultsTest, testing::Values(GAMEMODE_ADVENTURE, GAMEMODE_QUICKPLAY),
+                         [](const testing::TestParamInfo<GameMode>& info)
+                         { return info.param == GAMEMODE_ADVENTURE ? "LostAdventureLevel" : "QuickPlay"; });
+
 } // namespace
 } // namespace Veze::Test

@@ -236,8 +236,6 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
             mBoard->DropSavedGame();
         }
     }
-    // The saved game stays until the board writes a newer state or its game has nothing to
-    // keep: a crash after the restore finds it again. A damaged one is set aside.
     if (loaded && IsAdventure(mGameMode) && ResultsOfAWonLevel(mBoard))
     {
         // The level's end moved the adventure on: results found at its place again come from a
@@ -249,6 +247,8 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
         mBoard->ResetLevel();
         return;
     }
+    // The saved game stays until the board writes a newer state or its game has nothing to
+    // keep: a crash after the restore finds it again. A damaged one is set aside.
     if (loaded)
     {
         mBoard->TakeSavedGame(name);

@@ -188,6 +188,9 @@ void DaraduvovApp::FinishConfirmRestartAdventureDialog(bool yes)
     DoScrollOff(kConfirmRestartAdventureDialogId);
     if (!yes || mCurPlayer == nullptr)
         return;
+    // The edition's adventure starts afresh: no level of the run just finished (the results of
+    // one kept at a kill among them) is a game to take up in the new one.
+    mCurPlayer->DeleteSavedGame(mGameMode, mGameLevelPack);
     mCurPlayer->RestartAdventure();
     if (auto* menu = dynamic_cast<MainMenu*>(mMainMenu))
         menu->StartGame();

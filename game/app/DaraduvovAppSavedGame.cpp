@@ -88,6 +88,13 @@ const LevelInfo* PickedLevel(StageMgr* stages, const TrophyInfo& trophy, const S
     return stages->GetLevelInfoByName(header.mLevelName);
 }
 
+// The board stands at the results of a level it won.
+bool ResultsOfAWonLevel(AppBoard* board)
+{
+    auto* rules = dynamic_cast<Board*>(board);
+    return rules != nullptr && rules->IsLevelDoneAndBeaten();
+}
+
 } // namespace
 
 bool DaraduvovApp::CheckSaveGame(bool askWhenStarted, bool continueAtOnce)
@@ -228,6 +235,17 @@ void DaraduvovApp::FinishContinueDialog(bool continueGame)
             // The board holds what was read before the fault: no game of it is written as it goes.
             mBoard->DropSavedGame();
         }
+    }
+    if (loaded && IsAdventure(mGameMode) && ResultsOfAWonLevel(mBoard))
+    {
+        // The level's end moved the adventure on: results found at its place again come from a
+        // run since started afresh, and are no game to continue. The level starts anew on the
+        // board (as a retry does), with its own track.
+        mBoard->DropSavedGame();
+        if (!name.empty())
+            ErasePlayerFile(name);
+        mBoard->ResetLevel();
+        return;
     }
     // The saved game stays until the board writes a newer state or its game has nothing to
     // keep: a crash after the restore finds it again. A damaged one is set aside.

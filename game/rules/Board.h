@@ -202,7 +202,8 @@ public:
     std::vector<Ball*> GetFreeBalls() override;
     Ball* GetHeldBall() override;
     void ResetLevel() override { Reset(); }
-    void StartMusic() override { PlayMusic(); }
+    // The level's track; at the results (a board restored at them) the menu's stays.
+    void StartMusic() override;
     void ClearLevelName() override { mLevelName.clear(); }
     void PlayReplayFile() override;
     void PlayReplayFromList() override;

@@ -433,6 +433,13 @@ void Board::SetShowBackground(bool show)
     }
 }
 
+void Board::StartMusic()
+{
+    if (mLogicMgr->mState == LOGIC_LEVELDONE && mEndLevelDialogShown)
+        return;
+    PlayMusic();
+}
+
 void Board::PlayMusic()
 {
     switch (mGameMode)

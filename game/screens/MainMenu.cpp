@@ -257,7 +257,15 @@ void MainMenu::StartGame()
     case GAMEMODE_ADVENTURE:
     case GAMEMODE_ADVENTURE_VOVOZE:
         if (player != nullptr && player->mAdventureWinCount[pack] >= 1 && player->JustBeatAdventure())
-            mQuestions.DoConfirmRestartAdventureDialog();
+        {
+            // An ending not yet shown (its results left by another way than NO, or the program
+            // ended at them) comes now, and leads on as from the results; once it has been shown
+            // the player is asked whether to start again.
+            if (player->GetmNeedShowStory())
+                mFlow.ShowStoryScreen(StoryOpening::Ending);
+            else
+                mQuestions.DoConfirmRestartAdventureDialog();
+        }
         else
             mStarts.StartAdventureGame(mPosition.mGameMode);
         break;

@@ -291,7 +291,11 @@ public:
     bool IsCurTrophyBeaten(bool atLevelEnd);
     void SubmitTotalStats() override;
     void ShowEndLevelDialog();
+    // Chooses the end-level mode (ChooseEndLevelMode: a challenge's life is used up there) and
+    // counts a lost or won challenge (RecordChallengeVerdict).
     void CalcEndLevelDialog();
+    void ChooseEndLevelMode();
+    void RecordChallengeVerdict();
     void InitEndLevelDialog(int mode, bool scroll);
     void SubmitHighScore();
     void UpdateTwoPlayerStats();
@@ -344,9 +348,10 @@ public:
     // replay).
     bool HasGameToKeep() const;
     // The saved game this board wrote or was restored from follows its game as an attempt ends
-    // (the level done) or a new one begins (a reset): erased when the game has nothing to keep,
-    // and at a new attempt rewritten when it has, so that no attempt that is over comes back.
-    void SettleSavedGame(bool newAttempt);
+    // (the level done) or a new one begins (a reset): rewritten when the game has something to
+    // keep (the results of a challenge that goes on, or the fresh attempt), erased otherwise, so
+    // that no attempt that is over comes back.
+    void SettleSavedGame();
     // Restores the board from the bytes of a saved-game file; false when they cannot be read.
     bool LoadGame(const Buffer& buffer) override;
     bool HasShot() const override;

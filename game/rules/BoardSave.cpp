@@ -464,20 +464,19 @@ void Board::LeaveSavedGame()
     mSavedGameName.clear();
 }
 
-void Board::SettleSavedGame(bool newAttempt)
+void Board::SettleSavedGame()
 {
-    // A shot replayed over the game is no state of it: the game is settled as the replay ends.
+    // Only the live game is settled: a replay on the board is no state of it (a reset ends an
+    // instant replay first, and a replayed level's end counts nothing).
     if (mSavedGameName.empty() || mLiveSyncPoint != nullptr || mLogicMgr->mReplayRunning)
         return;
-    if (!HasGameToKeep())
-    {
-        ErasePlayerFile(mSavedGameName);
-        mSavedGameName.clear();
-    }
-    else if (newAttempt)
+    if (HasGameToKeep())
     {
         WriteSavedGame();
+        return;
     }
+    ErasePlayerFile(mSavedGameName);
+    mSavedGameName.clear();
 }
 
 bool Board::LoadGame(const Buffer& buffer)

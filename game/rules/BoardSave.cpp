@@ -294,9 +294,13 @@ void Board::SyncState(DataSync& sync)
         sync.SyncLong(mZoomCount);
     }
 
+    // Writing changes nothing of the board: a record written as a new attempt begins leaves its
+    // pods to restart at the first aim.
     if (reading)
+    {
         FinishLoadedState();
-    mMarqueeResetPending = logic.mState == LOGIC_AIMING;
+        mMarqueeResetPending = logic.mState == LOGIC_AIMING;
+    }
 }
 
 // The objects read go onto the board in list order, so that the ball list and the collision data

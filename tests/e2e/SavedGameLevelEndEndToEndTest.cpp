@@ -1,11 +1,14 @@
 // The saved game at a level's end, end to end: a challenge that goes on keeps its results through
-// a kill, and the files of a level's end are written so that no kill between them leaves the
-// level both counted and offered again.
+// a kill, the files of a level's end are written so that no kill between them leaves the level
+// both counted and offered again, and a record written changes nothing of the board (the score
+// pods restart at the next aim).
 #include "tests/e2e/SavedGameLife.h"
 
 #include "framework/util/FileWriter.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/kit/MarqueeWidget.h"
+#include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +327,88 @@ TEST_P(LevelEndOrderTest, NoKillBetweenTheFilesCountsTheLevelAndOffersItAgain)
 INSTANTIATE_TEST_SUITE_P(Modes, LevelEndOrderTest, testing::Values(GAMEMODE_QUICKPLAY, GAMEMODE_CHALLENGE),
                          [](const testing::TestParamInfo<GameMode>& info)
                          { return info.param == GAMEMODE_QUICKPLAY ? "QuickPlay" : "ChallengeLost"; });
+
+// ---- The score pods after a reset that writes the fresh attempt
+
+enum class NewAttemptBy
+{
+    Retry,
+    Restart,
+    NextLevel,
+};
+
+class PodsAfterResetTest : public LevelEndSaveTest, public testing::WithParamInterface<NewAttemptBy>
+{
+};
+
+// An adventure board that holds a saved game (written at a focus loss, in the middle of the level
+// or at its results) starts a new attempt: the pods, which stood on their last line since the
+// last shot began, run again from the first aim.
+TEST_P(PodsAfterResetTest, RestartAtTheFirstAim)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    const std::string saved = App().mCurPlayer->GetSavedGameName(GAMEMODE_ADVENTURE, 0);
+    Board* board = StartBoard(GAMEMODE_ADVENTURE);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(ShotThenAway(*board, saved));
+    auto awayAtTheResults = [&]
+    {
+        mGame->LoseFocus();
+        mGame->GainFocus();
+        mGame->Ticks(1);
+    };
+    switch (GetParam())
+    {
+    case NewAttemptBy::Retry:
+    {
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        awayAtTheResults();
+        ASSERT_EQ(results->NoButton()->mLabel, L"Retry Level");
+        mGame->TapWidget(*results->NoButton());
+        break;
+    }
+    case NewAttemptBy::Restart:
+    {
+        // MENU while the ball flies: the pods rest on their last line.
+        AimAt(*board, SearchedAngle(*board));
+        mGame->TapWidget(*board->mFireButton);
+        ASSERT_TRUE(mGame->RunUntil([&] { return board->mLogicMgr->mState == LOGIC_SHOT; }, 100));
+        ASSERT_EQ(board->mRightMarquee->mRepeats, 0);
+        OptionsDialog* options = BoardOptions(*board);
+        ASSERT_NE(options, nullptr);
+        mGame->TapWidget(*options->mRestartButton);
+        ASSERT_TRUE(Answer(DaraduvovApp::kConfirmRestartLevelDialogId)) << "Restart Level?";
+        break;
+    }
+    case NewAttemptBy::NextLevel:
+    {
+        ASSERT_TRUE(GoalsShot(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        awayAtTheResults();
+        mGame->TapWidget(*results->NoButton());
+        break;
+    }
+    }
+    ASSERT_EQ(BoardReadyToAim(), board);
+    ASSERT_TRUE(FileThere(saved)) << "the fresh attempt written";
+    ASSERT_TRUE(mGame->RunUntil([&] { return board->mInterfaceMgr->mScoreUpdateDelay == 0; }, 600));
+    mGame->Ticks(2);
+    EXPECT_FALSE(board->mMarqueeResetPending);
+    EXPECT_EQ(board->mRightMarquee->mRepeats, -1) << "the right pod runs again";
+    EXPECT_EQ(board->mLeftMarquee->mRepeats, 1) << "the left pod runs again, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attempts, PodsAfterResetTest,
+                         testing::Values(NewAttemptBy::Retry, NewAttemptBy::Restart, NewAttemptBy::NextLevel),
+                         [](const testing::TestParamInfo<NewAttemptBy>& info)
+                         {
+                             return info.param == NewAttemptBy::Retry     ? "Retry"
+                                    : info.param == NewAttemptBy::Restart ? "Restart"
+                                                                          : "NextLevel";
+                         });
 
 } // namespace
 } // namespace Veze::Test

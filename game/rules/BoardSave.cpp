@@ -359,6 +359,10 @@ void Board::AddLoadedObjects(ObjectList& objects)
 void Board::FinishLoadedState()
 {
     ApplyChallengePhysics();
+    // The record does not say that the level's character is the challenge's: a level read during
+    // its opening starts its first turn without the character dialog, as it would have.
+    mCharacterChosen = mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr &&
+                       mTrophy->GetCharacterId(mChallengeLevel) > 0;
     if (mGun->mDoBouncyGuide)
         mGun->UpdateBouncyGuide();
     mShakeTicks = 0;

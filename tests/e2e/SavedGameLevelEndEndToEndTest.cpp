@@ -1,12 +1,13 @@
 // The saved game at a level's end, end to end: a challenge that goes on keeps its results through
 // a kill, the files of a level's end are written so that no kill between them leaves the level
-// both counted and offered again, and a record written changes nothing of the board (the score
-// pods restart at the next aim).
+// both counted and offered again, a record written changes nothing of the board (the score pods
+// restart at the next aim), and a challenge's own character survives a read.
 #include "tests/e2e/SavedGameLife.h"
 
 #include "framework/util/FileWriter.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
+#include "game/kit/DialogIds.h"
 #include "game/kit/MarqueeWidget.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -409,6 +410,65 @@ INSTANTIATE_TEST_SUITE_P(Attempts, PodsAfterResetTest,
                                     : info.param == NewAttemptBy::Restart ? "Restart"
                                                                           : "NextLevel";
                          });
+
+// ---- A challenge's own character after a read
+
+class FixedCharacterReadTest : public LevelEndSaveTest, public testing::WithParamInterface<bool>
+{
+};
+
+// A challenge saved while its pegs appear, and put back by PLAY NOW: a level that gives the
+// player its own character starts its first turn with no character dialog, the player's choice
+// unchanged and the challenge's character in play; a level that gives none asks.
+TEST_P(FixedCharacterReadTest, ReadDuringTheOpening)
+{
+    const bool fixed = GetParam();
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    TrophyInfo* challenge = FindChallenge(
+        [fixed](TrophyInfo& t)
+        {
+            return t.mLevels.size() == 1 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t) &&
+                   (t.GetCharacterId(0) > 0) == fixed;
+        });
+    ASSERT_NE(challenge, nullptr);
+    const int character = challenge->GetCharacterId(0);
+    DaraduvovApp& app = App();
+    // The player's own choice, told apart from the challenge's.
+    if (app.mCurPlayer->mSelCharacters[0] == character)
+        app.mCurPlayer->mSelCharacters[0] = character == 1 ? 2 : 1;
+    const int chosen = app.mCurPlayer->mSelCharacters[0];
+    app.SetLevelPack(0);
+    app.mGameMode = GAMEMODE_CHALLENGE;
+    app.mCurTrophyId = challenge->mId;
+    app.ShowBoard({.mReset = true});
+    auto* board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(mGame->RunUntil([&] { return board->mLogicMgr->mState == LOGIC_INITLEVEL; }, 600));
+    mGame->Ticks(2);
+    ASSERT_EQ(board->mLogicMgr->mState, LOGIC_INITLEVEL) << "the pegs still appear";
+    // Put away, and ended by the system there.
+    mGame->Minimise();
+    KillNow();
+
+    board = PlayNow();
+    ASSERT_NE(board, nullptr) << "the challenge comes back";
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(mGame->RunUntil(
+        [&] { return App().GetDialog(DialogId::kCharacter) != nullptr || logic.mState == LOGIC_AIMING; }, 2000));
+    if (!fixed)
+    {
+        EXPECT_NE(App().GetDialog(DialogId::kCharacter), nullptr) << "the player picks the character";
+        return;
+    }
+    EXPECT_EQ(App().GetDialog(DialogId::kCharacter), nullptr) << "no character dialog";
+    EXPECT_EQ(logic.mState, LOGIC_AIMING);
+    EXPECT_EQ(App().mCurPlayer->mSelCharacters[0], chosen);
+    EXPECT_EQ(logic.mCharacter[0], character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, FixedCharacterReadTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "TheChallengesOwn" : "ThePlayersChoice"; });
 
 } // namespace
 } // namespace Veze::Test

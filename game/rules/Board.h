@@ -203,6 +203,8 @@ public:
     void LeaveSavedGame() override;
     void TakeSavedGame(const std::string& name) override { mSavedGameName = name; }
     void RestartChallenge() override;
+    // The Continue after a lost life: the next reset plays this level again.
+    void RetryChallengeLevel() { mKeepChallengeLevel = true; }
     void OfferReplayButton() override { mReplayButtonState = 1; }
     void UseCharacterColors() override;
 
@@ -439,6 +441,9 @@ public:
     bool mRestoreInputPending = false;
     bool mTipPending = false;
     bool mEasterEggLevel = false;
+    // The next reset plays the challenge level of this attempt again, a drawn one too (the
+    // Continue after a lost life); a reset that moves the run on or restarts it draws anew.
+    bool mKeepChallengeLevel = false;
     TrophyInfo* mTrophy = nullptr; // not owned
     bool mFireEnabled = false;
     bool mCharacterChosen = false;

@@ -1,10 +1,12 @@
 // The saved game at a level's end, end to end: a challenge that goes on keeps its results through
 // a kill, the files of a level's end are written so that no kill between them leaves the level
 // both counted and offered again, a record written changes nothing of the board (the score pods
-// restart at the next aim), and a challenge's own character survives a read.
+// restart at the next aim), a challenge's own character survives a read, and the Continue after a
+// lost life plays the drawn level again.
 #include "tests/e2e/SavedGameLife.h"
 
 #include "framework/util/FileWriter.h"
+#include "framework/util/MTRand.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/kit/DialogIds.h"
@@ -469,6 +471,45 @@ TEST_P(FixedCharacterReadTest, ReadDuringTheOpening)
 INSTANTIATE_TEST_SUITE_P(Characters, FixedCharacterReadTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info)
                          { return info.param ? "TheChallengesOwn" : "ThePlayersChoice"; });
+
+// ---- The Continue after a lost life on a drawn level
+
+// A challenge of one drawn level and three lives, lost once: Continue plays the level the life
+// was lost on again, though a new draw would give another.
+TEST_F(LevelEndSaveTest, ContinueAfterALostLifePlaysTheDrawnLevelAgain)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    TrophyInfo* challenge = FindChallenge(
+        [](TrophyInfo& t) { return t.mLevels.size() == 1 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t); });
+    ASSERT_NE(challenge, nullptr);
+    challenge->mLevels[0] = "rand";
+    challenge->mLives = 3;
+    Board* board = StartChallenge(*challenge);
+    ASSERT_NE(board, nullptr);
+    const std::string drawn = board->GetLevelName();
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_TRUE(LastBallToTheEnd(*board));
+    ASSERT_EQ(board->mEndLevelMode, END_MODE_CONTINUE_CHALLENGE);
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    // The random sequence set where the challenge's draw would give another level.
+    StageMgr& stages = App().Stages();
+    uint32_t seed = 1;
+    for (; seed < 100; ++seed)
+    {
+        gCommonMTRand.SRand(seed);
+        stages.ResetLastUseTimes();
+        const LevelInfo* level = stages.GetRandomLevel(App().mCurPlayer, false, 10, true);
+        if (level != nullptr && level->mLevelName != drawn)
+            break;
+    }
+    ASSERT_LT(seed, 100u);
+    gCommonMTRand.SRand(seed);
+    mGame->TapWidget(*results->NoButton());
+    ASSERT_EQ(BoardReadyToAim(), board);
+    EXPECT_EQ(board->GetLevelName(), drawn);
+    EXPECT_EQ(board->mChallengeTriesLeft, 2);
+}
 
 } // namespace
 } // namespace Veze::Test

@@ -102,6 +102,12 @@ void FileWriter::Flush()
         ended.join();
 }
 
+void FileWriter::SetAfterEachJob(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> hold(mMutex);
+    mAfterEachJob = std::move(hook);
+}
+
 bool FileWriter::Queue(Job job)
 {
     std::unique_lock<std::mutex> hold(mMutex);
@@ -111,10 +117,13 @@ bool FileWriter::Queue(Job job)
         // written ahead of one asked for before it (the thread's own jobs cannot wait for it).
         if (mThread.get_id() != std::this_thread::get_id())
             mIdle.wait(hold, [this] { return !mRunning; });
+        const std::function<void()> after = mAfterEachJob;
         hold.unlock();
         const int error = Perform(job);
         if (job.mDone)
             job.mDone(error == 0, error);
+        if (after)
+            after();
         return error == 0;
     }
     // A queued write of the same file is not needed any more: the newer one takes its turn at
@@ -146,10 +155,13 @@ void FileWriter::Loop()
     {
         mCurrent = std::make_unique<Job>(std::move(mQueue.front()));
         mQueue.pop_front();
+        const std::function<void()> after = mAfterEachJob;
         hold.unlock();
         const int error = Perform(*mCurrent);
         if (mCurrent->mDone)
             mCurrent->mDone(error == 0, error);
+        if (after)
+            after();
         hold.lock();
         mCurrent.reset();
     }

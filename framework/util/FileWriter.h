@@ -69,6 +69,9 @@ public:
     Pending Find(const std::string& path, std::vector<unsigned char>* bytes) const;
     // Waits until every job queued so far has been done.
     void Flush();
+    // Called after each job, on the thread that did it, before the next one starts (null, the
+    // default, calls nothing): a test takes the disk there as a kill between two jobs leaves it.
+    void SetAfterEachJob(std::function<void()> hook);
 
 private:
     struct Job
@@ -98,6 +101,7 @@ private:
     std::deque<Job> mQueue;
     // The job the thread is doing, kept visible to Find until it is done.
     std::unique_ptr<Job> mCurrent;
+    std::function<void()> mAfterEachJob;
     bool mBackground = false;
     bool mRunning = false;
     std::thread mThread;

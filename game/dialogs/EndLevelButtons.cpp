@@ -109,6 +109,8 @@ void EndLevelDialog::ButtonDepress(int id)
                 mBoard->RestartChallenge();
             else if (mMode == END_MODE_LEVEL_DONE)
                 ++mBoard->mChallengeLevel;
+            else if (mMode == END_MODE_CONTINUE_CHALLENGE)
+                mBoard->RetryChallengeLevel(); // the same level again, a drawn one too
         }
         else if (gameMode == GAMEMODE_ADVENTURE)
             NoButtonFirstEdition(stop);

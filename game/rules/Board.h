@@ -212,6 +212,8 @@ public:
     void LeaveSavedGame() override;
     void TakeSavedGame(const std::string& name) override { mSavedGameName = name; }
     void RestartChallenge() override;
+    // The Continue after a lost life: the next reset plays this level again.
+    void RetryChallengeLevel() { mKeepChallengeLevel = true; }
     void OfferReplayButton() override { mReplayButtonState = 1; }
     void UseCharacterColors() override;
 
@@ -303,7 +305,11 @@ public:
     bool IsCurTrophyBeaten(bool atLevelEnd);
     void SubmitTotalStats() override;
     void ShowEndLevelDialog();
+    // Chooses the end-level mode (ChooseEndLevelMode: a challenge's life is used up there) and
+    // counts a lost or won challenge (RecordChallengeVerdict).
     void CalcEndLevelDialog();
+    void ChooseEndLevelMode();
+    void RecordChallengeVerdict();
     void InitEndLevelDialog(int mode, bool scroll);
     void SubmitHighScore();
     void UpdateTwoPlayerStats();
@@ -356,9 +362,10 @@ public:
     // replay).
     bool HasGameToKeep() const;
     // The saved game this board wrote or was restored from follows its game as an attempt ends
-    // (the level done) or a new one begins (a reset): erased when the game has nothing to keep,
-    // and at a new attempt rewritten when it has, so that no attempt that is over comes back.
-    void SettleSavedGame(bool newAttempt);
+    // (the level done) or a new one begins (a reset): rewritten when the game has something to
+    // keep (the results of a challenge that goes on, or the fresh attempt), erased otherwise, so
+    // that no attempt that is over comes back.
+    void SettleSavedGame();
     // Restores the board from the bytes of a saved-game file; false when they cannot be read.
     bool LoadGame(const Buffer& buffer) override;
     bool HasShot() const override;
@@ -448,6 +455,9 @@ public:
     bool mRestoreInputPending = false;
     bool mTipPending = false;
     bool mEasterEggLevel = false;
+    // The next reset plays the challenge level of this attempt again, a drawn one too (the
+    // Continue after a lost life); a reset that moves the run on or restarts it draws anew.
+    bool mKeepChallengeLevel = false;
     TrophyInfo* mTrophy = nullptr; // not owned
     bool mFireEnabled = false;
     bool mCharacterChosen = false;

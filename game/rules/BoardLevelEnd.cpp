@@ -54,7 +54,14 @@ void Board::DoLevelDone()
     LogicMgr& logic = *mLogicMgr;
     if (logic.mDuel)
         UpdateTwoPlayerStats();
-    CalcEndLevelDialog();
+    // The saved game follows the ended attempt before anything of the level is counted: the files
+    // are written in the order asked for, so a kill between two of them leaves either the attempt
+    // still in play with nothing counted, or its results (or no game) with what is counted, never
+    // the level both counted and offered again.
+    ChooseEndLevelMode();
+    SettleSavedGame();
+    logic.RecordStats();
+    RecordChallengeVerdict();
     SubmitHighScore();
     CheckClearAccomplishment();
     if (mGameMode == GAMEMODE_CHALLENGE)
@@ -70,7 +77,6 @@ void Board::DoLevelDone()
     }
     InitEndLevelDialog(mEndLevelMode, true);
     mTipPending = !mEndLevelDialog->mTip.empty();
-    SettleSavedGame(false);
 }
 
 // A won adventure level: its score and the replay bonus join the adventure's score, the
@@ -94,6 +100,12 @@ void Board::AdvanceAdventure(PlayerInfo& player)
 
 void Board::CalcEndLevelDialog()
 {
+    ChooseEndLevelMode();
+    RecordChallengeVerdict();
+}
+
+void Board::ChooseEndLevelMode()
+{
     LogicMgr& logic = *mLogicMgr;
     bool won = logic.BeatLevel();
     if (mTrophy != nullptr && (won || mTrophy->mNoForceWin))
@@ -112,12 +124,18 @@ void Board::CalcEndLevelDialog()
             mode = mChallengeLevel < lastLevel ? 5 : 6;
         else
             mode = --mChallengeTriesLeft > 0 ? 3 : 2;
-        if (mode == 2)
-            RecordTrophyResult(false);
-        else if (mode == 6)
-            RecordTrophyResult(true);
     }
     mEndLevelMode = mode;
+}
+
+void Board::RecordChallengeVerdict()
+{
+    if (mGameMode != GAMEMODE_CHALLENGE || mTrophy == nullptr)
+        return;
+    if (mEndLevelMode == END_MODE_TRY_AGAIN)
+        RecordTrophyResult(false);
+    else if (mEndLevelMode == END_MODE_CHALLENGE_WON)
+        RecordTrophyResult(true);
 }
 
 bool Board::IsCurTrophyBeaten(bool atLevelEnd)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace Veze
 {
@@ -127,6 +128,7 @@ void Board::SyncScreensaverOptions()
 
 void Board::SyncChallengeOptions()
 {
+    const bool keepLevel = std::exchange(mKeepChallengeLevel, false);
     mTrophy = mManagers.Trophies().GetTrophyInfoById(mPosition.mCurTrophyId);
     if (mTrophy == nullptr || mChallengeLevel < 0 ||
         mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size()))
@@ -141,7 +143,12 @@ void Board::SyncChallengeOptions()
     logic.mDuel = false;
     logic.mComputer[0] = logic.mComputer[1] = false;
     std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
-    if (StartsWithNoCase(name, "rand"))
+    if (StartsWithNoCase(name, "rand") && keepLevel && !GetLevelName().empty())
+    {
+        // The life was lost on the level drawn for this place: the retry plays it again.
+        name = GetLevelName();
+    }
+    else if (StartsWithNoCase(name, "rand"))
     {
         StageMgr& stages = mManagers.Stages();
         if (mChallengeLevel == 0)

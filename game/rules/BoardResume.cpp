@@ -13,6 +13,7 @@ void Board::RestartChallenge()
     // The next reset counts as the challenge's first play, which takes its starting values.
     mChallengeLevel = 0;
     mLevelAttempts = 0;
+    mKeepChallengeLevel = false;
 }
 
 void Board::UseCharacterColors()

@@ -300,9 +300,13 @@ void Board::SyncState(DataSync& sync)
         sync.SyncLong(mZoomCount);
     }
 
+    // Writing changes nothing of the board: a record written as a new attempt begins leaves its
+    // pods to restart at the first aim.
     if (reading)
+    {
         FinishLoadedState();
-    mMarqueeResetPending = logic.mState == LOGIC_AIMING;
+        mMarqueeResetPending = logic.mState == LOGIC_AIMING;
+    }
 }
 
 // The objects read go onto the board in list order, so that the ball list and the collision data
@@ -361,6 +365,10 @@ void Board::AddLoadedObjects(ObjectList& objects)
 void Board::FinishLoadedState()
 {
     ApplyChallengePhysics();
+    // The record does not say that the level's character is the challenge's: a level read during
+    // its opening starts its first turn without the character dialog, as it would have.
+    mCharacterChosen = mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr &&
+                       mTrophy->GetCharacterId(mChallengeLevel) > 0;
     if (mGun->mDoBouncyGuide)
         mGun->UpdateBouncyGuide();
     mShakeTicks = 0;
@@ -470,20 +478,19 @@ void Board::LeaveSavedGame()
     mSavedGameName.clear();
 }
 
-void Board::SettleSavedGame(bool newAttempt)
+void Board::SettleSavedGame()
 {
-    // A shot replayed over the game is no state of it: the game is settled as the replay ends.
+    // Only the live game is settled: a replay on the board is no state of it (a reset ends an
+    // instant replay first, and a replayed level's end counts nothing).
     if (mSavedGameName.empty() || mLiveSyncPoint != nullptr || mLogicMgr->mReplayRunning)
         return;
-    if (!HasGameToKeep())
-    {
-        ErasePlayerFile(mSavedGameName);
-        mSavedGameName.clear();
-    }
-    else if (newAttempt)
+    if (HasGameToKeep())
     {
         WriteSavedGame();
+        return;
     }
+    ErasePlayerFile(mSavedGameName);
+    mSavedGameName.clear();
 }
 
 bool Board::LoadGame(const Buffer& buffer)

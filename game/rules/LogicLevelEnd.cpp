@@ -70,11 +70,10 @@ void LogicMgr::DoLevelDone()
     LevelInfo* level = mBoard->mManagers.Stages().GetLevelInfoByName(name);
     const bool aced = !mDuel && level != nullptr && BeatLevel() && mScore[0] >= level->mAceScore;
     SetState(LOGIC_LEVELDONE);
+    // The board records the level's statistics (RecordStats) in its own order, after its saved
+    // game has followed the level's end.
     if (!mReplayRunning)
-    {
-        RecordStats();
         mBoard->DoLevelDone();
-    }
     const int endMode = mBoard->mEndLevelMode;
     const GameMode mode = mBoard->mGameMode;
     if ((endMode == 0 || endMode == 1) && mode != GAMEMODE_SCREENSAVER && mode != GAMEMODE_CHALLENGE)

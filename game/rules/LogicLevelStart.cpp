@@ -84,8 +84,8 @@ void LogicMgr::UpdateInitLevel()
 }
 
 // The notice headed "Duel Rules" that opens a player's first duels. Its button is answered by the
-// application, which closes it and clears the board's dialog flag while a board is there: the
-// notice may outlive the board (a new level picked while it is up).
+// application, which closes it and clears the board's dialog flag; the notice belongs to the
+// board and goes with it (Board::NotifyRemoving).
 void LogicMgr::DoDuelRulesDialog()
 {
     const AppServices* app = GetAppServices();

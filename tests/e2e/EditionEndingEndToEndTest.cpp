@@ -71,27 +71,7 @@ protected:
     // The level of the edition's adventure on a new board, ready for its first shot.
     Board* PlayLevel(int pack, int stage, int level)
     {
-        DaraduvovApp& app = App();
-        app.SetLevelPack(pack);
-        app.mGameMode = AdventureOf(pack);
-        app.mCurStage = stage;
-        app.mCurLevel = level;
-        app.ShowBoard({.mReset = true});
-        return BoardReadyToAim();
-    }
-
-    // The shot the search chooses, with no goal or other peg left to hit before it: the level is
-    // won and cleared by it.
-    bool WinningShot(Board& board)
-    {
-        LogicMgr& logic = *board.mLogicMgr;
-        const float angle = SearchedAngle(board);
-        logic.mGoalPegs.clear();
-        logic.mOtherPegs.clear();
-        AimAt(board, angle);
-        mGame->TapWidget(*board.mFireButton);
-        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
-               mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
+        return WholeGameTest::PlayLevel(AdventureOf(pack), pack, stage, level);
     }
 
     // The level played to its end from its last ball.

@@ -29,26 +29,7 @@ protected:
     // The adventure level of the edition on a new board, ready for its first shot.
     Board* PlayAdventureLevel(int pack, int stage, int level)
     {
-        DaraduvovApp& app = App();
-        app.SetLevelPack(pack);
-        app.mGameMode = pack == 1 ? GAMEMODE_ADVENTURE_VOVOZE : GAMEMODE_ADVENTURE;
-        app.mCurStage = stage;
-        app.mCurLevel = level;
-        app.ShowBoard({.mReset = true});
-        return BoardReadyToAim();
-    }
-
-    // The shot the search chooses with no goal or other peg left to hit: it wins the level.
-    bool WinningShot(Board& board)
-    {
-        LogicMgr& logic = *board.mLogicMgr;
-        const float angle = SearchedAngle(board);
-        logic.mGoalPegs.clear();
-        logic.mOtherPegs.clear();
-        AimAt(board, angle);
-        mGame->TapWidget(*board.mFireButton);
-        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
-               mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
+        return PlayLevel(pack == 1 ? GAMEMODE_ADVENTURE_VOVOZE : GAMEMODE_ADVENTURE, pack, stage, level);
     }
 
     // The level played from its last ball to its end, lost.

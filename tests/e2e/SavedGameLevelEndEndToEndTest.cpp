@@ -1,0 +1,515 @@
+// The saved game at a level's end, end to end: a challenge that goes on keeps its results through
+// a kill, the files of a level's end are written so that no kill between them leaves the level
+// both counted and offered again, a record written changes nothing of the board (the score pods
+// restart at the next aim), a challenge's own character survives a read, and the Continue after a
+// lost life plays the drawn level again.
+#include "tests/e2e/SavedGameLife.h"
+
+#include "framework/util/FileWriter.h"
+#include "framework/util/MTRand.h"
+#include "game/data/StageMgr.h"
+#include "game/data/StatsMgr.h"
+#include "game/kit/DialogIds.h"
+#include "game/kit/MarqueeWidget.h"
+#include "game/rules/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Veze::Test
+{
+namespace
+{
+
+class LevelEndSaveTest : public SavedGameLifeEndToEndTest
+{
+protected:
+    // The first challenge of the first edition's pages that PICK accepts.
+    TrophyInfo* FindChallenge(const std::function<bool(TrophyInfo&)>& pick)
+    {
+        for (int page = 0; page < 8; ++page)
+        {
+            const TrophyPage* shelf = App().Trophies().GetTrophyPage(page);
+            for (size_t k = 0; shelf != nullptr && k < shelf->mTrophies.size(); ++k)
+                if (pick(*shelf->mTrophies[k].get()))
+                    return shelf->mTrophies[k].get();
+        }
+        return nullptr;
+    }
+
+    static bool Alone(TrophyInfo& t)
+    {
+        return t.GetOpponentInfo(0) == nullptr || t.GetOpponentInfo(0)->mCharacterId < 0;
+    }
+
+    // A run of three levels whose first is a level of its own, played alone.
+    TrophyInfo* RunOfLevels()
+    {
+        return FindChallenge([](TrophyInfo& t)
+                             { return t.mLevels.size() == 3 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t); });
+    }
+
+    // A shot that wins the level with its goal pegs alone and no ace, so that no ribbon comes.
+    bool GoalsShot(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        if (LevelInfo* level = App().Stages().GetLevelInfoByName(board.GetLevelName()))
+            level->mAceScore = std::numeric_limits<int>::max();
+        const float angle = SearchedAngle(board);
+        logic.mGoalPegs.clear();
+        AimAt(board, angle);
+        mGame->TapWidget(*board.mFireButton);
+        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
+               mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
+    }
+
+    // A board of the challenge, as its picker starts one; null when none is ready to aim.
+    Board* StartChallenge(const TrophyInfo& challenge)
+    {
+        DaraduvovApp& app = App();
+        app.SetLevelPack(0);
+        app.mGameMode = GAMEMODE_CHALLENGE;
+        app.mCurTrophyId = challenge.mId;
+        app.ShowBoard({.mReset = true});
+        return BoardReadyToAim();
+    }
+
+    // The main menu's CHALLENGE, the first edition and Continue at "Continue Game?": the board it
+    // puts back, or null when the question does not come.
+    Board* ContinueFromMenu(MainMenu& menu)
+    {
+        mGame->TapWidget(*menu.mChallengeButton);
+        auto* chooser = dynamic_cast<GameSelectDialog*>(RestingDialog(GameSelectDialog::kDialogId));
+        if (chooser == nullptr)
+            return nullptr;
+        mGame->TapWidget(*chooser->mFirstEditionButton);
+        App().mPictureReadAhead->Wait();
+        auto* question = dynamic_cast<ContinueDialog*>(RestingDialog(ContinueDialog::kDialogId));
+        if (question == nullptr)
+            return nullptr;
+        mGame->TapWidget(*question->mButtons[ContinueDialog::kContinueId]);
+        mGame->Ticks(1);
+        return dynamic_cast<Board*>(App().mBoard);
+    }
+
+    // Shots until one scores, then MENU, MAIN MENU and Leave: the game is saved as it leaves; the
+    // main menu at rest.
+    MainMenu* ScoreThenLeave(Board& board)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        for (int shot = 0; shot < 4 && logic.mScore[0] == 0; ++shot)
+            if (!PlayerShot(board))
+                return nullptr;
+        OptionsDialog* options = BoardOptions(board);
+        if (options == nullptr)
+            return nullptr;
+        mGame->TapWidget(*options->mMainMenuButton);
+        if (!Answer(DaraduvovApp::kConfirmMainMenuDialogId))
+            return nullptr;
+        return MenuAtRest();
+    }
+};
+
+// ---- A challenge that goes on keeps the attempt that just ended
+
+enum class GoesOn
+{
+    LifeLost,      // a level lost with lives left
+    FirstOfARun,   // the first level of a run of several, whatever its score
+    LevelPassed,   // a level won with more to come
+};
+
+enum class FileFrom
+{
+    FocusLoss,         // the window left for another and back in the middle of the level
+    ContinueGameAfterLeaving, // the level left for the main menu and taken up at "Continue Game?"
+};
+
+struct GoesOnCase
+{
+    GoesOn mEnding;
+    FileFrom mFile;
+    const char* mName;
+};
+
+class ChallengeGoesOnTest : public LevelEndSaveTest, public testing::WithParamInterface<GoesOnCase>
+{
+};
+
+// The results are up when the program is killed: the next PLAY NOW (and, with no board to put
+// back, "Continue Game?") brings the results back, never the attempt that ended; the lives are as
+// the results told, and after Continue the level's shots are in the totals once.
+TEST_P(ChallengeGoesOnTest, AKillAtTheResultsBringsTheResultsBack)
+{
+    const GoesOnCase& c = GetParam();
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    DaraduvovApp& app = App();
+    const std::string saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_CHALLENGE, 0);
+    TrophyInfo* challenge = nullptr;
+    if (c.mEnding == GoesOn::LifeLost)
+        challenge = FindChallenge([](TrophyInfo& t)
+                                  { return t.mLevels.size() == 1 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t); });
+    else
+        challenge = RunOfLevels();
+    ASSERT_NE(challenge, nullptr);
+    // A run whose every level must be won: a won level goes on to the next.
+    if (c.mEnding == GoesOn::LevelPassed)
+        challenge->mScoreReset = true;
+    const int challengeId = challenge->mId;
+    Board* board = StartChallenge(*challenge);
+    ASSERT_NE(board, nullptr);
+    if (c.mEnding == GoesOn::LifeLost)
+        board->mChallengeTriesLeft = 3;
+
+    if (c.mFile == FileFrom::FocusLoss)
+    {
+        ASSERT_TRUE(ShotThenAway(*board, saved));
+    }
+    else
+    {
+        MainMenu* menu = ScoreThenLeave(*board);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(FileThere(saved));
+        board = ContinueFromMenu(*menu);
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(BoardReadyToAim(), board);
+    }
+    const int shotsBefore = board->mLogicMgr->mStats[0].mNumShots;
+    ASSERT_GT(shotsBefore, 0);
+
+    if (c.mEnding == GoesOn::LevelPassed)
+        ASSERT_TRUE(WinningShot(*board));
+    else
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+    const int mode = board->mEndLevelMode;
+    ASSERT_EQ(mode, c.mEnding == GoesOn::LifeLost      ? END_MODE_CONTINUE_CHALLENGE
+                    : c.mEnding == GoesOn::FirstOfARun ? END_MODE_LEVEL_DONE
+                                                       : END_MODE_LEVEL_PASSED);
+    ASSERT_NE(ResultsAtRest(*board), nullptr);
+    const int lives = board->mChallengeTriesLeft;
+    const int totals = app.mCurPlayer->mTotalStats.mNumShots;
+    ASSERT_EQ(totals, board->mLogicMgr->mStats[0].mNumShots) << "the level counted at its end";
+    KillNow();
+
+    board = PlayNow();
+    if (board == nullptr)
+    {
+        MainMenu* menu = MenuAtRest();
+        ASSERT_NE(menu, nullptr);
+        if (c.mEnding == GoesOn::LevelPassed)
+            App().Trophies().GetTrophyInfoById(challengeId)->mScoreReset = true;
+        board = ContinueFromMenu(*menu);
+    }
+    ASSERT_NE(board, nullptr) << "the challenge comes back";
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_EQ(logic.mState, LOGIC_LEVELDONE) << "the attempt that ended came back, "
+                                             << logic.mStats[0].mNumShots << " shots taken";
+    EXPECT_EQ(board->mEndLevelMode, mode);
+    EXPECT_EQ(board->mChallengeTriesLeft, lives);
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(board->mChallengeTriesLeft, lives);
+    mGame->TapWidget(mode == END_MODE_LEVEL_PASSED ? *results->YesButton() : *results->NoButton());
+    ASSERT_EQ(BoardReadyToAim(), board);
+    EXPECT_EQ(logic.mStats[0].mNumShots, 0) << "the next attempt";
+    EXPECT_EQ(board->mChallengeTriesLeft, lives);
+    EXPECT_EQ(board->mChallengeLevel, mode == END_MODE_CONTINUE_CHALLENGE ? 0 : 1);
+    EXPECT_EQ(App().mCurPlayer->mTotalStats.mNumShots, totals) << "the level's shots counted once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ChallengeGoesOnTest,
+    testing::Values(GoesOnCase{GoesOn::LifeLost, FileFrom::FocusLoss, "LifeLostFromFocusLoss"},
+                    GoesOnCase{GoesOn::LifeLost, FileFrom::ContinueGameAfterLeaving, "LifeLostFromContinueGame"},
+                    GoesOnCase{GoesOn::FirstOfARun, FileFrom::FocusLoss, "FirstOfARunFromFocusLoss"},
+                    GoesOnCase{GoesOn::FirstOfARun, FileFrom::ContinueGameAfterLeaving,
+                               "FirstOfARunFromContinueGame"},
+                    GoesOnCase{GoesOn::LevelPassed, FileFrom::FocusLoss, "LevelPassedFromFocusLoss"},
+                    GoesOnCase{GoesOn::LevelPassed, FileFrom::ContinueGameAfterLeaving,
+                               "LevelPassedFromContinueGame"}),
+    [](const testing::TestParamInfo<GoesOnCase>& info) { return info.param.mName; });
+
+// ---- The order of the files at a level's end
+
+// The home as each job of the file writer leaves it: a kill between two jobs finds one of these.
+class HomeAfterEachJob
+{
+public:
+    explicit HomeAfterEachJob(const std::string& home) : mHome(home)
+    {
+        WaitForPlayerFiles();
+        FileWriter::Shared().SetAfterEachJob([this] { Take(); });
+    }
+    ~HomeAfterEachJob() { Stop(); }
+    HomeAfterEachJob(const HomeAfterEachJob&) = delete;
+    HomeAfterEachJob& operator=(const HomeAfterEachJob&) = delete;
+
+    // Stops taking copies once the jobs asked for so far are done; the copies, in job order.
+    const std::vector<std::string>& Stop()
+    {
+        WaitForPlayerFiles();
+        FileWriter::Shared().SetAfterEachJob(nullptr);
+        return mCopies;
+    }
+
+private:
+    void Take()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        const std::string copy = mHome + "-job" + std::to_string(mCopies.size() + 1);
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(mHome, copy, std::filesystem::copy_options::recursive);
+        mCopies.push_back(copy);
+    }
+
+    std::string mHome;
+    std::mutex mLock;
+    std::vector<std::string> mCopies;
+};
+
+class LevelEndOrderTest : public LevelEndSaveTest, public testing::WithParamInterface<GameMode>
+{
+};
+
+// A board that holds a saved game plays its last ball; the writer's jobs of the level's end are
+// taken one at a time: in no home they leave is the level both counted (the player's totals, the
+// statistics, the challenge's tally) and its game offered again.
+TEST_P(LevelEndOrderTest, NoKillBetweenTheFilesCountsTheLevelAndOffersItAgain)
+{
+    const GameMode mode = GetParam();
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    const std::string saved = App().mCurPlayer->GetSavedGameName(mode, 0);
+    Board* board = StartBoard(mode);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(ShotThenAway(*board, saved));
+    const int challengeId = board->mTrophy != nullptr ? board->mTrophy->mId : 0;
+    if (mode == GAMEMODE_CHALLENGE)
+        board->mChallengeTriesLeft = 1;
+    const int totals = App().mCurPlayer->mTotalStats.mNumShots;
+    const int games = App().Stats().mNumGames;
+    const int losses = challengeId != 0 ? App().Stats().GetStatsForTrophy(challengeId).mLosses : 0;
+
+    std::vector<std::string> homes;
+    {
+        HomeAfterEachJob jobs(mHome.Path());
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        ASSERT_NE(ResultsAtRest(*board), nullptr);
+        homes = jobs.Stop();
+    }
+    if (mode == GAMEMODE_CHALLENGE)
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_TRY_AGAIN) << "lost, no life left";
+    ASSERT_GE(homes.size(), 2u) << "the saved game and the counts";
+    Quit();
+
+    const std::filesystem::path home(mHome.Path());
+    bool counted = false;
+    for (const std::string& copy : homes)
+    {
+        std::filesystem::remove_all(home);
+        std::filesystem::rename(copy, home);
+        ASSERT_NE(Launch(), nullptr);
+        DaraduvovApp& app = App();
+        ASSERT_NE(app.mCurPlayer, nullptr);
+        const bool countedHere =
+            app.mCurPlayer->mTotalStats.mNumShots > totals || app.Stats().mNumGames > games ||
+            (challengeId != 0 && app.Stats().GetStatsForTrophy(challengeId).mLosses > losses);
+        EXPECT_FALSE(countedHere && FileThere(saved)) << copy << ": the level counted and offered again";
+        counted = counted || countedHere;
+        Quit();
+    }
+    EXPECT_TRUE(counted) << "the level's end counts it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LevelEndOrderTest, testing::Values(GAMEMODE_QUICKPLAY, GAMEMODE_CHALLENGE),
+                         [](const testing::TestParamInfo<GameMode>& info)
+                         { return info.param == GAMEMODE_QUICKPLAY ? "QuickPlay" : "ChallengeLost"; });
+
+// ---- The score pods after a reset that writes the fresh attempt
+
+enum class NewAttemptBy
+{
+    Retry,
+    Restart,
+    NextLevel,
+};
+
+class PodsAfterResetTest : public LevelEndSaveTest, public testing::WithParamInterface<NewAttemptBy>
+{
+};
+
+// An adventure board that holds a saved game (written at a focus loss, in the middle of the level
+// or at its results) starts a new attempt: the pods, which stood on their last line since the
+// last shot began, run again from the first aim.
+TEST_P(PodsAfterResetTest, RestartAtTheFirstAim)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    const std::string saved = App().mCurPlayer->GetSavedGameName(GAMEMODE_ADVENTURE, 0);
+    Board* board = StartBoard(GAMEMODE_ADVENTURE);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(ShotThenAway(*board, saved));
+    auto awayAtTheResults = [&]
+    {
+        mGame->LoseFocus();
+        mGame->GainFocus();
+        mGame->Ticks(1);
+    };
+    switch (GetParam())
+    {
+    case NewAttemptBy::Retry:
+    {
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        awayAtTheResults();
+        ASSERT_EQ(results->NoButton()->mLabel, L"Retry Level");
+        mGame->TapWidget(*results->NoButton());
+        break;
+    }
+    case NewAttemptBy::Restart:
+    {
+        // MENU while the ball flies: the pods rest on their last line.
+        AimAt(*board, SearchedAngle(*board));
+        mGame->TapWidget(*board->mFireButton);
+        ASSERT_TRUE(mGame->RunUntil([&] { return board->mLogicMgr->mState == LOGIC_SHOT; }, 100));
+        ASSERT_EQ(board->mRightMarquee->mRepeats, 0);
+        OptionsDialog* options = BoardOptions(*board);
+        ASSERT_NE(options, nullptr);
+        mGame->TapWidget(*options->mRestartButton);
+        ASSERT_TRUE(Answer(DaraduvovApp::kConfirmRestartLevelDialogId)) << "Restart Level?";
+        break;
+    }
+    case NewAttemptBy::NextLevel:
+    {
+        ASSERT_TRUE(GoalsShot(*board));
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        awayAtTheResults();
+        mGame->TapWidget(*results->NoButton());
+        break;
+    }
+    }
+    ASSERT_EQ(BoardReadyToAim(), board);
+    ASSERT_TRUE(FileThere(saved)) << "the fresh attempt written";
+    ASSERT_TRUE(mGame->RunUntil([&] { return board->mInterfaceMgr->mScoreUpdateDelay == 0; }, 600));
+    mGame->Ticks(2);
+    EXPECT_FALSE(board->mMarqueeResetPending);
+    EXPECT_EQ(board->mRightMarquee->mRepeats, -1) << "the right pod runs again";
+    EXPECT_EQ(board->mLeftMarquee->mRepeats, 1) << "the left pod runs again, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attempts, PodsAfterResetTest,
+                         testing::Values(NewAttemptBy::Retry, NewAttemptBy::Restart, NewAttemptBy::NextLevel),
+                         [](const testing::TestParamInfo<NewAttemptBy>& info)
+                         {
+                             return info.param == NewAttemptBy::Retry     ? "Retry"
+                                    : info.param == NewAttemptBy::Restart ? "Restart"
+                                                                          : "NextLevel";
+                         });
+
+// ---- A challenge's own character after a read
+
+class FixedCharacterReadTest : public LevelEndSaveTest, public testing::WithParamInterface<bool>
+{
+};
+
+// A challenge saved while its pegs appear, and put back by PLAY NOW: a level that gives the
+// player its own character starts its first turn with no character dialog, the player's choice
+// unchanged and the challenge's character in play; a level that gives none asks.
+TEST_P(FixedCharacterReadTest, ReadDuringTheOpening)
+{
+    const bool fixed = GetParam();
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    TrophyInfo* challenge = FindChallenge(
+        [fixed](TrophyInfo& t)
+        {
+            return t.mLevels.size() == 1 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t) &&
+                   (t.GetCharacterId(0) > 0) == fixed;
+        });
+    ASSERT_NE(challenge, nullptr);
+    const int character = challenge->GetCharacterId(0);
+    DaraduvovApp& app = App();
+    // The player's own choice, told apart from the challenge's.
+    if (app.mCurPlayer->mSelCharacters[0] == character)
+        app.mCurPlayer->mSelCharacters[0] = character == 1 ? 2 : 1;
+    const int chosen = app.mCurPlayer->mSelCharacters[0];
+    app.SetLevelPack(0);
+    app.mGameMode = GAMEMODE_CHALLENGE;
+    app.mCurTrophyId = challenge->mId;
+    app.ShowBoard({.mReset = true});
+    auto* board = dynamic_cast<Board*>(app.mBoard);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(mGame->RunUntil([&] { return board->mLogicMgr->mState == LOGIC_INITLEVEL; }, 600));
+    mGame->Ticks(2);
+    ASSERT_EQ(board->mLogicMgr->mState, LOGIC_INITLEVEL) << "the pegs still appear";
+    // Put away, and ended by the system there.
+    mGame->Minimise();
+    KillNow();
+
+    board = PlayNow();
+    ASSERT_NE(board, nullptr) << "the challenge comes back";
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(mGame->RunUntil(
+        [&] { return App().GetDialog(DialogId::kCharacter) != nullptr || logic.mState == LOGIC_AIMING; }, 2000));
+    if (!fixed)
+    {
+        EXPECT_NE(App().GetDialog(DialogId::kCharacter), nullptr) << "the player picks the character";
+        return;
+    }
+    EXPECT_EQ(App().GetDialog(DialogId::kCharacter), nullptr) << "no character dialog";
+    EXPECT_EQ(logic.mState, LOGIC_AIMING);
+    EXPECT_EQ(App().mCurPlayer->mSelCharacters[0], chosen);
+    EXPECT_EQ(logic.mCharacter[0], character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, FixedCharacterReadTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "TheChallengesOwn" : "ThePlayersChoice"; });
+
+// ---- The Continue after a lost life on a drawn level
+
+// A challenge of one drawn level and three lives, lost once: Continue plays the level the life
+// was lost on again, though a new draw would give another.
+TEST_F(LevelEndSaveTest, ContinueAfterALostLifePlaysTheDrawnLevelAgain)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    TrophyInfo* challenge = FindChallenge(
+        [](TrophyInfo& t) { return t.mLevels.size() == 1 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t); });
+    ASSERT_NE(challenge, nullptr);
+    challenge->mLevels[0] = "rand";
+    challenge->mLives = 3;
+    Board* board = StartChallenge(*challenge);
+    ASSERT_NE(board, nullptr);
+    const std::string drawn = board->GetLevelName();
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_TRUE(LastBallToTheEnd(*board));
+    ASSERT_EQ(board->mEndLevelMode, END_MODE_CONTINUE_CHALLENGE);
+    EndLevelDialog* results = ResultsAtRest(*board);
+    ASSERT_NE(results, nullptr);
+    // The random sequence set where the challenge's draw would give another level.
+    StageMgr& stages = App().Stages();
+    uint32_t seed = 1;
+    for (; seed < 100; ++seed)
+    {
+        gCommonMTRand.SRand(seed);
+        stages.ResetLastUseTimes();
+        const LevelInfo* level = stages.GetRandomLevel(App().mCurPlayer, false, 10, true);
+        if (level != nullptr && level->mLevelName != drawn)
+            break;
+    }
+    ASSERT_LT(seed, 100u);
+    gCommonMTRand.SRand(seed);
+    mGame->TapWidget(*results->NoButton());
+    ASSERT_EQ(BoardReadyToAim(), board);
+    EXPECT_EQ(board->GetLevelName(), drawn);
+    EXPECT_EQ(board->mChallengeTriesLeft, 2);
+}
+
+} // namespace
+} // namespace Veze::Test

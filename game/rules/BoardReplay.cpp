@@ -9,6 +9,7 @@
 #include "framework/data/DataSync.h"
 #include "framework/data/DataWriter.h"
 #include "game/board/Ball.h"
+#include "game/board/Gun.h"
 #include "game/data/GameManagers.h"
 #include "game/data/PlayerQuestions.h"
 #include "game/data/Replays.h"

@@ -94,35 +94,6 @@ protected:
         mGame->TapWidget(pack == 1 ? *chooser->mSecondEditionButton : *chooser->mFirstEditionButton);
     }
 
-    // A kill now: the home as it stands (its files on the disk) comes back under the next start,
-    // whatever the program would have written as it ended.
-    void KillNow()
-    {
-        WaitForPlayerFiles();
-        const fs::path home(mHome.Path());
-        const fs::path kept = home.string() + "-killed";
-        fs::remove_all(kept);
-        fs::copy(home, kept, fs::copy_options::recursive);
-        Quit();
-        fs::remove_all(home);
-        fs::rename(kept, home);
-    }
-
-    // A later start's PLAY NOW: the board it restores, or null when it opens the main menu.
-    Board* PlayNow()
-    {
-        LoadingScreen* loading = Launch();
-        EXPECT_NE(loading, nullptr);
-        if (loading == nullptr)
-            return nullptr;
-        mGame->TapWidget(*loading->mPlayButton);
-        mGame->Ticks(1);
-        if (auto* board = dynamic_cast<Board*>(App().mBoard))
-            return board;
-        EXPECT_NE(MenuAtRest(), nullptr);
-        return nullptr;
-    }
-
     // The ending page in place with its victory track, its Continue tapped once it shows: the
     // page the edition's ending leads to (the first edition's trophy room, the second's progress
     // page) comes to rest.

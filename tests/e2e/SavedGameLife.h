@@ -205,34 +205,6 @@ protected:
         return opened && app.GetDialog(ContinueDialog::kDialogId) == nullptr;
     }
 
-    // A kill now: the home as it stands (its files on the disk) comes back under the next start,
-    // whatever the program would have written as it ended.
-    void KillNow()
-    {
-        WaitForPlayerFiles();
-        const std::filesystem::path home(mHome.Path());
-        const std::filesystem::path kept = home.string() + "-killed";
-        std::filesystem::remove_all(kept);
-        std::filesystem::copy(home, kept, std::filesystem::copy_options::recursive);
-        Quit();
-        std::filesystem::remove_all(home);
-        std::filesystem::rename(kept, home);
-    }
-
-    // A later start's PLAY NOW: the board it restores, or null when it opens the main menu.
-    Board* PlayNow()
-    {
-        LoadingScreen* loading = Launch();
-        EXPECT_NE(loading, nullptr);
-        if (loading == nullptr)
-            return nullptr;
-        mGame->TapWidget(*loading->mPlayButton);
-        mGame->Ticks(1);
-        if (auto* board = dynamic_cast<Board*>(App().mBoard))
-            return board;
-        EXPECT_NE(MenuAtRest(), nullptr);
-        return nullptr;
-    }
 };
 
 } // namespace Veze::Test

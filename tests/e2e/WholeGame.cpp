@@ -5,6 +5,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
+#include "game/data/PlayerFiles.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaButton.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace Veze::Test
 {
@@ -314,6 +316,32 @@ bool WholeGameTest::WinningShot(Board& board)
     mGame->TapWidget(*board.mFireButton);
     return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
            mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
+}
+
+void WholeGameTest::KillNow()
+{
+    WaitForPlayerFiles();
+    const std::filesystem::path home(mHome.Path());
+    const std::filesystem::path kept = home.string() + "-killed";
+    std::filesystem::remove_all(kept);
+    std::filesystem::copy(home, kept, std::filesystem::copy_options::recursive);
+    Quit();
+    std::filesystem::remove_all(home);
+    std::filesystem::rename(kept, home);
+}
+
+Board* WholeGameTest::PlayNow()
+{
+    LoadingScreen* loading = Launch();
+    EXPECT_NE(loading, nullptr);
+    if (loading == nullptr)
+        return nullptr;
+    mGame->TapWidget(*loading->mPlayButton);
+    mGame->Ticks(1);
+    if (auto* board = dynamic_cast<Board*>(App().mBoard))
+        return board;
+    EXPECT_NE(MenuAtRest(), nullptr);
+    return nullptr;
 }
 
 } // namespace Veze::Test

@@ -74,6 +74,11 @@ protected:
     // The shot the search chooses, with no goal or other peg left to hit before it: the level is
     // won and cleared by it. False when the level does not end.
     bool WinningShot(Board& board);
+    // A kill now: the home as it stands (its files on the disk) comes back under the next start,
+    // whatever the program would have written as it ended.
+    void KillNow();
+    // A later start's PLAY NOW: the board it restores, or null when it opens the main menu.
+    Board* PlayNow();
 
     DaraduvovApp& App() { return mGame->App(); }
 

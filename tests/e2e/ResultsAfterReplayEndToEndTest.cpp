@@ -9,7 +9,6 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/GameMusic.h"
-#include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
@@ -22,14 +21,12 @@
 #include "game/rules/Board.h"
 #include "game/rules/InterfaceMgr.h"
 #include "game/screens/GameSelectDialog.h"
-#include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/StoryScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -340,20 +337,9 @@ TEST_F(ResultsAfterReplayTest, ResultsReadFromAFileSlideInAgain)
     // The focus lost keeps the results; the program is then killed: the next start finds the
     // home's files as they stood.
     mGame->LoseFocus();
-    WaitForPlayerFiles();
-    const std::filesystem::path home(mHome.Path());
-    const std::filesystem::path kept = home.string() + "-killed";
-    std::filesystem::remove_all(kept);
-    std::filesystem::copy(home, kept, std::filesystem::copy_options::recursive);
-    Quit();
-    std::filesystem::remove_all(home);
-    std::filesystem::rename(kept, home);
+    KillNow();
 
-    LoadingScreen* loading = Launch();
-    ASSERT_NE(loading, nullptr);
-    mGame->TapWidget(*loading->mPlayButton);
-    mGame->Ticks(1);
-    board = dynamic_cast<Board*>(App().mBoard);
+    board = PlayNow();
     ASSERT_NE(board, nullptr) << "the results come back";
     ASSERT_EQ(board->mLogicMgr->mState, LOGIC_LEVELDONE);
     results = static_cast<EndLevelDialog*>(board->mEndLevelDialog);

@@ -360,7 +360,10 @@ std::string StageCatalogueText()
                     << Quoted(kReturns[wins] + std::string(story.mStory)) << "\n";
         }
         else
-            out << "    StageDialog: 3, " << Quoted(story.mLevelTip) << "\n";
+        {
+            // The page types the second text straight after the story: it brings its own space.
+            out << "    StageDialog: 3, " << Quoted(std::string(" ") + story.mLevelTip) << "\n";
+        }
         if (stage == kFirstEditionStages - 1)
         {
             // The credits follow the stage's closing text after a record of one space.

@@ -10,6 +10,7 @@
 #include "game/rules/CharacterMgr.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <set>
 
@@ -116,6 +117,40 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
     EXPECT_TRUE(
         std::none_of(lines.begin(), lines.end(), [](const StoryData& line) { return line.mText == L" "; }));
     EXPECT_GE(mStages.mTips.size(), 5u);
+}
+
+// The story page types its texts one after the other as one text: the first edition one of its
+// four by the player's wins, the second edition its story and then its second text.
+TEST_F(LevelCatalogueTest, EveryStoryPageReadsAsOneText)
+{
+    const auto pageTexts = [this](int stage)
+    {
+        const StageInfo& info = *mStages.GetStageInfo(stage);
+        std::vector<std::wstring> texts;
+        if (stage < 11)
+        {
+            for (size_t list = 1; list <= 4; ++list)
+                texts.push_back(info.mStoryLists[list][0].mText);
+        }
+        else
+            texts.push_back(info.mStoryLists[1][0].mText + info.mStoryLists[2][0].mText);
+        return texts;
+    };
+    for (int stage = 0; stage < 23; ++stage)
+    {
+        for (const std::wstring& text : pageTexts(stage))
+        {
+            ASSERT_FALSE(text.empty()) << stage;
+            EXPECT_FALSE(iswspace(text.front()) || iswspace(text.back())) << stage;
+            EXPECT_EQ(text.find(L"  "), std::wstring::npos) << stage;
+            // A sentence's end is followed by a space before the next word.
+            for (size_t i = 0; i + 1 < text.size(); ++i)
+            {
+                if (text[i] == L'.' || text[i] == L'!' || text[i] == L'?')
+                    EXPECT_FALSE(iswalpha(text[i + 1])) << stage << ": " << WStringToString(text);
+            }
+        }
+    }
 }
 
 TEST_F(LevelCatalogueTest, EachEditionsEndingPageHasCreditsForEveryAward)

@@ -57,6 +57,10 @@ ReplayDialog::ReplayDialog(ReplayBarBoard* board, VezeApp& app, PlayerQuestions&
 
 ReplayDialog::~ReplayDialog()
 {
+    // A message of its own still up answers to the application from now on.
+    if (Dialog* message = mApp.GetDialog(kSaveErrorDialogId);
+        message != nullptr && message->mListener == this)
+        message->mListener = nullptr;
     for (ZozuvaButton*& button : mButtons)
     {
         RemoveWidget(button);
@@ -102,6 +106,13 @@ void ReplayDialog::BlinkDoneButton()
 void ReplayDialog::StopBlinkingButtons()
 {
     mButtons[kStopId]->StopBlink();
+}
+
+void ReplayDialog::CloseSaveError()
+{
+    if (Dialog* message = mApp.GetDialog(kSaveErrorDialogId);
+        message != nullptr && message->mListener == this)
+        mApp.KillDialog(kSaveErrorDialogId);
 }
 
 void ReplayDialog::RemovedFromManager(WidgetManager* manager)
@@ -177,6 +188,11 @@ void ReplayDialog::OpenSaveDialog()
 
 void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 {
+    if (dialogId == kSaveErrorDialogId)
+    {
+        mQuestions.DoScrollOff(kSaveErrorDialogId);
+        return;
+    }
     if (dialogId != kSaveDialogId)
         return;
     if (buttonId == ID_YES)
@@ -199,6 +215,8 @@ void ReplayDialog::FinishSave()
             mApp.DoDialog(kSaveErrorDialogId, true, Localized(&mApp, TextId::kFileError, L"File Error"),
                           Localized(&mApp, kSaveErrorTextId, L"Unable to save the replay file."),
                           Localized(&mApp, TextId::kFileErrorOk, L"Ok"), 3);
+        if (message != nullptr)
+            message->mListener = this;
         if (auto* game = dynamic_cast<ZozuvaDialog*>(message))
             game->DoScroll(1);
         return;

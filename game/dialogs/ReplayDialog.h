@@ -25,7 +25,8 @@ class ReplayDialog : public OverBoardReplayBar, public DialogListener
 public:
     static constexpr int kDialogId = DialogId::kReplayBar;
     static constexpr int kSaveDialogId = DialogId::kSaveReplay;
-    // Shown when a replay could not be written.
+    // Shown when a replay could not be written; it answers to the bar. The replay browser's
+    // message of a file it cannot open shares the id.
     static constexpr int kSaveErrorDialogId = DialogId::kReplayError;
 
     // Saved replays are numbered from SETTINGS' next replay number.
@@ -37,6 +38,7 @@ public:
     bool IsFast() override;
     void BlinkDoneButton() override;
     void StopBlinkingButtons() override;
+    void CloseSaveError() override;
 
     void RemovedFromManager(WidgetManager* manager) override;
     void Update() override;

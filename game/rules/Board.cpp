@@ -246,11 +246,14 @@ void Board::NotifyRemoving()
     RemoveFromWidgetTree(mSlotMachineDialog);
     TakeDownEndLevelDialog();
     // The dialogs that belong to this board go with it: the level-start dialogs and the duel
-    // rules would stand over the next page, the replay bar's save question answers the bar, and
-    // a replay's load error would come back in front of the next page.
+    // rules would stand over the next page, the replay bar's save question and the message of its
+    // failed save answer the bar, and a replay's load error would come back in front of the next
+    // page. A message under the failed save's id that the bar did not open (the replay browser's
+    // own) stays.
     for (int id : {DialogId::kCharacter, DialogId::kStage, DialogId::kGameTip, DialogId::kSaveReplay,
                    DialogId::kReplayLoadError})
         mApp.KillDialog(id);
+    mReplayDialog->CloseSaveError();
     // The options opened from its MENU leave as their DONE takes them, the choices kept.
     if (mApp.GetDialog(DialogId::kOptions) != nullptr)
         mQuestions.FinishOptionsDialog(true, true);

@@ -218,8 +218,13 @@ void Board::RestoreLiveGame()
 void Board::EndReplay()
 {
     LogicMgr& logic = *mLogicMgr;
-    // Nothing done on the dial during the replay turns the live launcher.
-    mDialObj->Release();
+    // Also asked with no replay on the board (a focus loss, the leave and restart questions):
+    // the dial is let go only when a replay ends, so that a coast goes on across the others.
+    if (mLiveSyncPoint != nullptr || (logic.mReplayRunning && !mReplayMode))
+    {
+        // Nothing done on the dial during the replay turns the live launcher.
+        mDialObj->Release();
+    }
     if (mLiveSyncPoint != nullptr)
     {
         // Cleared first: the rules keep the live shot's lucky-spin results only outside a replay.

@@ -154,6 +154,8 @@ public:
     virtual bool IsFast() = 0;
     virtual void BlinkDoneButton() = 0;
     virtual void StopBlinkingButtons() = 0;
+    // Takes down the message of a save that failed, when the one up under its id is the bar's.
+    virtual void CloseSaveError() = 0;
 
     std::array<ZozuvaButton*, 3> mButtons{};
     // The shot the bar replays, -1 for the last one.

@@ -177,6 +177,33 @@ TEST_F(ReplayDialogTest, CancelOrAFailedSaveLeaveTheCounter)
     EXPECT_NE(mApp.GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
 }
 
+// The replay browser's message of a file it cannot open shares the id of a failed save's message:
+// the bar takes down only the message it opened, and that message's Ok is the bar's to answer.
+TEST_F(ReplayDialogTest, TheBarTakesDownOnlyTheMessageOfItsOwnFailedSave)
+{
+    ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);
+    const int id = ReplayDialog::kSaveErrorDialogId;
+    Dialog* browsers = mApp.DoDialog(id, true, L"File Error", L"Unable to open replay file.", L"Ok", 3);
+    ASSERT_NE(browsers, nullptr);
+    bar.CloseSaveError();
+    EXPECT_EQ(mApp.GetDialog(id), browsers) << "the browser's own message stays";
+    mApp.KillDialog(id);
+
+    mBoard.mSaveWorks = false;
+    Save(bar, L"Lost", Dialog::ID_YES);
+    Dialog* own = mApp.GetDialog(id);
+    ASSERT_NE(own, nullptr);
+    mLog.clear();
+    own->ButtonDepress(Dialog::ID_YES);
+    EXPECT_EQ(mLog, std::vector<std::string>{"scroll off " + std::to_string(id)}) << "its Ok takes it away";
+
+    mApp.KillDialog(id);
+    Save(bar, L"Lost again", Dialog::ID_YES);
+    ASSERT_NE(mApp.GetDialog(id), nullptr);
+    bar.CloseSaveError();
+    EXPECT_EQ(mApp.GetDialog(id), nullptr) << "the bar's own message goes";
+}
+
 TEST_F(ReplayDialogTest, PlayAndStop)
 {
     ReplayDialog bar(&mBoard, mApp, mQuestions, mSettings);

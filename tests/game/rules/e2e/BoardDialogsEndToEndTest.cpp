@@ -1,7 +1,8 @@
 // End to end on the headless host over the generated bundle: the dialogs that belong to a board go
 // with it. The duel rules' notice is taken away when a new level is picked over it, and the replay
 // bar's save question when the program is minimised during a saved replay (the browser takes the
-// board's place): nothing answers a board that is gone, and no file is written.
+// board's place): nothing answers a board that is gone, and no file is written. A saved replay's
+// options, its load error and its failed save's message leave with it, minimised or for the menu.
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
 #include "framework/data/DataWriter.h"
@@ -295,11 +296,12 @@ TEST_F(BoardDialogsEndToEndTest, TheSaveQuestionOfASavedReplayGoesWithTheBoardWh
     }
 }
 
-// A saved replay's board with a dialog of its own up, the options from its MENU or the message of
-// a replay that does not load, when the program is minimised (a saved replay turns back to the
-// browser): the dialog goes with the board. Back in the browser neither is left, and its Main
-// Menu shows the menu alone.
-TEST_F(BoardDialogsEndToEndTest, TheOptionsAndTheLoadErrorOfASavedReplayGoWithTheBoardWhenMinimised)
+// A saved replay's board with a dialog of its own up (the options from its MENU, the message of a
+// replay that does not load, the message of a save that failed) leaves: the program is minimised
+// (a saved replay turns back to the browser), or MAIN MENU is taken (the options' button; under a
+// message, which takes every tap, the application's own way to the menu). The dialog goes with
+// the board: once the browser or the menu is up, nothing of the board's is left over it.
+TEST_F(BoardDialogsEndToEndTest, ASavedReplaysOwnDialogsGoWithTheBoard)
 {
     const std::vector<std::vector<uint8_t>> shots = TwoShotReplayThenStartAgain();
     ASSERT_FALSE(shots.empty()) << "no headless display, or the shots were not played";
@@ -308,40 +310,88 @@ TEST_F(BoardDialogsEndToEndTest, TheOptionsAndTheLoadErrorOfASavedReplayGoWithTh
     WriteReplayFile("Replay1.gvr", ReplayFileOf(L"Cut short", {cut}));
     GameDriver& game = *mGame;
     DaraduvovApp& app = game.App();
-    for (const bool options : {true, false})
+    const int nextReplayId = app.Settings().mNextReplayId;
+    enum class Own
     {
-        SCOPED_TRACE(options ? "the options from its MENU" : "Replay Load Error");
-        app.ViewReplays();
-        Board* board = PlayFromTheBrowser(options ? L"Two shots" : L"Cut short");
-        ASSERT_NE(board, nullptr);
-        ASSERT_TRUE(board->IsPlayingReplayFile());
-        if (options)
+        Options,
+        LoadError,
+        SaveError,
+    };
+    const int ids[] = {OptionsDialog::kDialogId, DialogId::kReplayLoadError,
+                       ReplayDialog::kSaveErrorDialogId};
+    for (const bool minimised : {true, false})
+    {
+        for (const Own own : {Own::Options, Own::LoadError, Own::SaveError})
         {
-            ASSERT_TRUE(game.RunUntil([&] { return board->mX == 0 && board->mReplaySkipTicks == 0; }, 300));
-            game.TapWidget(*board->mOptionsButton);
-            ASSERT_NE(RestingDialog(OptionsDialog::kDialogId), nullptr);
-        }
-        else
-        {
-            ASSERT_NE(RestingDialog(DialogId::kReplayLoadError), nullptr);
-        }
+            SCOPED_TRACE(std::string(minimised ? "minimised, " : "MAIN MENU, ") +
+                         (own == Own::Options     ? "the options"
+                          : own == Own::LoadError ? "Replay Load Error"
+                                                  : "the failed save's message"));
+            const int id = ids[static_cast<int>(own)];
+            ASSERT_EQ(app.mBoard, nullptr);
+            ASSERT_EQ(app.GetDialog(id), nullptr);
+            app.ViewReplays();
+            Board* board = PlayFromTheBrowser(own == Own::LoadError ? L"Cut short" : L"Two shots");
+            ASSERT_NE(board, nullptr);
+            ASSERT_TRUE(board->IsPlayingReplayFile());
+            switch (own)
+            {
+            case Own::Options:
+                ASSERT_TRUE(
+                    game.RunUntil([&] { return board->mX == 0 && board->mReplaySkipTicks == 0; }, 300));
+                game.TapWidget(*board->mOptionsButton);
+                break;
+            case Own::LoadError:
+                break;
+            case Own::SaveError:
+            {
+                auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
+                ASSERT_TRUE(game.RunUntil(
+                    [&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 300));
+                game.TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);
+                auto* question = dynamic_cast<EditDialog*>(RestingDialog(ReplayDialog::kSaveDialogId));
+                ASSERT_NE(question, nullptr);
+                question->SetString(L"Not kept");
+                // A damaged counter in the settings leaves no number to save the replay under.
+                app.Settings().mNextReplayId = -1;
+                game.TapWidget(*question->mYesButton);
+                break;
+            }
+            }
+            ASSERT_NE(RestingDialog(id), nullptr);
+            app.Settings().mNextReplayId = nextReplayId;
 
-        game.Minimise();
-        game.Restore();
-        game.Ticks(30);
-        EXPECT_EQ(app.mBoard, nullptr);
-        EXPECT_EQ(app.GetDialog(OptionsDialog::kDialogId), nullptr) << "the options went with the board";
-        EXPECT_EQ(app.GetDialog(DialogId::kReplayLoadError), nullptr) << "the message went with the board";
-        auto* browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(ReplayFileDialog::kDialogId));
-        ASSERT_NE(browser, nullptr) << "the browser came back";
-        EXPECT_EQ(app.GetDialogCount(), 1);
-
-        game.TapWidget(*browser->mNoButton);
-        ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 300));
-        game.Ticks(60);
-        EXPECT_EQ(app.GetDialogCount(), 0);
-        for (Widget* widget : app.mWidgetManager->mWidgets)
-            EXPECT_EQ(dynamic_cast<Dialog*>(widget), nullptr) << "nothing over the menu";
+            if (minimised)
+            {
+                game.Minimise();
+                game.Restore();
+            }
+            else if (own == Own::Options)
+            {
+                auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(id));
+                ASSERT_NE(options, nullptr);
+                game.TapWidget(*options->mMainMenuButton);
+            }
+            else
+            {
+                app.ShowMainMenu();
+            }
+            game.Ticks(30);
+            EXPECT_EQ(app.mBoard, nullptr);
+            EXPECT_EQ(app.GetDialog(id), nullptr) << "the dialog went with the board";
+            if (minimised)
+            {
+                auto* browser = dynamic_cast<ReplayFileDialog*>(RestingDialog(ReplayFileDialog::kDialogId));
+                ASSERT_NE(browser, nullptr) << "the browser came back";
+                EXPECT_EQ(app.GetDialogCount(), 1);
+                game.TapWidget(*browser->mNoButton);
+            }
+            ASSERT_TRUE(game.RunUntil([&] { return app.mMainMenu != nullptr; }, 300));
+            game.Ticks(60);
+            EXPECT_EQ(app.GetDialogCount(), 0);
+            for (Widget* widget : app.mWidgetManager->mWidgets)
+                EXPECT_EQ(dynamic_cast<Dialog*>(widget), nullptr) << "nothing over the menu";
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // End to end on the headless host over the generated bundle: one board at a time. The pickers, the
-// story, the trophy room and the progress page slide the board they replace off and delete it
-// when its slide ends; a board asked for in those ticks (a quick second tap on the page) is made
-// once the old one has gone, so that the old board's clean-up neither releases the pictures the
-// new one draws with nor closes the new one's dialogs.
+// story, the trophy room, the progress page and the main menu slide the board they replace off
+// and delete it when its slide ends; a board asked for in those ticks (a quick second tap on the
+// page) is made once the old one has gone, so that the old board's clean-up neither releases the
+// pictures the new one draws with nor closes the new one's dialogs.
 #include "tests/game/rules/e2e/GameOnBoard.h"
 
 #include "game/data/PlayerInfo.h"
@@ -26,6 +26,7 @@ enum class LeavingPage
     Story,
     TrophyRoom,
     ProgressPage,
+    MainMenu,
 };
 
 class OneBoardEndToEndTest : public ::testing::TestWithParam<LeavingPage>
@@ -81,6 +82,9 @@ TEST_P(OneBoardEndToEndTest, ABoardAskedForWhileTheOldOneSlidesOffIsTheOnlyOne)
     case LeavingPage::ProgressPage:
         app.ShowProgressScreen(0);
         break;
+    case LeavingPage::MainMenu:
+        app.ShowMainMenu();
+        break;
     }
     game.Ticks(2);
     ASSERT_TRUE(app.mWidgetMover->WillRemove(old)) << "the old board is sliding off";
@@ -104,15 +108,15 @@ TEST_P(OneBoardEndToEndTest, ABoardAskedForWhileTheOldOneSlidesOffIsTheOnlyOne)
 
 std::string LeavingPageName(const testing::TestParamInfo<LeavingPage>& info)
 {
-    static const char* const names[] = {"LevelPicker", "ChallengePicker", "Story", "TrophyRoom",
-                                        "ProgressPage"};
+    static const char* const names[] = {"LevelPicker", "ChallengePicker", "Story",
+                                        "TrophyRoom",  "ProgressPage",    "MainMenu"};
     return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachPage, OneBoardEndToEndTest,
                          testing::Values(LeavingPage::LevelPicker, LeavingPage::ChallengePicker,
                                          LeavingPage::Story, LeavingPage::TrophyRoom,
-                                         LeavingPage::ProgressPage),
+                                         LeavingPage::ProgressPage, LeavingPage::MainMenu),
                          LeavingPageName);
 
 } // namespace

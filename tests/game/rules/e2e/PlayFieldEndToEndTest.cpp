@@ -462,7 +462,8 @@ TEST_F(PlayFieldEndToEndTest, TheButtonCoversLeaveTheBadgesWhole)
     const auto covers = [&]
     {
         std::vector<uint32_t> pixels = area(coverX, coverY, 40, 30);
-        const std::vector<uint32_t> right = area(INTERFACE_MGR_BTN_COVER_X, INTERFACE_MGR_BTN_COVER_Y, 40, 30);
+        const std::vector<uint32_t> right =
+            area(INTERFACE_MGR_BTN_COVER_X, INTERFACE_MGR_BTN_COVER_Y, 40, 30);
         pixels.insert(pixels.end(), right.begin(), right.end());
         return pixels;
     };
@@ -569,6 +570,69 @@ TEST_F(PlayFieldEndToEndTest, TheTubeLoadsTheLauncherAndTheScoreCountsUp)
     EXPECT_EQ(ui.mShownScore[0], logic.mScore[0]);
 }
 
+// A flick on the dial of the tube's window (dragged and let go while moving) leaves the launcher
+// coasting. The window losing the focus pauses the board and keeps the game, and coming back
+// resumes it: the coast goes on where it stood, and the launcher ends where a run without the
+// focus loss ends it.
+TEST_F(PlayFieldEndToEndTest, ADialsCoastGoesOnAcrossAFocusLoss)
+{
+    // The launcher's angle a tick after the flick and once the coast has run out, with or without
+    // a focus loss in between; NaNs when the flick could not be made.
+    const auto coast = [&](bool loseFocus)
+    {
+        const std::pair<float, float> none{std::nanf(""), std::nanf("")};
+        CloseGame();
+        mHome = std::make_unique<TempDir>("e2e-home");
+        mGame = StartGameForBoard(mHome->Path());
+        GameDriver& game = *mGame;
+        if (!game.IsRunning())
+            return none;
+        DaraduvovApp& app = game.App();
+        app.mCurPlayer = app.Profiles().AddProfile("Ann");
+        app.SetLevelPack(0);
+        app.mGameMode = GAMEMODE_QUICKPLAY;
+        app.ShowBoard({});
+        auto* board = dynamic_cast<Board*>(app.mBoard);
+        gCommonMTRand.SRand(20261214);
+        if (app.mCurPlayer == nullptr || board == nullptr || !board->LoadLevel(WriteLevel()))
+            return none;
+        board->mGameMode = GAMEMODE_QUICKPLAY;
+        LogicMgr& logic = *board->mLogicMgr;
+        logic.SpeedTransition();
+        logic.BeginTurn(false);
+        if (!game.RunUntil(
+                [&] { return Ready(logic) && board->mX == 0 && board->mInterfaceMgr->mShownCtrlMode == 1; },
+                300))
+            return none;
+        const TRect<int>& dial = board->mDialObj->mRect;
+        const int x = board->mX + dial.mX + dial.mWidth / 2;
+        const int y = board->mY + dial.mY + dial.mHeight / 2;
+        game.Drag(Coords::Landscape, x, y + 20, x, y - 20, 4);
+        game.Ticks(1);
+        if (board->mDialObj->mHeld || board->mDialObj->mSpin < 4)
+            return none;
+        const float flicked = board->mGun->mAngle;
+        if (loseFocus)
+        {
+            game.LoseFocus();
+            EXPECT_GT(board->mPauseCount, 0) << "the focus loss pauses the board";
+            game.Ticks(50);
+            game.GainFocus();
+            EXPECT_EQ(board->mPauseCount, 0);
+        }
+        game.Ticks(200);
+        EXPECT_EQ(board->mDialObj->mSpin, 0) << "the coast has run out";
+        return std::pair<float, float>{flicked, board->mGun->mAngle};
+    };
+    const auto [flicked, coasted] = coast(false);
+    ASSERT_FALSE(std::isnan(coasted)) << "no headless display, or the dial took no flick";
+    EXPECT_GT(std::fabs(coasted - flicked), 0.02f) << "the launcher coasts on after the flick";
+    const auto [flickedToo, acrossFocusLoss] = coast(true);
+    ASSERT_FALSE(std::isnan(acrossFocusLoss));
+    EXPECT_FLOAT_EQ(flickedToo, flicked);
+    EXPECT_FLOAT_EQ(acrossFocusLoss, coasted);
+}
+
 TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
 {
     Board* board = nullptr;
@@ -641,7 +705,8 @@ TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)
     // tube's window; a tap on its done button gives the live game back, which plays on.
     auto& bar = static_cast<ReplayDialog&>(*board->mReplayDialog);
     ASSERT_EQ(bar.mWidgetManager, app.mWidgetManager.get());
-    ASSERT_TRUE(game.RunUntil([&] { return board->mInterfaceMgr->mShownCtrlMode == 2 && !bar.IsScrolling(); }, 300));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return board->mInterfaceMgr->mShownCtrlMode == 2 && !bar.IsScrolling(); }, 300));
     const ZozuvaButton& done = *bar.mButtons[ReplayDialog::kStopId];
     const int doneX = bar.mX + done.mX;
     const int doneY = bar.mY + done.mY;

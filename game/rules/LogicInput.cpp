@@ -427,8 +427,10 @@ void LogicMgr::DismissEndReward()
     const bool firstAdventureWin =
         player != nullptr && player->JustBeatAdventure() && player->GetmAdventureWinCount() == 1;
     const bool storyFollows = mBoard->mEndLevelDialog != nullptr && mBoard->mEndLevelDialog->StoryFollows();
-    // Every ribbon goes: beside a cleared ribbon, the aced one flies off from its corner. True
-    // when there was one.
+    // Every ribbon goes, in both editions: beside a cleared ribbon, the aced one flies off from its
+    // corner. The results wait for the score to finish counting, so the field can still show for
+    // a while after the tap, and a ribbon left behind would rest on it until they come. True when
+    // there was one.
     auto sendOffRibbons = [&effects]
     {
         std::vector<Effect*> ribbons;

@@ -120,6 +120,8 @@ protected:
 enum class Leaving
 {
     No,
+    // The board's MENU, Next Level: the same road as NO.
+    MenuNextLevel,
     MainMenu,
     WindowClosed,
     FocusLossThenKill,
@@ -134,10 +136,11 @@ struct EndingRow
 std::string EndingRowName(const testing::TestParamInfo<EndingRow>& info)
 {
     const EndingRow& row = info.param;
-    const char* leaving = row.mLeaving == Leaving::No             ? "No"
-                          : row.mLeaving == Leaving::MainMenu     ? "MainMenu"
-                          : row.mLeaving == Leaving::WindowClosed ? "WindowClosed"
-                                                                  : "FocusLossThenKill";
+    const char* leaving = row.mLeaving == Leaving::No              ? "No"
+                          : row.mLeaving == Leaving::MenuNextLevel ? "MenuNextLevel"
+                          : row.mLeaving == Leaving::MainMenu      ? "MainMenu"
+                          : row.mLeaving == Leaving::WindowClosed  ? "WindowClosed"
+                                                                   : "FocusLossThenKill";
     return std::string(row.mPack == 1 ? "Second" : "First") + "EditionLeftBy" + leaving;
 }
 
@@ -171,18 +174,20 @@ TEST_P(EndingTest, TheEndingComesOnceAndThenTheAdventureIsComplete)
     case Leaving::No:
         mGame->TapWidget(*results->NoButton());
         break;
+    case Leaving::MenuNextLevel:
+        ASSERT_NO_FATAL_FAILURE(NextLevelFromTheMenu(*board));
+        break;
     case Leaving::MainMenu:
     {
         // No question at a level's end: the menu comes at once.
-        mGame->TapWidget(*board->mOptionsButton);
-        auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+        OptionsDialog* options = OptionsFromBoard(*board);
         ASSERT_NE(options, nullptr);
         mGame->TapWidget(*options->mMainMenuButton);
         menu = MenuAtRest();
         break;
     }
     case Leaving::WindowClosed:
-        Quit();
+        CloseWindow();
         menu = StartAgain();
         break;
     case Leaving::FocusLossThenKill:
@@ -191,7 +196,7 @@ TEST_P(EndingTest, TheEndingComesOnceAndThenTheAdventureIsComplete)
         menu = StartAgain();
         break;
     }
-    if (row.mLeaving != Leaving::No)
+    if (row.mLeaving != Leaving::No && row.mLeaving != Leaving::MenuNextLevel)
     {
         ASSERT_NE(menu, nullptr);
         Adventure(*menu, pack);
@@ -213,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Ending, EndingTest,
                          testing::Values(EndingRow{0, Leaving::No}, EndingRow{0, Leaving::MainMenu},
                                          EndingRow{0, Leaving::WindowClosed},
                                          EndingRow{0, Leaving::FocusLossThenKill}, EndingRow{1, Leaving::No},
+                                         EndingRow{1, Leaving::MenuNextLevel},
                                          EndingRow{1, Leaving::MainMenu}, EndingRow{1, Leaving::WindowClosed},
                                          EndingRow{1, Leaving::FocusLossThenKill}),
                          EndingRowName);

@@ -7,7 +7,6 @@
 #include "game/app/DaraduvovApp.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/EndLevelDialog.h"
-#include "game/dialogs/OptionsDialog.h"
 #include "game/kit/Edition.h"
 #include "game/kit/ZozuvaButton.h"
 #include "game/rules/Board.h"
@@ -42,16 +41,6 @@ protected:
                 return false;
         return logic.mState == LOGIC_LEVELDONE && !logic.BeatLevel();
     }
-
-    // The board's MENU at rest, its level button tapped.
-    void LevelButtonOfTheMenu(Board& board)
-    {
-        mGame->TapWidget(*board.mOptionsButton);
-        auto* options = dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
-        ASSERT_NE(options, nullptr);
-        ASSERT_EQ(options->mRestartButton->mLabel, L"Next Level");
-        mGame->TapWidget(*options->mRestartButton);
-    }
 };
 
 // ---- the second edition: a trophy kept over the MENU's Next Level
@@ -75,14 +64,16 @@ TEST_P(KeptTrophyTest, ALostLevelIsRetriedAndTheTrophyWaitsForTheNextWin)
     EndLevelDialog* results = ResultsAtRest(*board);
     ASSERT_NE(results, nullptr);
     ASSERT_FALSE(ann.GetmNeedShowStory()) << "mid-stage: no story due";
+    ASSERT_NE(results->NoButton()->mLabel, L"Grab Trophy!") << "no trophy offered yet";
     // A trophy won with this level, its award not taken: the MENU's Next Level goes on past it on
     // the same board.
     results->mTrophyPending = true;
-    ASSERT_NO_FATAL_FAILURE(LevelButtonOfTheMenu(*board));
+    ASSERT_NO_FATAL_FAILURE(NextLevelFromTheMenu(*board));
     ASSERT_EQ(BoardReadyToAim(), board);
     ASSERT_EQ(app.mCurLevel, 2);
     const std::string level = board->mLevelName;
     const int retries = ann.GetmAdventureNumRetries();
+    ASSERT_EQ(ann.GetmAdventureLevelReplay(), 1) << "the level's first play";
 
     if (!lost)
     {
@@ -170,7 +161,7 @@ TEST_P(StageEndTest, TheMenusNextLevelLeadsWhereNoLeads)
     ASSERT_TRUE(ann.GetmNeedShowStory()) << "the stage's story is due";
 
     if (row.mFromMenu)
-        ASSERT_NO_FATAL_FAILURE(LevelButtonOfTheMenu(*board));
+        ASSERT_NO_FATAL_FAILURE(NextLevelFromTheMenu(*board));
     else
         mGame->TapWidget(*results->NoButton());
     if (row.mEnd == StageEnd::FirstCompletion)

@@ -82,6 +82,13 @@ void WholeGameTest::Quit()
     DaraduvovApp::mGameLevelPack = 0;
 }
 
+void WholeGameTest::CloseWindow()
+{
+    mGame->CloseWindow();
+    mGame.reset();
+    DaraduvovApp::mGameLevelPack = 0;
+}
+
 MainMenu* WholeGameTest::MenuAtRest()
 {
     DaraduvovApp& app = App();
@@ -134,6 +141,20 @@ OptionsDialog* WholeGameTest::OptionsFromMenu(MainMenu& menu)
 {
     mGame->TapWidget(*menu.mOptionsButton);
     return dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+}
+
+OptionsDialog* WholeGameTest::OptionsFromBoard(Board& board)
+{
+    mGame->TapWidget(*board.mOptionsButton);
+    return dynamic_cast<OptionsDialog*>(RestingDialog(OptionsDialog::kDialogId));
+}
+
+void WholeGameTest::NextLevelFromTheMenu(Board& board)
+{
+    OptionsDialog* options = OptionsFromBoard(board);
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->mRestartButton->mLabel, L"Next Level");
+    mGame->TapWidget(*options->mRestartButton);
 }
 
 Board* WholeGameTest::BoardReadyToAim(bool againstComputer)

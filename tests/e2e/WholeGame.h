@@ -35,6 +35,9 @@ protected:
     LoadingScreen* Launch();
     // Ends the program as the system does, leaving the home as it is.
     void Quit();
+    // Closes the window as the desktop does (the focus loss, the background, then the end),
+    // leaving the home as it is.
+    void CloseWindow();
     // The first start of a new player: the play button, the name typed into the certificate, and
     // the main menu at rest.
     MainMenu* FirstStart(const std::string& name);
@@ -46,6 +49,10 @@ protected:
     ZozuvaDialog* RestingDialog(int id);
     // The main menu's options, once the dialog has come to rest; null when it does not open.
     OptionsDialog* OptionsFromMenu(MainMenu& menu);
+    // The board's MENU, once the dialog has come to rest; null when it does not open.
+    OptionsDialog* OptionsFromBoard(Board& board);
+    // At a won level's results, the board's MENU and its "Next Level".
+    void NextLevelFromTheMenu(Board& board);
 
     // The board the screen flow shows, once it is in place and ready for the first shot (the
     // level's introduction tapped away, the duel's rules and the characters answered, the

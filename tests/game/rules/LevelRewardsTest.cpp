@@ -19,12 +19,16 @@ namespace
 class LevelRewardsTest : public LevelFixture
 {
 protected:
-    // The catalogue's level won in quick play with every peg lit and the ace score made: the
-    // aced-and-cleared ribbon is on its way.
+    // The catalogue's level won in quick play with every peg lit and the ace score made, by a
+    // player who had neither cleared nor aced it (the level's start lights the small ribbons of
+    // what the player has done before): the aced-and-cleared ribbon is on its way, and neither
+    // small ribbon is up.
     void AcedAndClearedLevelDone()
     {
         AddCatalogueLevel(2);
         mApp.Stages().mLevelMap["first"]->mAceScore = 1000;
+        mPlayer.GetmClearedLevelSet().erase("first");
+        mPlayer.GetmAcedLevelSet().erase("first");
         Play(GAMEMODE_QUICKPLAY);
         Logic().mGoalPegs.clear();
         Logic().mOtherPegs.clear();
@@ -34,6 +38,8 @@ protected:
         const Effect* pair = mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon);
         ASSERT_NE(pair, nullptr);
         ASSERT_EQ(pair->mVariant, 2);
+        ASSERT_FALSE(mBoard->mLevelWasAced);
+        ASSERT_FALSE(mBoard->mLevelWasCleared);
     }
     // The "Tap to Continue" prompts on the board, shown or still to show.
     int Prompts()
@@ -76,6 +82,8 @@ TEST_F(LevelRewardsTest, TheTapTakesThePromptTheChimesAndTheRibbonsAndLeavesBoth
             Tick(30);
             EXPECT_EQ(Prompts(), 0);
             Tick(10);
+            // Every ribbon, the cleared one beside the aced one too: the field shows until the
+            // score has counted up and the results come.
             EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon), nullptr);
             for (int tick = 0; tick < 300 && !mBoard->mEndLevelDialogShown; ++tick)
                 Tick();

@@ -364,8 +364,9 @@ public:
     // The saved game this board wrote or was restored from follows its game as an attempt ends
     // (the level done) or a new one begins (a reset): rewritten when the game has something to
     // keep (the results of a challenge that goes on, or the fresh attempt), erased otherwise, so
-    // that no attempt that is over comes back.
-    void SettleSavedGame();
+    // that no attempt that is over comes back. At a level's end (levelEnd) a challenge that goes
+    // on is written even when the board held no file.
+    void SettleSavedGame(bool levelEnd);
     // Restores the board from the bytes of a saved-game file; false when they cannot be read.
     bool LoadGame(const Buffer& buffer) override;
     bool HasShot() const override;

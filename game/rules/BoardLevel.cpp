@@ -347,7 +347,7 @@ void Board::Reset()
         mZoomedIn = false;
         mMarqueeResetPending = true;
     }
-    SettleSavedGame();
+    SettleSavedGame(false);
 }
 
 // The set-up clears the rules, the replay flag with them; a board made to play a replay file

@@ -59,7 +59,7 @@ void Board::DoLevelDone()
     // still in play with nothing counted, or its results (or no game) with what is counted, never
     // the level both counted and offered again.
     ChooseEndLevelMode();
-    SettleSavedGame();
+    SettleSavedGame(true);
     logic.RecordStats();
     RecordChallengeVerdict();
     SubmitHighScore();

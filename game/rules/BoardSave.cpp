@@ -478,12 +478,22 @@ void Board::LeaveSavedGame()
     mSavedGameName.clear();
 }
 
-void Board::SettleSavedGame()
+void Board::SettleSavedGame(bool levelEnd)
 {
     // Only the live game is settled: a replay on the board is no state of it (a reset ends an
     // instant replay first, and a replayed level's end counts nothing).
-    if (mSavedGameName.empty() || mLiveSyncPoint != nullptr || mLogicMgr->mReplayRunning)
+    if (mLiveSyncPoint != nullptr || mLogicMgr->mReplayRunning)
         return;
+    if (mSavedGameName.empty())
+    {
+        // A challenge that goes on (a life lost with lives left, a level passed with more to
+        // come) is written at its level's end though the board held no file: a kill at its
+        // results keeps the level just played, and the reset that follows writes the next
+        // attempt over it. At a level's end nothing else is worth keeping.
+        if (levelEnd && HasGameToKeep())
+            WriteSavedGame();
+        return;
+    }
     if (HasGameToKeep())
     {
         WriteSavedGame();

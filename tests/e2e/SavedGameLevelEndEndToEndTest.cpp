@@ -1,12 +1,15 @@
-// The saved game at a level's end, end to end: a challenge that goes on keeps its results through
-// a kill, the files of a level's end are written so that no kill between them leaves the level
-// both counted and offered again, a record written changes nothing of the board (the score pods
+// The saved game at a level's end, end to end: a shipped run of three levels asks each level to
+// be cleared and spends a life on a lost one, a challenge that goes on keeps its results through a
+// kill (written at the level's end though no file was held), the files of a level's end are
+// written so that no kill between them leaves the level both counted and offered again (or
+// counted and the run lost), a record written changes nothing of the board (the score pods
 // restart at the next aim), a challenge's own character survives a read, and the Continue after a
 // lost life plays the drawn level again.
 #include "tests/e2e/SavedGameLife.h"
 
 #include "framework/util/FileWriter.h"
 #include "framework/util/MTRand.h"
+#include "game/data/HighScoreMgr.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/kit/DialogIds.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -49,7 +53,8 @@ protected:
         return t.GetOpponentInfo(0) == nullptr || t.GetOpponentInfo(0)->mCharacterId < 0;
     }
 
-    // A run of three levels whose first is a level of its own, played alone.
+    // A run of three levels whose first is a level of its own, played alone, as the catalogue
+    // ships it.
     TrophyInfo* RunOfLevels()
     {
         return FindChallenge([](TrophyInfo& t)
@@ -117,19 +122,129 @@ protected:
     }
 };
 
+// ---- A shipped run of three levels, each level to be cleared
+
+enum class RunPlay
+{
+    LostOnce,     // the first level lost once, and Continue
+    AllCleared,   // each level cleared in turn
+    AllLivesLost, // the first level lost until no life is left
+};
+
+class ShippedRunTest : public LevelEndSaveTest, public testing::WithParamInterface<RunPlay>
+{
+};
+
+// The run as the catalogue ships it (nothing switched in memory): three levels, three lives. A
+// lost level costs a life and Continue plays it again from its first shot; a cleared level leads
+// on; the last level cleared wins the run, the last life lost loses it, each counted once.
+TEST_P(ShippedRunTest, EachLevelMustBeClearedAndALostOneCostsALife)
+{
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    TrophyInfo* run = RunOfLevels();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->mLives, 3);
+    ASSERT_TRUE(run->mScoreReset);
+    const int id = run->mId;
+    const auto tally = [&] { return App().Stats().GetStatsForTrophy(id); };
+    const int wins = tally().mWins;
+    const int losses = tally().mLosses;
+    Board* board = StartChallenge(*run);
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+
+    switch (GetParam())
+    {
+    case RunPlay::LostOnce:
+    {
+        ASSERT_EQ(board->mChallengeTriesLeft, 3);
+        const std::string level = board->GetLevelName();
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_CONTINUE_CHALLENGE);
+        EXPECT_EQ(board->mChallengeTriesLeft, 2) << "one life spent";
+        EndLevelDialog* results = ResultsAtRest(*board);
+        ASSERT_NE(results, nullptr);
+        ASSERT_GT(logic.mStats[0].mNumShots, 0);
+        mGame->TapWidget(*results->NoButton()); // Continue
+        ASSERT_EQ(BoardReadyToAim(), board);
+        EXPECT_EQ(board->mChallengeLevel, 0);
+        EXPECT_EQ(board->GetLevelName(), level) << "the first level again";
+        EXPECT_EQ(logic.mStats[0].mNumShots, 0);
+        EXPECT_EQ(logic.mScore[0], 0);
+        EXPECT_EQ(board->mChallengeTriesLeft, 2);
+        break;
+    }
+    case RunPlay::AllCleared:
+        for (int level = 0; level < 3; ++level)
+        {
+            ASSERT_EQ(board->mChallengeLevel, level);
+            ASSERT_EQ(logic.mStats[0].mNumShots, 0) << "level " << level;
+            ASSERT_EQ(tally().mWins, wins) << "level " << level;
+            ASSERT_TRUE(WinningShot(*board)) << "level " << level;
+            ASSERT_EQ(board->mEndLevelMode, level < 2 ? END_MODE_LEVEL_PASSED : END_MODE_CHALLENGE_WON)
+                << "level " << level;
+            EXPECT_EQ(board->mChallengeTriesLeft, 3) << "level " << level;
+            if (level == 2)
+                break;
+            EndLevelDialog* results = ResultsAtRest(*board);
+            ASSERT_NE(results, nullptr);
+            mGame->TapWidget(*results->YesButton()); // Continue
+            ASSERT_EQ(BoardReadyToAim(), board);
+        }
+        // The won run's badge comes over the results (a tap on it leaves the board): the tally
+        // is read as the run's end goes on.
+        EXPECT_EQ(tally().mWins, wins + 1) << "the run won";
+        mGame->TicksWithoutFrame(300);
+        EXPECT_EQ(tally().mWins, wins + 1) << "the run won once";
+        EXPECT_EQ(tally().mLosses, losses);
+        break;
+    case RunPlay::AllLivesLost:
+        for (int lives = 3; lives > 0; --lives)
+        {
+            ASSERT_EQ(board->mChallengeTriesLeft, lives);
+            ASSERT_EQ(board->mChallengeLevel, 0);
+            ASSERT_EQ(logic.mStats[0].mNumShots, 0) << lives << " lives";
+            ASSERT_EQ(tally().mLosses, losses) << lives << " lives";
+            ASSERT_TRUE(LastBallToTheEnd(*board)) << lives << " lives";
+            ASSERT_EQ(board->mEndLevelMode, lives > 1 ? END_MODE_CONTINUE_CHALLENGE : END_MODE_TRY_AGAIN)
+                << lives << " lives";
+            EXPECT_EQ(board->mChallengeTriesLeft, lives - 1);
+            EndLevelDialog* results = ResultsAtRest(*board);
+            ASSERT_NE(results, nullptr);
+            if (lives > 1)
+            {
+                mGame->TapWidget(*results->NoButton()); // Continue
+                ASSERT_EQ(BoardReadyToAim(), board);
+            }
+        }
+        EXPECT_EQ(tally().mLosses, losses + 1) << "the run lost once";
+        EXPECT_EQ(tally().mWins, wins);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, ShippedRunTest,
+                         testing::Values(RunPlay::LostOnce, RunPlay::AllCleared, RunPlay::AllLivesLost),
+                         [](const testing::TestParamInfo<RunPlay>& info)
+                         {
+                             return info.param == RunPlay::LostOnce     ? "LostOnce"
+                                    : info.param == RunPlay::AllCleared ? "AllCleared"
+                                                                        : "AllLivesLost";
+                         });
+
 // ---- A challenge that goes on keeps the attempt that just ended
 
 enum class GoesOn
 {
-    LifeLost,      // a level lost with lives left
-    FirstOfARun,   // the first level of a run of several, whatever its score
-    LevelPassed,   // a level won with more to come
+    LifeLost,    // the run's first level lost with lives left
+    LevelPassed, // the run's first level won, two more to come
 };
 
 enum class FileFrom
 {
-    FocusLoss,         // the window left for another and back in the middle of the level
+    FocusLoss,                // the window left for another and back in the middle of the level
     ContinueGameAfterLeaving, // the level left for the main menu and taken up at "Continue Game?"
+    LevelEnd,                 // none before the level's end: never left, never out of focus
 };
 
 struct GoesOnCase
@@ -143,36 +258,27 @@ class ChallengeGoesOnTest : public LevelEndSaveTest, public testing::WithParamIn
 {
 };
 
-// The results are up when the program is killed: the next PLAY NOW (and, with no board to put
-// back, "Continue Game?") brings the results back, never the attempt that ended; the lives are as
-// the results told, and after Continue the level's shots are in the totals once.
+// A shipped run of three levels, its first level ended with the results up when the program is
+// killed: the next start brings the results back, never the attempt that ended, PLAY NOW when
+// the last focus loss recorded the board, else "Continue Game?" from the main menu; the lives are
+// as the results told, and after Continue the level's shots are in the totals once.
 TEST_P(ChallengeGoesOnTest, AKillAtTheResultsBringsTheResultsBack)
 {
     const GoesOnCase& c = GetParam();
     ASSERT_NE(StartWithEveryMode(), nullptr);
     DaraduvovApp& app = App();
     const std::string saved = app.mCurPlayer->GetSavedGameName(GAMEMODE_CHALLENGE, 0);
-    TrophyInfo* challenge = nullptr;
-    if (c.mEnding == GoesOn::LifeLost)
-        challenge = FindChallenge([](TrophyInfo& t)
-                                  { return t.mLevels.size() == 1 && !IsChosenLevelEntry(t.mLevels[0]) && Alone(t); });
-    else
-        challenge = RunOfLevels();
+    TrophyInfo* challenge = RunOfLevels();
     ASSERT_NE(challenge, nullptr);
-    // A run whose every level must be won: a won level goes on to the next.
-    if (c.mEnding == GoesOn::LevelPassed)
-        challenge->mScoreReset = true;
-    const int challengeId = challenge->mId;
     Board* board = StartChallenge(*challenge);
     ASSERT_NE(board, nullptr);
-    if (c.mEnding == GoesOn::LifeLost)
-        board->mChallengeTriesLeft = 3;
 
-    if (c.mFile == FileFrom::FocusLoss)
+    switch (c.mFile)
     {
+    case FileFrom::FocusLoss:
         ASSERT_TRUE(ShotThenAway(*board, saved));
-    }
-    else
+        break;
+    case FileFrom::ContinueGameAfterLeaving:
     {
         MainMenu* menu = ScoreThenLeave(*board);
         ASSERT_NE(menu, nullptr);
@@ -180,34 +286,44 @@ TEST_P(ChallengeGoesOnTest, AKillAtTheResultsBringsTheResultsBack)
         board = ContinueFromMenu(*menu);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(BoardReadyToAim(), board);
+        break;
+    }
+    case FileFrom::LevelEnd:
+        ASSERT_TRUE(PlayerShot(*board));
+        ASSERT_FALSE(FileThere(saved)) << "a shot is no save point";
+        break;
     }
     const int shotsBefore = board->mLogicMgr->mStats[0].mNumShots;
     ASSERT_GT(shotsBefore, 0);
+    ASSERT_EQ(board->mChallengeLevel, 0);
+    ASSERT_EQ(board->mChallengeTriesLeft, 3);
 
     if (c.mEnding == GoesOn::LevelPassed)
         ASSERT_TRUE(WinningShot(*board));
     else
         ASSERT_TRUE(LastBallToTheEnd(*board));
     const int mode = board->mEndLevelMode;
-    ASSERT_EQ(mode, c.mEnding == GoesOn::LifeLost      ? END_MODE_CONTINUE_CHALLENGE
-                    : c.mEnding == GoesOn::FirstOfARun ? END_MODE_LEVEL_DONE
-                                                       : END_MODE_LEVEL_PASSED);
+    ASSERT_EQ(mode, c.mEnding == GoesOn::LifeLost ? END_MODE_CONTINUE_CHALLENGE : END_MODE_LEVEL_PASSED);
     ASSERT_NE(ResultsAtRest(*board), nullptr);
+    ASSERT_TRUE(FileThere(saved)) << "the results kept";
     const int lives = board->mChallengeTriesLeft;
     const int totals = app.mCurPlayer->mTotalStats.mNumShots;
     ASSERT_EQ(totals, board->mLogicMgr->mStats[0].mNumShots) << "the level counted at its end";
     KillNow();
 
     board = PlayNow();
-    if (board == nullptr)
+    if (c.mFile == FileFrom::FocusLoss)
     {
+        ASSERT_NE(board, nullptr) << "PLAY NOW brings the board back";
+    }
+    else
+    {
+        ASSERT_EQ(board, nullptr) << "no board recorded: PLAY NOW opens the main menu";
         MainMenu* menu = MenuAtRest();
         ASSERT_NE(menu, nullptr);
-        if (c.mEnding == GoesOn::LevelPassed)
-            App().Trophies().GetTrophyInfoById(challengeId)->mScoreReset = true;
         board = ContinueFromMenu(*menu);
+        ASSERT_NE(board, nullptr) << "\"Continue Game?\" offers the run";
     }
-    ASSERT_NE(board, nullptr) << "the challenge comes back";
     LogicMgr& logic = *board->mLogicMgr;
     ASSERT_EQ(logic.mState, LOGIC_LEVELDONE) << "the attempt that ended came back, "
                                              << logic.mStats[0].mNumShots << " shots taken";
@@ -228,12 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, ChallengeGoesOnTest,
     testing::Values(GoesOnCase{GoesOn::LifeLost, FileFrom::FocusLoss, "LifeLostFromFocusLoss"},
                     GoesOnCase{GoesOn::LifeLost, FileFrom::ContinueGameAfterLeaving, "LifeLostFromContinueGame"},
-                    GoesOnCase{GoesOn::FirstOfARun, FileFrom::FocusLoss, "FirstOfARunFromFocusLoss"},
-                    GoesOnCase{GoesOn::FirstOfARun, FileFrom::ContinueGameAfterLeaving,
-                               "FirstOfARunFromContinueGame"},
+                    GoesOnCase{GoesOn::LifeLost, FileFrom::LevelEnd, "LifeLostNeverLeft"},
                     GoesOnCase{GoesOn::LevelPassed, FileFrom::FocusLoss, "LevelPassedFromFocusLoss"},
                     GoesOnCase{GoesOn::LevelPassed, FileFrom::ContinueGameAfterLeaving,
-                               "LevelPassedFromContinueGame"}),
+                               "LevelPassedFromContinueGame"},
+                    GoesOnCase{GoesOn::LevelPassed, FileFrom::LevelEnd, "LevelPassedNeverLeft"}),
     [](const testing::TestParamInfo<GoesOnCase>& info) { return info.param.mName; });
 
 // ---- The order of the files at a level's end
@@ -274,24 +389,59 @@ private:
     std::vector<std::string> mCopies;
 };
 
-class LevelEndOrderTest : public LevelEndSaveTest, public testing::WithParamInterface<GameMode>
+enum class OrderCase
+{
+    QuickPlay,      // a quick play that held a saved game: the file erased at the end
+    ChallengeLost,  // a challenge that held one, its last life lost: the file erased
+    RunGoesOnAlone, // a shipped run's first level lost with lives left, no file held: written
+};
+
+class LevelEndOrderTest : public LevelEndSaveTest, public testing::WithParamInterface<OrderCase>
 {
 };
 
-// A board that holds a saved game plays its last ball; the writer's jobs of the level's end are
-// taken one at a time: in no home they leave is the level both counted (the player's totals, the
-// statistics, the challenge's tally) and its game offered again.
+// A board plays its last ball; the writer's jobs of the level's end are taken one at a time. Where
+// the level's game is over, in no home they leave is the level both counted (the player's totals,
+// the statistics, the challenge's tally, the level's high scores) and its game offered again;
+// where the run goes on, in no home is the level counted and its results not kept.
 TEST_P(LevelEndOrderTest, NoKillBetweenTheFilesCountsTheLevelAndOffersItAgain)
 {
-    const GameMode mode = GetParam();
+    const OrderCase c = GetParam();
+    const GameMode mode = c == OrderCase::QuickPlay ? GAMEMODE_QUICKPLAY : GAMEMODE_CHALLENGE;
     ASSERT_NE(StartWithEveryMode(), nullptr);
     const std::string saved = App().mCurPlayer->GetSavedGameName(mode, 0);
-    Board* board = StartBoard(mode);
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(ShotThenAway(*board, saved));
+    Board* board = nullptr;
+    if (c == OrderCase::RunGoesOnAlone)
+    {
+        TrophyInfo* run = RunOfLevels();
+        ASSERT_NE(run, nullptr);
+        board = StartChallenge(*run);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(PlayerShot(*board));
+        ASSERT_FALSE(FileThere(saved)) << "no file held";
+    }
+    else
+    {
+        board = StartBoard(mode);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(ShotThenAway(*board, saved));
+    }
+    LogicMgr& logic = *board->mLogicMgr;
     const int challengeId = board->mTrophy != nullptr ? board->mTrophy->mId : 0;
-    if (mode == GAMEMODE_CHALLENGE)
+    if (c == OrderCase::ChallengeLost)
         board->mChallengeTriesLeft = 1;
+    // A score that enters the level's high-score table over its default entries.
+    if (c == OrderCase::QuickPlay)
+        logic.mScore[0] += 5000000;
+    const std::string level = board->GetLevelName();
+    const std::string player = App().mCurPlayer->mName;
+    const auto inHighScores = [&](DaraduvovApp& app)
+    {
+        const HighScoreList* scores = app.HighScores().GetScores(level, false, -1);
+        return scores != nullptr && std::any_of(scores->begin(), scores->end(),
+                                                [&](const HighScoreEntry& e) { return e.mName == player; });
+    };
+    ASSERT_FALSE(inHighScores(App()));
     const int totals = App().mCurPlayer->mTotalStats.mNumShots;
     const int games = App().Stats().mNumGames;
     const int losses = challengeId != 0 ? App().Stats().GetStatsForTrophy(challengeId).mLosses : 0;
@@ -303,8 +453,12 @@ TEST_P(LevelEndOrderTest, NoKillBetweenTheFilesCountsTheLevelAndOffersItAgain)
         ASSERT_NE(ResultsAtRest(*board), nullptr);
         homes = jobs.Stop();
     }
-    if (mode == GAMEMODE_CHALLENGE)
+    if (c == OrderCase::ChallengeLost)
         ASSERT_EQ(board->mEndLevelMode, END_MODE_TRY_AGAIN) << "lost, no life left";
+    if (c == OrderCase::RunGoesOnAlone)
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_CONTINUE_CHALLENGE) << "lost, lives left";
+    if (c == OrderCase::QuickPlay)
+        ASSERT_TRUE(inHighScores(App())) << "the score entered the level's high scores";
     ASSERT_GE(homes.size(), 2u) << "the saved game and the counts";
     Quit();
 
@@ -319,17 +473,26 @@ TEST_P(LevelEndOrderTest, NoKillBetweenTheFilesCountsTheLevelAndOffersItAgain)
         ASSERT_NE(app.mCurPlayer, nullptr);
         const bool countedHere =
             app.mCurPlayer->mTotalStats.mNumShots > totals || app.Stats().mNumGames > games ||
-            (challengeId != 0 && app.Stats().GetStatsForTrophy(challengeId).mLosses > losses);
-        EXPECT_FALSE(countedHere && FileThere(saved)) << copy << ": the level counted and offered again";
+            (challengeId != 0 && app.Stats().GetStatsForTrophy(challengeId).mLosses > losses) ||
+            inHighScores(app);
+        if (c == OrderCase::RunGoesOnAlone)
+            EXPECT_FALSE(countedHere && !FileThere(saved)) << copy << ": the level counted and the run lost";
+        else
+            EXPECT_FALSE(countedHere && FileThere(saved)) << copy << ": the level counted and offered again";
         counted = counted || countedHere;
         Quit();
     }
     EXPECT_TRUE(counted) << "the level's end counts it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LevelEndOrderTest, testing::Values(GAMEMODE_QUICKPLAY, GAMEMODE_CHALLENGE),
-                         [](const testing::TestParamInfo<GameMode>& info)
-                         { return info.param == GAMEMODE_QUICKPLAY ? "QuickPlay" : "ChallengeLost"; });
+INSTANTIATE_TEST_SUITE_P(Endings, LevelEndOrderTest,
+                         testing::Values(OrderCase::QuickPlay, OrderCase::ChallengeLost, OrderCase::RunGoesOnAlone),
+                         [](const testing::TestParamInfo<OrderCase>& info)
+                         {
+                             return info.param == OrderCase::QuickPlay       ? "QuickPlay"
+                                    : info.param == OrderCase::ChallengeLost ? "ChallengeLost"
+                                                                             : "RunGoesOnWithNoFileHeld";
+                         });
 
 // ---- The score pods after a reset that writes the fresh attempt
 

@@ -312,7 +312,8 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
         break;
     }
     case Kind::Marathon:
-        out << "    Levels: " << level.mName << ", rand, rand2\n    Lives: 3\n    ScoreReset: false\n";
+        // Each level must be cleared: a lost one costs a life and is played again.
+        out << "    Levels: " << level.mName << ", rand, rand2\n    Lives: 3\n    ScoreReset: true\n";
         out << "    Desc: \"Clear three levels in a row with three lives.\"\n";
         break;
     case Kind::NoBucket:

@@ -218,5 +218,31 @@ TEST_F(LevelCatalogueTest, ChallengesHoldBothEditionsAndNameWhatExists)
     EXPECT_TRUE(powers && opponents);
 }
 
+// A run of several levels with lives to spend resets its score at each level, so that each level
+// must be cleared and a lost one costs a life. One whose score counts over the run (ScoreReset
+// off) decides only at its last level: it has one life, and its text says how the score counts.
+TEST_F(LevelCatalogueTest, ARunOfSeveralLevelsWithLivesMakesEachLevelCount)
+{
+    int runsWithLives = 0;
+    for (const TrophyPage& p : mTrophies.mPages)
+        for (const SmartPtr<TrophyInfo>& t : p.mTrophies)
+        {
+            if (t->mLevels.size() < 2)
+                continue;
+            const std::string desc = WStringToString(t->mDesc);
+            if (t->mLives > 1)
+            {
+                ++runsWithLives;
+                EXPECT_TRUE(t->mScoreReset) << t->mId << " " << desc;
+            }
+            if (!t->mScoreReset)
+            {
+                EXPECT_LE(t->mLives, 1) << t->mId << " " << desc;
+                EXPECT_NE(desc.find("score counts over the run"), std::string::npos) << t->mId << " " << desc;
+            }
+        }
+    EXPECT_GT(runsWithLives, 0) << "the catalogue's runs of several levels";
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -111,6 +111,7 @@ TEST_P(ReplaySaveTest, TheSaveAnswersWithItsWrite)
     int kept = -1;
     app.RegistryReadInteger("NextReplayId", &kept);
     EXPECT_EQ(kept == id + 1, !row.mFolderBlocked) << "the next number kept in the settings: " << kept;
+    EXPECT_EQ(app.mFileWriteError, 0) << "a failure the bar tells is no failure of the player's files";
     if (row.mFolderBlocked)
     {
         ZozuvaDialog* told = RestingDialog(ReplayDialog::kSaveErrorDialogId);

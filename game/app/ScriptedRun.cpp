@@ -975,6 +975,13 @@ bool ScriptedRun::Autoplay(double now)
                 mAutoplayDue = -1.0;
             return false;
         }
+        // A lost level's results: their own button plays on (the level again, a challenge's next
+        // life or its new start), as the player would press it.
+        if (Widget* onward = board->LostLevelOnwardButton(); onward != nullptr && mAwaited.Settled())
+        {
+            Tap(*onward);
+            return false;
+        }
         // A level played again from its results begins, in quick play, a duel or a challenge, with
         // the choice of characters: the computer keeps them as they are.
         if (mAwaited.Settled() && TopScreenName() == "CharacterDialog")
@@ -1040,17 +1047,22 @@ bool ScriptedRun::Press(const std::string& name, const std::string& line)
         End(3);
         return false;
     }
-    const TPoint<int> at = button->GetAbsPos();
+    Tap(*button);
+    return true;
+}
+
+void ScriptedRun::Tap(Widget& button)
+{
+    const TPoint<int> at = button.GetAbsPos();
     HostEvent touch;
     touch.mTapCount = 1;
     touch.mTime = mShell.host().Uptime();
-    ToWindow(static_cast<float>(at.mX + button->mWidth / 2), static_cast<float>(at.mY + button->mHeight / 2),
+    ToWindow(static_cast<float>(at.mX + button.mWidth / 2), static_cast<float>(at.mY + button.mHeight / 2),
              &touch.mX, &touch.mY);
     touch.mType = HostEvent::TouchBegan;
     SendInput(touch);
     touch.mType = HostEvent::TouchEnded;
     SendInput(touch);
-    return true;
 }
 
 bool ScriptedRun::TapGreen(int count, const std::string& line)

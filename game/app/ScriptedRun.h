@@ -27,8 +27,10 @@
 //     check NAME              the frame as NN-NAME.png (NN counting the run's checks) and, with
 //                             a checker, the checks of the settled screen (ScreenChecks.h)
 //     autoplay [SECONDS] [pegs N]   the computer opponent plays for the player on the board in
-//                             play (a lost level again from its results, the characters kept as
-//                             they are when the level begins with their choice) until the finale
+//                             play (a lost level's results answered by their own button, NO, as
+//                             a player would: the level again, a challenge's Continue or its
+//                             Retry Challenge; the characters kept as they are when the level
+//                             begins with their choice) until the finale
 //                             after the last goal peg begins; the run fails after SECONDS (600 by
 //                             default), naming the screen on top. With "pegs N" it hands back as
 //                             soon as N goal pegs or fewer are left and the next ball waits for
@@ -241,6 +243,8 @@ private:
     void WritePicture(const std::string& path);
     // Taps the button; false (the run failed) when there is none of that name.
     bool Press(const std::string& name, const std::string& line);
+    // Taps the middle of the button.
+    void Tap(Widget& button);
     // Taps the board's green zid number COUNT (from 1); false (the run failed) when there is none.
     bool TapGreen(int count, const std::string& line);
     // The sound the run's clock has moved past, mixed for the checker.

@@ -144,8 +144,9 @@ namespace
 {
 
 // The outcome of a player file's write, on the writer's thread: a failure is logged once per
-// file until it is written again, and told once in the run.
-void WritePlayerFileDone(const std::string& path, bool written, int error)
+// file until it is written again, and told once in the run, unless the one who asked for the
+// write tells the player of it (TOLD).
+void WritePlayerFileDone(const std::string& path, bool written, int error, bool told)
 {
     FileRecords& records = Records();
     std::unique_lock<std::mutex> hold(records.mLock);
@@ -157,7 +158,7 @@ void WritePlayerFileDone(const std::string& path, bool written, int error)
     if (records.mWriteFailed.insert(path).second)
         LogFileError("cannot write", path, error);
     std::function<void(int)> tell;
-    if (!records.mWriteFailureTold)
+    if (!told && !records.mWriteFailureTold)
     {
         records.mWriteFailureTold = true;
         tell = records.mWriteFailedHandler;
@@ -167,7 +168,8 @@ void WritePlayerFileDone(const std::string& path, bool written, int error)
         tell(error);
 }
 
-// Queues the write; ANSWERED, when given, hears whether it was done.
+// Queues the write; ANSWERED, when given, hears whether it was done, and tells the player of a
+// failure itself.
 bool QueuePlayerFileWrite(const std::string& path, const void* data, size_t length,
                           std::function<void(bool written)> answered)
 {
@@ -182,7 +184,7 @@ bool QueuePlayerFileWrite(const std::string& path, const void* data, size_t leng
                                       kDocumentFileMode,
                                       [path, answered = std::move(answered)](bool written, int error)
                                       {
-                                          WritePlayerFileDone(path, written, error);
+                                          WritePlayerFileDone(path, written, error, answered != nullptr);
                                           if (answered)
                                               answered(written);
                                       });

@@ -47,12 +47,13 @@ PlayerFileRead SyncPlayerFile(const std::string& path, const std::function<void(
 bool WritePlayerFile(const std::string& path, const void* data, size_t length);
 
 // As WritePlayerFile, and waits for the write's answer (after the writes asked for before it):
-// true only once the file is on the disk. For a change the player is told of at once.
+// true only once the file is on the disk. For a change the player is told of at once: its
+// failure is the caller's to tell, and is not handed to the write-failed handler below.
 bool WritePlayerFileAndWait(const std::string& path, const void* data, size_t length);
 
 // Called once, with the error number, at the first failed write of a player file in this run
 // (a read-only folder, a full disk), on the thread that wrote it; null by default. The
-// application tells the player.
+// application tells the player. Not for a write waited for (WritePlayerFileAndWait).
 void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler);
 
 // Renames a damaged file to its name followed by ".bad" (replacing an older one) and logs it.

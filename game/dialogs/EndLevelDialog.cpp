@@ -364,10 +364,8 @@ void EndLevelDialog::SetVisible(bool visible)
 
 void EndLevelDialog::Update()
 {
-    // Hidden while an instant replay plays, the results wait where they stand: a slide goes on
-    // from where it stopped once they show again.
-    if (!mVisible)
-        return;
+    // The slide goes on while an instant replay hides the results, so that they stand at rest
+    // when it ends; only their tally waits for them to show, at rest.
     ZozuvaDialog::Update();
     if (mVisible && !IsScrolling() && mWidgetManager != nullptr)
     {

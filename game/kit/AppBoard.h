@@ -82,10 +82,12 @@ public:
     virtual void UseCharacterColors() {}
 
     // What a scripted run's computer play asks: the computer opponent plays for the current
-    // player, aiming and firing the shot the board waits for, or playing a lost level again once
-    // its results are up (as their "Retry Level"); true when it did either. The finale after the
-    // last goal peg.
+    // player, aiming and firing the shot the board waits for; true when it did. The finale after
+    // the last goal peg.
     virtual bool PlayComputerTurn() { return false; }
+    // The results of a lost level, at rest: the button that plays on, as the player would press
+    // it (NO: Replay Level, Retry Level, Continue or Retry Challenge); null otherwise.
+    virtual Widget* LostLevelOnwardButton() { return nullptr; }
     virtual bool IsFeverOn() { return false; }
     // The loaded ball waits for the current player's aim: the board at rest, no dialog up, not
     // the computer's turn. The goal pegs not yet hit, the current player's balls (the loaded one

@@ -594,6 +594,7 @@ public:
     bool IsLevelDoneAndBeaten() override;
     // What a scripted run's computer play asks of the board.
     bool PlayComputerTurn() override;
+    Widget* LostLevelOnwardButton() override;
     bool AwaitsPlayerAim() override;
     int GoalPegsLeft() override;
     int BallsLeft() override;

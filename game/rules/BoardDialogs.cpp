@@ -2,6 +2,7 @@
 // options dialogs ask of the board.
 #include "game/rules/BoardDialogs.h"
 
+#include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/GamePosition.h"
 #include "game/data/GameStarts.h"
@@ -102,12 +103,7 @@ bool Board::PlayComputerTurn()
     LogicMgr& logic = *mLogicMgr;
     AIMgr& ai = *mAIMgr;
     if (logic.mState == LOGIC_LEVELDONE)
-    {
-        if (logic.BeatLevel() || !IsEndLevelDialogShowing() || mEndLevelDialog->IsScrolling())
-            return false;
-        Reset();
-        return true;
-    }
+        return false;
     // The computer plays the player's turns: as for a computer first player, no turn tip is shown
     // (it would come up during the computer's quick shots, the finale's among them).
     if (!logic.IsComputerTurn())
@@ -120,6 +116,16 @@ bool Board::PlayComputerTurn()
     AIMgr::mSkillLevel = 10;
     ai.BeginThinking(false, 0.0f, AIMgr::kComputer, -1);
     return true;
+}
+
+Widget* Board::LostLevelOnwardButton()
+{
+    const LogicMgr& logic = *mLogicMgr;
+    if (logic.mState != LOGIC_LEVELDONE || logic.BeatLevel() || !IsEndLevelDialogShowing() ||
+        mEndLevelDialog->IsScrolling() || !mEndLevelDialog->mVisible)
+        return nullptr;
+    DialogButton* no = mEndLevelDialog->mNoButton.get();
+    return no != nullptr && no->mVisible ? no : nullptr;
 }
 
 bool Board::AwaitsPlayerAim()

@@ -118,7 +118,8 @@ bool Board::SaveReplayFile(int number, const std::wstring& description)
     if (!mLogicMgr->mReplayRunning && mLogicMgr->mState == LOGIC_SHOT)
         mLogicMgr->WriteClickTimes();
     const std::vector<uint8_t> bytes = MakeReplayFile(description, GetWallClock(), *mSyncPoints.front());
-    return WritePlayerFile(GetReplayFilePath(number), bytes.data(), bytes.size());
+    // The bar tells the player at once whether the replay was kept.
+    return WritePlayerFileAndWait(GetReplayFilePath(number), bytes.data(), bytes.size());
 }
 
 bool Board::LoadReplayFile(const std::string& path)

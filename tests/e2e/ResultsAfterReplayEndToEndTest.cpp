@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -286,9 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayedRow("QuickPlay", GAMEMODE_QUICKPLAY, 0, 2, 1, ReplayEnding::FocusLost)),
     ReplayedResultsRowName);
 
-// The results still sliding in when REPLAY hides them: Stop finds them where they were, sliding
-// on from there to where they rest, and their tally runs once they are there.
-TEST_F(ResultsAfterReplayTest, ResultsSlidingInWaitThroughTheReplay)
+// The results still sliding in when REPLAY hides them: hidden, they slide on to where they rest,
+// their tally waiting; when the replay has run out and Stop is pressed they stand at rest, and
+// their tally runs.
+TEST_F(ResultsAfterReplayTest, ResultsSlidingInComeToRestDuringTheReplay)
 {
     ASSERT_NE(StartWithEditionsOpen(), nullptr);
     Board* board = PlayLevel(GAMEMODE_ADVENTURE, 0, 2, 2);
@@ -307,20 +307,24 @@ TEST_F(ResultsAfterReplayTest, ResultsSlidingInWaitThroughTheReplay)
     auto& results = static_cast<EndLevelDialog&>(*board->mEndLevelDialog);
     mGame->Ticks(5);
     ASSERT_TRUE(results.IsScrolling());
-    ASSERT_EQ(results.mShownTotalScore, results.mTotalScore - results.mLevelScore - results.mTryBonus);
+    const int uncounted = results.mTotalScore - results.mLevelScore - results.mTryBonus;
+    ASSERT_EQ(results.mShownTotalScore, uncounted);
 
     ReplayDialog* bar = Replay(*board);
     ASSERT_NE(bar, nullptr);
-    const int hiddenAt = results.mY;
-    ASSERT_TRUE(EndReplay(*board, *bar, ReplayEnding::StopAtOnce));
+    ASSERT_FALSE(results.mVisible);
+    ASSERT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600))
+        << "the hidden results slide on while the replay plays";
+    EXPECT_EQ(results.mY, 0);
+    EXPECT_NE(bar->mWidgetManager, nullptr) << "before the replay's end";
+    EXPECT_EQ(results.mShownTotalScore, uncounted) << "the tally waits for the results to show";
+    ASSERT_TRUE(EndReplay(*board, *bar, ReplayEnding::RunOutThenStop));
     EXPECT_TRUE(results.mVisible);
-    EXPECT_TRUE(results.IsScrolling());
-    // One tick has passed since Stop: one step of the slide at most (40 pixels).
-    EXPECT_LE(std::abs(results.mY - hiddenAt), 40) << "the slide goes on from where it stopped";
-    ASSERT_TRUE(mGame->RunUntil([&] { return !results.IsScrolling(); }, 600));
+    EXPECT_FALSE(results.IsScrolling()) << "at rest when Stop shows them";
     EXPECT_EQ(results.mY, 0);
     EXPECT_TRUE(mGame->RunUntil([&] { return results.mShownTotalScore == results.mTotalScore; }, 3000))
         << "the tally runs";
+    EXPECT_EQ(results.mY, 0);
 }
 
 // The control: a quick play's results kept at a focus loss and read back at the next start come

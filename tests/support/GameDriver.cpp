@@ -106,7 +106,8 @@ bool GameDriver::Start()
 }
 
 int GameDriver::RunScript(const std::string& script, const std::string& shotDir,
-                          std::unique_ptr<ScreenChecker> checker, std::vector<ScreenFault>* faults)
+                          std::unique_ptr<ScreenChecker> checker, std::vector<ScreenFault>* faults,
+                          std::function<void()> eachFrame)
 {
     std::vector<ScriptStep> steps;
     std::string error;
@@ -118,6 +119,13 @@ int GameDriver::RunScript(const std::string& script, const std::string& shotDir,
     mHost->SetFreeRunning(true);
     mHost->PushEvent(HostEvent::BecameActive);
     ScriptedRun run(*mShell, std::move(steps), shotDir, true, std::move(checker));
+    if (eachFrame)
+        mShell->mFrameDone = [script = mShell->mFrameDone, eachFrame = std::move(eachFrame)]
+        {
+            script();
+            if (GetAppObject() != nullptr)
+                eachFrame();
+        };
     mStarted = true;
     const int status = mShell->Run(0);
     mQuit = true;

@@ -83,8 +83,10 @@ public:
     // runs it, its clock free-running, over the script's steps (game/app/ScriptedRun.h) with the
     // checker's checks, pictures into shotDir (none when empty), until the script quits. The
     // run's end status (ScriptedRun::Status); the checker's faults stay readable in *faults.
+    // EACHFRAME, when given, looks at the game after each frame's script steps.
     int RunScript(const std::string& script, const std::string& shotDir,
-                  std::unique_ptr<ScreenChecker> checker, std::vector<ScreenFault>* faults);
+                  std::unique_ptr<ScreenChecker> checker, std::vector<ScreenFault>* faults,
+                  std::function<void()> eachFrame = nullptr);
     // The system ends the program: the application shuts down and is deleted (AppExit).
     void Quit();
     // The window is closed: the host's quit reaches the shell in its next pass, as the desktop's

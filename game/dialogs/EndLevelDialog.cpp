@@ -330,9 +330,12 @@ void EndLevelDialog::InitTip()
     const unsigned total = player->mTipCount;
     if (total != 0 && total % 5 == 0 && player->GetMaxLevel() > 1 && mBoard->mCharacterMgr != nullptr)
     {
-        const int c = mBoard->mLogicMgr->mCharacter[0] % 10;
+        // The saved player keeps ten tip counts, so the character's count (and the one the shown
+        // tip advances) is that of its id modulo 10; the tip itself is the character's own.
+        const int character = mBoard->mLogicMgr->mCharacter[0];
+        const int c = character % 10;
         mTipCharacter = c;
-        mTip = mBoard->mCharacterMgr->GetCharacterTip(c, player->mCharacterTipCount[c]);
+        mTip = mBoard->mCharacterMgr->GetCharacterTip(character, player->mCharacterTipCount[c]);
     }
     if (mTip.empty())
     {

@@ -65,12 +65,9 @@ int SlotMachineDialog::ResultForSegment(int segment)
 
 int SlotMachineDialog::PowerCelForType(int powerType)
 {
-    // Power types 1 Guide, 3 Multiball, 4 Pyramid, 5 SpaceBlast, 2 Flippers, 6 SpookyBall,
-    // 9 FlowerPower, 12 Fireball, 7 ZenBall, 14 Chainlightning in the label's cel order.
-    static constexpr int kTypes[] = {1, 3, 4, 5, 2, 6, 9, 12, 7, 14};
-    for (int cel = 0; cel < int(std::size(kTypes)); ++cel)
+    for (int cel = 0; cel < int(kLabelPowerTypes.size()); ++cel)
     {
-        if (kTypes[cel] == powerType)
+        if (kLabelPowerTypes[size_t(cel)] == powerType)
             return cel;
     }
     return 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/data/RefCount.h"
+#include "game/data/PowerupType.h"
 #include "game/kit/DialogIds.h"
 #include "game/kit/ZozuvaDialog.h"
 #include "game/rules/OverBoardDialogs.h"
@@ -60,7 +61,13 @@ public:
     // The result code the rules take for a segment (0 random power, 1 magic hat, 2 score
     // tripler, 3 extra ball).
     static int ResultForSegment(int segment);
-    // The cel of the power label for a power type.
+    // The power type each cel of the power label names, in cel order (the picture's words
+    // follow it).
+    static constexpr std::array<int, 10> kLabelPowerTypes = {
+        POWERUP_GUIDE,    POWERUP_MULTIBALL,     POWERUP_PYRAMID,     POWERUP_SPACEBLAST,
+        POWERUP_FLIPPERS, POWERUP_SPOOKYBALL,    POWERUP_FLOWERPOWER, POWERUP_FIREBALL,
+        POWERUP_ZENBALL,  POWERUP_CHAINLIGHTNING};
+    // The cel of the power label for a power type; a type without a cel shows cel 0.
     static int PowerCelForType(int powerType);
 
     SlotMachineBoard* mBoard; // not owned

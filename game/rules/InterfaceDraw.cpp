@@ -442,12 +442,12 @@ bool InterfaceMgr::DrawFreeBallIndicator(Graphics* g)
     Image* words = alternating && (phase / 4) % 2 == 0 ? IMAGE_INT_FBFREEBALL : IMAGE_INT_FBPOINTS;
     int color = 0xFFFF44;
     int row = 2;
-    if (mShotMeterPeak < 75000)
+    if (mShotMeterPeak < kExtraBallThresholds[1])
     {
         color = 0x88FF88;
         row = 0;
     }
-    else if (mShotMeterPeak < 125000)
+    else if (mShotMeterPeak < kExtraBallThresholds[2])
     {
         color = 0xFF44FF;
         row = 1;

@@ -27,7 +27,6 @@ namespace
 {
 
 constexpr size_t kMaxBallPositions = 60000;
-constexpr int kExtraBallThresholds[3] = {25000, 75000, 125000};
 
 } // namespace
 

@@ -61,6 +61,10 @@ enum EEndRewardType : int
     ENDREWARD_ACED_CLEARED = 3,
 };
 
+// The shot scores that each earn a free ball (in a duel, a Mega Shot), lowest first; the free-ball
+// plate's rows show them in this order.
+inline constexpr int kExtraBallThresholds[3] = {25000, 75000, 125000};
+
 // Tick limits of the kill-ball timer of a shot.
 constexpr int KILLBALL_TIME1 = 1500;
 constexpr int KILLBALL_TIME2 = 1000;

@@ -3,8 +3,11 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
+#include "game/data/NameTables.h"
+#include "game/dialogs/SlotMachineDialog.h"
 #include "game/effects/FinaleAlphabet.h"
 #include "game/kit/LayoutConstants.h"
+#include "game/rules/LogicMgr.h"
 #include "game/screens/SunLayout.h"
 #include "tools/content/Cast.h"
 #include "tools/content/FrontEndArt.h"
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace Veze::Content
 {
@@ -42,6 +46,28 @@ std::string Two(int n)
     char text[8];
     std::snprintf(text, sizeof(text), "%02d", n);
     return text;
+}
+
+// A score as the interface shows it, thousands apart: 25000 is "25,000".
+std::string Points(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), ",");
+    return digits;
+}
+
+// The power as players read it: the cast member whose catalogue power is the game's name of
+// the power type.
+std::string PowerText(int powerType)
+{
+    for (const CastMember& member : kCast)
+    {
+        const std::string name = member.mPower;
+        if (std::wstring(name.begin(), name.end()) == powerup_names[powerType])
+            return member.mPowerText;
+    }
+    throw std::runtime_error("no character has power " + std::to_string(powerType));
 }
 
 class Table
@@ -288,8 +314,11 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_TROPHY_COVER", kCoverWidth, kCoverHeight, 1, 1, Paint::Trophy, 0x5A6078, "", 1);
     t.Add("IMAGE_INT_FBFREEBALL", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kLeaf,
           "FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL|FREE BALL");
-    t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold,
-          "25,000|25,000|50,000|50,000|75,000|75,000");
+    // Row i shows the i-th free-ball score, in both columns.
+    std::string points;
+    for (const int threshold : kExtraBallThresholds)
+        points += (points.empty() ? "" : "|") + Points(threshold) + "|" + Points(threshold);
+    t.Add("IMAGE_INT_FBPOINTS", 2 * 128, 3 * 32, 3, 2, Paint::TextGrid, kGold, points);
     t.Add("IMAGE_INT_FIRE", 96, 2 * 48, 2, 1, Paint::Button, kCoral, "FIRE");
     t.Add("IMAGE_IP_BALLOTRON_BADGE", 96, 32, 1, 1, Paint::Label, kSky, "BALLS");
     t.Add("IMAGE_IP_FEVERMETER_BADGE", 96, 32, 1, 1, Paint::Label, kCoral, "FEVER");
@@ -337,12 +366,14 @@ void AddFever(Table& t)
     AddSpinSegment(t, "IMAGE_SPIN_EXTRAON", 3);
     AddSpinSegment(t, "IMAGE_SPIN_HATON", 1);
     AddSpinSegment(t, "IMAGE_SPIN_TRIPLEON", 0);
+    // The random power's label: a cel per power in the order of the wheel's own table.
+    const auto& labelTypes = SlotMachineDialog::kLabelPowerTypes;
     std::string powers;
-    for (size_t i = 0; i < kCast.size(); ++i)
-        powers += std::string(i ? "|" : "") + kCast[i].mPowerText;
-    powers += "|Extra Ball|Triple";
-    t.Add("IMAGE_SPIN_RANDOMTEXT", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xE0E6F0, powers);
-    t.Add("IMAGE_SPIN_RANDOMTEXTON", 160, 13 * 28, 13, 1, Paint::TextGrid, 0xFFE27A, powers);
+    for (const int type : labelTypes)
+        powers += (powers.empty() ? "" : "|") + PowerText(type);
+    const int labels = int(labelTypes.size());
+    t.Add("IMAGE_SPIN_RANDOMTEXT", 160, labels * 28, labels, 1, Paint::TextGrid, 0xE0E6F0, powers);
+    t.Add("IMAGE_SPIN_RANDOMTEXTON", 160, labels * 28, labels, 1, Paint::TextGrid, 0xFFE27A, powers);
     // The wheel's picture is placed at the dialog's corner with its middle on the ring of lights.
     t.Add("IMAGE_SPIN_SPINNER", 2 * SpinWheel().mCx, 2 * SpinWheel().mCy, 1, 1, Paint::Wheel, kGold);
     // The finale's banner finds a letter's cel by its place in the game's alphabet; the other

@@ -341,7 +341,7 @@ TEST_F(EndLevelDialogTest, TipOfTheCharacterEveryFifthTipElseAStageTip)
     mApp.mCurLevel = 3;
     mPlayer.SetmMaxStage(1);
     mPlayer.mGeneralTipCount = 1;
-    Logic().mCharacter[0] = 13;
+    Logic().mCharacter[0] = 3;
     struct Case
     {
         unsigned mTotal;
@@ -363,6 +363,42 @@ TEST_F(EndLevelDialogTest, TipOfTheCharacterEveryFifthTipElseAStageTip)
     EXPECT_EQ(Narrow(mDialog->mTip), tip);
     EXPECT_EQ(mDialog->mContentHeight, height);
     EXPECT_EQ(No(), "Retry Level");
+    mBoard->mCharacterMgr = saved;
+}
+
+// The tip is the character in play's own, Oskra's (id 10) too; the count it reads and advances is
+// the one of the id modulo 10, which Oskra shares with Drosk.
+TEST_F(EndLevelDialogTest, TheCharacterTipIsTheOneOfTheCharacterInPlay)
+{
+    CharacterMgr characters(&mApp);
+    characters.mCharacters.resize(11);
+    for (size_t id = 0; id < characters.mCharacters.size(); ++id)
+        characters.mCharacters[id].mTips = {L"tip " + std::to_wstring(id) + L".0",
+                                            L"tip " + std::to_wstring(id) + L".1"};
+    CharacterMgr* saved = mBoard->mCharacterMgr;
+    mBoard->mCharacterMgr = &characters;
+    mApp.mCurLevel = 3;
+    mPlayer.SetmMaxStage(1);
+    mPlayer.mTipCount = 10;
+    struct Case
+    {
+        int mCharacter;
+        unsigned mCount; // the player's count of the character's tips
+        int mTipCharacter;
+        const char* mTip;
+    };
+    for (const Case& c : {Case{10, 0, 0, "tip 10.0"}, Case{10, 1, 0, "tip 10.1"}, Case{0, 1, 0, "tip 0.1"},
+                          Case{3, 0, 3, "tip 3.0"}, Case{9, 1, 9, "tip 9.1"}})
+    {
+        SCOPED_TRACE(c.mCharacter);
+        std::fill(std::begin(mPlayer.mCharacterTipCount), std::end(mPlayer.mCharacterTipCount), 0u);
+        mPlayer.mCharacterTipCount[c.mTipCharacter] = c.mCount;
+        Logic().mCharacter[0] = c.mCharacter;
+        ASSERT_NE(Narrow(mDialog->mTip), c.mTip); // the row before showed another tip
+        Init(END_MODE_TRY_AGAIN);
+        EXPECT_EQ(Narrow(mDialog->mTip), c.mTip);
+        EXPECT_EQ(mDialog->mTipCharacter, c.mTipCharacter);
+    }
     mBoard->mCharacterMgr = saved;
 }
 

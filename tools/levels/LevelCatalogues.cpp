@@ -3,6 +3,7 @@
 
 #include "tools/content/Cast.h"
 #include "tools/content/Texts.h"
+#include "tools/levels/LevelDesigner.h"
 #include "tools/levels/LevelPlan.h"
 
 #include "framework/util/StringUtil.h"
@@ -329,9 +330,18 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
             << WStringToString(CommaSeperate(60000 + 15000 * scale)) << " points.\"\n";
         break;
     case Kind::Clear:
+    {
+        // The rules count every zid of the level, its bricks too.
+        const ObjectVec objects = DesignLevel(level);
+        const bool bricks =
+            std::any_of(objects.begin(), objects.end(),
+                        [](const SmartPtr<PhysObj>& object)
+                        { return object->mZidInfo != nullptr && object->GetClass() == CLASS_BRICK; });
         out << "    Levels: " << level.mName << "\n    ClearLevel: true\n";
-        out << "    Desc: \"Clear every peg on " << where << ", not only the orange ones.\"\n";
+        out << "    Desc: \"Clear every peg" << (bricks ? " and brick" : "") << " on " << where
+            << ", not only the orange pegs.\"\n";
         break;
+    }
     case Kind::Duel:
     {
         // The player's character: one the rules can fix, and never the rival.

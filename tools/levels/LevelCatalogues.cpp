@@ -433,21 +433,27 @@ std::vector<int> PageStages(int page)
     return stages;
 }
 
-// A page is named for the stages its levels come from: a run of stages by its first and last,
-// others one by one; a name an earlier page has already takes the page's round ("II", "III").
+// A page is named for the stages its levels come from: a run of three or more stages (in the
+// edition's round, its last stage followed by its first) by its first and last, others one by
+// one; a name an earlier page has already takes the page's round ("II", "III").
 std::string PageName(int page)
 {
     const auto nameOf = [](int p)
     {
         const std::vector<int> stages = PageStages(p);
+        const int first = p >= 8 ? kFirstEditionStages : 0;
+        const int count = p >= 8 ? kStages - kFirstEditionStages : kFirstEditionStages;
         const auto title = [](int stage) { return std::string(kStories[stage].mTitle); };
-        if (stages.size() == 1)
-            return title(stages[0]);
-        if (stages.size() > 2 && stages.back() - stages.front() == static_cast<int>(stages.size()) - 1)
-            return title(stages.front()) + " to " + title(stages.back());
+        const int size = static_cast<int>(stages.size());
+        for (int start : stages)
+        {
+            const auto onRun = [&](int stage) { return (stage - start + count) % count < size; };
+            if (size > 2 && std::all_of(stages.begin(), stages.end(), onRun))
+                return title(start) + " to " + title(first + (start - first + size - 1) % count);
+        }
         std::string name = title(stages[0]);
-        for (size_t i = 1; i < stages.size(); ++i)
-            name += (i + 1 == stages.size() ? " and " : ", ") + title(stages[i]);
+        for (int i = 1; i < size; ++i)
+            name += (i + 1 == size ? " and " : ", ") + title(stages[static_cast<size_t>(i)]);
         return name;
     };
     const std::string name = nameOf(page);

@@ -424,7 +424,7 @@ TEST_F(ChallengeTextTest, EachTextStatesTheTermsTheRulesApply)
     }
 }
 
-// A challenge's kind is its name before the colon: the pod in play names it, and a page names the
+// A challenge's kind is its name before the colon: the pod in play names it, and a page names
 // stages its levels come from, never a kind it does not hold.
 TEST_F(ChallengeTextTest, PagesAndPodsNameWhatTheyHold)
 {
@@ -446,26 +446,26 @@ TEST_F(ChallengeTextTest, PagesAndPodsNameWhatTheyHold)
         const std::string name = WStringToString(page.mName);
         EXPECT_TRUE(pageNames.insert(name).second) << name << ": one name a page";
         std::set<std::string> held;
-        int lowest = 23, highest = -1;
+        std::set<int> stages;
         for (const SmartPtr<TrophyInfo>& t : page.mTrophies)
         {
             const std::string title = WStringToString(t->mName);
             held.insert(title.substr(0, title.find(':')));
             if (const LevelInfo* level = mStages.GetLevelInfoByName(t->mLevels[0]))
-            {
-                lowest = std::min(lowest, level->mStageNum);
-                highest = std::max(highest, level->mStageNum);
-            }
+                stages.insert(level->mStageNum);
         }
         for (const std::string& kind : kinds)
             if (Holds(name, kind))
                 EXPECT_TRUE(held.count(kind)) << name << " holds no " << kind;
-        ASSERT_GE(lowest, 0) << name;
-        EXPECT_TRUE(Holds(name, stageTitles[lowest])) << name;
-        EXPECT_TRUE(Holds(name, stageTitles[highest])) << name;
+        int named = 0;
         for (int stage = 0; stage < 23; ++stage)
-            if (Holds(name, stageTitles[stage]))
-                EXPECT_TRUE(stage >= lowest && stage <= highest) << name << " names " << stageTitles[stage];
+        {
+            if (!Holds(name, stageTitles[stage]))
+                continue;
+            ++named;
+            EXPECT_TRUE(stages.count(stage)) << name << " names " << stageTitles[stage];
+        }
+        EXPECT_GE(named, std::min<int>(2, static_cast<int>(stages.size()))) << name;
     }
 }
 

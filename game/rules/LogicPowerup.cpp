@@ -68,6 +68,12 @@ float Dist2(const PhysObj* a, float x, float y)
 
 } // namespace
 
+bool PowerHeldAsTurns(int type)
+{
+    return std::any_of(std::begin(kTurnPowers), std::end(kTurnPowers),
+                       [type](const TurnPower& power) { return power.mType == type; });
+}
+
 bool IsValidPowerupType(int type)
 {
     return type >= 0 && type < NUM_POWERUPS;

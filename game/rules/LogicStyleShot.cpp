@@ -98,6 +98,16 @@ std::string Narrow(const VezeString& text)
 
 } // namespace
 
+bool StyleShotTitle(int shot, int* textId, const char** english)
+{
+    if (shot < 0 || shot >= NUM_STYLESHOTS || shot == STYLESHOT_DOUBLEPOWERUP ||
+        kTitles[shot].mEnglish == nullptr)
+        return false;
+    *textId = kTitles[shot].mTextId;
+    *english = kTitles[shot].mEnglish;
+    return true;
+}
+
 float LogicMgr::mLastStyleX = 0;
 float LogicMgr::mLastStyleY = 0;
 int LogicMgr::mStyleRepeatCount = 0;

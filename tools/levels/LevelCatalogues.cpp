@@ -2,10 +2,16 @@
 #include "tools/levels/LevelCatalogues.h"
 
 #include "tools/content/Cast.h"
+#include "tools/content/Texts.h"
+#include "tools/levels/LevelDesigner.h"
 #include "tools/levels/LevelPlan.h"
 
 #include "framework/util/StringUtil.h"
+#include "game/data/NameTables.h"
+#include "game/rules/RulesText.h"
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace Veze::Levels
@@ -190,13 +196,6 @@ enum class Kind
     LowGravity,
 };
 
-const char* const kPageNames[20] = {
-    "Warm Up",      "Sharp Shooter", "Rival Rumble", "Style School", "Power Play",
-    "Tight Budget", "Orange Flood",  "Marathon",     "Sea Trials",   "Sand Games",
-    "Gear Grind",   "Marsh Mayhem",  "Sky High",     "Frozen Feats", "Star Struck",
-    "Grand Tour",   "Master Class",  "Lucky Streak", "Night Shift",  "Hall of Fame",
-};
-
 const char* KindTitle(Kind kind)
 {
     switch (kind)
@@ -255,51 +254,135 @@ const LevelPlan& EditionLevel(bool second, int n)
     return AllLevelPlans()[static_cast<size_t>(first + n % count)];
 }
 
+// A text as the game shows it: the shipped table's wording of text ID, else the game's own
+// ENGLISH, without the exclamation mark a notice ends with.
+std::string ShownText(int id, const char* english)
+{
+    std::string text = english;
+    for (const Content::LocalizedText& entry : Content::AllLocalizedTexts())
+        if (entry.mId == id)
+            text = entry.mText;
+    while (!text.empty() && text.back() == '!')
+        text.pop_back();
+    return text;
+}
+
+// A style shot's name as the game shows it when the shot is made.
+std::string StyleShotName(const char* catalogueName)
+{
+    int shot = 0;
+    while (shot < NUM_STYLESHOTS && StringToWString(catalogueName) != styleshot_names[shot])
+        ++shot;
+    int textId = 0;
+    const char* english = nullptr;
+    if (!StyleShotTitle(shot, &textId, &english))
+        return catalogueName;
+    return ShownText(textId, english);
+}
+
+// The power type of a cast member's power.
+int PowerType(const CastMember& member)
+{
+    int type = 0;
+    while (type < NUM_POWERUPS && StringToWString(member.mPower) != powerup_names[type])
+        ++type;
+    return type;
+}
+
+// The rules put the player's character in play for a catalogue id above 0 only: the first
+// character of the cast (id 0) cannot be fixed by a challenge.
+bool CanBeFixed(size_t id)
+{
+    return id > 0;
+}
+
+// The cast member from START on (in cast order, round) that OK accepts.
+size_t NextCast(size_t start, const std::function<bool(size_t)>& ok)
+{
+    size_t id = start % kCast.size();
+    while (!ok(id))
+        id = (id + 1) % kCast.size();
+    return id;
+}
+
 void WriteChallenge(std::ostringstream& out, int page, int slot)
 {
     const bool second = page >= 8;
     const Kind kind = static_cast<Kind>((page * 3 + slot * 7) % 10);
     const int n = page * 5 + slot;
     const LevelPlan& level = EditionLevel(second, n * 3 + 1);
-    const CastMember& hero = kCast[static_cast<size_t>((n * 5) % kCast.size())];
-    const CastMember& rival = kCast[static_cast<size_t>((n * 7 + 3) % kCast.size())];
+    const std::string& where = level.mDisplayName;
+    const size_t rivalId = static_cast<size_t>((n * 7 + 3) % kCast.size());
+    const CastMember& rival = kCast[rivalId];
     out << "  Trophy " << Quoted(std::string(KindTitle(kind)) + ": " + level.mDisplayName) << " {\n";
     out << "    Id: " << (second ? 2000 : 1000) + n + 1 << "\n";
+    // The in-game pod names the kind of challenge in play.
+    out << "    SmallDesc: " << Quoted(KindTitle(kind)) << "\n";
     const int scale = 1 + page % 8;
+    // Every challenge but the duel is won only with its level cleared: the rules end it as lost
+    // otherwise, whatever its other terms, so each text says so.
     switch (kind)
     {
     case Kind::Score:
         out << "    Levels: " << level.mName << "\n    ScoreReq: " << 60000 + 15000 * scale << "\n";
         // Numbers the player reads carry their thousands separators, as the game's own do.
-        out << "    Desc: \"Score more than " << WStringToString(CommaSeperate(60000 + 15000 * scale))
-            << " points on " << level.mDisplayName << ".\"\n";
+        out << "    Desc: \"Clear " << where << " and score more than "
+            << WStringToString(CommaSeperate(60000 + 15000 * scale)) << " points.\"\n";
         break;
     case Kind::Clear:
+    {
+        // The rules count every zid of the level, its bricks too.
+        const ObjectVec objects = DesignLevel(level);
+        const bool bricks =
+            std::any_of(objects.begin(), objects.end(),
+                        [](const SmartPtr<PhysObj>& object)
+                        { return object->mZidInfo != nullptr && object->GetClass() == CLASS_BRICK; });
         out << "    Levels: " << level.mName << "\n    ClearLevel: true\n";
-        out << "    Desc: \"Clear every peg on " << level.mDisplayName << ", not only the orange ones.\"\n";
+        out << "    Desc: \"Clear every peg" << (bricks ? " and brick" : "") << " on " << where
+            << ", not only the orange pegs.\"\n";
         break;
+    }
     case Kind::Duel:
+    {
+        // The player's character: one the rules can fix, and never the rival.
+        const CastMember& hero =
+            kCast[NextCast(static_cast<size_t>((n * 5) % kCast.size()),
+                           [rivalId](size_t id) { return CanBeFixed(id) && id != rivalId; })];
         out << "    Levels: " << level.mName << "\n    Characters: " << hero.mName
             << "\n    Opponents: " << rival.mName << "\n    OpponentDifficulty: " << (page < 10 ? 0 : 1)
             << "\n";
-        out << "    Desc: \"Beat " << rival.mName << " in a duel on " << level.mDisplayName << ".\"\n";
+        out << "    Desc: \"Play as " << hero.mName << " and beat " << rival.mName << " in a duel on "
+            << where << ".\"\n";
         break;
+    }
     case Kind::Style:
-        out << "    Levels: pick\n    StyleShots: LongShot, " << (page % 2 ? "SkillShot" : "FreeballFrenzy")
-            << "\n";
-        out << "    Desc: \"Make a long shot and a " << (page % 2 ? "skill shot" : "free ball frenzy")
-            << " on any level.\"\n";
+    {
+        const char* const shots[2] = {"LongShot", page % 2 ? "SkillShot" : "FreeballFrenzy"};
+        out << "    Levels: pick\n    StyleShots: " << shots[0] << ", " << shots[1] << "\n";
+        out << "    Desc: \"Clear a level you pick, making these style shots on it: "
+            << StyleShotName(shots[0]) << " and " << StyleShotName(shots[1]) << ".\"\n";
         break;
+    }
     case Kind::Power:
+    {
+        // A power held as turns, so that the turns granted before the first shot count; the
+        // powers that act at once at the power peg would take nothing from them.
+        const CastMember& hero =
+            kCast[NextCast(static_cast<size_t>((n * 5) % kCast.size()), [](size_t id)
+                           { return CanBeFixed(id) && PowerHeldAsTurns(PowerType(kCast[id])); })];
+        // "=" with a count grants that many turns: the rules hold one more, spent as the first turn
+        // starts. The hat and the tripler are spent one a turn, from the first.
+        const int turns = 2 + page % 3;
         out << "    Levels: " << level.mName << "\n    Characters: " << hero.mName
-            << "\n    Powerups: " << hero.mPower << "=" << std::hex << 2 + page % 3 << std::dec
-            << ", MagicHat=1\n";
-        out << "    Desc: \"Start " << level.mDisplayName << " with extra " << hero.mPowerText
-            << " charges and a magic hat.\"\n";
+            << "\n    Powerups: " << hero.mPower << "=" << std::hex << turns << std::dec << ", MagicHat=1\n";
+        out << "    Desc: \"Clear " << where << " as " << hero.mName << ", with " << hero.mPowerText
+            << " for the first " << turns << " shots and the " << ShownText(707, "Magic Hat!")
+            << " on the first ball.\"\n";
         break;
+    }
     case Kind::FewBalls:
         out << "    Levels: " << level.mName << "\n    Balls: " << 8 - page % 3 << "\n";
-        out << "    Desc: \"Clear " << level.mDisplayName << " with only " << 8 - page % 3 << " balls.\"\n";
+        out << "    Desc: \"Clear " << where << ", starting with only " << 8 - page % 3 << " balls.\"\n";
         break;
     case Kind::MoreOrange:
     {
@@ -308,24 +391,78 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
         // there are candidates. The levels these fall on have 32 pegs or more.
         const int goals = 27 + page % 3;
         out << "    Levels: " << level.mName << "\n    NumOrange: " << goals << "\n";
-        out << "    Desc: \"Clear " << goals << " orange pegs on " << level.mDisplayName << ".\"\n";
+        out << "    Desc: \"Clear " << where << " with " << goals << " orange pegs instead of 25.\"\n";
         break;
     }
     case Kind::Marathon:
         // Each level must be cleared: a lost one costs a life and is played again.
         out << "    Levels: " << level.mName << ", rand, rand2\n    Lives: 3\n    ScoreReset: true\n";
-        out << "    Desc: \"Clear three levels in a row with three lives.\"\n";
+        out << "    Desc: \"Clear " << where << ", then two levels drawn at random, with three lives.\"\n";
         break;
     case Kind::NoBucket:
+        // The rules then give no ball for the bucket, for a shot's big score or for a total miss.
         out << "    Levels: " << level.mName << "\n    NoFreeballs: true\n    FreeballCovered: true\n";
-        out << "    Desc: \"Clear " << level.mDisplayName << " with the bucket closed.\"\n";
+        out << "    Desc: \"Clear " << where
+            << " with the bucket closed and no free ball at all, not even for a big shot or a total "
+               "miss.\"\n";
         break;
     default:
         out << "    Levels: " << level.mName << "\n    GravityMod: 0.8\n    Powerups: TripleScore=1\n";
-        out << "    Desc: \"Clear " << level.mDisplayName << " under light gravity with a triple score.\"\n";
+        out << "    Desc: \"Clear " << where << " under light gravity, with a "
+            << ShownText(708, "Score Tripler") << " on the first shot.\"\n";
         break;
     }
     out << "  }\n";
+}
+
+// The stage of each level a page's challenges name (a picked or random one has none), in stage
+// order.
+std::vector<int> PageStages(int page)
+{
+    std::vector<int> stages;
+    const bool second = page >= 8;
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        if (static_cast<Kind>((page * 3 + slot * 7) % 10) == Kind::Style)
+            continue;
+        const int stage = EditionLevel(second, (page * 5 + slot) * 3 + 1).mStage;
+        if (std::find(stages.begin(), stages.end(), stage) == stages.end())
+            stages.push_back(stage);
+    }
+    std::sort(stages.begin(), stages.end());
+    return stages;
+}
+
+// A page is named for the stages its levels come from: a run of three or more stages (in the
+// edition's round, its last stage followed by its first) by its first and last, others one by
+// one; a name an earlier page has already takes the page's round ("II", "III").
+std::string PageName(int page)
+{
+    const auto nameOf = [](int p)
+    {
+        const std::vector<int> stages = PageStages(p);
+        const int first = p >= 8 ? kFirstEditionStages : 0;
+        const int count = p >= 8 ? kStages - kFirstEditionStages : kFirstEditionStages;
+        const auto title = [](int stage) { return std::string(kStories[stage].mTitle); };
+        const int size = static_cast<int>(stages.size());
+        for (int start : stages)
+        {
+            const auto onRun = [&](int stage) { return (stage - start + count) % count < size; };
+            if (size > 2 && std::all_of(stages.begin(), stages.end(), onRun))
+                return title(start) + " to " + title(first + (start - first + size - 1) % count);
+        }
+        std::string name = title(stages[0]);
+        for (int i = 1; i < size; ++i)
+            name += (i + 1 == size ? " and " : ", ") + title(stages[static_cast<size_t>(i)]);
+        return name;
+    };
+    const std::string name = nameOf(page);
+    int round = 1;
+    for (int earlier = 0; earlier < page; ++earlier)
+        if (nameOf(earlier) == name)
+            ++round;
+    static const char* const kRounds[] = {"", " II", " III", " IV", " V"};
+    return name + kRounds[std::min(round - 1, 4)];
 }
 
 } // namespace
@@ -399,9 +536,10 @@ std::string ChallengeCatalogueText()
     std::ostringstream out;
     for (int page = 0; page < 20; ++page)
     {
-        out << "\nPage " << Quoted(kPageNames[page]) << " {\n";
-        out << "  Desc: " << Quoted(std::string("Challenges of the ") + kPageNames[page] + " page.") << "\n";
-        out << "  SmallDesc: " << Quoted(kPageNames[page]) << "\n";
+        const std::string name = PageName(page);
+        out << "\nPage " << Quoted(name) << " {\n";
+        out << "  Desc: " << Quoted("Challenges on the levels of " + name + ".") << "\n";
+        out << "  SmallDesc: " << Quoted(name) << "\n";
         for (int slot = 0; slot < 5; ++slot)
             WriteChallenge(out, page, slot);
         out << "}\n";

@@ -301,5 +301,40 @@ TEST_F(EveryChallengeTest, FindsTheGoalPegsItAsksForAndRoomForGreenAndPurple)
     EXPECT_GE(checked, 10) << "the Orange Rush challenges of both editions";
 }
 
+// A challenge that asks for every peg cleared counts each zid the level holds, bricks too: its
+// text names bricks where its level has any, and only there.
+TEST_F(EveryChallengeTest, AClearedLevelsTextNamesTheBricksItCounts)
+{
+    testing::internal::CaptureStdout();
+    mApp.Characters().ReadConfig(kGeneratedBundle + "characters/1024x768/characters.cfg");
+    TrophyMgr trophies(&mApp);
+    trophies.ReadConfig(kGeneratedBundle + "levels/trophy.cfg");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    int checked = 0, withBricks = 0;
+    for (const auto& [id, trophy] : trophies.mTrophyMap)
+    {
+        if (!trophy->mClearLevel)
+            continue;
+        for (const std::string& level : trophy->mLevels)
+        {
+            ASSERT_FALSE(IsChosenLevelEntry(level)) << id;
+            mBoard->mTrophy = trophy.get();
+            mBoard->mLevelAttempts = 1;
+            ASSERT_TRUE(mBoard->LoadLevel(LevelFile(level)));
+            ASSERT_TRUE(Logic().mClearAllPegs) << id;
+            const auto brick = [](const SmartPtr<PhysObj>& zid) { return zid->GetClass() == CLASS_BRICK; };
+            const bool bricks = std::any_of(Logic().mGoalPegs.begin(), Logic().mGoalPegs.end(), brick) ||
+                                std::any_of(Logic().mOtherPegs.begin(), Logic().mOtherPegs.end(), brick);
+            EXPECT_EQ(trophy->mDesc.find(L"brick") != std::wstring::npos, bricks)
+                << id << " on " << level << ": " << WStringToString(trophy->mDesc);
+            ++checked;
+            withBricks += bricks ? 1 : 0;
+        }
+    }
+    mBoard->mTrophy = nullptr;
+    EXPECT_GE(checked, 10) << "the Clean Sweep challenges of both editions";
+    EXPECT_GT(withBricks, 0) << "levels of theirs with bricks";
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -5,13 +5,17 @@
 #include "framework/util/StringUtil.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/CatalogueBundle.h"
+#include "game/data/NameTables.h"
 #include "game/data/StageMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/rules/CharacterMgr.h"
+#include "game/rules/RulesText.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <functional>
+#include <numeric>
 #include <set>
 
 namespace Veze::Test
@@ -242,6 +246,227 @@ TEST_F(LevelCatalogueTest, ARunOfSeveralLevelsWithLivesMakesEachLevelCount)
             }
         }
     EXPECT_GT(runsWithLives, 0) << "the catalogue's runs of several levels";
+}
+
+// What a challenge's text promises, read against the terms the rules take from its record: each
+// row names a rule, the challenges it applies to (found by their fields) and what their text must
+// then say.
+class ChallengeTextTest : public LevelCatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelCatalogueTest::SetUp();
+        ASSERT_TRUE(mApp.LoadProperties());
+    }
+
+    // A text as the game shows it, without a notice's closing exclamation mark.
+    std::string Shown(int id, const char* english) const
+    {
+        std::string text = LocText(&mApp, id, english);
+        while (!text.empty() && text.back() == '!')
+            text.pop_back();
+        return text;
+    }
+    std::string CharacterName(int id)
+    {
+        return WStringToString(mApp.Characters().GetCharacterInfoSafe(id)->mName);
+    }
+    static bool IsDuel(TrophyInfo& t)
+    {
+        for (size_t level = 0; level < t.mLevels.size(); ++level)
+        {
+            const OpponentInfo* opponent = t.GetOpponentInfo(static_cast<int>(level));
+            if (opponent != nullptr && opponent->mCharacterId >= 0)
+                return true;
+        }
+        return false;
+    }
+    static bool Holds(const std::string& text, const std::string& part)
+    {
+        return text.find(part) != std::string::npos;
+    }
+    static std::string Lower(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
+    std::vector<TrophyInfo*> All()
+    {
+        std::vector<TrophyInfo*> all;
+        for (const TrophyPage& page : mTrophies.mPages)
+            for (const SmartPtr<TrophyInfo>& t : page.mTrophies)
+                all.push_back(t.get());
+        return all;
+    }
+};
+
+TEST_F(ChallengeTextTest, EachTextStatesTheTermsTheRulesApply)
+{
+    struct Rule
+    {
+        const char* mName;
+        std::function<bool(TrophyInfo&)> mApplies;
+        std::function<void(TrophyInfo&, const std::string&)> mCheck;
+    };
+    const Rule rules[] = {
+        // Outside a duel the rules count a challenge won only with its level cleared, whatever
+        // else it asks (unless it is marked to be won without).
+        {"won only with the level cleared", [](TrophyInfo& t) { return !t.mNoForceWin && !IsDuel(t); },
+         [](TrophyInfo&, const std::string& desc) { EXPECT_TRUE(Holds(Lower(desc), "clear")) << desc; }},
+        {"a score to pass", [](TrophyInfo& t) { return t.mScoreReq > 0; },
+         [](TrophyInfo& t, const std::string& desc)
+         { EXPECT_TRUE(Holds(desc, "more than " + WStringToString(CommaSeperate(t.mScoreReq)))) << desc; }},
+        {"every peg to clear", [](TrophyInfo& t) { return t.mClearLevel; },
+         [](TrophyInfo&, const std::string& desc) { EXPECT_TRUE(Holds(desc, "every peg")) << desc; }},
+        {"goal pegs other than 25", [](TrophyInfo& t) { return t.mNumOrange > 0 && t.mNumOrange != 25; },
+         [](TrophyInfo& t, const std::string& desc)
+         { EXPECT_TRUE(Holds(desc, std::to_string(t.mNumOrange) + " orange pegs")) << desc; }},
+        {"balls to start with", [](TrophyInfo& t) { return t.mBalls > 0; },
+         [](TrophyInfo& t, const std::string& desc)
+         { EXPECT_TRUE(Holds(desc, std::to_string(t.mBalls) + " balls")) << desc; }},
+        // A closed bucket alone would still give the balls of a big shot; the run gives none.
+        {"a closed bucket and no free ball",
+         [](TrophyInfo& t) { return t.mFreeballCovered || t.mNoFreeballs; },
+         [](TrophyInfo& t, const std::string& desc)
+         {
+             EXPECT_TRUE(t.mFreeballCovered && t.mNoFreeballs) << desc;
+             EXPECT_TRUE(Holds(desc, "bucket closed")) << desc;
+             EXPECT_TRUE(Holds(Lower(desc), "no free ball")) << desc;
+         }},
+        // The style shots by the names the game shows as they are made.
+        {"style shots to make",
+         [](TrophyInfo& t)
+         { return std::accumulate(std::begin(t.mStyleShotCounts), std::end(t.mStyleShotCounts), 0) > 0; },
+         [this](TrophyInfo& t, const std::string& desc)
+         {
+             for (int shot = 0; shot < NUM_STYLESHOTS; ++shot)
+             {
+                 if (t.mStyleShotCounts[shot] == 0)
+                     continue;
+                 int id = 0;
+                 const char* english = nullptr;
+                 ASSERT_TRUE(StyleShotTitle(shot, &id, &english)) << shot;
+                 EXPECT_TRUE(Holds(desc, Shown(id, english))) << desc;
+                 EXPECT_FALSE(Holds(desc, WStringToString(styleshot_names[shot]))) << desc;
+             }
+         }},
+        // A granted power counts only when it is held as turns; the text names it and its turns.
+        {"powers granted",
+         [](TrophyInfo& t)
+         { return std::accumulate(std::begin(t.mPowerupCounts), std::end(t.mPowerupCounts), 0) > 0; },
+         [this](TrophyInfo& t, const std::string& desc)
+         {
+             for (int type = 0; type < NUM_POWERUPS; ++type)
+             {
+                 if (t.mPowerupCounts[type] == 0)
+                     continue;
+                 EXPECT_TRUE(PowerHeldAsTurns(type)) << WStringToString(powerup_names[type]) << ": " << desc;
+                 // The rules hold one more than the turns and spend it as the first turn starts.
+                 EXPECT_TRUE(Holds(desc, "first " + std::to_string(t.mPowerupCounts[type] - 1) + " shots"))
+                     << desc;
+                 const int hero = t.GetCharacterId(0);
+                 ASSERT_GT(hero, 0) << desc;
+                 EXPECT_EQ(mApp.Characters().GetCharacterInfoSafe(hero)->mPowerupType, type) << desc;
+             }
+         }},
+        {"the magic hat", [](TrophyInfo& t) { return t.mMagicHatCount > 0; },
+         [this](TrophyInfo& t, const std::string& desc)
+         {
+             EXPECT_EQ(t.mMagicHatCount, 1) << desc;
+             EXPECT_TRUE(Holds(desc, "the " + Shown(707, "Magic Hat!") + " on the first ball")) << desc;
+         }},
+        {"the score tripler", [](TrophyInfo& t) { return t.mTripleScoreCount > 0; },
+         [this](TrophyInfo& t, const std::string& desc)
+         {
+             EXPECT_EQ(t.mTripleScoreCount, 1) << desc;
+             EXPECT_TRUE(Holds(desc, Shown(708, "Score Tripler") + " on the first shot")) << desc;
+         }},
+        // The rules fix the player's character only for an id above 0; a duel's hero is never
+        // its rival.
+        {"a character in play", [](TrophyInfo& t) { return !t.mCharacters.empty(); },
+         [this](TrophyInfo& t, const std::string& desc)
+         {
+             for (int id : t.mCharacters)
+             {
+                 EXPECT_GT(id, 0) << desc;
+                 if (id > 0)
+                     EXPECT_TRUE(Holds(desc, CharacterName(id))) << desc;
+             }
+         }},
+        {"a duel", [](TrophyInfo& t) { return IsDuel(t); },
+         [this](TrophyInfo& t, const std::string& desc)
+         {
+             for (size_t level = 0; level < t.mLevels.size(); ++level)
+             {
+                 const int rival = t.GetOpponentInfo(static_cast<int>(level))->mCharacterId;
+                 EXPECT_NE(t.GetCharacterId(static_cast<int>(level)), rival) << desc;
+                 EXPECT_TRUE(Holds(desc, "beat " + CharacterName(rival))) << desc;
+             }
+         }},
+    };
+    const std::vector<TrophyInfo*> all = All();
+    ASSERT_EQ(all.size(), 100u);
+    for (const Rule& rule : rules)
+    {
+        int applies = 0;
+        for (TrophyInfo* t : all)
+        {
+            if (!rule.mApplies(*t))
+                continue;
+            ++applies;
+            const std::string desc = WStringToString(t->mDesc);
+            SCOPED_TRACE(std::string(rule.mName) + ", challenge " + std::to_string(t->mId));
+            rule.mCheck(*t, desc);
+        }
+        EXPECT_GT(applies, 0) << rule.mName << ": the catalogue has such challenges";
+    }
+}
+
+// A challenge's kind is its name before the colon: the pod in play names it, and a page names
+// stages its levels come from, never a kind it does not hold.
+TEST_F(ChallengeTextTest, PagesAndPodsNameWhatTheyHold)
+{
+    std::set<std::string> kinds;
+    for (TrophyInfo* t : All())
+    {
+        const std::string name = WStringToString(t->mName);
+        ASSERT_NE(name.find(':'), std::string::npos) << name;
+        kinds.insert(name.substr(0, name.find(':')));
+        EXPECT_EQ(WStringToString(t->mSmallDesc), name.substr(0, name.find(':'))) << t->mId;
+    }
+    ASSERT_GE(kinds.size(), 5u);
+    std::vector<std::string> stageTitles;
+    for (int stage = 0; stage < 23; ++stage)
+        stageTitles.push_back(WStringToString(mStages.GetStageInfo(stage)->mStoryLists[0][0].mText));
+    std::set<std::string> pageNames;
+    for (const TrophyPage& page : mTrophies.mPages)
+    {
+        const std::string name = WStringToString(page.mName);
+        EXPECT_TRUE(pageNames.insert(name).second) << name << ": one name a page";
+        std::set<std::string> held;
+        std::set<int> stages;
+        for (const SmartPtr<TrophyInfo>& t : page.mTrophies)
+        {
+            const std::string title = WStringToString(t->mName);
+            held.insert(title.substr(0, title.find(':')));
+            if (const LevelInfo* level = mStages.GetLevelInfoByName(t->mLevels[0]))
+                stages.insert(level->mStageNum);
+        }
+        for (const std::string& kind : kinds)
+            if (Holds(name, kind))
+                EXPECT_TRUE(held.count(kind)) << name << " holds no " << kind;
+        int named = 0;
+        for (int stage = 0; stage < 23; ++stage)
+        {
+            if (!Holds(name, stageTitles[stage]))
+                continue;
+            ++named;
+            EXPECT_TRUE(stages.count(stage)) << name << " names " << stageTitles[stage];
+        }
+        EXPECT_GE(named, std::min<int>(2, static_cast<int>(stages.size()))) << name;
+    }
 }
 
 } // namespace

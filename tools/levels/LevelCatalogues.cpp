@@ -45,7 +45,7 @@ const StageStory kStories[kStages] = {
      "Bricks curve like the moon. A ball that falls off the bottom comes back once with my help.",
      "Bricks light up just like pegs."},
     {"Vora's Ember Fields",
-     "Sparks fly over the fields. Light a green peg and my flowers light the orange pegs nearest to it.",
+     "Sparks fly over the fields. Hit a green peg and my flowers light the orange pegs nearest to it.",
      "Purple pegs are worth extra points."},
     {"Haskel's Crystal Caves", "Spin my wheel and see what luck brings. The caves echo every lucky bounce.",
      "Long shots across the board earn style points."},
@@ -62,7 +62,7 @@ const StageStory kStories[kStages] = {
     {"Reef Wheel",
      "Bubbles lift, currents loop. Light a green peg and a second ball joins the first: keep both in the "
      "water!",
-     "Pegs circle, shapes turn and slide: watch them before you aim."},
+     "Pegs circle, shapes turn and slide: watch them!"},
     {"The Dune Sea",
      "Night falls on the dunes. A ball that slips off the bottom comes back once from the top with my help.",
      "Shapes turn and slide in the sand: time your shot."},
@@ -76,12 +76,12 @@ const StageStory kStories[kStages] = {
     {"The Boiler Room",
      "It is getting hot in here. Hold the fire button and my flippers bat the ball back up through the "
      "steam.",
-     "Pendulums swing and bricks rock in the steam: time your shot."},
-    {"Misty Marsh", "Frogs sing, reeds sway. Flowers bloom around every green peg you light.",
+     "Pendulums swing and bricks rock: time your shot."},
+    {"Misty Marsh", "Frogs sing, reeds sway. Every green peg you light makes my flowers bloom.",
      "Flower power lights the nearest orange pegs."},
     {"Bog Lanterns",
-     "Lanterns flicker in the fen. After a green peg, my fireball burns straight through the pegs in its "
-     "way.",
+     "Lanterns flicker in the fen. After a green peg, your next ball turns to fire and burns straight "
+     "through the pegs in its way.",
      "Aim the fireball down a line of orange pegs."},
     {"Cloud Harbor",
      "Kites and balloons drift by. Light a green peg and spin my wheel: luck picks your power.",

@@ -42,6 +42,7 @@ struct LevelHolds
     int mPendulums = 0; // pegs swinging from a pivot
     int mBricks = 0;
     int mCurvedBricks = 0;
+    int mStraightBricks = 0;
     int mMovingBricks = 0;
     int mStillShapes = 0; // solid shapes that do not move
     int mSparkles = 0;    // particle glows
@@ -95,8 +96,9 @@ protected:
             if (obj->GetClass() == CLASS_BRICK)
             {
                 ++holds.mBricks;
-                holds.mCurvedBricks +=
-                    static_cast<const Brick*>(obj.get())->mBrickType != BRICK_STRAIGHT ? 1 : 0;
+                const bool straight = static_cast<const Brick*>(obj.get())->mBrickType == BRICK_STRAIGHT;
+                holds.mCurvedBricks += straight ? 0 : 1;
+                holds.mStraightBricks += straight ? 1 : 0;
                 holds.mMovingBricks += mover != nullptr ? 1 : 0;
             }
             else if (obj->mKind == KIND_POLY)
@@ -280,6 +282,32 @@ TEST_F(StageTextTest, WhatAStageSaysItsLevelsHoldTheyHold)
         for (int level = 0; level < 5; ++level)
             levels.push_back(Holds(claim.mStage, level));
         EXPECT_TRUE(claim.mHolds(levels)) << claim.mStage << ": " << WStringToString(claim.mClaim);
+    }
+}
+
+// A level whose name promises a moving part or a bridge of bricks holds it as the board loads it.
+TEST_F(StageTextTest, ALevelHoldsWhatItsNamePromises)
+{
+    const struct
+    {
+        const wchar_t* mName;
+        int LevelHolds::*mHolds;
+    } promises[] = {
+        {L"Final Orbit", &LevelHolds::mOrbits},
+        {L"Pendulum Park", &LevelHolds::mPendulums},
+        {L"Brick Bridge", &LevelHolds::mStraightBricks},
+    };
+    for (const auto& promise : promises)
+    {
+        int found = 0;
+        for (int stage = 0; stage < 23; ++stage)
+            for (int level = 0; level < 5; ++level)
+                if (mStages.GetStageInfo(stage)->mLevels[level]->mDisplayName == promise.mName)
+                {
+                    ++found;
+                    EXPECT_GT(Holds(stage, level).*promise.mHolds, 0) << WStringToString(promise.mName);
+                }
+        EXPECT_EQ(found, 1) << WStringToString(promise.mName);
     }
 }
 

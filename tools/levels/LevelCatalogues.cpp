@@ -1,6 +1,7 @@
 // Catalogue texts.
 #include "tools/levels/LevelCatalogues.h"
 
+#include "game/kit/ZozuvaCommon.h"
 #include "tools/content/Cast.h"
 #include "tools/content/Texts.h"
 #include "tools/levels/LevelDesigner.h"
@@ -22,69 +23,92 @@ namespace
 using Content::CastMember;
 using Content::kCast;
 
-// Each stage's title and the story told before it; the speaker is a character of the cast.
+// Each stage's title and the story told before it, in the voice of the character the stage puts
+// in play (GetCharacterForStage): it promises that character's power only, and none where the
+// player chooses the character. What it says of the levels, the stage's levels hold.
 struct StageStory
 {
     const char* mTitle;
-    int mSpeaker;
     const char* mStory;
     const char* mLevelTip; // shown before the stage's first level
 };
 
 const StageStory kStories[kStages] = {
-    {"The Meadow School", 0,
+    {"The Meadow School",
      "Welcome to the meadow! Aim the launcher, click fire and light every orange peg before your balls run "
      "out.",
      "Clear all the orange pegs to finish a level."},
-    {"Pelko's Bounce House", 1,
-     "Two balls are better than one. Light a green peg and I will split your next shot in two!",
+    {"Pelko's Bounce House",
+     "Two balls are better than one. Light a green peg and a second ball springs out of it!",
      "Green pegs wake up your helper's power."},
-    {"Sesk's Garden", 2, "My pyramid grows under the bucket. Balls that slip past it roll right back in.",
+    {"Sesk's Garden", "My pyramid grows under the bucket. Balls that slip past it roll right back in.",
      "The bucket at the bottom gives a free ball."},
-    {"Grumbo's Quarry", 3, "Things start to move from here on. Watch them turn before you fire!",
+    {"Grumbo's Quarry", "Things start to move here: watch them before you fire!",
      "Moving shapes keep their rhythm: time your shot."},
-    {"Morven's Lagoon", 4, "Hold the fire button and my flippers throw the ball back up the board.",
+    {"Morven's Lagoon", "Hold the fire button and my flippers throw the ball back up the board.",
      "Orbits and pendulums swing back where they started."},
-    {"Quillard's Night Walk", 5,
+    {"Quillard's Night Walk",
      "Bricks curve like the moon. A ball that falls off the bottom comes back once with my help.",
      "Bricks light up just like pegs."},
-    {"Vora's Ember Fields", 6, "Sparks fly over the fields. Let my flowers light the pegs you cannot reach.",
+    {"Vora's Ember Fields",
+     "Sparks fly over the fields. Hit a green peg and my flowers light the orange pegs nearest to it.",
      "Purple pegs are worth extra points."},
-    {"Haskel's Crystal Caves", 7,
-     "Spin my wheel and see what luck brings. The caves echo every lucky bounce.",
+    {"Haskel's Crystal Caves", "Spin my wheel and see what luck brings. The caves echo every lucky bounce.",
      "Long shots across the board earn style points."},
-    {"Glimr's Starry Loom", 8,
-     "A fireball burns through pegs without bouncing. Aim it down a line of orange!",
+    {"Glimr's Starry Loom", "A fireball burns through pegs without bouncing. Aim it down a line of orange!",
      "A free ball on the last shot can save a level."},
-    {"Zo's Storm Garden", 9, "Breathe. The zen shot finds a path when the storm hides it.",
+    {"Zo's Storm Garden", "Breathe. The zen shot finds a path when the storm hides it.",
      "Slow down, watch the movers, then fire."},
-    {"Oskra's Summit", 10, "Lightning jumps from peg to peg. One last climb to the summit!",
+    {"The Last Summit",
+     "One last climb to the summit! Choose the helper you like best and light every orange peg.",
      "The last orange peg starts the finale."},
-    {"The Coral Coast", 5, "A new journey begins by the sea. The tides move everything a little.",
-     "Some levels start with moving pegs."},
-    {"Reef Wheel", 1, "Bubbles lift, currents loop. Keep two balls in the water if you can.",
-     "Watch the current loops before you aim."},
-    {"The Dune Sea", 2, "Sand shifts under the arches. My pyramid stands firm.",
-     "Arches hide orange pegs behind them."},
-    {"Sun Dial Desert", 3, "Time your shots to the sun dial. Every turn of the shadow opens a path.",
-     "Turning shapes open and close gaps."},
-    {"Copper Works", 4, "Gears and pistons everywhere. My flippers fit right in.",
-     "Bricks on pistons move together."},
-    {"The Boiler Room", 8, "It is getting hot in here. Fire through the steam!",
-     "A fireball clears a whole row."},
-    {"Misty Marsh", 6, "Frogs sing, reeds sway. Flowers bloom where the ball has been.",
+    {"The Coral Coast",
+     "A new journey begins by the sea. Light a green peg and my guide shows where your ball will bounce.",
+     "Nothing moves on the coast yet."},
+    {"Reef Wheel",
+     "Bubbles lift, currents loop. Light a green peg and a second ball joins the first: keep both in the "
+     "water!",
+     "Pegs circle, shapes turn and slide: watch them!"},
+    {"The Dune Sea",
+     "Night falls on the dunes. A ball that slips off the bottom comes back once from the top with my help.",
+     "Shapes turn and slide in the sand: time your shot."},
+    {"Sun Dial Desert",
+     "Time your shots to the sun dial. My pyramid grows under the bucket and sends back the balls that slip "
+     "past it.",
+     "Bricks join the pegs here: they light up just the same."},
+    {"Copper Works",
+     "Gears turn and pistons slide. Light a green peg and my space blast lights the pegs all around it!",
+     "Some bricks rock to and fro with the machines."},
+    {"The Boiler Room",
+     "It is getting hot in here. Hold the fire button and my flippers bat the ball back up through the "
+     "steam.",
+     "Pendulums swing and bricks rock: time your shot."},
+    {"Misty Marsh", "Frogs sing, reeds sway. Every green peg you light makes my flowers bloom.",
      "Flower power lights the nearest orange pegs."},
-    {"Bog Lanterns", 7, "Lanterns flicker in the fen. Luck favours a brave shot.",
-     "The wheel may grant any power."},
-    {"Cloud Harbor", 9, "Kites and balloons drift by. Aim calmly between them.",
+    {"Bog Lanterns",
+     "Lanterns flicker in the fen. After a green peg, your next ball turns to fire and burns straight "
+     "through the pegs in its way.",
+     "Aim the fireball down a line of orange pegs."},
+    {"Cloud Harbor",
+     "Kites and balloons drift by. Light a green peg and spin my wheel: luck picks your power.",
      "Use the walls for bank shots."},
-    {"The Northern Loom", 0, "The aurora weaves long paths. My guide shows where they lead.",
-     "The guide shows the first bounce."},
-    {"The Comet Forge", 10, "Stars are forged here. Chain the lightning through the nebula!",
+    {"The Northern Loom",
+     "The aurora weaves long paths. Breathe: after a green peg, my zen shot finds the path for you.",
+     "Watch every moving part for a whole turn before you fire."},
+    {"The Comet Forge", "Stars are forged here. Chain the lightning through the nebula!",
      "Chain lightning jumps between pegs."},
-    {"The Celestial Clock", 9, "The last stage. Every gear turns toward the grand finale.",
+    {"The Celestial Clock",
+     "The last stage. The sky turns like a clock toward the grand finale: choose the helper you like best.",
      "Every level can be cleared: keep trying."},
 };
+
+// The character a stage puts in play, in the game's own table; -1 where the player chooses.
+int StageCharacter(int stage)
+{
+    const bool second = stage >= kFirstEditionStages;
+    const int character = GetCharacterForStage(second ? stage - kFirstEditionStages : stage, second ? 1 : 0);
+    return character < static_cast<int>(kCast.size()) ? character : -1;
+}
 
 // The next levels of each edition's first stage have lines of their own too, each beside the
 // picture of what that level brings in: the second level's dialog opens on the help page about
@@ -487,7 +511,12 @@ std::string StageCatalogueText()
         // The story page: the title and its speaker, then the story as a player reads it before
         // winning the adventure and after one, two and three wins (the first edition), or the
         // story and a second page (the second edition).
-        out << "    StageDialog: 1, " << Quoted(story.mTitle) << ", " << story.mSpeaker << "\n";
+        // The title's number is the speaker, whose colour the text takes; where the player chooses
+        // the character there is none, and the page takes its own.
+        out << "    StageDialog: 1, " << Quoted(story.mTitle);
+        if (StageCharacter(stage) >= 0)
+            out << ", " << StageCharacter(stage);
+        out << "\n";
         out << "    StageDialog: 2, " << Quoted(story.mStory) << "\n";
         if (stage < kFirstEditionStages)
         {

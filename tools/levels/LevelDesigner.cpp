@@ -98,6 +98,29 @@ public:
     int mPegCap = 1000;
 };
 
+// The shape a level's name promises: its main peg layout (see Layout), the kind of its first
+// moving part (see MovingParts) or the kind of its bricks (see Bricks); -1 leaves it to the dice.
+struct NamedShape
+{
+    const char* mName;
+    int mLayout;
+    int mMover;
+    int mBricks;
+};
+const NamedShape kNamedShapes[] = {
+    {"littlearches", 0, -1, -1}, {"sandstonearch", 0, -1, -1}, {"snailspiral", 1, -1, -1},
+    {"shellspiral", 1, -1, -1},  {"crownspiral", 1, -1, -1},   {"honeycomb", 4, -1, -1},
+    {"finalorbit", -1, 0, -1},   {"pendulumpark", -1, 3, -1},  {"brickbridge", -1, -1, 1},
+};
+
+const NamedShape* NamedShapeOf(const LevelPlan& plan)
+{
+    for (const NamedShape& shape : kNamedShapes)
+        if (plan.mName == shape.mName)
+            return &shape;
+    return nullptr;
+}
+
 // ---- peg patterns
 
 void Arc(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, int n)
@@ -375,7 +398,10 @@ void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan)
     {
         const float x = dice.Between(150, 500);
         const float y = dice.Between(170, 380);
-        const int kind = (plan.mIndex + i + plan.mStage) % (d >= 5 ? 5 : 4);
+        const NamedShape* named = NamedShapeOf(plan);
+        const int kind = i == 0 && named != nullptr && named->mMover >= 0
+                             ? named->mMover
+                             : (plan.mIndex + i + plan.mStage) % (d >= 5 ? 5 : 4);
         const int time = 700 - 30 * std::min(d, 12) + 50 * dice.Below(4);
         switch (kind)
         {
@@ -416,7 +442,8 @@ void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan)
 void Bricks(Placer& p, Dice& dice, const LevelPlan& plan)
 {
     const float mid = kFieldWidth / 2;
-    switch ((plan.mIndex + plan.mStage) % 3)
+    const NamedShape* named = NamedShapeOf(plan);
+    switch (named != nullptr && named->mBricks >= 0 ? named->mBricks : (plan.mIndex + plan.mStage) % 3)
     {
     case 0:
         BrickArc(p, mid, 300, 190, 200, 340, 5);
@@ -462,6 +489,9 @@ std::string KeyOf(const LevelPlan& plan)
 
 int MainLayout(const LevelPlan& plan)
 {
+    const NamedShape* named = NamedShapeOf(plan);
+    if (named != nullptr && named->mLayout >= 0)
+        return named->mLayout;
     return static_cast<int>(SeedOf(KeyOf(plan) + "#") % 10);
 }
 

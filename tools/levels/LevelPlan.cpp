@@ -59,7 +59,7 @@ const struct
     const char* mName;
     int mVariant;
 } kVariants[] = {
-    {"pebblepath", 9},    {"littlearches", 1},   {"morningswing", 8},    {"lanternrow", 3},
+    {"pebblepath", 9},    {"littlearches", 7},   {"morningswing", 8},    {"lanternrow", 3},
     {"honeycomb", 5},     {"gardengate", 30},    {"twinhills", 3},       {"cricketsong", 5},
     {"puddlehop", 2},     {"willowweave", 1},    {"buttonbox", 25},      {"turningtide", 1},
     {"carousel", 95},     {"windvane", 3},       {"slidingdoors", 9},    {"papermill", 4},
@@ -70,10 +70,10 @@ const struct
     {"iciclehall", 12},   {"starryloom", 3},     {"nightmarket", 5},     {"moonmill", 91},
     {"owltower", 41},     {"silvercurrent", 3},  {"stormwheel", 65},     {"thundersteps", 2},
     {"raindrum", 9},      {"cloudcastle", 11},   {"galegardens", 11},    {"summitgears", 16},
-    {"skylattice", 4},    {"finalorbit", 14},    {"crownspiral", 3},     {"coralcradle", 4},
-    {"tidepool", 5},      {"kelpforest", 1},     {"seaglass", 4},        {"shellspiral", 37},
+    {"skylattice", 4},    {"finalorbit", 14},    {"crownspiral", 4},     {"coralcradle", 4},
+    {"tidepool", 5},      {"kelpforest", 1},     {"seaglass", 4},        {"shellspiral", 5},
     {"reefwheel", 43},    {"bubblelift", 1},     {"currentloop", 1},     {"anchordrop", 71},
-    {"lagoonlights", 1},  {"sandstonearch", 12}, {"dunewaves", 4},       {"oasisring", 49},
+    {"lagoonlights", 1},  {"sandstonearch", 2},  {"dunewaves", 4},       {"oasisring", 49},
     {"mirage", 23},       {"camelsteps", 15},    {"cactusbloom", 1},     {"sundial", 32},
     {"scarabspin", 5},    {"canyonecho", 57},    {"desertstars", 11},    {"copperworks", 2},
     {"coggarden", 4},     {"steamloop", 3},      {"rivetrow", 3},        {"geargalaxy", 65},

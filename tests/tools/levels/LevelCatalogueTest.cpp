@@ -72,7 +72,8 @@ TEST_F(LevelCatalogueTest, StagesHoldBothEditionsWithStoriesAndTips)
         ASSERT_EQ(info.mLevels.size(), 5u) << stage;
         ASSERT_FALSE(info.mStoryLists[0].empty()) << stage;
         EXPECT_FALSE(info.mStoryLists[0][0].mText.empty());
-        EXPECT_GE(info.mStoryLists[0][0].mNum, 0);
+        // The speaker, a character of the cast, or none (-1) where the player chooses the character.
+        EXPECT_GE(info.mStoryLists[0][0].mNum, -1);
         EXPECT_LT(info.mStoryLists[0][0].mNum, static_cast<int>(mApp.Characters().mCharacters.size()));
         // The story page's texts (lists 1 to 4 by the player's adventure wins in the first edition,
         // two pages in the second) tell the stage's story before it is played.

@@ -184,7 +184,7 @@ bool WriteCharacters(const std::string& root, const std::string& prefix, std::st
         cfg << "    TrophyWinAdventure: \"We did it! The whole adventure!\";\n";
         cfg << "    TrophyWinAce: \"Every ace score beaten!\";\n";
         cfg << "    TrophyWinAllClear: \"Every peg on every level cleared!\";\n";
-        cfg << "    TrophyWinChallenge: \"Challenge accepted, challenge won!\";\n";
+        cfg << "    TrophyWinChallenge: \"Every challenge accepted, every challenge won!\";\n";
         cfg << "}\n";
     }
     const std::string text = cfg.str();

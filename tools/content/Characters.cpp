@@ -62,7 +62,7 @@ constexpr Words kWords[11] = {
      "Everything is blooming!",
      "Smell the pegs."},
     {"A whiskered lucky charm who spins the wheel for a surprise.",
-     {"The wheel may grant any power.", "Lucky spins favour brave shots."},
+     {"The wheel may grant any power.", "A Lucky Spin favours a brave shot."},
      "Round and round it goes!",
      "Feeling lucky?"},
     {"A glowing spark who sets the ball on friendly fire.",

@@ -639,7 +639,7 @@ struct ShippedText
 
 // Every text a player can read by number, as the game reads it from the generated bundle: each
 // number of the bundle's table, the game's own default of each number the table leaves out, and
-// the default player names as the game shows them.
+// the default player names as the game shows them; and the words of the bundle's characters.
 std::vector<ShippedText> ShippedTexts()
 {
     Test::ResetHost();
@@ -656,6 +656,18 @@ std::vector<ShippedText> ShippedTexts()
         if (tables.mIds.count(id) == 0)
             for (const std::string& english : defaults)
                 texts.push_back({"default of text " + std::to_string(id), english});
+    // The characters' words of the bundle's character file (UTF-16, little-endian): the
+    // character dialog's descriptions, the tips and the progress screen's praise.
+    const std::string file = Test::ReadFile(Test::BundleDir() + "/characters/1024x768/characters.cfg");
+    std::string characters;
+    for (size_t i = 2; i + 1 < file.size(); i += 2)
+        characters += file[i + 1] == 0 ? file[i] : '?';
+    const std::regex said("\\b(desc|tip|Trophy\\w*): \"([^\"]*)\"");
+    size_t words = 0;
+    for (auto m = std::sregex_iterator(characters.begin(), characters.end(), said); m != std::sregex_iterator();
+         ++m, ++words)
+        texts.push_back({"the character file's " + (*m)[1].str(), (*m)[2].str()});
+    EXPECT_GE(words, 11u * 9u) << "the character file's words";
     // The names a duel or a score list may have stored.
     for (const char* stored : {"Computer", "Player1", "Player 1", "Player2", "Player 2"})
     {

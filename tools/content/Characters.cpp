@@ -42,7 +42,7 @@ constexpr Words kWords[11] = {
      "Double the fun!",
      "Boing, boing!"},
     {"A tall garden keeper who grows a green pyramid under the bucket.",
-     {"The pyramid catches balls the bucket would miss.", "Save the power for the last few balls."},
+     {"The pyramid catches balls the bucket would miss.", "The pyramid stays for five turns."},
      "Good things grow slowly.",
      "Have you watered your pegs?"},
     {"A big-hearted rock muncher with a blast of starlight in his belly.",
@@ -58,11 +58,11 @@ constexpr Words kWords[11] = {
      "Boo! Did I scare you?",
      "Quiet as a shadow."},
     {"A petal-headed dancer who makes goal pegs bloom.",
-     {"Flower power lights the nearest goal pegs.", "Use it when goal pegs hide behind bricks."},
+     {"Flower Power lights the nearest goal pegs.", "It reaches goal pegs hidden behind bricks."},
      "Everything is blooming!",
      "Smell the pegs."},
     {"A whiskered lucky charm who spins the wheel for a surprise.",
-     {"The wheel may grant any power.", "Lucky spins favour brave shots."},
+     {"The wheel may grant any power.", "A Lucky Spin favours a brave shot."},
      "Round and round it goes!",
      "Feeling lucky?"},
     {"A glowing spark who sets the ball on friendly fire.",
@@ -70,11 +70,11 @@ constexpr Words kWords[11] = {
      "Hot shot!",
      "Warm greetings!"},
     {"A calm one-eyed sprout who aims with a steady mind.",
-     {"The zen shot finds a fine path for you.", "Breathe, then let the ball go."},
+     {"The Zen Ball finds a fine path for you.", "Breathe, then let the ball go."},
      "Balance.",
      "Every peg has its moment."},
     {"A cloud-horned storm herder whose ball sparks from peg to peg.",
-     {"The first peg hit sends lightning to its neighbours.", "Chain lightning loves crowded boards."},
+     {"The first peg hit sends lightning to its neighbours.", "Chain Lightning loves crowded boards."},
      "Crackle and pop!",
      "Storms pass, pegs stay lit."},
 };
@@ -182,9 +182,9 @@ bool WriteCharacters(const std::string& root, const std::string& prefix, std::st
         cfg << "    TrophyWin: \"" << words.mWin << "\";\n";
         cfg << "    TrophyIdle: \"" << words.mIdle << "\";\n";
         cfg << "    TrophyWinAdventure: \"We did it! The whole adventure!\";\n";
-        cfg << "    TrophyWinAce: \"Not a single peg left standing!\";\n";
-        cfg << "    TrophyWinAllClear: \"Every level cleared!\";\n";
-        cfg << "    TrophyWinChallenge: \"Challenge accepted, challenge won!\";\n";
+        cfg << "    TrophyWinAce: \"Every ace score beaten!\";\n";
+        cfg << "    TrophyWinAllClear: \"Every peg on every level cleared!\";\n";
+        cfg << "    TrophyWinChallenge: \"Every challenge accepted, every challenge won!\";\n";
         cfg << "}\n";
     }
     const std::string text = cfg.str();

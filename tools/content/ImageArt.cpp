@@ -1255,10 +1255,13 @@ void PaintWheel(cairo_t* cr, const ImageSpec& s, const Cel&)
     SetRgb(cr, RgbOf(s.mColour));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    // The marks: "x3" at the top, a hat on the left, an extra ball on the right; the bottom
-    // holds the name of the random power the game writes there.
+    // The marks: the Score Tripler's name at the top, a hat on the left, an extra ball on the
+    // right; the bottom holds the name of the random power the game writes there.
     const double at = wheel.mFace * 0.62;
-    Text(cr, "x3", cx, cy - at, wheel.mFace * 0.28, Rgb{1, 1, 1}, true, 3);
+    Text(cr, "SCORE", cx, cy - at - wheel.mFace * 0.08, wheel.mFace * 0.13, Rgb{1, 1, 1}, true, 2,
+         wheel.mFace * 0.6);
+    Text(cr, "TRIPLER", cx, cy - at + wheel.mFace * 0.07, wheel.mFace * 0.13, Rgb{1, 1, 1}, true, 2,
+         wheel.mFace * 0.6);
     const double hat = wheel.mFace * 0.42;
     PaintHat(cr, ImageSpec{"", 0, 0, 1, 1, Paint::Hat, 0x5A2E9E, "", 0},
              Cel{cx - at - hat / 2, cy - hat / 2, hat, hat, 0, 1});

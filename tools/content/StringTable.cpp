@@ -43,6 +43,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {50, "Random"},
         {59, "Random"},
         {60, "Choose a random character."},
+        // The duel's two players as the turns and the score lists name them.
+        {61, "Select Player 1"},
+        {62, "Select Player 2"},
         {63, "Name"},
         {70, "Zo Made It"},
         {73, "Total Miss!"},
@@ -109,8 +112,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
               "helpful when waiting for moving objects."},
         {174, "\nClick the FIRE button at the bottom right to fire the ball. The ball will head right to "
               "where you last aimed."},
-        {175, "Need more control?  Double-click the board to enable Gorvel Zoom for precision aiming."},
-        {176, "There are four types of pegs in Gorvel."},
+        {175, "Need more control?  Double-click the board to enable Zoom for precision aiming."},
+        {176, "There are four types of pegs in Daraduvov."},
         {179, "The purple peg is worth 50x the value of the blue pegs. This peg changes location on every "
               "shot."},
         {180, "The green peg activates your Magic Power. There are two green pegs per level."},
@@ -123,7 +126,13 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {183, "The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the left shows "
               "the current score multiplier."},
         {186, "There are a few different ways to get a Free Ball."},
-        {191, "There are four game modes in Gorvel."},
+        {191, "There are four game modes in Daraduvov."},
+        {192, "Adventure Mode allows you to train with all the Daraduvov Masters. Progress through all the "
+              "levels to become a Daraduvov Master yourself."},
+        {194, "Duel Mode allows you to compete in a two player version of Daraduvov. You can play against the "
+              "computer or another person."},
+        {195, "Challenge Mode presents you with extra difficult Daraduvov feats.  Beat all of the challenges to "
+              "become a Daraduvov Grand Master."},
         {196, "Duel Mode has slightly different rules than the single player modes."},
         {198,
          "You must hit at least one orange peg on a shot. If you don't then you are penalized by losing 25% "
@@ -136,6 +145,12 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         // The replay button is REPLAY at the top right.
         {202, "Click the REPLAY button at the top right of the screen to see a replay of the last shot."},
         {205, "What else, what else, what else?"},
+        // Once the adventure is won, its stages are played again with the character the player
+        // picks; the adventure has no level choice of its own.
+        {206, "After beating Adventure Mode, you can play it again with any Daraduvov Master you choose!  Can "
+              "you top your high score?"},
+        // The options offer the colorblind box only.
+        {209, "Colorblind Mode is available in the options menu."},
         {212, "OK"},
         {215, "Instructions"},
         {216, "Controls"},
@@ -146,6 +161,10 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {221, "Duel Mode"},
         {222, "Instant Replays"},
         {223, "Extra Tidbits"},
+        // The corner text names the charge the player holds as the wheel and the powers name it.
+        {297, "Score Tripler"},
+        {298, "Zen Ball"},
+        {299, "Chain Lightning"},
         {307,
          "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ on a shot!"},
         {309, "Click to Flip"},
@@ -153,6 +172,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {311, "Options"},
         {312, "Stats"},
         {313, "Not You? Click Here"},
+        {315, "Welcome to Daraduvov,"},
         {323, "More Games!"},
         {327, "MENU"},
         {328, "OPTIONS"},
@@ -167,12 +187,14 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {345, "Locked"},
         {346, "Ok"},
         {368, "Lucky Spin!"},
+        {369, "Daraduvov Wisdom"},
         // The stage dialog's help pages, in the desktop's words.
         {372, "\nDrag the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM^oldclr^; the mouse wheel and the "
               "arrow keys turn it too.\n\nClick ^FC920A^FIRE^oldclr^ to shoot the ball."},
         {373, "^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board while you aim to "
               "^FFE078^ZOOM IN!^oldclr^"},
         {376, "Continue"},
+        {390, "A few choice words of\nDaraduvov Wisdom"},
         {419, "Save Game Error"},
         {420, "The save game file was corrupt."},
         {421, "OK"},
@@ -193,13 +215,20 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {435, "New Challenge"},
         {442, "Replays"},
         {444, "Ok"},
+        // The default player names as they are shown, whichever way they were stored.
+        {472, "Player 2"},
+        {474, "Player 1"},
+        {477, "Player 2"},
+        {479, "Player 1"},
         {483, "Continue"},
-        {493, "Player2"},
+        {493, "Player 2"},
         {494, "Computer"},
         {495, "Zoom Enabled"},
         {496, "Zoom Disabled"},
-        {497, "Player1"},
-        {498, "Player2"},
+        {497, "Player 1"},
+        {498, "Player 2"},
+        {504, "You got the ^00FF00^ball in the bucket!^oldclr^\nThis ^00FF00^returns the ball^oldclr^ to the "
+              "launcher!"},
         {508,
          "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to "
          "win!"},
@@ -211,6 +240,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {512, "Click to Continue"},
         {552, "%s x %d Peg"},
         {559, "+%s Style Points"},
+        {560, "Score Tripler!"},
         {569, "Computer"},
         {570, "Player 2"},
         {577, "Levels Aced:"},
@@ -218,7 +248,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {579, "Ace Score:"},
         {580, "Select Game"},
         {593, "Continue"},
-        {598, "Vazododarod"},
+        {598, "Chain Lightning"},
         {599, "Grab Trophy!"},
         {600, "Grab Trophy!"},
         {601, "Next Stage"},
@@ -230,6 +260,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {621, "Back"},
         {622, "You can also aim by dragging the wheel at the side of the screen; the mouse wheel and the "
               "arrow keys turn the launcher too."},
+        // The ace ribbon is painted gold.
+        {623, "Each level has an Ace Score. Beat that score for a bonus gold ribbon! Get Ace Scores on all "
+              "levels for an even fancier trophy!"},
         {624, "FREE BALL SKILLS"},
         {625, "5,000 / 2,500 points"},
         {626, "Bounce the ball directly from one (and only one) peg into the Free Ball Bucket."},
@@ -277,7 +310,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {668, "Bounce off a Flipper and hit at least one peg; do this four times."},
         {669, "SHOCK IT TO ME"},
         {670, "25,000 / 5,000 points"},
-        {671, "Zap a dozen or more pegs with Vazododarod."},
+        {671, "Zap a dozen or more pegs with Chain Lightning."},
         {672, "EYE OF THE PYRAMID"},
         {673, "10,000 / 5,000 points"},
         {674, "Get a ball into the Free Ball Bucket without hitting the Pyramid bumpers."},
@@ -304,8 +337,19 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {707, "Magic Hat!"},
         {708, "Score Tripler"},
         {709, "Extra Ball"},
+        // The power notices in the names the character dialog gives the powers.
+        {710, "Spooky Ball!"},
+        {711, "Zen Ball"},
+        {713, "Chain Lightning"},
         {717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
               "^4B69EF^Play Button^oldclr^ to Watch Again."},
+        // The lock notices name the editions as the adventure's menu shows them.
+        {719, "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
+              "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},
+        {720, "^FFFF00^EDITION II CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 60 challenges for advanced "
+              "players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition II!"},
+        {721, "^FFFF00^EDITION I CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 challenges for advanced "
+              "players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I!"},
         {725, "Back"},
         {757, "Cancel"},
         {758, "Cancel"},
@@ -322,6 +366,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {764, "Yes"},
         {766, "Later"},
         {767, "Menu"}, // the update notice's one dialog-button face: "Main Menu" fills it to its rim
+        {769, "Space Blast!"},
+        {770, "Flower Power!"},
         {801, "You've already completed the last level in Adventure. Do you want to start a ^00FF00^NEW "
               "GAME?^oldclr^"},
         {802, "Adventure Complete"},
@@ -337,11 +383,12 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {1010, "BACK"},
         {1011, "PLAY"},
         {1014, "NEXT"},
+        {1015, "Daraduvov Needs You!"},
         // The rating prompt's answers on its dialog-button faces, which hold no longer words.
         {1017, "Ask Later"},
         {1018, "Don't Ask"},
         // The rating prompt: this build has no store of its own to name.
-        {1019, "Think Gorvel is awesome? Please let us know! Rate it today!"},
+        {1019, "Think Daraduvov is awesome? Please let us know! Rate it today!"},
         {1030, "ADVENTURE"},
         {1031, "QUICK PLAY"},
         {1032, "DUEL"},

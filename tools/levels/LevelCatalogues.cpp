@@ -134,12 +134,12 @@ const LevelTip kLevelTips[] = {
 
 const char* const kTips[] = {
     "Click anywhere on the board to aim there.",
-    "Drag on the board or press the arrow keys to fine-tune your aim.",
+    "Drag the wheel or press the arrow keys to fine-tune your aim.",
     "Orange pegs must all be cleared to win the level.",
     "The moving bucket returns your ball for free.",
     "Each green peg wakes your helper's power.",
-    "Hitting many pegs in one shot earns extra balls.",
-    "Purple pegs are worth far more than blue ones.",
+    "A shot worth 25,000 points or more earns a Free Ball.",
+    "The purple peg is worth far more than a blue one.",
     "Watch moving shapes for a whole turn before you fire.",
     "Bank shots off the side walls reach hidden pegs.",
     "Ace a level by beating its ace score.",

@@ -359,7 +359,7 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
 
     app.KillDialog(MainMenu::kLockedDialogId);
     menu->ButtonDepress(MAINMENU_CHALLENGE);
-    EXPECT_NE(notice().find(L"Complete Gorvel or Gorvel Vovoze Adventure Mode!"), VezeString::npos);
+    EXPECT_NE(notice().find(L"Complete Adventure Mode in Edition I or Edition II!"), VezeString::npos);
     const int defaultWidth = app.GetDialog(MainMenu::kLockedDialogId)->mWidth;
     app.KillDialog(MainMenu::kLockedDialogId);
     app.mCurPlayer->mAdventureWinCount[0] = 1;
@@ -369,7 +369,7 @@ TEST_F(FrontEndEndToEndTest, LockedModesExplainHowToUnlockThem)
     DaraduvovApp::mGameLevelPack = 1;
     app.mGameMode = GAMEMODE_CHALLENGE;
     menu->StartGame();
-    EXPECT_NE(notice().find(L"GORVEL VOVOZE CHALLENGE MODE LOCKED!"), VezeString::npos);
+    EXPECT_NE(notice().find(L"EDITION II CHALLENGE MODE LOCKED!"), VezeString::npos);
     EXPECT_EQ(app.GetDialog(MainMenu::kLockedDialogId)->mWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
     EXPECT_NE(defaultWidth, MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
     DaraduvovApp::mGameLevelPack = 0;

@@ -5,11 +5,18 @@
 // text whose default in the game's sources says "zid" has an entry that says "peg" instead, and
 // a "zid" in the sources that is not such a default never reaches the screen. The game is played
 // with a mouse: every text whose default speaks of touching (a tap, a touch, a finger, a swipe)
-// has an entry in the desktop's words, and no entry speaks of touching.
+// has an entry in the desktop's words, and no entry speaks of touching. Each power and each thing
+// has one name in every text a player reads by number (the bundle's table as the game reads it,
+// and the game's defaults the table leaves as they are).
+#include "framework/app/AppPropertyTables.h"
+#include "framework/data/PropertiesParser.h"
 #include "framework/util/StringUtil.h"
 #include "game/app/ScreenChecks.h"
+#include "game/kit/ZozuvaCommon.h"
+#include "tests/framework/app/TestApp.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
+#include "tools/content/Cast.h"
 #include "tools/content/Texts.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +25,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,9 +125,9 @@ const std::map<int, std::string>& ScreenWordings()
         {159, "+%S Style Points"},
         {160, "+%S"},
         {161, "%S x Pegs"},
-        {176, "There are four types of pegs in Gorvel."},
+        {176, "There are four types of pegs in Daraduvov."},
         {186, "There are a few different ways to get a Free Ball."},
-        {191, "There are four game modes in Gorvel."},
+        {191, "There are four game modes in Daraduvov."},
         {196, "Duel Mode has slightly different rules than the single player modes."},
         {205, "What else, what else, what else?"},
         {212, "OK"},
@@ -168,12 +176,12 @@ const std::map<int, std::string>& ScreenWordings()
         {442, "Replays"},
         {444, "Ok"},
         {483, "Continue"},
-        {493, "Player2"},
+        {493, "Player 2"},
         {494, "Computer"},
         {495, "Zoom Enabled"},
         {496, "Zoom Disabled"},
-        {497, "Player1"},
-        {498, "Player2"},
+        {497, "Player 1"},
+        {498, "Player 2"},
         // Worded for the desktop, where the mouse clicks.
         {512, "Click to Continue"},
         {559, "+%s Style Points"},
@@ -183,7 +191,7 @@ const std::map<int, std::string>& ScreenWordings()
         {578, " Aced!!"},
         {579, "Ace Score:"},
         {580, "Select Game"},
-        {598, "Vazododarod"},
+        {598, "Chain Lightning"},
         {599, "Grab Trophy!"},
         {600, "Grab Trophy!"},
         {601, "Next Stage"},
@@ -240,7 +248,7 @@ const std::map<int, std::string>& ScreenWordings()
         {668, "Bounce off a Flipper and hit at least one peg; do this four times."},
         {669, "SHOCK IT TO ME"},
         {670, "25,000 / 5,000 points"},
-        {671, "Zap a dozen or more pegs with Vazododarod."},
+        {671, "Zap a dozen or more pegs with Chain Lightning."},
         {672, "EYE OF THE PYRAMID"},
         {673, "10,000 / 5,000 points"},
         {674, "Get a ball into the Free Ball Bucket without hitting the Pyramid bumpers."},
@@ -438,6 +446,8 @@ struct SourceTexts
     // Localized(app, 508, "...") and in a table entry {626, L"..."}.
     std::map<int, std::set<std::string>> mZidDefaults;
     std::map<int, std::set<std::string>> mTouchDefaults;
+    // Every default given with a text number.
+    std::map<int, std::set<std::string>> mDefaults;
     // Every other literal that says "zid", with its file under the source root.
     std::set<std::pair<std::string, std::string>> mOtherZids;
 };
@@ -501,6 +511,8 @@ const SourceTexts& ScannedSources()
                 const bool zid = SaysZid(text);
                 const bool touch = !TouchingWord(text).empty();
                 const std::string id = value(t[k]);
+                if (IsNumber(id))
+                    texts.mDefaults[std::stoi(id)].insert(text.substr(1));
                 if ((!zid && !touch) || !IsNumber(id))
                     continue;
                 if (zid)
@@ -589,6 +601,148 @@ TEST(TextTable, NoZidIsShownWithoutATextNumber)
             << found.first << ": \"" << found.second
             << "\" says zid without a text number: if a player can read it, give it a number and a "
                "table entry that says peg";
+}
+
+
+// The numbered texts of a properties document, recorded while every value goes on to the
+// application object as at the game's start.
+class RecordedTexts : public PropertyTables
+{
+public:
+    explicit RecordedTexts(VezeAppBase* app) : mTables(app) {}
+    void SetString(const std::string& name, const VezeString& value) override
+    {
+        int id = 0;
+        if (StringToInt(name, id))
+            mIds.insert(id);
+        mTables.SetString(name, value);
+    }
+    void SetBoolean(const std::string& name, bool value) override { mTables.SetBoolean(name, value); }
+    void SetInteger(const std::string& name, int value) override { mTables.SetInteger(name, value); }
+    void SetDouble(const std::string& name, double value) override { mTables.SetDouble(name, value); }
+    void AddStringList(const std::string& name, std::list<std::string> list) override
+    {
+        mTables.AddStringList(name, std::move(list));
+    }
+
+    std::set<int> mIds;
+
+private:
+    AppPropertyTables mTables;
+};
+
+struct ShippedText
+{
+    std::string mWhere;
+    std::string mText;
+};
+
+// Every text a player can read by number, as the game reads it from the generated bundle: each
+// number of the bundle's table, the game's own default of each number the table leaves out, and
+// the default player names as the game shows them; and the words of the bundle's characters.
+std::vector<ShippedText> ShippedTexts()
+{
+    Test::ResetHost();
+    const Test::TempDir prefs("texts");
+    Test::TestApp app(prefs.File("prefs"));
+    RecordedTexts tables(&app);
+    PropertiesParser parser(&tables);
+    EXPECT_TRUE(parser.ParsePropertiesFile(Test::BundleDir() + "/properties/default.xml"));
+    EXPECT_GT(tables.mIds.size(), 300u);
+    std::vector<ShippedText> texts;
+    for (const int id : tables.mIds)
+        texts.push_back({"text " + std::to_string(id), WStringToString(app.GetLocalizedString(id, VezeString()))});
+    for (const auto& [id, defaults] : ScannedSources().mDefaults)
+        if (tables.mIds.count(id) == 0)
+            for (const std::string& english : defaults)
+                texts.push_back({"default of text " + std::to_string(id), english});
+    // The characters' words of the bundle's character file (UTF-16, little-endian): the
+    // character dialog's descriptions, the tips and the progress screen's praise.
+    const std::string file = Test::ReadFile(Test::BundleDir() + "/characters/1024x768/characters.cfg");
+    std::string characters;
+    for (size_t i = 2; i + 1 < file.size(); i += 2)
+        characters += file[i + 1] == 0 ? file[i] : '?';
+    const std::regex said("\\b(desc|tip|Trophy\\w*): \"([^\"]*)\"");
+    size_t words = 0;
+    for (auto m = std::sregex_iterator(characters.begin(), characters.end(), said); m != std::sregex_iterator();
+         ++m, ++words)
+        texts.push_back({"the character file's " + (*m)[1].str(), (*m)[2].str()});
+    EXPECT_GE(words, 11u * 9u) << "the character file's words";
+    // The names a duel or a score list may have stored.
+    for (const char* stored : {"Computer", "Player1", "Player 1", "Player2", "Player 2"})
+    {
+        texts.push_back({std::string("the stored name ") + stored,
+                         WStringToString(GetLocalizedPlayerName(&app, std::string(stored)))});
+        texts.push_back({std::string("the stored wide name ") + stored,
+                         WStringToString(GetLocalizedPlayerName(&app, StringToWString(stored)))});
+    }
+    return texts;
+}
+
+// Each power and each thing of the game has one name: the one the cast, the character dialog and
+// the menus give it. A name of two words is written as those two words, or in capitals; the
+// other names it once had appear in no text.
+TEST(TextTable, EachPowerAndThingHasOneName)
+{
+    struct OneName
+    {
+        const char* mName;
+        const char* mOthers; // the other names, a pattern read without regard to case
+    };
+    const OneName kOneNames[] = {
+        {"Super Guide", "superguide"},
+        {"Multiball", "multi[- ]ball"},
+        {"Pyramid", ""},
+        {"Space Blast", "spaceblast"},
+        {"Flippers", ""},
+        {"Spooky Ball", "spookyball"},
+        {"Flower Power", "flowerpower"},
+        {"Lucky Spin", "luckyspin"},
+        {"Fireball", "fire[- ]ball"},
+        {"Zen Ball", "zenball|zen ?shot"},
+        {"Chain Lightning", "vazododarod|chainlightning"},
+        // "Triple Play!" is the Multiball's style shot, not the tripler.
+        {"Score Tripler", "triple score|\\btripled?\\b(?! play)|\\bx ?3\\b"},
+        {"Magic Hat", ""},
+        {"launcher", "zivu|\\bshooter\\b"},
+        {"Daraduvov", "gorvel|vovoze"},
+        {"Player 1", "player ?one"},
+        {"Player 2", "player ?two"},
+    };
+    // The cast's powers are among the names.
+    for (const auto& member : kCast)
+        EXPECT_TRUE(std::any_of(std::begin(kOneNames), std::end(kOneNames),
+                                [&member](const OneName& n) { return member.mPowerText == std::string(n.mName); }))
+            << member.mPowerText << " has no row";
+
+    const std::vector<ShippedText> texts = ShippedTexts();
+    for (const OneName& row : kOneNames)
+    {
+        const std::string name = row.mName;
+        // The name is one the game's texts use.
+        ASSERT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&name](const ShippedText& t) { return t.mText.find(name) != std::string::npos; }))
+            << "no text says " << name;
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        // The name's words in any case, run together or joined by a hyphen.
+        std::string spelling;
+        for (const char c : name)
+            spelling += c == ' ' ? std::string("[- ]?") : std::string(1, c);
+        const std::regex spelt(spelling, std::regex::icase);
+        const std::regex others(row.mOthers, std::regex::icase);
+        for (const ShippedText& text : texts)
+        {
+            if (name.find(' ') != std::string::npos)
+                for (auto m = std::sregex_iterator(text.mText.begin(), text.mText.end(), spelt);
+                     m != std::sregex_iterator(); ++m)
+                    EXPECT_TRUE(m->str() == name || m->str() == upper)
+                        << text.mWhere << " writes " << name << " as \"" << m->str() << "\": " << text.mText;
+            std::smatch found;
+            EXPECT_FALSE(*row.mOthers != '\0' && std::regex_search(text.mText, found, others))
+                << text.mWhere << " calls " << name << " \"" << found.str() << "\": " << text.mText;
+        }
+    }
 }
 
 } // namespace

@@ -114,31 +114,46 @@ bool DataSync::EnterObjectRecord()
 {
     if (mObjectRecordDepth >= kMaxObjectRecordDepth)
         return false;
-    ++mObjectRecordDepth;
+    if (mObjectRecordDepth++ == 0)
+        mOutermostRecordStart = mReadObjects.size();
     return true;
 }
 
 void DataSync::LeaveObjectRecord()
 {
     assert(mObjectRecordDepth > 0);
-    if (--mObjectRecordDepth > 0 || mDiscardedObjects.empty())
+    if (--mObjectRecordDepth > 0 || !mRecordDiscarded)
         return;
-    // Hold every discarded object first: a later one's record may hold an earlier one (a
-    // reference back to an enclosing object), which would otherwise be deleted under us.
-    std::vector<ConstSmartPtr<RefCount>> holds(mDiscardedObjects.begin(), mDiscardedObjects.end());
-    mDiscardedObjects.clear();
-    for (ConstSmartPtr<RefCount>& hold : holds)
-        hold = nullptr;
-    // Objects completed inside a discarded one may have gone with it; none of this pass may be
-    // found by its id any more.
+    mRecordDiscarded = false;
+    // The outermost object failed, so nothing holds it but the objects made inside it: they all
+    // go, the links among them dropped first so that none keeps another, or itself.
+    const auto first = mReadObjects.begin() + static_cast<std::ptrdiff_t>(mOutermostRecordStart);
+    for (auto it = first; it != mReadObjects.end(); ++it)
+        (*it)->DropHeldObjects();
+    mReadObjects.erase(first, mReadObjects.end());
+    // None of this pass may be found by its id any more.
     mRefCountToIntMap.clear();
     mIntToRefCountMap.clear();
+}
+
+void DataSync::HoldReadObject(RefCount* object)
+{
+    mReadObjects.emplace_back(object);
 }
 
 void DataSync::DiscardObject(RefCount* object)
 {
     ForgetRefCount(object);
-    mDiscardedObjects.push_back(object);
+    mRecordDiscarded = true;
+}
+
+void DataSync::DropReadObjects()
+{
+    for (const SmartPtr<RefCount>& object : mReadObjects)
+        object->DropHeldObjects();
+    mReadObjects.clear();
+    mRefCountToIntMap.clear();
+    mIntToRefCountMap.clear();
 }
 
 void DataSync::ResetPointerTable()
@@ -149,6 +164,7 @@ void DataSync::ResetPointerTable()
     mIntToRefCountMap.clear();
     mPointerSlots.clear();
     mRefCountsRegistered = 0;
+    mReadObjects.clear();
     mPointerToIntMap[nullptr] = 0;
     mIntToPointerMap[0] = nullptr;
 }

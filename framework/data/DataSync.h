@@ -94,14 +94,22 @@ public:
     // exhaust the stack: EnterObjectRecord answers false beyond the limit.
     static constexpr int kMaxObjectRecordDepth = 1000;
     bool EnterObjectRecord();
-    // Leaving the outermost record deletes the objects discarded inside it and, when there were
-    // any, empties the object tables of the pass, since objects held only by them are gone too.
+    // Leaving the outermost record after a record inside it failed releases every object made
+    // inside it (see DiscardObject) and empties the object tables of the pass.
     void LeaveObjectRecord();
-    // Takes a new object whose record failed out of the pass. It is released, with the other
-    // objects discarded inside the same outermost record, when that record is left: innermost
-    // first and each under a hold of its own until then, so that no object is deleted while an
-    // enclosing record still uses it. Objects that still have holders (a cycle) survive.
+    // The pass holds each new object it reads from the moment it is made, whatever becomes of its
+    // record, until the pass ends (SyncPointers, ResetPointerTable, a new pass on the DataSync's
+    // own reader or writer, or the DataSync's end): an object that nothing else took is deleted
+    // then.
+    void HoldReadObject(RefCount* object);
+    // Takes a new object whose record failed out of the pass. When the outermost record around
+    // it is left, every object made inside that record (nothing outside can refer to them) lets
+    // go of the objects it holds and is released: no object is deleted while an enclosing
+    // record still uses it, and objects that hold each other or themselves go too.
     void DiscardObject(RefCount* object);
+    // The read as a whole is refused: every object read lets go of what it holds and is released
+    // (see HoldReadObject); those that nothing else holds are deleted.
+    void DropReadObjects();
 
     void ResetPointerTable();
     // Ends a pass: writes or reads the id of each pointer slot, then resets the tables.
@@ -135,7 +143,10 @@ private:
     std::list<void**> mPointerSlots;
     int mRefCountsRegistered = 0;
     int mObjectRecordDepth = 0;
-    std::vector<RefCount*> mDiscardedObjects;
+    // Every new object read in the pass, and where the outermost record being read began in it.
+    std::vector<SmartPtr<RefCount>> mReadObjects;
+    size_t mOutermostRecordStart = 0;
+    bool mRecordDiscarded = false;
 };
 
 // The fixed-size fields are synced inline, so that a record costs no call per field.

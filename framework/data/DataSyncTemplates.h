@@ -145,13 +145,15 @@ template <class Container> int SizeOf(const Container& c)
 }
 
 // Reads the record of a new object, registered first so that references to it inside its own
-// record resolve. When the record fails, the object is discarded: it leaves the pass and is
-// deleted once the outermost record is left, unless something still holds it.
+// record resolve; the pass holds it until it ends. When the record fails, the object is
+// discarded: it leaves the pass and is released, with every object made inside the same outermost
+// record, once that record is left.
 template <class T> T* ReadNewObject(DataSync& sync, T* object)
 {
     if (object == nullptr)
         throw DataReaderException(L"an object of an unknown class");
     ObjectRecordScope depth(sync, object);
+    sync.HoldReadObject(object);
     // A new object always gets a new id, even at the address of an object released earlier in
     // the pass.
     if (sync.AddRefCount(object) != 1)

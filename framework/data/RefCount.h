@@ -34,6 +34,11 @@ public:
 
     int32_t GetRefCount() const { return mRefCount.load(std::memory_order_relaxed); }
 
+    // Lets go of the shared objects this one holds. A reader calls it on the objects it made
+    // when their record is refused, so that objects that hold each other, or themselves, go
+    // with the rest.
+    virtual void DropHeldObjects() {}
+
 private:
     mutable std::atomic<int32_t> mRefCount{0};
 };

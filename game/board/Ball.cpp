@@ -49,6 +49,13 @@ Ball::Ball(bool zid)
     SetVelocity(0, 0);
 }
 
+void Ball::DropHeldObjects()
+{
+    mHatBall = nullptr;
+    mHoleOutObj = nullptr;
+    PhysObj::DropHeldObjects();
+}
+
 Ball::~Ball()
 {
     StopFireballSound();

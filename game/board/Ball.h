@@ -23,6 +23,8 @@ public:
     ~Ball() override;
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
+    // The hat and the object the ball leaves a hole by, then the path's.
+    void DropHeldObjects() override;
     void SyncState(DataSync& sync) override;
     int GetClass() const override;
     void SetPos(float x, float y) override;

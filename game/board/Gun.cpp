@@ -71,6 +71,13 @@ Gun::Gun(BoardObjectHost* board) : mBoard(board)
 
 Gun::~Gun() = default;
 
+void Gun::DropHeldObjects()
+{
+    mBall = nullptr;
+    mGuideBall = nullptr;
+    Poly::DropHeldObjects();
+}
+
 int Gun::GetClass() const
 {
     return CLASS_GUN;

@@ -23,6 +23,8 @@ public:
     explicit Gun(BoardObjectHost* board);
     ~Gun() override;
 
+    // The loaded ball and the guide's ball, then the path's.
+    void DropHeldObjects() override;
     void SyncState(DataSync& sync) override;
     int GetClass() const override;
     void Update() override;

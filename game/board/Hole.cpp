@@ -55,6 +55,12 @@ Hole::Hole()
 
 Hole::~Hole() = default;
 
+void Hole::DropHeldObjects()
+{
+    mExitObj = nullptr;
+    PhysObj::DropHeldObjects();
+}
+
 int Hole::GetClass() const
 {
     return CLASS_HOLE;

@@ -18,6 +18,8 @@ public:
     ~Hole() override;
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
+    // The object the hole lets balls out by, then the path's.
+    void DropHeldObjects() override;
     void SyncState(DataSync& sync) override;
     int GetClass() const override;
     void EditDrawOutline(Graphics* g) override;

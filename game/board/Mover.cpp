@@ -44,6 +44,11 @@ Mover::Mover()
 
 Mover::~Mover() = default;
 
+void Mover::DropHeldObjects()
+{
+    mBaseMover = nullptr;
+}
+
 void Mover::InitDefaults()
 {
     mType = 0;

@@ -25,6 +25,8 @@ public:
     ~Mover() override;
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
+    // The mover this one rides on.
+    void DropHeldObjects() override;
 
     void InitDefaults();
     void SyncState(DataSync& sync);

@@ -28,6 +28,17 @@ PhysObj::~PhysObj()
     DeleteImage();
 }
 
+void PhysObj::DropHeldObjects()
+{
+    SmartPtr<Mover> mover = mMover;
+    while (mover != nullptr && mover->mBaseMover != nullptr)
+    {
+        SmartPtr<Mover> next = mover->mBaseMover;
+        mover->mBaseMover = nullptr;
+        mover = next;
+    }
+}
+
 void PhysObj::InitDefaults()
 {
     mId.clear();

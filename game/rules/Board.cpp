@@ -796,30 +796,8 @@ void Board::BreakObjectLinks(ObjectList& objects)
 {
     for (const SmartPtr<PhysObj>& obj : objects)
     {
-        if (obj == nullptr)
-            continue;
-        if (obj->mKind == KIND_BALL || obj->mKind == KIND_ZID)
-        {
-            Ball* ball = static_cast<Ball*>(obj.get());
-            ball->mHatBall = nullptr;
-            ball->mHoleOutObj = nullptr;
-        }
-        else if (obj->mKind == KIND_HOLE)
-        {
-            static_cast<Hole*>(obj.get())->mExitObj = nullptr;
-        }
-        else if (obj->GetClass() == CLASS_GUN)
-        {
-            static_cast<Gun*>(obj.get())->mBall = nullptr;
-            static_cast<Gun*>(obj.get())->mGuideBall = nullptr;
-        }
-        SmartPtr<Mover> mover = obj->mMover;
-        while (mover != nullptr && mover->mBaseMover != nullptr)
-        {
-            SmartPtr<Mover> next = mover->mBaseMover;
-            mover->mBaseMover = nullptr;
-            mover = next;
-        }
+        if (obj != nullptr)
+            obj->DropHeldObjects();
     }
 }
 

@@ -192,30 +192,28 @@ void Board::ReadLevelFile(const AppServices* app, const uint8_t* data, size_t si
     try
     {
         DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+        // Empty entries hold no object.
+        objects.remove_if([](const SmartPtr<PhysObj>& obj) { return obj == nullptr; });
+        // A place that is not a finite number would reach the rules' integer arithmetic.
+        const bool placed = std::all_of(objects.begin(), objects.end(),
+                                        [](const SmartPtr<PhysObj>& obj)
+                                        {
+                                            const VezeVector2 center = obj->GetCenter();
+                                            return std::isfinite(center.x) && std::isfinite(center.y) &&
+                                                   std::isfinite(obj->mMinX) && std::isfinite(obj->mMinY) &&
+                                                   std::isfinite(obj->mMaxX) && std::isfinite(obj->mMaxY);
+                                        });
+        if (!placed)
+            throw DataReaderException(L"an object placed at a place that is no number");
         sync.SyncPointers();
     }
     catch (const DataReaderException&)
     {
-        BreakObjectLinks(objects);
+        // Everything the file made goes, also objects that only others of them, or they
+        // themselves, hold.
         objects.clear();
+        sync.DropReadObjects();
         throw;
-    }
-    // Empty entries hold no object.
-    objects.remove_if([](const SmartPtr<PhysObj>& obj) { return obj == nullptr; });
-    // A place that is not a finite number would reach the rules' integer arithmetic.
-    const bool placed = std::all_of(objects.begin(), objects.end(),
-                                    [](const SmartPtr<PhysObj>& obj)
-                                    {
-                                        const VezeVector2 center = obj->GetCenter();
-                                        return std::isfinite(center.x) && std::isfinite(center.y) &&
-                                               std::isfinite(obj->mMinX) && std::isfinite(obj->mMinY) &&
-                                               std::isfinite(obj->mMaxX) && std::isfinite(obj->mMaxY);
-                                    });
-    if (!placed)
-    {
-        BreakObjectLinks(objects);
-        objects.clear();
-        throw DataReaderException(L"an object placed at a place that is no number");
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Veze
@@ -34,6 +35,16 @@ constexpr float kDegToRad = 3.1415927f / 180.0f;
 int ToBoard(int screen)
 {
     return screen * 600 / gPhysicalDisplayHeight;
+}
+
+// Whether a ribbon or the badge of the level's end has come into view (its delay is over).
+bool AnyRewardShown(EffectMgr& effects)
+{
+    std::vector<Effect*> rewards;
+    effects.GetEffectsByType(rewards, EffectType::Ribbon);
+    effects.GetEffectsByType(rewards, EffectType::MasterBadge);
+    return std::any_of(rewards.begin(), rewards.end(),
+                       [](const Effect* reward) { return reward->mUpdateCnt >= 0; });
 }
 
 } // namespace
@@ -411,16 +422,20 @@ void LogicMgr::FireLoadedBall()
 }
 
 // The tap on the level's ribbons or badge: they fly off (a ribbon leaves its small ribbons in the
-// interface), the prompt and the chimes still to come go with them, and the page the reward leads
-// to opens: the story of new trophies or of a new rank, or after a won challenge the challenges.
+// interface), the prompt goes with them, and the page the reward leads to opens: the story of new
+// trophies or of a new rank, or after a won challenge the challenges. A reward the player has seen
+// keeps the chimes still to come; one sent off before it showed takes them with it.
 void LogicMgr::DismissEndReward()
 {
     mStateTicks = 100;
     mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
     mTurnTextId = 0;
-    mBoard->mSoundMgr->DropPendingSound(SOUND_TING);
-    mBoard->mSoundMgr->DropPendingSound(SOUND_APPLAUSE);
     EffectMgr& effects = *mBoard->mEffectMgr;
+    if (!AnyRewardShown(effects))
+    {
+        mBoard->mSoundMgr->DropPendingSound(SOUND_TING);
+        mBoard->mSoundMgr->DropPendingSound(SOUND_APPLAUSE);
+    }
     ScreenFlow& flow = mBoard->mFlow;
     const PlayerInfo* player = mBoard->mPosition.mCurPlayer;
     // The edition's adventure won for the first time: its ending follows the results instead.

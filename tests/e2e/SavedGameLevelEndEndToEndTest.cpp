@@ -351,6 +351,104 @@ INSTANTIATE_TEST_SUITE_P(
                     GoesOnCase{GoesOn::LevelPassed, FileFrom::LevelEnd, "LevelPassedNeverLeft"}),
     [](const testing::TestParamInfo<GoesOnCase>& info) { return info.param.mName; });
 
+// ---- A level's end that does not go on writes no file
+
+enum class OverEnd
+{
+    AdventureWon,     // an adventure level won
+    AdventureLost,    // an adventure level lost
+    QuickPlay,        // a quick play's last ball
+    OneLevelLost,     // a challenge of one level lost, no life left
+    RunsLastLevelWon, // a run's last level won: the run won
+};
+
+class LevelEndWithoutFileTest : public LevelEndSaveTest, public testing::WithParamInterface<OverEnd>
+{
+};
+
+// A board that holds no saved game plays its level to an end after which nothing goes on: the
+// level's end writes no file, and none is there while its results (or the won run's badge) rest.
+TEST_P(LevelEndWithoutFileTest, NoFileIsWrittenAtTheEnd)
+{
+    const OverEnd end = GetParam();
+    ASSERT_NE(StartWithEveryMode(), nullptr);
+    const bool adventure = end == OverEnd::AdventureWon || end == OverEnd::AdventureLost;
+    const GameMode mode = adventure                   ? GAMEMODE_ADVENTURE
+                          : end == OverEnd::QuickPlay ? GAMEMODE_QUICKPLAY
+                                                      : GAMEMODE_CHALLENGE;
+    const std::string saved = App().mCurPlayer->GetSavedGameName(mode, 0);
+    Board* board = nullptr;
+    if (end == OverEnd::RunsLastLevelWon)
+    {
+        TrophyInfo* run = RunOfLevels();
+        ASSERT_NE(run, nullptr);
+        board = StartChallenge(*run);
+        ASSERT_NE(board, nullptr);
+        // On the run's last level, as Continue after the second one leaves it.
+        board->mChallengeLevel = static_cast<int>(run->mLevels.size()) - 1;
+    }
+    else
+    {
+        board = StartBoard(mode);
+        ASSERT_NE(board, nullptr);
+    }
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(PlayerShot(*board));
+    ASSERT_NE(logic.mState, LOGIC_LEVELDONE);
+    ASSERT_FALSE(FileThere(saved)) << "no file held";
+    ASSERT_TRUE(board->mSavedGameName.empty());
+    if (end == OverEnd::OneLevelLost)
+        board->mChallengeTriesLeft = 1;
+
+    if (end == OverEnd::AdventureWon)
+        ASSERT_TRUE(GoalsShot(*board));
+    else if (end == OverEnd::RunsLastLevelWon)
+        ASSERT_TRUE(WinningShot(*board));
+    else
+        ASSERT_TRUE(LastBallToTheEnd(*board));
+    switch (end)
+    {
+    case OverEnd::AdventureWon:
+        ASSERT_TRUE(logic.BeatLevel());
+        break;
+    case OverEnd::AdventureLost:
+    case OverEnd::QuickPlay:
+        ASSERT_FALSE(logic.BeatLevel());
+        break;
+    case OverEnd::OneLevelLost:
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_TRY_AGAIN) << "lost, no life left";
+        break;
+    case OverEnd::RunsLastLevelWon:
+        ASSERT_EQ(board->mEndLevelMode, END_MODE_CHALLENGE_WON);
+        break;
+    }
+    EXPECT_FALSE(FileThere(saved)) << "the level's end wrote no file";
+    if (end == OverEnd::RunsLastLevelWon)
+    {
+        // The run's badge waits for the tap that leaves the board.
+        ASSERT_TRUE(mGame->RunUntil([&] { return logic.mEndRewardShowing; }, 600));
+        mGame->Ticks(300);
+        ASSERT_EQ(App().mBoard, board);
+    }
+    else
+    {
+        ASSERT_NE(ResultsAtRest(*board), nullptr);
+    }
+    EXPECT_FALSE(FileThere(saved)) << "none while the end rests";
+}
+
+std::string OverEndName(const testing::TestParamInfo<OverEnd>& info)
+{
+    static const char* const names[] = {"AdventureWon", "AdventureLost", "QuickPlay", "OneLevelLost",
+                                        "RunsLastLevelWon"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LevelEndWithoutFileTest,
+                         testing::Values(OverEnd::AdventureWon, OverEnd::AdventureLost, OverEnd::QuickPlay,
+                                         OverEnd::OneLevelLost, OverEnd::RunsLastLevelWon),
+                         OverEndName);
+
 // ---- The order of the files at a level's end
 
 // The home as each job of the file writer leaves it: a kill between two jobs finds one of these.

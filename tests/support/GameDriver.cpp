@@ -278,6 +278,21 @@ void GameDriver::Drag(Coords coords, int fromX, int fromY, int toX, int toY, int
     Touch(HostEvent::TouchEnded, coords, toX, toY);
 }
 
+void GameDriver::FingerDown(Coords coords, int x, int y)
+{
+    Touch(HostEvent::TouchBegan, coords, x, y);
+}
+
+void GameDriver::FingerMove(Coords coords, int x, int y)
+{
+    Touch(HostEvent::TouchMoved, coords, x, y);
+}
+
+void GameDriver::FingerUp(Coords coords, int x, int y)
+{
+    Touch(HostEvent::TouchEnded, coords, x, y);
+}
+
 void GameDriver::Type(const std::string& utf8)
 {
     HostEvent event;

@@ -122,6 +122,10 @@ public:
     // Two taps at one place, the second carrying the tap count 2.
     void DoubleTap(Coords coords, int x, int y);
     void Drag(Coords coords, int fromX, int fromY, int toX, int toY, int steps);
+    // A finger that stays: it goes down, moves and lifts each in a call of its own.
+    void FingerDown(Coords coords, int x, int y);
+    void FingerMove(Coords coords, int x, int y);
+    void FingerUp(Coords coords, int x, int y);
     // Text typed into the shared text field.
     void Type(const std::string& utf8);
     // The return key of the shared text field: it ends the editing.

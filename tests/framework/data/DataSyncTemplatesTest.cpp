@@ -34,6 +34,7 @@ struct Circle : Shape
         DataSync_SyncSmartPtrFactory(sync, mLink);
         sync.SyncFloat(mRadius);
     }
+    void DropHeldObjects() override { mLink = static_cast<Shape*>(nullptr); }
     float mRadius = 0;
     SmartPtr<Shape> mLink;
 };
@@ -213,6 +214,8 @@ TEST(DataSyncTemplatesTest, SharedObjectIsWrittenOnceAndComesBackShared)
     EXPECT_EQ(list.front().get(), list.back().get());
     EXPECT_EQ(list.front()->GetClass(), 3);
     EXPECT_EQ(list.front()->mTag, 9);
+    // The pass holds what it read until it ends.
+    sync.SyncPointers();
     EXPECT_EQ(list.front()->GetRefCount(), 2);
     list.clear();
     EXPECT_EQ(gLiveShapes, 0);
@@ -237,6 +240,7 @@ TEST(DataSyncTemplatesTest, NewObjectHasItsIdBeforeItsRecordIsRead)
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->mRadius, 2.5f);
     EXPECT_EQ(circle->mLink.get(), circle);
+    sync.SyncPointers();
     circle->mLink = static_cast<Shape*>(nullptr);
     read = static_cast<Shape*>(nullptr);
     EXPECT_EQ(gLiveShapes, 0);
@@ -443,6 +447,9 @@ TEST(DataSyncTemplatesTest, DamagedRecordsAreRefused)
         {"inner record cut short", Longs({1, 1, 2, 5, 1, 3, 6}), false},
         {"inner record refers back, then fails", Longs({1, 1, 2, 5, 1, 2, 6, 3}), false},
         {"fails after a completed inner object", Longs({1, 1, 2, 5, 1, 3, 6, 0}), false},
+        {"refers to itself, then fails", Longs({1, 1, 2, 5, 3}), false},
+        {"a completed inner object refers to itself, then the outer fails",
+         Longs({1, 1, 2, 5, 1, 2, 6, 4, 0}), false},
         {"nested too deep", std::vector<uint8_t>(), false},
         {"count beyond the bytes", Longs({0x7FFFFFFF, 0}), false},
         {"inner count beyond the bytes", Longs({1, 0x10000, 1}), true},

@@ -152,23 +152,31 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
     }
 }
 
-// A level whose object moves on a path that rides on itself (the fuzzer's find, kept among its
-// seeds): the file is damaged, and nothing read from it is left behind (the leak checker tells).
-TEST_F(LevelLoadTest, APathRidingOnItselfIsADamagedLevel)
+// Damaged levels the fuzzer found, kept among its seeds: an object on a path that rides on itself,
+// and a peg that fails part way through its record after naming itself as the object it leaves a
+// hole by. Each file is refused with the load error, and nothing read from it is left behind
+// (the leak checker tells), not even an object that holds itself.
+TEST_F(LevelLoadTest, TheFuzzersDamagedLevelsAreRefusedAndLeaveNothing)
 {
-    const std::string file = ReadFile(SourceRoot() + "/fuzz/seeds/levelfile/mover-on-itself.dat");
-    ASSERT_FALSE(file.empty());
-    Board::ObjectList objects;
-    EXPECT_THROW(
-        Board::ReadLevelFile(nullptr, reinterpret_cast<const uint8_t*>(file.data()), file.size(), objects),
-        DataReaderException);
-    EXPECT_TRUE(objects.empty());
+    for (const char* seed : {"mover-on-itself", "peg-leaving-by-itself"})
+    {
+        SCOPED_TRACE(seed);
+        const std::string file = ReadFile(SourceRoot() + "/fuzz/seeds/levelfile/" + seed + ".dat");
+        ASSERT_FALSE(file.empty());
+        mApp.mDialogs.clear();
+        ASSERT_TRUE(mBoard->mObjects.empty());
+        Board::ObjectList objects;
+        EXPECT_THROW(Board::ReadLevelFile(nullptr, reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+                                          objects),
+                     DataReaderException);
+        EXPECT_TRUE(objects.empty());
 
-    const std::vector<uint8_t> bytes(file.begin(), file.end());
-    EXPECT_FALSE(mBoard->LoadLevel(WriteFile("circle", bytes)));
-    ASSERT_EQ(mApp.mDialogs.size(), 1u);
-    EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Load Error");
-    EXPECT_TRUE(mBoard->mObjects.empty());
+        const std::vector<uint8_t> bytes(file.begin(), file.end());
+        EXPECT_FALSE(mBoard->LoadLevel(WriteFile(seed, bytes)));
+        ASSERT_EQ(mApp.mDialogs.size(), 1u);
+        EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Load Error");
+        EXPECT_TRUE(mBoard->mObjects.empty());
+    }
 }
 
 TEST_F(LevelLoadTest, MissingFileFailsWithoutAMessage)

@@ -138,7 +138,10 @@ TEST_F(LevelCatalogueTest, EveryStoryPageReadsAsOneText)
                 texts.push_back(info.mStoryLists[list][0].mText);
         }
         else
+        {
+            EXPECT_FALSE(info.mStoryLists[2][0].mText.empty()) << stage << ": the second text";
             texts.push_back(info.mStoryLists[1][0].mText + info.mStoryLists[2][0].mText);
+        }
         return texts;
     };
     for (int stage = 0; stage < 23; ++stage)

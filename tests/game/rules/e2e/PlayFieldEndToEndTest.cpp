@@ -15,6 +15,7 @@
 #include "framework/data/Buffer.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/util/MTRand.h"
+#include "framework/widgets/Dialog.h"
 #include "framework/widgets/Widget.h"
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -570,15 +572,26 @@ TEST_F(PlayFieldEndToEndTest, TheTubeLoadsTheLauncherAndTheScoreCountsUp)
     EXPECT_EQ(ui.mShownScore[0], logic.mScore[0]);
 }
 
-// A flick on the dial of the tube's window (dragged and let go while moving) leaves the launcher
-// coasting. The window losing the focus pauses the board and keeps the game, and coming back
-// resumes it: the coast goes on where it stood, and the launcher ends where a run without the
-// focus loss ends it.
-TEST_F(PlayFieldEndToEndTest, ADialsCoastGoesOnAcrossAFocusLoss)
+// What comes between a turn of the dial and its end.
+enum class Between
 {
-    // The launcher's angle a tick after the flick and once the coast has run out, with or without
-    // a focus loss in between; NaNs when the flick could not be made.
-    const auto coast = [&](bool loseFocus)
+    Nothing,     // the run every other row is compared with
+    FocusLoss,   // the window loses the focus and gets it back
+    LeaveGameNo, // "Leave Game?" asked and answered Cancel
+    RestartNo,   // the question of a new level asked and answered Cancel
+};
+
+// A flick on the dial of the tube's window (dragged and let go while moving) leaves the launcher
+// coasting; a finger kept on the dial turns it as it moves. A focus loss (which pauses the board
+// and keeps the game) or the question of leaving or of a new level answered Cancel (each asked of
+// a game worth keeping) comes in between: the coast goes on where it stood and the launcher ends
+// where the run with nothing in between ends it; a held dial is still held where the finger holds
+// it, and after a focus loss the finger turns it on as in that run.
+TEST_F(PlayFieldEndToEndTest, ADialsCoastAndHoldGoOnAcrossAFocusLossAndTheQuestionsAnsweredNo)
+{
+    // The launcher's angle a tick after the flick (or with the finger on the dial) and once the
+    // dial is done; NaNs when the dial could not be turned.
+    const auto turn = [&](bool held, Between between)
     {
         const std::pair<float, float> none{std::nanf(""), std::nanf("")};
         CloseGame();
@@ -600,6 +613,9 @@ TEST_F(PlayFieldEndToEndTest, ADialsCoastGoesOnAcrossAFocusLoss)
         LogicMgr& logic = *board->mLogicMgr;
         logic.SpeedTransition();
         logic.BeginTurn(false);
+        // A shot taken that scored: leaving or a new level asks first.
+        logic.mStats[0].mNumShots = 1;
+        logic.mScore[0] = 1000;
         if (!game.RunUntil(
                 [&] { return Ready(logic) && board->mX == 0 && board->mInterfaceMgr->mShownCtrlMode == 1; },
                 300))
@@ -607,30 +623,89 @@ TEST_F(PlayFieldEndToEndTest, ADialsCoastGoesOnAcrossAFocusLoss)
         const TRect<int>& dial = board->mDialObj->mRect;
         const int x = board->mX + dial.mX + dial.mWidth / 2;
         const int y = board->mY + dial.mY + dial.mHeight / 2;
-        game.Drag(Coords::Landscape, x, y + 20, x, y - 20, 4);
-        game.Ticks(1);
-        if (board->mDialObj->mHeld || board->mDialObj->mSpin < 4)
-            return none;
-        const float flicked = board->mGun->mAngle;
-        if (loseFocus)
+        if (held)
         {
+            game.FingerDown(Coords::Landscape, x, y + 20);
+            game.FingerMove(Coords::Landscape, x, y);
+            game.Ticks(1);
+            if (!board->mDialObj->mHeld)
+                return none;
+        }
+        else
+        {
+            game.Drag(Coords::Landscape, x, y + 20, x, y - 20, 4);
+            game.Ticks(1);
+            if (board->mDialObj->mHeld || board->mDialObj->mSpin < 4)
+                return none;
+        }
+        const float turned = board->mGun->mAngle;
+        const int fingerAt = board->mDialObj->mLastY;
+        // A question asked and answered Cancel once it has come to rest. With a finger held on
+        // the dial, the board takes every touch: the questions are asked and answered as their
+        // buttons would.
+        const auto askAndCancel = [&](int id, const std::function<void()>& ask)
+        {
+            EXPECT_EQ(app.GetDialog(id), nullptr);
+            ask();
+            EXPECT_NE(app.GetDialog(id), nullptr) << "the question is asked";
+            game.Ticks(60);
+            app.DialogButtonDepress(id, Dialog::ID_NO);
+            EXPECT_TRUE(game.RunUntil([&] { return app.GetDialog(id) == nullptr; }, 120))
+                << "the question goes";
+            EXPECT_EQ(app.mBoard, board) << "the game stays";
+        };
+        switch (between)
+        {
+        case Between::Nothing:
+            break;
+        case Between::FocusLoss:
             game.LoseFocus();
             EXPECT_GT(board->mPauseCount, 0) << "the focus loss pauses the board";
             game.Ticks(50);
             game.GainFocus();
             EXPECT_EQ(board->mPauseCount, 0);
+            break;
+        case Between::LeaveGameNo:
+            askAndCancel(DaraduvovApp::kConfirmMainMenuDialogId, [&] { app.DoConfirmMainMenuDialog(); });
+            break;
+        case Between::RestartNo:
+            askAndCancel(DaraduvovApp::kConfirmRestartLevelDialogId,
+                         [&] { app.DoConfirmRestartLevelDialog(-1); });
+            break;
+        }
+        if (held)
+        {
+            EXPECT_TRUE(board->mDialObj->mHeld) << "the dial is still held";
+            EXPECT_EQ(board->mDialObj->mLastY, fingerAt) << "where the finger holds it";
+            // A question takes the touches while it is up, the one on the dial too: the finger
+            // turns the dial on only where nothing came up over the board.
+            if (between == Between::Nothing || between == Between::FocusLoss)
+                game.FingerMove(Coords::Landscape, x, y - 20);
+            game.FingerUp(Coords::Landscape, x, y - 20);
         }
         game.Ticks(200);
-        EXPECT_EQ(board->mDialObj->mSpin, 0) << "the coast has run out";
-        return std::pair<float, float>{flicked, board->mGun->mAngle};
+        if (!board->mDialObj->mHeld)
+            EXPECT_EQ(board->mDialObj->mSpin, 0) << "the coast has run out";
+        return std::pair<float, float>{turned, board->mGun->mAngle};
     };
-    const auto [flicked, coasted] = coast(false);
-    ASSERT_FALSE(std::isnan(coasted)) << "no headless display, or the dial took no flick";
-    EXPECT_GT(std::fabs(coasted - flicked), 0.02f) << "the launcher coasts on after the flick";
-    const auto [flickedToo, acrossFocusLoss] = coast(true);
-    ASSERT_FALSE(std::isnan(acrossFocusLoss));
-    EXPECT_FLOAT_EQ(flickedToo, flicked);
-    EXPECT_FLOAT_EQ(acrossFocusLoss, coasted);
+    for (const bool held : {false, true})
+    {
+        SCOPED_TRACE(held ? "a finger held on the dial" : "a flick left to coast");
+        const auto [turned, ended] = turn(held, Between::Nothing);
+        ASSERT_FALSE(std::isnan(ended)) << "no headless display, or the dial took no turn";
+        EXPECT_GT(std::fabs(ended - turned), 0.02f) << "the launcher turns on after the first turn";
+        for (const Between between : {Between::FocusLoss, Between::LeaveGameNo, Between::RestartNo})
+        {
+            SCOPED_TRACE(between == Between::FocusLoss     ? "a focus loss"
+                         : between == Between::LeaveGameNo ? "\"Leave Game?\" answered Cancel"
+                                                           : "a new level's question answered Cancel");
+            const auto [turnedToo, endedToo] = turn(held, between);
+            ASSERT_FALSE(std::isnan(endedToo));
+            EXPECT_FLOAT_EQ(turnedToo, turned);
+            // A held dial under a question stays where the finger left it.
+            EXPECT_FLOAT_EQ(endedToo, held && between != Between::FocusLoss ? turned : ended);
+        }
+    }
 }
 
 TEST_F(PlayFieldEndToEndTest, AShotReplaysAsSeenAndASavedGamePlaysOnInANewBoard)

@@ -3,6 +3,7 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
+#include "game/board/Hole.h"
 #include "game/data/NameTables.h"
 #include "game/dialogs/SlotMachineDialog.h"
 #include "game/effects/FinaleAlphabet.h"
@@ -17,6 +18,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -398,16 +400,17 @@ void AddHoles(Table& t)
           kFinaleBin);
     t.Add("IMAGE_LEVEL_CATCHERA", kBucketMouthWidth, kBucketMouthHeight, 1, 1, Paint::Hole, 0xCFE4FF, "",
           kBucketMouth);
-    static const char* const kValues[5] = {"100000", "50000", "25000", "10000", "5000"};
-    static const char* const kTexts[5] = {"100,000", "50,000", "25,000", "10,000", "5,000"};
+    // Each bonus hole's planks, plain and lit, show the score the board picks them for.
     const int litWidth = kBonusPlankWidth + 2 * kBonusLightMargin;
     const int litHeight = kBonusPlankHeight + 2 * kBonusLightMargin;
-    for (int i = 0; i < 5; ++i)
+    const int count = int(std::size(kBonusHoleScores));
+    for (int i = 0; i < count; ++i)
     {
-        t.Add("IMAGE_BONUS_" + Two(i) + "_" + kValues[i] + "LIGHT", litWidth, litHeight, 1, 1, Paint::Hole,
-              0xFFE27A, kTexts[i], kBonusPlankLit);
-        t.Add("IMAGE_BONUS_" + Two(i + 5) + "_" + kValues[i], kBonusPlankWidth, kBonusPlankHeight, 1, 1,
-              Paint::Hole, 0x7A6A50, kTexts[i], kBonusPlank);
+        const int score = kBonusHoleScores[i];
+        t.Add("IMAGE_BONUS_" + Two(i) + "_" + std::to_string(score) + "LIGHT", litWidth, litHeight, 1, 1,
+              Paint::Hole, 0xFFE27A, Points(score), kBonusPlankLit);
+        t.Add("IMAGE_BONUS_" + Two(i + count) + "_" + std::to_string(score), kBonusPlankWidth, kBonusPlankHeight,
+              1, 1, Paint::Hole, 0x7A6A50, Points(score), kBonusPlank);
     }
     t.Add("IMAGE_BONUSHALO", kBonusHaloWidth, litHeight, 1, 1, Paint::Hole, kGold, "", kBonusHalo);
     t.Add("IMAGE_BONUSGLOW", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kGold, "", kBonusGlow);

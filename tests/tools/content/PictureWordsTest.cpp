@@ -1,14 +1,18 @@
 // The words painted into pictures say what the game's own tables say: the Lucky Spin's power
 // label names, in each cel, the power the wheel shows that cel for; the free-ball plate's rows
-// show the shot scores that earn a free ball, in the order the interface picks the rows.
+// show the shot scores that earn a free ball, in the order the interface picks the rows; each
+// finale bucket's planks show the score the board picks them for.
+#include "game/board/Hole.h"
 #include "game/data/NameTables.h"
 #include "game/dialogs/SlotMachineDialog.h"
+#include "game/kit/ResourceIds.h"
 #include "game/rules/LogicMgr.h"
 #include "tools/content/Cast.h"
 #include "tools/content/ImageRecipes.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +82,25 @@ TEST(PictureWords, TheFreeBallPlatesRowsShowTheScoresThatEarnAFreeBall)
             std::to_string(points / 1000) + "," + std::to_string(points % 1000 + 1000).substr(1);
         for (int col = 0; col < spec.mCols; ++col)
             EXPECT_EQ(words[size_t(row * spec.mCols + col)], shown) << "row " << row << ", column " << col;
+    }
+}
+
+TEST(PictureWords, EachBonusHolesPlanksShowTheScoreTheBoardPicksThemFor)
+{
+    const int count = int(std::size(kBonusHoleScores));
+    // The lit twins' ids end where the plain planks' begin: one of each per score.
+    ASSERT_EQ(IMAGE_BONUS_00_100000LIGHT_ID + count, IMAGE_BONUS_05_100000_ID);
+    for (int i = 0; i < count; ++i)
+    {
+        const int points = kBonusHoleScores[i];
+        const std::string shown =
+            std::to_string(points / 1000) + "," + std::to_string(points % 1000 + 1000).substr(1);
+        for (const int id : {IMAGE_BONUS_05_100000_ID + i, IMAGE_BONUS_00_100000LIGHT_ID + i})
+        {
+            SCOPED_TRACE(GetStringIdById(id));
+            const ImageSpec& spec = ImageSpecOf(GetStringIdById(id));
+            EXPECT_EQ(Words(spec), std::vector<std::string>{shown});
+        }
     }
 }
 

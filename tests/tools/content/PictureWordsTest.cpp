@@ -1,7 +1,8 @@
 // The words painted into pictures say what the game's own tables say: the Lucky Spin's power
 // label names, in each cel, the power the wheel shows that cel for; the free-ball plate's rows
 // show the shot scores that earn a free ball, in the order the interface picks the rows; each
-// finale bucket's planks show the score the board picks them for.
+// finale bucket's planks show the score the board picks them for; the fever meter's tags name
+// the score multipliers in the order the rules reach them.
 #include "game/board/Hole.h"
 #include "game/data/NameTables.h"
 #include "game/dialogs/SlotMachineDialog.h"
@@ -101,6 +102,21 @@ TEST(PictureWords, EachBonusHolesPlanksShowTheScoreTheBoardPicksThemFor)
             const ImageSpec& spec = ImageSpecOf(GetStringIdById(id));
             EXPECT_EQ(Words(spec), std::vector<std::string>{shown});
         }
+    }
+}
+
+TEST(PictureWords, TheFeverMetersTagsNameTheMultipliersInTheOrderTheRulesReachThem)
+{
+    for (const char* id : {"IMAGE_INT_FEVERBARS", "IMAGE_INT_FEVERBARLITES"})
+    {
+        SCOPED_TRACE(id);
+        const ImageSpec& spec = ImageSpecOf(id);
+        const std::vector<std::string> words = Words(spec);
+        ASSERT_EQ(spec.mRows, 1);
+        ASSERT_EQ(spec.mCols, int(std::size(kScoreMultSteps)));
+        ASSERT_EQ(int(words.size()), spec.mCols);
+        for (int cel = 0; cel < spec.mCols; ++cel)
+            EXPECT_EQ(words[size_t(cel)], "x" + std::to_string(kScoreMultSteps[cel].mMult)) << "cel " << cel;
     }
 }
 

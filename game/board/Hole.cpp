@@ -14,6 +14,8 @@
 #include "game/kit/GameUtil.h"
 #include "game/kit/ResourceIds.h"
 
+#include <iterator>
+
 namespace Veze
 {
 
@@ -31,19 +33,10 @@ int ClampSize(int size)
 // The score image of a bonus hole; its lit twin's id is 5 lower.
 int BonusImageId(int score)
 {
-    switch (score)
-    {
-    case 100000:
-        return IMAGE_BONUS_05_100000_ID;
-    case 50000:
-        return IMAGE_BONUS_06_50000_ID;
-    case 25000:
-        return IMAGE_BONUS_07_25000_ID;
-    case 5000:
-        return IMAGE_BONUS_09_5000_ID;
-    default:
-        return IMAGE_BONUS_08_10000_ID;
-    }
+    for (int i = 0; i < int(std::size(kBonusHoleScores)); ++i)
+        if (kBonusHoleScores[i] == score)
+            return IMAGE_BONUS_05_100000_ID + i;
+    return IMAGE_BONUS_08_10000_ID;
 }
 } // namespace
 

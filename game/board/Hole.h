@@ -11,6 +11,11 @@ namespace Veze
 
 class Ball;
 
+// The scores a bonus hole has a picture for, in the order of the pictures' ids from
+// IMAGE_BONUS_05_100000 (the lit twins from IMAGE_BONUS_00_100000LIGHT); a hole of any other
+// score shows the 10000 picture.
+inline constexpr int kBonusHoleScores[5] = {100000, 50000, 25000, 10000, 5000};
+
 class Hole : public PhysObj
 {
 public:

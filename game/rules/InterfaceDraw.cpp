@@ -21,6 +21,7 @@
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Veze
 {
@@ -83,13 +84,16 @@ struct MeterCels
 
 MeterCels MeterCelsFor(int v)
 {
-    if (v <= 25000)
-        return {-1, 0, std::max(0, v), 25000};
-    if (v <= 75000)
-        return {0, 1, v - 25000, 50000};
-    if (v <= 125000)
-        return {1, 2, v - 75000, 50000};
-    return {2, -1, 0, 1};
+    const int count = int(std::size(kExtraBallThresholds));
+    int below = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int threshold = kExtraBallThresholds[i];
+        if (v <= threshold)
+            return {i - 1, i, std::max(0, v - below), threshold - below};
+        below = threshold;
+    }
+    return {count - 1, -1, 0, 1};
 }
 
 // The board's menu button is drawn here, in the back layer: it draws itself only while its draw

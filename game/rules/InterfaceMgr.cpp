@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace Veze
 {
@@ -292,8 +293,9 @@ void InterfaceMgr::UpdateShotMeter()
     {
         const int v = logic.mShotScore;
         bool jumped = false;
-        for (const int threshold : {125000, 75000, 25000})
+        for (int i = int(std::size(kExtraBallThresholds)) - 1; i >= 0; --i)
         {
+            const int threshold = kExtraBallThresholds[i];
             if (v >= threshold && mShotMeterShown < threshold)
             {
                 mShotMeterShown = mShotMeterTarget = threshold;
@@ -326,7 +328,7 @@ void InterfaceMgr::UpdateShotMeter()
         if (mFreeBallTimer == 0)
             mShotMeterPeak = 0;
     }
-    if (mShotMeterShown >= 25000)
+    if (mShotMeterShown >= kExtraBallThresholds[0])
         mFreeBallLit = true;
 }
 

@@ -323,15 +323,11 @@ int LogicMgr::CalcScoreMult(int n) const
 {
     if (n <= 0)
         return mClearAllPegs ? 10 : 100;
-    if (n <= 3)
-        return 10;
-    if (n <= 6)
-        return 5;
-    if (n <= 10)
-        return 3;
-    if (n <= 15)
-        return 2;
-    return 1;
+    int mult = 1;
+    for (const ScoreMultStep& step : kScoreMultSteps)
+        if (n <= step.mGoalsLeft)
+            mult = step.mMult;
+    return mult;
 }
 
 int LogicMgr::CalcMusicIntensity(int n)

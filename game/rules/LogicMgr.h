@@ -65,6 +65,16 @@ enum EEndRewardType : int
 // plate's rows show them in this order.
 inline constexpr int kExtraBallThresholds[3] = {25000, 75000, 125000};
 
+// The score multiplier's steps as the goal pegs run out, lowest first: with at most mGoalsLeft
+// unlit goal pegs (and at least one) a hit scores mMult times; the fever meter's bars name them
+// in this order.
+struct ScoreMultStep
+{
+    int mGoalsLeft;
+    int mMult;
+};
+inline constexpr ScoreMultStep kScoreMultSteps[4] = {{15, 2}, {10, 3}, {6, 5}, {3, 10}};
+
 // Tick limits of the kill-ball timer of a shot.
 constexpr int KILLBALL_TIME1 = 1500;
 constexpr int KILLBALL_TIME2 = 1000;

@@ -3,6 +3,7 @@
 // banners' row per character, stacked button faces, 3 x 3 boxes and so on).
 #include "tools/content/ImageRecipes.h"
 
+#include "game/board/Hole.h"
 #include "game/data/NameTables.h"
 #include "game/dialogs/SlotMachineDialog.h"
 #include "game/effects/FinaleAlphabet.h"
@@ -17,6 +18,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -187,10 +189,15 @@ void AddDialog(Table& t)
     t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold, "", 59);
     t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0, "", 46);
     // The multiplier tags stand right of the meter's lights in the FEVER tube; each lamp lights
-    // its tag's plate from 16 pixels further right.
-    t.Add("IMAGE_INT_FEVERBARLITES", 4 * 56, 24, 1, 4, Paint::Interface, 0xFFB030, "x2|x3|x5|x10",
+    // its tag's plate from 16 pixels further right. Tag and lamp K (one cel each) name the K-th
+    // multiplier the rules step through.
+    const int bars = int(std::size(kScoreMultSteps));
+    std::string multipliers;
+    for (const ScoreMultStep& step : kScoreMultSteps)
+        multipliers += (multipliers.empty() ? "x" : "|x") + std::to_string(step.mMult);
+    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, 24, 1, bars, Paint::Interface, 0xFFB030, multipliers,
           kFeverLamp);
-    t.Add("IMAGE_INT_FEVERBARS", 4 * 72, 24, 1, 4, Paint::Interface, kGold, "x2|x3|x5|x10", kFeverTag);
+    t.Add("IMAGE_INT_FEVERBARS", bars * 72, 24, 1, bars, Paint::Interface, kGold, multipliers, kFeverTag);
     t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
     // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark;
     // narrow, so that the tags beside them keep clear.
@@ -398,16 +405,17 @@ void AddHoles(Table& t)
           kFinaleBin);
     t.Add("IMAGE_LEVEL_CATCHERA", kBucketMouthWidth, kBucketMouthHeight, 1, 1, Paint::Hole, 0xCFE4FF, "",
           kBucketMouth);
-    static const char* const kValues[5] = {"100000", "50000", "25000", "10000", "5000"};
-    static const char* const kTexts[5] = {"100,000", "50,000", "25,000", "10,000", "5,000"};
+    // Each bonus hole's planks, plain and lit, show the score the board picks them for.
     const int litWidth = kBonusPlankWidth + 2 * kBonusLightMargin;
     const int litHeight = kBonusPlankHeight + 2 * kBonusLightMargin;
-    for (int i = 0; i < 5; ++i)
+    const int count = int(std::size(kBonusHoleScores));
+    for (int i = 0; i < count; ++i)
     {
-        t.Add("IMAGE_BONUS_" + Two(i) + "_" + kValues[i] + "LIGHT", litWidth, litHeight, 1, 1, Paint::Hole,
-              0xFFE27A, kTexts[i], kBonusPlankLit);
-        t.Add("IMAGE_BONUS_" + Two(i + 5) + "_" + kValues[i], kBonusPlankWidth, kBonusPlankHeight, 1, 1,
-              Paint::Hole, 0x7A6A50, kTexts[i], kBonusPlank);
+        const int score = kBonusHoleScores[i];
+        t.Add("IMAGE_BONUS_" + Two(i) + "_" + std::to_string(score) + "LIGHT", litWidth, litHeight, 1, 1,
+              Paint::Hole, 0xFFE27A, Points(score), kBonusPlankLit);
+        t.Add("IMAGE_BONUS_" + Two(i + count) + "_" + std::to_string(score), kBonusPlankWidth, kBonusPlankHeight,
+              1, 1, Paint::Hole, 0x7A6A50, Points(score), kBonusPlank);
     }
     t.Add("IMAGE_BONUSHALO", kBonusHaloWidth, litHeight, 1, 1, Paint::Hole, kGold, "", kBonusHalo);
     t.Add("IMAGE_BONUSGLOW", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kGold, "", kBonusGlow);

@@ -3,18 +3,25 @@
 // five finale buckets.
 #pragma once
 
+#include "game/board/Hole.h"
 #include "tools/levels/LevelObjects.h"
 
 namespace Veze::Levels
 {
 
-// The finale buckets from left to right: sub-id and score.
+// The finale buckets from left to right: sub-id and score. Bucket N scores the board's N-th
+// bonus score (1 the highest), so each shows the picture made for its score.
 struct FeverBucket
 {
     int mSubId;
     int mScore;
 };
-inline constexpr FeverBucket kFeverBuckets[5] = {{4, 10000}, {2, 50000}, {1, 100000}, {3, 25000}, {5, 5000}};
+constexpr FeverBucket FeverBucketOf(int subId)
+{
+    return {subId, kBonusHoleScores[subId - 1]};
+}
+inline constexpr FeverBucket kFeverBuckets[5] = {FeverBucketOf(4), FeverBucketOf(2), FeverBucketOf(1),
+                                                 FeverBucketOf(3), FeverBucketOf(5)};
 
 // The bucket's path: a horizontal swing about the middle of the bottom.
 inline constexpr float kBucketY = 548;

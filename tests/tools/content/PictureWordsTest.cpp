@@ -1,14 +1,19 @@
 // The words painted into pictures say what the game's own tables say: the Lucky Spin's power
 // label names, in each cel, the power the wheel shows that cel for; the free-ball plate's rows
-// show the shot scores that earn a free ball, in the order the interface picks the rows.
+// show the shot scores that earn a free ball, in the order the interface picks the rows; each
+// finale bucket's planks show the score the board picks them for; the fever meter's tags name
+// the score multipliers in the order the rules reach them.
+#include "game/board/Hole.h"
 #include "game/data/NameTables.h"
 #include "game/dialogs/SlotMachineDialog.h"
+#include "game/kit/ResourceIds.h"
 #include "game/rules/LogicMgr.h"
 #include "tools/content/Cast.h"
 #include "tools/content/ImageRecipes.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +83,40 @@ TEST(PictureWords, TheFreeBallPlatesRowsShowTheScoresThatEarnAFreeBall)
             std::to_string(points / 1000) + "," + std::to_string(points % 1000 + 1000).substr(1);
         for (int col = 0; col < spec.mCols; ++col)
             EXPECT_EQ(words[size_t(row * spec.mCols + col)], shown) << "row " << row << ", column " << col;
+    }
+}
+
+TEST(PictureWords, EachBonusHolesPlanksShowTheScoreTheBoardPicksThemFor)
+{
+    const int count = int(std::size(kBonusHoleScores));
+    // The lit twins' ids end where the plain planks' begin: one of each per score.
+    ASSERT_EQ(IMAGE_BONUS_00_100000LIGHT_ID + count, IMAGE_BONUS_05_100000_ID);
+    for (int i = 0; i < count; ++i)
+    {
+        const int points = kBonusHoleScores[i];
+        const std::string shown =
+            std::to_string(points / 1000) + "," + std::to_string(points % 1000 + 1000).substr(1);
+        for (const int id : {IMAGE_BONUS_05_100000_ID + i, IMAGE_BONUS_00_100000LIGHT_ID + i})
+        {
+            SCOPED_TRACE(GetStringIdById(id));
+            const ImageSpec& spec = ImageSpecOf(GetStringIdById(id));
+            EXPECT_EQ(Words(spec), std::vector<std::string>{shown});
+        }
+    }
+}
+
+TEST(PictureWords, TheFeverMetersTagsNameTheMultipliersInTheOrderTheRulesReachThem)
+{
+    for (const char* id : {"IMAGE_INT_FEVERBARS", "IMAGE_INT_FEVERBARLITES"})
+    {
+        SCOPED_TRACE(id);
+        const ImageSpec& spec = ImageSpecOf(id);
+        const std::vector<std::string> words = Words(spec);
+        ASSERT_EQ(spec.mRows, 1);
+        ASSERT_EQ(spec.mCols, int(std::size(kScoreMultSteps)));
+        ASSERT_EQ(int(words.size()), spec.mCols);
+        for (int cel = 0; cel < spec.mCols; ++cel)
+            EXPECT_EQ(words[size_t(cel)], "x" + std::to_string(kScoreMultSteps[cel].mMult)) << "cel " << cel;
     }
 }
 

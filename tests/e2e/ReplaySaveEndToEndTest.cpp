@@ -3,9 +3,9 @@
 // number moves on; one that cannot (a plain file where the folder belongs) gets neither, and the
 // bar says so itself, once, while the player's other files are written as before and no notice
 // claims that the player's progress is lost.
+#include "tests/e2e/SavedGameLife.h"
 #include "tests/e2e/WholeGame.h"
 
-#include "framework/data/Buffer.h"
 #include "framework/widgets/DialogButton.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/PlayerFiles.h"
@@ -17,14 +17,12 @@
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/ReplayFile.h"
-#include "game/rules/SavedGameHeader.h"
 #include "game/screens/MainMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -32,20 +30,6 @@ namespace Veze::Test
 {
 namespace
 {
-
-// The shots a saved game's header counts; -1 when the file is not there or does not read.
-int SavedShots(const std::string& path)
-{
-    WaitForPlayerFiles();
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty())
-        return -1;
-    Buffer buffer;
-    buffer.SetData(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-    SavedGameHeader header;
-    return ReadSavedGameHeader(buffer, header).empty() ? header.mShots : -1;
-}
 
 struct ReplaySaveRow
 {

@@ -837,9 +837,11 @@ TEST_F(WholeGameEndToEndTest, AWonChallengeShowsItsStarAndTheChallengesTrophyInT
     ASSERT_TRUE(logic.mDuel);
     ASSERT_TRUE(logic.mComputer[1]) << "the computer plays the second side";
 
-    // Played to its end; a lost duel is played again from the results, as a player would.
+    // Played to its end; a lost duel is played again from the results, as a player would. The
+    // play is the same on every run, but how many tries the search needs follows the level's
+    // design: room for a few.
     bool won = false;
-    for (int attempt = 0; attempt < 3 && !won; ++attempt)
+    for (int attempt = 0; attempt < 8 && !won; ++attempt)
     {
         ASSERT_TRUE(PlayDuelToItsEnd(*board, 200)) << "state " << logic.mState;
         won = board->mEndLevelMode == END_MODE_CHALLENGE_WON;

@@ -59,7 +59,7 @@ public:
     int GetPreferredHeight(int width) override;
 
     // The result code the rules take for a segment (0 random power, 1 magic hat, 2 score
-    // tripler, 3 extra ball).
+    // tripler, 3 extra ball, which the rules book as the magic hat).
     static int ResultForSegment(int segment);
     // The power type each cel of the power label names, in cel order (the picture's words
     // follow it).

@@ -307,6 +307,9 @@ public:
     void SetSlotMachineResult(int result);
     int GetSlotMachineResult() const;
     void DoSlotMachineResult(int result, Ball* ball);
+    // The result the wheel's RESULT is booked as: 0 the random power, 1 the magic hat, 2 the score
+    // tripler; the extra ball (3) is booked as the magic hat.
+    static int BookedSlotMachineResult(int result) { return result == 3 ? 1 : result; }
     void FinishSlotMachine(Ball* ball, PhysObj* zid);
     PowerupType GetSlotMachinePowerup() const;
 

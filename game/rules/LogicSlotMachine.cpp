@@ -66,8 +66,7 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* zid)
 void LogicMgr::DoSlotMachineResult(int result, Ball*)
 {
     SoundMgr& sounds = *mBoard->mSoundMgr;
-    if (result == 3)
-        result = 1;
+    result = BookedSlotMachineResult(result);
     const int p = mCurPlayer;
     if (result == 0)
     {

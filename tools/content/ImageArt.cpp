@@ -15,6 +15,7 @@
 #include "tools/content/MenuArt.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -1255,19 +1256,52 @@ void PaintWheel(cairo_t* cr, const ImageSpec& s, const Cel&)
     SetRgb(cr, RgbOf(s.mColour));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    // The marks: the Score Tripler's name at the top, a hat on the left, an extra ball on the
-    // right; the bottom holds the name of the random power the game writes there.
+    // The marks: on each quarter its prize as the rules pay it, the words of the recipe in segment
+    // order: the Score Tripler's name, a hat for the Magic Hat, and where the random power is, a
+    // question mark over the power's name that the game writes below it.
+    const std::vector<std::string> words = Split(s.mLabel);
     const double at = wheel.mFace * 0.62;
-    Text(cr, "SCORE", cx, cy - at - wheel.mFace * 0.08, wheel.mFace * 0.13, Rgb{1, 1, 1}, true, 2,
-         wheel.mFace * 0.6);
-    Text(cr, "TRIPLER", cx, cy - at + wheel.mFace * 0.07, wheel.mFace * 0.13, Rgb{1, 1, 1}, true, 2,
-         wheel.mFace * 0.6);
-    const double hat = wheel.mFace * 0.42;
-    PaintHat(cr, ImageSpec{"", 0, 0, 1, 1, Paint::Hat, 0x5A2E9E, "", 0},
-             Cel{cx - at - hat / 2, cy - hat / 2, hat, hat, 0, 1});
-    Orb(cr, cx + at, cy - wheel.mFace * 0.08, wheel.mFace * 0.13, RgbOf(0xE0E6F0));
-    Text(cr, "+1", cx + at, cy + wheel.mFace * 0.2, wheel.mFace * 0.16, Rgb{1, 1, 1}, true, 2);
-    Text(cr, "?", cx, cy + wheel.mFace * 0.34, wheel.mFace * 0.2, Rgb{1, 1, 1}, true, 2);
+    for (int i = 0; i < 4 && i < int(words.size()); ++i)
+    {
+        const double dx = std::round(std::cos(SpinSegmentAngle(i)));
+        const double dy = std::round(std::sin(SpinSegmentAngle(i)));
+        switch (SpinSegmentPrize(i))
+        {
+        case SpinPrize::Tripler:
+        {
+            // The name in capitals, a word a line.
+            std::string upper = words[size_t(i)];
+            for (char& c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            const size_t space = upper.find(' ');
+            const double x = cx + dx * at;
+            const double y = cy + dy * at;
+            const double line = wheel.mFace * 0.15;
+            const double size = wheel.mFace * 0.13;
+            if (space == std::string::npos)
+                Text(cr, upper, x, y, size, Rgb{1, 1, 1}, true, 2, wheel.mFace * 0.6);
+            else
+            {
+                Text(cr, upper.substr(0, space), x, y - line / 2, size, Rgb{1, 1, 1}, true, 2,
+                     wheel.mFace * 0.6);
+                Text(cr, upper.substr(space + 1), x, y + line / 2, size, Rgb{1, 1, 1}, true, 2,
+                     wheel.mFace * 0.6);
+            }
+            break;
+        }
+        case SpinPrize::Hat:
+        {
+            const double hat = wheel.mFace * 0.42;
+            PaintHat(cr, ImageSpec{"", 0, 0, 1, 1, Paint::Hat, 0x5A2E9E, "", 0},
+                     Cel{cx + dx * at - hat / 2, cy + dy * at - hat / 2, hat, hat, 0, 1});
+            break;
+        }
+        default:
+            Text(cr, words[size_t(i)], cx + dx * wheel.mFace * 0.34, cy + dy * wheel.mFace * 0.34,
+                 wheel.mFace * 0.2, Rgb{1, 1, 1}, true, 2);
+            break;
+        }
+    }
 }
 
 void PaintSpinPointer(cairo_t* cr, const ImageSpec& s, const Cel&)

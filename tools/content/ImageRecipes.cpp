@@ -15,6 +15,7 @@
 #include "tools/content/HoleArt.h"
 #include "tools/content/InterfaceArt.h"
 #include "tools/content/MenuArt.h"
+#include "tools/content/Texts.h"
 
 #include <cctype>
 #include <cstdio>
@@ -70,6 +71,34 @@ std::string PowerText(int powerType)
             return member.mPowerText;
     }
     throw std::runtime_error("no character has power " + std::to_string(powerType));
+}
+
+// A notice's words as the shipped table gives text ID, else the game's own ENGLISH, without the
+// exclamation mark a notice ends with.
+std::string NoticeName(int id, const char* english)
+{
+    std::string text = english;
+    for (const LocalizedText& entry : AllLocalizedTexts())
+        if (entry.mId == id)
+            text = entry.mText;
+    while (!text.empty() && text.back() == '!')
+        text.pop_back();
+    return text;
+}
+
+// Each segment's prize in segment order, named as the notice the rules show for it names it
+// ("?" for the random power, which the label beside it names).
+std::string SpinPrizeWords()
+{
+    std::string words;
+    for (int segment = 0; segment < 4; ++segment)
+    {
+        const SpinPrize prize = SpinSegmentPrize(segment);
+        words += (segment == 0 ? "" : "|") + (prize == SpinPrize::Hat       ? NoticeName(707, "Magic Hat!")
+                                              : prize == SpinPrize::Tripler ? NoticeName(708, "Score Tripler")
+                                                                            : std::string("?"));
+    }
+    return words;
 }
 
 class Table
@@ -382,7 +411,8 @@ void AddFever(Table& t)
     t.Add("IMAGE_SPIN_RANDOMTEXT", 160, labels * 28, labels, 1, Paint::TextGrid, 0xE0E6F0, powers);
     t.Add("IMAGE_SPIN_RANDOMTEXTON", 160, labels * 28, labels, 1, Paint::TextGrid, 0xFFE27A, powers);
     // The wheel's picture is placed at the dialog's corner with its middle on the ring of lights.
-    t.Add("IMAGE_SPIN_SPINNER", 2 * SpinWheel().mCx, 2 * SpinWheel().mCy, 1, 1, Paint::Wheel, kGold);
+    t.Add("IMAGE_SPIN_SPINNER", 2 * SpinWheel().mCx, 2 * SpinWheel().mCy, 1, 1, Paint::Wheel, kGold,
+          SpinPrizeWords());
     // The finale's banner finds a letter's cel by its place in the game's alphabet; the other
     // letters follow, so the sheet holds all 26.
     std::string banner;
@@ -679,10 +709,30 @@ SpinSegmentBox SpinSegmentPlace(int segment)
     return box;
 }
 
+SpinPrize SpinSegmentPrize(int segment)
+{
+    switch (LogicMgr::BookedSlotMachineResult(SlotMachineDialog::ResultForSegment(segment & 3)))
+    {
+    case 1:
+        return SpinPrize::Hat;
+    case 2:
+        return SpinPrize::Tripler;
+    default:
+        return SpinPrize::Power;
+    }
+}
+
 uint32_t SpinSegmentColour(int segment)
 {
-    static const uint32_t kColours[4] = {kCoral, kViolet, kGold, kLeaf};
-    return kColours[segment & 3];
+    switch (SpinSegmentPrize(segment))
+    {
+    case SpinPrize::Hat:
+        return kViolet;
+    case SpinPrize::Tripler:
+        return kCoral;
+    default:
+        return kGold;
+    }
 }
 
 const std::vector<ImageSpec>& AllImageSpecs()

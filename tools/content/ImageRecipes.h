@@ -121,7 +121,15 @@ struct SpinSegmentBox
     int mHeight = 0;
 };
 SpinSegmentBox SpinSegmentPlace(int segment);
-// The colour of a segment's result: score tripler, magic hat, random power, extra ball.
+// What the wheel pays for a segment, as the rules book the segment's result.
+enum class SpinPrize
+{
+    Power,   // the random power the label names
+    Hat,     // the Magic Hat
+    Tripler, // the Score Tripler
+};
+SpinPrize SpinSegmentPrize(int segment);
+// The colour of a segment, its prize's: a segment that pays as another does has its colour.
 uint32_t SpinSegmentColour(int segment);
 
 // The picture of the image id, or null when the id has none (a fault of this table).

@@ -14,6 +14,7 @@
 #include "tests/tools/content/LoadedBundle.h"
 #include "tools/content/Creature.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/ImageRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -578,7 +579,7 @@ TEST_F(InterfacePictures, TheFirstHelpPictureShowsOrangeGoalPegsAmongBluePegs)
 
 // The Lucky Spin dialog draws its wheel at its corner, its lights on a ring and its pointer turned
 // about a pivot; the wheel's middle, the pointer's pivot and the lit quarters must all meet the
-// ring's middle, and the wheel shows four results, one per quarter.
+// ring's middle, and the wheel shows its results one per quarter, each in its prize's colour.
 TEST_F(InterfacePictures, TheLuckySpinWheelPointerAndSegmentsShareTheRingsMiddle)
 {
     const double cx = (SLOT_MACHINE_LIGHTS_X[10] + SLOT_MACHINE_LIGHTS_X[30]) / 2.0;
@@ -595,7 +596,7 @@ TEST_F(InterfacePictures, TheLuckySpinWheelPointerAndSegmentsShareTheRingsMiddle
     EXPECT_NEAR((disc.mTop + disc.mBottom + 1) / 2.0, cy, 2);
 
     // Segments run counter-clockwise from the top, like the pointer's angle; two points of a
-    // quarter share its colour and the quarters differ.
+    // quarter share its colour, and the quarters differ unless the rules pay them alike.
     const double kPi = 3.14159265358979;
     auto colourAt = [&](double turn)
     {
@@ -611,7 +612,9 @@ TEST_F(InterfacePictures, TheLuckySpinWheelPointerAndSegmentsShareTheRingsMiddle
         colours[segment] = colourAt(segment * kPi / 2 - kPi / 6);
         EXPECT_EQ(colours[segment], colourAt(segment * kPi / 2 + kPi / 6));
         for (int other = 0; other < segment; ++other)
-            EXPECT_NE(colours[segment], colours[other]);
+            EXPECT_EQ(colours[segment] == colours[other],
+                      Content::SpinSegmentPrize(segment) == Content::SpinSegmentPrize(other))
+                << "segment " << other;
     }
 
     const Image* pointer = Named("IMAGE_SPIN_ARROW");

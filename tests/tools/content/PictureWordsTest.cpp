@@ -1,13 +1,20 @@
 // The words painted into pictures say what the game's own tables say: the Lucky Spin's power
-// label names, in each cel, the power the wheel shows that cel for; the free-ball plate's rows
-// show the shot scores that earn a free ball, in the order the interface picks the rows; each
-// finale bucket's planks show the score the board picks them for; the fever meter's tags name
-// the score multipliers in the order the rules reach them.
+// label names, in each cel, the power the wheel shows that cel for; each segment of the wheel
+// shows the prize the rules pay when it stops there; the free-ball plate's rows show the shot
+// scores that earn a free ball, in the order the interface picks the rows; each finale bucket's
+// planks show the score the board picks them for; the fever meter's tags name the score
+// multipliers in the order the rules reach them.
+#include "framework/app/AppPropertyTables.h"
+#include "framework/data/PropertiesParser.h"
 #include "game/board/Hole.h"
 #include "game/data/NameTables.h"
 #include "game/dialogs/SlotMachineDialog.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextMgr.h"
 #include "game/kit/ResourceIds.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/rules/BoardFixture.h"
+#include "tests/support/SourceRoot.h"
 #include "tools/content/Cast.h"
 #include "tools/content/ImageRecipes.h"
 
@@ -66,6 +73,66 @@ TEST(PictureWords, EachCelOfTheSpinLabelNamesThePowerTheWheelShowsItFor)
         // No two powers share a cel (a power without a cel would show the first one).
         for (size_t cel = 0; cel < named.size(); ++cel)
             EXPECT_EQ(named[cel], 1) << "cel " << cel;
+    }
+}
+
+// The board's rules, with the texts of the bundle's table as the game reads them.
+class WheelPrizes : public Veze::Test::BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        Veze::Test::BoardFixture::SetUp();
+        AppPropertyTables tables(&mApp);
+        PropertiesParser parser(&tables);
+        ASSERT_TRUE(parser.ParsePropertiesFile(Veze::Test::BundleDir() + "/properties/default.xml"));
+    }
+    // A level of one peg, its first turn begun.
+    void StartLevel()
+    {
+        const std::vector<PhysObj*> objects = {Veze::Test::NewPeg(300, 200), new Line(0, 0, 0, 560),
+                                               new Line(650, 560, 650, 0)};
+        ASSERT_TRUE(mBoard->LoadLevel(WriteFile("wheel", Veze::Test::LevelBytes(objects))));
+        Logic().SpeedTransition();
+        Logic().BeginTurn(false);
+    }
+};
+
+// The wheel stopped on each segment: the rules book one prize, and the notice they show for it
+// begins with the word the wheel's picture gives that segment; the segment of the random power
+// (whose name the label writes) books neither the hat nor the tripler.
+TEST_F(WheelPrizes, EachSegmentOfTheWheelShowsThePrizeTheRulesPay)
+{
+    const std::vector<std::string> words = Words(ImageSpecOf("IMAGE_SPIN_SPINNER"));
+    ASSERT_EQ(words.size(), 4u);
+    for (int segment = 0; segment < 4; ++segment)
+    {
+        SCOPED_TRACE("segment " + std::to_string(segment) + ", " + words[size_t(segment)]);
+        StartLevel();
+        LogicMgr& logic = Logic();
+        logic.mShotPowerHits = 1;
+        Ball* ball = new Ball(false);
+        ball->SetPos(100, 100);
+        mBoard->AddObj(ball);
+        PhysObj* peg = logic.mPegs.begin()->get();
+        ASSERT_EQ(logic.mHatCharges[0], 0);
+        ASSERT_EQ(logic.mTriplerCharges[0], 0);
+        const std::list<FloatingText>& notices = mBoard->mFloatingTextMgr->mTexts;
+        const size_t shown = notices.size();
+
+        logic.DoSlotMachineResult(SlotMachineDialog::ResultForSegment(segment), ball);
+        logic.FinishSlotMachine(ball, peg);
+        const std::string& word = words[size_t(segment)];
+        if (word == "?")
+        {
+            EXPECT_EQ(logic.mHatCharges[0] + logic.mTriplerCharges[0], 0);
+            continue;
+        }
+        EXPECT_EQ(logic.mHatCharges[0] + logic.mTriplerCharges[0], 1) << "one prize";
+        ASSERT_GT(notices.size(), shown);
+        const std::vector<std::string>& lines = notices.back().mSourceLines;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().rfind(word, 0), 0u) << "the notice: " << lines.front();
     }
 }
 

@@ -7,12 +7,18 @@
 // with a mouse: every text whose default speaks of touching (a tap, a touch, a finger, a swipe)
 // has an entry in the desktop's words, and no entry speaks of touching. Each power and each thing
 // has one name in every text a player reads by number (the bundle's table as the game reads it,
-// and the game's defaults the table leaves as they are).
+// and the game's defaults the table leaves as they are) and in every text of the bundle's
+// characters and of its stage and challenge catalogues.
 #include "framework/app/AppPropertyTables.h"
 #include "framework/data/PropertiesParser.h"
 #include "framework/util/StringUtil.h"
+#include "game/app/DaraduvovApp.h"
 #include "game/app/ScreenChecks.h"
+#include "game/data/CatalogueBundle.h"
+#include "game/data/StageMgr.h"
+#include "game/data/TrophyMgr.h"
 #include "game/kit/ZozuvaCommon.h"
+#include "game/rules/CharacterMgr.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
@@ -637,11 +643,84 @@ struct ShippedText
     std::string mText;
 };
 
+class BundleCatalogues : public CatalogueBundle
+{
+public:
+    std::string GetResourcePath(const std::string& relativePath) const override
+    {
+        const std::string path = Test::BundleDir() + "/" + relativePath;
+        return std::filesystem::is_regular_file(path) ? path : std::string();
+    }
+};
+
+// Every text of the bundle's stage and challenge catalogues, as the game's readers give them: the
+// stages' titles, stories and credits, the levels' names and the tips before them, the tips after
+// a level, and the challenge pages' and challenges' names and descriptions.
+void AddCatalogueTexts(std::vector<ShippedText>& texts)
+{
+    BundleCatalogues bundle;
+    SetCatalogueBundle(&bundle);
+    const std::string savedBundleDir = GetHostServices().mBundleDir;
+    GetHostServices().mBundleDir = Test::BundleDir() + "/";
+    DaraduvovApp app;
+    StageMgr stages;
+    TrophyMgr trophies(&app);
+    testing::internal::CaptureStdout();
+    app.Characters().ReadConfig(Test::BundleDir() + "/characters/1024x768/characters.cfg");
+    stages.ReadConfig(Test::BundleDir() + "/levels/stages.cfg");
+    trophies.ReadConfig(Test::BundleDir() + "/levels/trophy.cfg");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    SetCatalogueBundle(nullptr);
+    GetHostServices().mBundleDir = savedBundleDir;
+    const auto add = [&texts](const std::string& where, const std::wstring& text)
+    {
+        if (!text.empty())
+            texts.push_back({where, WStringToString(text)});
+    };
+    EXPECT_EQ(stages.mStages.size(), 23u);
+    for (int stage = 0; stage < static_cast<int>(stages.mStages.size()); ++stage)
+    {
+        const StageInfo& info = *stages.GetStageInfo(stage);
+        const std::string where = "stage " + std::to_string(stage) + "'s ";
+        for (int list = 0; list < StageInfo::kNumStoryLists; ++list)
+            for (const StoryData& line : info.mStoryLists[list])
+                add(where + "story list " + std::to_string(list + 1), line.mText);
+        for (const SmartPtr<LevelInfo>& level : info.mLevels)
+        {
+            add(where + "level name", level->mDisplayName);
+            add(where + "level tip", level->mDialogText);
+            add(where + "level tip's heading", level->mDialogHeader);
+        }
+    }
+    EXPECT_GE(stages.mTips.size(), 5u);
+    for (const std::wstring& tip : stages.mTips)
+        add("the tip after a level", tip);
+    EXPECT_EQ(trophies.mPages.size(), 20u);
+    for (const TrophyPage& page : trophies.mPages)
+    {
+        add("a challenge page's name", page.mName);
+        add("a challenge page's text", page.mDesc);
+        add("a challenge page's short name", page.mSmallDesc);
+        for (const SmartPtr<TrophyInfo>& trophy : page.mTrophies)
+        {
+            const std::string where = "challenge " + std::to_string(trophy->mId) + "'s ";
+            add(where + "name", trophy->mName);
+            add(where + "description", trophy->mDesc);
+            add(where + "pod", trophy->mSmallDesc);
+            add(where + "text in play", trophy->mInGameDesc);
+        }
+    }
+}
+
 // Every text a player can read by number, as the game reads it from the generated bundle: each
 // number of the bundle's table, the game's own default of each number the table leaves out, and
-// the default player names as the game shows them; and the words of the bundle's characters.
+// the default player names as the game shows them; the words of the bundle's characters; and the
+// texts of its stage and challenge catalogues.
 std::vector<ShippedText> ShippedTexts()
 {
+    // The catalogues first, read with the game's application object gone before the test's own.
+    std::vector<ShippedText> catalogues;
+    AddCatalogueTexts(catalogues);
     Test::ResetHost();
     const Test::TempDir prefs("texts");
     Test::TestApp app(prefs.File("prefs"));
@@ -676,6 +755,7 @@ std::vector<ShippedText> ShippedTexts()
         texts.push_back({std::string("the stored wide name ") + stored,
                          WStringToString(GetLocalizedPlayerName(&app, StringToWString(stored)))});
     }
+    texts.insert(texts.end(), catalogues.begin(), catalogues.end());
     return texts;
 }
 

@@ -19,9 +19,6 @@ namespace Veze
 namespace
 {
 
-// Pages from the ninth on hold the second content pack's challenges.
-constexpr size_t kFirstPackPages = 8;
-
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -7,6 +7,7 @@
 #include "game/data/PowerupType.h"
 #include "game/data/StyleShot.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace Veze
 
 class ConfigParser;
 class LevelProgress;
+
+// The challenge catalogue's pages from the ninth on hold the second content pack's challenges.
+inline constexpr size_t kFirstPackPages = 8;
 
 // The computer opponent of one challenge level: a character id, -2 for none, 11 for a random
 // character; and its skill setting.

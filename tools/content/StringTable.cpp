@@ -3,10 +3,59 @@
 // own defaults are worded for a touch screen; here the texts that speak of tapping, touching or a
 // finger take the desktop's words (click, drag, the arrow keys), and those that place a control
 // say where our screen shows it.
+#include "game/data/StyleShot.h"
 #include "tools/content/Texts.h"
+#include "tools/levels/LevelCatalogues.h"
+
+#include <list>
+#include <string>
 
 namespace Veze::Content
 {
+
+namespace
+{
+
+// A text made here from the game's own numbers, kept for the life of the table.
+const char* Kept(std::string text)
+{
+    static std::list<std::string> kept;
+    return kept.emplace_back(std::move(text)).c_str();
+}
+
+std::string Grouped(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), ",");
+    return digits;
+}
+
+// A style shot that a duel never makes: its run of catches starts again at every duel turn (Mad
+// Skillz, Crazy Mad Skillz), or a board cleared to the last peg makes it only outside a duel
+// (Cool Clear).
+constexpr bool kNotInADuel = false;
+
+// The help's line of a style shot's points, from the rules' own scores: the points in single
+// play, then in a duel ("N/A" for a shot no duel makes).
+const char* StyleShotPoints(StyleShot shot, bool inDuels = true)
+{
+    return Kept(Grouped(GetStyleShotScore(shot, false, 0)) + " / " +
+                (inDuels ? Grouped(GetStyleShotScore(shot, true, 0)) : std::string("  N/A  ")) + " points");
+}
+
+// The lock notice of an edition's challenge mode, with the count of challenges the shipped
+// catalogue gives that edition.
+const char* ChallengeLockNotice(bool second)
+{
+    const std::string edition = second ? "EDITION II" : "EDITION I";
+    return Kept("^FFFF00^" + edition + " CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents " +
+                std::to_string(Levels::EditionChallengeCount(second)) +
+                " challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in " +
+                (second ? "Edition II" : "Edition I") + "!");
+}
+
+} // namespace
 
 const std::vector<LocalizedText>& AllLocalizedTexts()
 {
@@ -264,64 +313,64 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {623, "Each level has an Ace Score. Beat that score for a bonus gold ribbon! Get Ace Scores on all "
               "levels for an even fancier trophy!"},
         {624, "FREE BALL SKILLS"},
-        {625, "5,000 / 2,500 points"},
+        {625, StyleShotPoints(STYLESHOT_SKILLSHOT)},
         {626, "Bounce the ball directly from one (and only one) peg into the Free Ball Bucket."},
         {627, "LONG SHOT"},
-        {628, "25,000 / 5,000 points"},
+        {628, StyleShotPoints(STYLESHOT_LONGSHOT)},
         {629, "Hit a non-blue peg first, travel 1/3 the width of the screen and hit another non-blue peg."},
         {630, "DOUBLE LONG SHOT"},
-        {631, "25,000 / 10,000 points"},
+        {631, StyleShotPoints(STYLESHOT_DOUBLELONGSHOT)},
         {632, "Get a LONG SHOT, then travel 1/3 the width of the screen and hit a third non-blue peg."},
         {633, "SUPER LONG SHOT"},
-        {634, "50,000 / 10,000 points"},
+        {634, StyleShotPoints(STYLESHOT_EXTRALONGSHOT)},
         {635, "Hit a non-blue peg first, travel 2/3 the width of the screen and hit another non-blue peg."},
         {636, "EXTREME SLIDE"},
-        {637, "50,000 / 5,000 points"},
+        {637, StyleShotPoints(STYLESHOT_EXTREMESLIDE)},
         {638, "Slide above a certain speed for 12 pegs."},
         {639, "OFF THE WALL"},
-        {640, "25,000 / 5,000 points"},
+        {640, StyleShotPoints(STYLESHOT_WALLSHOT)},
         {641, "Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue peg."},
         {642, "KICK THE BUCKET"},
-        {643, "25,000 / 5,000 points"},
+        {643, StyleShotPoints(STYLESHOT_BUCKETFEVER)},
         {644, "Bounce the ball off the Free Ball Bucket to hit the final orange peg for Fever."},
         {645, "LUCKY BOUNCE"},
-        {646, "25,000 / 2,500 points"},
+        {646, StyleShotPoints(STYLESHOT_LUCKYBOUNCE)},
         {647, "Bounce the ball off the Free Ball Bucket, then catch it again."},
         {648, "MAD SKILLZ"},
-        {649, "25,000 / 5,000 points"},
+        {649, StyleShotPoints(STYLESHOT_MADSKILLS, kNotInADuel)},
         {650, "Have 5 balls in a row fall in the Free Ball Bucket."},
         {651, "CRAZY MAD SKILLZ"},
-        {652, "100,000 /   N/A   points"},
+        {652, StyleShotPoints(STYLESHOT_CRAZYMADSKILLS, kNotInADuel)},
         {653, "Have 10 balls in a row fall in the Free Ball Bucket."},
         {654, "ORANGE ATTACK"},
-        {655, "50,000 / 5,000 points"},
+        {655, StyleShotPoints(STYLESHOT_ORANGEATTACK)},
         {656, "Hit a large percentage of the remaining orange pegs in one shot."},
         {657, "COOL CLEAR"},
-        {658, "50,000 /   N/A   points"},
+        {658, StyleShotPoints(STYLESHOT_COOLCLEAR, kNotInADuel)},
         {659, "Get Ultra Extreme Fever (100% pegs cleared) on a shot that hits at least two pegs."},
         {660, "MULTIBALL MADNESS"},
-        {661, "25,000 / 5,000 points"},
+        {661, StyleShotPoints(STYLESHOT_MULTIBALLMADNESS)},
         {662, "Get the Multiball after hitting the final orange peg for Fever."},
         {663, "FREE BALL FRENZY"},
-        {664, "100,000 / 10,000 points"},
+        {664, StyleShotPoints(STYLESHOT_FREEBALLFRENZY)},
         {665, "Have more than one ball go into the Free Ball Bucket in one shot."},
         {666, "FLIPPER MANIAC"},
-        {667, "25,000 / 5,000 points"},
+        {667, StyleShotPoints(STYLESHOT_FLIPPERMANIAC)},
         {668, "Bounce off a Flipper and hit at least one peg; do this four times."},
         {669, "SHOCK IT TO ME"},
-        {670, "25,000 / 5,000 points"},
+        {670, StyleShotPoints(STYLESHOT_SHOCKITTOME)},
         {671, "Zap a dozen or more pegs with Chain Lightning."},
         {672, "EYE OF THE PYRAMID"},
-        {673, "10,000 / 5,000 points"},
+        {673, StyleShotPoints(STYLESHOT_PYRAMIDEYESHOT)},
         {674, "Get a ball into the Free Ball Bucket without hitting the Pyramid bumpers."},
         {675, "PYRAMID PICKUP"},
-        {676, "10,000 / 5,000 points"},
+        {676, StyleShotPoints(STYLESHOT_PYRAMIDSHOT)},
         {677, "Bounce a ball off the Pyramid bumpers and into the Free Ball Bucket."},
         {678, "HAT TRICK"},
-        {679, "10,000 / 2,500 points"},
+        {679, StyleShotPoints(STYLESHOT_HATTRICK)},
         {680, "Have a ball wearing the Magic Hat go into the Free Ball Bucket."},
         {681, "HOT STUFF"},
-        {682, "25,000 / 5,000 points"},
+        {682, StyleShotPoints(STYLESHOT_HOTSTUFF)},
         {683, "Bounce a Fireball off the cap on the Free Ball Bucket, then have the Fireball land in the "
               "Free Ball Bucket."},
         {684, "Certain kinds of shots earn special recognition and bonus points! The second score listed is "
@@ -346,10 +395,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         // The lock notices name the editions as the adventure's menu shows them.
         {719, "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
               "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},
-        {720, "^FFFF00^EDITION II CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 60 challenges for advanced "
-              "players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition II!"},
-        {721, "^FFFF00^EDITION I CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 challenges for advanced "
-              "players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I!"},
+        {720, ChallengeLockNotice(true)},
+        {721, ChallengeLockNotice(false)},
         {725, "Back"},
         {757, "Cancel"},
         {758, "Cancel"},

@@ -9,6 +9,7 @@
 
 #include "framework/util/StringUtil.h"
 #include "game/data/NameTables.h"
+#include "game/data/TrophyMgr.h"
 #include "game/rules/RulesText.h"
 
 #include <algorithm>
@@ -563,17 +564,26 @@ std::string StageCatalogueText()
 std::string ChallengeCatalogueText()
 {
     std::ostringstream out;
-    for (int page = 0; page < 20; ++page)
+    for (int page = 0; page < kChallengePages; ++page)
     {
         const std::string name = PageName(page);
         out << "\nPage " << Quoted(name) << " {\n";
         out << "  Desc: " << Quoted("Challenges on the levels of " + name + ".") << "\n";
         out << "  SmallDesc: " << Quoted(name) << "\n";
-        for (int slot = 0; slot < 5; ++slot)
+        for (int slot = 0; slot < kChallengesPerPage; ++slot)
             WriteChallenge(out, page, slot);
         out << "}\n";
     }
     return out.str();
+}
+
+int EditionChallengeCount(bool second)
+{
+    int count = 0;
+    for (int page = 0; page < kChallengePages; ++page)
+        if ((size_t(page) >= kFirstPackPages) == second)
+            count += kChallengesPerPage;
+    return count;
 }
 
 } // namespace Veze::Levels

@@ -758,6 +758,24 @@ TEST_F(BucketTest, CatchesInTurnsRunningAreMadSkills)
     EXPECT_EQ(logic.mCatchStreak, 0);
 }
 
+// A duel's run of catches starts again at every turn, so no duel makes Mad Skillz or Crazy Mad
+// Skillz (the help shows no duel points for them).
+TEST_F(BucketTest, DuelCatchesInEveryTurnNeverRunIntoMadSkills)
+{
+    LogicMgr& logic = Logic();
+    logic.mDuel = true;
+    for (int turn = 1; turn <= 20; ++turn)
+    {
+        logic.mBallsLeft[0] = logic.mBallsLeft[1] = 10;
+        logic.BeginTurn(true);
+        logic.SetState(LOGIC_SHOT);
+        Catch(2);
+        EXPECT_EQ(Count(STYLESHOT_DUELSHOT), turn) << "each turn's catch counts in the duel";
+    }
+    EXPECT_EQ(Count(STYLESHOT_MADSKILLS), 0);
+    EXPECT_EQ(Count(STYLESHOT_CRAZYMADSKILLS), 0);
+}
+
 TEST_F(BucketTest, DuelCatchesPayBonusesButNoBall)
 {
     LogicMgr& logic = Logic();

@@ -306,6 +306,25 @@ TEST_F(RulesTest, AnAllClearInTheFinaleSpellsTheBannerAgainWithItsFirstLine)
     }
 }
 
+// A duel's last peg ends the duel but clears no level: no Cool Clear, whatever the shot.
+TEST_F(RulesTest, ADuelsLastPegMakesNoCoolClear)
+{
+    StartLevel();
+    Logic().mDuel = true;
+    Logic().SetState(LOGIC_SHOT);
+    Logic().mStyleShotCounts.assign(NUM_STYLESHOTS, 0);
+    Logic().mFever = true;
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    const std::vector<SmartPtr<PhysObj>> pegs(Logic().mPegs.begin(), Logic().mPegs.end());
+    ASSERT_GE(pegs.size(), 2u);
+    for (const SmartPtr<PhysObj>& peg : pegs)
+        Logic().ZidHit(ball, peg.get(), false);
+    EXPECT_TRUE(Logic().mGoalPegs.empty() && Logic().mOtherPegs.empty()) << "every peg was hit";
+    EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_COOLCLEAR], 0);
+    EXPECT_FALSE(Logic().mLevelCleared);
+}
+
 TEST_F(RulesTest, ANewBoardForgetsWhatTheLastBoardLeftButKeepsTheLastDuelsStarterAndStyleShot)
 {
     // As a board left mid-shot in its finale leaves the shared state: the computer's skill and

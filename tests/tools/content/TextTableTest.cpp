@@ -16,6 +16,7 @@
 #include "game/app/ScreenChecks.h"
 #include "game/data/CatalogueBundle.h"
 #include "game/data/StageMgr.h"
+#include "game/data/StyleShot.h"
 #include "game/data/TrophyMgr.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
@@ -232,7 +233,7 @@ const std::map<int, std::string>& ScreenWordings()
         {646, "25,000 / 2,500 points"},
         {647, "Bounce the ball off the Free Ball Bucket, then catch it again."},
         {648, "MAD SKILLZ"},
-        {649, "25,000 / 5,000 points"},
+        {649, "25,000 /   N/A   points"},
         {650, "Have 5 balls in a row fall in the Free Ball Bucket."},
         {651, "CRAZY MAD SKILLZ"},
         {652, "100,000 /   N/A   points"},
@@ -315,6 +316,74 @@ TEST(TextTable, EveryNumberedTextHasItsScreensWording)
         const auto found = table.find(id);
         ASSERT_NE(found, table.end()) << "text " << id << " is missing";
         EXPECT_EQ(found->second, wording) << "text " << id;
+    }
+}
+
+// The help's style-shot pages give each style shot's points as the rules pay them: the points in
+// single play, then in a duel, where a shot no duel makes shows "N/A". Read from the bundle as the
+// game reads its texts; each row names its shot by the help's title above the points.
+TEST(TextTable, EachStyleShotsHelpPointsAreTheRulesScores)
+{
+    struct HelpRow
+    {
+        int mPointsId; // the title is the number before
+        const char* mTitle;
+        StyleShot mShot;
+    };
+    const HelpRow kRows[] = {
+        {625, "FREE BALL SKILLS", STYLESHOT_SKILLSHOT},
+        {628, "LONG SHOT", STYLESHOT_LONGSHOT},
+        {631, "DOUBLE LONG SHOT", STYLESHOT_DOUBLELONGSHOT},
+        {634, "SUPER LONG SHOT", STYLESHOT_EXTRALONGSHOT},
+        {637, "EXTREME SLIDE", STYLESHOT_EXTREMESLIDE},
+        {640, "OFF THE WALL", STYLESHOT_WALLSHOT},
+        {643, "KICK THE BUCKET", STYLESHOT_BUCKETFEVER},
+        {646, "LUCKY BOUNCE", STYLESHOT_LUCKYBOUNCE},
+        {649, "MAD SKILLZ", STYLESHOT_MADSKILLS},
+        {652, "CRAZY MAD SKILLZ", STYLESHOT_CRAZYMADSKILLS},
+        {655, "ORANGE ATTACK", STYLESHOT_ORANGEATTACK},
+        {658, "COOL CLEAR", STYLESHOT_COOLCLEAR},
+        {661, "MULTIBALL MADNESS", STYLESHOT_MULTIBALLMADNESS},
+        {664, "FREE BALL FRENZY", STYLESHOT_FREEBALLFRENZY},
+        {667, "FLIPPER MANIAC", STYLESHOT_FLIPPERMANIAC},
+        {670, "SHOCK IT TO ME", STYLESHOT_SHOCKITTOME},
+        {673, "EYE OF THE PYRAMID", STYLESHOT_PYRAMIDEYESHOT},
+        {676, "PYRAMID PICKUP", STYLESHOT_PYRAMIDSHOT},
+        {679, "HAT TRICK", STYLESHOT_HATTRICK},
+        {682, "HOT STUFF", STYLESHOT_HOTSTUFF},
+    };
+    // No duel makes these: the run of catches starts again at every duel turn, and a board
+    // cleared in a duel is no Cool Clear (the rules' own tests hold both).
+    const std::set<StyleShot> kNoDuel = {STYLESHOT_MADSKILLS, STYLESHOT_CRAZYMADSKILLS, STYLESHOT_COOLCLEAR};
+
+    Veze::Test::ResetHost();
+    const Veze::Test::TempDir prefs("help-points");
+    Veze::Test::TestApp app(prefs.File("prefs"));
+    AppPropertyTables tables(&app);
+    PropertiesParser parser(&tables);
+    ASSERT_TRUE(parser.ParsePropertiesFile(Veze::Test::BundleDir() + "/properties/default.xml"));
+    const auto shown = [&app](int id) { return WStringToString(app.GetLocalizedString(id, VezeString())); };
+    const auto grouped = [](const std::string& digits)
+    {
+        std::string number;
+        for (const char c : digits)
+            if (c != ',')
+                number += c;
+        return std::stoi(number);
+    };
+    const std::regex line("([0-9]{1,3}(?:,[0-9]{3})*) / (?:([0-9]{1,3}(?:,[0-9]{3})*)|  N/A  ) points");
+    for (const HelpRow& row : kRows)
+    {
+        SCOPED_TRACE(row.mTitle);
+        ASSERT_EQ(shown(row.mPointsId - 1), row.mTitle);
+        const std::string text = shown(row.mPointsId);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        EXPECT_EQ(grouped(m[1].str()), GetStyleShotScore(row.mShot, false, 0)) << text;
+        if (kNoDuel.count(row.mShot) != 0)
+            EXPECT_FALSE(m[2].matched) << text << ": no duel makes this shot";
+        else
+            EXPECT_TRUE(m[2].matched && grouped(m[2].str()) == GetStyleShotScore(row.mShot, true, 0)) << text;
     }
 }
 

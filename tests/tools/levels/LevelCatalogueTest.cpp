@@ -2,6 +2,8 @@
 // hold both editions' counts, and name only levels and characters that exist.
 #include "tests/tools/levels/LevelFixture.h"
 
+#include "framework/app/AppPropertyTables.h"
+#include "framework/data/PropertiesParser.h"
 #include "framework/util/StringUtil.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/CatalogueBundle.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <regex>
 #include <set>
 
 namespace Veze::Test
@@ -224,6 +227,30 @@ TEST_F(LevelCatalogueTest, ChallengesHoldBothEditionsAndNameWhatExists)
         ++page;
     }
     EXPECT_TRUE(powers && opponents);
+}
+
+// Each edition's lock notice counts the challenges the catalogue gives that edition, read from the
+// bundle's text table as the game reads it.
+TEST_F(LevelCatalogueTest, EachEditionsLockNoticeCountsItsChallenges)
+{
+    AppPropertyTables tables(&mApp);
+    PropertiesParser parser(&tables);
+    ASSERT_TRUE(parser.ParsePropertiesFile(kGeneratedBundle + "properties/default.xml"));
+    int challenges[2] = {0, 0};
+    for (const TrophyPage& p : mTrophies.mPages)
+        for (const SmartPtr<TrophyInfo>& t : p.mTrophies)
+            ++challenges[t->mLevelPackVovoze == 1 ? 1 : 0];
+    const std::regex count("This mode presents ([0-9]+) challenges");
+    for (const auto& [id, pack] : {std::pair{720, 1}, std::pair{721, 0}})
+    {
+        const std::string text = WStringToString(mApp.GetLocalizedString(id, VezeString()));
+        SCOPED_TRACE(text);
+        ASSERT_NE(text.find(pack == 1 ? "EDITION II " : "EDITION I "), std::string::npos);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(text, m, count));
+        EXPECT_GT(challenges[pack], 0);
+        EXPECT_EQ(std::stoi(m[1].str()), challenges[pack]) << "text " << id;
+    }
 }
 
 // A run of several levels with lives to spend resets its score at each level, so that each level

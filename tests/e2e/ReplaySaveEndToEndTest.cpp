@@ -77,17 +77,8 @@ TEST_P(ReplaySaveTest, TheSaveAnswersWithItsWrite)
     ASSERT_EQ(app.GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
 
     // The replay corner replays the shot; the bar's Save asks for a caption; OK.
-    const TRect<int>& corner = board->mReplayRect;
-    mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2,
-               board->mY + corner.mY + corner.mHeight / 2);
+    ASSERT_TRUE(SaveInstantReplay(*board, L"Long drop")) << "the instant replay's bar and its caption";
     auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
-    ASSERT_TRUE(mGame->RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 3000))
-        << "the instant replay's bar";
-    mGame->TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);
-    auto* caption = dynamic_cast<EditDialog*>(RestingDialog(ReplayDialog::kSaveDialogId));
-    ASSERT_NE(caption, nullptr);
-    caption->SetString(L"Long drop");
-    mGame->TapWidget(*caption->mYesButton);
 
     // Answered at the tap: the file is on the disk (no wait for the writer) or was not written.
     EXPECT_EQ(std::filesystem::is_regular_file(file), !row.mFolderBlocked);

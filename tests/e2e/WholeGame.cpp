@@ -13,9 +13,11 @@
 #include "game/board/Gun.h"
 #include "game/kit/ZozuvaCheckbox.h"
 #include "game/dialogs/CharacterDialog.h"
+#include "game/dialogs/EditDialog.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/NewUserDialog.h"
 #include "game/dialogs/OptionsDialog.h"
+#include "game/dialogs/ReplayDialog.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/screens/LoadingScreen.h"
@@ -122,6 +124,22 @@ MainMenu* WholeGameTest::StartAgain()
         return nullptr;
     mGame->TapWidget(*loading->mPlayButton);
     return MenuAtRest();
+}
+
+bool WholeGameTest::SaveInstantReplay(Board& board, const std::wstring& caption)
+{
+    const TRect<int>& corner = board.mReplayRect;
+    mGame->Tap(Coords::Landscape, board.mX + corner.mX + corner.mWidth / 2, board.mY + corner.mY + corner.mHeight / 2);
+    auto* bar = static_cast<ReplayDialog*>(board.mReplayDialog);
+    if (!mGame->RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 3000))
+        return false;
+    mGame->TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);
+    auto* edit = dynamic_cast<EditDialog*>(RestingDialog(ReplayDialog::kSaveDialogId));
+    if (edit == nullptr)
+        return false;
+    edit->SetString(caption);
+    mGame->TapWidget(*edit->mYesButton);
+    return true;
 }
 
 ZozuvaDialog* WholeGameTest::RestingDialog(int id)

@@ -47,6 +47,9 @@ protected:
     MainMenu* MenuAtRest();
     // Runs until the dialog registered under ID has come to rest; null when none opens.
     ZozuvaDialog* RestingDialog(int id);
+    // The last shot's instant replay from the board's replay corner, its bar's Save, CAPTION typed
+    // and OK; false when the bar or the caption's dialog does not come.
+    bool SaveInstantReplay(Board& board, const std::wstring& caption);
     // The main menu's options, once the dialog has come to rest; null when it does not open.
     OptionsDialog* OptionsFromMenu(MainMenu& menu);
     // The board's MENU, once the dialog has come to rest; null when it does not open.

@@ -688,17 +688,7 @@ TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackA
     ASSERT_GT(played.size(), 20u);
 
     // The replay corner replays the shot; the bar's Save asks for a caption.
-    const TRect<int>& corner = board->mReplayRect;
-    mGame->Tap(Coords::Landscape, board->mX + corner.mX + corner.mWidth / 2,
-               board->mY + corner.mY + corner.mHeight / 2);
-    auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
-    ASSERT_TRUE(mGame->RunUntil([&] { return bar->mWidgetManager != nullptr && !bar->IsScrolling(); }, 3000))
-        << "the instant replay's bar";
-    mGame->TapWidget(*bar->mButtons[ReplayDialog::kSaveId]);
-    auto* caption = dynamic_cast<EditDialog*>(RestingDialog(ReplayDialog::kSaveDialogId));
-    ASSERT_NE(caption, nullptr);
-    caption->SetString(L"Long drop");
-    mGame->TapWidget(*caption->mYesButton);
+    ASSERT_TRUE(SaveInstantReplay(*board, L"Long drop")) << "the instant replay's bar and its caption";
     const std::filesystem::path replays = std::filesystem::path(mHome.Path()) / "documents/userdata/replays";
     // The game's writer thread has the file; the folder is looked at once it is written.
     FileWriter::Shared().Flush();

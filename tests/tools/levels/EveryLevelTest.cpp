@@ -147,17 +147,6 @@ TEST_F(EveryLevelTest, LoadsWithTheBaseLevelAndKeepsItsObjectsApartAndInside)
 class EveryPegTest : public GeneratedLevelFixture
 {
 protected:
-    class NoPictures : public ImageMgr
-    {
-    public:
-        Image* GetImage(const std::string&, bool* wasCached, bool) override
-        {
-            if (wasCached != nullptr)
-                *wasCached = false;
-            return &mPicture;
-        }
-        Image mPicture;
-    };
     void SetUp() override
     {
         GeneratedLevelFixture::SetUp();

@@ -51,17 +51,6 @@ struct LevelHolds
 class StageTextTest : public GeneratedLevelFixture
 {
 protected:
-    class NoPictures : public ImageMgr
-    {
-    public:
-        Image* GetImage(const std::string&, bool* wasCached, bool) override
-        {
-            if (wasCached != nullptr)
-                *wasCached = false;
-            return &mPicture;
-        }
-        Image mPicture;
-    };
     void SetUp() override
     {
         GeneratedLevelFixture::SetUp();

@@ -22,21 +22,31 @@ namespace Veze::Test
 namespace
 {
 
+// The prepared home NAME of the screen tour, copied to HOME.
+bool CopyHome(const char* name, const TempDir& home)
+{
+    std::error_code ec;
+    std::filesystem::copy(SourceRoot() + "/scripts/tour/homes/" + name, home.Path(),
+                          std::filesystem::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << ec.message();
+    return !ec;
+}
+
+// A script's way from the start to the main menu at rest.
+constexpr const char* kToTheMenu = "until LoadingScreen\n"
+                                   "wait 1\n"
+                                   "press ZozuvaButton@0\n"
+                                   "until MainMenu 30\n"
+                                   "wait 2\n";
+
 // The last ball is lost and the quick play's results come; autoplay plays the level again from
 // them, and the level begins again with the choice of characters, which the computer must answer
 // before it can play on to the finale (unanswered, the run waited for it until it gave up).
 TEST(AutoplayEndToEndTest, PlaysALostQuickPlayLevelAgainThroughItsCharacterChoice)
 {
     TempDir home("autoplay-home");
-    std::error_code ec;
-    std::filesystem::copy(SourceRoot() + "/scripts/tour/homes/last-balls", home.Path(),
-                          std::filesystem::copy_options::recursive, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    const std::string script = "until LoadingScreen\n"
-                               "wait 1\n"
-                               "press ZozuvaButton@0\n"
-                               "until MainMenu 30\n"
-                               "wait 2\n"
+    ASSERT_TRUE(CopyHome("last-balls", home));
+    const std::string script = std::string(kToTheMenu) +
                                "press QUICK_PLAY\n"
                                "until ContinueDialog 30\n"
                                "wait 1\n"
@@ -56,15 +66,8 @@ TEST(AutoplayEndToEndTest, PlaysALostQuickPlayLevelAgainThroughItsCharacterChoic
 TEST(AutoplayEndToEndTest, AnswersALostChallengeLevelsResultsWithTheirOwnButton)
 {
     TempDir home("autoplay-home");
-    std::error_code ec;
-    std::filesystem::copy(SourceRoot() + "/scripts/tour/homes/won-edition", home.Path(),
-                          std::filesystem::copy_options::recursive, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    const std::string script = "until LoadingScreen\n"
-                               "wait 1\n"
-                               "press ZozuvaButton@0\n"
-                               "until MainMenu 30\n"
-                               "wait 2\n"
+    ASSERT_TRUE(CopyHome("won-edition", home));
+    const std::string script = std::string(kToTheMenu) +
                                "press CHALLENGE\n"
                                "until GameSelectDialog 30\n"
                                "wait 1\n"

@@ -61,6 +61,18 @@ protected:
             Tick();
     }
 
+    // A ball in flight in the level's fever, no style shot counted yet: the pegs' hits of a last
+    // shot.
+    Ball* BallInTheFever()
+    {
+        Logic().SetState(LOGIC_SHOT);
+        Logic().mStyleShotCounts.assign(NUM_STYLESHOTS, 0);
+        Logic().mFever = true;
+        Ball* ball = new Ball(false);
+        mBoard->AddObj(ball);
+        return ball;
+    }
+
     void WaitForLoadedLauncher()
     {
         for (int i = 0; i < 100 && Logic().mGunLoadState != 0; ++i)
@@ -281,11 +293,7 @@ TEST_F(RulesTest, AnAllClearInTheFinaleSpellsTheBannerAgainWithItsFirstLine)
     for (const bool real : {false, true})
     {
         StartLevel();
-        Logic().SetState(LOGIC_SHOT);
-        Logic().mStyleShotCounts.assign(NUM_STYLESHOTS, 0);
-        Logic().mFever = true;
-        Ball* ball = new Ball(false);
-        mBoard->AddObj(ball);
+        Ball* ball = BallInTheFever();
         const std::vector<SmartPtr<PhysObj>> pegs(Logic().mPegs.begin(), Logic().mPegs.end());
         std::vector<Effect*> letters;
         for (const SmartPtr<PhysObj>& peg : pegs)
@@ -311,11 +319,7 @@ TEST_F(RulesTest, ADuelsLastPegMakesNoCoolClear)
 {
     StartLevel();
     Logic().mDuel = true;
-    Logic().SetState(LOGIC_SHOT);
-    Logic().mStyleShotCounts.assign(NUM_STYLESHOTS, 0);
-    Logic().mFever = true;
-    Ball* ball = new Ball(false);
-    mBoard->AddObj(ball);
+    Ball* ball = BallInTheFever();
     const std::vector<SmartPtr<PhysObj>> pegs(Logic().mPegs.begin(), Logic().mPegs.end());
     ASSERT_GE(pegs.size(), 2u);
     for (const SmartPtr<PhysObj>& peg : pegs)

@@ -100,13 +100,11 @@ void Gun::CalcPoints()
         }
     }
 
-    const float r = mBall != nullptr ? mBall->mRadius : Ball::mDefRadius;
-    const float d = r + mBallOffset + static_cast<float>(GUN_BALL_PADDING);
     const float cx = mCenterX;
     const float cy = mCenterY;
-    float xs[4] = {mTipLength, 0, 0, d};
-    float ys[4] = {0, -mHalfWidth, mHalfWidth, 2};
-    for (int i = 0; i < 4; ++i)
+    float xs[3] = {mTipLength, 0, 0};
+    float ys[3] = {0, -mHalfWidth, mHalfWidth};
+    for (int i = 0; i < 3; ++i)
     {
         xs[i] += mBarrelOffset + cx;
         ys[i] += cy;
@@ -118,11 +116,26 @@ void Gun::CalcPoints()
         mLines[i]->Init(xs[i], ys[i], xs[j], ys[j]);
         mRotatedPoints[i] = VezeVector2(xs[i] - cx, ys[i] - cy);
     }
-    mBallX = xs[3];
-    mBallY = ys[3];
+    const VezeVector2 ball = BallPoint(mAngle);
+    mBallX = ball.x;
+    mBallY = ball.y;
     if (mBall != nullptr)
         mBall->SetAbsPos(mBallX, mBallY);
     CalcBoundingBox();
+}
+
+VezeVector2 Gun::BallPoint(float angle) const
+{
+    const float r = mBall != nullptr ? mBall->mRadius : Ball::mDefRadius;
+    const float cx = mCenterX;
+    const float cy = mCenterY;
+    // The sums in this order: the live ball and the computer's search start bit for bit alike.
+    float x = r + mBallOffset + static_cast<float>(GUN_BALL_PADDING);
+    float y = 2;
+    x += mBarrelOffset + cx;
+    y += cy;
+    RotateXY(x, y, cx, cy, angle);
+    return VezeVector2(x, y);
 }
 
 bool Gun::SetAngle(float angle, bool immediate)

@@ -32,6 +32,9 @@ public:
     void Draw(Graphics* g) override;
 
     void CalcPoints();
+    // Where the loaded ball stands (the point Fire launches it from) with the launcher turned to
+    // angle: beside the barrel's axis, as the barrel holds it.
+    VezeVector2 BallPoint(float angle) const;
     bool SetAngle(float angle, bool immediate);
     float CalcAngularVelocity();
     void UpdateCommon();

@@ -175,7 +175,8 @@ void AIMgr::BeginThinking(bool refine, float angle, int mode, int advance)
     const int savedSyncType = PhysObj::mSyncType;
     PhysObj::mSyncType = 3;
     PhysObj::mFastLoad = true;
-    mEyePos = mBoard->mCharacterMgr != nullptr ? mBoard->mCharacterMgr->GetLastLookPos() : VezeVector2(325, 0);
+    mEyePos =
+        mBoard->mCharacterMgr != nullptr ? mBoard->mCharacterMgr->GetLastLookPos() : VezeVector2(325, 0);
     mEyePos.y = 400;
     mEyeDir = mEyePos.x <= 325 ? 1 : -1;
     mMode = mode;
@@ -324,11 +325,8 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
     writer.SyncPointers();
 
     const float speed = gun.mSpeed;
-    const int r = static_cast<int>(gun.mBall != nullptr ? gun.mBall->mRadius : Ball::mDefRadius);
-    const float gx = gun.GetXPos();
-    const float gy = gun.GetYPos();
-    const float startX = gx + gun.mBarrelOffset + gun.mBallOffset + static_cast<float>(r) +
-                         static_cast<float>(GUN_BALL_PADDING);
+    // Each candidate leaves from the launcher's own ball point at its angle, so that the path
+    // searched is the path the fired ball takes.
     const int goalPegs = static_cast<int>(rules.mGoalPegs.size());
     mChosenAngle = gun.mAngle;
     mRefine = refine;
@@ -353,9 +351,7 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
         const float a = mCandidates[i];
         for (int offset : offsets)
         {
-            float x = startX;
-            float y = gy;
-            RotateXY(x, y, gx, gy, a);
+            const VezeVector2 start = gun.BallPoint(a);
             SmartPtr<AIBall> ball(new AIBall());
             if (mMode != kComputer && i == centre && offset == 0)
                 mUnchangedBall = ball;
@@ -367,7 +363,7 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
                 ball->SetFireball(true);
             if (timeBomb)
                 ball->mDetonationFrame = 0;
-            ball->SetPos(x, y);
+            ball->SetPos(start.x, start.y);
             ball->SetVelocity(speed * std::cos(a), -speed * std::sin(a));
             ball->mLaunchWait = offset;
             ball->mLaunchFrame = offset;
@@ -583,7 +579,8 @@ void AIMgr::Evaluate()
         }
         else if (!rules.mDuel && best != nullptr && skill >= 10 && goalsHit < best->mGoalPegsHit)
         {
-            const bool keep = score >= 8000 && static_cast<float>(score) >= 1.5f * static_cast<float>(bestScore);
+            const bool keep =
+                score >= 8000 && static_cast<float>(score) >= 1.5f * static_cast<float>(bestScore);
             if (!keep && score < 25000)
                 score = 0;
         }

@@ -14,11 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScopedValue.h"
+#include "tests/support/SourceRoot.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-#include "tests/support/SourceRoot.h"
 
 namespace Veze::Test
 {
@@ -28,16 +29,17 @@ namespace
 class ComputerOpponentEndToEndTest : public GameOnBoardTest
 {
 protected:
-    // Opens the generated level "firstlight" on a board on the screen and begins the first turn.
-    Board* OpenLevel(bool computer)
+    // Opens a generated level ("firstlight" unless named) on a board on the screen and begins the
+    // first turn, the computer playing at the given skill.
+    Board* OpenLevel(bool computer, const std::string& level = "firstlight", int skill = 0)
     {
-        Board* board = StartWithLevel(Veze::Test::BundleDir() + "/levels/firstlight.dat");
+        Board* board = StartWithLevel(Veze::Test::BundleDir() + "/levels/" + level + ".dat");
         if (board == nullptr)
             return nullptr;
         LogicMgr& logic = *board->mLogicMgr;
         logic.mDuel = computer;
         logic.mComputer[0] = computer;
-        logic.mSkillLevel[0] = 0;
+        logic.mSkillLevel[0] = skill;
         logic.SpeedTransition();
         logic.BeginTurn(false);
         return board;
@@ -58,6 +60,27 @@ protected:
         return std::find(all.begin(), all.end(), text) != all.end();
     }
 
+    // The live ball's place after each tick of its flight, from the tick it leaves the launcher
+    // until it leaves the board or ticks have passed.
+    std::vector<VezeVector2> LiveFlight(Board& board, int ticks)
+    {
+        LogicMgr& logic = *board.mLogicMgr;
+        EXPECT_TRUE(
+            mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT && !board.mBalls.empty(); }, 1500));
+        std::vector<VezeVector2> flight;
+        const Ball* ball = board.mBalls.empty() ? nullptr : board.mBalls.front().get();
+        mGame->RunUntil(
+            [&]
+            {
+                if (board.mBalls.empty() || board.mBalls.front().get() != ball)
+                    return true;
+                flight.emplace_back(ball->mX, ball->mY);
+                return static_cast<int>(flight.size()) >= ticks;
+            },
+            ticks);
+        return flight;
+    }
+
     // The pixels around the launcher on the last frame.
     std::vector<uint32_t> LauncherPixels(const Board& board)
     {
@@ -65,10 +88,12 @@ protected:
         const float gx = board.mGun->GetXPos();
         const float gy = board.mGun->GetYPos();
         std::vector<uint32_t> pixels;
-        for (int y = static_cast<int>(BoardToScreen(gy - 40)); y < static_cast<int>(BoardToScreen(gy + 60)); ++y)
-            for (int x = static_cast<int>(BoardToScreen(gx - 60)); x < static_cast<int>(BoardToScreen(gx + 60));
-                 ++x)
-                pixels.push_back(mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
+        for (int y = static_cast<int>(BoardToScreen(gy - 40)); y < static_cast<int>(BoardToScreen(gy + 60));
+             ++y)
+            for (int x = static_cast<int>(BoardToScreen(gx - 60));
+                 x < static_cast<int>(BoardToScreen(gx + 60)); ++x)
+                pixels.push_back(
+                    mGame->Pixel(Coords::Landscape, board.mX + play.mX + x, board.mY + play.mY + y));
         return pixels;
     }
 };
@@ -81,7 +106,8 @@ TEST_F(ComputerOpponentEndToEndTest, TheComputerSearchesTurnsTheLauncherAndFires
     LogicMgr& logic = *board->mLogicMgr;
     AIMgr& ai = *board->mAIMgr;
     // The launcher starts at the right end of its arc, away from any shot worth taking.
-    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    ASSERT_TRUE(
+        mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
     logic.mAimAngle = ai.KeepAngleInRange(0);
     board->mGun->SetAngle(logic.mAimAngle, true);
 
@@ -104,7 +130,8 @@ TEST_F(ComputerOpponentEndToEndTest, TheComputerSearchesTurnsTheLauncherAndFires
 
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 100));
     EXPECT_NEAR(board->mGun->mShotAngle, chosen, 1e-4);
-    const auto lit = [&] {
+    const auto lit = [&]
+    {
         for (const SmartPtr<PhysObj>& peg : logic.mPegs)
             if (peg->mZidInfo->mHit)
                 return true;
@@ -121,7 +148,8 @@ TEST_F(ComputerOpponentEndToEndTest, AZenShotShowsItsTextsAndFiresTheAngleFound)
     LogicMgr& logic = *board->mLogicMgr;
     logic.mPowerType[0] = POWERUP_ZENBALL;
     logic.mPowerCount[POWERUP_ZENBALL][0] = 1;
-    ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
+    ASSERT_TRUE(
+        mGame->RunUntil([&] { return logic.mState == LOGIC_AIMING && logic.mGunLoadState == 0; }, 300));
     const float aim = 4.4f;
     logic.SetGunAngle(aim);
     mGame->Ticks(20);
@@ -134,18 +162,88 @@ TEST_F(ComputerOpponentEndToEndTest, AZenShotShowsItsTextsAndFiresTheAngleFound)
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mZenResultTick > 0; }, 800));
     EXPECT_EQ(ai.mCandidates.size(), 241u);
     const std::vector<std::string> shown = Texts(*board);
-    const bool reported = std::any_of(shown.begin(), shown.end(), [](const std::string& text) {
-        return text == "Zen Achieved!" || text == "No Improvement!" || text == "MAXIMUM ZEN ACHIEVED!!" ||
-               text.find("% More Zen!") != std::string::npos;
-    });
+    const bool reported = std::any_of(shown.begin(), shown.end(),
+                                      [](const std::string& text)
+                                      {
+                                          return text == "Zen Achieved!" || text == "No Improvement!" ||
+                                                 text == "MAXIMUM ZEN ACHIEVED!!" ||
+                                                 text.find("% More Zen!") != std::string::npos;
+                                      });
     EXPECT_TRUE(reported);
     const float found = logic.mZenAngle;
     EXPECT_LE(std::fabs(found - logic.mAimAngle), 0.1201f);
+    ASSERT_NE(ai.mBest, nullptr);
+    const size_t searchedPegs = ai.mBest->mHitMap.size();
+    const int searchedGoals = ai.mBest->mGoalPegsHit;
+    ASSERT_GT(searchedPegs, 0u);
 
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 40));
     EXPECT_NEAR(board->mGun->mShotAngle, found, 1e-5);
     EXPECT_FALSE(board->mBalls.empty());
+    // The shot lights on the board the pegs its search reported.
+    const size_t goalsBefore = logic.mGoalPegs.size();
+    int pegsLit = 0;
+    size_t goalsLeft = goalsBefore;
+    mGame->RunUntil(
+        [&]
+        {
+            pegsLit = std::max(pegsLit, logic.mShotPegsHit);
+            goalsLeft = std::min(goalsLeft, logic.mGoalPegs.size());
+            return logic.mState != LOGIC_SHOT;
+        },
+        3000);
+    EXPECT_EQ(static_cast<size_t>(pegsLit), searchedPegs);
+    EXPECT_EQ(static_cast<int>(goalsBefore - goalsLeft), searchedGoals);
 }
+
+// The path the computer's search recorded for the shot it chose is the path the fired ball then
+// takes, tick by tick, on a still level and on one whose pegs ride a turning mover.
+class ComputerForesightTest : public ComputerOpponentEndToEndTest,
+                              public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ComputerForesightTest, TheShotTheSearchChoseFliesOnTheBoardAsTheSearchFlewIt)
+{
+    {
+        const std::string level = GetParam();
+        const ScopedValue<bool> showPath(AIBall::mShowPath, true);
+        Board* board = nullptr;
+        // Master fires the angle it found, with no error of its own.
+        ASSERT_NO_FATAL_FAILURE(board = OpenLevel(true, level, 10));
+        ASSERT_NE(board, nullptr);
+        AIMgr& ai = *board->mAIMgr;
+        if (level == "carousel")
+        {
+            bool riding = false;
+            for (const SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs)
+                riding = riding || peg->mMover != nullptr;
+            ASSERT_TRUE(riding) << "the level's pegs move";
+        }
+        std::vector<VezeVector2> searched;
+        ASSERT_TRUE(mGame->RunUntil(
+            [&]
+            {
+                if (ai.mBest != nullptr && ai.mFrameCounter > ai.mFrameBudget)
+                    searched = ai.mBest->mPath;
+                return !searched.empty();
+            },
+            2000));
+        const std::vector<VezeVector2> live = LiveFlight(*board, static_cast<int>(searched.size()));
+        ASSERT_GT(live.size(), 100u);
+        // The board moves the ball once in the tick it is fired: the first place recorded on the
+        // board is the search's second.
+        const size_t lead = 1;
+        ASSERT_GE(searched.size(), live.size() + lead);
+        for (size_t i = 0; i < live.size(); ++i)
+        {
+            ASSERT_NEAR(live[i].x, searched[i + lead].x, 1e-3) << "tick " << i;
+            ASSERT_NEAR(live[i].y, searched[i + lead].y, 1e-3) << "tick " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StillAndMoving, ComputerForesightTest, ::testing::Values("firstlight", "carousel"));
 
 } // namespace
 } // namespace Veze::Test

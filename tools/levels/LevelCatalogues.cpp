@@ -2,10 +2,10 @@
 #include "tools/levels/LevelCatalogues.h"
 
 #include "game/kit/ZozuvaCommon.h"
-#include "tools/content/Cast.h"
-#include "tools/content/Texts.h"
+#include "tools/levels/Cast.h"
 #include "tools/levels/LevelDesigner.h"
 #include "tools/levels/LevelPlan.h"
+#include "tools/levels/LocalizedTexts.h"
 
 #include "framework/util/StringUtil.h"
 #include "game/data/NameTables.h"

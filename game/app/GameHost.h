@@ -77,8 +77,6 @@ public:
     static constexpr int kSaveGameErrorDialogId = DialogId::kSaveGameError;
     // Told once a run when a player file could not be written (a full disk, a read-only folder).
     static constexpr int kFilesNotSavedDialogId = DialogId::kFilesNotSaved;
-    // The levels of a stage in the level numbering.
-    static constexpr int kLevelsPerStage = 5;
     // Dialog ids of the other answers that come back to the application.
     static constexpr int kDuelRulesDialogId = DialogId::kGameTip;
     static constexpr int kTipDialogId = DialogId::kTip;

@@ -146,7 +146,7 @@ void TrophyMgr::ReadTrophyPage(ConfigParser& parser)
             trophy = new TrophyInfo;
             page.mTrophies.push_back(trophy);
             trophy->mName = parser.GetGroupName();
-            trophy->mLevelPackVovoze = mPages.size() > kFirstPackPages ? 1 : 0;
+            trophy->mLevelPackVovoze = PackOfPage(static_cast<int>(mPages.size()) - 1);
             break;
         case ConfigParser::ITEM_KEY:
             if (trophy != nullptr)
@@ -404,12 +404,12 @@ TrophyInfo* TrophyMgr::GetTrophyInfoById(int id)
 
 int TrophyMgr::GetNumPagesCurGame() const
 {
-    return gGameLevelPack == 1 ? 12 : 8;
+    return PagesOfPack(gGameLevelPack == 1 ? 1 : 0);
 }
 
 int TrophyMgr::GetNumTrophiesCurGame() const
 {
-    return gGameLevelPack == 1 ? 60 : 40;
+    return TrophiesOfPack(gGameLevelPack == 1 ? 1 : 0);
 }
 
 int TrophyMgr::GetStyleShotByName(const std::wstring& name)

@@ -18,8 +18,27 @@ namespace Veze
 class ConfigParser;
 class LevelProgress;
 
-// The challenge catalogue's pages from the ninth on hold the second content pack's challenges.
+// The challenge catalogue's pages: the first content pack's, then from the ninth on the second
+// pack's; each page holds five challenges.
 inline constexpr size_t kFirstPackPages = 8;
+inline constexpr size_t kSecondPackPages = 12;
+inline constexpr int kTrophiesPerPage = 5;
+
+// The content pack whose challenges page PAGE (from 0) holds: 0 the first, 1 the second.
+constexpr int PackOfPage(int page)
+{
+    return page < static_cast<int>(kFirstPackPages) ? 0 : 1;
+}
+
+// The pages and the challenges of content pack PACK: 0 the first, 1 the second.
+constexpr int PagesOfPack(int pack)
+{
+    return static_cast<int>(pack == 1 ? kSecondPackPages : kFirstPackPages);
+}
+constexpr int TrophiesOfPack(int pack)
+{
+    return PagesOfPack(pack) * kTrophiesPerPage;
+}
 
 // The computer opponent of one challenge level: a character id, -2 for none, 11 for a random
 // character; and its skill setting.

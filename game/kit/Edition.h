@@ -22,6 +22,9 @@ constexpr int kFirstEditionStages = 11;
 constexpr int kSecondEditionStages = 12;
 constexpr int kFirstSecondEditionStage = kFirstEditionStages;
 constexpr int kLastSecondEditionStage = kFirstEditionStages + kSecondEditionStages - 1;
+// Both editions' stages, and the levels each stage holds.
+constexpr int kStages = kFirstEditionStages + kSecondEditionStages;
+constexpr int kLevelsPerStage = 5;
 
 // The edition a stage belongs to, as gGameLevelPack counts them: 0 the first, 1 the second.
 constexpr int PackOfStage(int stage)

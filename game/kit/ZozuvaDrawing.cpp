@@ -16,13 +16,6 @@ namespace Veze
 TRect<int> srcRectFF;
 TRect<int> srcRectFire;
 
-namespace
-{
-
-constexpr int kLevelsPerStage = 5;
-
-} // namespace
-
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
 {
     if (image == nullptr)

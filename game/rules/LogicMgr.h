@@ -61,6 +61,15 @@ enum EEndRewardType : int
     ENDREWARD_ACED_CLEARED = 3,
 };
 
+// The goal pegs a level draws from its zids as it loads, unless a challenge asks for another count.
+inline constexpr int kGoalPegsPerLevel = 25;
+
+// The level, from 0 in the first stage of an edition, from which a player who has passed no stage
+// of that edition yet meets the power pegs and the score peg; the first edition's, then the
+// second's.
+inline constexpr int kPowerPegsFirstLevel[2] = {2, 1};
+inline constexpr int kScorePegFirstLevel[2] = {3, 2};
+
 // The shot scores that each earn a free ball (in a duel, a Mega Shot), lowest first; the free-ball
 // plate's rows show them in this order.
 inline constexpr int kExtraBallThresholds[3] = {25000, 75000, 125000};

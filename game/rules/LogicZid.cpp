@@ -232,7 +232,7 @@ void LogicMgr::MakeGoalPegs()
         }
     }
     ShufflePegs(candidates);
-    const size_t target = static_cast<size_t>(mNumGoalPegs != 0 ? mNumGoalPegs : 25);
+    const size_t target = static_cast<size_t>(mNumGoalPegs != 0 ? mNumGoalPegs : kGoalPegsPerLevel);
     while (mGoalPegs.size() < target && !candidates.empty())
     {
         mGoalPegs.insert(candidates.back());
@@ -251,7 +251,7 @@ void LogicMgr::MakeGoalPegs()
 
 void LogicMgr::MakeScoreZid()
 {
-    if (!PassesProgressGate(mBoard->mPosition, 3, 2))
+    if (!PassesProgressGate(mBoard->mPosition, kScorePegFirstLevel[0], kScorePegFirstLevel[1]))
         return;
     std::vector<PhysObj*> candidates;
     for (const SmartPtr<PhysObj>& peg : mOtherPegs)
@@ -283,7 +283,7 @@ void LogicMgr::MakeScoreZid()
 
 void LogicMgr::MakePowerupZid()
 {
-    if (!PassesProgressGate(mBoard->mPosition, 2, 1))
+    if (!PassesProgressGate(mBoard->mPosition, kPowerPegsFirstLevel[0], kPowerPegsFirstLevel[1]))
         return;
     int wanted = mDuel ? 1 : 2;
     VezeVector2 last(-1000, -1000);

@@ -199,8 +199,8 @@ void LevelScreen::SelectionChanged()
     if (level == nullptr)
         return;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_DISABLED);
-    mDetailsDialog->mLevel = index % LevelThumbnailsWidget::kLevelsPerStage;
-    mDetailsDialog->mStage = index / LevelThumbnailsWidget::kLevelsPerStage;
+    mDetailsDialog->mLevel = index % kLevelsPerStage;
+    mDetailsDialog->mStage = index / kLevelsPerStage;
     // The level's own edition, so that its own high-score table is read.
     mStarts.SetLevelPack(PackOfStage(mDetailsDialog->mStage));
     mDetailsDialog->SetCaption(mThumbnails->GetSelectedLevelName());
@@ -223,8 +223,8 @@ void LevelScreen::PlayPressed()
 {
     RemovePanel();
     const int index = mThumbnails->mSelectedIndex;
-    mPosition.mCurLevel = index % LevelThumbnailsWidget::kLevelsPerStage;
-    mPosition.mCurStage = index / LevelThumbnailsWidget::kLevelsPerStage;
+    mPosition.mCurLevel = index % kLevelsPerStage;
+    mPosition.mCurStage = index / kLevelsPerStage;
     DoPlay();
 }
 
@@ -239,8 +239,7 @@ void LevelScreen::DoPlay()
     mPosition.mLevelScreenPosX = mThumbnails->mX;
     mPosition.mLevelScreenPosY = mThumbnails->mY;
     mFlow.ShowBoard({.mReset = true});
-    const size_t index =
-        size_t(mPosition.mCurStage * LevelThumbnailsWidget::kLevelsPerStage + mPosition.mCurLevel);
+    const size_t index = size_t(mPosition.mCurStage * kLevelsPerStage + mPosition.mCurLevel);
     if (index < mThumbnails->mDisplayInfo.size() && mThumbnails->mDisplayInfo[index].mLevel != nullptr)
         mManagers.Stages().MarkLastUseTime(mThumbnails->mDisplayInfo[index].mLevel);
 }

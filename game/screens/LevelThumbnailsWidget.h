@@ -11,6 +11,7 @@
 
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/Widget.h"
+#include "game/kit/Edition.h"
 
 #include <string>
 #include <vector>
@@ -47,12 +48,11 @@ public:
 class LevelThumbnailsWidget : public Widget
 {
 public:
-    static constexpr int kLevelsPerStage = 5;
-    // Thumbnails of the two editions: 11 first-edition stages, then 12 second-edition ones.
-    static constexpr int kNumItems = 115;
-    static constexpr int kFirstEditionItems = 55;
-    static constexpr int kLeftRows = 11;
-    static constexpr int kRightRows = 12;
+    // Thumbnails of the two editions: the first edition's stages, then the second edition's.
+    static constexpr int kNumItems = kStages * kLevelsPerStage;
+    static constexpr int kFirstEditionItems = kFirstEditionStages * kLevelsPerStage;
+    static constexpr int kLeftRows = kFirstEditionStages;
+    static constexpr int kRightRows = kSecondEditionStages;
     // The lock icon's opacity lost per update tick.
     static constexpr int kLockFade = 8;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/layers on small trees of its own: the project's tree passes, and a circle of three
-# folders, an include up framework/'s order, a framework folder outside that order and a use of
-# the global application object below game/app fail, each named.
+# folders, an include up framework/'s order or the generator's, a framework or generator folder
+# outside its order, the program including the generator and a use of the global application
+# object below game/app fail, each named.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/layers" >/dev/null
@@ -35,6 +36,22 @@ expect_error framework-order "a lower folder includes a higher one: framework/wi
 fresh
 inc framework/extra/E.h framework/util/U.h
 expect_error framework-unknown "framework/extra is not in the order of framework/"
+
+fresh # the generator's commands may include any of its folders; its folders keep their order
+inc tools/contentgen/main.cpp tools/content/Bundle.h
+inc tools/content/Bundle.cpp tools/levels/LevelPlan.h
+inc tools/levels/LevelPlan.cpp tools/writers/W.h
+(cd "$scratch" && scripts/layers >/dev/null) || { echo "FAIL tools-allowed: an allowed include was refused"; exit 1; }
+inc tools/levels/LevelCatalogues.cpp tools/content/Texts.h
+expect_error tools-order "a lower folder includes a higher one: tools/levels/LevelCatalogues.cpp includes tools/content/Texts.h"
+
+fresh
+inc tools/extra/E.cpp tools/writers/W.h
+expect_error tools-unknown "tools/extra is not in the order of tools/"
+
+fresh
+inc game/kit/K.cpp tools/levels/LevelPlan.h
+expect_error program-includes-generator "the program includes the content generator: game/kit/K.cpp includes tools/levels/LevelPlan.h"
 
 fresh # the global in game/app and in a comment passes; in code below app not, even marked
 mkdir -p "$scratch/game/app" "$scratch/game/kit"

@@ -11,8 +11,8 @@
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/LaunchArt.h"
+#include "tools/content/LevelContent.h"
 #include "tools/content/Texts.h"
-#include "tools/levels/LevelContent.h"
 
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
@@ -87,8 +87,8 @@ public:
         if (!WriteLaunchPicture(Confined(mRoot, "Default-Portrait~ipad.png")))
             throw std::runtime_error("cannot write Default-Portrait~ipad.png");
         std::string error;
-        if (!WriteCharacters(mRoot, kResPrefix, &error) || !WriteTexts(mRoot, kResPrefix, mIntegers, &error) ||
-            !Levels::WriteLevelContent(mRoot, &error))
+        if (!WriteCharacters(mRoot, kResPrefix, &error) ||
+            !WriteTexts(mRoot, kResPrefix, mIntegers, &error) || !WriteLevelContent(mRoot, &error))
             throw std::runtime_error(error);
     }
 

@@ -3,6 +3,8 @@
 // resource maps, each resource filed under the group the game's group table names.
 #pragma once
 
+#include "game/app/Resolution.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,8 +12,8 @@
 namespace Veze::Content
 {
 
-// The resolution folder of the generated resources.
-inline const char* const kResPrefix = "1024x768/";
+// The resolution folder of the generated resources: the 1024 x 768 layout's, as the game names it.
+inline const std::string& kResPrefix = PATH_RESOLUTION_PREFIX[1];
 
 // One drawn picture, kept for the contact sheet.
 struct SheetEntry

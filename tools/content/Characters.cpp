@@ -3,8 +3,8 @@
 #include "framework/util/StringUtil.h"
 
 #include "tools/content/Canvas.h"
-#include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
+#include "tools/levels/Cast.h"
 #include "tools/writers/ConfigFileWriter.h"
 
 #include <cctype>

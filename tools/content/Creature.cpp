@@ -2,7 +2,7 @@
 #include "tools/content/Creature.h"
 
 #include "tools/content/Canvas.h"
-#include "tools/content/Cast.h"
+#include "tools/levels/Cast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,14 +5,14 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/screens/FrontEndPage.h"
 #include "tools/content/Canvas.h"
-#include "tools/content/Cast.h"
 #include "tools/content/Creature.h"
 #include "tools/content/FrontEndArt.h"
 #include "tools/content/HoleArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
-#include "tools/content/LauncherHeadArt.h"
 #include "tools/content/MenuArt.h"
+#include "tools/levels/Cast.h"
+#include "tools/levels/LauncherHeadArt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1508,7 +1508,7 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
             // 101 below the launcher's pivot, so pointing down, as a level begins, the head and
             // its barrel (the loaded ball sits in its mouth) stay in the cel's upper three
             // quarters: the stage dialog writes its text just below them, beside the launcher.
-            using Head = LauncherHeadArt;
+            using Head = Levels::LauncherHeadArt;
             const double recoil = Head::kRecoil[std::clamp(c.index, 0, Head::kPoses - 1)];
             cairo_rectangle(cr, c.Cx() - c.w * Head::kMuzzleHalfWidth,
                             c.Cy() + c.h * (Head::kMuzzleTop + recoil), c.w * 2 * Head::kMuzzleHalfWidth,

@@ -10,12 +10,13 @@
 #include "game/kit/LayoutConstants.h"
 #include "game/rules/LogicMgr.h"
 #include "game/screens/SunLayout.h"
-#include "tools/content/Cast.h"
 #include "tools/content/FrontEndArt.h"
 #include "tools/content/HoleArt.h"
 #include "tools/content/InterfaceArt.h"
 #include "tools/content/MenuArt.h"
 #include "tools/content/Texts.h"
+#include "tools/levels/Cast.h"
+#include "tools/levels/LauncherHeadArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -251,7 +252,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_IP_PLAYBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kLeaf, ">");
     t.Add("IMAGE_IP_SAVEBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kGold, "SAVE");
     t.Add("IMAGE_IP_STOPBUTTON", 56, 2 * 48, 2, 1, Paint::Button, kCoral, "STOP");
-    t.Add("IMAGE_IP_SHOOTER", 96, 3 * 96, 3, 1, Paint::Orb, 0x9AA4B8, "", 2);
+    using Head = Levels::LauncherHeadArt;
+    t.Add("IMAGE_IP_SHOOTER", Head::kCelSize, Head::kPoses * Head::kCelSize, Head::kPoses, 1, Paint::Orb,
+          0x9AA4B8, "", 2);
     t.Add("IMAGE_LIGHTNING_SPARK", 6 * 32, 32, 1, 6, Paint::Bolt, 0xCFF4FF);
     t.Add("IMAGE_PYRAMIDBALL", 32, 32, 1, 1, Paint::Orb, kLeaf, "", 1);
     // The zoom's frame is drawn 10 pixels up and left of the screen's corner: its bottom strip and

@@ -3,6 +3,7 @@
 #include "tools/content/InterfaceArt.h"
 
 #include "game/kit/LayoutConstants.h"
+#include "game/rules/InterfaceMgr.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/ImageRecipes.h"
 
@@ -15,16 +16,20 @@ namespace Veze::Content
 namespace
 {
 
-constexpr int kFeverLights = 25;
 // The play field on the screen (the board's play rectangle, 75 to 725 board units across of 600
 // to the screen's height) and where the turned bottom rim starts: 42 pixels inside the left
 // column's 90.
 constexpr int kFieldLeft = 75 * 768 / 600;
 constexpr int kFieldRight = 725 * 768 / 600;
 constexpr int kBottomRimX = 90 - 42;
-constexpr int kLightHeight = 22;
-constexpr int kLightEndHeight = 16;
-constexpr int kLightWidth = 16;
+// The picture of the fever meter's light I (0 = bottom), as the interface picks it: its size
+// decides where the interface stacks the lights.
+const ImageSpec& FeverLightPicture(int i)
+{
+    return ImageSpecOf(i == 0                                   ? "IMAGE_INT_FEVERMETERBOTTOM"
+                       : i == InterfaceMgr::kNumFeverLights - 1 ? "IMAGE_INT_FEVERMETERTOP"
+                                                                : "IMAGE_INT_FEVERMETER");
+}
 
 std::string Word(const std::string& list, int index)
 {
@@ -114,19 +119,20 @@ void CornerFacePlate(cairo_t* cr, const CornerFace& face, double x, double y, bo
 void FeverColumn(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
 {
     Plate(cr, x, y, w, h, base, true);
-    const double top = FeverLightPlace(kFeverLights - 1).mTop - 9;
+    const double top = FeverLightPlace(InterfaceMgr::kNumFeverLights - 1).mTop - 9;
     const double bottom = INTERFACE_MGR_FEVER_LIGHTS_Y + 9;
     const double left = INTERFACE_MGR_FEVER_LIGHTS_X - 7;
     Glass(cr, x + left, y + top, w - left - 2, bottom - top, 12, base);
     // The well of the lights and, in it, the empty slot of every light.
     const double lx = x + INTERFACE_MGR_FEVER_LIGHTS_X;
-    RoundedRect(cr, lx - 2, y + top + 4, kLightWidth + 4, bottom - top - 8, 6);
+    const int lightWidth = FeverLightPicture(1).mWidth;
+    RoundedRect(cr, lx - 2, y + top + 4, lightWidth + 4, bottom - top - 8, 6);
     SetRgb(cr, Rgb{0.02, 0.02, 0.04});
     cairo_fill(cr);
-    for (int i = 0; i < kFeverLights; ++i)
+    for (int i = 0; i < InterfaceMgr::kNumFeverLights; ++i)
     {
         const LightPlace place = FeverLightPlace(i);
-        RoundedRect(cr, lx + 1, y + place.mTop + 2, kLightWidth - 2, place.mHeight - 4, 4);
+        RoundedRect(cr, lx + 1, y + place.mTop + 2, lightWidth - 2, place.mHeight - 4, 4);
         SetRgb(cr, Rgb{0.24, 0.15, 0.10});
         cairo_fill(cr);
     }
@@ -365,7 +371,8 @@ LightPlace FeverLightPlace(int i)
     LightPlace place{y, 0};
     for (int j = 0; j <= i; ++j)
     {
-        place.mHeight = j == 0 || j == kFeverLights - 1 ? kLightEndHeight : kLightHeight;
+        const ImageSpec& light = FeverLightPicture(j);
+        place.mHeight = light.mHeight / light.mRows;
         y -= place.mHeight;
         place.mTop = y;
         y += j == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;

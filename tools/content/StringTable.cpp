@@ -4,8 +4,8 @@
 // finger take the desktop's words (click, drag, the arrow keys), and those that place a control
 // say where our screen shows it.
 #include "game/data/StyleShot.h"
+#include "game/data/TrophyMgr.h"
 #include "tools/content/Texts.h"
-#include "tools/levels/LevelCatalogues.h"
 
 #include <list>
 #include <string>
@@ -44,15 +44,16 @@ const char* StyleShotPoints(StyleShot shot, bool inDuels = true)
                 (inDuels ? Grouped(GetStyleShotScore(shot, true, 0)) : std::string("  N/A  ")) + " points");
 }
 
-// The lock notice of an edition's challenge mode, with the count of challenges the shipped
-// catalogue gives that edition.
+// The lock notice of an edition's challenge mode, with the count of that edition's challenges as
+// the game counts them (the shipped catalogue holds as many).
 const char* ChallengeLockNotice(bool second)
 {
     const std::string edition = second ? "EDITION II" : "EDITION I";
-    return Kept("^FFFF00^" + edition + " CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents " +
-                std::to_string(Levels::EditionChallengeCount(second)) +
-                " challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in " +
-                (second ? "Edition II" : "Edition I") + "!");
+    return Kept(
+        "^FFFF00^" + edition + " CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents " +
+        std::to_string(TrophiesOfPack(second ? 1 : 0)) +
+        " challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in " +
+        (second ? "Edition II" : "Edition I") + "!");
 }
 
 } // namespace

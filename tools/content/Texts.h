@@ -2,20 +2,14 @@
 // and the more-games list with its pictures.
 #pragma once
 
+#include "tools/levels/LocalizedTexts.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Veze::Content
 {
-
-struct LocalizedText
-{
-    int mId;
-    const char* mText; // UTF-8
-};
-
-const std::vector<LocalizedText>& AllLocalizedTexts();
 
 // Writes "properties/default.xml" (every localized text, then INTEGERS by name),
 // "properties/content.xml" and the more-games list under "net_content/" + prefix; false with the

@@ -17,8 +17,8 @@
 //   LAST with the main layout of the level's present throw that the check wins, played from
 //   SCRATCH_DIR: the lines of the plans' table of variants.
 #include "tools/content/Bundle.h"
+#include "tools/content/LevelPicture.h"
 #include "tools/levels/LevelCheck.h"
-#include "tools/levels/LevelPicture.h"
 
 #include <cstdio>
 #include <cstdlib>

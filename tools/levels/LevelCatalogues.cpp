@@ -2,14 +2,15 @@
 #include "tools/levels/LevelCatalogues.h"
 
 #include "game/kit/ZozuvaCommon.h"
-#include "tools/content/Cast.h"
-#include "tools/content/Texts.h"
+#include "tools/levels/Cast.h"
 #include "tools/levels/LevelDesigner.h"
 #include "tools/levels/LevelPlan.h"
+#include "tools/levels/LocalizedTexts.h"
 
 #include "framework/util/StringUtil.h"
 #include "game/data/NameTables.h"
 #include "game/data/TrophyMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
 
 #include <algorithm>
@@ -126,20 +127,21 @@ struct LevelTip
 };
 const LevelTip kLevelTips[] = {
     {0, 2, "Clear orange pegs to raise your score multiplier."},
-    {0, 3, "Green pegs join in now: each one wakes a power."},
-    {0, 4, "The purple peg pays a bonus. It moves every turn."},
-    {kFirstEditionStages, 2, "Light a green peg to wake up your helper's power."},
-    {kFirstEditionStages, 3, "Catch the purple peg for bonus points each turn."},
+    {0, kPowerPegsFirstLevel[0] + 1, "Green pegs join in now: each one wakes a power."},
+    {0, kScorePegFirstLevel[0] + 1, "The purple peg pays a bonus. It moves every turn."},
+    {kFirstEditionStages, kPowerPegsFirstLevel[1] + 1, "Light a green peg to wake up your helper's power."},
+    {kFirstEditionStages, kScorePegFirstLevel[1] + 1, "Catch the purple peg for bonus points each turn."},
     {kFirstEditionStages, 4, "Green pegs wake the Super Guide to show the way."},
 };
 
-const char* const kTips[] = {
+const std::string kTips[] = {
     "Click anywhere on the board to aim there.",
     "Drag the wheel or press the arrow keys to fine-tune your aim.",
     "Orange pegs must all be cleared to win the level.",
     "The moving bucket returns your ball for free.",
     "Each green peg wakes your helper's power.",
-    "A shot worth 25,000 points or more earns a Free Ball.",
+    "A shot worth " + WStringToString(CommaSeperate(kExtraBallThresholds[0])) +
+        " points or more earns a Free Ball.",
     "The purple peg is worth far more than a blue one.",
     "Watch moving shapes for a whole turn before you fire.",
     "Bank shots off the side walls reach hidden pegs.",
@@ -332,9 +334,9 @@ size_t NextCast(size_t start, const std::function<bool(size_t)>& ok)
 
 void WriteChallenge(std::ostringstream& out, int page, int slot)
 {
-    const bool second = page >= 8;
+    const bool second = PackOfPage(page) == 1;
     const Kind kind = static_cast<Kind>((page * 3 + slot * 7) % 10);
-    const int n = page * 5 + slot;
+    const int n = page * kChallengesPerPage + slot;
     const LevelPlan& level = EditionLevel(second, n * 3 + 1);
     const std::string& where = level.mDisplayName;
     const size_t rivalId = static_cast<size_t>((n * 7 + 3) % kCast.size());
@@ -414,9 +416,10 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
         // More goal pegs than a level's usual 25, but no more than the level has pegs for, with
         // three to spare for the green and purple ones: the rules make only as many goal pegs as
         // there are candidates. The levels these fall on have 32 pegs or more.
-        const int goals = 27 + page % 3;
+        const int goals = kGoalPegsPerLevel + 2 + page % 3;
         out << "    Levels: " << level.mName << "\n    NumOrange: " << goals << "\n";
-        out << "    Desc: \"Clear " << where << " with " << goals << " orange pegs instead of 25.\"\n";
+        out << "    Desc: \"Clear " << where << " with " << goals << " orange pegs instead of "
+            << kGoalPegsPerLevel << ".\"\n";
         break;
     }
     case Kind::Marathon:
@@ -445,12 +448,12 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
 std::vector<int> PageStages(int page)
 {
     std::vector<int> stages;
-    const bool second = page >= 8;
-    for (int slot = 0; slot < 5; ++slot)
+    const bool second = PackOfPage(page) == 1;
+    for (int slot = 0; slot < kChallengesPerPage; ++slot)
     {
         if (static_cast<Kind>((page * 3 + slot * 7) % 10) == Kind::Style)
             continue;
-        const int stage = EditionLevel(second, (page * 5 + slot) * 3 + 1).mStage;
+        const int stage = EditionLevel(second, (page * kChallengesPerPage + slot) * 3 + 1).mStage;
         if (std::find(stages.begin(), stages.end(), stage) == stages.end())
             stages.push_back(stage);
     }
@@ -466,8 +469,8 @@ std::string PageName(int page)
     const auto nameOf = [](int p)
     {
         const std::vector<int> stages = PageStages(p);
-        const int first = p >= 8 ? kFirstEditionStages : 0;
-        const int count = p >= 8 ? kStages - kFirstEditionStages : kFirstEditionStages;
+        const int first = PackOfPage(p) == 1 ? kFirstEditionStages : 0;
+        const int count = PackOfPage(p) == 1 ? kSecondEditionStages : kFirstEditionStages;
         const auto title = [](int stage) { return std::string(kStories[stage].mTitle); };
         const int size = static_cast<int>(stages.size());
         for (int start : stages)
@@ -556,7 +559,7 @@ std::string StageCatalogueText()
         out << "}\n";
     }
     out << "\n";
-    for (const char* tip : kTips)
+    for (const std::string& tip : kTips)
         out << "Tip: " << Quoted(tip) << "\n";
     return out.str();
 }
@@ -575,15 +578,6 @@ std::string ChallengeCatalogueText()
         out << "}\n";
     }
     return out.str();
-}
-
-int EditionChallengeCount(bool second)
-{
-    int count = 0;
-    for (int page = 0; page < kChallengePages; ++page)
-        if ((size_t(page) >= kFirstPackPages) == second)
-            count += kChallengesPerPage;
-    return count;
 }
 
 } // namespace Veze::Levels

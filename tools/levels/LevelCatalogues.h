@@ -3,20 +3,19 @@
 // challenges.
 #pragma once
 
+#include "game/data/TrophyMgr.h"
+
 #include <string>
 
 namespace Veze::Levels
 {
 
-// The challenge catalogue's pages, each with as many challenges.
-inline constexpr int kChallengePages = 20;
-inline constexpr int kChallengesPerPage = 5;
+// The challenge catalogue's pages, both editions' as the game reads them, each with as many
+// challenges.
+inline constexpr int kChallengePages = static_cast<int>(kFirstPackPages + kSecondPackPages);
+inline constexpr int kChallengesPerPage = kTrophiesPerPage;
 
 std::string StageCatalogueText();
 std::string ChallengeCatalogueText();
-// The challenges of the first edition (or the second) in the challenge catalogue: each page's
-// count for the edition the game's reader gives that page (the pages from the ninth on hold the
-// second edition's).
-int EditionChallengeCount(bool second);
 
 } // namespace Veze::Levels

@@ -7,11 +7,9 @@
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ZozuvaCommon.h"
-#include "tools/content/ImageRecipes.h"
-#include "tools/content/LauncherHeadArt.h"
+#include "tools/levels/LauncherHeadArt.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace Veze::Levels
@@ -39,7 +37,7 @@ struct Head
 };
 
 // The room the levels keep for the head picture, in fractions of a pose's cel as the picture's
-// own proportions are (tools/content/LauncherHeadArt.h): a disc a little above the cel's middle
+// own proportions are (LauncherHeadArt.h): a disc a little above the cel's middle
 // and a muzzle from just below it to near the cel's foot, pushed out by up to 0.06 of the cel.
 // It is larger than the picture draws the head now (the picture's muzzle is shorter), so that a
 // head redrawn inside it moves no level: every level is made and won with this room kept clear,
@@ -58,10 +56,8 @@ struct HeadRoom
 Head MakeHead()
 {
     using Room = HeadRoom;
-    const Content::ImageSpec* spec = Content::FindImageSpec("IMAGE_IP_SHOOTER");
-    assert(spec != nullptr && spec->mRows == Content::LauncherHeadArt::kPoses);
-    const double w = spec->mWidth;
-    const double h = static_cast<double>(spec->mHeight) / spec->mRows;
+    const double w = LauncherHeadArt::kCelSize;
+    const double h = LauncherHeadArt::kCelSize;
     const double units = 600.0 / SCREEN_HEIGHT;
     // A row of the cel (pixels from its top) along the aim, in units.
     const auto along = [&](double row)

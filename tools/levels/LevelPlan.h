@@ -2,6 +2,8 @@
 // names, ace scores and looks the designer and the catalogues use.
 #pragma once
 
+#include "game/kit/Edition.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,9 +24,10 @@ struct LevelPlan
     uint32_t mAccent = 0; // second colour of the background
 };
 
-inline constexpr int kFirstEditionStages = 11;
-inline constexpr int kStages = 23;
-inline constexpr int kLevelsPerStage = 5;
+// The stages and their levels as the game counts them.
+using Veze::kFirstEditionStages;
+using Veze::kLevelsPerStage;
+using Veze::kStages;
 
 // The 115 catalogue levels in stage order, then the four hidden levels.
 const std::vector<LevelPlan>& AllLevelPlans();

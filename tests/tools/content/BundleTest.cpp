@@ -22,7 +22,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/content/LoadedBundle.h"
 #include "tools/content/Audio.h"
-#include "tools/content/Cast.h"
+#include "tools/levels/Cast.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

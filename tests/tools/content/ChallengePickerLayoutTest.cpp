@@ -6,7 +6,7 @@
 #include "game/data/TrophyMgr.h"
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
-#include "tools/content/Cast.h"
+#include "tools/levels/Cast.h"
 
 #include <gtest/gtest.h>
 

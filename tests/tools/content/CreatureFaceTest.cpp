@@ -1,9 +1,9 @@
 // A character's face stays clear: its outline goes round the whole character, so no line of it
 // runs between the eyes and the smile, for every character at every size the pictures draw it and
 // turned either way.
-#include "tools/content/Cast.h"
 #include "tests/tools/content/CreatureCanvas.h"
 #include "tools/content/Creature.h"
+#include "tools/levels/Cast.h"
 
 #include <gtest/gtest.h>
 

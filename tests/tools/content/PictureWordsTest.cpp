@@ -15,8 +15,8 @@
 #include "game/rules/LogicMgr.h"
 #include "tests/game/rules/BoardFixture.h"
 #include "tests/support/SourceRoot.h"
-#include "tools/content/Cast.h"
 #include "tools/content/ImageRecipes.h"
+#include "tools/levels/Cast.h"
 
 #include <gtest/gtest.h>
 

@@ -23,8 +23,8 @@
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
-#include "tools/content/Cast.h"
 #include "tools/content/Texts.h"
+#include "tools/levels/Cast.h"
 
 #include <gtest/gtest.h>
 

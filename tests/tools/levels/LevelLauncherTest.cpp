@@ -9,7 +9,7 @@
 #include "game/kit/LayoutConstants.h"
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
-#include "tools/levels/LevelBackground.h"
+#include "tools/content/LevelBackground.h"
 #include "tools/levels/LevelLauncher.h"
 #include "tools/levels/LevelPlan.h"
 
@@ -85,12 +85,13 @@ TEST(LevelBackgroundTest, TheSunStandsBeyondTheLaunchersReach)
 {
     // The picture is centred on the play area, in pixels of the layout: 768 / 600 of a unit.
     const double scale = static_cast<double>(SCREEN_HEIGHT) / 600;
-    const double pivotX = Levels::kBackgroundWidth / 2.0;
-    const double pivotY = Levels::kLauncherY * scale - (Levels::kFieldHeight * scale - Levels::kBackgroundHeight) / 2;
+    const double pivotX = Content::kBackgroundWidth / 2.0;
+    const double pivotY =
+        Levels::kLauncherY * scale - (Levels::kFieldHeight * scale - Content::kBackgroundHeight) / 2;
     const double reach = Levels::LauncherReach() * scale;
     for (const Levels::LevelPlan& plan : Levels::AllLevelPlans())
     {
-        const Levels::BackgroundSun sun = Levels::SunOf(plan);
+        const Content::BackgroundSun sun = Content::SunOf(plan);
         EXPECT_GE(std::hypot(sun.mX - pivotX, sun.mY - pivotY) - sun.mRadius, reach) << plan.mName;
     }
 }

@@ -1,5 +1,5 @@
 // The level picture.
-#include "tools/levels/LevelPicture.h"
+#include "tools/content/LevelPicture.h"
 
 #include "framework/app/VezeAppBase.h"
 #include "framework/graphics/Graphics.h"

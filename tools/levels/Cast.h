@@ -1,4 +1,6 @@
-// The eleven characters of the game, in catalogue order: names, body colours and powers.
+// The eleven characters of the game, in catalogue order: names, body colours and powers. The
+// stage and challenge catalogues put them in play, and the pictures and the character catalogue
+// (tools/content/) draw and write them: they stand here, below both.
 #pragma once
 
 #include <array>

@@ -1,10 +1,10 @@
 // Writes the level content into the bundle.
-#include "tools/levels/LevelContent.h"
+#include "tools/content/LevelContent.h"
 
 #include "tools/content/Bundle.h"
 #include "tools/content/Canvas.h"
+#include "tools/content/LevelBackground.h"
 #include "tools/levels/BaseLevel.h"
-#include "tools/levels/LevelBackground.h"
 #include "tools/levels/LevelCatalogues.h"
 #include "tools/levels/LevelDesigner.h"
 #include "tools/levels/LevelFile.h"
@@ -15,8 +15,19 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace Veze::Levels
+namespace Veze::Content
 {
+
+using Levels::AllLevelPlans;
+using Levels::BuildBaseLevel;
+using Levels::ChallengeCatalogueText;
+using Levels::DesignLevel;
+using Levels::LevelFileBytes;
+using Levels::LevelPlan;
+using Levels::ObjectVec;
+using Levels::StageCatalogueText;
+using Levels::WriteFileBytes;
+
 namespace
 {
 
@@ -36,9 +47,9 @@ void WriteLevel(const std::string& path, const ObjectVec& objects)
 // The particle of the levels' sparkle emitters: a soft white glow that the emitters tint.
 void WriteSparkle(const std::string& path)
 {
-    Content::Canvas canvas(32, 32);
-    Content::Glow(canvas.Cr(), 16, 16, 16, Content::Rgb{1, 1, 1}, 1.0);
-    Content::Glow(canvas.Cr(), 16, 16, 6, Content::Rgb{1, 1, 1}, 1.0);
+    Canvas canvas(32, 32);
+    Glow(canvas.Cr(), 16, 16, 16, Rgb{1, 1, 1}, 1.0);
+    Glow(canvas.Cr(), 16, 16, 6, Rgb{1, 1, 1}, 1.0);
     if (!canvas.WritePng(path))
         throw std::runtime_error("cannot write " + path);
 }
@@ -51,10 +62,10 @@ bool WriteLevelContent(const std::string& root, std::string* error)
     try
     {
         const std::string folder = root + "levels/";
-        const std::string pictures = folder + Content::kResPrefix;
+        const std::string pictures = folder + kResPrefix;
         fs::create_directories(pictures);
         WriteLevel(folder + "_base.dat", BuildBaseLevel());
-        const std::string emitters = root + "images/" + Content::kResPrefix + "emitters/";
+        const std::string emitters = root + "images/" + kResPrefix + "emitters/";
         fs::create_directories(emitters);
         WriteSparkle(emitters + "sparkle.png");
         for (const LevelPlan& plan : AllLevelPlans())
@@ -74,4 +85,4 @@ bool WriteLevelContent(const std::string& root, std::string* error)
     }
 }
 
-} // namespace Veze::Levels
+} // namespace Veze::Content

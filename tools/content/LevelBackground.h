@@ -8,8 +8,11 @@
 
 namespace Veze::Levels
 {
-
 struct LevelPlan;
+}
+
+namespace Veze::Content
+{
 
 inline constexpr int kBackgroundWidth = 827;
 inline constexpr int kBackgroundHeight = 696;
@@ -21,12 +24,12 @@ struct BackgroundSun
     double mY = 0;
     double mRadius = 0;
 };
-BackgroundSun SunOf(const LevelPlan& plan);
+BackgroundSun SunOf(const Levels::LevelPlan& plan);
 
 // Straight RGBA pixels, row by row.
-std::vector<uint32_t> PaintLevelBackground(const LevelPlan& plan);
+std::vector<uint32_t> PaintLevelBackground(const Levels::LevelPlan& plan);
 
 // The pixels as three bytes each, red, green and blue.
 std::vector<uint8_t> RgbBytes(const std::vector<uint32_t>& rgba);
 
-} // namespace Veze::Levels
+} // namespace Veze::Content

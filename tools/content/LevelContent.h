@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace Veze::Levels
+namespace Veze::Content
 {
 
 // Writes the level content below root (a bundle folder ending in "/"). False with the reason in
 // error when a file cannot be written.
 bool WriteLevelContent(const std::string& root, std::string* error);
 
-} // namespace Veze::Levels
+} // namespace Veze::Content

@@ -1,15 +1,15 @@
 // Level backgrounds.
-#include "tools/levels/LevelBackground.h"
+#include "tools/content/LevelBackground.h"
 
 #include "tools/content/Canvas.h"
 #include "tools/levels/LevelPlan.h"
 
 #include <cmath>
 
-namespace Veze::Levels
+namespace Veze::Content
 {
 
-using namespace Veze::Content;
+using Levels::LevelPlan;
 
 namespace
 {
@@ -116,4 +116,4 @@ std::vector<uint8_t> RgbBytes(const std::vector<uint32_t>& rgba)
     return rgb;
 }
 
-} // namespace Veze::Levels
+} // namespace Veze::Content

@@ -25,6 +25,34 @@
 
 namespace Veze::Levels
 {
+namespace
+{
+
+// More ticks than any level's start takes: the background alone, then a zid a tick, then the
+// balls settling in their tube.
+constexpr int kLevelStartTicks = 2000;
+// Ticks of the first turn before the picture: the launcher's ball loaded and the guide drawn.
+constexpr int kAimingTicks = 100;
+
+// The level's start as the game plays it once the level has loaded: its zids appear one by one
+// and flash as they come (the goal pegs among them, as the load drew them), the balls fill their
+// tube, and the first turn waits for the aim.
+void PlayLevelStart(Board& board)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    for (int tick = 0; tick < kLevelStartTicks && logic.mState != LOGIC_AIMING; ++tick)
+        board.Update();
+    // A level start that never ends (none should) is ended as a player's tap ends it.
+    if (logic.mState != LOGIC_AIMING)
+    {
+        logic.SpeedTransition();
+        logic.BeginTurn(false);
+    }
+    for (int tick = 0; tick < kAimingTicks; ++tick)
+        board.Update();
+}
+
+} // namespace
 
 bool DrawLevelPicture(const std::string& bundle, const std::string& name, const std::string& pngPath,
                       std::string* error)
@@ -62,12 +90,12 @@ bool DrawLevelPicture(const std::string& bundle, const std::string& name, const 
         Board board(BoardRoles::Of(app));
         board.Resize(0, 0, kWidth, kHeight);
         manager.AddWidget(&board);
-        gCommonMTRand.SRand(1234);
+        // Seeded before the load, as the level check seeds its first play: the rules draw the goal
+        // pegs as the level loads, so the picture shows the board that play meets.
+        gCommonMTRand.SRand(1);
         if (board.LoadLevel(bundle + "levels/" + name + ".dat"))
         {
-            board.mLogicMgr->BeginTurn(false);
-            for (int i = 0; i < 100; ++i)
-                board.Update();
+            PlayLevelStart(board);
             BeginFrame();
             Graphics screen;
             manager.DrawWidgetsTo(&screen);

@@ -1,5 +1,7 @@
 // A picture of one level for reviewing designs: the level loaded on the real board with the
-// game's pictures, its pegs in place, drawn by the board's own drawing on the headless host.
+// game's pictures and its start played as the game plays it, so that its zids stand in place in
+// the colours the load's draw gave them (the draw of the level check's first play), drawn by the
+// board's own drawing on the headless host as the first aim waits.
 #pragma once
 
 #include <string>

@@ -14,4 +14,9 @@ namespace Veze::Levels
 bool DrawLevelPicture(const std::string& bundle, const std::string& name, const std::string& pngPath,
                       std::string* error);
 
+// Draws every level in play of the bundle folder, each as DrawLevelPicture draws it, onto one
+// PNG sheet under its display name: a stage a row in catalogue order, the hidden levels in the
+// last. False with the reason in error.
+bool DrawLevelSheet(const std::string& bundle, const std::string& sheetPath, std::string* error);
+
 } // namespace Veze::Levels

@@ -5,6 +5,7 @@
 #include "tools/content/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veze::Content
 {
@@ -15,16 +16,24 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
     constexpr int kLabel = 16;
     const int kColumns = columns;
     const int rows = (int(entries.size()) + kColumns - 1) / kColumns;
-    Canvas canvas(kColumns * kCell, std::max(1, rows) * (kCell + kLabel));
+    const auto scaleOf = [kCell](const SheetEntry& e)
+    { return std::min(1.0, double(kCell - 8) / std::max(e.mWidth, e.mHeight)); };
+    // A row is as tall as its tallest picture: under wide pictures (a sheet of screens) each label
+    // stays against its own picture rather than nearer the row below.
+    double tallest = 0;
+    for (const SheetEntry& e : entries)
+        tallest = std::max(tallest, std::ceil(e.mHeight * scaleOf(e)));
+    const int kRow = int(tallest) + 8;
+    Canvas canvas(kColumns * kCell, std::max(1, rows) * (kRow + kLabel));
     cairo_t* cr = canvas.Cr();
     SetRgb(cr, RgbOf(0x1B1F4A));
     cairo_paint(cr);
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const SheetEntry& e = entries[i];
-        const double x = double(i % kColumns) * kCell, y = double(i / kColumns) * (kCell + kLabel);
+        const double x = double(i % kColumns) * kCell, y = double(i / kColumns) * (kRow + kLabel);
         // A checker under the picture shows its transparency.
-        for (int cy = 0; cy < kCell - 8; cy += 8)
+        for (int cy = 0; cy < kRow - 8; cy += 8)
             for (int cx = 0; cx < kCell - 8; cx += 8)
             {
                 cairo_rectangle(cr, x + 4 + cx, y + 4 + cy, 8, 8);
@@ -32,7 +41,7 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
                 cairo_fill(cr);
             }
         cairo_surface_t* picture = PictureSurface(e.mPixels, e.mWidth, e.mHeight);
-        const double scale = std::min(1.0, double(kCell - 8) / std::max(e.mWidth, e.mHeight));
+        const double scale = scaleOf(e);
         cairo_save(cr);
         cairo_translate(cr, x + 4, y + 4);
         cairo_scale(cr, scale, scale);
@@ -53,7 +62,7 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
         cairo_restore(cr);
         cairo_surface_destroy(picture);
         const std::string label = e.mId.compare(0, 6, "IMAGE_") == 0 ? e.mId.substr(6) : e.mId;
-        Text(cr, label, x + kCell / 2.0, y + kCell + kLabel / 2.0 - 2, 10, Rgb{1, 1, 1}, false, 0, kCell - 6);
+        Text(cr, label, x + kCell / 2.0, y + kRow + kLabel / 2.0 - 2, 10, Rgb{1, 1, 1}, false, 0, kCell - 6);
     }
     return canvas.WritePng(path);
 }

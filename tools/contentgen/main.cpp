@@ -6,6 +6,8 @@
 //   when every resource was made; with --contact-sheet also a labelled sheet of every picture.
 // contentgen --level NAME --png FILE [BUNDLE_DIR]
 //   draws one level of the bundle (build/bundle by default) to a picture on the headless host.
+// contentgen --level-sheet SHEET.png [BUNDLE_DIR]
+//   every level in play drawn so, on one sheet under their display names, a stage a row.
 // contentgen --sheet SHEET.png PICTURE.png...
 //   a sheet of the pictures (the screen tour's), eight a row, each under its file's name.
 // contentgen --check-levels BUNDLE_DIR [LEVEL...]
@@ -33,6 +35,7 @@ void Usage()
 {
     std::fprintf(stderr, "usage: contentgen OUT_DIR [--contact-sheet FILE.png]\n"
                          "       contentgen --level NAME --png FILE [BUNDLE_DIR]\n"
+                         "       contentgen --level-sheet SHEET.png [BUNDLE_DIR]\n"
                          "       contentgen --check-levels BUNDLE_DIR [LEVEL...]\n"
                          "       contentgen --find-variants BUNDLE_DIR SCRATCH_DIR FIRST LAST [LEVEL...]\n"
                          "       contentgen --sheet SHEET.png PICTURE.png...\n"
@@ -91,6 +94,16 @@ int main(int argc, char** argv)
         std::string error;
         if (!Veze::Levels::DrawLevelPicture(WithSlash(argc >= 6 ? argv[5] : "build/bundle"), argv[2], argv[4],
                                             &error))
+        {
+            std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--level-sheet") == 0)
+    {
+        std::string error;
+        if (!Veze::Levels::DrawLevelSheet(WithSlash(argc == 4 ? argv[3] : "build/bundle"), argv[2], &error))
         {
             std::fprintf(stderr, "contentgen: %s\n", error.c_str());
             return 1;

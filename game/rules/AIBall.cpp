@@ -352,7 +352,7 @@ void AIBall::Update()
         if (overlap == mContactBits[i])
             continue;
         if (overlap)
-            mAIMgr->mCollisionMgr->InsertPair(CollisionPair(this, own));
+            mAIMgr->mCollisionMgr->InsertOwnPair(this, own);
         else
             mAIMgr->mCollisionMgr->ErasePair(CollisionPair(this, own));
         mContactBits[i] = overlap;

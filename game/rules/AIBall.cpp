@@ -87,6 +87,14 @@ void AIBall::SyncObjects(DataSync& writer, const std::vector<RefCount*>& shared)
     mContactBits.assign(mOwnObjects.size(), false);
 }
 
+void AIBall::DropHeldObjects(HeldObjects& held)
+{
+    for (SmartPtr<PhysObj>& own : mOwnObjects)
+        held.Take(own);
+    mOwnObjects.clear();
+    Ball::DropHeldObjects(held);
+}
+
 bool AIBall::IsCollidableWith(PhysObj* obj)
 {
     if (mPartner != nullptr && obj->mKind == KIND_BALL)

@@ -130,6 +130,8 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
                   false},
              Case{"nan", NewPeg(nan, 100), false},
              Case{"infinite", NewPeg(200, infinity), false},
+             // Held only by the hole, it would put the ball out at no place.
+             Case{"exit_not_finite", NewHoleLeavingByALoop(200, 300, nan, 300), false},
              Case{"counters_with_room",
                   peg(100,
                       [](PhysObj& o)

@@ -5,6 +5,7 @@
 #include "framework/data/DataSyncTemplates.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <set>
@@ -33,7 +34,7 @@ struct Node : RefCount
         sync.SyncSShort(mTag);
         DataSync_SyncSmartPtrFactory(sync, mLink);
     }
-    virtual void Unlink() { mLink = static_cast<Node*>(nullptr); }
+    void DropHeldObjects(HeldObjects& held) override { held.Take(mLink); }
     const int mSerial;
     int mTag = 0;
     SmartPtr<Node> mLink;
@@ -60,10 +61,11 @@ struct Branch : Node
             sync.SyncBoolBit(flag);
         sync.EndBit();
     }
-    void Unlink() override
+    void DropHeldObjects(HeldObjects& held) override
     {
-        Node::Unlink();
-        mChildren.clear();
+        Node::DropHeldObjects(held);
+        for (SmartPtr<Node>& child : mChildren)
+            held.Take(child);
     }
     std::string mName;
     std::vector<SmartPtr<Node>> mChildren;
@@ -80,10 +82,10 @@ struct Leaf : Node
         sync.SyncFloat(mWeight);
         DataSync_SyncSmartPtr(sync, mPlain);
     }
-    void Unlink() override
+    void DropHeldObjects(HeldObjects& held) override
     {
-        Node::Unlink();
-        mPlain = static_cast<Node*>(nullptr);
+        Node::DropHeldObjects(held);
+        held.Take(mPlain);
     }
     std::wstring mText;
     float mWeight = 0;
@@ -239,16 +241,19 @@ bool Read(const uint8_t* data, size_t size, Everything& everything)
     }
 }
 
-// Breaks the reference cycles a stream can describe, then checks that every node is gone.
+// Lets everything go as the game lets its objects go: the nodes held at the top let go of what
+// they hold, and so every node reached through them, nested ones too. A node left after that is
+// one the reader leaked (a refused record's, which nothing outside the reader can reach).
 void ReleaseAll(Everything& first, Everything& second)
 {
+    for (Everything* everything : {&first, &second})
+    {
+        HeldObjects held;
+        held.DropFromAll(everything->mNodes);
+        held.DropFromAll(everything->mNodeSet);
+    }
     first = Everything();
     second = Everything();
-    const std::set<Node*> live = gLiveNodes;
-    std::vector<SmartPtr<Node>> hold(live.begin(), live.end());
-    for (Node* node : live)
-        node->Unlink();
-    hold.clear();
     if (!gLiveNodes.empty())
         std::abort();
 }

@@ -127,9 +127,12 @@ void DataSync::LeaveObjectRecord()
     mRecordDiscarded = false;
     // The outermost object failed, so nothing holds it but the objects made inside it: they all
     // go, the links among them dropped first so that none keeps another, or itself.
+    // Every one of them is in the list, so none is walked into: an object they hold that was made
+    // before the record (named by its id) keeps its own links.
     const auto first = mReadObjects.begin() + static_cast<std::ptrdiff_t>(mOutermostRecordStart);
+    HeldObjects held;
     for (auto it = first; it != mReadObjects.end(); ++it)
-        (*it)->DropHeldObjects();
+        (*it)->DropHeldObjects(held);
     mReadObjects.erase(first, mReadObjects.end());
     // None of this pass may be found by its id any more.
     mRefCountToIntMap.clear();
@@ -149,8 +152,9 @@ void DataSync::DiscardObject(RefCount* object)
 
 void DataSync::DropReadObjects()
 {
+    HeldObjects held;
     for (const SmartPtr<RefCount>& object : mReadObjects)
-        object->DropHeldObjects();
+        object->DropHeldObjects(held);
     mReadObjects.clear();
     mRefCountToIntMap.clear();
     mIntToRefCountMap.clear();

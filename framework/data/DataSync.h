@@ -102,6 +102,8 @@ public:
     // own reader or writer, or the DataSync's end): an object that nothing else took is deleted
     // then.
     void HoldReadObject(RefCount* object);
+    // The new objects read in this pass so far, nested ones included, in the order they were made.
+    const std::vector<SmartPtr<RefCount>>& GetReadObjects() const { return mReadObjects; }
     // Takes a new object whose record failed out of the pass. When the outermost record around
     // it is left, every object made inside that record (nothing outside can refer to them) lets
     // go of the objects it holds and is released: no object is deleted while an enclosing

@@ -95,11 +95,19 @@ void FileWriter::Flush()
     // A job that flushes from the writer's own thread would wait for itself.
     if (mThread.get_id() == std::this_thread::get_id())
         return;
+    ++mFlushWaiters;
     mIdle.wait(hold, [this] { return !mRunning; });
+    --mFlushWaiters;
     std::thread ended = std::move(mThread);
     hold.unlock();
     if (ended.joinable())
         ended.join();
+}
+
+int FileWriter::GetFlushWaiters() const
+{
+    const std::lock_guard<std::mutex> hold(mMutex);
+    return mFlushWaiters;
 }
 
 void FileWriter::SetAfterEachJob(std::function<void()> hook)

@@ -69,6 +69,9 @@ public:
     Pending Find(const std::string& path, std::vector<unsigned char>* bytes) const;
     // Waits until every job queued so far has been done.
     void Flush();
+    // How many threads wait in Flush now: a test holds a job back until the caller it watches
+    // waits for the writer, rather than for a while.
+    int GetFlushWaiters() const;
     // Called after each job, on the thread that did it, before the next one starts (null, the
     // default, calls nothing): a test takes the disk there as a kill between two jobs leaves it.
     void SetAfterEachJob(std::function<void()> hook);
@@ -104,6 +107,7 @@ private:
     std::function<void()> mAfterEachJob;
     bool mBackground = false;
     bool mRunning = false;
+    int mFlushWaiters = 0;
     std::thread mThread;
 };
 

@@ -49,11 +49,11 @@ Ball::Ball(bool zid)
     SetVelocity(0, 0);
 }
 
-void Ball::DropHeldObjects()
+void Ball::DropHeldObjects(HeldObjects& held)
 {
-    mHatBall = nullptr;
-    mHoleOutObj = nullptr;
-    PhysObj::DropHeldObjects();
+    held.Take(mHatBall);
+    held.Take(mHoleOutObj);
+    PhysObj::DropHeldObjects(held);
 }
 
 Ball::~Ball()

@@ -105,6 +105,7 @@ void CollisionMgr::Unregister(const PhysObj* obj)
 void CollisionMgr::Clear()
 {
     mRegistered.clear();
+    mOwnPaired.clear();
     mPairs.clear();
     mXEndPoints.clear();
     mYEndPoints.clear();
@@ -120,6 +121,15 @@ void CollisionMgr::InsertPair(const CollisionPair& pair)
     mPairs.insert(at, pair);
     if (index < mCurPair)
         ++mCurPair;
+}
+
+void CollisionMgr::InsertOwnPair(Ball* ball, PhysObj* own)
+{
+#ifndef NDEBUG
+    if (std::find(mOwnPaired.begin(), mOwnPaired.end(), own) == mOwnPaired.end())
+        mOwnPaired.push_back(own);
+#endif
+    InsertPair(CollisionPair(ball, own));
 }
 
 void CollisionMgr::ErasePairAt(size_t index)
@@ -378,8 +388,9 @@ bool CollisionMgr::IsRegistered(const PhysObj* obj) const
 // The pairs stay in strict CollisionPair order with no pair twice: the walk takes the balls in
 // creation order and each ball's holes, balls and surfaces in one order, which is what makes a
 // replay repeat the contacts; and the insertions and removals search the list by that order.
-// Each pair is led by a ball in play, and both its objects are registered: an object taken off
-// the board leaves no pair behind, whose pointer the next pass would follow.
+// Each pair is led by a ball in play, and both its objects are registered (or the second is one
+// of a simulated ball's own objects, which the ball holds): an object taken off the board leaves
+// no pair behind, whose pointer the next pass would follow.
 void CollisionMgr::CheckPairs() const
 {
 #ifndef NDEBUG
@@ -393,7 +404,8 @@ void CollisionMgr::CheckPairs() const
         assert(i == 0 || pairs[i - 1] < pair);
         // A ball leads all its pairs in a run: it is looked up once.
         assert((i > 0 && pairs[i - 1].mObj1 == pair.mObj1) || IsRegistered(pair.mObj1));
-        assert(IsRegistered(pair.mObj2));
+        assert(IsRegistered(pair.mObj2) ||
+               std::find(mOwnPaired.begin(), mOwnPaired.end(), pair.mObj2) != mOwnPaired.end());
     }
 #endif
 }

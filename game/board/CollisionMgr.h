@@ -108,6 +108,9 @@ private:
     void AddObj(PhysObj* obj, float* begin, float* end, std::vector<EndPoint>& list);
     void RemoveObj(PhysObj* obj, std::vector<EndPoint>& list);
     void InsertPair(const CollisionPair& pair);
+    // The pair of a simulated ball with one of its own objects, which no sweep holds: the ball
+    // tests its own objects itself and holds them for as long as any of its pairs lasts.
+    void InsertOwnPair(Ball* ball, PhysObj* own);
     void ErasePair(const CollisionPair& pair);
     void ErasePairAt(size_t index);
     void HandlePair(Ball* ball, PhysObj* other);
@@ -123,6 +126,8 @@ private:
     // The test build's record of the registered objects, by address, for CheckPairs; kept by
     // AddObj, RemoveObj and Clear (empty with NDEBUG).
     std::vector<const PhysObj*> mRegistered;
+    // Likewise the simulated balls' own objects that InsertOwnPair paired, until Clear.
+    std::vector<const PhysObj*> mOwnPaired;
 };
 
 // The pair condition: at least one of the two is a ball in play, and two balls in play pair

@@ -71,11 +71,11 @@ Gun::Gun(BoardObjectHost* board) : mBoard(board)
 
 Gun::~Gun() = default;
 
-void Gun::DropHeldObjects()
+void Gun::DropHeldObjects(HeldObjects& held)
 {
-    mBall = nullptr;
-    mGuideBall = nullptr;
-    Poly::DropHeldObjects();
+    held.Take(mBall);
+    held.Take(mGuideBall);
+    Poly::DropHeldObjects(held);
 }
 
 int Gun::GetClass() const

@@ -24,7 +24,7 @@ public:
     ~Gun() override;
 
     // The loaded ball and the guide's ball, then the path's.
-    void DropHeldObjects() override;
+    void DropHeldObjects(HeldObjects& held) override;
     void SyncState(DataSync& sync) override;
     int GetClass() const override;
     void Update() override;

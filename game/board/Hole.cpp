@@ -48,10 +48,10 @@ Hole::Hole()
 
 Hole::~Hole() = default;
 
-void Hole::DropHeldObjects()
+void Hole::DropHeldObjects(HeldObjects& held)
 {
-    mExitObj = nullptr;
-    PhysObj::DropHeldObjects();
+    held.Take(mExitObj);
+    PhysObj::DropHeldObjects(held);
 }
 
 int Hole::GetClass() const

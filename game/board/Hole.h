@@ -24,7 +24,7 @@ public:
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
     // The object the hole lets balls out by, then the path's.
-    void DropHeldObjects() override;
+    void DropHeldObjects(HeldObjects& held) override;
     void SyncState(DataSync& sync) override;
     int GetClass() const override;
     void EditDrawOutline(Graphics* g) override;

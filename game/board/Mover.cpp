@@ -44,9 +44,9 @@ Mover::Mover()
 
 Mover::~Mover() = default;
 
-void Mover::DropHeldObjects()
+void Mover::DropHeldObjects(HeldObjects& held)
 {
-    mBaseMover = nullptr;
+    held.Take(mBaseMover);
 }
 
 void Mover::InitDefaults()

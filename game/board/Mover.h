@@ -26,7 +26,7 @@ public:
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
     // The mover this one rides on.
-    void DropHeldObjects() override;
+    void DropHeldObjects(HeldObjects& held) override;
 
     void InitDefaults();
     void SyncState(DataSync& sync);

@@ -28,15 +28,9 @@ PhysObj::~PhysObj()
     DeleteImage();
 }
 
-void PhysObj::DropHeldObjects()
+void PhysObj::DropHeldObjects(HeldObjects& held)
 {
-    SmartPtr<Mover> mover = mMover;
-    while (mover != nullptr && mover->mBaseMover != nullptr)
-    {
-        SmartPtr<Mover> next = mover->mBaseMover;
-        mover->mBaseMover = nullptr;
-        mover = next;
-    }
+    held.Take(mMover);
 }
 
 void PhysObj::InitDefaults()

@@ -57,9 +57,9 @@ public:
     ~PhysObj() override;
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
-    // The links of the path's movers to the movers they ride on; each kind of object drops its
-    // own links to other objects as well.
-    void DropHeldObjects() override;
+    // The object's path (whose own path under it the walk then drops); each kind of object drops
+    // its own links to other objects as well.
+    void DropHeldObjects(HeldObjects& held) override;
     virtual void SyncState(DataSync& sync);
     virtual int GetClass() const;
     virtual int GetTypeFlags() const;

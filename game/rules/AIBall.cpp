@@ -87,6 +87,14 @@ void AIBall::SyncObjects(DataSync& writer, const std::vector<RefCount*>& shared)
     mContactBits.assign(mOwnObjects.size(), false);
 }
 
+void AIBall::DropHeldObjects(HeldObjects& held)
+{
+    for (SmartPtr<PhysObj>& own : mOwnObjects)
+        held.Take(own);
+    mOwnObjects.clear();
+    Ball::DropHeldObjects(held);
+}
+
 bool AIBall::IsCollidableWith(PhysObj* obj)
 {
     if (mPartner != nullptr && obj->mKind == KIND_BALL)
@@ -352,7 +360,7 @@ void AIBall::Update()
         if (overlap == mContactBits[i])
             continue;
         if (overlap)
-            mAIMgr->mCollisionMgr->InsertPair(CollisionPair(this, own));
+            mAIMgr->mCollisionMgr->InsertOwnPair(this, own);
         else
             mAIMgr->mCollisionMgr->ErasePair(CollisionPair(this, own));
         mContactBits[i] = overlap;

@@ -35,6 +35,8 @@ public:
     // Gives this ball its own copy of the private objects serialized in WRITER, reusing the
     // movers registered there as SHARED.
     void SyncObjects(DataSync& writer, const std::vector<RefCount*>& shared);
+    // The ball's own objects, then what a ball holds.
+    void DropHeldObjects(HeldObjects& held) override;
 
     bool IsCollidableWith(PhysObj* obj) override;
     void NotifyCollision(PhysObj* obj) override;

@@ -291,7 +291,12 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
         obj->mAICopy = true;
         if (!obj->mLogic.empty())
         {
-            for (Mover* mover = obj->mMover.get(); mover != nullptr; mover = mover->mBaseMover.get())
+            // The paths its own path rides on stay shared: every ball's copy rides on the ones the
+            // copy of the board moves. Its own path is copied with it, so that each copy follows
+            // them from where it stood, with its own speed.
+            Mover* own = obj->mMover.get();
+            for (Mover* mover = own != nullptr ? own->mBaseMover.get() : nullptr; mover != nullptr;
+                 mover = mover->mBaseMover.get())
             {
                 if (writer.AddRefCount(mover) == 1)
                 {
@@ -380,7 +385,14 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
             }
         }
     }
-    Board::BreakObjectLinks(privateObjects);
+    // The writer's copy of the private objects goes with its list. Objects among them that hold
+    // each other, or themselves, let go of what they hold so that they go too; the movers the
+    // balls' copies share keep the bases they ride on, so that a logic object on a moving base
+    // follows it in every ball's flight.
+    HeldObjects held;
+    for (RefCount* mover : shared)
+        held.Spare(mover);
+    held.DropFromAll(privateObjects);
 }
 
 void AIMgr::MakeCandidates(float angle, float refineAngle)

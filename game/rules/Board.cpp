@@ -156,8 +156,10 @@ Board::~Board()
     RemoveFromWidgetTree(mSlotMachineDialog);
     delete mSlotMachineDialog;
     mSlotMachineDialog = nullptr;
-    // The objects go before the managers their destructors report to (fading loop sounds).
+    // The objects go before the managers their destructors report to (fading loop sounds), also
+    // those that hold each other or themselves.
     mBalls.clear();
+    BreakObjectLinks(mObjects);
     mObjects.clear();
     mGun = nullptr;
     mCollisionMgr->Clear();
@@ -791,14 +793,12 @@ std::list<SmartPtr<Ball>>::iterator Board::FindBall(Ball* ball)
 
 // Objects may hold each other through counted pointers (a ball and its hat, holes that exit
 // into each other, movers riding on movers); dropping those links lets a whole level go at once
-// even where they form a cycle.
+// even where they form a cycle, also among objects that only the listed ones hold (a hole's exit
+// read inside the hole's record).
 void Board::BreakObjectLinks(ObjectList& objects)
 {
-    for (const SmartPtr<PhysObj>& obj : objects)
-    {
-        if (obj != nullptr)
-            obj->DropHeldObjects();
-    }
+    HeldObjects held;
+    held.DropFromAll(objects);
 }
 
 Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)

@@ -6,6 +6,7 @@
 #include "tests/e2e/SavedGameLife.h"
 #include "tests/e2e/WholeGame.h"
 
+#include "framework/util/FileWriter.h"
 #include "framework/widgets/DialogButton.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/data/PlayerFiles.h"
@@ -21,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace Veze::Test
 {
@@ -76,12 +81,38 @@ TEST_P(ReplaySaveTest, TheSaveAnswersWithItsWrite)
     ASSERT_FALSE(std::filesystem::exists(file));
     ASSERT_EQ(app.GetDialog(ReplayDialog::kSaveErrorDialogId), nullptr);
 
+    // A slow job holds the writer ahead of the save. It lets go once the replay's write is queued
+    // and someone waits for the writer, or once the row has looked for the file: a write only
+    // queued at the tap is so never on the disk when the row looks. (The deadline only keeps a
+    // broken save from hanging the run.)
+    FileWriter& writer = FileWriter::Shared();
+    ASSERT_TRUE(writer.IsBackground()) << "the player files go through the writer's thread";
+    const auto looked = std::make_shared<std::atomic<bool>>(false);
+    const auto held = std::make_shared<std::atomic<bool>>(false);
+    writer.Run(
+        [&writer, file, looked, held]
+        {
+            held->store(true);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!looked->load() && std::chrono::steady_clock::now() < deadline &&
+                   (writer.GetFlushWaiters() == 0 || writer.Find(file, nullptr) == FileWriter::Pending::None))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    const auto startBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!held->load() && std::chrono::steady_clock::now() < startBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(held->load()) << "the writer holds the slow job";
+
     // The replay corner replays the shot; the bar's Save asks for a caption; OK.
     ASSERT_TRUE(SaveInstantReplay(*board, L"Long drop")) << "the instant replay's bar and its caption";
     auto* bar = static_cast<ReplayDialog*>(board->mReplayDialog);
 
-    // Answered at the tap: the file is on the disk (no wait for the writer) or was not written.
+    // Answered at the tap: the file is on the disk (the save waited for the writer) or was not
+    // written.
     EXPECT_EQ(std::filesystem::is_regular_file(file), !row.mFolderBlocked);
+    EXPECT_EQ(writer.Find(file, nullptr), FileWriter::Pending::None) << "no write of the replay left to do";
+    looked->store(true);
+    WaitForPlayerFiles();
     EXPECT_EQ(app.Settings().mNextReplayId, row.mFolderBlocked ? id : id + 1);
     int kept = -1;
     app.RegistryReadInteger("NextReplayId", &kept);

@@ -31,6 +31,9 @@ std::vector<uint8_t> LevelFileBytes(const std::vector<PhysObj*>& objects, int ve
     DataSync_SyncSTLListImplSimple(sync, list, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     sync.SyncPointers();
     PhysObj::mSyncType = savedSyncType;
+    // The objects go with the list, also those that hold each other or themselves.
+    HeldObjects held;
+    held.DropFromAll(list);
     const uint8_t* data = writer.GetDataPtr();
     return std::vector<uint8_t>(data, data + writer.GetDataLen());
 }

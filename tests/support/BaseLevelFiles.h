@@ -18,7 +18,7 @@ namespace Veze::Test
 {
 
 // The bytes of a level file holding OBJECTS (in the level-file form of VERSION). Takes
-// ownership of the objects.
+// ownership of the objects: they let go of each other when the file is written.
 std::vector<uint8_t> LevelFileBytes(const std::vector<PhysObj*>& objects, int version = 87);
 // Writes BYTES to PATH; false when the file cannot be written.
 bool WriteLevelFile(const std::string& path, const std::vector<uint8_t>& bytes);

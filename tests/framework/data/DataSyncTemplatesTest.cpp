@@ -34,7 +34,7 @@ struct Circle : Shape
         DataSync_SyncSmartPtrFactory(sync, mLink);
         sync.SyncFloat(mRadius);
     }
-    void DropHeldObjects() override { mLink = static_cast<Shape*>(nullptr); }
+    void DropHeldObjects(HeldObjects& held) override { held.Take(mLink); }
     float mRadius = 0;
     SmartPtr<Shape> mLink;
 };
@@ -425,6 +425,44 @@ TEST(DataSyncTemplatesTest, VectorCountLimits)
         EXPECT_THROW(DataSync_SyncSTLVectorImplSimple(sync, kept, DataSyncFunc_SyncLong(), false),
                      DataReaderException);
         EXPECT_EQ(kept, std::vector<int>{7});
+    }
+}
+
+// A read that succeeds hands its holder objects that only others of them hold, and that may hold
+// themselves: when the holder lets the top-level ones go, every object they reach lets go too.
+TEST(DataSyncTemplatesTest, ObjectsReadInsideOthersLetGoWithThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int made;
+    };
+    const Case cases[] = {
+        {"an inner object refers to itself, the outer completes", Longs({1, 1, 2, 5, 1, 2, 6, 4, 0, 0}), 2},
+        {"the innermost of three refers to the middle one", Longs({1, 1, 2, 5, 1, 2, 6, 1, 2, 7, 4, 0, 0, 0}),
+         3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(gLiveShapes, 0);
+        DataSync sync;
+        Bytes b(sync);
+        b.Read(c.bytes);
+        std::list<SmartPtr<Shape>> list;
+        ASSERT_NO_THROW(
+            DataSync_SyncSTLListImplSimple(sync, list, DataSyncFunc_SyncSmartPtrFactory<Shape>()));
+        sync.SyncPointers();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(gLiveShapes, c.made);
+        {
+            HeldObjects held;
+            held.DropFromAll(list);
+            list.clear();
+        }
+        EXPECT_EQ(gLiveShapes, 0);
+        gLiveShapes = 0;
     }
 }
 

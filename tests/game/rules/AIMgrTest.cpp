@@ -311,6 +311,33 @@ TEST_F(AIMgrTest, ATieBetweenTwoCandidatesKeepsTheEarlierOne)
     EXPECT_FLOAT_EQ(AI().mChosenAngle, 4.2f);
 }
 
+// The search's copies of a board holding holes that let balls out by a new hole naming itself, one
+// of them changing when hit (so every ball gets its own copy): each search lets its copies go at
+// the next, and the board's end the last (the leak checker tells).
+TEST_F(AIMgrTest, CopiesOfHolesLeavingByAHoleNamingItselfGoWithTheirSearch)
+{
+    std::vector<PhysObj*> objects = PegField(3, 4);
+    objects.push_back(NewHoleLeavingByALoop(100, 450, 550, 450));
+    PhysObj* changing = NewHoleLeavingByALoop(550, 450, 100, 450);
+    changing->mLogic = "changes";
+    objects.push_back(changing);
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_loops", LevelBytes(objects))));
+    Logic().BeginTurn(false);
+    SetTypes(3);
+    AIMgr::mSkillLevel = 10;
+    AI().mTurnDelay = 0;
+    AI().mFramesPerUpdate = 75;
+    for (int search = 0; search < 2; ++search)
+    {
+        AI().BeginThinking(false, 4.5f, AIMgr::kHiddenHelper, 8);
+        EXPECT_NE(FindHoleLeavingByALoop(AI().mStillObjects), nullptr);
+        ASSERT_FALSE(AI().mBalls.empty());
+        const std::vector<SmartPtr<PhysObj>>& own = AI().mBalls.front()->mOwnObjects;
+        EXPECT_NE(FindHoleLeavingByALoop(std::list<SmartPtr<PhysObj>>(own.begin(), own.end())), nullptr);
+        RunSearch();
+    }
+}
+
 // An object whose record reads back as a hole that runs out of bytes.
 class BadRecordObj : public PhysObj
 {

@@ -14,6 +14,7 @@
 #include "game/app/DaraduvovApp.h"
 #include "game/board/Ball.h"
 #include "game/board/Gun.h"
+#include "game/board/Hole.h"
 #include "game/board/Line.h"
 #include "game/board/PhysicsClasses.h"
 #include "game/kit/GameUtil.h"
@@ -24,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +72,32 @@ inline PhysObj* NewPeg(float x, float y)
     peg->SetPos(x, y);
     peg->SetIsZid(true);
     return peg;
+}
+
+// A hole at (x, y) that lets balls out by a new hole of its own at (exitX, exitY), which stands on
+// no list and names itself as its own way out.
+inline PhysObj* NewHoleLeavingByALoop(float x, float y, float exitX, float exitY)
+{
+    Hole* hole = new Hole();
+    hole->SetPos(x, y);
+    Hole* exit = new Hole();
+    exit->SetPos(exitX, exitY);
+    exit->mExitObj = exit;
+    hole->mExitObj = exit;
+    return hole;
+}
+
+// The hole of OBJECTS that lets balls out by a hole naming itself, or null.
+inline const Hole* FindHoleLeavingByALoop(const std::list<SmartPtr<PhysObj>>& objects)
+{
+    for (const SmartPtr<PhysObj>& obj : objects)
+    {
+        const Hole* hole = dynamic_cast<const Hole*>(obj.get());
+        const Hole* exit = hole != nullptr ? dynamic_cast<const Hole*>(hole->mExitObj.get()) : nullptr;
+        if (exit != nullptr && exit->mExitObj.get() == exit)
+            return hole;
+    }
+    return nullptr;
 }
 
 // The bytes of a level file holding OBJECTS.

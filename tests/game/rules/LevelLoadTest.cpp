@@ -130,6 +130,8 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
                   false},
              Case{"nan", NewPeg(nan, 100), false},
              Case{"infinite", NewPeg(200, infinity), false},
+             // Held only by the hole, it would put the ball out at no place.
+             Case{"exit_not_finite", NewHoleLeavingByALoop(200, 300, nan, 300), false},
              Case{"counters_with_room",
                   peg(100,
                       [](PhysObj& o)
@@ -177,6 +179,20 @@ TEST_F(LevelLoadTest, TheFuzzersDamagedLevelsAreRefusedAndLeaveNothing)
         EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Load Error");
         EXPECT_TRUE(mBoard->mObjects.empty());
     }
+}
+
+// A level holding a hole that lets balls out by a new hole naming itself loads; nothing read from
+// it is left behind when the next level replaces it (the leak checker tells).
+TEST_F(LevelLoadTest, AHoleLeavingByAHoleNamingItselfGoesWithItsLevel)
+{
+    ASSERT_TRUE(mBoard->LoadLevel(
+        WriteFile("loop", LevelBytes({NewHoleLeavingByALoop(200, 300, 450, 300), NewPeg(300, 100)}))));
+    const Hole* hole = FindHoleLeavingByALoop(mBoard->mObjects);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(mBoard->FindObj(hole->mExitObj.get(), false), mBoard->mObjects.end())
+        << "the exit stands on no list";
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_empty", {0x57, 0, 0, 0, 1, 0, 0, 0, 0})));
+    EXPECT_TRUE(mBoard->mObjects.empty());
 }
 
 TEST_F(LevelLoadTest, MissingFileFailsWithoutAMessage)

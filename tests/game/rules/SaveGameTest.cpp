@@ -812,5 +812,49 @@ TEST_F(SaveGameTest, APathRidingOnItselfIsADamagedRecord)
     EXPECT_FALSE(mBoard->SetSyncPoint(point.get(), false));
 }
 
+// A board holding a hole that lets balls out by a new hole naming itself: its saved game and a
+// replay's sync point read back, and refused past the objects (the rules' record damaged), and
+// nothing read is left behind at the boards' end (the leak checker tells).
+TEST_F(SaveGameTest, AHoleLeavingByAHoleNamingItselfGoesWithEveryRead)
+{
+    ASSERT_TRUE(mBoard->LoadLevel(
+        WriteFile("_loop", LevelBytes({NewHoleLeavingByALoop(200, 300, 450, 300), NewPeg(300, 100)}))));
+    Logic().BeginTurn(false);
+    ASSERT_NE(FindHoleLeavingByALoop(mBoard->mObjects), nullptr);
+    for (int i = 0; i < NUM_STYLESHOTS; ++i)
+        Logic().mStyleShotsRequired[i] = 1000 + i;
+    const std::vector<uint8_t> saved = Record(*mBoard);
+    const std::unique_ptr<DataWriter> point(mBoard->GetSyncPoint());
+    const std::vector<uint8_t> pointBytes(point->GetDataPtr(), point->GetDataPtr() + point->GetDataLen());
+    // The count of the style requirements, which the rules' record holds after the objects.
+    const auto refuse = [](std::vector<uint8_t> bytes)
+    {
+        const uint8_t marker[] = {24, 0, 0, 0, 0xE8, 0x03, 0, 0};
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end())
+            *at = 25;
+        return bytes;
+    };
+    const auto pointOf = [](const std::vector<uint8_t>& bytes)
+    {
+        auto writer = std::make_unique<DataWriter>();
+        writer->OpenMemory(static_cast<uint32_t>(bytes.size()));
+        writer->WriteBytes(bytes.data(), bytes.size());
+        return writer;
+    };
+
+    NewBoard();
+    ASSERT_TRUE(LoadGame(saved));
+    EXPECT_NE(FindHoleLeavingByALoop(mBoard->mObjects), nullptr);
+    NewBoard();
+    EXPECT_FALSE(LoadGame(refuse(saved)));
+    NewBoard();
+    ASSERT_TRUE(mBoard->SetSyncPoint(pointOf(pointBytes).get(), false));
+    EXPECT_NE(FindHoleLeavingByALoop(mBoard->mObjects), nullptr);
+    NewBoard();
+    EXPECT_FALSE(mBoard->SetSyncPoint(pointOf(refuse(pointBytes)).get(), false));
+}
+
 } // namespace
 } // namespace Veze::Test

@@ -29,11 +29,13 @@ namespace
 class ComputerOpponentEndToEndTest : public GameOnBoardTest
 {
 protected:
-    // Opens a generated level ("firstlight" unless named) on a board on the screen and begins the
-    // first turn, the computer playing at the given skill.
+    // Opens a generated level ("firstlight" unless named; "riders" is the one below) on a board on
+    // the screen and begins the first turn, the computer playing at the given skill.
     Board* OpenLevel(bool computer, const std::string& level = "firstlight", int skill = 0)
     {
-        Board* board = StartWithLevel(Veze::Test::BundleDir() + "/levels/" + level + ".dat");
+        const std::string path =
+            level == "riders" ? WriteRidersLevel() : Veze::Test::BundleDir() + "/levels/" + level + ".dat";
+        Board* board = StartWithLevel(path);
         if (board == nullptr)
             return nullptr;
         LogicMgr& logic = *board->mLogicMgr;
@@ -43,6 +45,39 @@ protected:
         logic.SpeedTransition();
         logic.BeginTurn(false);
         return board;
+    }
+
+    // Rows of pegs that change when hit (so the search copies them for every ball) standing on
+    // paths that ride on the path of one peg swinging across the bottom: they all follow it.
+    std::string WriteRidersLevel()
+    {
+        SmartPtr<Mover> base(new Mover());
+        base->mType = 2;
+        base->mRadius = 120;
+        base->mTime = 300;
+        base->SetPos(325, 520);
+        base->CalcPos(0, 0);
+        PhysObj* carrier = NewPeg(base->mPos.x, base->mPos.y);
+        carrier->mMover = base;
+        std::vector<PhysObj*> objects{carrier};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 7; ++col)
+            {
+                const float x = static_cast<float>(205 + col * 40 + (row % 2) * 20);
+                const float y = static_cast<float>(220 + row * 60);
+                PhysObj* peg = NewPeg(x, y);
+                peg->mLogic = "rides";
+                peg->mMover = new Mover();
+                peg->mMover->SetPos(x, y);
+                peg->mMover->mBaseMover = base;
+                peg->mMover->mBasePos = base->mPos;
+                objects.push_back(peg);
+            }
+        objects.push_back(new Line(0, 0, 0, 560));
+        objects.push_back(new Line(650, 560, 650, 0));
+        const std::string path = mLevels.Path() + "/riders.dat";
+        EXPECT_TRUE(WriteLevelFile(path, LevelFileBytes(objects)));
+        return path;
     }
 
     // The source lines of the floating texts on the board.
@@ -197,7 +232,8 @@ TEST_F(ComputerOpponentEndToEndTest, AZenShotShowsItsTextsAndFiresTheAngleFound)
 }
 
 // The path the computer's search recorded for the shot it chose is the path the fired ball then
-// takes, tick by tick, on a still level and on one whose pegs ride a turning mover.
+// takes, tick by tick, on a still level, on one whose pegs ride a turning mover, and on one whose
+// pegs that change when hit ride on a moving peg's path.
 class ComputerForesightTest : public ComputerOpponentEndToEndTest,
                               public ::testing::WithParamInterface<const char*>
 {
@@ -219,6 +255,15 @@ TEST_P(ComputerForesightTest, TheShotTheSearchChoseFliesOnTheBoardAsTheSearchFle
             for (const SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs)
                 riding = riding || peg->mMover != nullptr;
             ASSERT_TRUE(riding) << "the level's pegs move";
+        }
+        if (level == "riders")
+        {
+            size_t riders = 0;
+            for (const SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs)
+                if (!peg->mLogic.empty() && peg->mMover != nullptr && peg->mMover->mBaseMover != nullptr &&
+                    peg->mMover->mBaseMover->mType != 0)
+                    ++riders;
+            ASSERT_EQ(riders, 21u) << "the pegs that change when hit ride on a moving path";
         }
         std::vector<VezeVector2> searched;
         ASSERT_TRUE(mGame->RunUntil(
@@ -243,7 +288,8 @@ TEST_P(ComputerForesightTest, TheShotTheSearchChoseFliesOnTheBoardAsTheSearchFle
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StillAndMoving, ComputerForesightTest, ::testing::Values("firstlight", "carousel"));
+INSTANTIATE_TEST_SUITE_P(StillAndMoving, ComputerForesightTest,
+                         ::testing::Values("firstlight", "carousel", "riders"));
 
 } // namespace
 } // namespace Veze::Test

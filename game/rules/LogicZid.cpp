@@ -58,6 +58,8 @@ bool PassesProgressGate(const GamePosition& position, int minLevelFirstPack, int
     return !(stagesPassed <= 0 && player->GetmMaxLevel() < minLevel);
 }
 
+} // namespace
+
 int ZidBasePoints(ZidType type, int mult)
 {
     switch (type)
@@ -70,8 +72,6 @@ int ZidBasePoints(ZidType type, int mult)
         return 10;
     }
 }
-
-} // namespace
 
 void ShufflePegs(std::vector<PhysObj*>& pegs)
 {

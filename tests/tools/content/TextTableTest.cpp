@@ -940,19 +940,19 @@ TEST(TextTable, EachTextSaysWhatTheRulesDo)
         {"", "guide", "touches twice", ""},
         // The Lucky Spin offers the powers of characters met, and three quarters of it pay the Magic
         // Hat or the Score Tripler.
-        {"", "lucky spin|luck", "any power|luck picks", ""},
+        {"", "lucky spin|luck|wheel", "any power|luck picks", ""},
         // A won adventure is played again with a character of the player's choice.
         {"^stage ([0-9]|10)'s story list [345]$", ".", powers.c_str(), ""},
         // The second edition's last character stays locked after the first edition.
-        {"^text 206$", "after beating adventure", "you choose", "you have met"},
+        {"^(default of )?text 206$", "after beating adventure", "you choose", "you have met"},
         // A held arrow key turns half a degree a tick, never finer: the mouse wheel turns finely.
         {"", "fine-tune", "arrow key", "mouse wheel"},
         // A duel pays half for each ball left over, and its finale buckets pay half.
         {"", "ball left over", "", "in a duel"},
-        {"^text 200$", "game ends", "", "buckets pay half in a duel"},
+        {"^(default of )?text 200$", "game ends", "", "buckets pay half in a duel"},
         // The replay's play button is painted green; the duel notice's title is its first line's.
         {"", "\\bplay button", "\\^4B69EF\\^", "\\^00FF00\\^Play Button"},
-        {"^text 304$", ".", "duel rules", ""},
+        {"^(default of )?text 304$", ".", "duel rules", ""},
         // "Power Surge!" is a style shot: no challenge kind shares it.
         {"^challenge [0-9]+'s (name|pod)$", ".", "power surge", ""},
         // A style show is played on a level the player picks.
@@ -971,7 +971,11 @@ TEST(TextTable, EachTextSaysWhatTheRulesDo)
         for (const ShippedText& text : texts)
             if (std::regex_search(text.mWhere, where) && std::regex_search(text.mText, subject))
                 found.push_back(&text);
-        ASSERT_FALSE(found.empty()) << "no text speaks of this";
+        if (found.empty())
+        {
+            ADD_FAILURE() << "no text speaks of this";
+            continue;
+        }
         const std::regex wrong(*row.mWrong != '\0' ? row.mWrong : "$^", std::regex::icase);
         const std::regex needs(row.mNeeds);
         for (const ShippedText* text : found)

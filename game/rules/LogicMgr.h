@@ -89,6 +89,20 @@ inline constexpr int kMissedGoalPenaltyPercent = 25;
 inline constexpr int kLeftoverBallBonus = 10000;
 inline constexpr int kDuelLeftoverBallBonus = 5000;
 
+// The green pegs a level shows at once, outside a duel and in one (a duel makes its second when
+// the first is lit).
+inline constexpr int kGreenPegsAtOnce = 2;
+inline constexpr int kDuelGreenPegsAtOnce = 1;
+
+// The counts some style shots ask for: catches in a row of the free-ball bucket (Mad Skillz, and
+// Crazy Mad Skillz at every multiple), pegs slid along (Extreme Slide), flipper touches in a shot
+// (Flipper Maniac) and pegs one chain of lightning lights (Shock It to Me).
+inline constexpr int kMadSkillzCatches = 5;
+inline constexpr int kCrazyMadSkillzCatches = 10;
+inline constexpr int kExtremeSlidePegs = 12;
+inline constexpr int kFlipperManiacTouches = 4;
+inline constexpr int kShockItToMePegs = 12;
+
 // Tick limits of the kill-ball timer of a shot.
 constexpr int KILLBALL_TIME1 = 1500;
 constexpr int KILLBALL_TIME2 = 1000;

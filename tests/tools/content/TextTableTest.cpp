@@ -1009,8 +1009,9 @@ TEST(TextTable, EachStyleShotsTitleEndsOnItsMark)
 }
 
 // Every number a help page or a tip states is the rules' own: the free balls' shot scores, the
-// leftover ball's points, the pegs' worth against a blue peg's and the missed-goal penalty. A row
-// finds its text and the number in it (thousands grouped, "K" for a thousand, "x" a ratio), then
+// leftover ball's points, the pegs' worth against a blue peg's, the missed-goal penalty, the kinds
+// of pegs, the green pegs of a level and the counts the style shots ask for. A row finds its text
+// and the number in it (in figures with thousands grouped, "K" for a thousand, or in words), then
 // holds it against the rule's constant.
 TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
 {
@@ -1035,7 +1036,17 @@ TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
         {"text 179$", "purple peg is worth ([0-9]+)x the value of the blue pegs",
          ZidBasePoints(ZID_SCORE, 1) / blue},
         {"text 198$", "losing ([0-9]+)% of your total score", kMissedGoalPenaltyPercent},
+        {"text 176$", "There are ([a-z]+) types of pegs", ZID_POWERUP - ZID_NONE},
+        {"text 180$", "A level has ([a-z]+),", kGreenPegsAtOnce},
+        {"text 180$", "([a-z]+) at a time in a duel", kDuelGreenPegsAtOnce},
+        {"text 638$", "for ([0-9]+) pegs", kExtremeSlidePegs},
+        {"text 650$", "Have ([0-9]+) balls in a row", kMadSkillzCatches},
+        {"text 653$", "Have ([0-9]+) balls in a row", kCrazyMadSkillzCatches},
+        {"text 668$", "do this ([a-z]+) times", kFlipperManiacTouches},
+        {"text 671$", "Zap a ([a-z]+) or more pegs", kShockItToMePegs},
     };
+    const std::map<std::string, int> kWords = {{"one", 1},  {"two", 2},  {"three", 3},
+                                               {"four", 4}, {"five", 5}, {"dozen", 12}};
     const std::vector<ShippedText> texts = ShippedTexts();
     for (const Stated& row : kNumbers)
     {
@@ -1049,11 +1060,15 @@ TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
             if (!std::regex_search(text.mWhere, where) || !std::regex_search(text.mText, m, pattern))
                 continue;
             ++found;
+            const std::string number = m[1].str();
             std::string digits;
-            for (const char c : m[1].str())
+            for (const char c : number)
                 if (std::isdigit(static_cast<unsigned char>(c)))
                     digits += c;
-            const int stated = std::stoi(digits) * (m[1].str().back() == 'K' ? 1000 : 1);
+            const auto word = kWords.find(number);
+            ASSERT_TRUE(!digits.empty() || word != kWords.end()) << "a number in words to add: " << number;
+            const int stated =
+                digits.empty() ? word->second : std::stoi(digits) * (number.back() == 'K' ? 1000 : 1);
             EXPECT_EQ(stated, row.mRule) << text.mWhere << ": " << text.mText;
         }
         EXPECT_GE(found, 1) << "no text states this number";

@@ -53,11 +53,10 @@ const char* StyleShotPoints(StyleShot shot, bool inDuels = true)
 const char* ChallengeLockNotice(bool second)
 {
     const std::string edition = second ? "EDITION II" : "EDITION I";
-    return Kept(
-        "^FFFF00^" + edition + " CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents " +
-        std::to_string(Levels::EditionChallengeCount(second)) +
-        " challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in " +
-        (second ? "Edition II" : "Edition I") + "!");
+    return Kept("^FFFF00^" + edition + " CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents " +
+                std::to_string(Levels::EditionChallengeCount(second)) +
+                " challenges for advanced players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in " +
+                (second ? "Edition II" : "Edition I") + "!");
 }
 
 } // namespace
@@ -193,12 +192,10 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {191, "There are four game modes in Daraduvov."},
         {192, "Adventure Mode allows you to train with all the characters. Progress through all the levels "
               "to become a Daraduvov Master yourself."},
-        {194,
-         "Duel Mode allows you to compete in a two player version of Daraduvov. You can play against the "
-         "computer or another person."},
-        {195,
-         "Challenge Mode presents you with extra difficult Daraduvov feats.  Beat all of the challenges to "
-         "become a Daraduvov Grand Master."},
+        {194, "Duel Mode allows you to compete in a two player version of Daraduvov. You can play against the "
+              "computer or another person."},
+        {195, "Challenge Mode presents you with extra difficult Daraduvov feats.  Beat all of the challenges to "
+              "become a Daraduvov Grand Master."},
         {196, "Duel Mode has slightly different rules than the single player modes."},
         {198,
          "You must hit at least one orange peg on a shot. If you don't then you are penalized by losing 25% "
@@ -420,9 +417,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
               "^00FF00^Play Button^oldclr^ to Watch Again."},
         // The lock notices name the editions as the adventure's menu shows them.
-        {719,
-         "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
-         "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},
+        {719, "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
+              "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},
         {720, ChallengeLockNotice(true)},
         {721, ChallengeLockNotice(false)},
         {725, "Back"},

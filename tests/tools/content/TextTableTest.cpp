@@ -684,6 +684,7 @@ TEST(TextTable, NoZidIsShownWithoutATextNumber)
                "table entry that says peg";
 }
 
+
 // The numbered texts of a properties document, recorded while every value goes on to the
 // application object as at the game's start.
 class RecordedTexts : public PropertyTables
@@ -804,8 +805,7 @@ std::vector<ShippedText> ShippedTexts()
     EXPECT_GT(tables.mIds.size(), 300u);
     std::vector<ShippedText> texts;
     for (const int id : tables.mIds)
-        texts.push_back(
-            {"text " + std::to_string(id), WStringToString(app.GetLocalizedString(id, VezeString()))});
+        texts.push_back({"text " + std::to_string(id), WStringToString(app.GetLocalizedString(id, VezeString()))});
     for (const auto& [id, defaults] : ScannedSources().mDefaults)
         if (tables.mIds.count(id) == 0)
             for (const std::string& english : defaults)
@@ -818,8 +818,8 @@ std::vector<ShippedText> ShippedTexts()
         characters += file[i + 1] == 0 ? file[i] : '?';
     const std::regex said("\\b(desc|tip|Trophy\\w*): \"([^\"]*)\"");
     size_t words = 0;
-    for (auto m = std::sregex_iterator(characters.begin(), characters.end(), said);
-         m != std::sregex_iterator(); ++m, ++words)
+    for (auto m = std::sregex_iterator(characters.begin(), characters.end(), said); m != std::sregex_iterator();
+         ++m, ++words)
         texts.push_back({"the character file's " + (*m)[1].str(), (*m)[2].str()});
     EXPECT_GE(words, 11u * 9u) << "the character file's words";
     // The names a duel or a score list may have stored.
@@ -873,8 +873,7 @@ TEST(TextTable, EachPowerAndThingHasOneName)
     // The cast's powers are among the names.
     for (const auto& member : kCast)
         EXPECT_TRUE(std::any_of(std::begin(kOneNames), std::end(kOneNames),
-                                [&member](const OneName& n)
-                                { return member.mPowerText == std::string(n.mName); }))
+                                [&member](const OneName& n) { return member.mPowerText == std::string(n.mName); }))
             << member.mPowerText << " has no row";
 
     const std::vector<ShippedText> texts = ShippedTexts();
@@ -883,12 +882,10 @@ TEST(TextTable, EachPowerAndThingHasOneName)
         const std::string name = row.mName;
         // The name is one the game's texts use.
         ASSERT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                [&name](const ShippedText& t)
-                                { return t.mText.find(name) != std::string::npos; }))
+                                [&name](const ShippedText& t) { return t.mText.find(name) != std::string::npos; }))
             << "no text says " << name;
         std::string upper = name;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
         // The name's words in any case, run together or joined by a hyphen.
         std::string spelling;
         for (const char c : name)

@@ -108,7 +108,7 @@ void LogicMgr::FreeBallHit(Hole*, Ball* ball)
             mCatchStreak = std::abs(mCatchStreak) + 1;
 
         bool awarded = true;
-        if (counts && mCatchStreak % 10 == 0)
+        if (counts && mCatchStreak % kCrazyMadSkillzCatches == 0)
             DoStyleShot(STYLESHOT_CRAZYMADSKILLS, x, styleY, refObj);
         else if (ball->mHatBall != nullptr && anyHit)
             DoStyleShot(STYLESHOT_HATTRICK, x, styleY, refObj);
@@ -118,7 +118,7 @@ void LogicMgr::FreeBallHit(Hole*, Ball* ball)
             DoStyleShot(STYLESHOT_FREEBALLFRENZY, x, styleY, refObj);
         else if (ball->mBucketTick > 0 && anyHit && mStateTicks - ball->mBucketTick > luckyDelay)
             DoStyleShot(STYLESHOT_LUCKYBOUNCE, x, styleY, refObj);
-        else if (counts && mCatchStreak == 5)
+        else if (counts && mCatchStreak == kMadSkillzCatches)
             DoStyleShot(STYLESHOT_MADSKILLS, x, styleY, refObj);
         else if (skill)
             DoStyleShot(STYLESHOT_SKILLSHOT, x, styleY, refObj);

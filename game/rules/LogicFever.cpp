@@ -303,7 +303,7 @@ bool LogicMgr::UpdateBallBonus(bool start)
     if (start)
         return true;
 
-    const int bonus = mDuel ? 5000 : 10000;
+    const int bonus = mDuel ? kDuelLeftoverBallBonus : kLeftoverBallBonus;
     const float scale = 600.0f / static_cast<float>(gPhysicalDisplayHeight);
     const TRect<int>& play = mBoard->mPlayRect;
     float x = static_cast<float>(ui.GetBallX() - play.mX);

@@ -209,7 +209,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
         from = peg;
     }
     board.mEffectMgr->AddLightningBolt(ball, from, nullptr, 30, false, true);
-    if (n >= 12)
+    if (n >= kShockItToMePegs)
         DoStyleShot(STYLESHOT_SHOCKITTOME, zid->GetXPos(), zid->GetYPos(), zid);
     if (PhysObj* bucket = board.GetBucket())
     {

@@ -37,6 +37,7 @@ class Poly;
 class SoundInstance;
 class ZidInfo;
 enum KeyCode : int;
+enum ZidType : int;
 
 enum LogicState : int
 {
@@ -83,6 +84,33 @@ struct ScoreMultStep
     int mMult;
 };
 inline constexpr ScoreMultStep kScoreMultSteps[4] = {{15, 2}, {10, 3}, {6, 5}, {3, 10}};
+
+// A peg's points before the score multiplier MULT, by its type: a blue peg's 10, a goal peg ten
+// times as much, the score peg fifty times (as much as a goal peg once MULT reaches 100). The
+// help's page on pegs states the ratios.
+int ZidBasePoints(ZidType type, int mult);
+
+// The share of the shooter's score a shot that lit no goal peg costs in a duel, in percent, where
+// a challenge names no rate of its own.
+inline constexpr int kMissedGoalPenaltyPercent = 25;
+
+// The points each ball left over pays once the level is cleared, outside a duel and in one.
+inline constexpr int kLeftoverBallBonus = 10000;
+inline constexpr int kDuelLeftoverBallBonus = 5000;
+
+// The green pegs a level shows at once, outside a duel and in one (a duel makes its second when
+// the first is lit).
+inline constexpr int kGreenPegsAtOnce = 2;
+inline constexpr int kDuelGreenPegsAtOnce = 1;
+
+// The counts some style shots ask for: catches in a row of the free-ball bucket (Mad Skillz, and
+// Crazy Mad Skillz at every multiple), pegs slid along (Extreme Slide), flipper touches in a shot
+// (Flipper Maniac) and pegs one chain of lightning lights (Shock It to Me).
+inline constexpr int kMadSkillzCatches = 5;
+inline constexpr int kCrazyMadSkillzCatches = 10;
+inline constexpr int kExtremeSlidePegs = 12;
+inline constexpr int kFlipperManiacTouches = 4;
+inline constexpr int kShockItToMePegs = 12;
 
 // Tick limits of the kill-ball timer of a shot.
 constexpr int KILLBALL_TIME1 = 1500;

@@ -560,7 +560,7 @@ void LogicMgr::UpdatePostShot()
 // challenge's rate), rounded down to a multiple of 5; the shot itself scores nothing.
 void LogicMgr::SettleShotPenalty(FloatingText* t1, FloatingText* t2)
 {
-    float rate = -0.25f;
+    float rate = -static_cast<float>(kMissedGoalPenaltyPercent) / 100.0f;
     const TrophyInfo* trophy = mBoard->mTrophy;
     if (trophy != nullptr && trophy->mScorePenaltyForNoOrange != 0)
         rate = static_cast<float>(trophy->mScorePenaltyForNoOrange) / 100.0f;

@@ -58,6 +58,8 @@ bool PassesProgressGate(const GamePosition& position, int minLevelFirstPack, int
     return !(stagesPassed <= 0 && player->GetmMaxLevel() < minLevel);
 }
 
+} // namespace
+
 int ZidBasePoints(ZidType type, int mult)
 {
     switch (type)
@@ -70,8 +72,6 @@ int ZidBasePoints(ZidType type, int mult)
         return 10;
     }
 }
-
-} // namespace
 
 void ShufflePegs(std::vector<PhysObj*>& pegs)
 {
@@ -285,7 +285,7 @@ void LogicMgr::MakePowerupZid()
 {
     if (!PassesProgressGate(mBoard->mPosition, kPowerPegsFirstLevel[0], kPowerPegsFirstLevel[1]))
         return;
-    int wanted = mDuel ? 1 : 2;
+    int wanted = mDuel ? kDuelGreenPegsAtOnce : kGreenPegsAtOnce;
     VezeVector2 last(-1000, -1000);
     std::vector<PhysObj*> candidates;
     int made = 0;
@@ -477,14 +477,14 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool simulated)
         if (ball->mHitFlipper)
         {
             ball->mHitFlipper = false;
-            if (++mShotFlipperTouches == 4)
+            if (++mShotFlipperTouches == kFlipperManiacTouches)
                 DoStyleShot(STYLESHOT_FLIPPERMANIAC, ball->mX, ball->mY, zid);
         }
         // A long slide makes character 2 comment: sometimes at the 16th zid, always at the 20th.
         if (ball->mStreakTicks > 0)
         {
             const int slides = ++ball->mStreakCount;
-            if (slides == 12)
+            if (slides == kExtremeSlidePegs)
                 DoStyleShot(STYLESHOT_EXTREMESLIDE, ball->mX, ball->mY, zid);
             else if ((slides == 16 && mShotRand1 % 100 < 20) || slides == 20)
                 DoPelko(false);

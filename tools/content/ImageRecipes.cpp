@@ -201,7 +201,7 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
     // The first level's help page: aiming with the mouse on the desktop.
-    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "DRAG|THE|WHEEL", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "DRAG|THE|DIAL", 1);
     // The second level's: a double click zooms in while aiming.
     t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "DOUBLE-CLICK|TO|ZOOM", 3);
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);

@@ -36,6 +36,10 @@ std::string Grouped(int n)
 // (Cool Clear).
 constexpr bool kNotInADuel = false;
 
+constexpr const char* kCharacterStyleShots =
+    "Every character has a Style Shot for hitting both green pegs in the same shot, outside a duel. Some "
+    "characters have additional Style Shots specific to their powers.";
+
 // The help's line of a style shot's points, from the rules' own scores: the points in single
 // play, then in a duel ("N/A" for a shot no duel makes).
 const char* StyleShotPoints(StyleShot shot, bool inDuels = true)
@@ -164,9 +168,12 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
               "where you last aimed."},
         {175, "Need more control?  Double-click the board to enable Zoom for precision aiming."},
         {176, "There are four types of pegs in Daraduvov."},
-        {179, "The purple peg is worth 50x the value of the blue pegs. This peg changes location on every "
-              "shot."},
-        {180, "The green peg activates your Magic Power. There are two green pegs per level."},
+        // The purple peg moves only after a shot that hit a peg; a duel shows one green peg at a
+        // time, and a new player's first levels have none.
+        {179, "The purple peg is worth 50x the value of the blue pegs. It moves to another peg after every "
+              "shot that hits a peg."},
+        {180, "The green peg activates your Magic Power. A level has two, one at a time in a duel; the first "
+              "levels of an adventure have none."},
         {181, "The number of points you get for a shot is the total value of all of the pegs multiplied by "
               "the number of pegs you hit."},
         {182,
@@ -175,10 +182,17 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         // The fever meter stands at the board's left.
         {183, "The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the left shows "
               "the current score multiplier."},
+        // A duel pays half for a leftover ball.
+        {185,
+         "After beating a level you earn extra points from the bonus buckets. You also earn 10,000 points "
+         "per extra ball left over (5,000 in a duel)."},
         {186, "There are a few different ways to get a Free Ball."},
+        // The shot's score that pays free balls leaves its style points out.
+        {188, "Scoring 25K, 75K, and 125K on a shot also gives you a Free Ball. Style points don't count "
+              "toward these."},
         {191, "There are four game modes in Daraduvov."},
-        {192, "Adventure Mode allows you to train with all the Daraduvov Masters. Progress through all the "
-              "levels to become a Daraduvov Master yourself."},
+        {192, "Adventure Mode allows you to train with all the characters. Progress through all the levels "
+              "to become a Daraduvov Master yourself."},
         {194, "Duel Mode allows you to compete in a two player version of Daraduvov. You can play against the "
               "computer or another person."},
         {195, "Challenge Mode presents you with extra difficult Daraduvov feats.  Beat all of the challenges to "
@@ -187,18 +201,19 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {198,
          "You must hit at least one orange peg on a shot. If you don't then you are penalized by losing 25% "
          "of your total score."},
+        // The duel's finale pays half: its buckets and each ball left over.
         {200,
          "The game ends either when a player eliminates the last orange peg or when both players run out "
-         "of balls."},
+         "of balls. The bonus buckets pay half in a duel."},
         {201, "Instant replays are useful for reliving your favorite shots and showing them to your friends "
               "and family over and over again."},
         // The replay button is REPLAY at the top right.
         {202, "Click the REPLAY button at the top right of the screen to see a replay of the last shot."},
         {205, "What else, what else, what else?"},
-        // Once the adventure is won, its stages are played again with the character the player
-        // picks; the adventure has no level choice of its own.
-        {206, "After beating Adventure Mode, you can play it again with any Daraduvov Master you choose!  Can "
-              "you top your high score?"},
+        // Once the adventure is won, its stages are played again with a character the player has
+        // met (the second edition's last stays locked); the adventure has no level choice of its own.
+        {206, "After beating Adventure Mode, you can play it again with any character you have met!  Can you "
+              "top your high score?"},
         // The options offer the colorblind box only.
         {209, "Colorblind Mode is available in the options menu."},
         {212, "OK"},
@@ -215,6 +230,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {297, "Score Tripler"},
         {298, "Zen Ball"},
         {299, "Chain Lightning"},
+        // The duel notice's first line: its title already says "Duel Rules".
+        {304, "Two players, one board:\n\n"},
         {307,
          "You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ on a shot!"},
         {309, "Click to Flip"},
@@ -232,15 +249,16 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {338, "Next Level"},
         {339, "Restart Level"},
         {340, "Credits"},
-        {344, "^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the Masters play.\n\n^FFFF00^To "
+        {344, "^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the characters play.\n\n^FFFF00^To "
               "Unlock:^oldclr^\nFinish Stage 2 of Adventure Mode!"},
         {345, "Locked"},
         {346, "Ok"},
         {368, "Lucky Spin!"},
         {369, "Daraduvov Wisdom"},
-        // The stage dialog's help pages, in the desktop's words.
-        {372, "\nDrag the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM^oldclr^; the mouse wheel and the "
-              "arrow keys turn it too.\n\nClick ^FC920A^FIRE^oldclr^ to shoot the ball."},
+        // The stage dialog's help pages, in the desktop's words. The aiming control beside the board
+        // is the dial: "wheel" is the mouse's alone.
+        {372, "\nDrag the ^64D8FD^DIAL^oldclr^ to adjust your ^FFE078^AIM^oldclr^; the mouse wheel and the "
+              "arrow keys turn the launcher too.\n\nClick ^FC920A^FIRE^oldclr^ to shoot the ball."},
         {373, "^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE-CLICK^oldclr^ the board while you aim to "
               "^FFE078^ZOOM IN!^oldclr^"},
         {376, "Continue"},
@@ -282,12 +300,16 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {508,
          "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to "
          "win!"},
-        // The turn tips on aiming, and the prompt after a level.
-        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^wheel!^oldclr^\nDrag "
-              "it, or turn the mouse wheel or press the arrow keys."},
+        // The turn tips on aiming, and the prompt after a level. A notch of the mouse wheel turns the
+        // launcher finest, finer still while the Super Guide shows its bounce; a held arrow key turns
+        // it by five notches a tick.
+        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^mouse wheel!^oldclr^\n"
+              "Each notch turns the launcher finer while the guide shows."},
         {511, "Use your ^00ff00^mouse^oldclr^ to help aim!\nThe launcher moves to ^00FF00^exactly^oldclr^ "
               "where you click."},
         {512, "Click to Continue"},
+        // The style shots' titles all end on "!".
+        {531, "Shock It to Me!"},
         {552, "%s x %d Peg"},
         {559, "+%s Style Points"},
         {560, "Score Tripler!"},
@@ -308,8 +330,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {606, " style points.\n\n"},
         {607, "You didn't clear all of the orange pegs on the level.\n\n"},
         {621, "Back"},
-        {622, "You can also aim by dragging the wheel at the side of the screen; the mouse wheel and the "
-              "arrow keys turn the launcher too."},
+        {622, "You can also aim by dragging the dial at the side of the screen. The mouse wheel turns the "
+              "launcher finely; a held arrow key turns it fast."},
         // The ace ribbon is painted gold.
         {623, "Each level has an Ace Score. Beat that score for a bonus gold ribbon! Get Ace Scores on all "
               "levels for an even fancier trophy!"},
@@ -376,13 +398,15 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
               "Free Ball Bucket."},
         {684, "Certain kinds of shots earn special recognition and bonus points! The second score listed is "
               "specific to duel mode."},
-        {687, "All Masters have a Style Shot awarded for hitting both green pegs in the same shot. Some "
-              "Masters have additional Style Shots specific to their powers."},
+        // Two green pegs in one shot: never in a duel, which shows one at a time. Both summaries of
+        // the characters' style-shot pages.
+        {687, kCharacterStyleShots},
+        {688, kCharacterStyleShots},
         {689, "Style Shots"},
         {690, "More Style Shots"},
         {691, "Still More Style Shots"},
-        {692, "Master-Specific Style Shots"},
-        {693, "Even More Master-Specific Style Shots"},
+        {692, "Character Style Shots"},
+        {693, "More Character Style Shots"},
         {706, "Random Powerup"},
         {707, "Magic Hat!"},
         {708, "Score Tripler"},
@@ -392,7 +416,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {711, "Zen Ball"},
         {713, "Chain Lightning"},
         {717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
-              "^4B69EF^Play Button^oldclr^ to Watch Again."},
+              "^00FF00^Play Button^oldclr^ to Watch Again."},
         // The lock notices name the editions as the adventure's menu shows them.
         {719, "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
               "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},

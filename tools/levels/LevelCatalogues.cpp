@@ -42,12 +42,12 @@ const StageStory kStories[kStages] = {
      "Clear all the orange pegs to finish a level."},
     {"Pelko's Bounce House",
      "Two balls are better than one. Light a green peg and a second ball springs out of it!",
-     "Green pegs wake up your helper's power."},
+     "Green pegs wake up your character's power."},
     {"Sesk's Garden", "My pyramid grows under the bucket. Balls that slip past it roll right back in.",
      "The bucket at the bottom gives a free ball."},
     {"Grumbo's Quarry", "Things start to move here: watch them before you fire!",
      "Moving shapes keep their rhythm: time your shot."},
-    {"Morven's Lagoon", "Hold the fire button and my flippers throw the ball back up the board.",
+    {"Morven's Lagoon", "Hold the mouse button and my flippers throw the ball back up the board.",
      "Orbits and pendulums swing back where they started."},
     {"Quillard's Night Walk",
      "Bricks curve like the moon. A ball that falls off the bottom comes back once with my help.",
@@ -55,14 +55,15 @@ const StageStory kStories[kStages] = {
     {"Vora's Ember Fields",
      "Sparks fly over the fields. Hit a green peg and my flowers light the orange pegs nearest to it.",
      "Purple pegs are worth extra points."},
-    {"Haskel's Crystal Caves", "Spin my wheel and see what luck brings. The caves echo every lucky bounce.",
+    {"Haskel's Crystal Caves",
+     "Light a green peg and my Lucky Spin turns: see what luck brings. The caves echo every lucky bounce.",
      "Long shots across the board earn style points."},
     {"Glimr's Starry Loom", "A fireball burns through pegs without bouncing. Aim it down a line of orange!",
      "A free ball on the last shot can save a level."},
     {"Zo's Storm Garden", "Breathe. The Zen Ball finds a path when the storm hides it.",
      "Slow down, watch the movers, then fire."},
     {"The Last Summit",
-     "One last climb to the summit! Choose the helper you like best and light every orange peg.",
+     "One last climb to the summit! Choose the character you like best and light every orange peg.",
      "The last orange peg starts the finale."},
     {"The Coral Coast",
      "A new journey begins by the sea. Light a green peg and my guide shows where your ball will bounce.",
@@ -82,7 +83,7 @@ const StageStory kStories[kStages] = {
      "Gears turn and pistons slide. Light a green peg and my Space Blast lights the pegs all around it!",
      "Some bricks rock to and fro with the machines."},
     {"The Boiler Room",
-     "It is getting hot in here. Hold the fire button and my flippers bat the ball back up through the "
+     "It is getting hot in here. Hold the mouse button and my flippers bat the ball back up through the "
      "steam.",
      "Pendulums swing and bricks rock: time your shot."},
     {"Misty Marsh", "Frogs sing, reeds sway. Every green peg you light makes my flowers bloom.",
@@ -92,7 +93,9 @@ const StageStory kStories[kStages] = {
      "through the pegs in its way.",
      "Aim the fireball down a line of orange pegs."},
     {"Cloud Harbor",
-     "Kites and balloons drift by. Light a green peg and spin my wheel: luck picks your power.",
+     "Kites and balloons drift by. Light a green peg and my Lucky Spin turns: a Magic Hat, a Score Tripler "
+     "or "
+     "the power of a character you have met.",
      "Use the walls for bank shots."},
     {"The Northern Loom",
      "The aurora weaves long paths. Breathe: after a green peg, my Zen Ball finds the path for you.",
@@ -100,8 +103,25 @@ const StageStory kStories[kStages] = {
     {"The Comet Forge", "Stars are forged here. Chain the lightning through the nebula!",
      "Chain Lightning jumps between pegs."},
     {"The Celestial Clock",
-     "The last stage. The sky turns like a clock toward the grand finale: choose the helper you like best.",
+     "The last stage. The sky turns like a clock toward the grand finale: choose the character you like "
+     "best.",
      "Every level can be cleared: keep trying."},
+};
+
+// The words a first-edition stage says once the adventure is won, after the greeting of a
+// return: the player then brings a character of their choice, so they promise no power.
+const char* const kReturnWisdom[kFirstEditionStages] = {
+    "Light every orange peg before your balls run out.",
+    "Two green pegs in one shot earn a Style Shot.",
+    "The moving bucket gives a free ball for every ball it catches.",
+    "Watch what moves before you fire.",
+    "A shot that misses every peg may still win a free ball on a coin flip.",
+    "The purple peg pays a bonus: catch it before it moves.",
+    "The fewer orange pegs are left, the more each peg is worth.",
+    "Long shots across the board earn style points.",
+    "A free ball on the last shot can save a level.",
+    "Breathe, aim, then let the ball go.",
+    "Pick the character you like best and light every orange peg.",
 };
 
 // The character a stage puts in play, in the game's own table; -1 where the player chooses.
@@ -128,20 +148,20 @@ struct LevelTip
 const LevelTip kLevelTips[] = {
     {0, 2, "Clear orange pegs to raise your score multiplier."},
     {0, kPowerPegsFirstLevel[0] + 1, "Green pegs join in now: each one wakes a power."},
-    {0, kScorePegFirstLevel[0] + 1, "The purple peg pays a bonus. It moves every turn."},
-    {kFirstEditionStages, kPowerPegsFirstLevel[1] + 1, "Light a green peg to wake up your helper's power."},
+    {0, kScorePegFirstLevel[0] + 1, "The purple peg pays a bonus. Hitting pegs moves it."},
+    {kFirstEditionStages, kPowerPegsFirstLevel[1] + 1, "Light a green peg to wake your character's power."},
     {kFirstEditionStages, kScorePegFirstLevel[1] + 1, "Catch the purple peg for bonus points each turn."},
     {kFirstEditionStages, 4, "Green pegs wake the Super Guide to show the way."},
 };
 
 const std::string kTips[] = {
     "Click anywhere on the board to aim there.",
-    "Drag the wheel or press the arrow keys to fine-tune your aim.",
+    "Turn the mouse wheel a notch at a time to fine-tune your aim.",
     "Orange pegs must all be cleared to win the level.",
     "The moving bucket returns your ball for free.",
-    "Each green peg wakes your helper's power.",
-    "A shot worth " + WStringToString(CommaSeperate(kExtraBallThresholds[0])) +
-        " points or more earns a Free Ball.",
+    "Each green peg wakes your character's power.",
+    WStringToString(CommaSeperate(kExtraBallThresholds[0])) +
+        " points on one shot earn a Free Ball; style points don't count.",
     "The purple peg is worth far more than a blue one.",
     "Watch moving shapes for a whole turn before you fire.",
     "Bank shots off the side walls reach hidden pegs.",
@@ -236,7 +256,7 @@ const char* KindTitle(Kind kind)
     case Kind::Style:
         return "Style Show";
     case Kind::Power:
-        return "Power Surge";
+        return "Head Start"; // "Power Surge!" is a style shot's title
     case Kind::FewBalls:
         return "Thrifty";
     case Kind::MoreOrange:
@@ -341,7 +361,9 @@ void WriteChallenge(std::ostringstream& out, int page, int slot)
     const std::string& where = level.mDisplayName;
     const size_t rivalId = static_cast<size_t>((n * 7 + 3) % kCast.size());
     const CastMember& rival = kCast[rivalId];
-    out << "  Trophy " << Quoted(std::string(KindTitle(kind)) + ": " + level.mDisplayName) << " {\n";
+    // A challenge is named for the level it is played on; a style show's level is the player's pick.
+    const std::string on = kind == Kind::Style ? std::string("Pick a Level") : level.mDisplayName;
+    out << "  Trophy " << Quoted(std::string(KindTitle(kind)) + ": " + on) << " {\n";
     out << "    Id: " << (second ? 2000 : 1000) + n + 1 << "\n";
     // The in-game pod names the kind of challenge in play.
     out << "    SmallDesc: " << Quoted(KindTitle(kind)) << "\n";
@@ -461,27 +483,28 @@ std::vector<int> PageStages(int page)
     return stages;
 }
 
-// A page is named for the stages its levels come from: a run of three or more stages (in the
-// edition's round, its last stage followed by its first) by its first and last, others one by
-// one; a name an earlier page has already takes the page's round ("II", "III").
+// A page is named for the stages its levels come from, in the edition's order: a run of three or
+// more stages that follow one another by its first and last, others one by one ("A, B & C"). A name an
+// earlier page has already takes the page's round after a comma ("Round 2"), so that it never reads as a
+// stage's own name.
 std::string PageName(int page)
 {
     const auto nameOf = [](int p)
     {
         const std::vector<int> stages = PageStages(p);
-        const int first = PackOfPage(p) == 1 ? kFirstEditionStages : 0;
-        const int count = PackOfPage(p) == 1 ? kSecondEditionStages : kFirstEditionStages;
-        const auto title = [](int stage) { return std::string(kStories[stage].mTitle); };
-        const int size = static_cast<int>(stages.size());
-        for (int start : stages)
+        // A stage's title without its leading "The", so that a list of three still fits above the
+        // page's row.
+        const auto title = [](int stage)
         {
-            const auto onRun = [&](int stage) { return (stage - start + count) % count < size; };
-            if (size > 2 && std::all_of(stages.begin(), stages.end(), onRun))
-                return title(start) + " to " + title(first + (start - first + size - 1) % count);
-        }
+            const std::string full = kStories[stage].mTitle;
+            return full.rfind("The ", 0) == 0 ? full.substr(4) : full;
+        };
+        const int size = static_cast<int>(stages.size());
+        if (size > 2 && stages.back() - stages.front() == size - 1)
+            return title(stages.front()) + " to " + title(stages.back());
         std::string name = title(stages[0]);
         for (int i = 1; i < size; ++i)
-            name += (i + 1 == size ? " and " : ", ") + title(stages[static_cast<size_t>(i)]);
+            name += (i + 1 == size ? " & " : ", ") + title(stages[static_cast<size_t>(i)]);
         return name;
     };
     const std::string name = nameOf(page);
@@ -489,8 +512,7 @@ std::string PageName(int page)
     for (int earlier = 0; earlier < page; ++earlier)
         if (nameOf(earlier) == name)
             ++round;
-    static const char* const kRounds[] = {"", " II", " III", " IV", " V"};
-    return name + kRounds[std::min(round - 1, 4)];
+    return round == 1 ? name : name + ", Round " + std::to_string(round);
 }
 
 } // namespace
@@ -528,7 +550,7 @@ std::string StageCatalogueText()
                                                    "You know the way by now. "};
             for (int wins = 0; wins < 3; ++wins)
                 out << "    StageDialog: " << wins + 3 << ", "
-                    << Quoted(kReturns[wins] + std::string(story.mStory)) << "\n";
+                    << Quoted(kReturns[wins] + std::string(kReturnWisdom[stage])) << "\n";
         }
         else
         {

@@ -14,12 +14,15 @@
 #include "framework/util/StringUtil.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/app/ScreenChecks.h"
+#include "game/board/ZidInfo.h"
 #include "game/data/CatalogueBundle.h"
 #include "game/data/StageMgr.h"
 #include "game/data/StyleShot.h"
 #include "game/data/TrophyMgr.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
+#include "game/rules/LogicMgr.h"
+#include "game/rules/RulesText.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
@@ -270,8 +273,8 @@ const std::map<int, std::string>& ScreenWordings()
         {689, "Style Shots"},
         {690, "More Style Shots"},
         {691, "Still More Style Shots"},
-        {692, "Master-Specific Style Shots"},
-        {693, "Even More Master-Specific Style Shots"},
+        {692, "Character Style Shots"},
+        {693, "More Character Style Shots"},
         {706, "Random Powerup"},
         {707, "Magic Hat!"},
         {708, "Score Tripler"},
@@ -615,6 +618,9 @@ std::map<int, std::string> TableById()
 
 TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
 {
+    // Worded anew, so that they say what the rules do (the purple peg's moves, the green pegs of a
+    // duel and of the first levels, the duel's halved buckets): these only say peg.
+    const std::set<int> kWordedAnew = {179, 180, 200};
     const std::map<int, std::string> table = TableById();
     for (const auto& [id, text] : table)
         EXPECT_FALSE(SaysZid(text)) << "text " << id << ": " << text;
@@ -629,7 +635,7 @@ TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
                               << " says zid by default and the table has no entry: " << english;
             }
             // A default that also speaks of touching is worded anew for the desktop (below).
-            else if (TouchingWord(english).empty())
+            else if (TouchingWord(english).empty() && kWordedAnew.count(id) == 0)
             {
                 EXPECT_EQ(found->second, WithPegs(english)) << "text " << id;
             }
@@ -829,8 +835,9 @@ std::vector<ShippedText> ShippedTexts()
 }
 
 // Each power and each thing of the game has one name: the one the cast, the character dialog and
-// the menus give it. A name of two words is written as those two words, or in capitals; the
-// other names it once had appear in no text.
+// the menus give it. A proper name of two words is written as those two words, or in capitals
+// (a thing's common name, "orange peg", may open a sentence); the other names it once had appear
+// in no text.
 TEST(TextTable, EachPowerAndThingHasOneName)
 {
     struct OneName
@@ -857,6 +864,11 @@ TEST(TextTable, EachPowerAndThingHasOneName)
         {"Daraduvov", "gorvel|vovoze"},
         {"Player 1", "player ?one"},
         {"Player 2", "player ?two"},
+        // The pegs a level is cleared of, the companions a player picks, and the mouse's wheel: the
+        // aiming control beside the board is the dial, and the spinning prize the Lucky Spin.
+        {"orange peg", "\\bgoal pegs?\\b"},
+        {"character", "\\bmasters\\b|master-specific|\\bhelpers?\\b"},
+        {"mouse wheel", "\\b(the|my|a|scroll) (\\^[0-9a-f]{6}\\^)?wheel\\b"},
     };
     // The cast's powers are among the names.
     for (const auto& member : kCast)
@@ -882,7 +894,7 @@ TEST(TextTable, EachPowerAndThingHasOneName)
         const std::regex others(row.mOthers, std::regex::icase);
         for (const ShippedText& text : texts)
         {
-            if (name.find(' ') != std::string::npos)
+            if (name.find(' ') != std::string::npos && std::isupper(static_cast<unsigned char>(name[0])))
                 for (auto m = std::sregex_iterator(text.mText.begin(), text.mText.end(), spelt);
                      m != std::sregex_iterator(); ++m)
                     EXPECT_TRUE(m->str() == name || m->str() == upper)
@@ -891,6 +903,172 @@ TEST(TextTable, EachPowerAndThingHasOneName)
             EXPECT_FALSE(*row.mOthers != '\0' && std::regex_search(text.mText, found, others))
                 << text.mWhere << " calls " << name << " \"" << found.str() << "\": " << text.mText;
         }
+    }
+}
+
+// Each text says what the rules do. A row finds its texts by where they stand and a subject they
+// speak of (both patterns, read without regard to case), asserts that there is such a text, and
+// holds each against the rule: it must not make the claim the rule denies, and must say what the
+// rule adds.
+TEST(TextTable, EachTextSaysWhatTheRulesDo)
+{
+    struct Claim
+    {
+        const char* mWhere;
+        const char* mSubject;
+        const char* mWrong; // a claim the rule denies; empty for none
+        const char* mNeeds; // what the text must also say; empty for nothing
+    };
+    // The powers a returning story must not promise: the player brings a character of their own.
+    std::string powers = "\\bmy\\b|second ball";
+    for (const auto& member : kCast)
+        powers += std::string("|") + member.mPowerText;
+    const Claim kClaims[] = {
+        // The purple peg moves at a shot's end only when the shot hit a peg.
+        {"", "purple peg", "(changes location|moves) (on )?every (shot|turn)", ""},
+        // One green peg at a time in a duel, none before the progress gate lets them in.
+        {"", "green pegs? (activates|per level)", "two green pegs per level", "duel"},
+        {"", "both green pegs", "", "outside a duel"},
+        // The powers that act by themselves at the green peg: nothing to place or to split.
+        {"", "blast|split", "place the blast|split the ball", ""},
+        // The bolts run from the struck peg toward the bucket's rod; the guide ends at its second
+        // contact.
+        {"", "lightning", "its neighbou?rs", ""},
+        {"", "guide", "touches twice", ""},
+        // The Lucky Spin offers the powers of characters met, and three quarters of it pay the Magic
+        // Hat or the Score Tripler.
+        {"", "lucky spin|luck|wheel", "any power|luck picks", ""},
+        // A won adventure is played again with a character of the player's choice.
+        {"^stage ([0-9]|10)'s story list [345]$", ".", powers.c_str(), ""},
+        // The second edition's last character stays locked after the first edition.
+        {"^(default of )?text 206$", "after beating adventure", "you choose", "you have met"},
+        // A held arrow key turns half a degree a tick, never finer: the mouse wheel turns finely.
+        {"", "fine-tune", "arrow key", "mouse wheel"},
+        // A duel pays half for each ball left over, and its finale buckets pay half.
+        {"", "ball left over", "", "in a duel"},
+        {"^(default of )?text 200$", "game ends", "", "buckets pay half in a duel"},
+        // The replay's play button is painted green; the duel notice's title is its first line's.
+        {"", "\\bplay button", "\\^4B69EF\\^", "\\^00FF00\\^Play Button"},
+        {"^(default of )?text 304$", ".", "duel rules", ""},
+        // "Power Surge!" is a style shot: no challenge kind shares it.
+        {"^challenge [0-9]+'s (name|pod)$", ".", "power surge", ""},
+        // A style show is played on a level the player picks.
+        {"^challenge [0-9]+'s name$", "^style show", "", "^Style Show: Pick a Level$"},
+        // Pages follow the edition's order without wrapping round its end, and a page's round is
+        // never read as part of a stage's title.
+        {"^a challenge page's (short )?name$", ".", "(summit|clock) to | (ii|iii|iv)$", ""},
+    };
+    const std::vector<ShippedText> texts = ShippedTexts();
+    for (const Claim& row : kClaims)
+    {
+        SCOPED_TRACE(std::string(row.mWhere) + " " + row.mSubject);
+        const std::regex where(row.mWhere, std::regex::icase);
+        const std::regex subject(row.mSubject, std::regex::icase);
+        std::vector<const ShippedText*> found;
+        for (const ShippedText& text : texts)
+            if (std::regex_search(text.mWhere, where) && std::regex_search(text.mText, subject))
+                found.push_back(&text);
+        if (found.empty())
+        {
+            ADD_FAILURE() << "no text speaks of this";
+            continue;
+        }
+        const std::regex wrong(*row.mWrong != '\0' ? row.mWrong : "$^", std::regex::icase);
+        const std::regex needs(row.mNeeds);
+        for (const ShippedText* text : found)
+        {
+            EXPECT_FALSE(*row.mWrong != '\0' && std::regex_search(text->mText, wrong))
+                << text->mWhere << ": " << text->mText;
+            EXPECT_TRUE(*row.mNeeds == '\0' || std::regex_search(text->mText, needs))
+                << text->mWhere << " does not say \"" << row.mNeeds << "\": " << text->mText;
+        }
+    }
+}
+
+// Every style shot's title, as the game shows it when the shot is made, ends on its "!".
+TEST(TextTable, EachStyleShotsTitleEndsOnItsMark)
+{
+    const std::map<int, std::string> table = TableById();
+    int titles = 0;
+    for (int shot = 0; shot < NUM_STYLESHOTS; ++shot)
+    {
+        int id = 0;
+        const char* english = nullptr;
+        if (!StyleShotTitle(shot, &id, &english))
+            continue;
+        ++titles;
+        const auto entry = table.find(id);
+        const std::string shown = entry != table.end() ? entry->second : std::string(english);
+        ASSERT_FALSE(shown.empty()) << "text " << id;
+        EXPECT_EQ(shown.back(), '!') << "text " << id << ": " << shown;
+    }
+    EXPECT_GE(titles, 20) << "the rules name their style shots";
+}
+
+// Every number a help page or a tip states is the rules' own: the free balls' shot scores, the
+// leftover ball's points, the pegs' worth against a blue peg's, the missed-goal penalty, the kinds
+// of pegs, the green pegs of a level and the counts the style shots ask for. A row finds its text
+// and the number in it (in figures with thousands grouped, "K" for a thousand, or in words), then
+// holds it against the rule's constant.
+TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
+{
+    struct Stated
+    {
+        const char* mWhere;
+        const char* mPattern; // the number is its first group
+        int mRule;
+    };
+    const int blue = ZidBasePoints(ZID_NORMAL, 1);
+    const Stated kNumbers[] = {
+        {"text 184$", "getting a ([0-9,]+) point Free Ball", kExtraBallThresholds[0]},
+        {"text 188$", "^Scoring ([0-9]+K),", kExtraBallThresholds[0]},
+        {"text 188$", "^Scoring [0-9]+K, ([0-9]+K),", kExtraBallThresholds[1]},
+        {"text 188$", "and ([0-9]+K) on a shot", kExtraBallThresholds[2]},
+        {"^the tip after a level$", "^([0-9,]+) points on one shot earn a Free Ball",
+         kExtraBallThresholds[0]},
+        {"text 185$", "earn ([0-9,]+) points per extra ball", kLeftoverBallBonus},
+        {"text 185$", "\\(([0-9,]+) in a duel\\)", kDuelLeftoverBallBonus},
+        {"text 178$", "Orange pegs are worth ([0-9]+)x the value of blue pegs",
+         ZidBasePoints(ZID_GOAL, 1) / blue},
+        {"text 179$", "purple peg is worth ([0-9]+)x the value of the blue pegs",
+         ZidBasePoints(ZID_SCORE, 1) / blue},
+        {"text 198$", "losing ([0-9]+)% of your total score", kMissedGoalPenaltyPercent},
+        {"text 176$", "There are ([a-z]+) types of pegs", ZID_POWERUP - ZID_NONE},
+        {"text 180$", "A level has ([a-z]+),", kGreenPegsAtOnce},
+        {"text 180$", "([a-z]+) at a time in a duel", kDuelGreenPegsAtOnce},
+        {"text 638$", "for ([0-9]+) pegs", kExtremeSlidePegs},
+        {"text 650$", "Have ([0-9]+) balls in a row", kMadSkillzCatches},
+        {"text 653$", "Have ([0-9]+) balls in a row", kCrazyMadSkillzCatches},
+        {"text 668$", "do this ([a-z]+) times", kFlipperManiacTouches},
+        {"text 671$", "Zap a ([a-z]+) or more pegs", kShockItToMePegs},
+    };
+    const std::map<std::string, int> kWords = {{"one", 1},  {"two", 2},  {"three", 3},
+                                               {"four", 4}, {"five", 5}, {"dozen", 12}};
+    const std::vector<ShippedText> texts = ShippedTexts();
+    for (const Stated& row : kNumbers)
+    {
+        SCOPED_TRACE(std::string(row.mWhere) + " " + row.mPattern);
+        const std::regex where(row.mWhere);
+        const std::regex pattern(row.mPattern);
+        int found = 0;
+        for (const ShippedText& text : texts)
+        {
+            std::smatch m;
+            if (!std::regex_search(text.mWhere, where) || !std::regex_search(text.mText, m, pattern))
+                continue;
+            ++found;
+            const std::string number = m[1].str();
+            std::string digits;
+            for (const char c : number)
+                if (std::isdigit(static_cast<unsigned char>(c)))
+                    digits += c;
+            const auto word = kWords.find(number);
+            ASSERT_TRUE(!digits.empty() || word != kWords.end()) << "a number in words to add: " << number;
+            const int stated =
+                digits.empty() ? word->second : std::stoi(digits) * (number.back() == 'K' ? 1000 : 1);
+            EXPECT_EQ(stated, row.mRule) << text.mWhere << ": " << text.mText;
+        }
+        EXPECT_GE(found, 1) << "no text states this number";
     }
 }
 

@@ -456,7 +456,8 @@ TEST_F(ChallengeTextTest, EachTextStatesTheTermsTheRulesApply)
 }
 
 // A challenge's kind is its name before the colon: the pod in play names it, and a page names
-// stages its levels come from, never a kind it does not hold.
+// stages its levels come from (by their titles, a leading "The" left out), never a kind it does
+// not hold.
 TEST_F(ChallengeTextTest, PagesAndPodsNameWhatTheyHold)
 {
     std::set<std::string> kinds;
@@ -470,7 +471,10 @@ TEST_F(ChallengeTextTest, PagesAndPodsNameWhatTheyHold)
     ASSERT_GE(kinds.size(), 5u);
     std::vector<std::string> stageTitles;
     for (int stage = 0; stage < 23; ++stage)
-        stageTitles.push_back(WStringToString(mStages.GetStageInfo(stage)->mStoryLists[0][0].mText));
+    {
+        const std::string title = WStringToString(mStages.GetStageInfo(stage)->mStoryLists[0][0].mText);
+        stageTitles.push_back(title.rfind("The ", 0) == 0 ? title.substr(4) : title);
+    }
     std::set<std::string> pageNames;
     for (const TrophyPage& page : mTrophies.mPages)
     {

@@ -217,16 +217,17 @@ void AddDialog(Table& t)
     // The free ball's glows, drawn from 5 and 1 pixels left of the BALLS column: they stay in it.
     t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold, "", 59);
     t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0, "", 46);
-    // The multiplier tags stand right of the meter's lights in the FEVER tube; each lamp lights
-    // its tag's plate from 16 pixels further right. Tag and lamp K (one cel each) name the K-th
-    // multiplier the rules step through.
+    // The multiplier tags stand right of the meter's lights in the FEVER tube, each plate level
+    // with the light that lights it; each lamp lights its tag's plate from 16 pixels further
+    // right. Tag and lamp K (one cel each) name the K-th multiplier the rules step through.
     const int bars = int(std::size(kScoreMultSteps));
     std::string multipliers;
     for (const ScoreMultStep& step : kScoreMultSteps)
         multipliers += (multipliers.empty() ? "x" : "|x") + std::to_string(step.mMult);
-    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, 24, 1, bars, Paint::Interface, 0xFFB030, multipliers,
-          kFeverLamp);
-    t.Add("IMAGE_INT_FEVERBARS", bars * 72, 24, 1, bars, Paint::Interface, kGold, multipliers, kFeverTag);
+    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, FeverTagHeight(), 1, bars, Paint::Interface, 0xFFB030,
+          multipliers, kFeverLamp);
+    t.Add("IMAGE_INT_FEVERBARS", bars * 72, FeverTagHeight(), 1, bars, Paint::Interface, kGold, multipliers,
+          kFeverTag);
     t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
     // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark;
     // narrow, so that the tags beside them keep clear.

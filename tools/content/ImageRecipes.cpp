@@ -437,16 +437,15 @@ void AddHoles(Table& t)
     t.Add("IMAGE_LEVEL_CATCHERA", kBucketMouthWidth, kBucketMouthHeight, 1, 1, Paint::Hole, 0xCFE4FF, "",
           kBucketMouth);
     // Each bonus hole's planks, plain and lit, show the score the board picks them for.
-    const int litWidth = kBonusPlankWidth + 2 * kBonusLightMargin;
     const int litHeight = kBonusPlankHeight + 2 * kBonusLightMargin;
     const int count = int(std::size(kBonusHoleScores));
     for (int i = 0; i < count; ++i)
     {
         const int score = kBonusHoleScores[i];
-        t.Add("IMAGE_BONUS_" + Two(i) + "_" + std::to_string(score) + "LIGHT", litWidth, litHeight, 1, 1,
-              Paint::Hole, 0xFFE27A, Points(score), kBonusPlankLit);
-        t.Add("IMAGE_BONUS_" + Two(i + count) + "_" + std::to_string(score), kBonusPlankWidth, kBonusPlankHeight,
-              1, 1, Paint::Hole, 0x7A6A50, Points(score), kBonusPlank);
+        t.mSpecs.push_back(
+            BonusPlankSpec("IMAGE_BONUS_" + Two(i) + "_" + std::to_string(score) + "LIGHT", score, true));
+        t.mSpecs.push_back(
+            BonusPlankSpec("IMAGE_BONUS_" + Two(i + count) + "_" + std::to_string(score), score, false));
     }
     t.Add("IMAGE_BONUSHALO", kBonusHaloWidth, litHeight, 1, 1, Paint::Hole, kGold, "", kBonusHalo);
     t.Add("IMAGE_BONUSGLOW", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kGold, "", kBonusGlow);
@@ -753,6 +752,19 @@ const ImageSpec* FindImageSpec(const std::string& id)
     }();
     auto found = index.find(id);
     return found == index.end() ? nullptr : found->second;
+}
+
+ImageSpec BonusPlankSpec(const std::string& id, int score, bool lit)
+{
+    ImageSpec spec;
+    spec.mId = id;
+    spec.mWidth = kBonusPlankWidth + (lit ? 2 * kBonusLightMargin : 0);
+    spec.mHeight = kBonusPlankHeight + (lit ? 2 * kBonusLightMargin : 0);
+    spec.mPaint = Paint::Hole;
+    spec.mColour = lit ? 0xFFE27A : 0x7A6A50;
+    spec.mLabel = Points(score);
+    spec.mParam = lit ? kBonusPlankLit : kBonusPlank;
+    return spec;
 }
 
 const ImageSpec& ImageSpecOf(const std::string& id)

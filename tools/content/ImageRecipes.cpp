@@ -541,7 +541,9 @@ void AddScreens(Table& t)
     t.Add("IMAGE_SCREENFRAMEFF", 112, 2 * 112, 2, 1, Paint::Button, kSky, ">>");
     t.Add("IMAGE_SCREENFRAMELEFT", 112, 778, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_SCREENFRAMERIGHT", 122, 778, 1, 1, Paint::Panel, kNight, "", 3);
-    t.Add("IMAGE_HELP_ICONS", 12 * 64, 4 * 64, 4, 12, Paint::Icons, kSky);
+    // The help pages' pictures, one column a page: each as tall as a page's row of pictures and as
+    // wide, so that the game-modes page's buttons, drawn 144 x 81 over a cel, stay inside its frame.
+    t.Add("IMAGE_HELP_ICONS", 12 * HELPSCREEN_ICON_H, 4 * HELPSCREEN_ICON_H, 4, 12, Paint::Icons, kSky);
     t.Add("IMAGE_LOAD_BACK", 1024, 768, 1, 1, Paint::Scene, kSky, "", 2);
     t.Add("IMAGE_LOAD_BALL", 64, 64, 1, 1, Paint::Orb, 0xD8DCE8);
     t.Add("IMAGE_LOAD_HILL", 1024, 256, 1, 1, Paint::Scene, kLeaf, "", 3);

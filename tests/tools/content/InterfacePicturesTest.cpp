@@ -535,6 +535,28 @@ TEST_F(InterfacePictures, TheDuelBadgesSitBesideTheTilesFaces)
     }
 }
 
+// The help pages' pictures stand in their frames at the left of each row: the game-modes page's
+// buttons, drawn at a fixed size over a picture's middle, lie inside the picture, the frames keep
+// clear of the rows' words and of the next row's frame, and nothing reaches left of the list.
+TEST_F(InterfacePictures, TheHelpPagesPicturesAndTheModeButtonsStayInsideTheirFrames)
+{
+    const Image* icons = Named("IMAGE_HELP_ICONS");
+    ASSERT_NE(icons, nullptr);
+    const int w = icons->GetCelWidth();
+    const int h = icons->GetCelHeight();
+    const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
+    const int modeLeft = x + w / 2 - HELPSCREEN_SCALE_W / 2;
+    EXPECT_GE(modeLeft, x) << "a mode button sticks out left of its picture";
+    EXPECT_LE(modeLeft + HELPSCREEN_SCALE_W, x + w) << "a mode button sticks out right of its picture";
+    EXPECT_LE(HELPSCREEN_SCALE_H, h);
+    const int frameLeft = x - HELPSCREEN_FRAME_W;
+    const int frameRight = frameLeft + w + HELPSCREEN_FRAME_DOUBLE_W;
+    EXPECT_GE(frameLeft, 0);
+    EXPECT_LE(frameRight, HELPSCREEN_PANEL_RECT_X) << "a frame over the row's words";
+    EXPECT_LE(h + HELPSCREEN_FRAME_DOUBLE_W, HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H)
+        << "a frame over the next row's";
+}
+
 // The help page about pegs says that pegs are round and rectangular: its first picture shows a
 // round peg (its box is clear at the corners) beside a rectangular one (its box is filled).
 TEST_F(InterfacePictures, ThePegsHelpPageShowsARoundAndARectangularPeg)

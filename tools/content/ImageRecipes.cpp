@@ -145,7 +145,9 @@ void AddBoard(Table& t)
     t.Add("IMAGE_FLECK", 4 * 12, 12, 1, 4, Paint::Sparkle, kGold);
     t.Add("IMAGE_FLOWER", 64, 64, 1, 1, Paint::Flower, 0xFF9BC8);
     t.Add("IMAGE_GUIDEARROW", 16, 16, 1, 1, Paint::Arrow, kWhite);
-    t.Add("IMAGE_GUIDEHINT", 96, 32, 1, 1, Paint::Label, kGold, "AIM HERE");
+    // Zoomed in, the board shows this at the top of the view above the point where the guide's
+    // path runs out of the view: the guide goes on beyond what the view shows.
+    t.Add("IMAGE_GUIDEHINT", 176, 32, 1, 1, Paint::Label, kGold, "GUIDE GOES ON");
     t.Add("IMAGE_GUIDEHIT", 24, 24, 1, 1, Paint::Glow, kWhite);
     t.Add("IMAGE_GUIDEPOINT", 8, 8, 1, 1, Paint::Disc, kWhite);
     t.Add("IMAGE_GUIDERECT", 16, 6, 1, 1, Paint::GuideRect, kWhite);

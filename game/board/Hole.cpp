@@ -2,19 +2,24 @@
 // the flash countdown, the named properties, the record and the drawing.
 #include "game/board/Hole.h"
 
+#include "framework/app/VezeAppBase.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/util/MathUtil.h"
 #include "game/board/Ball.h"
 #include "game/kit/EllipseDraw.h"
 #include "game/kit/GameUtil.h"
+#include "game/kit/ImageMgr.h"
 #include "game/kit/ResourceIds.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace Veze
 {
@@ -38,7 +43,30 @@ int BonusImageId(int score)
             return IMAGE_BONUS_05_100000_ID + i;
     return IMAGE_BONUS_08_10000_ID;
 }
+
+bool IsHalvedPlankScore(int score)
+{
+    return std::find(std::begin(kHalvedBonusHoleScores), std::end(kHalvedBonusHoleScores), score) !=
+           std::end(kHalvedBonusHoleScores);
+}
 } // namespace
+
+std::string HalvedPlankFile(int score, bool lit)
+{
+    return "planks/" + std::to_string(score) + (lit ? "light" : "") + ".png";
+}
+
+Image* Hole::GetScorePlank(bool lit) const
+{
+    if (IsHalvedPlankScore(mScore))
+    {
+        ImageMgr* images = GetImageMgr();
+        const std::string path = GetResourceDir() + "images/" + VezeAppBase::mResPathPrefix;
+        return images != nullptr ? images->GetImage(path + HalvedPlankFile(mScore, lit), nullptr, true)
+                                 : nullptr;
+    }
+    return GetImageById(BonusImageId(mScore) - (lit ? 5 : 0));
+}
 
 Hole::Hole()
 {
@@ -292,11 +320,10 @@ void Hole::Draw(Graphics* g)
                      static_cast<int>(BoardToScreen(mY - dy)));
     };
     const int yo = (mSubId == 3) ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
-    const int scoreId = BonusImageId(mScore);
     if (bonus)
     {
         place(IMAGE_BONUSHALO, static_cast<float>(yo + 40));
-        place(GetImageById(scoreId), static_cast<float>(yo + 25));
+        place(GetScorePlank(false), static_cast<float>(yo + 25));
     }
 
     PhysObj::DrawImage(g, mX, mY, 0, g->Is3D(), false);
@@ -313,7 +340,7 @@ void Hole::Draw(Graphics* g)
         if (IsFlashBright())
         {
             g->SetColor(Color(0x808080));
-            place(GetImageById(scoreId - 5), static_cast<float>(yo + 40));
+            place(GetScorePlank(true), static_cast<float>(yo + 40));
         }
         g->SetColorizeImages(false);
         g->SetDrawMode(0);

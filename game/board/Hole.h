@@ -13,8 +13,14 @@ class Ball;
 
 // The scores a bonus hole has a picture for, in the order of the pictures' ids from
 // IMAGE_BONUS_05_100000 (the lit twins from IMAGE_BONUS_00_100000LIGHT); a hole of any other
-// score shows the 10000 picture.
+// score shows the 10000 picture, but for the halves below.
 inline constexpr int kBonusHoleScores[5] = {100000, 50000, 25000, 10000, 5000};
+// A duel halves every bonus hole's score; the two halves that have no picture above have planks
+// of their own, picture files of the bundle (HalvedPlankFile), so that every bucket shows what
+// it pays.
+inline constexpr int kHalvedBonusHoleScores[2] = {kBonusHoleScores[2] / 2, kBonusHoleScores[4] / 2};
+// The file of a halved score's plank, or of its lit twin, under the resource set's images folder.
+std::string HalvedPlankFile(int score, bool lit);
 
 class Hole : public PhysObj
 {
@@ -46,6 +52,9 @@ public:
     void DrawHole(Graphics* g, int fillColor, int borderColor);
     // In the bright phase of a flash.
     bool IsFlashBright() const { return mFlashCount > 0 && (mFlashCount / 15) % 2 == 0; }
+    // The plank a bonus hole shows for its score, or the plank's lit twin; null when the picture
+    // is not loaded.
+    Image* GetScorePlank(bool lit) const;
 
     SmartPtr<PhysObj> mExitObj;
     int mOutDelay = 0;

@@ -445,7 +445,8 @@ void PlayerInfo::UpdateGorvelAcedLevels(StageMgr* stages, HighScoreMgr* highScor
                 continue;
             const HighScoreList* scores =
                 highScores->GetScores(levelInfo->mLevelName, false, levelInfo->mAceScore);
-            if (scores == nullptr || scores->empty() || scores->front().mScore <= levelInfo->mAceScore)
+            if (scores == nullptr || scores->empty() ||
+                !AcesLevel(scores->front().mScore, levelInfo->mAceScore))
                 continue;
             if (mAcedLevelSet[0].insert(levelInfo->mLevelName).second)
                 mDirty = true;

@@ -39,6 +39,15 @@ public:
     bool mExcludeRand = false;
 };
 
+// A level is aced by a score above its ace score. Equal is not enough: a level's high-score list
+// starts with a default entry of exactly the ace score, so the aced levels rebuilt from those
+// lists could not tell a tie from a level never played; the ribbon, the aced set and the
+// results' mark all ask this one question.
+inline bool AcesLevel(int score, int aceScore)
+{
+    return score > aceScore;
+}
+
 class StageInfo : public RefCount
 {
 public:

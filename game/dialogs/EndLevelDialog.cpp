@@ -24,6 +24,9 @@
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Veze
 {
 
@@ -34,6 +37,11 @@ bool IsAdventure(int gameMode)
 {
     return gameMode == GAMEMODE_ADVENTURE || gameMode == GAMEMODE_ADVENTURE_VOVOZE;
 }
+
+// The reasons a lost challenge names when its level was cleared but the style shots it asks for
+// were not all made; texts of our own, numbered past the game's.
+constexpr int kTextStyleShotsMissing = 1120;
+constexpr int kTextUniqueStyleShotsMissing = 1121;
 
 // Every mode shows the NO button's blink with the button kit's defaults.
 constexpr int kBlinkCount = 1000;
@@ -226,10 +234,12 @@ VezeString EndLevelDialog::ChallengeVerdict() const
     const TrophyInfo* t = mBoard->mTrophy;
     const LogicMgr* logic = mBoard->mLogicMgr;
     const int score = logic->mScore[0];
-    if (t->mScoreReq > 0 && score < t->mScoreReq)
+    // A challenge is won only above its score and below its ceiling, so a score equal to either
+    // bound loses and is named as such.
+    if (t->mScoreReq > 0 && score <= t->mScoreReq)
         return Localized(&mApp, 121, L"You didn't get ") + CommaSeperate(t->mScoreReq) +
                Localized(&mApp, 122, L" points.\n\n");
-    if (t->mScoreCeil > 0 && score > t->mScoreCeil)
+    if (t->mScoreCeil > 0 && score >= t->mScoreCeil)
         return Localized(&mApp, 603, L"You didn't stay under ") + CommaSeperate(t->mScoreCeil) +
                Localized(&mApp, 604, L" points.\n\n");
     if (logic->mDuel)
@@ -243,6 +253,14 @@ VezeString EndLevelDialog::ChallengeVerdict() const
                Localized(&mApp, 606, L" style points.\n\n");
     if (!t->mNoForceWin && !logic->mFever)
         return Localized(&mApp, 607, L"You didn't clear all of the orange pegs on the level.\n\n");
+    // The style shots the challenge asks for, the last that can lose a cleared level.
+    if (std::any_of(std::begin(logic->mStyleShotsRequired), std::end(logic->mStyleShotsRequired),
+                    [](int open) { return open > 0; }))
+        return Localized(&mApp, kTextStyleShotsMissing,
+                         L"You didn't make every style shot the challenge asks for.\n\n");
+    if (logic->GetUniqueStyleShots() < t->mUniqueStyleShotsReq)
+        return FormatLocalized(&mApp, kTextUniqueStyleShotsMissing,
+                               L"You didn't make %d different style shots.\n\n", {t->mUniqueStyleShotsReq});
     return VezeString();
 }
 

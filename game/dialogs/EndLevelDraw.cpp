@@ -12,6 +12,7 @@
 #include "game/data/GamePosition.h"
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/StageMgr.h"
 #include "game/effects/LocalizedFormat.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
@@ -415,7 +416,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     const VezeString scoreLabel = gameMode == GAMEMODE_ADVENTURE || gameMode == GAMEMODE_ADVENTURE_VOVOZE
                                       ? Localized(&mApp, 135, L"Level Score:")
                                       : Localized(&mApp, 136, L"Score:");
-    if (won && mShownLevelScore > mAceScore)
+    if (won && AcesLevel(mShownLevelScore, mAceScore))
         DrawBigStatAced(&mApp, g, xl, xr, y, scoreLabel, mShownLevelScore, adventureWon);
     else
         DrawBigStat(g, xl, xr, y, scoreLabel, mShownLevelScore, adventureWon);

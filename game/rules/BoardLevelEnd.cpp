@@ -335,7 +335,7 @@ void Board::CheckAcedAccomplishment()
     const std::string name = GetLevelName();
     const LevelInfo* level = mManagers.Stages().GetLevelInfoByName(name);
     PlayerInfo* player = CurPlayer();
-    if (level == nullptr || player == nullptr || logic.mScore[0] < level->mAceScore)
+    if (level == nullptr || player == nullptr || !AcesLevel(logic.mScore[0], level->mAceScore))
         return;
     if (player->GetmAcedLevelSet().insert(name).second)
         player->mDirty = true;

@@ -68,7 +68,7 @@ void LogicMgr::DoLevelDone()
     if (name.empty())
         return;
     LevelInfo* level = mBoard->mManagers.Stages().GetLevelInfoByName(name);
-    const bool aced = !mDuel && level != nullptr && BeatLevel() && mScore[0] >= level->mAceScore;
+    const bool aced = !mDuel && level != nullptr && BeatLevel() && AcesLevel(mScore[0], level->mAceScore);
     SetState(LOGIC_LEVELDONE);
     // The board records the level's statistics (RecordStats) in its own order, after its saved
     // game has followed the level's end.

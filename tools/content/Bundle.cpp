@@ -14,6 +14,8 @@
 #include "tools/content/LevelContent.h"
 #include "tools/content/Texts.h"
 
+#include "framework/graphics/PngWriter.h"
+#include "game/board/Hole.h"
 #include "game/kit/ResourceGroupTable.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/ZozuvaCommon.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,6 +87,7 @@ public:
         Save("atlasImageMap.dat", mEntries);
         WriteMusic();
         WriteInfo();
+        WriteHalvedPlanks();
         if (!WriteLaunchPicture(Confined(mRoot, "Default-Portrait~ipad.png")))
             throw std::runtime_error("cannot write Default-Portrait~ipad.png");
         std::string error;
@@ -155,6 +159,27 @@ private:
         if (mSheet != nullptr)
             mSheet->push_back(
                 SheetEntry{spec.mId, spec.mWidth, spec.mHeight, spec.mRows, spec.mCols, pixels});
+    }
+
+    // The planks of the scores a duel halves the bonus holes to that have no plank in the
+    // resource table: picture files the board loads by name.
+    void WriteHalvedPlanks()
+    {
+        for (const int score : kHalvedBonusHoleScores)
+            for (const bool lit : {false, true})
+            {
+                const ImageSpec spec = BonusPlankSpec("", score, lit);
+                const std::vector<uint32_t> pixels = PaintImage(spec);
+                PngSpec png;
+                png.mWidth = spec.mWidth;
+                png.mHeight = spec.mHeight;
+                png.mPixels.resize(pixels.size() * 4);
+                std::memcpy(png.mPixels.data(), pixels.data(), png.mPixels.size());
+                const std::string path =
+                    Confined(mRoot, "images/" + std::string(kResPrefix) + HalvedPlankFile(score, lit));
+                fs::create_directories(fs::path(path).parent_path());
+                WritePNG(path, png);
+            }
     }
 
     void WriteTexture(const std::string& relative, const std::vector<uint32_t>& pixels, int w, int h)

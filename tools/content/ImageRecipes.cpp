@@ -146,7 +146,9 @@ void AddBoard(Table& t)
     t.Add("IMAGE_FLECK", 4 * 12, 12, 1, 4, Paint::Sparkle, kGold);
     t.Add("IMAGE_FLOWER", 64, 64, 1, 1, Paint::Flower, 0xFF9BC8);
     t.Add("IMAGE_GUIDEARROW", 16, 16, 1, 1, Paint::Arrow, kWhite);
-    t.Add("IMAGE_GUIDEHINT", 96, 32, 1, 1, Paint::Label, kGold, "AIM HERE");
+    // Zoomed in, the board shows this at the top of the view above the point where the guide's
+    // path runs out of the view: the guide goes on beyond what the view shows.
+    t.Add("IMAGE_GUIDEHINT", 176, 32, 1, 1, Paint::Label, kGold, "GUIDE GOES ON");
     t.Add("IMAGE_GUIDEHIT", 24, 24, 1, 1, Paint::Glow, kWhite);
     t.Add("IMAGE_GUIDEPOINT", 8, 8, 1, 1, Paint::Disc, kWhite);
     t.Add("IMAGE_GUIDERECT", 16, 6, 1, 1, Paint::GuideRect, kWhite);
@@ -218,16 +220,17 @@ void AddDialog(Table& t)
     // The free ball's glows, drawn from 5 and 1 pixels left of the BALLS column: they stay in it.
     t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold, "", 59);
     t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0, "", 46);
-    // The multiplier tags stand right of the meter's lights in the FEVER tube; each lamp lights
-    // its tag's plate from 16 pixels further right. Tag and lamp K (one cel each) name the K-th
-    // multiplier the rules step through.
+    // The multiplier tags stand right of the meter's lights in the FEVER tube, each plate level
+    // with the light that lights it; each lamp lights its tag's plate from 16 pixels further
+    // right. Tag and lamp K (one cel each) name the K-th multiplier the rules step through.
     const int bars = int(std::size(kScoreMultSteps));
     std::string multipliers;
     for (const ScoreMultStep& step : kScoreMultSteps)
         multipliers += (multipliers.empty() ? "x" : "|x") + std::to_string(step.mMult);
-    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, 24, 1, bars, Paint::Interface, 0xFFB030, multipliers,
-          kFeverLamp);
-    t.Add("IMAGE_INT_FEVERBARS", bars * 72, 24, 1, bars, Paint::Interface, kGold, multipliers, kFeverTag);
+    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, FeverTagHeight(), 1, bars, Paint::Interface, 0xFFB030,
+          multipliers, kFeverLamp);
+    t.Add("IMAGE_INT_FEVERBARS", bars * 72, FeverTagHeight(), 1, bars, Paint::Interface, kGold, multipliers,
+          kFeverTag);
     t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
     // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark;
     // narrow, so that the tags beside them keep clear.
@@ -439,16 +442,15 @@ void AddHoles(Table& t)
     t.Add("IMAGE_LEVEL_CATCHERA", kBucketMouthWidth, kBucketMouthHeight, 1, 1, Paint::Hole, 0xCFE4FF, "",
           kBucketMouth);
     // Each bonus hole's planks, plain and lit, show the score the board picks them for.
-    const int litWidth = kBonusPlankWidth + 2 * kBonusLightMargin;
     const int litHeight = kBonusPlankHeight + 2 * kBonusLightMargin;
     const int count = int(std::size(kBonusHoleScores));
     for (int i = 0; i < count; ++i)
     {
         const int score = kBonusHoleScores[i];
-        t.Add("IMAGE_BONUS_" + Two(i) + "_" + std::to_string(score) + "LIGHT", litWidth, litHeight, 1, 1,
-              Paint::Hole, 0xFFE27A, Points(score), kBonusPlankLit);
-        t.Add("IMAGE_BONUS_" + Two(i + count) + "_" + std::to_string(score), kBonusPlankWidth, kBonusPlankHeight,
-              1, 1, Paint::Hole, 0x7A6A50, Points(score), kBonusPlank);
+        t.mSpecs.push_back(
+            BonusPlankSpec("IMAGE_BONUS_" + Two(i) + "_" + std::to_string(score) + "LIGHT", score, true));
+        t.mSpecs.push_back(
+            BonusPlankSpec("IMAGE_BONUS_" + Two(i + count) + "_" + std::to_string(score), score, false));
     }
     t.Add("IMAGE_BONUSHALO", kBonusHaloWidth, litHeight, 1, 1, Paint::Hole, kGold, "", kBonusHalo);
     t.Add("IMAGE_BONUSGLOW", kBonusGlowWidth, kBonusGlowHeight, 1, 1, Paint::Hole, kGold, "", kBonusGlow);
@@ -544,7 +546,9 @@ void AddScreens(Table& t)
     t.Add("IMAGE_SCREENFRAMEFF", 112, 2 * 112, 2, 1, Paint::Button, kSky, ">>");
     t.Add("IMAGE_SCREENFRAMELEFT", 112, 778, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_SCREENFRAMERIGHT", 122, 778, 1, 1, Paint::Panel, kNight, "", 3);
-    t.Add("IMAGE_HELP_ICONS", 12 * 64, 4 * 64, 4, 12, Paint::Icons, kSky);
+    // The help pages' pictures, one column a page: each as tall as a page's row of pictures and as
+    // wide, so that the game-modes page's buttons, drawn 144 x 81 over a cel, stay inside its frame.
+    t.Add("IMAGE_HELP_ICONS", 12 * HELPSCREEN_ICON_H, 4 * HELPSCREEN_ICON_H, 4, 12, Paint::Icons, kSky);
     t.Add("IMAGE_LOAD_BACK", 1024, 768, 1, 1, Paint::Scene, kSky, "", 2);
     t.Add("IMAGE_LOAD_BALL", 64, 64, 1, 1, Paint::Orb, 0xD8DCE8);
     t.Add("IMAGE_LOAD_HILL", 1024, 256, 1, 1, Paint::Scene, kLeaf, "", 3);
@@ -755,6 +759,19 @@ const ImageSpec* FindImageSpec(const std::string& id)
     }();
     auto found = index.find(id);
     return found == index.end() ? nullptr : found->second;
+}
+
+ImageSpec BonusPlankSpec(const std::string& id, int score, bool lit)
+{
+    ImageSpec spec;
+    spec.mId = id;
+    spec.mWidth = kBonusPlankWidth + (lit ? 2 * kBonusLightMargin : 0);
+    spec.mHeight = kBonusPlankHeight + (lit ? 2 * kBonusLightMargin : 0);
+    spec.mPaint = Paint::Hole;
+    spec.mColour = lit ? 0xFFE27A : 0x7A6A50;
+    spec.mLabel = Points(score);
+    spec.mParam = lit ? kBonusPlankLit : kBonusPlank;
+    return spec;
 }
 
 const ImageSpec& ImageSpecOf(const std::string& id)

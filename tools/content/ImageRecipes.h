@@ -132,6 +132,11 @@ SpinPrize SpinSegmentPrize(int segment);
 // The colour of a segment, its prize's: a segment that pays as another does has its colour.
 uint32_t SpinSegmentColour(int segment);
 
+// A bonus hole's score plank showing SCORE, or the plank's lit twin, named ID: the pictures of the
+// resource table's planks and of the halved scores' planks the bundle holds as files of their
+// own (HalvedPlankFile, game/board/Hole.h).
+ImageSpec BonusPlankSpec(const std::string& id, int score, bool lit);
+
 // The picture of the image id, or null when the id has none (a fault of this table).
 const ImageSpec* FindImageSpec(const std::string& id);
 // The picture of the image id; throws std::runtime_error naming the id when it has none.

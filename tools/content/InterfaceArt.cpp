@@ -184,11 +184,11 @@ void Light(cairo_t* cr, double x, double y, double w, double h, const Rgb& base)
 }
 
 // The tag's plate: both the tag and its lamp paint it at the same place on the screen. The tag
-// is drawn at the meter's tag x, the lamp 16 pixels further right and 3 lower.
+// is drawn at the meter's tag x, the lamp 16 pixels further right and 3 lower; the plate's row
+// within the picture is the tag's own (FeverTagPlateTop).
 constexpr double kTagPlateX = 22;
-constexpr double kTagPlateY = 3;
-constexpr double kTagPlateW = 48;
-constexpr double kTagPlateH = 19;
+constexpr int kTagPlateW = 48;
+constexpr int kTagPlateH = 19;
 
 void TagPlate(cairo_t* cr, double x, double y, const std::string& word, bool lit, const Rgb& base)
 {
@@ -211,7 +211,7 @@ void TagPlate(cairo_t* cr, double x, double y, const std::string& word, bool lit
     }
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    Text(cr, word, x + kTagPlateW / 2, y + kTagPlateH / 2, 14,
+    Text(cr, word, x + kTagPlateW / 2.0, y + kTagPlateH / 2.0, 14,
          lit ? Rgb{0.3, 0.12, 0.02} : Lighter(base, 0.3), true, 0, kTagPlateW - 8);
 }
 
@@ -380,6 +380,26 @@ LightPlace FeverLightPlace(int i)
     return place;
 }
 
+int FeverTagPlateTop(int k)
+{
+    // The lights lit when tag K lights, and the row the interface draws the tag at.
+    const int lit[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
+                        INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y};
+    const int rows[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+                         INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    const int tag = std::clamp(k, 0, 3);
+    const LightPlace light = FeverLightPlace(lit[tag] - 1);
+    return std::max(0, light.mTop + (light.mHeight - kTagPlateH) / 2 - rows[tag]);
+}
+
+int FeverTagHeight()
+{
+    int lowest = 0;
+    for (int k = 0; k < 4; ++k)
+        lowest = std::max(lowest, FeverTagPlateTop(k));
+    return lowest + kTagPlateH + 2;
+}
+
 void PaintPegsHelpIcon(cairo_t* cr, int row, double x, double y, double w, double h)
 {
     static const uint32_t kColours[4] = {0x3FA9F5, 0xFF8A2A, 0xB45CE6, 0x5FD34B};
@@ -423,11 +443,12 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
         Light(cr, x, y, w, h, base);
         break;
     case kFeverTag:
-        TagPlate(cr, x + kTagPlateX, y + kTagPlateY, Word(s.mLabel, index), false, base);
+        TagPlate(cr, x + kTagPlateX, y + FeverTagPlateTop(index), Word(s.mLabel, index), false, base);
         break;
     case kFeverLamp:
         TagPlate(cr, x + kTagPlateX - INTERFACE_MGR_FEVER_LIGHTS_BAR_X,
-                 y + kTagPlateY - INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, Word(s.mLabel, index), true, base);
+                 y + FeverTagPlateTop(index) - INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, Word(s.mLabel, index), true,
+                 base);
         break;
     case kBallGlass:
         BallGlass(cr, x, y, h);

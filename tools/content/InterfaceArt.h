@@ -63,6 +63,13 @@ struct LightPlace
 };
 LightPlace FeverLightPlace(int i);
 
+// The fever meter's multiplier tags stand at rows of their own, while the lights stack 17 pixels
+// apart: each tag's picture paints its plate level with the light whose lighting lights the tag.
+// The top of tag K's plate below the row the tag is drawn at, and the height of a tag's picture,
+// which holds the lowest plate.
+int FeverTagPlateTop(int k);
+int FeverTagHeight();
+
 // Row ROW of the help page about pegs, into the cel (x, y, w, h): round and rectangular blue pegs,
 // the orange pegs in both shapes, the purple zid and the green zid.
 void PaintPegsHelpIcon(cairo_t* cr, int row, double x, double y, double w, double h);

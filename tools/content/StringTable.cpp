@@ -119,7 +119,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {113, "Continue"},
         {117, "Continue"},
         {119, "Next Level"},
-        {121, "You didn't get "},
+        // A lost challenge's score: it had to be above the target, so a tie with it loses too.
+        {121, "You didn't get more than "},
         {122, " points.\n\n"},
         {123, "You didn't clear all of the pegs on the level.\n\n"},
         {124, "You ran out of lives.\n\n"},
@@ -465,6 +466,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {1031, "QUICK PLAY"},
         {1032, "DUEL"},
         {1033, "CHALLENGE"},
+        // Texts of our own: the reasons a lost challenge gives when its level was cleared.
+        {1120, "You didn't make every style shot the challenge asks for.\n\n"},
+        {1121, "You didn't make %d different style shots.\n\n"},
     };
     return texts;
 }

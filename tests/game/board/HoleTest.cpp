@@ -1,6 +1,16 @@
-// Holes: the hit test by the ball's centre, the flash and its phases, the size properties and
-// the record.
+// Holes: the hit test by the ball's centre, the flash and its phases, the size properties, the
+// record and the score plank a bonus hole shows.
 #include "tests/game/board/PhysicsTestSupport.h"
+
+#include "framework/app/VezeAppBase.h"
+#include "framework/graphics/Image.h"
+#include "framework/platform/host/HostServices.h"
+#include "game/kit/ImageMgr.h"
+#include "game/kit/ResourceIds.h"
+#include "tests/support/ScopedValue.h"
+
+#include <map>
+#include <string>
 
 namespace Veze::Test
 {
@@ -144,6 +154,69 @@ TEST_F(HoleTest, SizeFromARecordIsKeptPositive)
     EXPECT_EQ(copy->mHeight, 1);
     SmartPtr<Ball> ball(MakeBall(0, 0, 0, 0));
     EXPECT_TRUE(copy->CheckCollision(ball));
+}
+
+// The picture files a cache hands out by path, installed for its life.
+class PlankFiles : public ImageMgr
+{
+public:
+    PlankFiles() : mPrevious(GetImageMgr()) { SetImageMgr(this); }
+    ~PlankFiles() override { SetImageMgr(mPrevious); }
+    Image* GetImage(const std::string& path, bool* wasCached, bool load) override
+    {
+        const auto found = mImages.find(path);
+        return found == mImages.end() ? nullptr : found->second;
+    }
+    std::map<std::string, Image*> mImages;
+
+private:
+    ImageMgr* mPrevious;
+};
+
+// A bucket shows the plank of what it pays: the resource table's planks for their scores, the
+// duel's halves of 25,000 and 5,000 their own picture files, and any other score the 10,000
+// plank; each with its lit twin.
+TEST_F(HoleTest, EachBonusHoleShowsThePlankOfItsScore)
+{
+    Image planks[10];
+    const ScopedValue<Image*> p0(IMAGE_BONUS_00_100000LIGHT, &planks[0]);
+    const ScopedValue<Image*> p1(IMAGE_BONUS_01_50000LIGHT, &planks[1]);
+    const ScopedValue<Image*> p2(IMAGE_BONUS_02_25000LIGHT, &planks[2]);
+    const ScopedValue<Image*> p3(IMAGE_BONUS_03_10000LIGHT, &planks[3]);
+    const ScopedValue<Image*> p4(IMAGE_BONUS_04_5000LIGHT, &planks[4]);
+    const ScopedValue<Image*> p5(IMAGE_BONUS_05_100000, &planks[5]);
+    const ScopedValue<Image*> p6(IMAGE_BONUS_06_50000, &planks[6]);
+    const ScopedValue<Image*> p7(IMAGE_BONUS_07_25000, &planks[7]);
+    const ScopedValue<Image*> p8(IMAGE_BONUS_08_10000, &planks[8]);
+    const ScopedValue<Image*> p9(IMAGE_BONUS_09_5000, &planks[9]);
+    const ScopedValue<std::string> bundle(GetHostServices().mBundleDir, std::string("/res/"));
+    const ScopedValue<std::string> prefix(VezeAppBase::mResPathPrefix, std::string("hd/"));
+    Image files[4];
+    PlankFiles cache;
+    cache.mImages = {{"/res/images/hd/planks/12500.png", &files[0]},
+                     {"/res/images/hd/planks/12500light.png", &files[1]},
+                     {"/res/images/hd/planks/2500.png", &files[2]},
+                     {"/res/images/hd/planks/2500light.png", &files[3]}};
+    struct Row
+    {
+        int mScore;
+        const Image* mPlank;
+        const Image* mLit;
+    };
+    const Row rows[] = {
+        {100000, &planks[5], &planks[0]}, {50000, &planks[6], &planks[1]}, {25000, &planks[7], &planks[2]},
+        {10000, &planks[8], &planks[3]},  {5000, &planks[9], &planks[4]},  {12500, &files[0], &files[1]},
+        {2500, &files[2], &files[3]},     {7500, &planks[8], &planks[3]},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.mScore);
+        SmartPtr<Hole> hole = MakeHole(100, 100, 80, 20, false);
+        ASSERT_EQ(hole->GetScorePlank(false), &planks[8]) << "a hole without a score";
+        hole->mScore = row.mScore;
+        EXPECT_EQ(hole->GetScorePlank(false), row.mPlank);
+        EXPECT_EQ(hole->GetScorePlank(true), row.mLit);
+    }
 }
 
 } // namespace

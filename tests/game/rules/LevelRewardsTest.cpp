@@ -29,7 +29,7 @@ protected:
     void AcedAndClearedLevelDone(int score = 1000)
     {
         AddCatalogueLevel(2);
-        mApp.Stages().mLevelMap["first"]->mAceScore = 1000;
+        mApp.Stages().mLevelMap["first"]->mAceScore = 999;
         mPlayer.GetmClearedLevelSet().erase("first");
         mPlayer.GetmAcedLevelSet().erase("first");
         Play(GAMEMODE_QUICKPLAY);

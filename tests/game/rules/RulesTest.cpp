@@ -14,6 +14,7 @@
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/DudezaMgr.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TelemetryRecorder.h"
 
 #include <algorithm>
@@ -605,21 +606,38 @@ TEST_F(RulesTest, AFireballsFlamePuffsEachStartAtTheirOwnTurn)
     EXPECT_GT(turns.size(), 6u) << "the drawing turns each puff by its start angle";
 }
 
-TEST_F(RulesTest, ScoreEqualToTheAceScoreAcesTheLevel)
+// Only a score above the ace score aces the level, for its ribbon and for the aced levels alike: a
+// tie with the ace score is as far from an ace as a score just below it.
+TEST_F(RulesTest, OnlyAScoreAboveTheAceScoreAcesTheLevel)
 {
-    StageMgr& stages = mApp.Stages();
-    SmartPtr<LevelInfo> info = new LevelInfo();
-    info->mAceScore = 1000;
-    stages.mLevelMap["_field"] = info;
-    StartLevel(1, 2);
-    Logic().mGoalPegs.clear();
-    Logic().mOtherPegs.clear();
-    Logic().mScore[0] = 1000;
-    Logic().DoLevelDone();
-    EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
-    EXPECT_TRUE(Logic().mEndRewardShowing);
-    EXPECT_NE(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon), nullptr);
-    EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon)->mVariant, 1);
+    struct Row
+    {
+        int mScore;
+        bool mAced;
+    };
+    const Row rows[] = {{999, false}, {1000, false}, {1001, true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "score " << row.mScore);
+        StageMgr& stages = mApp.Stages();
+        SmartPtr<LevelInfo> info = new LevelInfo();
+        info->mAceScore = 1000;
+        stages.mLevelMap["_field"] = info;
+        StartLevel(1, 2);
+        PlayerInfo player;
+        const ScopedValue<PlayerInfo*> current(mApp.mCurPlayer, &player);
+        ASSERT_TRUE(player.GetmAcedLevelSet().empty());
+        Logic().mGoalPegs.clear();
+        Logic().mOtherPegs.clear();
+        Logic().mScore[0] = row.mScore;
+        ASSERT_EQ(mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon), nullptr);
+        Logic().DoLevelDone();
+        EXPECT_EQ(Logic().mState, LOGIC_LEVELDONE);
+        const Effect* ribbon = mBoard->mEffectMgr->GetEffectByType(EffectType::Ribbon);
+        EXPECT_EQ(ribbon != nullptr && ribbon->mVariant == 1, row.mAced) << "the aced ribbon";
+        mBoard->CheckAcedAccomplishment();
+        EXPECT_EQ(player.GetmAcedLevelSet().count("_field"), row.mAced ? 1u : 0u) << "the aced levels";
+    }
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/platform/host/NativeServices.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/util/StringUtil.h"
+#include "game/board/Hole.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceBinding.h"
 #include "game/kit/ResourceGroupTable.h"
@@ -297,6 +299,27 @@ TEST_F(LoadedBundle, PicturesHaveTheShapesTheDrawingCodeReliesOn)
     EXPECT_GE(plate->mWidth, 2 * END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X + bar->GetCelWidth());
     EXPECT_GT(plate->mHeight, END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y + bar->GetCelHeight());
     EXPECT_GT(ImageOf(IMAGE_DLG_SCROLLSHADOW_BOTTOM_ID)->mHeight, 20 + 16);
+}
+
+// The planks of the scores a duel halves the buckets to that the resource table has none for:
+// picture files where the board loads them, each as large as the table's planks, plain and lit.
+TEST_F(LoadedBundle, TheHalvedScoresPlanksLieWhereTheBoardLoadsThem)
+{
+    LoadAll();
+    ASSERT_NE(ImageOf(IMAGE_BONUS_07_25000_ID), nullptr);
+    ASSERT_NE(ImageOf(IMAGE_BONUS_02_25000LIGHT_ID), nullptr);
+    for (const int score : kHalvedBonusHoleScores)
+        for (const bool lit : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << score << (lit ? " lit" : ""));
+            const Image* table = ImageOf(lit ? IMAGE_BONUS_02_25000LIGHT_ID : IMAGE_BONUS_07_25000_ID);
+            const std::unique_ptr<DDImage> plank(GetImageFromFile(
+                GetResourceDir() + "images/" + VezeAppBase::mResPathPrefix + HalvedPlankFile(score, lit),
+                PixelFormat_Default));
+            ASSERT_NE(plank, nullptr);
+            EXPECT_EQ(plank->mWidth, table->mWidth);
+            EXPECT_EQ(plank->mHeight, table->mHeight);
+        }
 }
 
 TEST_F(LoadedBundle, TheSunsDiscSitsOnThePointItsGlowTurnsAbout)

@@ -251,12 +251,15 @@ TEST_F(InterfacePictures, TheFeverAndFreeBallGlowsStayInTheirColumns)
 }
 
 // The lights stacked as the meter stacks them, the tags and lamps in their rows: none covers
-// another, and all lie on the left column in the tube's span.
+// another, all lie on the left column in the tube's span, and each tag's plate stands level with
+// the light whose lighting lights the tag.
 TEST_F(InterfacePictures, FeverLightsAndTagsShareTheTubeWithoutCoveringEachOther)
 {
     Coverage lights;
     int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
     int top = y;
+    // Each light's middle row.
+    int middles[25] = {};
     for (int i = 0; i < 25; ++i)
     {
         const std::string id = i == 0    ? "IMAGE_INT_FEVERMETERBOTTOM"
@@ -264,11 +267,15 @@ TEST_F(InterfacePictures, FeverLightsAndTagsShareTheTubeWithoutCoveringEachOther
                                          : "IMAGE_INT_FEVERMETER";
         y -= Named(id)->mHeight;
         top = y;
+        middles[i] = y + Named(id)->mHeight / 2;
         Place(lights, id, INTERFACE_MGR_FEVER_LIGHTS_X, y);
         y += i == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
     }
     const int rows[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
                          INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    // The lights lit when each tag lights.
+    const int lit[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
+                        INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y};
     const int column = Named("IMAGE_IP_BALLOFRAME")->mWidth;
     for (int k = 0; k < 4; ++k)
     {
@@ -278,6 +285,8 @@ TEST_F(InterfacePictures, FeverLightsAndTagsShareTheTubeWithoutCoveringEachOther
         Place(tag, "IMAGE_INT_FEVERBARLITES",
               INTERFACE_MGR_FEVER_LIGHTS_BAR_X + INTERFACE_MGR_FEVER_LIGHTS_MULT_X,
               INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + rows[k], k);
+        int plateTop = SCREEN_HEIGHT;
+        int plateBottom = -1;
         for (int py = 0; py < SCREEN_HEIGHT; ++py)
             for (int px = 0; px < BOARD_W; ++px)
                 if (tag.Covered(px, py))
@@ -285,10 +294,12 @@ TEST_F(InterfacePictures, FeverLightsAndTagsShareTheTubeWithoutCoveringEachOther
                     ASSERT_FALSE(lights.Covered(px, py)) << "tag over a light at " << px << ", " << py;
                     ASSERT_TRUE(px < column && py >= top && py < INTERFACE_MGR_FEVER_LIGHTS_Y)
                         << "tag outside the tube at " << px << ", " << py;
+                    plateTop = std::min(plateTop, py);
+                    plateBottom = std::max(plateBottom, py);
                 }
-        // The lamp lights the tag's own plate.
-        const auto [x, y0] = tag.FirstIn(0, rows[k], column, rows[k] + 30);
-        EXPECT_NE(x, -1);
+        ASSERT_LE(plateTop, plateBottom) << "the tag shows";
+        EXPECT_NEAR((plateTop + plateBottom + 1) / 2.0, middles[lit[k] - 1], 2.0)
+            << "the plate beside the light that lights it";
     }
     EXPECT_EQ(lights.FirstIn(column, 0, BOARD_W, SCREEN_HEIGHT).first, -1);
 }
@@ -522,6 +533,28 @@ TEST_F(InterfacePictures, TheDuelBadgesSitBesideTheTilesFaces)
                                << face.mLeft << ".." << face.mRight;
         }
     }
+}
+
+// The help pages' pictures stand in their frames at the left of each row: the game-modes page's
+// buttons, drawn at a fixed size over a picture's middle, lie inside the picture, the frames keep
+// clear of the rows' words and of the next row's frame, and nothing reaches left of the list.
+TEST_F(InterfacePictures, TheHelpPagesPicturesAndTheModeButtonsStayInsideTheirFrames)
+{
+    const Image* icons = Named("IMAGE_HELP_ICONS");
+    ASSERT_NE(icons, nullptr);
+    const int w = icons->GetCelWidth();
+    const int h = icons->GetCelHeight();
+    const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
+    const int modeLeft = x + w / 2 - HELPSCREEN_SCALE_W / 2;
+    EXPECT_GE(modeLeft, x) << "a mode button sticks out left of its picture";
+    EXPECT_LE(modeLeft + HELPSCREEN_SCALE_W, x + w) << "a mode button sticks out right of its picture";
+    EXPECT_LE(HELPSCREEN_SCALE_H, h);
+    const int frameLeft = x - HELPSCREEN_FRAME_W;
+    const int frameRight = frameLeft + w + HELPSCREEN_FRAME_DOUBLE_W;
+    EXPECT_GE(frameLeft, 0);
+    EXPECT_LE(frameRight, HELPSCREEN_PANEL_RECT_X) << "a frame over the row's words";
+    EXPECT_LE(h + HELPSCREEN_FRAME_DOUBLE_W, HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H)
+        << "a frame over the next row's";
 }
 
 // The help page about pegs says that pegs are round and rectangular: its first picture shows a

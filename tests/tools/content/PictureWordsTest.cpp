@@ -170,6 +170,16 @@ TEST(PictureWords, EachBonusHolesPlanksShowTheScoreTheBoardPicksThemFor)
             EXPECT_EQ(Words(spec), std::vector<std::string>{shown});
         }
     }
+    // The planks of a duel's halved scores that the table has none for.
+    for (const int points : kHalvedBonusHoleScores)
+        for (const bool lit : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << points << (lit ? " lit" : ""));
+            const std::string shown = points >= 1000 ? std::to_string(points / 1000) + "," +
+                                                           std::to_string(points % 1000 + 1000).substr(1)
+                                                     : std::to_string(points);
+            EXPECT_EQ(Words(BonusPlankSpec("", points, lit)), std::vector<std::string>{shown});
+        }
 }
 
 TEST(PictureWords, TheFeverMetersTagsNameTheMultipliersInTheOrderTheRulesReachThem)

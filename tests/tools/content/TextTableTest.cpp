@@ -98,7 +98,7 @@ const std::map<int, std::string>& ScreenWordings()
         {113, "Continue"},
         {117, "Continue"},
         {119, "Next Level"},
-        {121, "You didn't get "},
+        {121, "You didn't get more than "},
         {122, " points.\n\n"},
         {123, "You didn't clear all of the pegs on the level.\n\n"},
         {124, "You ran out of lives.\n\n"},
@@ -305,6 +305,8 @@ const std::map<int, std::string>& ScreenWordings()
         {1031, "QUICK PLAY"},
         {1032, "DUEL"},
         {1033, "CHALLENGE"},
+        {1120, "You didn't make every style shot the challenge asks for.\n\n"},
+        {1121, "You didn't make %d different style shots.\n\n"},
     };
     return wordings;
 }

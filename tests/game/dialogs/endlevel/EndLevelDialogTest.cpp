@@ -10,6 +10,7 @@
 #include "game/data/HighScoreMgr.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/StageMgr.h"
+#include "game/data/StyleShot.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/dialogs/OptionsDialog.h"
@@ -23,6 +24,9 @@
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace Veze::Test
 {
@@ -265,24 +269,43 @@ TEST_F(EndLevelDialogTest, AdventureWonBlinksAndUsesThePlayButtonLook)
     EXPECT_FALSE(mDialog->mYesButtonShown);
 }
 
+// A lost challenge names why it was lost, a score equal to a bound and a cleared level that still
+// lacks a style shot included; the question to retry follows every reason.
 TEST_F(EndLevelDialogTest, FailedChallengeVerdicts)
 {
     struct Case
     {
         const char* mName;
+        int mScore;
         int mScoreReq;
         int mScoreCeil;
         bool mDuel;
-        const char* mMessage;
+        // The level cleared to its fever, a style shot still owed, and the different style
+        // shots the challenge asks for (-1 none) with those made.
+        bool mCleared;
+        bool mStyleShotOwed;
+        int mUniqueReq;
+        int mUniqueMade;
+        const char* mReason;
     };
     const Case cases[] = {
-        {"score below requirement", 5000, 0, false,
-         "You didn't get 5,000 points.\n\nWould you like to retry the challenge?"},
-        {"requirement wins over ceiling", 5000, 1000, false,
-         "You didn't get 5,000 points.\n\nWould you like to retry the challenge?"},
-        {"ceiling", 0, 1000, false,
-         "You didn't stay under 1,000 points.\n\nWould you like to retry the challenge?"},
-        {"duel", 0, 0, true, "Would you like to retry the challenge?"},
+        {"score below requirement", 4000, 5000, 0, false, false, false, -1, 0,
+         "You didn't get 5,000 points.\n\n"},
+        {"score equal to requirement", 5000, 5000, 0, false, true, false, -1, 0,
+         "You didn't get 5,000 points.\n\n"},
+        {"requirement wins over ceiling", 4000, 5000, 1000, false, false, false, -1, 0,
+         "You didn't get 5,000 points.\n\n"},
+        {"ceiling", 4000, 0, 1000, false, false, false, -1, 0, "You didn't stay under 1,000 points.\n\n"},
+        {"score equal to ceiling", 1000, 0, 1000, false, true, false, -1, 0,
+         "You didn't stay under 1,000 points.\n\n"},
+        {"duel", 4000, 0, 0, true, false, false, -1, 0, ""},
+        {"orange pegs left", 4000, 0, 0, false, false, true, -1, 0,
+         "You didn't clear all of the orange pegs on the level.\n\n"},
+        {"cleared, a style shot owed", 4000, 0, 0, false, true, true, -1, 0,
+         "You didn't make every style shot the challenge asks for.\n\n"},
+        {"cleared, too few different style shots", 4000, 0, 0, false, true, false, 3, 2,
+         "You didn't make 3 different style shots.\n\n"},
+        {"cleared, every style shot made", 4000, 0, 0, false, true, false, 3, 3, ""},
     };
     for (const Case& c : cases)
     {
@@ -290,10 +313,19 @@ TEST_F(EndLevelDialogTest, FailedChallengeVerdicts)
         TrophyInfo& t = Challenge(3, 1);
         t.mScoreReq = c.mScoreReq;
         t.mScoreCeil = c.mScoreCeil;
-        Logic().mScore[0] = 4000;
+        t.mUniqueStyleShotsReq = c.mUniqueReq;
+        Logic().mScore[0] = c.mScore;
         Logic().mDuel = c.mDuel;
+        Logic().mFever = c.mCleared;
+        std::fill(std::begin(Logic().mStyleShotsRequired), std::end(Logic().mStyleShotsRequired), 0);
+        Logic().mStyleShotsRequired[STYLESHOT_LONGSHOT] = c.mStyleShotOwed ? 1 : 0;
+        std::fill(std::begin(Logic().mStyleShotCounts), std::end(Logic().mStyleShotCounts), 0);
+        for (int shot = 0; shot < c.mUniqueMade; ++shot)
+            Logic().mStyleShotCounts[shot] = 1;
+        ASSERT_EQ(Logic().GetUniqueStyleShots(), c.mUniqueMade);
         Init(END_MODE_TRY_AGAIN);
-        EXPECT_EQ(Narrow(mDialog->mMessage), c.mMessage);
+        EXPECT_EQ(Narrow(mDialog->mMessage),
+                  std::string(c.mReason) + "Would you like to retry the challenge?");
         EXPECT_EQ(Yes(), "Main Menu");
         EXPECT_EQ(No(), "Retry Challenge");
     }

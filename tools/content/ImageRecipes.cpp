@@ -110,6 +110,17 @@ public:
     {
         mSpecs.push_back(ImageSpec{id, w, h, rows, cols, paint, colour, label, param});
     }
+    // The sizes of the pictures added so far, by id.
+    PictureSizes Sizes() const
+    {
+        return [this](const std::string& id) -> const ImageSpec&
+        {
+            for (const ImageSpec& spec : mSpecs)
+                if (spec.mId == id)
+                    return spec;
+            throw std::runtime_error("the picture table asks for " + id + " before it is added");
+        };
+    }
     std::vector<ImageSpec> mSpecs;
 };
 
@@ -220,6 +231,12 @@ void AddDialog(Table& t)
     // The free ball's glows, drawn from 5 and 1 pixels left of the BALLS column: they stay in it.
     t.Add("IMAGE_INT_FBGLOW", 128, 128, 1, 1, Paint::Glow, kGold, "", 59);
     t.Add("IMAGE_INT_FBLIGHTUP", 3 * 96, 96, 1, 3, Paint::Glow, 0xFFE9A0, "", 46);
+    t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
+    // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark;
+    // narrow, so that the tags beside them keep clear.
+    t.Add("IMAGE_INT_FEVERMETER", 16, 22, 1, 1, Paint::Interface, 0xFF8A2A, "", kFeverLight);
+    t.Add("IMAGE_INT_FEVERMETERBOTTOM", 16, 16, 1, 1, Paint::Interface, 0xFF8A2A, "", kFeverLight);
+    t.Add("IMAGE_INT_FEVERMETERTOP", 16, 16, 1, 1, Paint::Interface, 0xFFB040, "", kFeverLight);
     // The multiplier tags stand right of the meter's lights in the FEVER tube, each plate level
     // with the light that lights it; each lamp lights its tag's plate from 16 pixels further
     // right. Tag and lamp K (one cel each) name the K-th multiplier the rules step through.
@@ -227,16 +244,10 @@ void AddDialog(Table& t)
     std::string multipliers;
     for (const ScoreMultStep& step : kScoreMultSteps)
         multipliers += (multipliers.empty() ? "x" : "|x") + std::to_string(step.mMult);
-    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, FeverTagHeight(), 1, bars, Paint::Interface, 0xFFB030,
-          multipliers, kFeverLamp);
-    t.Add("IMAGE_INT_FEVERBARS", bars * 72, FeverTagHeight(), 1, bars, Paint::Interface, kGold, multipliers,
-          kFeverTag);
-    t.Add("IMAGE_INT_FEVERGLOW", 96, 96, 1, 1, Paint::Glow, 0xFF9A3A);
-    // One of the meter's 25 lights, stacked 17 pixels apart from the bottom up to the x10 mark;
-    // narrow, so that the tags beside them keep clear.
-    t.Add("IMAGE_INT_FEVERMETER", 16, 22, 1, 1, Paint::Interface, 0xFF8A2A, "", kFeverLight);
-    t.Add("IMAGE_INT_FEVERMETERBOTTOM", 16, 16, 1, 1, Paint::Interface, 0xFF8A2A, "", kFeverLight);
-    t.Add("IMAGE_INT_FEVERMETERTOP", 16, 16, 1, 1, Paint::Interface, 0xFFB040, "", kFeverLight);
+    t.Add("IMAGE_INT_FEVERBARLITES", bars * 56, FeverTagHeight(t.Sizes()), 1, bars, Paint::Interface,
+          0xFFB030, multipliers, kFeverLamp);
+    t.Add("IMAGE_INT_FEVERBARS", bars * 72, FeverTagHeight(t.Sizes()), 1, bars, Paint::Interface, kGold,
+          multipliers, kFeverTag);
     t.Add("IMAGE_INT_FEVERRAILING", 48, 256, 1, 1, Paint::Meter, 0x8C8C99);
     t.Add("IMAGE_INT_FREEBALLMETERTOP", 3 * 16, 16, 1, 3, Paint::Orb, kLeaf);
     t.Add("IMAGE_INT_PLUNGER", 32, 96, 1, 1, Paint::Interface, 0xB0B8C8, "", kPlunger);
@@ -517,7 +528,8 @@ void AddCharacters(Table& t)
         t.Add("IMAGE_CHR_VOVOZE_PARTICLE" + std::to_string(i), 24, 24, 1, 1, Paint::Particle,
               kCast[size_t(i)].mColour);
     t.Add("IMAGE_CHR_YINYANGEYE", 24, 24, 1, 1, Paint::YinYang, kWhite);
-    t.Add("IMAGE_PELKO_WANTS_YOU", kPromptMascotWidth, kPromptMascotWidth, 1, 1, Paint::Creature, kCast[1].mColour, "", 1);
+    t.Add("IMAGE_PELKO_WANTS_YOU", kPromptMascotWidth, kPromptMascotWidth, 1, 1, Paint::Creature,
+          kCast[1].mColour, "", 1);
 }
 
 // The main menu's update character, its news bubble and the rating prompt's bubble (MenuArt.h).
@@ -526,10 +538,11 @@ void AddMainMenuNotices(Table& t)
 {
     t.Add("IMAGE_UPDATE_PELKO", UpdateCharacterWidth(), kUpdateCharacterHeight, 1, 1, Paint::Creature,
           kCast[1].mColour, "", 1);
-    t.Add("IMAGE_UPDATE_TEXT", kNewsBubbleWidth, kNewsBubbleHeight, 1, 1, Paint::Bubble, kWhite, "", kNewsBubble);
+    t.Add("IMAGE_UPDATE_TEXT", kNewsBubbleWidth, kNewsBubbleHeight, 1, 1, Paint::Bubble, kWhite, "",
+          kNewsBubble);
     t.Add("IMAGE_UPDATE_BUBBLE", 64, UpdateBubbleHeight(), 1, 1, Paint::Bubble, kWhite);
-    t.Add("IMAGE_RATE_SPEECH_BUBBLE", PromptBubbleWidth(), PromptBubbleHeight(), 1, 1, Paint::Bubble, 0xF4F0FF,
-          "", kPromptBubble);
+    t.Add("IMAGE_RATE_SPEECH_BUBBLE", PromptBubbleWidth(), PromptBubbleHeight(), 1, 1, Paint::Bubble,
+          0xF4F0FF, "", kPromptBubble);
 }
 
 void AddScreens(Table& t)

@@ -24,11 +24,11 @@ constexpr int kFieldRight = 725 * 768 / 600;
 constexpr int kBottomRimX = 90 - 42;
 // The picture of the fever meter's light I (0 = bottom), as the interface picks it: its size
 // decides where the interface stacks the lights.
-const ImageSpec& FeverLightPicture(int i)
+const ImageSpec& FeverLightPicture(int i, const PictureSizes& sizes = ImageSpecOf)
 {
-    return ImageSpecOf(i == 0                                   ? "IMAGE_INT_FEVERMETERBOTTOM"
-                       : i == InterfaceMgr::kNumFeverLights - 1 ? "IMAGE_INT_FEVERMETERTOP"
-                                                                : "IMAGE_INT_FEVERMETER");
+    return sizes(i == 0                                   ? "IMAGE_INT_FEVERMETERBOTTOM"
+                 : i == InterfaceMgr::kNumFeverLights - 1 ? "IMAGE_INT_FEVERMETERTOP"
+                                                          : "IMAGE_INT_FEVERMETER");
 }
 
 std::string Word(const std::string& list, int index)
@@ -365,13 +365,13 @@ void Brick(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& bas
 
 } // namespace
 
-LightPlace FeverLightPlace(int i)
+LightPlace FeverLightPlace(int i, const PictureSizes& sizes)
 {
     int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
     LightPlace place{y, 0};
     for (int j = 0; j <= i; ++j)
     {
-        const ImageSpec& light = FeverLightPicture(j);
+        const ImageSpec& light = FeverLightPicture(j, sizes);
         place.mHeight = light.mHeight / light.mRows;
         y -= place.mHeight;
         place.mTop = y;
@@ -380,7 +380,7 @@ LightPlace FeverLightPlace(int i)
     return place;
 }
 
-int FeverTagPlateTop(int k)
+int FeverTagPlateTop(int k, const PictureSizes& sizes)
 {
     // The lights lit when tag K lights, and the row the interface draws the tag at.
     const int lit[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
@@ -388,15 +388,15 @@ int FeverTagPlateTop(int k)
     const int rows[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
                          INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
     const int tag = std::clamp(k, 0, 3);
-    const LightPlace light = FeverLightPlace(lit[tag] - 1);
+    const LightPlace light = FeverLightPlace(lit[tag] - 1, sizes);
     return std::max(0, light.mTop + (light.mHeight - kTagPlateH) / 2 - rows[tag]);
 }
 
-int FeverTagHeight()
+int FeverTagHeight(const PictureSizes& sizes)
 {
     int lowest = 0;
     for (int k = 0; k < 4; ++k)
-        lowest = std::max(lowest, FeverTagPlateTop(k));
+        lowest = std::max(lowest, FeverTagPlateTop(k, sizes));
     return lowest + kTagPlateH + 2;
 }
 

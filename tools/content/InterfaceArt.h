@@ -6,12 +6,18 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 namespace Veze::Content
 {
 
 struct ImageSpec;
+const ImageSpec& ImageSpecOf(const std::string& id);
+
+// The pictures' sizes by id: the picture table's, or a table still being made, which cannot ask
+// for itself.
+using PictureSizes = std::function<const ImageSpec&(const std::string&)>;
 
 // The pieces, chosen by the spec's param.
 enum InterfacePiece
@@ -61,14 +67,14 @@ struct LightPlace
     int mTop;
     int mHeight;
 };
-LightPlace FeverLightPlace(int i);
+LightPlace FeverLightPlace(int i, const PictureSizes& sizes = ImageSpecOf);
 
 // The fever meter's multiplier tags stand at rows of their own, while the lights stack 17 pixels
 // apart: each tag's picture paints its plate level with the light whose lighting lights the tag.
 // The top of tag K's plate below the row the tag is drawn at, and the height of a tag's picture,
 // which holds the lowest plate.
-int FeverTagPlateTop(int k);
-int FeverTagHeight();
+int FeverTagPlateTop(int k, const PictureSizes& sizes = ImageSpecOf);
+int FeverTagHeight(const PictureSizes& sizes = ImageSpecOf);
 
 // Row ROW of the help page about pegs, into the cel (x, y, w, h): round and rectangular blue pegs,
 // the orange pegs in both shapes, the purple zid and the green zid.

@@ -400,7 +400,8 @@ TEST_F(HandOverTest, AResumedPickChallengeRestartsOnThePickedLevel)
     Board* board = PlayLevel(GAMEMODE_CHALLENGE, 0, 3, 2);
     ASSERT_NE(board, nullptr);
     const std::string picked = board->GetLevelName();
-    // Shots until one scores: the search's shot can be a narrow one that the aiming taps miss.
+    // Shots until one scores: the picked level moves on while the aiming taps take their ticks,
+    // and the search plans each shot for the tick it ends on.
     for (int shot = 0; shot < 4 && board->mLogicMgr->mScore[0] == 0; ++shot)
         ASSERT_TRUE(TakeShot(*board));
     ASSERT_GT(board->mLogicMgr->mScore[0], 0);

@@ -278,8 +278,18 @@ void WholeGameTest::AimAt(Board& board, float angle)
         EXPECT_FALSE(logic.mReplayRunning) << "an aiming tap fell on the replay corner";
         const float error = AngleDifference(angle, logic.mAimAngle);
         if (std::fabs(error) < 0.002f)
-            break;
+            return;
         toward += error;
+    }
+    // Where the taps' points cannot reach the angle (a tap's pixel is a large turn near the
+    // launcher), the wheel's notches close in on it, a notch at a time.
+    for (int notch = 0; notch < 60; ++notch)
+    {
+        const float error = AngleDifference(angle, logic.mAimAngle);
+        if (std::fabs(error) < 0.001f)
+            break;
+        mGame->Wheel(error > 0 ? 1 : -1);
+        mGame->TicksWithoutFrame(1);
     }
 }
 

@@ -319,6 +319,15 @@ void GameDriver::Key(int type, int key)
     mShell->DispatchEvent(event);
 }
 
+void GameDriver::Wheel(int notches)
+{
+    HostEvent event;
+    event.mType = HostEvent::MouseWheel;
+    event.mTime = mHost->Uptime();
+    event.mWheel = notches;
+    mShell->DispatchEvent(event);
+}
+
 void GameDriver::KeyDown(int key)
 {
     Key(HostEvent::KeyDown, key);

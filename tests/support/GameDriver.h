@@ -135,6 +135,8 @@ public:
     void KeyUp(int key);
     // The key held down over n update ticks, then released.
     void HoldKey(int key, int ticks);
+    // The mouse wheel turned by notches (positive: up).
+    void Wheel(int notches);
     // The focus leaves and returns, as when the player switches away and back.
     void LoseFocus();
     void GainFocus();

@@ -48,7 +48,7 @@ const StageStory kStories[kStages] = {
     {"Grumbo's Quarry", "Things start to move here: watch them before you fire!",
      "Moving shapes keep their rhythm: time your shot."},
     {"Morven's Lagoon", "Hold the mouse button and my flippers throw the ball back up the board.",
-     "Orbits and pendulums swing back where they started."},
+     "Circling pegs come back where they started: wait for yours."},
     {"Quillard's Night Walk",
      "Bricks curve like the moon. A ball that falls off the bottom comes back once with my help.",
      "Bricks light up just like pegs."},
@@ -71,10 +71,10 @@ const StageStory kStories[kStages] = {
     {"Reef Wheel",
      "Bubbles lift, currents loop. Light a green peg and a second ball joins the first: keep both in the "
      "water!",
-     "Pegs circle, shapes turn and slide: watch them!"},
+     "Pegs circle round and round: watch them come back!"},
     {"The Dune Sea",
      "Night falls on the dunes. A ball that slips off the bottom comes back once from the top with my help.",
-     "Shapes turn and slide in the sand: time your shot."},
+     "A shape turns under the arch: time your shot."},
     {"Sun Dial Desert",
      "Time your shots to the sun dial. My pyramid grows under the bucket and sends back the balls that slip "
      "past it.",
@@ -85,7 +85,7 @@ const StageStory kStories[kStages] = {
     {"The Boiler Room",
      "It is getting hot in here. Hold the mouse button and my flippers bat the ball back up through the "
      "steam.",
-     "Pendulums swing and bricks rock: time your shot."},
+     "Gears turn and bricks rock: time your shot."},
     {"Misty Marsh", "Frogs sing, reeds sway. Every green peg you light makes my flowers bloom.",
      "Flower Power lights the nearest orange pegs."},
     {"Bog Lanterns",

@@ -1,5 +1,6 @@
-// Level composition: a placer that keeps objects apart, the patterns, and the recipe that picks
-// patterns by difficulty.
+// Level composition: a placer that keeps objects apart, the shapes a level's name promises (arches,
+// hills, steps, spirals, rings, combs, crowns, bridges, wheels, gears, clocks, doors, pistons,
+// pendulums, levers), the patterns that fill a board, and the recipe that picks them by difficulty.
 #include "tools/levels/LevelDesigner.h"
 
 #include "game/board/Ball.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace Veze::Levels
 {
@@ -22,6 +25,9 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kLeft = 24;
 constexpr float kRight = kFieldWidth - 24;
+constexpr float kMid = kFieldWidth / 2;
+// Pegs along a shape stand this far apart, centre to centre: a ball passes between any two.
+constexpr float kSpacing = 38;
 
 // A small deterministic generator: the same seed gives the same level on every machine.
 class Dice
@@ -38,9 +44,20 @@ public:
     // 0 <= result < n.
     int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(n)) : 0; }
     float Between(float a, float b) { return a + (b - a) * static_cast<float>(Next() % 10001) / 10000.0f; }
+    // Where between a and b this level's shape stands on its axis K (0 to 2): levels of one shape
+    // take their places from a sequence that spreads them evenly (the first points of an additive
+    // sequence in three dimensions), so that no two stand where the other stands.
+    float Spot(float a, float b, int k) const { return a + (b - a) * mSpread[k]; }
+    void SpreadAs(int n)
+    {
+        const double steps[3] = {0.8191725133961645, 0.6710436067037893, 0.5497004779019703};
+        for (int k = 0; k < 3; ++k)
+            mSpread[k] = static_cast<float>(std::fmod(0.5 + steps[k] * (n + 1), 1.0));
+    }
 
 private:
     uint32_t mState;
+    float mSpread[3] = {0.5f, 0.5f, 0.5f};
 };
 
 uint32_t SeedOf(const std::string& name)
@@ -61,143 +78,466 @@ float ReachTop(float dx)
 }
 
 // Keeps every placed object at least kMinGap from the others, inside the usable field and clear
-// of the launcher at every aim, and every zid where a shot can reach it.
+// of the launcher at every aim, and every zid where a shot can reach it; counts the zids.
+bool IsStillPeg(const PhysObj& obj)
+{
+    return obj.mKind == KIND_ZID && obj.mZidInfo != nullptr && obj.mMover == nullptr;
+}
+
 class Placer
 {
 public:
     bool Add(PhysObj* obj)
     {
         const SmartPtr<PhysObj> keep(obj);
-        if (obj->mKind == KIND_ZID && mRoundPegs >= mPegCap)
+        if (obj->mZidInfo != nullptr && mZids >= mZidCap)
             return false;
         const Box box = SweptBox(*obj);
         if (box.mMin.x < kLeft - 14 || box.mMax.x > kRight + 14 || box.mMin.y < kUsableTop ||
             box.mMax.y > kUsableBottom)
             return false;
-        const float dx =
-            std::max(std::abs(box.mMin.x - kFieldWidth / 2), std::abs(box.mMax.x - kFieldWidth / 2));
+        const float dx = std::max(std::abs(box.mMin.x - kMid), std::abs(box.mMax.x - kMid));
         if (obj->mZidInfo != nullptr && box.mMin.y < ReachTop(dx) + 12)
             return false;
-        if (LauncherClearance(*obj) < kLauncherMargin)
+        // Below all the launcher reaches at any aim, an object keeps its room without measuring.
+        static const float below = kLauncherY + LauncherReach() + kLauncherMargin;
+        if (box.mMin.y < below && LauncherClearance(*obj) < kLauncherMargin)
             return false;
+        const VezeVector2 at = obj->GetCenter();
+        for (const VezeVector2& shape : mShape)
+            if (IsStillPeg(*obj) && std::hypot(at.x - shape.x, at.y - shape.y) < mHalo)
+                return false;
         for (size_t i = 0; i < mObjects.size(); ++i)
             if (PairClearance(*obj, *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
                 return false;
         mObjects.push_back(keep);
         mBoxes.push_back(box);
-        if (obj->mKind == KIND_ZID)
-            ++mRoundPegs;
+        if (obj->mZidInfo != nullptr)
+            ++mZids;
         return true;
     }
+    // Adds every object of a group, or none of them.
+    bool AddAll(const std::vector<SmartPtr<PhysObj>>& group)
+    {
+        const size_t objects = mObjects.size();
+        const int zids = mZids;
+        for (const SmartPtr<PhysObj>& obj : group)
+            if (!Add(obj.get()))
+            {
+                mObjects.resize(objects);
+                mBoxes.resize(objects);
+                mZids = zids;
+                return false;
+            }
+        return true;
+    }
+    // Adds the group where the still round pegs in its way give way to it; false, changing
+    // nothing, when anything else is in the way (the pegs of the level's shape too) or more than
+    // mostPegs pegs would go.
+    bool AddInPlaceOfPegs(const std::vector<SmartPtr<PhysObj>>& group, size_t mostPegs)
+    {
+        std::vector<size_t> inTheWay;
+        for (const SmartPtr<PhysObj>& obj : group)
+        {
+            const Box box = SweptBox(*obj.get());
+            for (size_t i = 0; i < mObjects.size(); ++i)
+                if (PairClearance(*obj.get(), *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
+                {
+                    if (!IsStillPeg(*mObjects[i].get()) || InShape(mObjects[i]->GetCenter()))
+                        return false;
+                    if (std::find(inTheWay.begin(), inTheWay.end(), i) == inTheWay.end())
+                        inTheWay.push_back(i);
+                }
+        }
+        if (inTheWay.size() > mostPegs)
+            return false;
+        ObjectVec objects;
+        std::vector<Box> boxes;
+        for (size_t i = 0; i < mObjects.size(); ++i)
+            if (std::find(inTheWay.begin(), inTheWay.end(), i) == inTheWay.end())
+            {
+                objects.push_back(mObjects[i]);
+                boxes.push_back(mBoxes[i]);
+            }
+        std::swap(objects, mObjects);
+        std::swap(boxes, mBoxes);
+        mZids -= static_cast<int>(inTheWay.size());
+        if (AddAll(group))
+            return true;
+        std::swap(objects, mObjects);
+        std::swap(boxes, mBoxes);
+        mZids += static_cast<int>(inTheWay.size());
+        return false;
+    }
     void AddDecoration(PhysObj* obj) { mObjects.push_back(obj); }
+    // Whether a peg there draws the level's shape.
+    bool InShape(const VezeVector2& at) const
+    {
+        return std::any_of(mShape.begin(), mShape.end(),
+                           [&](const VezeVector2& shape)
+                           { return std::hypot(at.x - shape.x, at.y - shape.y) < 1; });
+    }
+    // From now on keeps what is added mHalo away from every still peg placed so far, so that
+    // the shape they draw stands clear of what fills the board round it.
+    void KeepClearOfShape(float halo)
+    {
+        for (const SmartPtr<PhysObj>& obj : mObjects)
+            if (IsStillPeg(*obj.get()))
+                mShape.push_back(obj->GetCenter());
+        mHalo = halo;
+    }
 
     ObjectVec mObjects;
     std::vector<Box> mBoxes;
-    int mRoundPegs = 0;
-    // Round pegs beyond the cap are refused.
-    int mPegCap = 1000;
+    int mZids = 0;
+    std::vector<VezeVector2> mShape;
+    float mHalo = 0;
+    // Zids beyond the cap are refused.
+    int mZidCap = 1000;
 };
 
-// The shape a level's name promises: its main peg layout (see Layout), the kind of its first
-// moving part (see MovingParts) or the kind of its bricks (see Bricks); -1 leaves it to the dice.
-struct NamedShape
-{
-    const char* mName;
-    int mLayout;
-    int mMover;
-    int mBricks;
-};
-const NamedShape kNamedShapes[] = {
-    {"littlearches", 0, -1, -1}, {"sandstonearch", 0, -1, -1}, {"snailspiral", 1, -1, -1},
-    {"shellspiral", 1, -1, -1},  {"crownspiral", 1, -1, -1},   {"honeycomb", 4, -1, -1},
-    {"finalorbit", -1, 0, -1},   {"pendulumpark", -1, 3, -1},  {"brickbridge", -1, -1, 1},
-};
+using Group = std::vector<SmartPtr<PhysObj>>;
 
-const NamedShape* NamedShapeOf(const LevelPlan& plan)
+// ---- peg lines
+
+void PegAt(Placer& p, double x, double y)
 {
-    for (const NamedShape& shape : kNamedShapes)
-        if (plan.mName == shape.mName)
-            return &shape;
-    return nullptr;
+    p.Add(MakePeg(float(x), float(y)).get());
 }
 
-// ---- peg patterns
-
-void Arc(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, int n)
+// Pegs along a straight line, about kSpacing apart (both ends included).
+void PegLine(Placer& p, float x0, float y0, float x1, float y1)
 {
-    for (int i = 0; i < n; ++i)
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const int n = std::max(1, int(std::lround(length / kSpacing)));
+    for (int i = 0; i <= n; ++i)
+        PegAt(p, x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n);
+}
+
+// Pegs along an arc about (cx, cy), about spacing apart. Angles in degrees with the board's y
+// growing downwards: 270 is straight up, so an arc from 200 to 340 bows upwards.
+void ArcPegs(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, float spacing = kSpacing)
+{
+    const double sweep = (toDeg - fromDeg) * kPi / 180;
+    const int n = std::max(1, int(std::abs(sweep) * r / spacing));
+    for (int i = 0; i <= n; ++i)
     {
-        const double a = (fromDeg + (toDeg - fromDeg) * (n > 1 ? i / double(n - 1) : 0.5)) * kPi / 180;
-        p.Add(MakePeg(float(cx + r * std::cos(a)), float(cy + r * std::sin(a))).get());
+        const double a = fromDeg * kPi / 180 + sweep * i / n;
+        PegAt(p, cx + r * std::cos(a), cy + r * std::sin(a));
     }
 }
 
-void Spiral(Placer& p, float cx, float cy, float r0, float r1, float turns, int n, float turn0)
+// A whole ring of pegs, about kSpacing apart.
+void RingPegs(Placer& p, float cx, float cy, float r, float turn = 0)
 {
+    const int n = std::max(3, int(2 * kPi * r / kSpacing));
     for (int i = 0; i < n; ++i)
     {
-        const double t = i / double(n - 1);
-        const double a = turn0 + t * turns * 2 * kPi;
-        const double r = r0 + (r1 - r0) * t;
-        p.Add(MakePeg(float(cx + r * std::cos(a)), float(cy + r * std::sin(a))).get());
+        const double a = turn + 2 * kPi * i / n;
+        PegAt(p, cx + r * std::cos(a), cy + r * std::sin(a));
     }
 }
 
-void Wave(Placer& p, float x0, float x1, float y, float amp, float periods, int n, float phase)
+// A row of pegs across the board whose height follows a sine.
+void WavePegs(Placer& p, float x0, float x1, float y, float amp, float periods, float phase)
 {
-    for (int i = 0; i < n; ++i)
+    const int n = int((x1 - x0) / kSpacing);
+    for (int i = 0; i <= n; ++i)
     {
-        const double t = i / double(n - 1);
-        p.Add(MakePeg(float(x0 + (x1 - x0) * t), float(y + amp * std::sin(phase + t * periods * 2 * kPi)))
-                  .get());
+        const double t = i / double(n);
+        PegAt(p, x0 + (x1 - x0) * t, y + amp * std::sin(phase + t * periods * 2 * kPi));
     }
 }
 
-void Lattice(Placer& p, float x0, float y0, int cols, int rows, float dx, float dy, bool stagger)
+// An Archimedean spiral about (cx, cy) from radius r0 outwards to r1 over the given turns, its
+// pegs about kSpacing apart along the curve; clockwise on the screen unless mirrored.
+void SpiralPegs(Placer& p, float cx, float cy, float r0, float r1, float turns, float turn0, bool mirrored)
 {
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col)
-            p.Add(MakePeg(x0 + col * dx + (stagger && row % 2 ? dx / 2 : 0), y0 + row * dy).get());
-}
-
-void Row(Placer& p, float x0, float y0, float x1, float y1, int n)
-{
-    for (int i = 0; i < n; ++i)
+    const double b = (r1 - r0) / (turns * 2 * kPi);
+    for (double t = 0; t <= turns * 2 * kPi;)
     {
-        const float t = n > 1 ? i / float(n - 1) : 0.5f;
-        p.Add(MakePeg(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t).get());
+        const double r = r0 + b * t;
+        const double a = turn0 + (mirrored ? -t : t);
+        PegAt(p, cx + r * std::cos(a), cy + r * std::sin(a));
+        t += kSpacing / std::sqrt(r * r + b * b);
     }
 }
 
-// ---- moving patterns
+// A lattice of pegs, every other row shifted by half a step.
+void LatticePegs(Placer& p, float x0, float y0, float x1, float y1, float dx, float dy)
+{
+    int row = 0;
+    for (float y = y0; y <= y1; y += dy, ++row)
+        for (float x = x0 + (row % 2 ? dx / 2 : 0); x <= x1; x += dx)
+            PegAt(p, x, y);
+}
+
+// A lattice over the whole field turned by ANGLE (radians) about its middle, shifted by (ox, oy).
+void TurnedLatticePegs(Placer& p, float angle, float dx, float dy, float ox, float oy)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (int j = -12; j <= 12; ++j)
+        for (int i = -12; i <= 12; ++i)
+        {
+            const float u = ox + i * dx + (j % 2 ? dx / 2 : 0), v = oy + j * dy;
+            const float x = kMid + c * u - s * v, y = 290 + s * u + c * v;
+            if (x > kLeft && x < kRight && y > 120 && y < kUsableBottom - 10)
+                PegAt(p, x, y);
+        }
+}
+
+// ---- the shapes of the names
+
+// Three arches side by side, each two arcs bowing upwards on two pillars.
+void LittleArches(Placer& p, Dice& dice)
+{
+    const float r = dice.Spot(56, 64, 2);
+    const float width = 2 * (r + kSpacing) + dice.Between(8, 20);
+    const float base = dice.Spot(395, 410, 1);
+    for (int k = -1; k <= 1; ++k)
+    {
+        const float cx = kMid + k * width;
+        const float cy = base - (k == 0 ? dice.Between(40, 55) : 0);
+        ArcPegs(p, cx, cy, r + kSpacing, 190, 350);
+        ArcPegs(p, cx, cy, r, 205, 335);
+        for (float leg = 1; leg <= 2; ++leg)
+        {
+            PegAt(p, cx - r - kSpacing, cy + leg * kSpacing);
+            PegAt(p, cx + r + kSpacing, cy + leg * kSpacing);
+        }
+    }
+}
+
+// One great arch: three arcs bowing upwards over two pillars.
+void GreatArch(Placer& p, Dice& dice)
+{
+    const float cx = kMid + dice.Spot(-25, 25, 0);
+    const float cy = dice.Spot(420, 440, 1);
+    const float r = dice.Spot(140, 160, 2);
+    for (int i = 0; i < 3; ++i)
+        ArcPegs(p, cx, cy, r + kSpacing * i, 200 - 4 * i, 340 + 4 * i);
+    for (int side = -1; side <= 1; side += 2)
+        for (float y = cy - 10; y < kUsableBottom - 12; y += kSpacing)
+            PegAt(p, cx + side * (r + kSpacing), y);
+}
+
+// Two hills side by side: arcs bowing upwards, one inside the other.
+void Hills(Placer& p, Dice& dice)
+{
+    const float apart = dice.Spot(150, 165, 0);
+    const float base = dice.Spot(410, 430, 1);
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const float cx = kMid + side * apart;
+        const float r = dice.Between(118, 130);
+        ArcPegs(p, cx, base, r, 200, 340);
+        ArcPegs(p, cx, base + 10, r - kSpacing - 4, 210, 330);
+        ArcPegs(p, cx, base + 20, r - 2 * kSpacing - 8, 220, 320);
+    }
+}
+
+// Steps down from the middle to both sides, two flights one under the other.
+void Steps(Placer& p, Dice& dice)
+{
+    const float tread = dice.Spot(84, 96, 0);
+    const float rise = dice.Spot(44, 52, 2);
+    const float top = dice.Spot(150, 165, 1);
+    for (int flight = 0; flight < 2; ++flight)
+    {
+        const float y0 = top + flight * dice.Between(118, 130);
+        for (int step = 0; step < 4; ++step)
+            for (int side = -1; side <= 1; side += 2)
+            {
+                if (step == 0 && side > 0)
+                    continue;
+                const float cx = kMid + side * step * tread;
+                const float y = y0 + step * rise;
+                for (int i = -1; i <= 1; ++i)
+                    PegAt(p, cx + i * kSpacing, y);
+            }
+    }
+}
+
+// A spiral about the middle of the board.
+void Spiral(Placer& p, Dice& dice, bool big)
+{
+    const float turns = big ? dice.Spot(2.0f, 2.3f, 2) : dice.Spot(1.6f, 1.9f, 2);
+    SpiralPegs(p, kMid + dice.Spot(-30, 30, 0), dice.Spot(280, 300, 1), 30, big ? 165 : 145, turns,
+               dice.Between(0, 6.28f), dice.Below(2) != 0);
+}
+
+// Rings within rings.
+void Rings(Placer& p, Dice& dice)
+{
+    const float cx = kMid + dice.Spot(-30, 30, 0);
+    const float cy = dice.Spot(285, 300, 1);
+    const float outer = dice.Spot(150, 165, 2);
+    for (float r = outer; r > 30; r -= dice.Between(52, 62))
+        RingPegs(p, cx, cy, r, dice.Between(0, 1));
+}
+
+// Rows of waves across the board.
+void Waves(Placer& p, Dice& dice)
+{
+    const float amp = dice.Spot(18, 28, 2);
+    const float periods = dice.Between(1.5f, 2.5f);
+    const float gap = dice.Spot(66, 76, 0);
+    for (float y = dice.Spot(190, 205, 1); y < 450; y += gap)
+        WavePegs(p, kLeft + 16, kRight - 16, y, amp, periods, y / 60);
+}
+
+// A staggered lattice over most of the board.
+void Lattice(Placer& p, Dice& dice)
+{
+    const float dx = dice.Spot(48, 56, 0);
+    const float dy = dice.Spot(40, 46, 2);
+    LatticePegs(p, dice.Spot(60, 80, 1), dice.Between(170, 185), kRight - 40, 440, dx, dy);
+}
+
+// The cells of a honeycomb: a triangular lattice with every third point left out.
+void Comb(Placer& p, Dice& dice)
+{
+    const float s = kSpacing + dice.Spot(0, 4, 2);
+    const float h = s * 0.8660254f;
+    const float x0 = dice.Spot(kMid - s, kMid + s, 0), y0 = dice.Spot(185, 200, 1);
+    for (int j = 0; y0 + j * h < 445; ++j)
+        for (int i = -20; i <= 20; ++i)
+        {
+            const float x = x0 + s * (i + j / 2.0f);
+            if (((i - j) % 3 + 3) % 3 == 0 || x < 70 || x > kFieldWidth - 70)
+                continue;
+            PegAt(p, x, y0 + j * h);
+        }
+}
+
+// A crown: a band of two rows with five points rising from it, a jewel over each point.
+void Crown(Placer& p, Dice& dice)
+{
+    const float base = dice.Spot(330, 350, 1);
+    const float height = dice.Spot(95, 110, 2);
+    const float x0 = 105, x1 = kFieldWidth - 105;
+    const int points = 5;
+    const float each = (x1 - x0) / points;
+    for (int k = 0; k < points; ++k)
+    {
+        const float left = x0 + k * each;
+        PegLine(p, left, base, left + each / 2, base - height);
+        PegLine(p, left + each / 2, base - height, left + each, base);
+        PegAt(p, left + each / 2, base - height - kSpacing);
+    }
+    PegLine(p, x0, base + kSpacing + 4, x1, base + kSpacing + 4);
+}
+
+// Vertical columns of pegs that sway like weeds or strings.
+void Columns(Placer& p, Dice& dice)
+{
+    const int columns = 6 + dice.Below(2);
+    const float swing = dice.Spot(12, 22, 2);
+    const float phase = dice.Spot(0, 6, 0);
+    for (int c = 0; c < columns; ++c)
+    {
+        const float x = 70.0f + c * (510.0f / (columns - 1));
+        for (float y = std::max(190.0f, ReachTop(x - kMid) + 30); y < 455; y += kSpacing)
+            PegAt(p, x + swing * std::sin(y / 45 + c + phase), y);
+    }
+}
+
+// Straight rows across the board, every other one shifted.
+void Rows(Placer& p, Dice& dice)
+{
+    const float gap = dice.Spot(60, 72, 0);
+    const float step = dice.Spot(44, 52, 2);
+    int row = 0;
+    for (float y = dice.Spot(185, 200, 1); y < 450; y += gap, ++row)
+        for (float x = kLeft + 24 + (row % 2 ? step / 2 : 0); x < kRight - 16; x += step)
+            PegAt(p, x, y);
+}
+
+// Three diamonds of pegs.
+void Diamonds(Placer& p, Dice& dice)
+{
+    for (int d = 0; d < 3; ++d)
+    {
+        const float cx = 150.0f + 175 * d, cy = (d == 1 ? 260.0f : 330.0f) + dice.Between(-15, 15);
+        const float r = dice.Spot(74, 82, 2);
+        for (float t = -r; t <= r + 1; t += kSpacing * 0.72f)
+        {
+            PegAt(p, cx + t, cy - (r - std::abs(t)));
+            PegAt(p, cx + t, cy + (r - std::abs(t)));
+        }
+        PegAt(p, cx, cy);
+    }
+}
+
+// Petals round a middle ring.
+void Petals(Placer& p, Dice& dice)
+{
+    const int petals = 5 + dice.Below(2);
+    const float cx = kMid + dice.Spot(-20, 20, 0), cy = dice.Spot(295, 310, 1);
+    RingPegs(p, cx, cy, 58);
+    const float turn = dice.Spot(0, 1, 2);
+    for (int k = 0; k < petals; ++k)
+    {
+        const double a = turn + k * 2 * kPi / petals;
+        const float deg = float(a * 180 / kPi);
+        ArcPegs(p, float(cx + 140 * std::cos(a)), float(cy + 120 * std::sin(a)), 52, deg - 85, deg + 85);
+    }
+}
+
+// Two crescents facing each other, a bowl between them and a dome over it.
+void Crescents(Placer& p, Dice& dice)
+{
+    const float r = dice.Spot(125, 140, 2);
+    const float cy = dice.Spot(300, 315, 1);
+    ArcPegs(p, 195, cy, r, 100, 260);
+    ArcPegs(p, 455, cy, r, -80, 80);
+    ArcPegs(p, kMid, cy - 30, 80, 205, 335);
+    ArcPegs(p, kMid, cy + 20, 70, 30, 150);
+}
+
+// A funnel over a lattice.
+void Funnel(Placer& p, Dice& dice)
+{
+    const float neck = dice.Spot(40, 60, 0);
+    const float top = dice.Spot(200, 215, 1);
+    PegLine(p, kLeft + 40, top, kMid - neck, 340);
+    PegLine(p, kRight - 40, top, kMid + neck, 340);
+    LatticePegs(p, dice.Between(70, 90), 385, kRight - 40, 450, dice.Spot(50, 56, 2), 42);
+}
+
+// ---- moving parts
 
 // Pegs on a circle turning about its centre.
-void Orbit(Placer& p, float cx, float cy, float r, int n, int time, bool clockwise)
+Group Orbit(float cx, float cy, float r, int n, int time, bool clockwise)
 {
+    Group group;
     for (int i = 0; i < n; ++i)
     {
         SmartPtr<Ball> peg = MakePeg(cx, cy);
         Ride(peg.get(), VezeVector2(cx, cy), {clockwise ? -3 : 3, int(r), time, float(i) / n});
-        p.Add(peg.get());
+        group.push_back(peg.get());
     }
+    return group;
 }
 
 // A chain of pegs hanging from a pivot and swinging.
-void Pendulum(Placer& p, float cx, float cy, int links, float spacing, float swing, int time)
+Group Pendulum(float cx, float cy, int links, float spacing, float swing, int time)
 {
+    Group group;
     for (int i = 1; i <= links; ++i)
     {
         SmartPtr<Ball> peg = MakePeg(cx, cy);
         Ride(peg.get(), VezeVector2(cx, cy), {14, int(spacing * i), time, 0.75f, 0, swing});
-        p.Add(peg.get());
+        group.push_back(peg.get());
     }
+    return group;
 }
 
-// A shape turning in place.
-void Spinner(Placer& p, Dice& dice, float cx, float cy, float size, int time, uint32_t fill)
+// A shape turning in place: a bar, a triangle or a cross (the cogs of a gear).
+Group Spinner(int kind, float cx, float cy, float size, int time, bool clockwise, uint32_t fill)
 {
     SmartPtr<Poly> shape;
-    switch (dice.Below(3))
+    switch (kind)
     {
     case 0:
         shape = MakeBox(cx, cy, size * 2, 12, fill, 0xFFFFFF);
@@ -222,37 +562,80 @@ void Spinner(Placer& p, Dice& dice, float cx, float cy, float size, int time, ui
                          fill, 0xFFFFFF);
         break;
     }
-    Ride(shape.get(), VezeVector2(cx, cy), {dice.Below(2) ? 8 : -8, 0, time});
-    p.Add(shape.get());
+    Ride(shape.get(), VezeVector2(cx, cy), {clockwise ? -8 : 8, 0, time});
+    return {shape.get()};
 }
 
-// A bar sliding to and fro.
-void Slider(Placer& p, float cx, float cy, float w, int reach, int time, bool vertical, uint32_t fill)
+// A bar sliding to and fro, up and down when vertical.
+Group Slider(float cx, float cy, float w, int reach, int time, bool vertical, uint32_t fill)
+{
+    SmartPtr<Poly> bar =
+        vertical ? MakeBox(cx, cy, 12, w, fill, 0xFFFFFF) : MakeBox(cx, cy, w, 12, fill, 0xFFFFFF);
+    Ride(bar.get(), VezeVector2(cx, cy), {vertical ? 1 : 2, reach, time});
+    return {bar.get()};
+}
+
+// A bar rocking about its middle like a lever.
+Group Lever(float cx, float cy, float w, int time, float swing, uint32_t fill)
 {
     SmartPtr<Poly> bar = MakeBox(cx, cy, w, 12, fill, 0xFFFFFF);
-    Ride(bar.get(), VezeVector2(cx, cy), {vertical ? 1 : 2, reach, time});
-    p.Add(bar.get());
+    Ride(bar.get(), VezeVector2(cx, cy), {9, 0, time, 0, 0, swing});
+    return {bar.get()};
+}
+
+// A brick arc rocking about its centre.
+Group RockingBrick(float cx, float cy, int time)
+{
+    SmartPtr<Brick> brick = MakeCurvedBrick(cx, cy, 60, 90, 100, 16);
+    Ride(brick.get(), VezeVector2(cx, cy), {9, 0, time / 2, 0, 0, 0.6f});
+    return {brick.get()};
+}
+
+// Tries a group at places the dice choose until one fits; where none does, puts it where it
+// takes the place of the fewest still pegs. False when it found no place at all.
+bool PlaceSomewhere(Placer& p, Dice& dice, float x0, float x1, float y0, float y1,
+                    const std::function<Group(float, float)>& make, int tries = 80, size_t mostPegs = 12)
+{
+    for (int i = 0; i < tries; ++i)
+    {
+        const float x = dice.Between(x0, x1), y = dice.Between(y0, y1);
+        if (p.AddAll(make(x, y)))
+            return true;
+    }
+    for (size_t most = 1; most <= mostPegs; ++most)
+        for (int i = 0; i < tries / 4; ++i)
+        {
+            const float x = dice.Between(x0, x1), y = dice.Between(y0, y1);
+            if (p.AddInPlaceOfPegs(make(x, y), most))
+                return true;
+        }
+    return false;
 }
 
 // ---- bricks and decoration
 
-// Curved bricks along an arc, a ball's width apart.
-void BrickArc(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, int n)
+// Curved bricks along an arc, a ball's width apart. Angles as ArcPegs has them.
+Group BrickArc(float cx, float cy, float r, float fromDeg, float toDeg, int n)
 {
+    Group group;
     const float gapDeg = float((kMinGap + 6) / r * 180 / kPi);
     const float each = (toDeg - fromDeg) / n;
     for (int i = 0; i < n; ++i)
     {
         const float mid = fromDeg + each * (i + 0.5f);
         // The brick's angle counts counter-clockwise with y up; the arc's angles run with y down.
-        p.Add(MakeCurvedBrick(cx, cy, r, -mid, each - gapDeg, 16).get());
+        group.push_back(MakeCurvedBrick(cx, cy, r, -mid, each - gapDeg, 16).get());
     }
+    return group;
 }
 
-void BrickRow(Placer& p, float x0, float y, int n, float length, float tilt)
+// Straight bricks lying in a row.
+Group BrickRow(float x0, float y, int n, float length, float tilt)
 {
+    Group group;
     for (int i = 0; i < n; ++i)
-        p.Add(MakeStraightBrick(x0 + i * (length + kMinGap + 10), y, length, 90 + tilt).get());
+        group.push_back(MakeStraightBrick(x0 + i * (length + kMinGap + 10), y, length, 90 + tilt).get());
+    return group;
 }
 
 // A glow of particles that never touches the ball.
@@ -270,190 +653,460 @@ void Sparkles(Placer& p, float x, float y, uint32_t colour)
     p.AddDecoration(emitter.get());
 }
 
-// ---- the recipe
-
 uint32_t ShapeColour(const LevelPlan& plan, int n)
 {
     const uint32_t colours[] = {0x5B6C8F, 0x7A5C8E, 0x4E8A7A, 0x8E6C4E};
     return colours[(plan.mStage + n + 4) % 4];
 }
 
-// Pegs along an arc, about spacing apart.
-void ArcSpaced(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg, float spacing)
+// ---- the recipe
+
+// The board's main shapes. The first ones stand still; the rest are built round moving parts and
+// serve only levels that have movers.
+enum Shape
 {
-    const float length = float(std::abs(toDeg - fromDeg) * kPi / 180 * r);
-    Arc(p, cx, cy, r, fromDeg, toDeg, std::max(2, int(length / spacing) + 1));
+    kLittleArches,
+    kGreatArch,
+    kHills,
+    kSteps,
+    kSpiral,
+    kBigSpiral,
+    kRings,
+    kWaves,
+    kLattice,
+    kComb,
+    kCrown,
+    kColumns,
+    kRows,
+    kDiamonds,
+    kPetals,
+    kCrescents,
+    kFunnel,
+    kBridge, // bricks
+    kStillShapes,
+    kWheel = kStillShapes, // movers from here on
+    kSpinningShape,
+    kGears,
+    kClock,
+    kDoors,
+    kPistons,
+    kLift,
+    kFerry,
+    kSwing,
+    kLevers,
+    kShapes
+};
+
+// The shapes the dice choose from for a level whose name promises none.
+constexpr Shape kFreeShapes[] = {kWaves,     kLattice, kRows,    kDiamonds, kPetals,
+                                 kCrescents, kFunnel,  kColumns, kRings,    kComb};
+
+// The kinds of the stage's other moving parts.
+enum Mover
+{
+    kAnyMover = -1,
+    kOrbitMover,
+    kSpinnerMover,
+    kSliderMover,
+    kPendulumMover,
+    kRockingBrickMover,
+};
+
+// What a level's name promises: its main shape and, where it asks for one, the kind of its first
+// other moving part.
+struct NamedShape
+{
+    const char* mName;
+    Shape mShape;
+    int mMover;
+};
+const NamedShape kNamedShapes[] = {
+    {"littlearches", kLittleArches, kAnyMover},
+    {"dewdropsteps", kSteps, kAnyMover},
+    {"lanternrow", kRows, kAnyMover},
+    {"honeycomb", kComb, kAnyMover},
+    {"gardengate", kGreatArch, kAnyMover},
+    {"twinhills", kHills, kAnyMover},
+    {"snailspiral", kSpiral, kAnyMover},
+    {"willowweave", kWaves, kAnyMover},
+    {"turningtide", kSpinningShape, kAnyMover},
+    {"carousel", kWheel, kAnyMover},
+    {"windvane", kSpinningShape, kAnyMover},
+    {"slidingdoors", kDoors, kAnyMover},
+    {"papermill", kWheel, kAnyMover},
+    {"orbitdance", kWheel, kAnyMover},
+    {"clockworkorchard", kClock, kAnyMover},
+    {"mothcircle", kRings, kAnyMover},
+    {"rollingbarrels", kWheel, kAnyMover},
+    {"pendulumpark", kSwing, kAnyMover},
+    {"brickbridge", kBridge, kAnyMover},
+    {"ringroad", kRings, kAnyMover},
+    {"lighthousesteps", kSteps, kAnyMover},
+    {"starryloom", kLattice, kAnyMover},
+    {"moonmill", kWheel, kAnyMover},
+    {"silvercurrent", kWaves, kAnyMover},
+    {"stormwheel", kWheel, kAnyMover},
+    {"thundersteps", kSteps, kAnyMover},
+    {"raindrum", kRings, kAnyMover},
+    {"summitgears", kGears, kAnyMover},
+    {"skylattice", kLattice, kAnyMover},
+    {"finalorbit", kWheel, kAnyMover},
+    {"crownspiral", kBigSpiral, kAnyMover},
+    {"kelpforest", kColumns, kAnyMover},
+    {"shellspiral", kBigSpiral, kAnyMover},
+    {"reefwheel", kWheel, kAnyMover},
+    {"bubblelift", kLift, kAnyMover},
+    {"currentloop", kWheel, kAnyMover},
+    {"sandstonearch", kGreatArch, kSpinnerMover},
+    {"dunewaves", kWaves, kAnyMover},
+    {"oasisring", kRings, kAnyMover},
+    {"camelsteps", kSteps, kAnyMover},
+    {"sundial", kClock, kAnyMover},
+    {"scarabspin", kSpinningShape, kAnyMover},
+    {"copperworks", kGears, kRockingBrickMover},
+    {"pistonvalley", kPistons, kAnyMover},
+    {"coggarden", kGears, kAnyMover},
+    {"steamloop", kWheel, kAnyMover},
+    {"rivetrow", kRows, kAnyMover},
+    {"geargalaxy", kGears, kRockingBrickMover},
+    {"springcoil", kSpiral, kAnyMover},
+    {"leverhall", kLevers, kAnyMover},
+    {"brassorbit", kWheel, kAnyMover},
+    {"lilywheel", kWheel, kAnyMover},
+    {"willowwhirl", kBigSpiral, kAnyMover},
+    {"swampclock", kClock, kAnyMover},
+    {"mossbridge", kBridge, kAnyMover},
+    {"balloonrise", kLift, kAnyMover},
+    {"skyferry", kFerry, kAnyMover},
+    {"aurorasteps", kSteps, kAnyMover},
+    {"polarspin", kSpinningShape, kAnyMover},
+    {"glaciergate", kGreatArch, kAnyMover},
+    {"snowglobe", kRings, kAnyMover},
+    {"northernloom", kLattice, kAnyMover},
+    {"planetswing", kSwing, kAnyMover},
+    {"celestialclock", kClock, kAnyMover},
+    {"galaxygate", kGreatArch, kAnyMover},
+    {"cosmiccrown", kCrown, kAnyMover},
+    {"grandol", kWheel, kAnyMover},
+};
+
+const NamedShape* NamedShapeOf(const LevelPlan& plan)
+{
+    for (const NamedShape& shape : kNamedShapes)
+        if (plan.mName == shape.mName)
+            return &shape;
+    return nullptr;
 }
 
-// One of the peg layouts, placed and sized by the dice, its pegs about spacing apart.
-void Layout(Placer& p, Dice& dice, int layout, float spacing)
+// A ring of pegs turning about the middle, inside a still ring of pegs.
+int Wheel(Placer& p, Dice& dice, int time)
 {
-    const float mid = kFieldWidth / 2 + dice.Between(-30, 30);
-    const float top = dice.Between(120, 160);
-    switch (layout)
+    const float cx = kMid + dice.Spot(-60, 60, 0), cy = dice.Spot(280, 310, 1);
+    const float r = dice.Spot(75, 98, 2);
+    const int n = int(2 * kPi * r / (kSpacing + 4));
+    p.AddAll(Orbit(cx, cy, r, n, time, dice.Below(2) != 0));
+    RingPegs(p, cx, cy, r + 40, dice.Between(0, 1));
+    RingPegs(p, cx, cy, r - 40, dice.Between(0, 1));
+    return 1;
+}
+
+// A shape turning in the middle of a ring of pegs.
+int SpinningShape(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cx = kMid + dice.Spot(-60, 60, 0), cy = dice.Spot(280, 310, 1);
+    const float size = dice.Spot(48, 62, 2);
+    p.AddAll(Spinner(dice.Below(3), cx, cy, size, time / 2, dice.Below(2) != 0, ShapeColour(plan, 0)));
+    RingPegs(p, cx, cy, size + 34, dice.Between(0, 1));
+    RingPegs(p, cx, cy, size + 34 + kSpacing + 4, dice.Between(0, 1));
+    return 1;
+}
+
+// Two cogs turning side by side, each inside a ring of pegs like a gear's teeth.
+int Gears(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cy = dice.Spot(280, 320, 1);
+    const bool clockwise = dice.Below(2) != 0;
+    const float apart = dice.Spot(130, 160, 0);
+    for (int side = -1; side <= 1; side += 2)
     {
-    case 0: // stacked arches
-    {
-        const float bend = dice.Between(0.8f, 1.2f);
-        for (int i = 0; i < 3; ++i)
-            ArcSpaced(p, mid, top + 20 + 105 * i, (230.0f - 25 * i) * bend, 20 + 8 * i, 160 - 8 * i, spacing);
-        break;
+        const float cx = kMid + side * apart;
+        const float size = dice.Spot(38, 48, 2);
+        p.AddAll(Spinner(2, cx, cy, size, time / 2, clockwise == (side < 0), ShapeColour(plan, 0)));
+        RingPegs(p, cx, cy, size + 32, dice.Between(0, 1));
     }
-    case 1: // a spiral with waves at the sides
+    return 1;
+}
+
+// A dial of twelve pegs round a turning hand.
+int Clock(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cx = kMid + dice.Spot(-50, 50, 0), cy = dice.Spot(285, 310, 1);
+    const float hand = dice.Spot(60, 72, 2);
+    p.AddAll(Spinner(0, cx, cy, hand, time, true, ShapeColour(plan, 0)));
+    const float r = hand + 36;
+    for (int hour = 0; hour < 12; ++hour)
+        PegAt(p, cx + r * std::cos(hour * kPi / 6), cy + r * std::sin(hour * kPi / 6));
+    RingPegs(p, cx, cy, r + kSpacing + 4, 0.13f);
+    return 1;
+}
+
+// Two doors sliding to and fro in a frame of pegs.
+int Doors(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cy = dice.Spot(290, 330, 1);
+    const float w = dice.Spot(66, 82, 2);
+    for (int side = -1; side <= 1; side += 2)
+        p.AddAll(Slider(kMid + side * (w / 2 + 60), cy, w, 40, time, false, ShapeColour(plan, side)));
+    PegLine(p, kMid - 2 * w - 60, cy - 60, kMid + 2 * w + 60, cy - 60);
+    PegLine(p, kMid - 2 * w - 60, cy + 60, kMid + 2 * w + 60, cy + 60);
+    return 1;
+}
+
+// Pistons: upright bars sliding up and down side by side, pegs between them.
+int Pistons(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cy = dice.Spot(315, 345, 1);
+    const float apart = dice.Spot(140, 160, 0);
+    for (int k = -1; k <= 1; ++k)
     {
-        const float turns = dice.Between(1.3f, 2.0f);
-        Spiral(p, mid, 270, 30, 175, turns, int(turns * 2 * kPi * 100 / spacing), dice.Between(0, 6));
-        Wave(p, kLeft + 10, 170, 420, 25, 1, int(160 / spacing) + 2, 0);
-        Wave(p, kRight - 170, kRight - 10, 420, 25, 1, int(160 / spacing) + 2, 3);
-        break;
-    }
-    case 2: // rings within rings
-    {
-        // The outer ring whole between the launcher's room and the field's bottom: as large as
-        // the dice have it where it fits, lowered as far as it must.
-        const float highest = kLauncherY + LauncherReach() + kLauncherMargin + kPegRadius;
-        const float lowest = kUsableBottom - kPegRadius;
-        const float outer = std::min(dice.Between(140, 170), (lowest - highest) / 2);
-        const float cy = std::clamp(highest + outer, 270.0f, lowest - outer);
-        for (float r = outer; r > 50; r -= dice.Between(55, 75))
-            ArcSpaced(p, mid, cy, r, 0, 360 - float(spacing / r * 180 / kPi), spacing);
-        ArcSpaced(p, mid, cy, outer + 60, 200, 340, spacing);
-        break;
-    }
-    case 3: // waves
-    {
-        const float amp = dice.Between(12, 30);
-        const float periods = dice.Between(1, 2.5f);
-        for (float y = top; y < 450; y += spacing * 1.9f)
-            Wave(p, kLeft + 20, kRight - 20, y, amp, periods, int((kRight - kLeft) / spacing), y / 40);
-        break;
-    }
-    case 4: // a staggered lattice
-        Lattice(p, dice.Between(50, 80), top, int(540 / (spacing * 1.4f)), int(300 / (spacing * 1.3f)),
-                spacing * 1.4f, spacing * 1.3f, true);
-        break;
-    case 5: // petals round a middle ring
-    {
-        const int petals = 5 + dice.Below(3);
-        ArcSpaced(p, mid, 270, 60, 0, 330, spacing);
-        for (int k = 0; k < petals; ++k)
+        const float x = kMid + k * apart;
+        p.AddAll(Slider(x, cy, 60, 45, time + 40 * k, true, ShapeColour(plan, k)));
+        for (float y = cy - 80; y <= cy + 100; y += kSpacing)
         {
-            const double a = k * 2 * kPi / petals + dice.Between(0, 0.3f);
-            const float deg = float(a * 180 / kPi);
-            ArcSpaced(p, float(mid + 150 * std::cos(a)), float(270 + 125 * std::sin(a)), 55, deg - 80,
-                      deg + 80, spacing);
+            PegAt(p, x - 46, y);
+            PegAt(p, x + 46, y);
         }
-        break;
     }
-    case 6: // a funnel over a lattice
+    return 1;
+}
+
+// A bar lifting up and down (vertical) or ferrying to and fro, between columns of pegs.
+int Lift(Placer& p, Dice& dice, const LevelPlan& plan, int time, bool vertical)
+{
+    const float cx = kMid + dice.Spot(-30, 30, 0), cy = dice.Spot(315, 340, 1);
+    if (vertical)
     {
-        const float neck = dice.Between(30, 60);
-        const int n = int(330 / spacing);
-        Row(p, kLeft + 20, top, mid - neck, 310, n);
-        Row(p, kRight - 20, top, mid + neck, 310, n);
-        Lattice(p, 80, 355, int(500 / (spacing * 1.4f)), 3, spacing * 1.4f, 42, true);
-        break;
-    }
-    case 7: // columns of waves
-    {
-        const int columns = 5 + dice.Below(2);
-        const float swing = dice.Between(12, 26);
-        for (int c = 0; c < columns; ++c)
+        SmartPtr<Poly> platform = MakeBox(cx, cy, 70, 12, ShapeColour(plan, 0), 0xFFFFFF);
+        Ride(platform.get(), VezeVector2(cx, cy), {1, 70, time});
+        p.Add(platform.get());
+        for (float y = cy - 100; y <= cy + 110; y += kSpacing)
         {
-            const float x = 70.0f + c * (510.0f / (columns - 1));
-            for (float y = top; y < 460; y += spacing * 1.2f)
-                p.Add(MakePeg(x + swing * float(std::sin(y / 50 + c)), y).get());
+            PegAt(p, cx - 80, y);
+            PegAt(p, cx + 80, y);
         }
-        break;
     }
-    case 8: // diamonds
-        for (int d = 0; d < 3; ++d)
-        {
-            const float cx = 150.0f + 175 * d, cy = (d == 1 ? 230.0f : 300.0f) + dice.Between(-20, 20);
-            const int side = std::max(3, int(120 / spacing));
-            for (int i = 0; i < side; ++i)
-            {
-                const float t = 80.0f * i / (side - 1);
-                Row(p, cx - 80 + t, cy - t, cx + t, cy + 80 - t, side);
-            }
-        }
-        break;
-    default: // crescents
+    else
     {
-        const float r = dice.Between(120, 150);
-        ArcSpaced(p, 190, 270, r, 100, 260, spacing);
-        ArcSpaced(p, 460, 270, r, -80, 80, spacing);
-        ArcSpaced(p, mid, 190, 90, 30, 150, spacing);
-        ArcSpaced(p, mid, 380, 70, 200, 340, spacing);
-        break;
+        p.AddAll(Slider(cx, cy, 70, 150, time, false, ShapeColour(plan, 0)));
+        PegLine(p, kLeft + 40, cy - 50, kRight - 40, cy - 50);
+        PegLine(p, kLeft + 40, cy + 50, kRight - 40, cy + 50);
     }
+    return 1;
+}
+
+// Pendulums swinging from pivots over a row of pegs.
+int Swing(Placer& p, Dice& dice, int time)
+{
+    const float pivotY = dice.Spot(180, 205, 1);
+    const int count = 2;
+    for (int k = 0; k < count; ++k)
+    {
+        const float x = kMid + (k == 0 ? -1 : 1) * dice.Spot(115, 140, 0);
+        p.AddAll(Pendulum(x, pivotY, 4, 36, dice.Between(0.5f, 0.7f), time / 2 + 30 * k));
+    }
+    PegLine(p, kLeft + 30, pivotY + 190, kRight - 30, pivotY + 190);
+    return 1;
+}
+
+// Levers rocking in a row, pegs on the fulcrums.
+int Levers(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cy = dice.Spot(295, 325, 1);
+    const float apart = dice.Spot(165, 185, 0);
+    for (int k = -1; k <= 1; ++k)
+    {
+        const float x = kMid + k * apart;
+        p.AddAll(Lever(x, cy, 110, time / 2 + 30 * k, 0.35f, ShapeColour(plan, k)));
+        PegLine(p, x - 40, cy + 55, x + 40, cy + 55);
+        PegAt(p, x, cy - 60);
+    }
+    return 1;
+}
+
+// A bridge: a deck of straight bricks on an arch of pegs bowing upwards, on two piers.
+void Bridge(Placer& p, Dice& dice)
+{
+    const float deck = dice.Spot(250, 275, 1);
+    p.AddAll(BrickRow(kMid - 2 * 84 + dice.Spot(-20, 20, 0), deck, 5, 60, 0));
+    const float r = dice.Spot(145, 165, 2);
+    const float cy = deck + 25 + r;
+    ArcPegs(p, kMid, cy, r, 215, 325);
+    for (int side = -1; side <= 1; side += 2)
+        for (float y = deck + 40; y < kUsableBottom - 12; y += kSpacing)
+            PegAt(p, kMid + side * 215, y);
+}
+
+// Places the main shape; returns the moving parts it brought.
+int MainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time)
+{
+    switch (shape)
+    {
+    case kLittleArches:
+        LittleArches(p, dice);
+        return 0;
+    case kGreatArch:
+        GreatArch(p, dice);
+        return 0;
+    case kHills:
+        Hills(p, dice);
+        return 0;
+    case kSteps:
+        Steps(p, dice);
+        return 0;
+    case kSpiral:
+        Spiral(p, dice, false);
+        return 0;
+    case kBigSpiral:
+        Spiral(p, dice, true);
+        return 0;
+    case kRings:
+        Rings(p, dice);
+        return 0;
+    case kWaves:
+        Waves(p, dice);
+        return 0;
+    case kLattice:
+        Lattice(p, dice);
+        return 0;
+    case kComb:
+        Comb(p, dice);
+        return 0;
+    case kCrown:
+        Crown(p, dice);
+        return 0;
+    case kColumns:
+        Columns(p, dice);
+        return 0;
+    case kRows:
+        Rows(p, dice);
+        return 0;
+    case kDiamonds:
+        Diamonds(p, dice);
+        return 0;
+    case kPetals:
+        Petals(p, dice);
+        return 0;
+    case kCrescents:
+        Crescents(p, dice);
+        return 0;
+    case kFunnel:
+        Funnel(p, dice);
+        return 0;
+    case kBridge:
+        Bridge(p, dice);
+        return 0;
+    case kWheel:
+        return Wheel(p, dice, time);
+    case kSpinningShape:
+        return SpinningShape(p, dice, plan, time);
+    case kGears:
+        return Gears(p, dice, plan, time);
+    case kClock:
+        return Clock(p, dice, plan, time);
+    case kDoors:
+        return Doors(p, dice, plan, time);
+    case kPistons:
+        return Pistons(p, dice, plan, time);
+    case kLift:
+        return Lift(p, dice, plan, time, true);
+    case kFerry:
+        return Lift(p, dice, plan, time, false);
+    case kSwing:
+        return Swing(p, dice, time);
+    default:
+        return Levers(p, dice, plan, time);
     }
 }
 
-void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan)
+// The stage's other moving parts, each where it fits.
+void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan, int count, int time)
 {
+    const NamedShape* named = NamedShapeOf(plan);
     const int d = plan.mDifficulty;
-    const int count = std::min(1 + (d - 3) / 3, 3);
     for (int i = 0; i < count; ++i)
     {
-        const float x = dice.Between(150, 500);
-        const float y = dice.Between(170, 380);
-        const NamedShape* named = NamedShapeOf(plan);
         const int kind = i == 0 && named != nullptr && named->mMover >= 0
                              ? named->mMover
                              : (plan.mIndex + i + plan.mStage) % (d >= 5 ? 5 : 4);
-        const int time = 700 - 30 * std::min(d, 12) + 50 * dice.Below(4);
+        const int each = time + 50 * dice.Below(4);
+        std::function<Group(float, float)> make;
         switch (kind)
         {
-        case 0:
+        case kOrbitMover:
         {
-            // The draws in a fixed order (an argument list's is the compiler's choice): the last
-            // argument's first, the order the levels were made in.
             const bool clockwise = dice.Below(2) != 0;
-            const int n = 6 + dice.Below(4);
-            Orbit(p, x, y, dice.Between(50, 90), n, time, clockwise);
+            const float r = dice.Between(45, 60);
+            make = [=](float x, float y) { return Orbit(x, y, r, int(2 * kPi * r / 40), each, clockwise); };
             break;
         }
-        case 1:
-            Spinner(p, dice, x, y, dice.Between(28, 45), time / 2, ShapeColour(plan, i));
+        case kSpinnerMover:
+        {
+            const int shape = dice.Below(3);
+            const float size = dice.Between(28, 40);
+            const bool clockwise = dice.Below(2) != 0;
+            const uint32_t fill = ShapeColour(plan, i);
+            make = [=](float x, float y) { return Spinner(shape, x, y, size, each / 2, clockwise, fill); };
             break;
-        case 2:
+        }
+        case kSliderMover:
         {
             const bool vertical = dice.Below(3) == 0;
-            const int reach = int(dice.Between(40, 90));
-            Slider(p, x, y, dice.Between(50, 80), reach, time, vertical, ShapeColour(plan, i));
+            const int reach = int(dice.Between(40, 70));
+            const float w = dice.Between(50, 70);
+            const uint32_t fill = ShapeColour(plan, i);
+            make = [=](float x, float y) { return Slider(x, y, w, reach, each, vertical, fill); };
             break;
         }
-        case 3:
-            Pendulum(p, x, y - 60, 4, 32, dice.Between(0.4f, 0.8f), time / 2);
-            break;
-        default:
+        case kPendulumMover:
         {
-            // A brick arc rocking about its centre.
-            SmartPtr<Brick> brick = MakeCurvedBrick(x, y, 60, 90, 100, 16);
-            Ride(brick.get(), VezeVector2(x, y), {9, 0, time / 2, 0, 0, 0.6f});
-            p.Add(brick.get());
+            const float swing = dice.Between(0.4f, 0.7f);
+            make = [=](float x, float y) { return Pendulum(x, y - 60, 3, 36, swing, each / 2); };
             break;
         }
+        default:
+            make = [=](float x, float y) { return RockingBrick(x, y, each); };
+            break;
         }
+        // Where the middle has no room, anywhere on the board.
+        if (!PlaceSomewhere(p, dice, 110, kFieldWidth - 110, 190, 400, make, 200))
+            PlaceSomewhere(p, dice, 60, kFieldWidth - 60, 140, 440, make, 400);
     }
 }
 
 void Bricks(Placer& p, Dice& dice, const LevelPlan& plan)
 {
-    const float mid = kFieldWidth / 2;
-    const NamedShape* named = NamedShapeOf(plan);
-    switch (named != nullptr && named->mBricks >= 0 ? named->mBricks : (plan.mIndex + plan.mStage) % 3)
+    switch ((plan.mIndex + plan.mStage) % 3)
     {
     case 0:
-        BrickArc(p, mid, 300, 190, 200, 340, 5);
+        PlaceSomewhere(
+            p, dice, kMid - 40, kMid + 40, 290, 340,
+            [](float x, float y) { return BrickArc(x, y, 190, 200, 340, 5); }, 80, 24);
         break;
     case 1:
-        BrickRow(p, 120, 440, 5, 60, dice.Between(-10, 10));
+    {
+        const float tilt = dice.Between(-10, 10);
+        PlaceSomewhere(
+            p, dice, 80, 200, 300, 445, [=](float x, float y) { return BrickRow(x, y, 5, 60, tilt); }, 80,
+            24);
         break;
+    }
     default:
-        BrickArc(p, 170, 250, 90, 0, 360, 4);
-        BrickArc(p, 480, 250, 90, 0, 360, 4);
+        PlaceSomewhere(
+            p, dice, 130, 210, 230, 390, [](float x, float y) { return BrickArc(x, y, 70, 0, 360, 4); }, 80,
+            24);
+        PlaceSomewhere(
+            p, dice, 440, 520, 230, 390, [](float x, float y) { return BrickArc(x, y, 70, 0, 360, 4); }, 80,
+            24);
         break;
     }
 }
@@ -463,18 +1116,23 @@ void Obstacles(Placer& p, Dice& dice, const LevelPlan& plan)
     const int count = std::min(plan.mDifficulty - 1, 4);
     for (int i = 0; i < count; ++i)
     {
-        const float x = dice.Between(kLeft + 40, kRight - 40);
-        const float y = dice.Between(150, 440);
+        const uint32_t fill = ShapeColour(plan, i);
         if (dice.Below(2) == 0)
         {
-            // The draws last argument first, as in MovingParts.
             const float angle = dice.Between(0, 3);
-            const float radius = dice.Between(14, 24);
-            p.Add(MakeRegularPoly(x, y, 3 + dice.Below(4), radius, angle, ShapeColour(plan, i), 0xFFFFFF)
-                      .get());
+            const float radius = dice.Between(14, 22);
+            const int corners = 3 + dice.Below(4);
+            PlaceSomewhere(p, dice, kLeft + 40, kRight - 40, 170, 440,
+                           [=](float x, float y) -> Group
+                           { return {MakeRegularPoly(x, y, corners, radius, angle, fill, 0xFFFFFF).get()}; });
         }
         else
-            p.Add(MakeBox(x, y, dice.Between(30, 70), 12, ShapeColour(plan, i), 0xFFFFFF).get());
+        {
+            const float w = dice.Between(30, 60);
+            PlaceSomewhere(p, dice, kLeft + 40, kRight - 40, 170, 440,
+                           [=](float x, float y) -> Group
+                           { return {MakeBox(x, y, w, 12, fill, 0xFFFFFF).get()}; });
+        }
     }
 }
 
@@ -485,42 +1143,95 @@ std::string KeyOf(const LevelPlan& plan)
     return plan.mVariant == 0 ? plan.mName : plan.mName + "/" + std::to_string(plan.mVariant);
 }
 
+// The zids a level holds: the first stages, which teach, a little fewer, the later ones more.
+int ZidTarget(const LevelPlan& plan)
+{
+    const int d = plan.mDifficulty;
+    return d < 2 ? 52 + 3 * d : std::min(62 + 3 * (d - 2), 92);
+}
+
+} // namespace
+
+namespace
+{
+
+// The level's place in the plans.
+int PlanIndex(const LevelPlan& plan)
+{
+    const std::vector<LevelPlan>& plans = AllLevelPlans();
+    for (size_t i = 0; i < plans.size(); ++i)
+        if (plans[i].mName == plan.mName)
+            return static_cast<int>(i);
+    return 0;
+}
+
+// The level's place among the levels of its main shape.
+int RankInShape(const LevelPlan& plan)
+{
+    int rank = 0;
+    for (const LevelPlan& other : AllLevelPlans())
+    {
+        if (other.mName == plan.mName)
+            return rank;
+        rank += MainLayout(other) == MainLayout(plan) ? 1 : 0;
+    }
+    return rank;
+}
+
 } // namespace
 
 int MainLayout(const LevelPlan& plan)
 {
     const NamedShape* named = NamedShapeOf(plan);
-    if (named != nullptr && named->mLayout >= 0)
-        return named->mLayout;
-    return static_cast<int>(SeedOf(KeyOf(plan) + "#") % 10);
+    if (named != nullptr)
+        return named->mShape;
+    const int free = static_cast<int>(SeedOf(plan.mName + "#") % std::size(kFreeShapes));
+    return kFreeShapes[free];
 }
 
 ObjectVec DesignLevel(const LevelPlan& plan)
 {
-    const std::string key = KeyOf(plan);
-    Dice dice(SeedOf(key));
+    Dice dice(SeedOf(KeyOf(plan)));
+    dice.SpreadAs(RankInShape(plan));
     Placer p;
     const int d = plan.mDifficulty;
-    // Few round pegs close together: nearly every peg is a goal peg and a shot through a cluster
-    // lights several, which the computer opponent needs to clear a level within its balls. The
-    // stages grow harder through what stands in the way: obstacles, movers, bricks.
-    p.mPegCap = 32;
+    const int target = ZidTarget(plan);
+    const int time = 700 - 30 * std::min(d, 12);
+    // The name's shape first, whole; then what the stage puts in the ball's way, each where it
+    // fits; then loose lattices fill what is left up to the level's zids.
+    // A level whose name promises nothing takes the stage's parts first and its shape round them.
+    p.mZidCap = target + 12;
+    const bool named = NamedShapeOf(plan) != nullptr;
+    const int shape = MainLayout(plan);
+    const int moving = named ? MainShape(p, dice, plan, shape, time) : 0;
+    if (named)
+        p.KeepClearOfShape(kSpacing + 20);
     if (d >= 3)
-        MovingParts(p, dice, plan);
-    if (d >= 5)
+        MovingParts(p, dice, plan, std::max(0, std::min(1 + (d - 3) / 3, 3) - moving), time);
+    if (d >= 5 && shape != kBridge)
         Bricks(p, dice, plan);
     if (d >= 2)
         Obstacles(p, dice, plan);
-    // Two layouts a level: a main one and a second one that fills what the first leaves open
-    // while the cap allows.
-    const int first = MainLayout(plan);
-    const float spacing = 25;
-    Layout(p, dice, first, spacing);
-    if (d < 7 || dice.Below(2) == 0)
-        Layout(p, dice, (first + 3 + dice.Below(6)) % 10, spacing * 1.15f);
-    // Enough round pegs for the goal, score and power pegs: a loose lattice fills the gaps.
-    for (int pass = 0; pass < 3 && p.mRoundPegs < 34; ++pass)
-        Lattice(p, 50.0f + 13 * pass, 120.0f + 9 * pass, 12, 8, 50, 46, pass % 2 == 0);
+    if (!named)
+    {
+        MainShape(p, dice, plan, shape, time);
+        p.KeepClearOfShape(kSpacing + 8);
+    }
+    p.mZidCap = target;
+    // The loose lattices lie at the level's own slant and steps, spread over the levels as the
+    // shapes are, so that no two levels' lattices fall on the same places.
+    Dice spread(0);
+    spread.SpreadAs(PlanIndex(plan));
+    for (int pass = 0; pass < 3 && p.mZids < target; ++pass)
+    {
+        const float dx = spread.Spot(40, 54, 0) - 3 * pass, dy = spread.Spot(36, 46, 2) - 2 * pass;
+        TurnedLatticePegs(p, spread.Spot(-0.35f, 0.35f, 1) + 0.2f * pass, dx, dy, dice.Between(0, dx),
+                          dice.Between(0, dy));
+    }
+    // The last few anywhere they fit.
+    p.mHalo = 0;
+    for (int i = 0; i < 600 && p.mZids < target; ++i)
+        PegAt(p, dice.Between(kLeft, kRight), dice.Between(130, kUsableBottom - 10));
     if (d >= 6)
     {
         Sparkles(p, 70, 100, plan.mAccent);

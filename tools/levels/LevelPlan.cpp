@@ -51,41 +51,30 @@ const uint32_t kStageColours[kStages][2] = {
     {0x5FA8D3, 0xCAF0F8}, {0x3A2C6B, 0xFF9ECD}, {0x1B1F3B, 0xFFD700},
 };
 
+// Display names the board keeps where the name the level's file is made from promises what a
+// level of its stage cannot show (a swing before anything moves, a crown beside a spiral).
+const struct
+{
+    const char* mName;
+    const char* mDisplayName;
+} kShownNames[] = {
+    {"morningswing", "Morning Dew"},
+    {"crownspiral", "High Spiral"},
+};
+
 // The throw of the designer's dice each level is made from where the first throw did not make a
-// level the computer opponent wins; absent means the first. Found with the tool's search
-// (contentgen --find-variants), which keeps a level's main layout when the designer changes.
+// level the computer opponent wins on most draws of its goal pegs; absent means the first. Found
+// with the tool's search (contentgen --find-variants), which keeps a level's main shape.
 const struct
 {
     const char* mName;
     int mVariant;
 } kVariants[] = {
-    {"pebblepath", 9},    {"littlearches", 7},   {"morningswing", 8},    {"lanternrow", 3},
-    {"honeycomb", 5},     {"gardengate", 30},    {"twinhills", 3},       {"cricketsong", 5},
-    {"puddlehop", 2},     {"willowweave", 1},    {"buttonbox", 25},      {"turningtide", 1},
-    {"carousel", 95},     {"windvane", 3},       {"slidingdoors", 9},    {"papermill", 4},
-    {"orbitdance", 14},   {"mothcircle", 4},     {"rollingbarrels", 46}, {"pendulumpark", 7},
-    {"brickbridge", 5},   {"hollowlog", 51},     {"ringroad", 34},       {"lighthousesteps", 10},
-    {"emberbloom", 42},   {"sparkfalls", 7},     {"foxfirehollow", 72},  {"fireflylane", 24},
-    {"crystalcave", 26},  {"echochamber", 44},   {"glassgarden", 5},     {"frostfern", 6},
-    {"iciclehall", 12},   {"starryloom", 3},     {"nightmarket", 5},     {"moonmill", 91},
-    {"owltower", 41},     {"silvercurrent", 3},  {"stormwheel", 65},     {"thundersteps", 2},
-    {"raindrum", 9},      {"cloudcastle", 11},   {"galegardens", 11},    {"summitgears", 16},
-    {"skylattice", 4},    {"finalorbit", 14},    {"crownspiral", 4},     {"coralcradle", 4},
-    {"tidepool", 5},      {"kelpforest", 1},     {"seaglass", 4},        {"shellspiral", 5},
-    {"reefwheel", 43},    {"bubblelift", 1},     {"currentloop", 1},     {"anchordrop", 71},
-    {"lagoonlights", 1},  {"sandstonearch", 2},  {"dunewaves", 4},       {"oasisring", 49},
-    {"mirage", 23},       {"camelsteps", 15},    {"cactusbloom", 1},     {"sundial", 32},
-    {"scarabspin", 5},    {"canyonecho", 57},    {"desertstars", 11},    {"copperworks", 2},
-    {"coggarden", 4},     {"steamloop", 3},      {"rivetrow", 3},        {"geargalaxy", 65},
-    {"boilerroom", 7},    {"springcoil", 10},    {"leverhall", 2},       {"brassorbit", 2},
-    {"mistymarsh", 1},    {"frogchorus", 14},    {"reedmaze", 1},        {"lilywheel", 35},
-    {"heronglide", 14},   {"boglantern", 2},     {"willowwhirl", 1},     {"fenfireflies", 46},
-    {"mossbridge", 55},   {"cloudharbor", 8},    {"kitefestival", 160},  {"balloonrise", 1},
-    {"skyferry", 21},     {"windharp", 56},      {"aurorasteps", 21},    {"polarspin", 3},
-    {"glaciergate", 43},  {"snowglobe", 1},      {"northernloom", 7},    {"cometforge", 5},
-    {"meteorrain", 4},    {"eclipse", 7},        {"celestialclock", 7},  {"cosmiccrown", 9},
-    {"grandfinale", 19},  {"hobnard", 1},        {"veltu", 2},           {"grandol", 5},
-    {"lubrakvospen", 11},
+    {"glassgarden", 1},
+    {"cloudharbor", 1},
+    {"emberbloom", 1},
+    {"lighthousesteps", 1},
+    {"glaciergate", 1},
 };
 
 std::string FileNameOf(const std::string& display)
@@ -132,6 +121,10 @@ std::vector<LevelPlan> MakePlans()
         plan.mAccent = kStageColours[(7 * i + 3) % kStages][1];
         plans.push_back(plan);
     }
+    for (LevelPlan& plan : plans)
+        for (const auto& shown : kShownNames)
+            if (plan.mName == shown.mName)
+                plan.mDisplayName = shown.mDisplayName;
     for (LevelPlan& plan : plans)
         for (const auto& v : kVariants)
             if (plan.mName == v.mName)

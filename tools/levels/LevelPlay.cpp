@@ -11,6 +11,7 @@
 #include "game/rules/Board.h"
 #include "game/rules/LogicMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -69,6 +70,17 @@ PlayResult PlayLevel(DaraduvovApp* app, const std::string& levelPath, const Play
     logic.BeginTurn(false);
     const bool trace = std::getenv("LEVELCHECK_TRACE") != nullptr;
     int shots = 0;
+    // A shot's score is what the player's score gained from its firing to the next one's (or to
+    // the level's end).
+    int scoreAtShot = logic.mScore[0];
+    int dry = 0;
+    const auto endShot = [&]()
+    {
+        const bool scored = logic.mScore[0] != scoreAtShot;
+        dry = scored ? 0 : dry + 1;
+        result.mLongestDry = std::max(result.mLongestDry, dry);
+        scoreAtShot = logic.mScore[0];
+    };
     for (int tick = 0; logic.mState != LOGIC_LEVELDONE && tick < kTicksPerShot * (shots + 1); ++tick)
     {
         field.mBoard->Update();
@@ -83,11 +95,15 @@ PlayResult PlayLevel(DaraduvovApp* app, const std::string& levelPath, const Play
                              now, tick, logic.mGoalPegs.size(), logic.mBallsLeft[0], logic.mScore[0],
                              ai.mBest != nullptr ? ai.mBest->mGoalPegsHit : -1);
             }
+            if (shots > 0)
+                endShot();
             shots = now;
             if (shots > kShotLimit)
                 break;
         }
     }
+    if (shots > 0)
+        endShot();
     result.mShots = logic.mStats[0].mNumShots;
     result.mWon = logic.mState == LOGIC_LEVELDONE && logic.mGoalPegs.empty();
     result.mScore = logic.mScore[0];

@@ -28,10 +28,11 @@ struct PlayResult
     int mShots = 0;
     int mScore = 0;
     int mBallsLeft = 0;
-    int mGoalsLeft = 0; // goal pegs still standing at the end
-    int mPegs = 0;      // zids at the start
-    int mBricks = 0;    // of which bricks
-    int mMoving = 0;    // level objects on a movement path
+    int mGoalsLeft = 0;  // goal pegs still standing at the end
+    int mLongestDry = 0; // the most shots in a row that scored nothing
+    int mPegs = 0;       // zids at the start
+    int mBricks = 0;     // of which bricks
+    int mMoving = 0;     // level objects on a movement path
     int mEmitters = 0;
 };
 

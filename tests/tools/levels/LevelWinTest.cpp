@@ -16,7 +16,7 @@ using LevelWinTest = GeneratedLevelFixture;
 
 TEST_F(LevelWinTest, TheComputerClearsAStillAndAMovingLevelTheSameWayEachRun)
 {
-    for (const char* name : {"firstlight", "turningtide"})
+    for (const char* name : {"firstlight", "carousel"})
     {
         const Levels::PlayResult result = Levels::PlayLevel(&mApp, LevelFile(name), Levels::PlaySettings());
         EXPECT_TRUE(result.mLoaded) << name;

@@ -210,8 +210,9 @@ TEST_F(StageTextTest, EveryStageSpeaksForTheCharacterItPutsInPlay)
     EXPECT_EQ(chosen, 2) << "each edition's last stage";
 }
 
-// What a stage's texts say its levels hold, the five levels the board loads hold.
-TEST_F(StageTextTest, WhatAStageSaysItsLevelsHoldTheyHold)
+// What a stage's texts say its levels hold, the levels the board loads hold: a story's claim on
+// the stage's five levels, a level's tip on the level it shows over.
+TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
 {
     using Levels = std::vector<LevelHolds>;
     using Test = std::function<bool(const Levels&)>;
@@ -231,46 +232,60 @@ TEST_F(StageTextTest, WhatAStageSaysItsLevelsHoldTheyHold)
         { return std::none_of(l.begin(), l.end(), [&](auto& h) { return h.*what > 0; }); };
     };
     const auto both = [](Test a, Test b) -> Test { return [a, b](const Levels& l) { return a(l) && b(l); }; };
+    const auto either = [](Test a, Test b) -> Test
+    { return [a, b](const Levels& l) { return a(l) || b(l); }; };
+    // The claim's level: a tip's (from 1), or kStory for the stage's story.
+    constexpr int kStory = 0;
     struct Claim
     {
         int mStage;
+        int mLevel;
         const wchar_t* mClaim;
         Test mHolds;
     };
     const Claim claims[] = {
-        {3, L"Things start to move here", every(&LevelHolds::mMovers)},
-        {3, L"Moving shapes keep their rhythm",
+        {3, kStory, L"Things start to move here", every(&LevelHolds::mMovers)},
+        {3, 1, L"Moving shapes keep their rhythm",
+         either(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
+        {4, 1, L"Circling pegs come back", some(&LevelHolds::mOrbits)},
+        {5, kStory, L"Bricks curve like the moon", some(&LevelHolds::mCurvedBricks)},
+        {5, 1, L"Bricks light up just like pegs", some(&LevelHolds::mBricks)},
+        {6, kStory, L"Sparks fly over the fields", every(&LevelHolds::mSparkles)},
+        {9, 1, L"watch the movers", some(&LevelHolds::mMovers)},
+        {11, 1, L"Nothing moves on the coast", none(&LevelHolds::mMovers)},
+        {12, 1, L"Pegs circle round and round", some(&LevelHolds::mOrbits)},
+        {13, 1, L"A shape turns under the arch", some(&LevelHolds::mSpinners)},
+        {14, 1, L"Bricks join the pegs here", some(&LevelHolds::mBricks)},
+        {15, kStory, L"Gears turn and pistons slide",
          both(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
-        {4, L"Orbits and pendulums swing", both(some(&LevelHolds::mOrbits), some(&LevelHolds::mPendulums))},
-        {5, L"Bricks curve like the moon", some(&LevelHolds::mCurvedBricks)},
-        {5, L"Bricks light up just like pegs", every(&LevelHolds::mBricks)},
-        {6, L"Sparks fly over the fields", every(&LevelHolds::mSparkles)},
-        {9, L"watch the movers", every(&LevelHolds::mMovers)},
-        {11, L"Nothing moves on the coast", none(&LevelHolds::mMovers)},
-        {12, L"Pegs circle, shapes turn and slide",
-         both(some(&LevelHolds::mOrbits), both(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders)))},
-        {13, L"Shapes turn and slide in the sand",
-         both(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
-        {14, L"Bricks join the pegs here", every(&LevelHolds::mBricks)},
-        {15, L"Gears turn and pistons slide",
-         both(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
-        {15, L"Some bricks rock to and fro", some(&LevelHolds::mMovingBricks)},
-        {16, L"Pendulums swing and bricks rock",
-         both(some(&LevelHolds::mPendulums), some(&LevelHolds::mMovingBricks))},
-        {19, L"Kites and balloons drift by", every(&LevelHolds::mMovers)},
-        {20, L"Watch every moving part", every(&LevelHolds::mMovers)},
+        {15, 1, L"Some bricks rock to and fro", some(&LevelHolds::mMovingBricks)},
+        {16, 1, L"Gears turn and bricks rock",
+         both(some(&LevelHolds::mSpinners), some(&LevelHolds::mMovingBricks))},
+        {19, kStory, L"Kites and balloons drift by", every(&LevelHolds::mMovers)},
+        {20, 1, L"Watch every moving part", some(&LevelHolds::mMovers)},
     };
     for (const Claim& claim : claims)
     {
-        const std::vector<std::wstring> texts = StageTexts(*mStages.GetStageInfo(claim.mStage));
+        const StageInfo& info = *mStages.GetStageInfo(claim.mStage);
+        std::vector<std::wstring> texts;
+        if (claim.mLevel == kStory)
+        {
+            for (const std::vector<StoryData>& list : info.mStoryLists)
+                if (!list.empty() && !list.front().mText.empty())
+                    texts.push_back(list.front().mText);
+        }
+        else
+            texts.push_back(info.mLevels[static_cast<size_t>(claim.mLevel - 1)]->mDialogText);
         ASSERT_TRUE(std::any_of(texts.begin(), texts.end(),
                                 [&](const std::wstring& text)
                                 { return text.find(claim.mClaim) != std::wstring::npos; }))
-            << claim.mStage << " says: " << WStringToString(claim.mClaim);
+            << claim.mStage << ", level " << claim.mLevel << " says: " << WStringToString(claim.mClaim);
         Levels levels;
         for (int level = 0; level < 5; ++level)
-            levels.push_back(Holds(claim.mStage, level));
-        EXPECT_TRUE(claim.mHolds(levels)) << claim.mStage << ": " << WStringToString(claim.mClaim);
+            if (claim.mLevel == kStory || claim.mLevel == level + 1)
+                levels.push_back(Holds(claim.mStage, level));
+        EXPECT_TRUE(claim.mHolds(levels))
+            << claim.mStage << ", level " << claim.mLevel << ": " << WStringToString(claim.mClaim);
     }
 }
 

@@ -274,11 +274,11 @@ TEST_P(ComputerForesightTest, TheShotTheSearchChoseFliesOnTheBoardAsTheSearchFle
                 return !searched.empty();
             },
             2000));
-        const std::vector<VezeVector2> live = LiveFlight(*board, static_cast<int>(searched.size()));
-        ASSERT_GT(live.size(), 100u);
         // The board moves the ball once in the tick it is fired: the first place recorded on the
         // board is the search's second.
         const size_t lead = 1;
+        const std::vector<VezeVector2> live = LiveFlight(*board, static_cast<int>(searched.size() - lead));
+        ASSERT_GT(live.size(), 100u);
         ASSERT_GE(searched.size(), live.size() + lead);
         for (size_t i = 0; i < live.size(); ++i)
         {

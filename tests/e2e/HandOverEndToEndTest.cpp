@@ -197,7 +197,13 @@ TEST_P(ContinuedEditionTest, TheGameContinuesInItsLevelsEditionAndFilesItsScoreT
     ASSERT_NE(board, nullptr);
     const std::string level = board->GetLevelName();
     ASSERT_TRUE(PlayersTurn(*board));
-    ASSERT_TRUE(TakeShot(*board));
+    // Shots until one scores: a level with movers moves on while the aiming taps take their
+    // ticks, and the search plans each shot for the tick it ends on.
+    for (int shot = 0; shot < 4 && board->mLogicMgr->mScore[0] == 0; ++shot)
+    {
+        ASSERT_TRUE(TakeShot(*board));
+        ASSERT_TRUE(PlayersTurn(*board));
+    }
     ASSERT_GT(board->mLogicMgr->mScore[0], 0);
     App().ShowMainMenu();
     ASSERT_NE(MenuAtRest(), nullptr);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace Veze::Levels
@@ -84,6 +85,61 @@ bool IsStillPeg(const PhysObj& obj)
     return obj.mKind == KIND_ZID && obj.mZidInfo != nullptr && obj.mMover == nullptr;
 }
 
+bool IsRoundPeg(const PhysObj& obj)
+{
+    return obj.mKind == KIND_ZID && obj.mZidInfo != nullptr;
+}
+
+// Where a round peg stands as the level starts (a riding peg where its path has it then).
+VezeVector2 StartOf(const PhysObj& peg)
+{
+    Outline outline;
+    return OutlineAt(peg, 0, &outline) ? outline.mCentre : peg.GetCenter();
+}
+
+// The round pegs' places of the levels made before the one being made, kept in cells a peg's
+// radius wide, so that a new peg finds at once the earlier levels that have a peg where it goes.
+class EarlierPlaces
+{
+public:
+    void AddLevel(const std::vector<VezeVector2>& places)
+    {
+        const int level = static_cast<int>(mCounts.size());
+        mCounts.push_back(static_cast<int>(places.size()));
+        for (const VezeVector2& at : places)
+            mCells[CellOf(at)].push_back({at, level});
+    }
+    int Levels() const { return static_cast<int>(mCounts.size()); }
+    int PegsOf(int level) const { return mCounts[static_cast<size_t>(level)]; }
+    // The levels below BELOW, each once, with a round peg within a peg's radius of AT.
+    void LevelsNear(const VezeVector2& at, int below, std::vector<int>* levels) const
+    {
+        levels->clear();
+        const int cx = Column(at.x), cy = Row(at.y);
+        for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, kRows - 1); ++y)
+            for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, kColumns - 1); ++x)
+                for (const Place& place : mCells[static_cast<size_t>(y * kColumns + x)])
+                    if (place.mLevel < below && std::hypot(place.mAt.x - at.x, place.mAt.y - at.y) < kPegRadius &&
+                        std::find(levels->begin(), levels->end(), place.mLevel) == levels->end())
+                        levels->push_back(place.mLevel);
+    }
+
+private:
+    struct Place
+    {
+        VezeVector2 mAt;
+        int mLevel;
+    };
+    static constexpr int kColumns = int(kFieldWidth / kPegRadius) + 1;
+    static constexpr int kRows = int(kFieldHeight / kPegRadius) + 1;
+    static int Column(float x) { return std::clamp(int(x / kPegRadius), 0, kColumns - 1); }
+    static int Row(float y) { return std::clamp(int(y / kPegRadius), 0, kRows - 1); }
+    static size_t CellOf(const VezeVector2& at) { return static_cast<size_t>(Row(at.y) * kColumns + Column(at.x)); }
+
+    std::vector<int> mCounts;
+    std::vector<std::vector<Place>> mCells = std::vector<std::vector<Place>>(size_t(kColumns * kRows));
+};
+
 class Placer
 {
 public:
@@ -107,14 +163,49 @@ public:
         for (const VezeVector2& shape : mShape)
             if (IsStillPeg(*obj) && std::hypot(at.x - shape.x, at.y - shape.y) < mHalo)
                 return false;
+        std::vector<int> shares;
+        if (mEarlier != nullptr && IsRoundPeg(*obj))
+        {
+            mEarlier->LevelsNear(StartOf(*obj), mEarlierLevels, &shares);
+            if (mGuarded)
+                for (int level : shares)
+                    if (!MayShareMoreWith(level))
+                        return false;
+        }
         for (size_t i = 0; i < mObjects.size(); ++i)
             if (PairClearance(*obj, *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
                 return false;
         mObjects.push_back(keep);
         mBoxes.push_back(box);
+        for (int level : shares)
+            ++mShared[static_cast<size_t>(level)];
+        mSharesOf.push_back(std::move(shares));
         if (obj->mZidInfo != nullptr)
             ++mZids;
         return true;
+    }
+    // Counts the places each round peg from now on shares with the levels made before this one,
+    // the first LEVELS of EARLIER (a place shared where the two levels' pegs stand within a peg's
+    // radius of each other).
+    void CountSharedPlaces(const EarlierPlaces* earlier, int levels)
+    {
+        mEarlier = earlier;
+        mEarlierLevels = levels;
+        mShared.assign(static_cast<size_t>(levels), 0);
+    }
+    // From now on a round peg is refused where it would make this level, of about ROUNDPEGS
+    // round pegs, share more than a quarter of its places with an earlier one; none with 0.
+    // SPARE places are kept under the quarter, for what may go on the board later.
+    void GuardPlaces(int roundPegs, int spare = 1)
+    {
+        mExpectedRoundPegs = roundPegs;
+        mSpare = spare;
+        mGuarded = mEarlier != nullptr && roundPegs > 0;
+    }
+    int RoundPegs() const
+    {
+        return static_cast<int>(std::count_if(mObjects.begin(), mObjects.end(),
+                                              [](const SmartPtr<PhysObj>& obj) { return IsRoundPeg(*obj.get()); }));
     }
     // Adds every object of a group, or none of them.
     bool AddAll(const std::vector<SmartPtr<PhysObj>>& group)
@@ -124,8 +215,7 @@ public:
         for (const SmartPtr<PhysObj>& obj : group)
             if (!Add(obj.get()))
             {
-                mObjects.resize(objects);
-                mBoxes.resize(objects);
+                Truncate(objects);
                 mZids = zids;
                 return false;
             }
@@ -153,23 +243,37 @@ public:
             return false;
         ObjectVec objects;
         std::vector<Box> boxes;
+        std::vector<std::vector<int>> sharesOf;
+        const std::vector<int> shared = mShared;
         for (size_t i = 0; i < mObjects.size(); ++i)
             if (std::find(inTheWay.begin(), inTheWay.end(), i) == inTheWay.end())
             {
                 objects.push_back(mObjects[i]);
                 boxes.push_back(mBoxes[i]);
+                sharesOf.push_back(mSharesOf[i]);
             }
+            else
+                for (int level : mSharesOf[i])
+                    --mShared[static_cast<size_t>(level)];
         std::swap(objects, mObjects);
         std::swap(boxes, mBoxes);
+        std::swap(sharesOf, mSharesOf);
         mZids -= static_cast<int>(inTheWay.size());
         if (AddAll(group))
             return true;
         std::swap(objects, mObjects);
         std::swap(boxes, mBoxes);
+        std::swap(sharesOf, mSharesOf);
+        mShared = shared;
         mZids += static_cast<int>(inTheWay.size());
         return false;
     }
-    void AddDecoration(PhysObj* obj) { mObjects.push_back(obj); }
+    void AddDecoration(PhysObj* obj)
+    {
+        mObjects.push_back(obj);
+        mBoxes.push_back(SweptBox(*obj));
+        mSharesOf.emplace_back();
+    }
     // Whether a peg there draws the level's shape.
     bool InShape(const VezeVector2& at) const
     {
@@ -194,6 +298,47 @@ public:
     float mHalo = 0;
     // Zids beyond the cap are refused.
     int mZidCap = 1000;
+    // How far the pegs of a still shape are moved from where its drawing puts them.
+    VezeVector2 mShift;
+
+    // The largest part of an earlier level's places, or of this level's ROUNDPEGS, that this
+    // level shares with it.
+    float MostShared(int roundPegs) const
+    {
+        float most = 0;
+        for (int level = 0; level < mEarlierLevels; ++level)
+            most = std::max(most, float(mShared[static_cast<size_t>(level)]) /
+                                      float(std::max(1, std::min(mEarlier->PegsOf(level), roundPegs))));
+        return most;
+    }
+
+private:
+    // Whether one more shared place with the earlier LEVEL keeps the places to spare under a
+    // quarter of the smaller of the two levels.
+    bool MayShareMoreWith(int level) const
+    {
+        const int fewer = std::min(mEarlier->PegsOf(level), mExpectedRoundPegs);
+        return 4 * (mShared[static_cast<size_t>(level)] + 1 + mSpare) <= fewer;
+    }
+    void Truncate(size_t objects)
+    {
+        for (size_t i = objects; i < mSharesOf.size(); ++i)
+            for (int level : mSharesOf[i])
+                --mShared[static_cast<size_t>(level)];
+        mSharesOf.resize(objects);
+        mObjects.resize(objects);
+        mBoxes.resize(objects);
+    }
+
+    const EarlierPlaces* mEarlier = nullptr;
+    int mEarlierLevels = 0;
+    bool mGuarded = false;
+    int mSpare = 1;
+    int mExpectedRoundPegs = 0;
+    // The places this level shares with each earlier level, and the earlier levels each of the
+    // placed objects shares its place with.
+    std::vector<int> mShared;
+    std::vector<std::vector<int>> mSharesOf;
 };
 
 using Group = std::vector<SmartPtr<PhysObj>>;
@@ -202,7 +347,7 @@ using Group = std::vector<SmartPtr<PhysObj>>;
 
 void PegAt(Placer& p, double x, double y)
 {
-    p.Add(MakePeg(float(x), float(y)).get());
+    p.Add(MakePeg(float(x) + p.mShift.x, float(y) + p.mShift.y).get());
 }
 
 // Pegs along a straight line, about kSpacing apart (both ends included).
@@ -1189,33 +1334,108 @@ int MainLayout(const LevelPlan& plan)
     return kFreeShapes[free];
 }
 
-ObjectVec DesignLevel(const LevelPlan& plan)
+namespace
+{
+
+// The places of the round pegs as the level starts.
+std::vector<VezeVector2> RoundPegPlaces(const ObjectVec& objects)
+{
+    std::vector<VezeVector2> places;
+    for (const SmartPtr<PhysObj>& obj : objects)
+        if (IsRoundPeg(*obj.get()))
+            places.push_back(StartOf(*obj.get()));
+    return places;
+}
+
+// The main shape from the first of a few throws of its dice whose pegs take at most a sixth of
+// any earlier level's places, else from the throw that takes the fewest: the level's own throw
+// first, then throws spread as other levels of the shape are, a still shape moved a little.
+int PlaceMainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time, int roundPegs)
+{
+    constexpr int kThrows = 12;
+    Dice moves(SeedOf(KeyOf(plan) + "@"));
+    Placer best = p;
+    Dice bestDice = dice;
+    int bestMoving = 0;
+    float bestShared = 2;
+    for (int t = 0; t < kThrows && bestShared > 1.0f / 6; ++t)
+    {
+        Placer trial = p;
+        Dice trialDice = dice;
+        if (t > 0)
+        {
+            trialDice.SpreadAs(RankInShape(plan) + 29 * t);
+            if (shape < kStillShapes && shape != kBridge)
+                trial.mShift = VezeVector2(moves.Between(-40, 40), moves.Between(-24, 24));
+        }
+        // Where no throw keeps under the quarter, the shape leaves out the pegs that would pass it.
+        trial.GuardPlaces(roundPegs, 0);
+        const int moving = MainShape(trial, trialDice, plan, shape, time);
+        trial.GuardPlaces(0);
+        trial.mShift = VezeVector2();
+        const float shared = trial.MostShared(roundPegs);
+        if (shared < bestShared)
+        {
+            best = trial;
+            bestDice = trialDice;
+            bestMoving = moving;
+            bestShared = shared;
+        }
+    }
+    p = best;
+    dice = bestDice;
+    return bestMoving;
+}
+
+// A level made, and whether it shares at most a quarter of its round pegs' places with each
+// level before it.
+struct Designed
+{
+    ObjectVec mObjects;
+    int mRoundPegs = 0;
+    bool mOwn = true;
+};
+
+// Makes the level, the plans' INDEXth, with each of its round pegs kept off the places of the
+// levels before it in the plans where they would share more than a quarter of their places, for
+// a level of as many round pegs as its zids leave (at most ROUNDPEGS, where that is not 0).
+Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, int roundPegs)
 {
     Dice dice(SeedOf(KeyOf(plan)));
     dice.SpreadAs(RankInShape(plan));
     Placer p;
+    p.CountSharedPlaces(&earlier, index);
     const int d = plan.mDifficulty;
     const int target = ZidTarget(plan);
     const int time = 700 - 30 * std::min(d, 12);
+    const auto roundPegsToCome = [&](int bricksToCome)
+    {
+        const int left = target - bricksToCome - (p.mZids - p.RoundPegs());
+        return roundPegs > 0 ? std::min(left, roundPegs) : left;
+    };
     // The name's shape first, whole; then what the stage puts in the ball's way, each where it
     // fits; then loose lattices fill what is left up to the level's zids.
     // A level whose name promises nothing takes the stage's parts first and its shape round them.
     p.mZidCap = target + 12;
     const bool named = NamedShapeOf(plan) != nullptr;
     const int shape = MainLayout(plan);
-    const int moving = named ? MainShape(p, dice, plan, shape, time) : 0;
+    const int moving = named ? PlaceMainShape(p, dice, plan, shape, time, roundPegsToCome(8)) : 0;
     if (named)
         p.KeepClearOfShape(kSpacing + 20);
+    const bool bricks = d >= 5 && shape != kBridge;
+    p.GuardPlaces(roundPegsToCome(bricks ? 8 : 0));
     if (d >= 3)
         MovingParts(p, dice, plan, std::max(0, std::min(1 + (d - 3) / 3, 3) - moving), time);
-    if (d >= 5 && shape != kBridge)
+    if (bricks)
         Bricks(p, dice, plan);
+    p.GuardPlaces(roundPegsToCome(0));
     if (d >= 2)
         Obstacles(p, dice, plan);
     if (!named)
     {
-        MainShape(p, dice, plan, shape, time);
+        PlaceMainShape(p, dice, plan, shape, time, roundPegsToCome(0));
         p.KeepClearOfShape(kSpacing + 8);
+        p.GuardPlaces(roundPegsToCome(0));
     }
     p.mZidCap = target;
     // The loose lattices lie at the level's own slant and steps, spread over the levels as the
@@ -1237,7 +1457,44 @@ ObjectVec DesignLevel(const LevelPlan& plan)
         Sparkles(p, 70, 100, plan.mAccent);
         Sparkles(p, kFieldWidth - 70, 100, plan.mAccent);
     }
-    return p.mObjects;
+    Designed level;
+    level.mObjects = p.mObjects;
+    level.mRoundPegs = p.RoundPegs();
+    level.mOwn = p.MostShared(level.mRoundPegs) <= 0.25f;
+    return level;
+}
+
+// Makes the level as Design does, again for fewer round pegs where it filled fewer places than
+// it counted on and so shares too many.
+ObjectVec DesignOwn(const LevelPlan& plan, const EarlierPlaces& earlier, int index)
+{
+    Designed level = Design(plan, earlier, index, 0);
+    for (int again = 1; again <= 4 && !level.mOwn; ++again)
+        level = Design(plan, earlier, index, level.mRoundPegs - again);
+    return level.mObjects;
+}
+
+} // namespace
+
+ObjectVec DesignLevel(const LevelPlan& plan)
+{
+    // The round pegs' places of the plans' levels made so far, in the plans' order, and every
+    // level made so far by its throw of the dice (the catalogues and the thumbnails ask again).
+    static EarlierPlaces made;
+    static std::map<std::string, ObjectVec> levels;
+    const std::vector<LevelPlan>& plans = AllLevelPlans();
+    const int index = PlanIndex(plan);
+    while (made.Levels() < index)
+    {
+        const int next = made.Levels();
+        const LevelPlan& earlier = plans[static_cast<size_t>(next)];
+        const ObjectVec& objects = levels[KeyOf(earlier)] = DesignOwn(earlier, made, next);
+        made.AddLevel(RoundPegPlaces(objects));
+    }
+    const auto known = levels.find(KeyOf(plan));
+    if (known != levels.end())
+        return known->second;
+    return levels[KeyOf(plan)] = DesignOwn(plan, made, index);
 }
 
 } // namespace Veze::Levels

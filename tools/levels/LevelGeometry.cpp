@@ -210,11 +210,23 @@ float Clearance(const Outline& a, const Outline& b)
         return CircleChain(b, a);
     if (Inside(a, b.mPoints.front()) || Inside(b, a.mPoints.front()))
         return -1;
+    // Segments whose boxes lie at least the best distance so far apart cannot come nearer.
     float best = std::numeric_limits<float>::max();
     for (size_t i = 0; i + 1 < a.mPoints.size(); ++i)
+    {
+        const VezeVector2 &p = a.mPoints[i], &q = a.mPoints[i + 1];
+        const float minX = std::min(p.x, q.x), maxX = std::max(p.x, q.x);
+        const float minY = std::min(p.y, q.y), maxY = std::max(p.y, q.y);
         for (size_t j = 0; j + 1 < b.mPoints.size(); ++j)
-            best = std::min(best,
-                            SegmentSegment(a.mPoints[i], a.mPoints[i + 1], b.mPoints[j], b.mPoints[j + 1]));
+        {
+            const VezeVector2 &r = b.mPoints[j], &t = b.mPoints[j + 1];
+            const float dx = std::max({std::min(r.x, t.x) - maxX, minX - std::max(r.x, t.x), 0.0f});
+            const float dy = std::max({std::min(r.y, t.y) - maxY, minY - std::max(r.y, t.y), 0.0f});
+            if (dx >= best || dy >= best)
+                continue;
+            best = std::min(best, SegmentSegment(p, q, r, t));
+        }
+    }
     return best;
 }
 
@@ -268,12 +280,19 @@ float PairClearance(const PhysObj& a, const PhysObj& b, const Box& boxA, const B
     if (am && bm && !SameMotion(a, b))
         return boxes;
     const int period = am ? Period(a) : Period(b);
+    // The outline of one that stands still is the same at every sample; a sample whose two boxes
+    // lie at least the best clearance so far apart cannot come nearer.
     float best = std::numeric_limits<float>::max();
     for (int i = 0; i < kPathSamples; ++i)
     {
         const int frame = static_cast<int>(static_cast<long>(period) * i / kPathSamples);
-        OutlineAt(a, frame, &oa);
-        OutlineAt(b, frame, &ob);
+        if (am)
+            OutlineAt(a, frame, &oa);
+        if (bm)
+            OutlineAt(b, frame, &ob);
+        const float boxGap = BoxGap(Box{oa.mMin, oa.mMax}, Box{ob.mMin, ob.mMax});
+        if (boxGap >= 0 && boxGap >= best)
+            continue;
         best = std::min(best, Clearance(oa, ob));
     }
     return best;
@@ -310,6 +329,8 @@ float ClearanceFromFixed(const PhysObj& obj, const std::vector<Outline>& fixed, 
         for (const Outline& other : fixed)
         {
             const float boxes = BoxGap(Box{shape.mMin, shape.mMax}, Box{other.mMin, other.mMax});
+            if (boxes >= 0 && boxes >= best)
+                continue;
             best = std::min(best, boxes >= enough ? boxes : Clearance(shape, other));
         }
     return best;

@@ -75,6 +75,7 @@ const struct
     {"emberbloom", 1},
     {"lighthousesteps", 1},
     {"glaciergate", 1},
+    {"buttonbox", 1},
 };
 
 std::string FileNameOf(const std::string& display)

@@ -463,6 +463,31 @@ TEST_F(LevelShapeTest, EveryBoardIsFullWithTheGoalPegsAtMostHalf)
     }
 }
 
+// Each level is its own: no two share more than a quarter of their round pegs' places (a place is
+// shared where pegs of the two boards stand within a peg's radius of each other), counted over
+// the smaller of the two boards.
+TEST_F(LevelShapeTest, NoTwoLevelsShareMoreThanAQuarterOfTheirPegPlaces)
+{
+    std::vector<std::pair<std::string, std::vector<VezeVector2>>> boards;
+    for (const LevelPlan& plan : AllLevelPlans())
+        boards.emplace_back(plan.mDisplayName, Load(plan.mName).mRound);
+    for (size_t i = 0; i < boards.size(); ++i)
+        for (size_t j = i + 1; j < boards.size(); ++j)
+        {
+            const std::vector<VezeVector2>& a = boards[i].second;
+            const std::vector<VezeVector2>& b = boards[j].second;
+            const std::vector<VezeVector2>& fewer = a.size() <= b.size() ? a : b;
+            const std::vector<VezeVector2>& more = a.size() <= b.size() ? b : a;
+            size_t shared = 0;
+            for (const VezeVector2& p : fewer)
+                shared += std::any_of(more.begin(), more.end(),
+                                      [&](const VezeVector2& q) { return Distance(p, q) < kPegRadius; });
+            EXPECT_LE(4 * shared, fewer.size())
+                << boards[i].first << " and " << boards[j].first << " share " << shared << " of "
+                << fewer.size() << " places";
+        }
+}
+
 // Whether the display name holds WORD at a word's start.
 bool NameHolds(const std::string& name, const std::string& word)
 {

@@ -506,8 +506,10 @@ void Steps(Placer& p, Dice& dice)
 // A spiral about the middle of the board.
 void Spiral(Placer& p, Dice& dice, bool big)
 {
-    const float turns = big ? dice.Spot(2.0f, 2.3f, 2) : dice.Spot(1.6f, 1.9f, 2);
-    SpiralPegs(p, kMid + dice.Spot(-30, 30, 0), dice.Spot(280, 300, 1), 30, big ? 165 : 145, turns,
+    // Its arms lie more than twice as far apart as its pegs along them, so that it reads as one
+    // line winding outwards rather than as rings.
+    const float turns = big ? dice.Spot(1.55f, 1.75f, 2) : dice.Spot(1.4f, 1.55f, 2);
+    SpiralPegs(p, kMid + dice.Spot(-30, 30, 0), dice.Spot(280, 300, 1), 30, big ? 175 : 150, turns,
                dice.Between(0, 6.28f), dice.Below(2) != 0);
 }
 
@@ -839,6 +841,8 @@ enum Shape
     kFerry,
     kSwing,
     kLevers,
+    kMill,
+    kTwinOrbits,
     kShapes
 };
 
@@ -878,8 +882,8 @@ const NamedShape kNamedShapes[] = {
     {"carousel", kWheel, kAnyMover},
     {"windvane", kSpinningShape, kAnyMover},
     {"slidingdoors", kDoors, kAnyMover},
-    {"papermill", kWheel, kAnyMover},
-    {"orbitdance", kWheel, kAnyMover},
+    {"papermill", kMill, kAnyMover},
+    {"orbitdance", kTwinOrbits, kAnyMover},
     {"clockworkorchard", kClock, kAnyMover},
     {"mothcircle", kRings, kAnyMover},
     {"rollingbarrels", kWheel, kAnyMover},
@@ -1078,6 +1082,42 @@ int Levers(Placer& p, Dice& dice, const LevelPlan& plan, int time)
     return 1;
 }
 
+// A mill: four sails turning on their hub under a cap of pegs, over a tower of pegs that widens
+// down to the floor.
+int Mill(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    const float cx = kMid + dice.Spot(-50, 50, 0), cy = dice.Spot(250, 275, 1);
+    const float sail = dice.Spot(56, 64, 2);
+    p.AddAll(Spinner(2, cx, cy, sail, time / 2, dice.Below(2) != 0, ShapeColour(plan, 0)));
+    // The cap: an arc over the sails, open below where the tower meets it.
+    ArcPegs(p, cx, cy, sail + 34, 150, 390);
+    for (float y = cy + sail + 10; y < kUsableBottom - 12; y += kSpacing)
+    {
+        const float half = sail + 12 + (y - cy - sail - 10) * 0.3f;
+        PegAt(p, cx - half, y);
+        PegAt(p, cx + half, y);
+    }
+    return 1;
+}
+
+// Two wheels of pegs side by side turning opposite ways, each round a peg at its hub and inside a
+// still ring of pegs.
+int TwinOrbits(Placer& p, Dice& dice, int time)
+{
+    const float cy = dice.Spot(285, 315, 1);
+    const float apart = dice.Spot(135, 150, 0);
+    const float r = dice.Spot(50, 58, 2);
+    const bool clockwise = dice.Below(2) != 0;
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const float cx = kMid + side * apart;
+        p.AddAll(Orbit(cx, cy, r, int(2 * kPi * r / (kSpacing + 4)), time, clockwise == (side < 0)));
+        PegAt(p, cx, cy);
+        RingPegs(p, cx, cy, r + 40, dice.Between(0, 1));
+    }
+    return 1;
+}
+
 // A bridge: a deck of straight bricks on an arch of pegs bowing upwards, on two piers.
 void Bridge(Placer& p, Dice& dice)
 {
@@ -1168,6 +1208,10 @@ int MainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time)
         return Lift(p, dice, plan, time, false);
     case kSwing:
         return Swing(p, dice, time);
+    case kMill:
+        return Mill(p, dice, plan, time);
+    case kTwinOrbits:
+        return TwinOrbits(p, dice, time);
     default:
         return Levers(p, dice, plan, time);
     }

@@ -14,7 +14,8 @@ struct LevelPlan;
 // The objects of the level; the same plan always gives the same objects.
 ObjectVec DesignLevel(const LevelPlan& plan);
 
-// Which of the peg layouts is the level's main one (0 to 9), by the plan's throw of the dice.
+// Which of the designer's shapes is the level's main one: the one its name promises, else one that
+// its name picks among the shapes that promise nothing.
 int MainLayout(const LevelPlan& plan);
 
 } // namespace Veze::Levels

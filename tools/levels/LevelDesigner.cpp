@@ -159,10 +159,16 @@ public:
         static const float below = kLauncherY + LauncherReach() + kLauncherMargin;
         if (box.mMin.y < below && LauncherClearance(*obj) < kLauncherMargin)
             return false;
+        // A still peg keeps its centre out of the halo, anything else the whole box it sweeps.
         const VezeVector2 at = obj->GetCenter();
+        const bool still = IsStillPeg(*obj);
         for (const VezeVector2& shape : mShape)
-            if (IsStillPeg(*obj) && std::hypot(at.x - shape.x, at.y - shape.y) < mHalo)
+        {
+            const float dx = still ? at.x - shape.x : std::max({box.mMin.x - shape.x, shape.x - box.mMax.x, 0.0f});
+            const float dy = still ? at.y - shape.y : std::max({box.mMin.y - shape.y, shape.y - box.mMax.y, 0.0f});
+            if (std::hypot(dx, dy) < (still ? mHalo : mHalo - kSpacing))
                 return false;
+        }
         std::vector<int> shares;
         if (mEarlier != nullptr && IsRoundPeg(*obj))
         {
@@ -170,7 +176,10 @@ public:
             if (mGuarded)
                 for (int level : shares)
                     if (!MayShareMoreWith(level))
+                    {
+                        ++mRefusedForSharing;
                         return false;
+                    }
         }
         for (size_t i = 0; i < mObjects.size(); ++i)
             if (PairClearance(*obj, *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
@@ -300,6 +309,8 @@ public:
     int mZidCap = 1000;
     // How far the pegs of a still shape are moved from where its drawing puts them.
     VezeVector2 mShift;
+    // The pegs refused so far for the places they would share with earlier levels.
+    int mRefusedForSharing = 0;
 
     // The largest part of an earlier level's places, or of this level's ROUNDPEGS, that this
     // level shares with it.
@@ -1391,9 +1402,11 @@ std::vector<VezeVector2> RoundPegPlaces(const ObjectVec& objects)
     return places;
 }
 
-// The main shape from the first of a few throws of its dice whose pegs take at most a sixth of
-// any earlier level's places, else from the throw that takes the fewest: the level's own throw
-// first, then throws spread as other levels of the shape are, a still shape moved a little.
+// The main shape from the first of a few throws of its dice that is drawn whole and takes at
+// most a sixth of any earlier level's places, else from the throw that leaves out the fewest of
+// its pegs for the places they would share, and of those the one that shares the fewest: the
+// level's own throw first, then throws spread as other levels of the shape are, a still shape
+// moved a little.
 int PlaceMainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time, int roundPegs)
 {
     constexpr int kThrows = 12;
@@ -1402,7 +1415,8 @@ int PlaceMainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int 
     Dice bestDice = dice;
     int bestMoving = 0;
     float bestShared = 2;
-    for (int t = 0; t < kThrows && bestShared > 1.0f / 6; ++t)
+    int bestRefused = 1 << 30;
+    for (int t = 0; t < kThrows && (bestRefused > 0 || bestShared > 1.0f / 6); ++t)
     {
         Placer trial = p;
         Dice trialDice = dice;
@@ -1418,12 +1432,14 @@ int PlaceMainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int 
         trial.GuardPlaces(0);
         trial.mShift = VezeVector2();
         const float shared = trial.MostShared(roundPegs);
-        if (shared < bestShared)
+        const int refused = trial.mRefusedForSharing - p.mRefusedForSharing;
+        if (refused < bestRefused || (refused == bestRefused && shared < bestShared))
         {
             best = trial;
             bestDice = trialDice;
             bestMoving = moving;
             bestShared = shared;
+            bestRefused = refused;
         }
     }
     p = best;
@@ -1450,7 +1466,10 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     Placer p;
     p.CountSharedPlaces(&earlier, index);
     const int d = plan.mDifficulty;
-    const int target = ZidTarget(plan);
+    const int shape = MainLayout(plan);
+    // A spiral keeps the room between its arms: its board fills up to fewer zids, which leaves
+    // fewer to put wherever they fit.
+    const int target = shape == kSpiral || shape == kBigSpiral ? std::min(ZidTarget(plan), 66) : ZidTarget(plan);
     const int time = 700 - 30 * std::min(d, 12);
     const auto roundPegsToCome = [&](int bricksToCome)
     {
@@ -1462,7 +1481,6 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     // A level whose name promises nothing takes the stage's parts first and its shape round them.
     p.mZidCap = target + 12;
     const bool named = NamedShapeOf(plan) != nullptr;
-    const int shape = MainLayout(plan);
     const int moving = named ? PlaceMainShape(p, dice, plan, shape, time, roundPegsToCome(8)) : 0;
     if (named)
         p.KeepClearOfShape(kSpacing + 20);

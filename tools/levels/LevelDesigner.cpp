@@ -119,7 +119,8 @@ public:
         for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, kRows - 1); ++y)
             for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, kColumns - 1); ++x)
                 for (const Place& place : mCells[static_cast<size_t>(y * kColumns + x)])
-                    if (place.mLevel < below && std::hypot(place.mAt.x - at.x, place.mAt.y - at.y) < kPegRadius &&
+                    if (place.mLevel < below &&
+                        std::hypot(place.mAt.x - at.x, place.mAt.y - at.y) < kPegRadius &&
                         std::find(levels->begin(), levels->end(), place.mLevel) == levels->end())
                         levels->push_back(place.mLevel);
     }
@@ -134,7 +135,10 @@ private:
     static constexpr int kRows = int(kFieldHeight / kPegRadius) + 1;
     static int Column(float x) { return std::clamp(int(x / kPegRadius), 0, kColumns - 1); }
     static int Row(float y) { return std::clamp(int(y / kPegRadius), 0, kRows - 1); }
-    static size_t CellOf(const VezeVector2& at) { return static_cast<size_t>(Row(at.y) * kColumns + Column(at.x)); }
+    static size_t CellOf(const VezeVector2& at)
+    {
+        return static_cast<size_t>(Row(at.y) * kColumns + Column(at.x));
+    }
 
     std::vector<int> mCounts;
     std::vector<std::vector<Place>> mCells = std::vector<std::vector<Place>>(size_t(kColumns * kRows));
@@ -164,8 +168,10 @@ public:
         const bool still = IsStillPeg(*obj);
         for (const VezeVector2& shape : mShape)
         {
-            const float dx = still ? at.x - shape.x : std::max({box.mMin.x - shape.x, shape.x - box.mMax.x, 0.0f});
-            const float dy = still ? at.y - shape.y : std::max({box.mMin.y - shape.y, shape.y - box.mMax.y, 0.0f});
+            const float dx =
+                still ? at.x - shape.x : std::max({box.mMin.x - shape.x, shape.x - box.mMax.x, 0.0f});
+            const float dy =
+                still ? at.y - shape.y : std::max({box.mMin.y - shape.y, shape.y - box.mMax.y, 0.0f});
             if (std::hypot(dx, dy) < (still ? mHalo : mHalo - kSpacing))
                 return false;
         }
@@ -214,7 +220,8 @@ public:
     int RoundPegs() const
     {
         return static_cast<int>(std::count_if(mObjects.begin(), mObjects.end(),
-                                              [](const SmartPtr<PhysObj>& obj) { return IsRoundPeg(*obj.get()); }));
+                                              [](const SmartPtr<PhysObj>& obj)
+                                              { return IsRoundPeg(*obj.get()); }));
     }
     // Adds every object of a group, or none of them.
     bool AddAll(const std::vector<SmartPtr<PhysObj>>& group)
@@ -1469,7 +1476,8 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     const int shape = MainLayout(plan);
     // A spiral keeps the room between its arms: its board fills up to fewer zids, which leaves
     // fewer to put wherever they fit.
-    const int target = shape == kSpiral || shape == kBigSpiral ? std::min(ZidTarget(plan), 66) : ZidTarget(plan);
+    const int target =
+        shape == kSpiral || shape == kBigSpiral ? std::min(ZidTarget(plan), 66) : ZidTarget(plan);
     const int time = 700 - 30 * std::min(d, 12);
     const auto roundPegsToCome = [&](int bricksToCome)
     {

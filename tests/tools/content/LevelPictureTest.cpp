@@ -40,19 +40,9 @@ ZidType PictureZidColour(uint32_t pixel)
     return ZID_NONE;
 }
 
-class LevelPictureTest : public GeneratedLevelFixture
+class LevelPictureTest : public PicturelessLevelFixture
 {
 protected:
-    void SetUp() override
-    {
-        GeneratedLevelFixture::SetUp();
-        SetImageMgr(&mPictures);
-    }
-    void TearDown() override
-    {
-        SetImageMgr(nullptr);
-        GeneratedLevelFixture::TearDown();
-    }
     bool HasMovers() const
     {
         return std::any_of(mBoard->mObjects.begin(), mBoard->mObjects.end(),
@@ -67,7 +57,6 @@ protected:
                 return plan.mName;
         return std::string();
     }
-    NoPictures mPictures;
 };
 
 TEST_F(LevelPictureTest, ShowsEveryStillZidInTheColourOfItsDraw)

@@ -84,20 +84,8 @@ TEST(LevelGeometry, ClearanceSeesOverlapsAlongEveryPath)
     }
 }
 
-class EveryLevelTest : public GeneratedLevelFixture
+class EveryLevelTest : public PicturedLevelFixture<FilePictures>
 {
-protected:
-    void SetUp() override
-    {
-        GeneratedLevelFixture::SetUp();
-        SetImageMgr(&mPictures);
-    }
-    void TearDown() override
-    {
-        SetImageMgr(nullptr);
-        GeneratedLevelFixture::TearDown();
-    }
-    FilePictures mPictures;
 };
 
 TEST_F(EveryLevelTest, LoadsWithTheBaseLevelAndKeepsItsObjectsApartAndInside)
@@ -144,20 +132,8 @@ TEST_F(EveryLevelTest, LoadsWithTheBaseLevelAndKeepsItsObjectsApartAndInside)
 }
 
 // The levels without their pictures (where the pegs are does not need them).
-class EveryPegTest : public GeneratedLevelFixture
+class EveryPegTest : public PicturelessLevelFixture
 {
-protected:
-    void SetUp() override
-    {
-        GeneratedLevelFixture::SetUp();
-        SetImageMgr(&mPictures);
-    }
-    void TearDown() override
-    {
-        SetImageMgr(nullptr);
-        GeneratedLevelFixture::TearDown();
-    }
-    NoPictures mPictures;
 };
 
 TEST_F(EveryPegTest, LiesInsideThePlayAreaOnTheScreen)

@@ -401,20 +401,9 @@ size_t Shapes(const Loaded& board, int kind)
     return found == board.mMovers.end() ? 0 : found->second.size();
 }
 
-class LevelShapeTest : public GeneratedLevelFixture
+class LevelShapeTest : public PicturelessLevelFixture
 {
 protected:
-    void SetUp() override
-    {
-        GeneratedLevelFixture::SetUp();
-        SetImageMgr(&mPictures);
-    }
-    void TearDown() override
-    {
-        SetImageMgr(nullptr);
-        GeneratedLevelFixture::TearDown();
-    }
-
     Loaded Load(const std::string& name)
     {
         Loaded board;
@@ -447,8 +436,6 @@ protected:
         }
         return board;
     }
-
-    NoPictures mPictures;
 };
 
 TEST_F(LevelShapeTest, EveryBoardIsFullWithTheGoalPegsAtMostHalf)
@@ -482,9 +469,8 @@ TEST_F(LevelShapeTest, NoTwoLevelsShareMoreThanAQuarterOfTheirPegPlaces)
             for (const VezeVector2& p : fewer)
                 shared += std::any_of(more.begin(), more.end(),
                                       [&](const VezeVector2& q) { return Distance(p, q) < kPegRadius; });
-            EXPECT_LE(4 * shared, fewer.size())
-                << boards[i].first << " and " << boards[j].first << " share " << shared << " of "
-                << fewer.size() << " places";
+            EXPECT_LE(4 * shared, fewer.size()) << boards[i].first << " and " << boards[j].first << " share "
+                                                << shared << " of " << fewer.size() << " places";
         }
 }
 

@@ -1518,8 +1518,9 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
         TurnedLatticePegs(p, spread.Spot(-0.35f, 0.35f, 1) + 0.2f * pass, dx, dy, dice.Between(0, dx),
                           dice.Between(0, dy));
     }
-    // The last few anywhere they fit.
-    p.mHalo = 0;
+    // The last few anywhere they fit; on a spiral's board not between its arms (they lie more
+    // than twice this apart).
+    p.mHalo = shape == kSpiral || shape == kBigSpiral ? kSpacing + 8 : 0;
     for (int i = 0; i < 600 && p.mZids < target; ++i)
         PegAt(p, dice.Between(kLeft, kRight), dice.Between(130, kUsableBottom - 10));
     if (d >= 6)

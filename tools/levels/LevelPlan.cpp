@@ -76,6 +76,7 @@ const struct
     {"lighthousesteps", 1},
     {"glaciergate", 1},
     {"buttonbox", 1},
+    {"lagoonlights", 1},
 };
 
 std::string FileNameOf(const std::string& display)

@@ -426,6 +426,16 @@ void SpiralPegs(Placer& p, float cx, float cy, float r0, float r1, float turns, 
     }
 }
 
+// Two columns of pegs HALF to each side of x, pairs about kSpacing apart from y0 down to y1.
+void PegColumns(Placer& p, float x, float half, float y0, float y1)
+{
+    for (float y = y0; y <= y1; y += kSpacing)
+    {
+        PegAt(p, x - half, y);
+        PegAt(p, x + half, y);
+    }
+}
+
 // A lattice of pegs, every other row shifted by half a step.
 void LatticePegs(Placer& p, float x0, float y0, float x1, float y1, float dx, float dy)
 {
@@ -1038,11 +1048,7 @@ int Pistons(Placer& p, Dice& dice, const LevelPlan& plan, int time)
     {
         const float x = kMid + k * apart;
         p.AddAll(Slider(x, cy, 60, 45, time + 40 * k, true, ShapeColour(plan, k)));
-        for (float y = cy - 80; y <= cy + 100; y += kSpacing)
-        {
-            PegAt(p, x - 46, y);
-            PegAt(p, x + 46, y);
-        }
+        PegColumns(p, x, 46, cy - 80, cy + 100);
     }
     return 1;
 }
@@ -1056,11 +1062,7 @@ int Lift(Placer& p, Dice& dice, const LevelPlan& plan, int time, bool vertical)
         SmartPtr<Poly> platform = MakeBox(cx, cy, 70, 12, ShapeColour(plan, 0), 0xFFFFFF);
         Ride(platform.get(), VezeVector2(cx, cy), {1, 70, time});
         p.Add(platform.get());
-        for (float y = cy - 100; y <= cy + 110; y += kSpacing)
-        {
-            PegAt(p, cx - 80, y);
-            PegAt(p, cx + 80, y);
-        }
+        PegColumns(p, cx, 80, cy - 100, cy + 110);
     }
     else
     {

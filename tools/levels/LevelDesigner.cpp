@@ -537,8 +537,10 @@ void Spiral(Placer& p, Dice& dice, bool big)
     // Its arms lie more than twice as far apart as its pegs along them, so that it reads as one
     // line winding outwards rather than as rings.
     const float turns = big ? dice.Spot(1.55f, 1.75f, 2) : dice.Spot(1.4f, 1.55f, 2);
+    const float start = dice.Between(0, 6.28f);
+    const bool clockwise = dice.Below(2) != 0;
     SpiralPegs(p, kMid + dice.Spot(-30, 30, 0), dice.Spot(280, 300, 1), 30, big ? 175 : 150, turns,
-               dice.Between(0, 6.28f), dice.Below(2) != 0);
+               start, clockwise);
 }
 
 // Rings within rings.
@@ -992,7 +994,9 @@ int SpinningShape(Placer& p, Dice& dice, const LevelPlan& plan, int time)
 {
     const float cx = kMid + dice.Spot(-60, 60, 0), cy = dice.Spot(280, 310, 1);
     const float size = dice.Spot(48, 62, 2);
-    p.AddAll(Spinner(dice.Below(3), cx, cy, size, time / 2, dice.Below(2) != 0, ShapeColour(plan, 0)));
+    const int kind = dice.Below(3);
+    const bool clockwise = dice.Below(2) != 0;
+    p.AddAll(Spinner(kind, cx, cy, size, time / 2, clockwise, ShapeColour(plan, 0)));
     RingPegs(p, cx, cy, size + 34, dice.Between(0, 1));
     RingPegs(p, cx, cy, size + 34 + kSpacing + 4, dice.Between(0, 1));
     return 1;
@@ -1433,7 +1437,11 @@ int PlaceMainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int 
         {
             trialDice.SpreadAs(RankInShape(plan) + 29 * t);
             if (shape < kStillShapes && shape != kBridge)
-                trial.mShift = VezeVector2(moves.Between(-40, 40), moves.Between(-24, 24));
+            {
+                const float sx = moves.Between(-40, 40);
+                const float sy = moves.Between(-24, 24);
+                trial.mShift = VezeVector2(sx, sy);
+            }
         }
         // Where no throw keeps under the quarter, the shape leaves out the pegs that would pass it.
         trial.GuardPlaces(roundPegs, 0);
@@ -1517,14 +1525,19 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     for (int pass = 0; pass < 3 && p.mZids < target; ++pass)
     {
         const float dx = spread.Spot(40, 54, 0) - 3 * pass, dy = spread.Spot(36, 46, 2) - 2 * pass;
-        TurnedLatticePegs(p, spread.Spot(-0.35f, 0.35f, 1) + 0.2f * pass, dx, dy, dice.Between(0, dx),
-                          dice.Between(0, dy));
+        const float ox = dice.Between(0, dx);
+        const float oy = dice.Between(0, dy);
+        TurnedLatticePegs(p, spread.Spot(-0.35f, 0.35f, 1) + 0.2f * pass, dx, dy, ox, oy);
     }
     // The last few anywhere they fit; on a spiral's board not between its arms (they lie more
     // than twice this apart).
     p.mHalo = shape == kSpiral || shape == kBigSpiral ? kSpacing + 8 : 0;
     for (int i = 0; i < 600 && p.mZids < target; ++i)
-        PegAt(p, dice.Between(kLeft, kRight), dice.Between(130, kUsableBottom - 10));
+    {
+        const float x = dice.Between(kLeft, kRight);
+        const float y = dice.Between(130, kUsableBottom - 10);
+        PegAt(p, x, y);
+    }
     if (d >= 6)
     {
         Sparkles(p, 70, 100, plan.mAccent);

@@ -96,7 +96,7 @@ public:
     void DrawRect(int x, int y, int w, int h);
     void DrawRect(const TRect<int>& r) { DrawRect(r.mX, r.mY, r.mWidth, r.mHeight); }
     void PolyFill(const TPoint<int>* points, int count);
-    // Unclipped and untransformed.
+    // Unclipped; its ends are mapped by the transform stack as the fills' corners are.
     void DrawLine(int x1, int y1, int x2, int y2);
 
     // Images, tinted by the colour when colourising is on. src is in the image's pixels, dest in

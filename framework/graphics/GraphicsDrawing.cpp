@@ -73,12 +73,19 @@ void Graphics::DrawRect(int x, int y, int w, int h)
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
+    // The ends follow the transform stack as the fills' corners do: the board's shapes outline
+    // their fills with lines, and under the board's zoom an outline that stayed in place would
+    // stand apart from the shape it belongs to.
+    float xs[2] = {float(x1) + mTransX, float(x2) + mTransX};
+    float ys[2] = {float(y1) + mTransY, float(y2) + mTransY};
+    for (int i = 0; i < 2; ++i)
+        MapByTransformStack(&xs[i], &ys[i]);
     DrawLock lock(*this);
     SetupDraw(nullptr, mDrawMode, !mFastStretch);
     const unsigned colour = PremultiplyColor(mColor);
     BeginPrimitive(2, GL_LINES);
-    AddVertex(float(x1) + mTransX, float(y1) + mTransY, colour, 0, 0);
-    AddVertex(float(x2) + mTransX, float(y2) + mTransY, colour, 0, 0);
+    AddVertex(xs[0], ys[0], colour, 0, 0);
+    AddVertex(xs[1], ys[1], colour, 0, 0);
 }
 
 void Graphics::PolyFill(const TPoint<int>* points, int count)

@@ -92,20 +92,41 @@ TEST_F(DrawingTest, DrawRectIsFourFillsCoveringCornersOnce)
     }
 }
 
-TEST_F(DrawingTest, LinesAreNeitherClippedNorTransformed)
+// A line is not clipped; its ends are moved by the transform stack as a fill's corners are, so
+// that an outline stays on its filled shape under a zoom (doubled about (50, 50) here).
+TEST_F(DrawingTest, LinesAreNotClippedAndFollowTheTransformStackAsFillsDo)
 {
-    VezeTransform2D shift;
-    shift.Translate(100, 0);
-    Graphics::PushTransform(shift, false);
     mG.Translate(1, 2);
     mG.SetClipRect(10, 10, 10, 10);
+    mG.SetColor(Color::White);
     mG.DrawLine(-100, -50, 2000, 50);
-    const auto v = BatchVertices();
+    auto v = BatchVertices();
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(CurrentPrimitive, GL_LINES);
     EXPECT_FLOAT_EQ(v[0].mX, -99);
     EXPECT_FLOAT_EQ(v[0].mY, -48);
     EXPECT_FLOAT_EQ(v[1].mX, 2001);
+
+    VezeTransform2D zoom;
+    zoom.Translate(-50, -50);
+    zoom.Scale(2, 2);
+    zoom.Translate(50, 50);
+    Graphics::PushTransform(zoom, false);
+    mG.ClearClipRect();
+    VertexCount = 0;
+    mG.FillRect(19, 28, 20, 10);
+    const auto fill = BoundsOf(BatchVertices(), 0, 6);
+    EXPECT_FLOAT_EQ(fill.mLeft, -10);
+    EXPECT_FLOAT_EQ(fill.mTop, 10);
+    VertexCount = 0;
+    mG.DrawLine(19, 28, 39, 28);
+    v = BatchVertices();
+    ASSERT_EQ(v.size(), 2u);
+    // The line runs along the fill's top edge, from its left corner to its right one.
+    EXPECT_FLOAT_EQ(v[0].mX, fill.mLeft);
+    EXPECT_FLOAT_EQ(v[0].mY, fill.mTop);
+    EXPECT_FLOAT_EQ(v[1].mX, fill.mRight);
+    EXPECT_FLOAT_EQ(v[1].mY, fill.mTop);
 }
 
 TEST_F(DrawingTest, PolyFillNeedsThreePointsAndClipsToTheClipRect)

@@ -12,6 +12,7 @@
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/platform/host/headless/HeadlessGLContext.h"
+#include "game/board/Poly.h"
 #include "game/data/PlayerInfo.h"
 #include "game/dialogs/EndLevelDialog.h"
 #include "game/effects/LightningOrb.h"
@@ -716,6 +717,82 @@ TEST_F(BoardDrawTest, TheGuideHintPointsAtAGuideEndOffTheZoomedBoard)
     gun.mGuidePath.clear();
     DrawOverlay();
     EXPECT_FALSE(mBoard->mGuideHintShown);
+}
+
+// Zoomed in, a shape's white outline lands on the edges of its zoomed fill: a bar (filled as a
+// rectangle) and a triangle (filled as a polygon), each doubled about its top-left corner. Where
+// the unzoomed outline would run, the zoomed fill shows.
+TEST_F(BoardDrawTest, ZoomedInTheOutlinesOfTheShapesStayOnTheirFills)
+{
+    struct Point
+    {
+        int mX, mY;
+    };
+    struct Case
+    {
+        const char* mName;
+        bool mBar;
+        Point mCorner;  // the top-left corner, the zoom's centre, in the play area
+        Point mOutline; // a point of the outline, unzoomed
+        Point mInside;  // a point inside the shape, unzoomed, a little off the outline
+    };
+    const Case cases[] = {
+        // A bar of 100 x 40 from (250, 280): its right edge at x 349.
+        {"bar", true, {250, 280}, {349, 300}, {300, 300}},
+        // The triangle (400, 200), (480, 200), (400, 260): its long side crosses (440, 230).
+        {"triangle", false, {400, 200}, {440, 230}, {420, 215}},
+    };
+    const uint32_t fill = 0x2040C0;
+    // The pixel at play-area point P seen doubled about C.
+    const auto zoomed = [this](Point c, Point p)
+    { return PlayPixel(c.mX + 2 * (p.mX - c.mX), c.mY + 2 * (p.mY - c.mY)); };
+    // Whether the outline's white is at or beside the play-area pixel (x, y), as a line falls.
+    const auto whiteNear = [this](int x, int y)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (LooksLike(PlayPixel(x + dx, y + dy), 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        auto* shape = new Poly();
+        if (c.mBar)
+        {
+            shape->InitFromRect(250, 280, 100, 40);
+        }
+        else
+        {
+            shape->AddPoint(400, 200);
+            shape->AddPoint(480, 200);
+            shape->AddPoint(400, 260);
+            shape->Close();
+        }
+        shape->mSolidColor = fill;
+        shape->mOutlineColor = 0xFFFFFF;
+        ASSERT_TRUE(mBoard->LoadLevel(WriteFile(c.mName, LevelBytes({NewPeg(100, 100), shape}))));
+        Logic().SpeedTransition();
+        Logic().mState = LOGIC_AIMING;
+        mBoard->mZoom = 0;
+        DrawBoard();
+        ASSERT_TRUE(whiteNear(c.mOutline.mX, c.mOutline.mY));
+        ASSERT_TRUE(LooksLike(PlayPixel(c.mInside.mX, c.mInside.mY), fill));
+
+        mBoard->mZoom = 1;
+        mBoard->mZoomX = static_cast<float>(mBoard->mPlayRect.mX + c.mCorner.mX - mBoard->mX);
+        mBoard->mZoomY = static_cast<float>(mBoard->mPlayRect.mY + c.mCorner.mY + 1);
+        DrawBoard();
+        const Point out = {c.mCorner.mX + 2 * (c.mOutline.mX - c.mCorner.mX),
+                           c.mCorner.mY + 2 * (c.mOutline.mY - c.mCorner.mY)};
+        EXPECT_TRUE(whiteNear(out.mX, out.mY));
+        EXPECT_TRUE(LooksLike(zoomed(c.mCorner, c.mInside), fill));
+        // The outline's unzoomed place lies inside the zoomed shape.
+        EXPECT_FALSE(whiteNear(c.mOutline.mX, c.mOutline.mY));
+        EXPECT_TRUE(LooksLike(PlayPixel(c.mOutline.mX, c.mOutline.mY), fill));
+        mBoard->mZoom = 0;
+    }
 }
 
 // At the level's start the play area is black under the fading background, also where the level

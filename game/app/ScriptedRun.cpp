@@ -218,6 +218,19 @@ bool ParseRunScript(const std::string& text, std::vector<ScriptStep>* steps, std
             steps->push_back(EventStep(HostEvent::TouchBegan, x, y, line));
             steps->push_back(EventStep(HostEvent::TouchEnded, x, y, line));
         }
+        else if (verb == "doubletap")
+        {
+            float x = 0, y = 0;
+            if (!ReadPoint(in, &x, &y) || !AtEnd(in))
+                return fail("doubletap takes a point of the 1024 x 768 screen");
+            // The second tap counts two, as the window's second click of a double click does.
+            for (int taps = 1; taps <= 2; ++taps)
+                for (const HostEvent::Type type : {HostEvent::TouchBegan, HostEvent::TouchEnded})
+                {
+                    steps->push_back(EventStep(type, x, y, line));
+                    steps->back().mEvent.mTapCount = taps;
+                }
+        }
         else if (verb == "press")
         {
             ScriptStep step;

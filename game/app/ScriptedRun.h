@@ -9,6 +9,8 @@
 //                             default; the run fails after that); SCREEN is the top widget's
 //                             class name, or several such names between "|" for any of them
 //     tap X Y                 the left button pressed and released at (X, Y)
+//     doubletap X Y           two taps at (X, Y) at once, the second counting two taps (a
+//                             double click: on a board while aiming it zooms in, or back out)
 //     tap green [N]           a tap on the middle of the N-th (1 by default) green zid of the
 //                             board in play, shown and not yet lit, in the level's order of its
 //                             zids: where a player sees it (a tap on the board aims the launcher

@@ -77,6 +77,8 @@ TEST(RunScriptTest, RefusesLinesItCannotRunNamingTheLine)
         {"tap 1024 10", "line 1: tap"},
         {"tap 10", "line 1: tap"},
         {"tap nan 5", "line 1: tap"},
+        {"doubletap 10", "line 1: doubletap"},
+        {"doubletap 10 10 10", "line 1: doubletap"},
         {"wait -1", "line 1: wait"},
         {"wait 1 2", "line 1: wait"},
         {"until MainMenu soon", "line 1: until"},
@@ -166,6 +168,27 @@ TEST(RunScriptTest, StepsComeAtTheirTimesAndLoopsRepeat)
     EXPECT_EQ(actions[7].second.mText, "menu");
     EXPECT_EQ(actions[8].second.mKind, ScriptAction::QuitRun);
     EXPECT_EQ(actions.back().second.mKind, ScriptAction::QuitRun) << "nothing after quit";
+}
+
+// A double tap is two taps in one moment at one point, the second counting two, as a window's
+// double click comes.
+TEST(RunScriptTest, ADoubleTapIsTwoTapsTheSecondCountingTwo)
+{
+    const auto actions = Play("wait 1\ndoubletap 300 400\n", "Board", 3);
+    ASSERT_EQ(actions.size(), 5u);
+    const HostEvent::Type types[] = {HostEvent::TouchBegan, HostEvent::TouchEnded, HostEvent::TouchBegan,
+                                     HostEvent::TouchEnded};
+    const int counts[] = {1, 1, 2, 2};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const HostEvent& e = actions[i].second.mEvent;
+        EXPECT_EQ(e.mType, types[i]) << i;
+        EXPECT_EQ(e.mTapCount, counts[i]) << i;
+        EXPECT_EQ(e.mX, 300) << i;
+        EXPECT_EQ(e.mY, 400) << i;
+        EXPECT_NEAR(actions[i].first, 1.0, 0.05) << i;
+    }
+    EXPECT_EQ(actions[4].second.mKind, ScriptAction::QuitRun);
 }
 
 TEST(RunScriptTest, PickAnswersThePhotoPickerWithAFileOrACancel)

@@ -212,6 +212,41 @@ bool ValidRow(int row)
 
 } // namespace
 
+int HelpIconColumn(int page)
+{
+    if (page < 1 || page > kHelpPageCount || page == kHelpModePage)
+        return -1;
+    return page < kHelpModePage ? page - 1 : page - 2;
+}
+
+int HelpIconColumnPage(int column)
+{
+    if (column < 0 || column >= kHelpIconColumns)
+        return 0;
+    return column < kHelpModePage - 1 ? column + 1 : column + 2;
+}
+
+int HelpIconRowCount(int page)
+{
+    if (HelpIconColumn(page) < 0)
+        return 0;
+    return page == kHelpReplayPage ? 2 : kHelpIconRows;
+}
+
+int HelpIconCelRow(int page, int row)
+{
+    return page == kHelpReplayPage && row == 1 ? 2 : row;
+}
+
+int HelpRowTextId(int page, int row)
+{
+    if (page < 1 || page > kHelpPageCount || !ValidRow(row))
+        return 0;
+    if (page < kFirstStyleShotPage)
+        return kRows[page - 1][row].mId;
+    return kStyleShots[page - kFirstStyleShotPage][row].mName.mId;
+}
+
 VezeString GetHelpPageTitle(const AppServices* app, int page)
 {
     if (page < 1 || page > kHelpPageCount)

@@ -21,13 +21,9 @@ constexpr int kSummaryColor = 0xFFFFAA;
 constexpr int kModeLabelColor = 0xFFDDF6;
 // Where a game-mode label sits on its button picture (fixed, not layout constants).
 constexpr int kModeLabelBoxY = 17;
-constexpr int kModeLabelBaseline = 90;
 constexpr int kModeLabelMaxOneLine = 12;
 // How much lower than on page 5 the icon frames sit.
 constexpr int kIconFrameDrop = 5;
-// Page 7 shows only two rows, with the cel rows 0 and 2.
-constexpr int kReplayPage = 7;
-constexpr int kModePage = 5;
 
 Color Opaque(int rgb)
 {
@@ -38,12 +34,6 @@ Color Opaque(int rgb)
 bool HasCels(const Image* image)
 {
     return image != nullptr && image->mNumCols > 0 && image->mNumRows > 0;
-}
-
-// The icon column of a page; page 5 has none.
-int IconColumn(int page)
-{
-    return page <= 4 ? page - 1 : page - 2;
 }
 
 } // namespace
@@ -85,7 +75,7 @@ void HelpWidget::MakeModeImages()
             continue;
         if (label.size() <= size_t(kModeLabelMaxOneLine))
             g.DrawString(label, int(float(box.mWidth / 2) - 0.5f * float(g.StringWidth(label))),
-                         kModeLabelBaseline);
+                         kHelpModeLabelBaseline);
         else
             WriteWordWrapped(&g, box, label, -1, 0);
     }
@@ -164,7 +154,7 @@ void HelpWidget::DrawStyleShotText(const AppServices* app, Graphics* g, int row,
 void HelpWidget::DrawPageTexts(Graphics* g, int page)
 {
     DrawSummaryText(g, GetSummaryText(mApp, page));
-    const int rows = page == kReplayPage ? 2 : kRows;
+    const int rows = page == kHelpReplayPage ? 2 : kRows;
     for (int row = 0; row < rows; ++row)
     {
         if (page >= kFirstStyleShotPage)
@@ -189,7 +179,7 @@ void HelpWidget::DrawModePictures(Graphics* g)
     const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
     for (int i = 0; i < 4; ++i)
     {
-        const int y = GetRowTop(mApp, kModePage, i);
+        const int y = GetRowTop(mApp, kHelpModePage, i);
         g->SetColor(Color::Black);
         g->FillRect(x, y, w, h);
         g->SetColor(Color::White);
@@ -212,8 +202,8 @@ void HelpWidget::DrawIcons(Graphics* g, int page)
 {
     if (!HasCels(IMAGE_HELP_ICONS))
         return;
-    const int column = IconColumn(page);
-    const int count = page == kReplayPage ? 3 : kRows;
+    const int column = HelpIconColumn(page);
+    const int count = page == kHelpReplayPage ? 3 : kRows;
     const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
     g->SetColor(Color::White);
     for (int j = 0; j < count; ++j)
@@ -221,8 +211,7 @@ void HelpWidget::DrawIcons(Graphics* g, int page)
         g->SetFont(FONT_PLAINOUTLINE);
         const int y = GetRowTop(mApp, page, j);
         // Page 7 skips the second cel row: its two rows show cel rows 0 and 2.
-        if (page == kReplayPage && j == 1)
-            j = 2;
+        j = HelpIconCelRow(page, j);
         g->DrawImageCel(IMAGE_HELP_ICONS, x, y, column, j);
         const TRect<int> cel = IMAGE_HELP_ICONS->GetCelRect(column, j);
         if (IMAGE_DLG_BLUEFRAME != nullptr)
@@ -238,7 +227,7 @@ void HelpWidget::Draw(Graphics* g)
     if (mCurPage < 1 || mCurPage > kHelpPageCount)
         return;
     DrawPageTexts(g, mCurPage);
-    if (mCurPage == kModePage)
+    if (mCurPage == kHelpModePage)
         DrawModePictures(g);
     else
         DrawIcons(g, mCurPage);

@@ -7,6 +7,7 @@
 #include "tools/content/Canvas.h"
 #include "tools/content/Creature.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/HelpArt.h"
 #include "tools/content/HoleArt.h"
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/InterfaceArt.h"
@@ -969,32 +970,8 @@ void PaintIcons(cairo_t* cr, const ImageSpec& s, const Cel& c)
         Text(cr, line, c.Cx(), c.y + c.h * 0.86, c.h * 0.13, RgbOf(0xF5B841), true, 1.5, c.w * 0.9);
         return;
     }
-    // Help icon sheet: one glyph-like emblem per cel; the page about pegs shows the pegs.
-    if (s.mCols > 1 && c.index % s.mCols == 1)
-    {
-        PaintPegsHelpIcon(cr, c.index / s.mCols, c.x, c.y, c.w, c.h);
-        return;
-    }
-    static const uint32_t kColours[6] = {0x3FA9F5, 0xFF8A2A, 0xB45CE6, 0x5FD34B, 0xF5B841, 0xFF6F59};
-    const Rgb base = RgbOf(kColours[c.index % 6]);
-    switch (c.index % 4)
-    {
-    case 0:
-        Orb(cr, c.Cx(), c.Cy(), c.Min() * 0.34, base);
-        break;
-    case 1:
-        PaintBrick(cr, ImageSpec{"", 0, 0, 1, 1, Paint::Brick, kColours[c.index % 6], "", 0},
-                   Cel{c.x + 4, c.Cy() - c.h * 0.18, c.w - 8, c.h * 0.36, 0, 1});
-        break;
-    case 2:
-        StarPath(cr, c.Cx(), c.Cy(), c.Min() * 0.38, c.Min() * 0.16, 5);
-        SetRgb(cr, base);
-        cairo_fill(cr);
-        break;
-    default:
-        DrawCreature(cr, c.index % 11, c.Cx(), c.Cy(), c.Min() * 0.8, 0, true);
-        break;
-    }
+    // The help's icon sheet: each cel shows what the row of the page beside it says.
+    PaintHelpIcon(cr, c.index % s.mCols, c.index / s.mCols, c.x, c.y, c.w, c.h);
 }
 
 void PaintGhost(cairo_t* cr, const ImageSpec& s, const Cel& c)

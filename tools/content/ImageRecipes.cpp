@@ -351,7 +351,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_LIGHTNING_FRONT", 256, 64, 1, 1, Paint::Bolt, 0xDFF7FF, "", 1);
     t.Add("IMAGE_LIGHTNING_FRONT_SMALL", 128, 32, 1, 1, Paint::Bolt, 0xDFF7FF, "", 1);
     t.Add("IMAGE_MM_BUTTON_BLUE", 240, 2 * 64, 2, 1, Paint::Button, kSky);
-    t.Add("IMAGE_MM_VOVOZE_BUTTON_PURPLE", 240, 2 * 64, 2, 1, Paint::Button, kViolet);
+    // The help's game-modes page writes each mode's name on this button's upper half with its
+    // baseline at y 90: the button reaches below the name's letters.
+    t.Add("IMAGE_MM_VOVOZE_BUTTON_PURPLE", 240, 2 * 120, 2, 1, Paint::Button, kViolet);
     t.Add("IMAGE_PYRAMIDRAY", 32, 256, 1, 1, Paint::Ray, kLeaf, "", 3);
     t.Add("IMAGE_STORY_BIGSPARKLE", 8 * 64, 64, 1, 8, Paint::Sparkle, 0xFFF6D0);
     t.Add("IMAGE_STORY_ROCKETFIRE", 8 * 32, 4 * 32, 4, 8, Paint::Smoke, 0x8A8A96);

@@ -492,6 +492,7 @@ const HelpPicture kPictures[] = {
          Label(cr, b, "!", 0.66, 0.3, 0.12, 0xFFFFFF);
          Peg(cr, b, 0.72, 0.62, kGreen, 0.09);
          Label(cr, b, "*", 0.72, 0.63, 0.14, 0xFFFFFF);
+         Label(cr, b, "OPTIONS", 0.5, 0.86, 0.12, 0xFFFFFF);
      }},
     // Style shots.
     {624,
@@ -598,7 +599,7 @@ const HelpPicture kPictures[] = {
              SetRgb(cr, RgbOf(0xBFEFFF));
              cairo_fill(cr);
          }
-         Label(cr, b, "100%", 0.5, 0.42, 0.2, 0xBFEFFF);
+         Label(cr, b, "100%", 0.5, 0.42, 0.15, 0xBFEFFF);
          Label(cr, b, "CLEAR", 0.5, 0.84, 0.14);
      }},
     {660,
@@ -667,7 +668,7 @@ const HelpPicture kPictures[] = {
          Bucket(cr, b, 0.56, 0.7, 0.46, 0.18);
          RoundedRect(cr, b.X(0.4), b.Y(0.62), b.w * 0.32, b.h * 0.05, b.S(0.02));
          FillAndOutline(cr, RgbOf(0xE8833A), RgbOf(0xFFD9A0), 1.5);
-         Path(cr, b, {{0.2, 0.2}, {0.5, 0.6}, {0.82, 0.3}, {0.9, 0.64}});
+         Path(cr, b, {{0.2, 0.24}, {0.5, 0.6}, {0.84, 0.26}, {0.66, 0.66}});
          Fireball(cr, b, 0.2, 0.22);
      }},
 };

@@ -6,14 +6,18 @@
 // box's tick stays in its own square however long the box is drawn, and the duel's opponent boxes
 // show inside the dialog; the duel's VS ribbon stands
 // between the two portraits, and its badges beside the tiles' faces; the help page about pegs
-// shows both shapes of peg; the first level's help picture shows orange goal pegs among blue ones;
+// shows both shapes of peg, and every help row a picture of its own; the purple mode button holds
+// the game-modes page's names; the first level's help picture shows orange goal pegs among blue ones;
 // every character's portrait stands inside the dialog box drawn over it;
 // the Lucky Spin's wheel, pointer and lit segments turn about and fill the ring of lights the
 // dialog draws; the loading bar holds its lamps and the play button, centred.
+#include "framework/graphics/Font.h"
+#include "game/dialogs/HelpTexts.h"
 #include "game/kit/LayoutConstants.h"
 #include "tests/tools/content/LoadedBundle.h"
 #include "tools/content/Creature.h"
 #include "tools/content/FrontEndArt.h"
+#include "tools/content/HelpArt.h"
 #include "tools/content/ImageRecipes.h"
 
 #include <gtest/gtest.h>
@@ -567,14 +571,87 @@ TEST_F(InterfacePictures, ThePegsHelpPageShowsARoundAndARectangularPeg)
     // The pages' pictures stand in columns, one a page; the pegs are the second page.
     const int w = icons->GetCelWidth();
     const int h = icons->GetCelHeight();
-    const Box round = OpaqueBox(pixels, w, 0, w / 2, h);
-    const Box rectangular = OpaqueBox(pixels, w + w / 2, 0, w / 2, h);
+    const int left = HelpIconColumn(2) * w;
+    const Box round = OpaqueBox(pixels, left, 0, w / 2, h);
+    const Box rectangular = OpaqueBox(pixels, left + w / 2, 0, w / 2, h);
     ASSERT_GT(round.mCount, 0);
     ASSERT_GT(rectangular.mCount, 0);
     EXPECT_NEAR(round.Width(), round.Height(), 2);
     EXPECT_LT(round.Filled(), 0.85);
     EXPECT_GT(rectangular.Width(), rectangular.Height() * 3 / 2);
     EXPECT_GT(rectangular.Filled(), 0.9);
+}
+
+// Every row of a help page that shows a picture has one painted for its words, and the cel it
+// draws is neither clear nor the same as another row's: no page shows one picture four times, or
+// a picture made for other words.
+TEST_F(InterfacePictures, EachHelpRowShowsAPictureOfItsOwn)
+{
+    const Image* icons = Named("IMAGE_HELP_ICONS");
+    ASSERT_NE(icons, nullptr);
+    ASSERT_EQ(icons->mNumCols, kHelpIconColumns);
+    ASSERT_EQ(icons->mNumRows, kHelpIconRows);
+    const PicturePixels pixels(Manager(), "IMAGE_HELP_ICONS");
+    const int w = icons->GetCelWidth();
+    const int h = icons->GetCelHeight();
+    struct Shown
+    {
+        int mPage, mRow;
+        std::vector<uint32_t> mPixels;
+    };
+    std::vector<Shown> shown;
+    for (int page = 1; page <= kHelpPageCount; ++page)
+    {
+        const int column = HelpIconColumn(page);
+        EXPECT_EQ(column < 0, page == kHelpModePage) << "page " << page;
+        if (column < 0)
+            continue;
+        EXPECT_EQ(HelpIconColumnPage(column), page);
+        for (int row = 0; row < HelpIconRowCount(page); ++row)
+        {
+            SCOPED_TRACE("page " + std::to_string(page) + ", row " + std::to_string(row));
+            const int textId = HelpRowTextId(page, row);
+            ASSERT_NE(textId, 0);
+            EXPECT_TRUE(Content::HasHelpPicture(textId)) << "text " << textId;
+            const int celRow = HelpIconCelRow(page, row);
+            std::vector<uint32_t> cel;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    cel.push_back(pixels.At(column * w + x, celRow * h + y));
+            EXPECT_GT(OpaqueBox(pixels, column * w, celRow * h, w, h).mCount, w * h / 50) << "a clear picture";
+            shown.push_back({page, row, std::move(cel)});
+        }
+    }
+    // Two pictures differ where at least a twentieth of their pixels do.
+    const auto alike = [w, h](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differ += a[i] != b[i] ? 1 : 0;
+        return differ < w * h / 20;
+    };
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(alike(shown[i].mPixels, shown[j].mPixels))
+                << "page " << shown[i].mPage << " row " << shown[i].mRow << " and page " << shown[j].mPage
+                << " row " << shown[j].mRow << " show one picture";
+}
+
+// The game-modes page writes each mode's name on the upper half of the purple mode button, its
+// baseline at a fixed height: the half reaches below the name's lowest letters.
+TEST_F(InterfacePictures, TheModeButtonHoldsTheGameModesPagesNames)
+{
+    const Image* button = Named("IMAGE_MM_VOVOZE_BUTTON_PURPLE");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(FONT_OVERLOAD24GRAD_PURPLE, nullptr);
+    const int half = button->mHeight / 2;
+    EXPECT_GE(half, kHelpModeLabelBaseline + FONT_OVERLOAD24GRAD_PURPLE->GetDescent())
+        << "the names' feet fall off the picture";
+    // The button's face is opaque under the whole name, from its cap height down.
+    const PicturePixels pixels(Manager(), "IMAGE_MM_VOVOZE_BUTTON_PURPLE");
+    const int top = kHelpModeLabelBaseline - FONT_OVERLOAD24GRAD_PURPLE->GetAscent() * 3 / 4;
+    for (int y = top; y < kHelpModeLabelBaseline + FONT_OVERLOAD24GRAD_PURPLE->GetDescent(); ++y)
+        EXPECT_GT(pixels.Alpha(button->mWidth / 2, y), 128) << "no face under the name at row " << y;
 }
 
 // The first level's help page says to clear the orange pegs: its picture shows pegs of the board's

@@ -668,7 +668,7 @@ const HelpPicture kPictures[] = {
          Bucket(cr, b, 0.56, 0.7, 0.46, 0.18);
          RoundedRect(cr, b.X(0.4), b.Y(0.62), b.w * 0.32, b.h * 0.05, b.S(0.02));
          FillAndOutline(cr, RgbOf(0xE8833A), RgbOf(0xFFD9A0), 1.5);
-         Path(cr, b, {{0.2, 0.24}, {0.5, 0.6}, {0.84, 0.26}, {0.66, 0.66}});
+         Path(cr, b, {{0.2, 0.24}, {0.5, 0.6}, {0.88, 0.28}, {0.76, 0.68}});
          Fireball(cr, b, 0.2, 0.22);
      }},
 };

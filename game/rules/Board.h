@@ -267,6 +267,9 @@ public:
     // Reads the objects of a level file's bytes; a damaged file throws DataReaderException (a
     // version too new with the text of APP's language).
     static void ReadLevelFile(const AppServices* app, const uint8_t* data, size_t size, ObjectList& objects);
+    // Throws DataReaderException when an object read so far in SYNC's pass, nested ones included,
+    // stands at a place that is no finite number: a level file's, a saved game's and a replay's.
+    static void CheckReadPlaces(const DataSync& sync);
     // Drops the counted links between the objects so that objects in a cycle are freed too.
     static void BreakObjectLinks(ObjectList& objects);
     void SetupLevel();

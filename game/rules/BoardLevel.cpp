@@ -168,6 +168,26 @@ bool Board::LoadLevel2(const std::string& levelPath)
     return true;
 }
 
+void Board::CheckReadPlaces(const DataSync& sync)
+{
+    // A place that is not a finite number would reach the rules' integer arithmetic, also from an
+    // object only another holds (a hole's exit puts the ball where it stands).
+    const std::vector<SmartPtr<RefCount>>& read = sync.GetReadObjects();
+    const bool placed = std::all_of(read.begin(), read.end(),
+                                    [](const SmartPtr<RefCount>& object)
+                                    {
+                                        const PhysObj* obj = dynamic_cast<const PhysObj*>(object.get());
+                                        if (obj == nullptr)
+                                            return true;
+                                        const VezeVector2 center = obj->GetCenter();
+                                        return std::isfinite(center.x) && std::isfinite(center.y) &&
+                                               std::isfinite(obj->mMinX) && std::isfinite(obj->mMinY) &&
+                                               std::isfinite(obj->mMaxX) && std::isfinite(obj->mMaxY);
+                                    });
+    if (!placed)
+        throw DataReaderException(L"an object placed at a place that is no number");
+}
+
 void Board::ReadLevelFile(const AppServices* app, const uint8_t* data, size_t size, ObjectList& objects)
 {
     // The record form is a class static of the objects: restored however the read ends.
@@ -194,22 +214,7 @@ void Board::ReadLevelFile(const AppServices* app, const uint8_t* data, size_t si
         DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
         // Empty entries hold no object.
         objects.remove_if([](const SmartPtr<PhysObj>& obj) { return obj == nullptr; });
-        // A place that is not a finite number would reach the rules' integer arithmetic, also
-        // from an object only another holds (a hole's exit puts the ball where it stands).
-        const std::vector<SmartPtr<RefCount>>& read = sync.GetReadObjects();
-        const bool placed = std::all_of(read.begin(), read.end(),
-                                        [](const SmartPtr<RefCount>& object)
-                                        {
-                                            const PhysObj* obj = dynamic_cast<const PhysObj*>(object.get());
-                                            if (obj == nullptr)
-                                                return true;
-                                            const VezeVector2 center = obj->GetCenter();
-                                            return std::isfinite(center.x) && std::isfinite(center.y) &&
-                                                   std::isfinite(obj->mMinX) && std::isfinite(obj->mMinY) &&
-                                                   std::isfinite(obj->mMaxX) && std::isfinite(obj->mMaxY);
-                                        });
-        if (!placed)
-            throw DataReaderException(L"an object placed at a place that is no number");
+        CheckReadPlaces(sync);
         sync.SyncPointers();
     }
     catch (const DataReaderException&)

@@ -4,7 +4,8 @@
 //
 // A record is read into the board in place. The level name it carries is used only as a plain
 // file name, a background picture's path only under "levels/", and the game and end-level modes
-// only inside their ranges; anything else makes the read fail with DataReaderException.
+// only inside their ranges, and every object read stands at a place of finite numbers; anything
+// else makes the read fail with DataReaderException.
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
 #include "framework/data/DataReader.h"
@@ -188,8 +189,13 @@ void Board::SyncState(DataSync& sync)
     mSoundMgr->SyncState(sync);
     mInterfaceMgr->SyncState(sync);
 
+    // Every object read so far, the list's and those only another holds, is checked before any
+    // goes onto the board, as a level file's are.
     if (reading)
+    {
+        CheckReadPlaces(sync);
         AddLoadedObjects(loaded.mList);
+    }
 
     if (version >= 5)
         sync.SyncLong(mFrameCount);
@@ -304,6 +310,8 @@ void Board::SyncState(DataSync& sync)
     // pods to restart at the first aim.
     if (reading)
     {
+        // The wheel's peg is read after the board's objects.
+        CheckReadPlaces(sync);
         FinishLoadedState();
         mMarqueeResetPending = logic.mState == LOGIC_AIMING;
     }
@@ -367,8 +375,8 @@ void Board::FinishLoadedState()
     ApplyChallengePhysics();
     // The record does not say that the level's character is the challenge's: a level read during
     // its opening starts its first turn without the character dialog, as it would have.
-    mCharacterChosen = mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr &&
-                       mTrophy->GetCharacterId(mChallengeLevel) > 0;
+    mCharacterChosen =
+        mGameMode == GAMEMODE_CHALLENGE && mTrophy != nullptr && mTrophy->GetCharacterId(mChallengeLevel) > 0;
     if (mGun->mDoBouncyGuide)
         mGun->UpdateBouncyGuide();
     mShakeTicks = 0;

@@ -210,7 +210,7 @@ void AddDialog(Table& t)
 {
     t.Add("IMAGE_BUBBLES", 4 * 24, 24, 1, 4, Paint::Particle, 0xBFEFFF, "", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS", 256, 160, 1, 1, Paint::Icons, kZid[1], "AIM|FIRE|CLEAR", 1);
-    t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|GOAL", 1);
+    t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|PEGS", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
     // The first level's help page: aiming with the mouse on the desktop.

@@ -122,7 +122,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         // A lost challenge's score: it had to be above the target, so a tie with it loses too.
         {121, "You didn't get more than "},
         {122, " points.\n\n"},
-        {123, "You didn't clear all of the pegs on the level.\n\n"},
+        // A Clean Sweep counts every peg and brick of the level.
+        {123, "You didn't clear every peg and brick on the level.\n\n"},
         {124, "You ran out of lives.\n\n"},
         {125, "Would you like to retry the challenge?"},
         {126, "Retry Challenge"},
@@ -193,7 +194,7 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
               "toward these."},
         {191, "There are four game modes in Daraduvov."},
         {192, "Adventure Mode allows you to train with all the characters. Progress through all the levels "
-              "to become a Daraduvov Master yourself."},
+              "to win the adventure."},
         {194, "Duel Mode allows you to compete in a two player version of Daraduvov. You can play against the "
               "computer or another person."},
         {195, "Challenge Mode presents you with extra difficult Daraduvov feats.  Beat all of the challenges to "
@@ -227,6 +228,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {221, "Duel Mode"},
         {222, "Instant Replays"},
         {223, "Extra Tidbits"},
+        // The loading screen's phrases that name the game and its characters.
+        {272, "Doing Daraduvov character stuff..."},
+        {273, "Loading Daraduvov balls..."},
         // The corner text names the charge the player holds as the wheel and the powers name it.
         {297, "Score Tripler"},
         {298, "Zen Ball"},
@@ -290,6 +294,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {477, "Player 2"},
         {479, "Player 1"},
         {483, "Continue"},
+        // The challenge picker's title.
+        {484, "CHALLENGE MODE"},
         {493, "Player 2"},
         {494, "Computer"},
         {495, "Zoom Enabled"},
@@ -353,7 +359,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {638, "Slide above a certain speed for 12 pegs."},
         {639, "OFF THE WALL"},
         {640, StyleShotPoints(STYLESHOT_WALLSHOT)},
-        {641, "Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue peg."},
+        // The shot's first hit of a peg or brick, a while after the ball's first wall.
+        {641, "Bounce the ball off the wall, then travel a while and make a non-blue peg the first peg or "
+              "brick it hits."},
         {642, "KICK THE BUCKET"},
         {643, StyleShotPoints(STYLESHOT_BUCKETFEVER)},
         {644, "Bounce the ball off the Free Ball Bucket to hit the final orange peg for Fever."},
@@ -392,7 +400,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {677, "Bounce a ball off the Pyramid bumpers and into the Free Ball Bucket."},
         {678, "HAT TRICK"},
         {679, StyleShotPoints(STYLESHOT_HATTRICK)},
-        {680, "Have a ball wearing the Magic Hat go into the Free Ball Bucket."},
+        // Only on a shot that hit a peg.
+        {680, "Have a ball wearing the Magic Hat go into the Free Ball Bucket on a shot that hits a peg."},
         {681, "HOT STUFF"},
         {682, StyleShotPoints(STYLESHOT_HOTSTUFF)},
         {683, "Bounce a Fireball off the cap on the Free Ball Bucket, then have the Fireball land in the "
@@ -419,8 +428,9 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         {717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit "
               "^00FF00^Play Button^oldclr^ to Watch Again."},
         // The lock notices name the editions as the adventure's menu shows them.
-        {719, "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
-              "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},
+        {719,
+         "^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
+         "^FFFF00^To Unlock:^oldclr^\nComplete Adventure Mode in Edition I or Edition II!"},
         {720, ChallengeLockNotice(true)},
         {721, ChallengeLockNotice(false)},
         {725, "Back"},

@@ -14,8 +14,10 @@
 #include "game/rules/RulesText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <sstream>
+#include <string>
 
 namespace Veze::Levels
 {
@@ -27,7 +29,10 @@ using Content::kCast;
 
 // Each stage's title and the story told before it, in the voice of the character the stage puts
 // in play (GetCharacterForStage): it promises that character's power only, and none where the
-// player chooses the character. What it says of the levels, the stage's levels hold.
+// player chooses the character; a text that names the power names the green peg that starts it.
+// The second edition's story page shows its story and its level tip after the edition is won too,
+// when the player brings a character of their choice: there the power comes "with me at your
+// side" (or "with me"). What it says of the levels, the stage's levels hold.
 struct StageStory
 {
     const char* mTitle;
@@ -43,14 +48,17 @@ const StageStory kStories[kStages] = {
     {"Pelko's Bounce House",
      "Two balls are better than one. Light a green peg and a second ball springs out of it!",
      "Green pegs wake up your character's power."},
-    {"Sesk's Garden", "My pyramid grows under the bucket. Balls that slip past it roll right back in.",
+    {"Sesk's Garden",
+     "Light a green peg and my pyramid grows under the bucket. Balls that slip past it roll right back in.",
      "The bucket at the bottom gives a free ball."},
     {"Grumbo's Quarry", "Things start to move here: watch them before you fire!",
      "Moving shapes keep their rhythm: time your shot."},
-    {"Morven's Lagoon", "Hold the mouse button and my flippers throw the ball back up the board.",
+    {"Morven's Lagoon",
+     "Light a green peg, then hold the mouse button: my flippers throw the ball back up the board.",
      "Circling pegs come back where they started: wait for yours."},
     {"Quillard's Night Walk",
-     "Bricks curve like the moon. A ball that falls off the bottom comes back once with my help.",
+     "Bricks curve like the moon. After a green peg, a ball that falls off the bottom comes back once "
+     "with my help.",
      "Bricks light up just like pegs."},
     {"Vora's Ember Fields",
      "Sparks fly over the fields. Hit a green peg and my flowers light the orange pegs nearest to it.",
@@ -58,50 +66,57 @@ const StageStory kStories[kStages] = {
     {"Haskel's Crystal Caves",
      "Light a green peg and my Lucky Spin turns: see what luck brings. The caves echo every lucky bounce.",
      "Long shots across the board earn style points."},
-    {"Glimr's Starry Loom", "A fireball burns through pegs without bouncing. Aim it down a line of orange!",
+    {"Glimr's Starry Loom",
+     "Light a green peg and your next ball turns to fire: it burns through pegs without bouncing. Aim "
+     "it down a line of orange!",
      "A free ball on the last shot can save a level."},
-    {"Zo's Storm Garden", "Breathe. The Zen Ball finds a path when the storm hides it.",
+    {"Zo's Storm Garden", "Breathe. After a green peg, my Zen Ball finds a path when the storm hides it.",
      "Slow down, watch the movers, then fire."},
     {"The Last Summit",
      "One last climb to the summit! Choose the character you like best and light every orange peg.",
      "The last orange peg starts the finale."},
     {"The Coral Coast",
-     "A new journey begins by the sea. Light a green peg and my guide shows where your ball will bounce.",
+     "A new journey begins by the sea. With me at your side, a green peg wakes my guide to show where your "
+     "ball will bounce.",
      "Nothing moves on the coast yet."},
     {"Reef Wheel",
-     "Bubbles lift, currents loop. Light a green peg and a second ball joins the first: keep both in the "
-     "water!",
+     "Bubbles lift, currents loop. With me at your side, a green peg brings a second ball to join the first: "
+     "keep both in the water!",
      "Pegs circle round and round: watch them come back!"},
     {"The Dune Sea",
-     "Night falls on the dunes. A ball that slips off the bottom comes back once from the top with my help.",
+     "Night falls on the dunes. With me at your side, a green peg brings a ball that slips off the "
+     "bottom back once from the top.",
      "A shape turns under the arch: time your shot."},
     {"Sun Dial Desert",
-     "Time your shots to the sun dial. My pyramid grows under the bucket and sends back the balls that slip "
-     "past it.",
+     "Time your shots to the sun dial. With me at your side, a green peg grows my pyramid under the "
+     "bucket to send back the balls that slip past it.",
      "Bricks join the pegs here: they light up just the same."},
     {"Copper Works",
-     "Gears turn and pistons slide. Light a green peg and my Space Blast lights the pegs all around it!",
+     "Gears turn and pistons slide. With me at your side, a green peg sets off my Space Blast to light "
+     "the pegs all around it!",
      "Some bricks rock to and fro with the machines."},
     {"The Boiler Room",
-     "It is getting hot in here. Hold the mouse button and my flippers bat the ball back up through the "
-     "steam.",
+     "It is getting hot in here. With me at your side, light a green peg, then hold the mouse button: my "
+     "flippers bat the ball back up through the steam.",
      "Gears turn and bricks rock: time your shot."},
-    {"Misty Marsh", "Frogs sing, reeds sway. Every green peg you light makes my flowers bloom.",
-     "Flower Power lights the nearest orange pegs."},
+    {"Misty Marsh",
+     "Frogs sing, reeds sway. With me at your side, every green peg you light makes my flowers bloom.",
+     "With me, a green peg's Flower Power lights the nearest orange pegs."},
     {"Bog Lanterns",
-     "Lanterns flicker in the fen. After a green peg, your next ball turns to fire and burns straight "
-     "through the pegs in its way.",
-     "Aim the fireball down a line of orange pegs."},
+     "Lanterns flicker in the fen. With me at your side, after a green peg your next ball turns to fire and "
+     "burns straight through the pegs in its way.",
+     "With me, a green peg makes a fireball: aim it down a line of orange pegs."},
     {"Cloud Harbor",
-     "Kites and balloons drift by. Light a green peg and my Lucky Spin turns: a Magic Hat, a Score Tripler "
-     "or "
-     "the power of a character you have met.",
+     "Kites and balloons drift by. With me at your side, a green peg turns my Lucky Spin: a Magic Hat, a "
+     "Score Tripler or the power of a character you have met.",
      "Use the walls for bank shots."},
     {"The Northern Loom",
-     "The aurora weaves long paths. Breathe: after a green peg, my Zen Ball finds the path for you.",
+     "The aurora weaves long paths. Breathe: with me at your side, after a green peg my Zen Ball finds the "
+     "path for you.",
      "Watch every moving part for a whole turn before you fire."},
-    {"The Comet Forge", "Stars are forged here. Chain the lightning through the nebula!",
-     "Chain Lightning jumps between pegs."},
+    {"The Comet Forge",
+     "Stars are forged here. With me at your side, a green peg sends my Chain Lightning through the nebula!",
+     "With me, a green peg's Chain Lightning jumps between pegs."},
     {"The Celestial Clock",
      "The last stage. The sky turns like a clock toward the grand finale: choose the character you like "
      "best.",
@@ -167,15 +182,37 @@ const std::string kTips[] = {
     "Bank shots off the side walls reach hidden pegs.",
     "Ace a level by beating its ace score.",
     "Unused balls give a bonus at the end of a level.",
-    "The finale buckets score the most in the middle.",
+    "The bonus buckets score the most in the middle.",
 };
 
+// A count in words, as the credits write it ("twenty-three"), from 1 to 99.
+std::string CountInWords(int n)
+{
+    static const char* const kOnes[20] = {"",        "one",     "two",       "three",    "four",
+                                          "five",    "six",     "seven",     "eight",    "nine",
+                                          "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                          "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const kTens[10] = {"",      "",      "twenty",  "thirty", "forty",
+                                          "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (n < 20)
+        return kOnes[n];
+    return std::string(kTens[n / 10]) + (n % 10 != 0 ? std::string("-") + kOnes[n % 10] : std::string());
+}
+
+std::string Capitalised(std::string text)
+{
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 // The credits page's column: headings (shown brighter) over the lines under them. The page
-// scrolls it, so it may run longer than the page is high.
+// scrolls it, so it may run longer than the page is high. The counts of the cast, the editions
+// and their stages are the tables' own.
 struct CreditLine
 {
     bool mHeading;
-    const char* mText;
+    std::string mText;
 };
 const CreditLine kCredits[] = {
     {true, "Daraduvov"},
@@ -183,7 +220,7 @@ const CreditLine kCredits[] = {
     {false, ""},
     {true, "Game Design"},
     {false, "The launcher, the pegs and the fever"},
-    {false, "Eleven characters and their powers"},
+    {false, Capitalised(CountInWords(static_cast<int>(kCast.size()))) + " characters and their powers"},
     {false, ""},
     {true, "Programming"},
     {false, "The board and its physics"},
@@ -193,7 +230,8 @@ const CreditLine kCredits[] = {
     {false, ""},
     {true, "Levels"},
     {false, "Drawn by our own level designer"},
-    {false, "Two editions, twenty-three stages"},
+    {false, Capitalised(CountInWords(PackOfStage(kStages - 1) + 1)) + " editions, " + CountInWords(kStages) +
+                " stages"},
     {false, ""},
     {true, "Pictures"},
     {false, "Painted by our picture generator"},
@@ -275,13 +313,19 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// Writes the ending page's list NUMBER (1 to 5 in the catalogue): the greeting, the name, the
-// trophy and the credits, in the page's styles (0 and 1 large, 2 a gap, none small).
-void WriteEndingCredits(std::ostream& out, int number, const char* greeting)
+// Writes the head of the ending page's list NUMBER (1 to 5 in the catalogue): the greeting, the
+// name and the trophy, in the page's styles (0 and 1 large, none small).
+void WriteEndingHead(std::ostream& out, int number, const char* greeting)
 {
     out << "    Credit: " << number << ", " << Quoted(greeting) << ", 0\n";
     out << "    Credit: " << number << ", " << Quoted("@") << ", 1\n";
     out << "    Credit: " << number << ", " << Quoted("$") << "\n";
+}
+
+// Writes the ending page's list NUMBER: its head, then the credits (style 2 a gap).
+void WriteEndingCredits(std::ostream& out, int number, const char* greeting)
+{
+    WriteEndingHead(out, number, greeting);
     for (const CreditLine& credit : kCredits)
     {
         if (credit.mText[0] == '\0')
@@ -559,14 +603,18 @@ std::string StageCatalogueText()
         }
         if (stage == kFirstEditionStages - 1)
         {
-            // The credits follow the stage's closing text after a record of one space.
+            // List 2 is the credits page's and the ending page's for every challenge won: the
+            // ending page reads the greeting, the name and the trophy from its second record on,
+            // and the credits page, which shows only what follows the record of one space, leaves
+            // them out.
+            WriteEndingHead(out, 2, kEndingGreetings[0][1]);
             out << "    Credit: 2, " << Quoted(" ") << "\n";
             for (const CreditLine& credit : kCredits)
                 out << "    Credit: 2, " << Quoted(credit.mText) << (credit.mHeading ? ", 1" : "") << "\n";
         }
         // The edition's last stage holds its ending page's credits: lists 1, 3 and 4 after their
-        // story texts (list 2 is the credits page's and serves the ending page's second award as it
-        // is); the second edition's list 4 has no story text, so a blank record stands first.
+        // story texts (list 2's are above); the second edition's list 4 has no story text, so a
+        // blank record stands first.
         if (stage == kFirstEditionStages - 1)
         {
             for (int award : {0, 2, 3})

@@ -554,30 +554,60 @@ TEST_F(ReplayTest, SyncPointWithoutClickBlockPlaysWithoutInput)
     EXPECT_FALSE(mBoard->SetSyncPoint(nullptr, true));
 }
 
+// A shot's point cut short (the board has read part of it when it fails), or holding an object at
+// a place that is no number (on the list, or held only by another), is refused: the error shows
+// and the live game stays as it was.
 TEST_F(ReplayTest, UnreadableSyncPointShowsTheErrorAndKeepsTheLiveGame)
 {
-    PlayLiveShot();
-    const std::vector<uint8_t> liveRecord = Record(*mBoard);
-    // The shot's record cut two thirds of the way: the board has read part of it when it fails.
-    const DataWriter& point = *mBoard->mSyncPoints.back();
-    DataWriter* damaged = new DataWriter();
-    damaged->OpenMemory(32);
-    damaged->WriteBytes(point.GetDataPtr(), point.GetDataLen() * 2 / 3);
-    delete mBoard->mSyncPoints.back();
-    mBoard->mSyncPoints.back() = damaged;
+    struct Case
+    {
+        const char* mWhat;
+        std::function<DataWriter*()> mDamaged;
+    };
+    const auto withObjectAtNoPlace = [this](bool nested)
+    {
+        return [this, nested]
+        { return WrittenWith(NewObjectAtNoPlace(nested), [this] { return mBoard->GetSyncPoint(); }); };
+    };
+    const Case cases[] = {
+        {"cut",
+         [this]
+         {
+             const DataWriter& point = *mBoard->mSyncPoints.back();
+             DataWriter* damaged = new DataWriter();
+             damaged->OpenMemory(32);
+             damaged->WriteBytes(point.GetDataPtr(), point.GetDataLen() * 2 / 3);
+             return damaged;
+         }},
+        {"peg at no place", withObjectAtNoPlace(false)},
+        {"hole's exit at no place", withObjectAtNoPlace(true)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        NewBoard();
+        mApp.mDialogs.clear();
+        PlayLiveShot();
+        ASSERT_EQ(mBoard->mSyncPoints.size(), 1u);
+        ASSERT_TRUE(mApp.mDialogs.empty());
+        const std::vector<uint8_t> liveRecord = Record(*mBoard);
+        DataWriter* damaged = c.mDamaged();
+        delete mBoard->mSyncPoints.back();
+        mBoard->mSyncPoints.back() = damaged;
 
-    mBoard->ShowReplay(-1);
-    ASSERT_EQ(mApp.mDialogs.size(), 1u);
-    EXPECT_EQ(mApp.mDialogs[0].mId, 34);
-    EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Replay Load Error");
-    EXPECT_EQ(mApp.mDialogs[0].mLines, L"There was an error loading the replay.");
-    EXPECT_TRUE(mBoard->IsPaused());
-    EXPECT_TRUE(mBoard->mSyncPoints.empty());
-    EXPECT_FALSE(Logic().mReplayRunning);
-    EXPECT_FALSE(mBoard->IsReplayBarVisible());
-    EXPECT_EQ(Record(*mBoard), liveRecord);
-    mBoard->EndReplay();
-    EXPECT_EQ(Record(*mBoard), liveRecord);
+        mBoard->ShowReplay(-1);
+        ASSERT_EQ(mApp.mDialogs.size(), 1u);
+        EXPECT_EQ(mApp.mDialogs[0].mId, 34);
+        EXPECT_EQ(mApp.mDialogs[0].mHeader, L"Replay Load Error");
+        EXPECT_EQ(mApp.mDialogs[0].mLines, L"There was an error loading the replay.");
+        EXPECT_TRUE(mBoard->IsPaused());
+        EXPECT_TRUE(mBoard->mSyncPoints.empty());
+        EXPECT_FALSE(Logic().mReplayRunning);
+        EXPECT_FALSE(mBoard->IsReplayBarVisible());
+        EXPECT_EQ(Record(*mBoard), liveRecord);
+        mBoard->EndReplay();
+        EXPECT_EQ(Record(*mBoard), liveRecord);
+    }
 }
 
 TEST_F(ReplayTest, SaveDuringAReplayHoldsTheLiveGame)

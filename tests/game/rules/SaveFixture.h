@@ -9,6 +9,7 @@
 #include "framework/data/Buffer.h"
 #include "game/data/PlayerInfo.h"
 
+#include <limits>
 #include <optional>
 
 namespace Veze::Test
@@ -29,6 +30,31 @@ protected:
     {
         mApp.mCurPlayer = nullptr;
         BoardFixture::TearDown();
+    }
+
+    // What WRITE (a record or a sync point of the board) gives while the board's list holds OBJ
+    // too, as no level file would give it the object; OBJ goes again after.
+    template <class Write> auto WrittenWith(PhysObj* obj, Write&& write)
+    {
+        mBoard->mObjects.emplace_back(obj);
+        auto written = write();
+        mBoard->mObjects.pop_back();
+        return written;
+    }
+
+    // The objects a damaged saved game or replay would put at a place that is no number: a peg of
+    // the list, and the way out of a hole at a place of its own, which only the hole holds.
+    static PhysObj* NewObjectAtNoPlace(bool nested)
+    {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        if (!nested)
+            return NewPeg(nan, 100);
+        Hole* hole = new Hole();
+        hole->SetPos(200, 300);
+        Hole* exit = new Hole();
+        exit->SetPos(nan, 300);
+        hole->mExitObj = exit;
+        return hole;
     }
 
     // Loads a level of pegs and starts the first turn.

@@ -240,10 +240,15 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
 }
 
 // A wheel that no spin could leave (a speed of infinity kept a tap's run to the stop going for
-// ever) makes the saved game damaged, and the log says why, as for a record cut short.
+// ever) makes the saved game damaged, and the log says why, as for a record cut short; so does an
+// object at a place that is no number, on the list or held only by another, and none of the
+// record's objects reaches the board (the game then tells the player the saved game is damaged).
 TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
 {
     StartLevel();
+    const auto record = [this] { return Record(*mBoard); };
+    const std::vector<uint8_t> pegAtNoPlace = WrittenWith(NewObjectAtNoPlace(false), record);
+    const std::vector<uint8_t> exitAtNoPlace = WrittenWith(NewObjectAtNoPlace(true), record);
     FireAt(262);
     Tick(5);
     ASSERT_FALSE(mBoard->mBalls.empty());
@@ -253,21 +258,31 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
     const std::vector<uint8_t> spoiled = Record(*mBoard);
     mBoard->mSlotMachineDialog->Init(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
     const std::vector<uint8_t> whole = Record(*mBoard);
+    const std::string noNumber = "Saved game not read: an object placed at a place that is no number\n";
     const struct
     {
+        const char* mWhat;
         std::vector<uint8_t> mBytes;
         std::string mLine;
+        bool mPlacesNothing;
     } cases[] = {
-        {spoiled, "Saved game not read: Lucky Spin: speed out of range\n"},
-        {std::vector<uint8_t>(whole.begin(), whole.end() - 3),
-         "Saved game not read: the record ends before its fields do\n"},
+        {"wheel", spoiled, "Saved game not read: Lucky Spin: speed out of range\n", false},
+        {"cut", std::vector<uint8_t>(whole.begin(), whole.end() - 3),
+         "Saved game not read: the record ends before its fields do\n", false},
+        {"peg", pegAtNoPlace, noNumber, true},
+        {"exit", exitAtNoPlace, noNumber, true},
     };
     for (const auto& c : cases)
     {
         NewBoard();
+        ASSERT_TRUE(mBoard->mObjects.empty()) << c.mWhat;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(LoadGame(c.mBytes));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.mLine);
+        EXPECT_FALSE(LoadGame(c.mBytes)) << c.mWhat;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.mLine) << c.mWhat;
+        if (c.mPlacesNothing)
+        {
+            EXPECT_TRUE(mBoard->mObjects.empty()) << c.mWhat;
+        }
     }
 }
 

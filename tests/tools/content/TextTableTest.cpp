@@ -7,8 +7,9 @@
 // with a mouse: every text whose default speaks of touching (a tap, a touch, a finger, a swipe)
 // has an entry in the desktop's words, and no entry speaks of touching. Each power and each thing
 // has one name in every text a player reads by number (the bundle's table as the game reads it,
-// and the game's defaults the table leaves as they are) and in every text of the bundle's
-// characters and of its stage and challenge catalogues.
+// and the game's defaults the table leaves as they are), in the loading screen's phrases, in the
+// words painted into the pictures and in every text of the bundle's characters and of its stage
+// and challenge catalogues.
 #include "framework/app/AppPropertyTables.h"
 #include "framework/data/PropertiesParser.h"
 #include "framework/util/StringUtil.h"
@@ -19,13 +20,16 @@
 #include "game/data/StageMgr.h"
 #include "game/data/StyleShot.h"
 #include "game/data/TrophyMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/RulesText.h"
+#include "game/screens/LoadingScreen.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/SourceRoot.h"
 #include "tests/support/TempDir.h"
+#include "tools/content/ImageRecipes.h"
 #include "tools/content/Texts.h"
 #include "tools/levels/Cast.h"
 
@@ -100,7 +104,7 @@ const std::map<int, std::string>& ScreenWordings()
         {119, "Next Level"},
         {121, "You didn't get more than "},
         {122, " points.\n\n"},
-        {123, "You didn't clear all of the pegs on the level.\n\n"},
+        {123, "You didn't clear every peg and brick on the level.\n\n"},
         {124, "You ran out of lives.\n\n"},
         {125, "Would you like to retry the challenge?"},
         {126, "Retry Challenge"},
@@ -228,7 +232,9 @@ const std::map<int, std::string>& ScreenWordings()
         {638, "Slide above a certain speed for 12 pegs."},
         {639, "OFF THE WALL"},
         {640, "25,000 / 5,000 points"},
-        {641, "Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue peg."},
+        {641,
+         "Bounce the ball off the wall, then travel a while and make a non-blue peg the first peg or brick "
+         "it hits."},
         {642, "KICK THE BUCKET"},
         {643, "25,000 / 5,000 points"},
         {644, "Bounce the ball off the Free Ball Bucket to hit the final orange peg for Fever."},
@@ -267,7 +273,7 @@ const std::map<int, std::string>& ScreenWordings()
         {677, "Bounce a ball off the Pyramid bumpers and into the Free Ball Bucket."},
         {678, "HAT TRICK"},
         {679, "10,000 / 2,500 points"},
-        {680, "Have a ball wearing the Magic Hat go into the Free Ball Bucket."},
+        {680, "Have a ball wearing the Magic Hat go into the Free Ball Bucket on a shot that hits a peg."},
         {681, "HOT STUFF"},
         {682, "25,000 / 5,000 points"},
         {689, "Style Shots"},
@@ -621,8 +627,9 @@ std::map<int, std::string> TableById()
 TEST(TextTable, EveryTextWhoseDefaultSaysZidSaysPeg)
 {
     // Worded anew, so that they say what the rules do (the purple peg's moves, the green pegs of a
-    // duel and of the first levels, the duel's halved buckets): these only say peg.
-    const std::set<int> kWordedAnew = {179, 180, 200};
+    // duel and of the first levels, the duel's halved buckets, Off the Wall's first hit): these
+    // only say peg.
+    const std::set<int> kWordedAnew = {179, 180, 200, 641};
     const std::map<int, std::string> table = TableById();
     for (const auto& [id, text] : table)
         EXPECT_FALSE(SaysZid(text)) << "text " << id << ": " << text;
@@ -685,7 +692,6 @@ TEST(TextTable, NoZidIsShownWithoutATextNumber)
             << "\" says zid without a text number: if a player can read it, give it a number and a "
                "table entry that says peg";
 }
-
 
 // The numbered texts of a properties document, recorded while every value goes on to the
 // application object as at the game's start.
@@ -807,7 +813,8 @@ std::vector<ShippedText> ShippedTexts()
     EXPECT_GT(tables.mIds.size(), 300u);
     std::vector<ShippedText> texts;
     for (const int id : tables.mIds)
-        texts.push_back({"text " + std::to_string(id), WStringToString(app.GetLocalizedString(id, VezeString()))});
+        texts.push_back(
+            {"text " + std::to_string(id), WStringToString(app.GetLocalizedString(id, VezeString()))});
     for (const auto& [id, defaults] : ScannedSources().mDefaults)
         if (tables.mIds.count(id) == 0)
             for (const std::string& english : defaults)
@@ -820,10 +827,22 @@ std::vector<ShippedText> ShippedTexts()
         characters += file[i + 1] == 0 ? file[i] : '?';
     const std::regex said("\\b(desc|tip|Trophy\\w*): \"([^\"]*)\"");
     size_t words = 0;
-    for (auto m = std::sregex_iterator(characters.begin(), characters.end(), said); m != std::sregex_iterator();
-         ++m, ++words)
+    for (auto m = std::sregex_iterator(characters.begin(), characters.end(), said);
+         m != std::sregex_iterator(); ++m, ++words)
         texts.push_back({"the character file's " + (*m)[1].str(), (*m)[2].str()});
     EXPECT_GE(words, 11u * 9u) << "the character file's words";
+    // The loading screen's phrases, as the screen asks for them.
+    for (int phrase = 0; phrase < LoadingScreen::kNumPhrases; ++phrase)
+        texts.push_back({"the loading screen's phrase " + std::to_string(phrase),
+                         WStringToString(GetPhrase(&app, phrase))});
+    // The words painted into the pictures, each picture's words as one text.
+    for (const ImageSpec& spec : AllImageSpecs())
+    {
+        std::string words = spec.mLabel;
+        std::replace(words.begin(), words.end(), '|', ' ');
+        if (!words.empty())
+            texts.push_back({"the picture " + spec.mId + "'s words", words});
+    }
     // The names a duel or a score list may have stored.
     for (const char* stored : {"Computer", "Player1", "Player 1", "Player2", "Player 2"})
     {
@@ -859,8 +878,9 @@ TEST(TextTable, EachPowerAndThingHasOneName)
         {"Fireball", "fire[- ]ball"},
         {"Zen Ball", "zenball|zen ?shot"},
         {"Chain Lightning", "vazododarod|chainlightning"},
-        // "Triple Play!" is the Multiball's style shot, not the tripler.
-        {"Score Tripler", "triple score|\\btripled?\\b(?! play)|\\bx ?3\\b"},
+        // "Triple Play!" is the Multiball's style shot, not the tripler, and the fever meter's tags
+        // ("x2 x3 x5 x10") its multipliers.
+        {"Score Tripler", "triple score|\\btripled?\\b(?! play)|\\bx ?3\\b(?! x5)"},
         {"Magic Hat", ""},
         {"launcher", "zivu|\\bshooter\\b"},
         {"Daraduvov", "gorvel|vovoze"},
@@ -868,14 +888,17 @@ TEST(TextTable, EachPowerAndThingHasOneName)
         {"Player 2", "player ?two"},
         // The pegs a level is cleared of, the companions a player picks, and the mouse's wheel: the
         // aiming control beside the board is the dial, and the spinning prize the Lucky Spin.
-        {"orange peg", "\\bgoal pegs?\\b"},
-        {"character", "\\bmasters\\b|master-specific|\\bhelpers?\\b"},
+        {"orange peg", "\\bgoal pegs?\\b|\\borange goal\\b"},
+        {"character", "\\bmasters\\b|master-specific|\\bhelpers?\\b|master challenges|daraduvov master\\b"},
+        // The buckets of a level's finale.
+        {"bonus bucket", "\\b(finale|fever) buckets?\\b"},
         {"mouse wheel", "\\b(the|my|a|scroll) (\\^[0-9a-f]{6}\\^)?wheel\\b"},
     };
     // The cast's powers are among the names.
     for (const auto& member : kCast)
         EXPECT_TRUE(std::any_of(std::begin(kOneNames), std::end(kOneNames),
-                                [&member](const OneName& n) { return member.mPowerText == std::string(n.mName); }))
+                                [&member](const OneName& n)
+                                { return member.mPowerText == std::string(n.mName); }))
             << member.mPowerText << " has no row";
 
     const std::vector<ShippedText> texts = ShippedTexts();
@@ -884,10 +907,12 @@ TEST(TextTable, EachPowerAndThingHasOneName)
         const std::string name = row.mName;
         // The name is one the game's texts use.
         ASSERT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                [&name](const ShippedText& t) { return t.mText.find(name) != std::string::npos; }))
+                                [&name](const ShippedText& t)
+                                { return t.mText.find(name) != std::string::npos; }))
             << "no text says " << name;
         std::string upper = name;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         // The name's words in any case, run together or joined by a hyphen.
         std::string spelling;
         for (const char c : name)
@@ -925,6 +950,13 @@ TEST(TextTable, EachTextSaysWhatTheRulesDo)
     std::string powers = "\\bmy\\b|second ball";
     for (const auto& member : kCast)
         powers += std::string("|") + member.mPowerText;
+    // The words that name a power or what it does.
+    std::string powerWords =
+        "\\b(guide|second ball|two balls|pyramid|blast|flippers?|back once|from the top|flowers?|"
+        "bloom|fireball|turns to fire|burns?|lightning";
+    for (const auto& member : kCast)
+        powerWords += std::string("|") + member.mPowerText;
+    powerWords += ")\\b";
     const Claim kClaims[] = {
         // The purple peg moves at a shot's end only when the shot hit a peg.
         {"", "purple peg", "(changes location|moves) (on )?every (shot|turn)", ""},
@@ -942,6 +974,19 @@ TEST(TextTable, EachTextSaysWhatTheRulesDo)
         {"", "lucky spin|luck|wheel", "any power|luck picks", ""},
         // A won adventure is played again with a character of the player's choice.
         {"^stage ([0-9]|10)'s story list [345]$", ".", powers.c_str(), ""},
+        // Every power starts at a green peg: a story, a level's tip or a character's tip that names
+        // a power names the green peg too.
+        {"story list [2-5]$|level tip$|character file's tip$", powerWords.c_str(), "", "[Gg]reen peg"},
+        // The second edition's story page shows its story and its second text after the edition is
+        // won too, when the player brings a character of their choice: the stage character's power
+        // comes only with that character.
+        {"^stage (1[1-9]|2[0-2])'s story list [23]$", powerWords.c_str(), "", "[Ww]ith me\\b"},
+        // A Clean Sweep counts every peg and brick of its level.
+        {"^(default of )?text 123$", ".", "all of the pegs", "every peg and brick"},
+        // Off the Wall counts the peg only as the shot's first hit; a Hat Trick needs a peg hit in
+        // the shot.
+        {"^(default of )?text 641$", ".", "", "the first peg or brick it hits"},
+        {"^(default of )?text 680$", ".", "", "on a shot that hits a peg"},
         // The second edition's last character stays locked after the first edition.
         {"^(default of )?text 206$", "after beating adventure", "you choose", "you have met"},
         // A held arrow key turns half a degree a tick, never finer: the mouse wheel turns finely.
@@ -1009,7 +1054,8 @@ TEST(TextTable, EachStyleShotsTitleEndsOnItsMark)
 
 // Every number a help page or a tip states is the rules' own: the free balls' shot scores, the
 // leftover ball's points, the pegs' worth against a blue peg's, the missed-goal penalty, the kinds
-// of pegs, the green pegs of a level and the counts the style shots ask for. A row finds its text
+// of pegs, the green pegs of a level, the counts the style shots ask for, and the credits' counts
+// of the cast, the editions and their stages. A row finds its text
 // and the number in it (in figures with thousands grouped, "K" for a thousand, or in words), then
 // holds it against the rule's constant.
 TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
@@ -1043,9 +1089,14 @@ TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
         {"text 653$", "Have ([0-9]+) balls in a row", kCrazyMadSkillzCatches},
         {"text 668$", "do this ([a-z]+) times", kFlipperManiacTouches},
         {"text 671$", "Zap a ([a-z]+) or more pegs", kShockItToMePegs},
+        // The credits count the cast, the editions and their stages.
+        {"story list [1-5]$", "^([A-Za-z-]+) characters and their powers$", static_cast<int>(kCast.size())},
+        {"story list [1-5]$", "^([A-Za-z-]+) editions, [a-z-]+ stages$", PackOfStage(kStages - 1) + 1},
+        {"story list [1-5]$", "^[A-Za-z-]+ editions, ([a-z-]+) stages$", kStages},
     };
-    const std::map<std::string, int> kWords = {{"one", 1},  {"two", 2},  {"three", 3},
-                                               {"four", 4}, {"five", 5}, {"dozen", 12}};
+    const std::map<std::string, int> kWords = {{"one", 1},    {"two", 2},          {"three", 3},
+                                               {"four", 4},   {"five", 5},         {"eleven", 11},
+                                               {"dozen", 12}, {"twenty-three", 23}};
     const std::vector<ShippedText> texts = ShippedTexts();
     for (const Stated& row : kNumbers)
     {
@@ -1059,7 +1110,7 @@ TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
             if (!std::regex_search(text.mWhere, where) || !std::regex_search(text.mText, m, pattern))
                 continue;
             ++found;
-            const std::string number = m[1].str();
+            const std::string number = StringToLower(m[1].str());
             std::string digits;
             for (const char c : number)
                 if (std::isdigit(static_cast<unsigned char>(c)))
@@ -1067,7 +1118,7 @@ TEST(TextTable, EachNumberAHelpTextStatesIsTheRules)
             const auto word = kWords.find(number);
             ASSERT_TRUE(!digits.empty() || word != kWords.end()) << "a number in words to add: " << number;
             const int stated =
-                digits.empty() ? word->second : std::stoi(digits) * (number.back() == 'K' ? 1000 : 1);
+                digits.empty() ? word->second : std::stoi(digits) * (number.back() == 'k' ? 1000 : 1);
             EXPECT_EQ(stated, row.mRule) << text.mWhere << ": " << text.mText;
         }
         EXPECT_GE(found, 1) << "no text states this number";

@@ -167,27 +167,33 @@ TEST_F(LevelCatalogueTest, EveryStoryPageReadsAsOneText)
 TEST_F(LevelCatalogueTest, EachEditionsEndingPageHasCreditsForEveryAward)
 {
     // The ending page shows list 0 to 3 of the edition's last stage from its second record on:
-    // a greeting, the player's name, the trophy's picture, then the credits.
+    // a greeting, the player's name, the trophy's picture, then the credits. The first edition's
+    // list 1 is the credits page's too, which shows only what follows its one-space marker: the
+    // greeting, the name and the trophy stand before it.
     for (const int stage : {10, 22})
     {
         const StageInfo& info = *mStages.GetStageInfo(stage);
+        std::set<std::wstring> greetings;
         for (int list = 0; list < 4; ++list)
         {
+            SCOPED_TRACE(std::to_string(stage) + " list " + std::to_string(list));
             const std::vector<StoryData>& records = info.mStoryLists[list];
-            ASSERT_GE(records.size(), 30u) << stage << " list " << list;
-            const auto has = [&](const wchar_t* text)
-            {
-                return std::any_of(records.begin() + 1, records.end(),
-                                   [&](const StoryData& record) { return record.mText == text; });
-            };
-            EXPECT_TRUE(has(L"Thanks for playing!")) << stage << " list " << list;
-            if (stage != 10 || list != 1) // the credits page's own list has no name or trophy
-            {
-                EXPECT_TRUE(has(L"@")) << stage << " list " << list;
-                EXPECT_TRUE(has(L"$")) << stage << " list " << list;
-            }
+            ASSERT_GE(records.size(), 30u);
+            EXPECT_FALSE(records[1].mText.empty() || records[1].mText == L" ") << "a greeting";
+            greetings.insert(records[1].mText);
+            EXPECT_EQ(records[2].mText, L"@");
+            EXPECT_EQ(records[3].mText, L"$");
+            EXPECT_TRUE(std::any_of(records.begin() + 4, records.end(),
+                                    [](const StoryData& record)
+                                    { return record.mText == L"Thanks for playing!"; }));
         }
+        EXPECT_EQ(greetings.size(), 4u) << stage << ": each award its own greeting";
     }
+    const std::vector<StoryData>& credits = mStages.GetStageInfo(10)->mStoryLists[1];
+    const auto marker = std::find_if(credits.begin(), credits.end(),
+                                     [](const StoryData& line) { return line.mText == L" "; });
+    ASSERT_NE(marker, credits.end());
+    EXPECT_EQ(marker - credits.begin(), 4) << "the credits page starts after the trophy";
     // Every other stage keeps only its title record in list 0.
     for (int stage = 0; stage < 23; ++stage)
     {

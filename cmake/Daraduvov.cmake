@@ -80,6 +80,12 @@ function(daraduvov_test_base)
   target_include_directories(daraduvov_test_base PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(daraduvov_test_base PUBLIC daraduvov_sdk daraduvov_framework GTest::gtest
     GTest::gmock)
+  # GoogleTest's assertions end in an if/else of their own, whose else they bind themselves; gcc's
+  # -Wdangling-else still flags each `if (x) EXPECT_...;` of the tests (clang does not), so the
+  # test binaries leave it out with gcc, and a gcc test build with warnings as errors compiles.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(daraduvov_test_base PUBLIC $<$<COMPILE_LANGUAGE:CXX>:-Wno-dangling-else>)
+  endif()
 endfunction()
 
 # The rest of tests/support/ is the library daraduvov_test_support over daraduvov_test_base; every

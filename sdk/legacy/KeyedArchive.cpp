@@ -559,7 +559,9 @@ namespace
 
 // Writes the object table of a keyed archive. Every object takes its place in the table before
 // its parts are written, so a container's place is below its items', as the platform's archiver
-// lays them out, and an object met again is referred to by the place it already has.
+// lays them out, and an object met again is referred to by the place it already has. A field's
+// key takes its place before its value: the key is added into a named value first, since a call
+// evaluates its arguments in an order each compiler chooses.
 class KeyedArchiver final : public ArchiveEncoder
 {
 public:
@@ -570,19 +572,23 @@ public:
     void encodeObjectForKey(const KeyedArchiveValuePtr& value, const std::string& key) override
     {
         const uint64_t uid = Encode(value);
-        mFields->emplace_back(mList.Text(key), mList.Uid(uid));
+        const size_t name = mList.Text(key);
+        mFields->emplace_back(name, mList.Uid(uid));
     }
     void encodeIntForKey(int32_t value, const std::string& key) override
     {
-        mFields->emplace_back(mList.Text(key), mList.Int(value));
+        const size_t name = mList.Text(key);
+        mFields->emplace_back(name, mList.Int(value));
     }
     void encodeBoolForKey(bool value, const std::string& key) override
     {
-        mFields->emplace_back(mList.Text(key), mList.Bool(value));
+        const size_t name = mList.Text(key);
+        mFields->emplace_back(name, mList.Bool(value));
     }
     void encodeDoubleForKey(double value, const std::string& key) override
     {
-        mFields->emplace_back(mList.Text(key), mList.Real(value));
+        const size_t name = mList.Text(key);
+        mFields->emplace_back(name, mList.Real(value));
     }
 
     uint64_t Encode(const KeyedArchiveValuePtr& value)
@@ -669,7 +675,9 @@ private:
 
     size_t Instance(const std::string& className, Fields fields)
     {
-        fields.emplace_back(mList.Text("$class"), mList.Uid(ClassUid(className)));
+        const size_t name = mList.Text("$class");
+        const uint64_t uid = ClassUid(className);
+        fields.emplace_back(name, mList.Uid(uid));
         return mList.Dict(fields);
     }
 

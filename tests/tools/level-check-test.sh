@@ -4,20 +4,12 @@
 # fails when a level is not won on six of them. The plays need the board, the rules and the
 # computer's search at full speed, far beyond what the sanitizers allow (a play takes seconds
 # there, a tenth of that optimised), so the check is the content generator of an optimised build
-# without sanitizers made from the same sources in BUILD/levelcheck (configured and brought up to
-# date here, with the test build's compilers), and it plays the levels in one process a core.
-#     level-check-test.sh SOURCE_DIR BUILD_DIR
+# without sanitizers, which release-generator.sh made in BUILD/levelcheck with the Release build's
+# compilers (the test's fixture), and it plays the levels in one process a core.
+#     level-check-test.sh BUILD_DIR
 set -euo pipefail
-source=$1
-build=$2
+build=$1
 check="$build/levelcheck"
-compiler() { sed -n "s/^CMAKE_$1_COMPILER:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-cmake -S "$source" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER="$(compiler C)" \
-  -DCMAKE_CXX_COMPILER="$(compiler CXX)" -DDARADUVOV_TESTS=OFF -DDARADUVOV_BENCH=OFF >/dev/null
-cmake --build "$check" --target contentgen -- -j"$(nproc)" >"$check/build.log" 2>&1 || {
-  tail -n 40 "$check/build.log"
-  exit 1
-}
 shares=$(nproc)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -109,6 +109,52 @@ TEST(ArchiveCodingTest, EncodingRecordsReadBackTheirValuesInBothForms)
     }
 }
 
+// A keyed archive is the same bytes whichever compiler built the writer: each field's key takes
+// its place in the object table just before its value (a text, then the value's object), and a
+// record's "$class" key before its class's description. A writer that added the two as one
+// call's arguments laid them out in the order its compiler chose.
+TEST(ArchiveCodingTest, KeyedFieldsLayTheirKeyBeforeTheirValue)
+{
+    struct Fields final : KeyedArchiveRecord
+    {
+        const char* className() const override { return "Fields"; }
+        void encodeWithCoder(ArchiveEncoder& coder) const override
+        {
+            coder.encodeObjectForKey(Value({std::string("ember")}), "name");
+            coder.encodeIntForKey(7, "count");
+            coder.encodeBoolForKey(true, "lit");
+            coder.encodeDoubleForKey(0.5, "ratio");
+        }
+    };
+    const Bytes bytes = ArchiveKeyedArchive(Of(std::make_shared<Fields>()));
+    // An ASCII text object: its marker (0x5 and its length) and its characters.
+    auto text = [](const std::string& s)
+    {
+        Bytes b{static_cast<uint8_t>(0x50 | s.size())};
+        b.insert(b.end(), s.begin(), s.end());
+        return b;
+    };
+    auto at = [&](const Bytes& part)
+    { return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) - bytes.begin(); };
+    const auto nowhere = static_cast<std::ptrdiff_t>(bytes.size());
+    struct Case
+    {
+        std::string key;
+        uint8_t valueMarker;
+    };
+    // The markers of a reference (four bytes), an eight-byte integer, true and an eight-byte real.
+    for (const Case& c : {Case{"name", 0x83}, Case{"count", 0x13}, Case{"lit", 0x09}, Case{"ratio", 0x23}})
+    {
+        SCOPED_TRACE(c.key);
+        ASSERT_LT(at(text(c.key)), nowhere);
+        Bytes field = text(c.key);
+        field.push_back(c.valueMarker);
+        EXPECT_LT(at(field), nowhere);
+    }
+    ASSERT_LT(at(text("$classname")), nowhere);
+    EXPECT_LT(at(text("$class")), at(text("$classname")));
+}
+
 // Game records and messages code themselves in keyed archives only: a sequential archive holds
 // them as bare objects, which read back as fresh records.
 TEST(ArchiveCodingTest, KeyedOnlyRecordsCodeNothingSequentially)

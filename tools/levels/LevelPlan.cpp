@@ -77,6 +77,7 @@ const struct
     {"glaciergate", 1},
     {"buttonbox", 1},
     {"lagoonlights", 1},
+    {"owltower", 1},
 };
 
 std::string FileNameOf(const std::string& display)

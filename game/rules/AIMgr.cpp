@@ -334,8 +334,10 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
     writer.SyncPointers();
 
     const float speed = gun.mSpeed;
-    // Each candidate leaves from the launcher's own ball point at its angle, so that the path
-    // searched is the path the fired ball takes.
+    // Each candidate leaves from the launcher's own ball point at its angle, where the loaded ball
+    // stands and the fired ball leaves: 2 units beside the barrel's axis. A start on the axis
+    // itself, as far from the pivot, would fly every candidate 2 units beside the ball the
+    // launcher fires at that angle, and the shot searched would not be the shot that flies.
     const int goalPegs = static_cast<int>(rules.mGoalPegs.size());
     mChosenAngle = gun.mAngle;
     mRefine = refine;

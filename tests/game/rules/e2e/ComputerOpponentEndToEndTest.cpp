@@ -235,23 +235,30 @@ TEST_F(ComputerOpponentEndToEndTest, AZenShotShowsItsTextsAndFiresTheAngleFound)
     const int searchedGoals = ai.mBest->mGoalPegsHit;
     ASSERT_GT(searchedPegs, 0u);
 
+    // The frames the search flew its shot (at most its 500): it sees no peg the ball meets after
+    // them, and no level holds a ball to them (its pegs may keep it bouncing longer).
+    const int horizon = static_cast<int>(ai.mBest->mPath.size());
+    ASSERT_GT(horizon, 0);
+
+    const size_t goalsBefore = logic.mGoalPegs.size();
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 40));
     EXPECT_NEAR(board->mGun->mShotAngle, found, 1e-5);
     EXPECT_FALSE(board->mBalls.empty());
-    // The shot lights on the board the pegs its search reported.
-    const size_t goalsBefore = logic.mGoalPegs.size();
+    // The shot lights on the board, by the search's last frame, the pegs its search reported. The
+    // tick the ball leaves moves it once: the search's first frame.
     int pegsLit = 0;
     size_t goalsLeft = goalsBefore;
+    int frames = 1;
     mGame->RunUntil(
         [&]
         {
             pegsLit = std::max(pegsLit, logic.mShotPegsHit);
             goalsLeft = std::min(goalsLeft, logic.mGoalPegs.size());
-            return logic.mState != LOGIC_SHOT;
+            return logic.mState != LOGIC_SHOT || frames++ >= horizon;
         },
-        3000);
-    EXPECT_EQ(static_cast<size_t>(pegsLit), searchedPegs);
-    EXPECT_EQ(static_cast<int>(goalsBefore - goalsLeft), searchedGoals);
+        horizon);
+    EXPECT_EQ(static_cast<size_t>(pegsLit), searchedPegs) << "by frame " << horizon;
+    EXPECT_EQ(static_cast<int>(goalsBefore - goalsLeft), searchedGoals) << "by frame " << horizon;
 }
 
 // The path the computer's search recorded for the shot it chose is the path the fired ball then

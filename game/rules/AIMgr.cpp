@@ -280,6 +280,7 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
     std::list<SmartPtr<PhysObj>> privateObjects;
     std::vector<RefCount*> shared;
     std::vector<SmartPtr<Mover>> sharedHolds;
+    std::vector<PhysObj*> ahead;
     for (auto it = mCopiedObjects.begin(); it != mCopiedObjects.end();)
     {
         PhysObj* obj = it->get();
@@ -304,6 +305,8 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
                     sharedHolds.emplace_back(mover);
                 }
             }
+            if (own != nullptr && (obj->IsMoving() || own->mBaseMover != nullptr))
+                ahead.push_back(obj);
             privateObjects.push_back(*it);
             it = mCopiedObjects.erase(it);
             continue;
@@ -319,19 +322,22 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
         }
         if (obj->mId == "freeballcover" || obj->mId == "freeball" || obj->mId == "bumperhole")
             mBucketParts.push_back(*it);
-        if (obj->IsMoving() && advance > 0)
-            obj->SetMoveUpdateCnt(obj->mMoveUpdateCnt + advance);
+        if (obj->IsMoving() || obj->mMover->mBaseMover != nullptr)
+            ahead.push_back(obj);
         mCollisionMgr->AddObj(obj);
         ++it;
     }
+    MoveAhead(ahead, advance);
     if (mBucketTargetRadius != 0)
         UpdateFreeBallRadius(advance);
     DataSync_SyncSTLListImplSimple(writer, privateObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
 
     const float speed = gun.mSpeed;
-    // Each candidate leaves from the launcher's own ball point at its angle, so that the path
-    // searched is the path the fired ball takes.
+    // Each candidate leaves from the launcher's own ball point at its angle, where the loaded ball
+    // stands and the fired ball leaves: 2 units beside the barrel's axis. A start on the axis
+    // itself, as far from the pivot, would fly every candidate 2 units beside the ball the
+    // launcher fires at that angle, and the shot searched would not be the shot that flies.
     const int goalPegs = static_cast<int>(rules.mGoalPegs.size());
     mChosenAngle = gun.mAngle;
     mRefine = refine;
@@ -377,12 +383,7 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
             if (offset == 0)
                 mCollisionMgr->AddObj(ball.get());
             if (!privateObjects.empty())
-            {
                 ball->SyncObjects(writer, shared);
-                for (const SmartPtr<PhysObj>& own : ball->mOwnObjects)
-                    if (own->IsMoving() && advance > 0)
-                        own->SetMoveUpdateCnt(own->mMoveUpdateCnt + advance);
-            }
         }
     }
     // The writer's copy of the private objects goes with its list. Objects among them that hold
@@ -393,6 +394,30 @@ void AIMgr::BeginThinking2(bool refine, float angle, int advance)
     for (RefCount* mover : shared)
         held.Spare(mover);
     held.DropFromAll(privateObjects);
+}
+
+// The board moves its objects on tick by tick, in its list's order, and a path that rides on
+// another adds its base's move of that tick to its centre each time it is computed. The copy is
+// moved on the same way wherever a path rides on another, rather than set to the last tick at
+// once: one jump would add the base's whole move in one sum, and the floats' sum of the many
+// small moves is not that one, so the copy's riders would stand off the board's by the rounding,
+// which a ball's bounces widen until the searched path is not the one the ball flies. A path
+// that rides on none is a function of its tick alone, and there the jump is the same.
+void AIMgr::MoveAhead(const std::vector<PhysObj*>& objects, int advance)
+{
+    if (advance <= 0)
+        return;
+    const bool riding = std::any_of(objects.begin(), objects.end(),
+                                    [](const PhysObj* obj) { return obj->mMover->mBaseMover != nullptr; });
+    if (!riding)
+    {
+        for (PhysObj* obj : objects)
+            obj->SetMoveUpdateCnt(obj->mMoveUpdateCnt + advance);
+        return;
+    }
+    for (int tick = 0; tick < advance; ++tick)
+        for (PhysObj* obj : objects)
+            obj->SetMoveUpdateCnt(obj->mMoveUpdateCnt + (obj->IsMoving() ? 1 : 0));
 }
 
 void AIMgr::MakeCandidates(float angle, float refineAngle)

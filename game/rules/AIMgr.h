@@ -94,6 +94,8 @@ public:
 
 private:
     void MakeCandidates(float angle, float refineAngle);
+    // Moves the copy's moving objects, and those whose path rides on another, ADVANCE ticks on.
+    static void MoveAhead(const std::vector<PhysObj*>& objects, int advance);
     void AimTick();
 };
 

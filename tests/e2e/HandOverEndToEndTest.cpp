@@ -197,14 +197,8 @@ TEST_P(ContinuedEditionTest, TheGameContinuesInItsLevelsEditionAndFilesItsScoreT
     ASSERT_NE(board, nullptr);
     const std::string level = board->GetLevelName();
     ASSERT_TRUE(PlayersTurn(*board));
-    // Shots until one scores: a level with movers moves on while the aiming taps take their
-    // ticks, and the search plans each shot for the tick it ends on.
-    for (int shot = 0; shot < 4 && board->mLogicMgr->mScore[0] == 0; ++shot)
-    {
-        ASSERT_TRUE(TakeShot(*board));
-        ASSERT_TRUE(PlayersTurn(*board));
-    }
-    ASSERT_GT(board->mLogicMgr->mScore[0], 0);
+    ASSERT_TRUE(TakeShot(*board));
+    ASSERT_GT(board->mLogicMgr->mScore[0], 0) << "the searched shot scores";
     App().ShowMainMenu();
     ASSERT_NE(MenuAtRest(), nullptr);
     Quit();
@@ -406,11 +400,8 @@ TEST_F(HandOverTest, AResumedPickChallengeRestartsOnThePickedLevel)
     Board* board = PlayLevel(GAMEMODE_CHALLENGE, 0, 3, 2);
     ASSERT_NE(board, nullptr);
     const std::string picked = board->GetLevelName();
-    // Shots until one scores: the picked level moves on while the aiming taps take their ticks,
-    // and the search plans each shot for the tick it ends on.
-    for (int shot = 0; shot < 4 && board->mLogicMgr->mScore[0] == 0; ++shot)
-        ASSERT_TRUE(TakeShot(*board));
-    ASSERT_GT(board->mLogicMgr->mScore[0], 0);
+    ASSERT_TRUE(TakeShot(*board));
+    ASSERT_GT(board->mLogicMgr->mScore[0], 0) << "the searched shot scores";
     app.ShowMainMenu();
     ASSERT_NE(MenuAtRest(), nullptr);
     Quit();

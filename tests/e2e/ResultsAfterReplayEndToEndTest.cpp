@@ -123,10 +123,9 @@ protected:
         if (otherPegsStay)
         {
             LogicMgr& logic = *board.mLogicMgr;
-            const float angle = SearchedAngle(board);
+            const SearchedShot shot = SearchShot(board);
             logic.mGoalPegs.clear();
-            AimAt(board, angle);
-            mGame->TapWidget(*board.mFireButton);
+            EXPECT_TRUE(FireSearched(board, shot));
             EXPECT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000));
         }
         else

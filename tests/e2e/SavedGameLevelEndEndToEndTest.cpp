@@ -67,11 +67,9 @@ protected:
         LogicMgr& logic = *board.mLogicMgr;
         if (LevelInfo* level = App().Stages().GetLevelInfoByName(board.GetLevelName()))
             level->mAceScore = std::numeric_limits<int>::max();
-        const float angle = SearchedAngle(board);
+        const SearchedShot shot = SearchShot(board);
         logic.mGoalPegs.clear();
-        AimAt(board, angle);
-        mGame->TapWidget(*board.mFireButton);
-        return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
+        return FireSearched(board, shot) &&
                mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
     }
 
@@ -104,14 +102,14 @@ protected:
         return dynamic_cast<Board*>(App().mBoard);
     }
 
-    // Shots until one scores, then MENU, MAIN MENU and Leave: the game is saved as it leaves; the
-    // main menu at rest.
+    // A shot that scores, then MENU, MAIN MENU and Leave: the game is saved as it leaves; the main
+    // menu at rest.
     MainMenu* ScoreThenLeave(Board& board)
     {
         LogicMgr& logic = *board.mLogicMgr;
-        for (int shot = 0; shot < 4 && logic.mScore[0] == 0; ++shot)
-            if (!PlayerShot(board))
-                return nullptr;
+        if (!PlayerShot(board))
+            return nullptr;
+        EXPECT_GT(logic.mScore[0], 0) << "the searched shot scores";
         OptionsDialog* options = BoardOptions(board);
         if (options == nullptr)
             return nullptr;
@@ -636,9 +634,8 @@ TEST_P(PodsAfterResetTest, RestartAtTheFirstAim)
     case NewAttemptBy::Restart:
     {
         // MENU while the ball flies: the pods rest on their last line.
-        AimAt(*board, SearchedAngle(*board));
-        mGame->TapWidget(*board->mFireButton);
-        ASSERT_TRUE(mGame->RunUntil([&] { return board->mLogicMgr->mState == LOGIC_SHOT; }, 100));
+        ASSERT_TRUE(FireSearched(*board, SearchShot(*board)));
+        ASSERT_EQ(board->mLogicMgr->mState, LOGIC_SHOT);
         ASSERT_EQ(board->mRightMarquee->mRepeats, 0);
         OptionsDialog* options = BoardOptions(*board);
         ASSERT_NE(options, nullptr);

@@ -124,9 +124,9 @@ protected:
     bool ShotThenAway(Board& board, const std::string& saved)
     {
         LogicMgr& logic = *board.mLogicMgr;
-        for (int shot = 0; shot < 4 && logic.mScore[0] == 0 && logic.mState != LOGIC_LEVELDONE; ++shot)
-            if (!PlayerShot(board))
-                return false;
+        if (!PlayerShot(board))
+            return false;
+        EXPECT_GT(logic.mScore[0], 0) << "the searched shot scores";
         mGame->LoseFocus();
         mGame->GainFocus();
         mGame->Ticks(1);

@@ -18,6 +18,7 @@
 #include "game/dialogs/NewUserDialog.h"
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/ReplayDialog.h"
+#include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/screens/LoadingScreen.h"
@@ -34,6 +35,11 @@ namespace
 {
 
 constexpr float kPi = 3.14159265f;
+// One notch of the mouse wheel turns the aim by 0.1 degree.
+constexpr float kNotch = 0.1f * 0.017453292f;
+// Ticks from the search to its ball's leaving: room for the aim's taps and notches, the
+// launcher's turn, the steady window and the cocking delay.
+constexpr int kShotLead = 120;
 
 // The difference of two launcher angles, in (-pi, pi].
 float AngleDifference(float to, float from)
@@ -227,18 +233,26 @@ Board* WholeGameTest::BoardReadyToAim(bool againstComputer)
     return ReadyToAim(logic) ? board : nullptr;
 }
 
-float WholeGameTest::SearchedAngle(Board& board)
+WholeGameTest::SearchedShot WholeGameTest::SearchShot(Board& board)
 {
     AIMgr& ai = *board.mAIMgr;
     LogicMgr& logic = *board.mLogicMgr;
+    const Gun& gun = *board.mGun.get();
     AIMgr::mSkillLevel = 10;
-    // The whole search within one tick; the launcher is left to the player.
-    ai.mFramesPerUpdate = ai.mFrameBudget + 100;
-    ai.BeginThinking(false, logic.mAimAngle, AIMgr::kComputer, 0);
+    // The whole search within one tick; the launcher is left to the player: a turn delay keeps the
+    // search from aiming and firing in the tick it ends, and the driver stops it there.
+    ai.mFramesPerUpdate = 2000;
+    ai.mTurnDelay = 30;
+    // The copy is made between two ticks, as the rules make the computer's own in the next one;
+    // its moving objects are moved on by the advance, and a turn delay adds a tick to the advance
+    // given. The ball then leaves in the rules of the tick that many ticks after the next, as the
+    // launcher counts it.
+    ai.BeginThinking(false, logic.mAimAngle, AIMgr::kComputer, kShotLead - 1);
+    const int leaveTick = gun.mUpdateCnt + kShotLead;
     EXPECT_TRUE(mGame->RunUntil([&] { return ai.mFrameCounter >= ai.mFrameBudget; }, 600));
     const float angle = ai.mChosenAngle;
     ai.mThinking = false;
-    return angle;
+    return {angle, leaveTick};
 }
 
 void WholeGameTest::AimAt(Board& board, float angle)
@@ -246,6 +260,8 @@ void WholeGameTest::AimAt(Board& board, float angle)
     LogicMgr& logic = *board.mLogicMgr;
     const Gun& gun = *board.mGun.get();
     const TRect<int> play = board.GetScreenPlayRect();
+    if (std::fabs(AngleDifference(angle, logic.mAimAngle)) <= kNotch / 2)
+        return;
     float toward = angle;
     for (int step = 0; step < 8; ++step)
     {
@@ -277,28 +293,68 @@ void WholeGameTest::AimAt(Board& board, float angle)
         mGame->TicksWithoutFrame(1);
         EXPECT_FALSE(logic.mReplayRunning) << "an aiming tap fell on the replay corner";
         const float error = AngleDifference(angle, logic.mAimAngle);
-        if (std::fabs(error) < 0.002f)
-            return;
+        if (std::fabs(error) < 2 * kNotch)
+            break;
         toward += error;
     }
-    // Where the taps' points cannot reach the angle (a tap's pixel is a large turn near the
-    // launcher), the wheel's notches close in on it, a notch at a time.
+    // A tap's pixel is a large turn near the launcher: the wheel's notches close the rest, while
+    // a notch brings the aim nearer.
     for (int notch = 0; notch < 60; ++notch)
     {
-        const float error = AngleDifference(angle, logic.mAimAngle);
-        if (std::fabs(error) < 0.001f)
+        const float before = logic.mAimAngle;
+        const float error = AngleDifference(angle, before);
+        if (std::fabs(error) <= kNotch / 2)
             break;
         mGame->Wheel(error > 0 ? 1 : -1);
         mGame->TicksWithoutFrame(1);
+        if (logic.mAimAngle == before)
+            break;
     }
+}
+
+bool WholeGameTest::FireAt(Board& board, float angle, int leaveTick)
+{
+    LogicMgr& logic = *board.mLogicMgr;
+    const Gun& gun = *board.mGun.get();
+    AimAt(board, angle);
+    // A release fires the launcher's steady angle (the one it held for 30 ticks) while that was
+    // confirmed less than 10 ticks before: the press waits until the launcher has turned to the
+    // aim and that window has passed, or the steady angle is the aim itself.
+    const auto standsAtTheAim = [&]
+    {
+        return gun.mAngle == logic.mAimAngle && gun.mTargetAngle == gun.mAngle &&
+               (gun.mSteadyAngle == gun.mAngle || gun.mUpdateCnt - gun.mSteadyTick >= 10);
+    };
+    EXPECT_TRUE(mGame->RunUntil(standsAtTheAim, 100)) << "the launcher stands at the aim";
+    // A press taken before the tick the launcher counts as C fires the ball in its count C + 8.
+    constexpr int kCockTicks = 8;
+    if (leaveTick >= 0)
+    {
+        EXPECT_LE(gun.mUpdateCnt, leaveTick - kCockTicks) << "the aim took longer than the search foresaw";
+        mGame->RunUntil([&] { return gun.mUpdateCnt >= leaveTick - kCockTicks; }, kShotLead);
+    }
+    const float aimed = gun.mAngle;
+    EXPECT_LE(std::fabs(AngleDifference(aimed, angle)), kNotch / 2 + 1e-5f)
+        << "aimed " << aimed << " for " << angle;
+    mGame->TapWidget(*board.mFireButton);
+    if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
+        return false;
+    // The hidden helper of a struggling adventure player turns the aim by 3 milliradians at most
+    // while the launcher cocks.
+    if (logic.mStealthHelperShot)
+        EXPECT_LE(std::fabs(AngleDifference(gun.mShotAngle, aimed)), 0.0031f)
+            << "a helped shot: " << gun.mShotAngle;
+    else
+        EXPECT_EQ(gun.mShotAngle, aimed) << "the ball leaves at the angle aimed";
+    if (leaveTick >= 0)
+        EXPECT_EQ(gun.mUpdateCnt - 1, leaveTick) << "the ball leaves at the tick the search foresaw";
+    return true;
 }
 
 bool WholeGameTest::TakeShot(Board& board)
 {
     LogicMgr& logic = *board.mLogicMgr;
-    AimAt(board, SearchedAngle(board));
-    mGame->TapWidget(*board.mFireButton);
-    if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
+    if (!FireSearched(board, SearchShot(board)))
         return false;
     return mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_LEVELDONE; }, 30000);
 }
@@ -358,12 +414,10 @@ Board* WholeGameTest::PlayLevel(GameMode mode, int pack, int stage, int level)
 bool WholeGameTest::WinningShot(Board& board)
 {
     LogicMgr& logic = *board.mLogicMgr;
-    const float angle = SearchedAngle(board);
+    const SearchedShot shot = SearchShot(board);
     logic.mGoalPegs.clear();
     logic.mOtherPegs.clear();
-    AimAt(board, angle);
-    mGame->TapWidget(*board.mFireButton);
-    return mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100) &&
+    return FireSearched(board, shot) &&
            mGame->RunUntil([&] { return logic.mState == LOGIC_LEVELDONE; }, 30000);
 }
 

@@ -62,14 +62,34 @@ protected:
     // computer chosen as the opponent when asked); null when none comes.
     Board* BoardReadyToAim(bool againstComputer = false);
     // One shot as a player takes it: the computer opponent's shot search chooses an angle, taps
-    // in the play field turn the launcher there, a tap on FIRE shoots, and the game runs until
-    // the next aim or the level's end. False when the shot did not end.
+    // in the play field turn the launcher there, a tap on FIRE shoots it at the tick the search
+    // foresaw, and the game runs until the next aim or the level's end. False when the shot did
+    // not end.
     bool TakeShot(Board& board);
-    // Taps in the play field along ANGLE until the launcher points there; taps that would fall
-    // on the board's corners or off the screen go nearer the launcher.
+    // Taps in the play field along ANGLE until the launcher points there, then the mouse wheel's
+    // notches while one brings it nearer: the aim ends within half a notch of ANGLE. Taps that
+    // would fall on the board's corners or off the screen go nearer the launcher.
     void AimAt(Board& board, float angle);
+    // The shot the search chooses: its angle, and the launcher's tick count (Gun::mUpdateCnt) at
+    // which the search's copy of the board has its ball leave the launcher.
+    struct SearchedShot
+    {
+        float mAngle = 0;
+        int mLeaveTick = 0;
+    };
+    SearchedShot SearchShot(Board& board);
     // The angle the search chooses for the current shot.
-    float SearchedAngle(Board& board);
+    float SearchedAngle(Board& board) { return SearchShot(board).mAngle; }
+    // The shot aimed at ANGLE (AimAt) and fired by a tap on FIRE once the launcher stands still
+    // past the window in which a release fires its steady angle instead (a lifted finger's
+    // jitter), the ball leaving at the launcher's tick LEAVETICK when one is given. Asserts that
+    // the ball leaves at the angle aimed, and at LEAVETICK. False when the shot does not begin.
+    bool FireAt(Board& board, float angle, int leaveTick = -1);
+    // The searched shot fired as the search foresaw it (FireAt).
+    bool FireSearched(Board& board, const SearchedShot& shot)
+    {
+        return FireAt(board, shot.mAngle, shot.mLeaveTick);
+    }
     // Shoots until the level is done; false when it does not end in maxShots.
     bool PlayLevelToItsEnd(Board& board, int maxShots);
     // After the level's end: taps let the reward ribbons go, a name asked for a new high score is

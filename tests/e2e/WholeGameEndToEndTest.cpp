@@ -19,6 +19,7 @@
 #include "game/data/PlayerFiles.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/ProfileMgr.h"
+#include "game/data/StageMgr.h"
 #include "game/data/StatsMgr.h"
 #include "game/data/TrophyMgr.h"
 #include "game/dialogs/ContinueDialog.h"
@@ -27,6 +28,7 @@
 #include "game/dialogs/OptionsDialog.h"
 #include "game/dialogs/ReplayDialog.h"
 #include "game/effects/EffectMgr.h"
+#include "game/kit/Edition.h"
 #include "game/kit/LayoutConstants.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/WidgetMover.h"
@@ -34,6 +36,8 @@
 #include "game/kit/ZozuvaDialog.h"
 #include "game/kit/ZozuvaScrollWidget.h"
 #include "game/kit/ZozuvaSlider.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 #include "game/rules/Board.h"
 #include "game/screens/GameSelectDialog.h"
 #include "game/screens/LevelDetailsDialog.h"
@@ -166,9 +170,7 @@ protected:
                     return false;
                 continue;
             }
-            AimAt(board, fan[shot % std::size(fan)]);
-            mGame->TapWidget(*board.mFireButton);
-            if (!mGame->RunUntil([&] { return logic.mState != LOGIC_AIMING; }, 100))
+            if (!FireAt(board, fan[shot % std::size(fan)]))
                 return false;
             if (!mGame->RunUntil([&] { return ReadyToAim(logic) || logic.mState == LOGIC_LEVELDONE; }, 30000))
                 return false;
@@ -664,6 +666,51 @@ TEST_F(WholeGameEndToEndTest, ADuelAgainstTheComputerRunsToItsEnd)
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(results->mShowTwoPlayer);
     EXPECT_EQ(app.mTwoPlayerWins[0] + app.mTwoPlayerWins[1], logic.mScore[0] == logic.mScore[1] ? 0 : 1);
+}
+
+// The player's searched shot leaves at the tick the search foresaw: aimed exactly at the angle
+// found, on a level whose pegs move, the ball flies the search's path to its end (a ball fired a
+// tick early or late parts from it at its first moving peg).
+TEST_F(WholeGameEndToEndTest, ASearchedShotFiredAtItsAngleFliesAsTheSearchFlewIt)
+{
+    ASSERT_NE(FirstStart("Ann"), nullptr) << "no headless display, or the way to the menu failed";
+    const LevelInfo* level = App().Stages().GetLevelInfoByName("carousel");
+    ASSERT_NE(level, nullptr);
+    Board* board =
+        PlayLevel(GAMEMODE_QUICKPLAY, PackOfStage(level->mStageNum), level->mStageNum, level->mLevelNum);
+    ASSERT_NE(board, nullptr);
+    LogicMgr& logic = *board->mLogicMgr;
+    ASSERT_TRUE(std::any_of(logic.mPegs.begin(), logic.mPegs.end(),
+                            [](const SmartPtr<PhysObj>& peg) { return peg->IsMoving(); }))
+        << "the level's pegs move";
+
+    const SearchedShot shot = SearchShot(*board);
+    ASSERT_NE(board->mAIMgr->mBest, nullptr) << "a candidate scored";
+    const std::vector<VezeVector2> searched = board->mAIMgr->mBest->mPath;
+    // The aim put exactly on the angle found, as the taps and notches cannot put it.
+    logic.SetGunAngle(shot.mAngle);
+    ASSERT_TRUE(FireSearched(*board, shot));
+    ASSERT_FALSE(board->mBalls.empty());
+    const Ball* ball = board->mBalls.front().get();
+    std::vector<VezeVector2> live;
+    ASSERT_TRUE(mGame->RunUntil(
+        [&]
+        {
+            if (board->mBalls.empty() || board->mBalls.front().get() != ball ||
+                live.size() + 1 >= searched.size())
+                return true;
+            // The board moves the ball once in the tick it leaves: its first place is the
+            // search's second.
+            live.emplace_back(ball->mX, ball->mY);
+            return false;
+        },
+        3000));
+    ASSERT_GT(live.size(), 100u);
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        ASSERT_NEAR(live[i].x, searched[i + 1].x, 1e-3) << "tick " << i;
+        ASSERT_NEAR(live[i].y, searched[i + 1].y, 1e-3) << "tick " << i;
+    }
 }
 
 TEST_F(WholeGameEndToEndTest, AShotsReplayIsSavedFoundInTheBrowserAndPlayedBackAlike)

@@ -29,12 +29,14 @@ namespace
 class ComputerOpponentEndToEndTest : public GameOnBoardTest
 {
 protected:
-    // Opens a generated level ("firstlight" unless named; "riders" is the one below) on a board on
-    // the screen and begins the first turn, the computer playing at the given skill.
+    // Opens a generated level ("firstlight" unless named; "riders" and "nestedriders" are the ones
+    // below) on a board on the screen and begins the first turn, the computer playing at the given
+    // skill.
     Board* OpenLevel(bool computer, const std::string& level = "firstlight", int skill = 0)
     {
-        const std::string path =
-            level == "riders" ? WriteRidersLevel() : Veze::Test::BundleDir() + "/levels/" + level + ".dat";
+        const bool riders = level == "riders" || level == "nestedriders";
+        const std::string path = riders ? WriteRidersLevel(level == "nestedriders")
+                                        : Veze::Test::BundleDir() + "/levels/" + level + ".dat";
         Board* board = StartWithLevel(path);
         if (board == nullptr)
             return nullptr;
@@ -48,18 +50,39 @@ protected:
     }
 
     // Rows of pegs that change when hit (so the search copies them for every ball) standing on
-    // paths that ride on the path of one peg swinging across the bottom: they all follow it.
-    std::string WriteRidersLevel()
+    // paths that ride on the path of one peg swinging across the bottom: they all follow it. With
+    // NESTED that path rides in turn on the path of a second peg, which rises and falls at the
+    // side: the riders' path is a moving path on a moving path.
+    std::string WriteRidersLevel(bool nested)
     {
+        std::vector<PhysObj*> objects;
+        SmartPtr<Mover> lift;
+        if (nested)
+        {
+            lift = new Mover();
+            lift->mType = 1;
+            lift->mRadius = 40;
+            lift->mTime = 230;
+            lift->SetPos(40, 470);
+            lift->CalcPos(0, 0);
+            PhysObj* carrier = NewPeg(lift->mPos.x, lift->mPos.y);
+            carrier->mMover = lift;
+            objects.push_back(carrier);
+        }
         SmartPtr<Mover> base(new Mover());
         base->mType = 2;
         base->mRadius = 120;
         base->mTime = 300;
         base->SetPos(325, 520);
+        if (lift != nullptr)
+        {
+            base->mBaseMover = lift;
+            base->mBasePos = lift->mPos;
+        }
         base->CalcPos(0, 0);
         PhysObj* carrier = NewPeg(base->mPos.x, base->mPos.y);
         carrier->mMover = base;
-        std::vector<PhysObj*> objects{carrier};
+        objects.push_back(carrier);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 7; ++col)
             {
@@ -75,7 +98,7 @@ protected:
             }
         objects.push_back(new Line(0, 0, 0, 560));
         objects.push_back(new Line(650, 560, 650, 0));
-        const std::string path = mLevels.Path() + "/riders.dat";
+        const std::string path = mLevels.Path() + (nested ? "/nestedriders.dat" : "/riders.dat");
         EXPECT_TRUE(WriteLevelFile(path, LevelFileBytes(objects)));
         return path;
     }
@@ -212,28 +235,36 @@ TEST_F(ComputerOpponentEndToEndTest, AZenShotShowsItsTextsAndFiresTheAngleFound)
     const int searchedGoals = ai.mBest->mGoalPegsHit;
     ASSERT_GT(searchedPegs, 0u);
 
+    // The frames the search flew its shot (at most its 500): it sees no peg the ball meets after
+    // them, and no level holds a ball to them (its pegs may keep it bouncing longer).
+    const int horizon = static_cast<int>(ai.mBest->mPath.size());
+    ASSERT_GT(horizon, 0);
+
+    const size_t goalsBefore = logic.mGoalPegs.size();
     ASSERT_TRUE(mGame->RunUntil([&] { return logic.mState == LOGIC_SHOT; }, 40));
     EXPECT_NEAR(board->mGun->mShotAngle, found, 1e-5);
     EXPECT_FALSE(board->mBalls.empty());
-    // The shot lights on the board the pegs its search reported.
-    const size_t goalsBefore = logic.mGoalPegs.size();
+    // The shot lights on the board, by the search's last frame, the pegs its search reported. The
+    // tick the ball leaves moves it once: the search's first frame.
     int pegsLit = 0;
     size_t goalsLeft = goalsBefore;
+    int frames = 1;
     mGame->RunUntil(
         [&]
         {
             pegsLit = std::max(pegsLit, logic.mShotPegsHit);
             goalsLeft = std::min(goalsLeft, logic.mGoalPegs.size());
-            return logic.mState != LOGIC_SHOT;
+            return logic.mState != LOGIC_SHOT || frames++ >= horizon;
         },
-        3000);
-    EXPECT_EQ(static_cast<size_t>(pegsLit), searchedPegs);
-    EXPECT_EQ(static_cast<int>(goalsBefore - goalsLeft), searchedGoals);
+        horizon);
+    EXPECT_EQ(static_cast<size_t>(pegsLit), searchedPegs) << "by frame " << horizon;
+    EXPECT_EQ(static_cast<int>(goalsBefore - goalsLeft), searchedGoals) << "by frame " << horizon;
 }
 
 // The path the computer's search recorded for the shot it chose is the path the fired ball then
-// takes, tick by tick, on a still level, on one whose pegs ride a turning mover, and on one whose
-// pegs that change when hit ride on a moving peg's path.
+// takes, tick by tick, on a still level, on one whose pegs ride a turning mover, on one whose
+// pegs that change when hit ride on a moving peg's path, and on one where that path rides on
+// another moving peg's path.
 class ComputerForesightTest : public ComputerOpponentEndToEndTest,
                               public ::testing::WithParamInterface<const char*>
 {
@@ -256,14 +287,23 @@ TEST_P(ComputerForesightTest, TheShotTheSearchChoseFliesOnTheBoardAsTheSearchFle
                 riding = riding || peg->mMover != nullptr;
             ASSERT_TRUE(riding) << "the level's pegs move";
         }
-        if (level == "riders")
+        if (level == "riders" || level == "nestedriders")
         {
+            // The paths under each rider's own, and how many of them move.
+            const auto movingBases = [](const PhysObj& peg)
+            {
+                int moving = 0;
+                for (const Mover* base = peg.mMover->mBaseMover.get(); base != nullptr;
+                     base = base->mBaseMover.get())
+                    moving += base->mType != 0 ? 1 : 0;
+                return moving;
+            };
+            const int depth = level == "riders" ? 1 : 2;
             size_t riders = 0;
             for (const SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs)
-                if (!peg->mLogic.empty() && peg->mMover != nullptr && peg->mMover->mBaseMover != nullptr &&
-                    peg->mMover->mBaseMover->mType != 0)
+                if (!peg->mLogic.empty() && peg->mMover != nullptr && movingBases(*peg.get()) == depth)
                     ++riders;
-            ASSERT_EQ(riders, 21u) << "the pegs that change when hit ride on a moving path";
+            ASSERT_EQ(riders, 21u) << "the pegs that change when hit ride on " << depth << " moving paths";
         }
         std::vector<VezeVector2> searched;
         ASSERT_TRUE(mGame->RunUntil(
@@ -278,18 +318,21 @@ TEST_P(ComputerForesightTest, TheShotTheSearchChoseFliesOnTheBoardAsTheSearchFle
         // board is the search's second.
         const size_t lead = 1;
         const std::vector<VezeVector2> live = LiveFlight(*board, static_cast<int>(searched.size() - lead));
-        ASSERT_GT(live.size(), 100u);
         ASSERT_GE(searched.size(), live.size() + lead);
+        // The search makes the board's own sums: the places are the same floats, not near ones.
         for (size_t i = 0; i < live.size(); ++i)
         {
-            ASSERT_NEAR(live[i].x, searched[i + lead].x, 1e-3) << "tick " << i;
-            ASSERT_NEAR(live[i].y, searched[i + lead].y, 1e-3) << "tick " << i;
+            ASSERT_EQ(live[i].x, searched[i + lead].x) << "tick " << i;
+            ASSERT_EQ(live[i].y, searched[i + lead].y) << "tick " << i;
         }
+        // Long enough to meet the moving pegs: a search that flies a shorter path than the board
+        // (one its ball ends early) parts from it as well.
+        ASSERT_GT(live.size(), 100u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(StillAndMoving, ComputerForesightTest,
-                         ::testing::Values("firstlight", "carousel", "riders"));
+                         ::testing::Values("firstlight", "carousel", "riders", "nestedriders"));
 
 } // namespace
 } // namespace Veze::Test

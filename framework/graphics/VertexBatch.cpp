@@ -139,6 +139,59 @@ void InitGraphics()
     InitializeContext();
 }
 
+void PrepareDrawStates()
+{
+    // Once a process: the programs outlive the frames.
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    // The programs depend on the target too: the screen's, not a picture's.
+    SwitchToMainContext();
+    FlushGraphics();
+    GLDispatch& gl = GL();
+    // A texture as the pictures' are made (linear, clamped to its edges): the renderer's program
+    // depends on how its texture is sampled.
+    unsigned texture = 0;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const uint32_t pixels[4] = {0xFFFFFFFF, 0x80808080, 0x00000000, 0xFFFFFFFF};
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.Enable(GL_TEXTURE_2D);
+    gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.EnableClientState(GL_COLOR_ARRAY);
+    // One triangle in two colours, left of the screen: no pixel is drawn.
+    const BatchVertex corners[3] = {{-80, 0, 0, 0}, {-72, 0, 100, 0}, {-80, 8, 0, 100}};
+    std::copy(std::begin(corners), std::end(corners), Vertices);
+    VertexColors[0] = 0xFFFFFFFF;
+    VertexColors[1] = 0x80000080;
+    VertexColors[2] = 0xFF00FF00;
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DeleteTextures(1, &texture);
+    if (BlendingOff)
+        gl.Disable(GL_BLEND);
+    // Back to what the caches say, as at the frame's start.
+    gl.BlendFunc(GL_ONE, CurrentDrawingMode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    NoTextureBound = true;
+    if (!gGLTextureEnabled)
+    {
+        gl.Disable(GL_TEXTURE_2D);
+        gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    if (!gGLColorArrayEnabled)
+        gl.DisableClientState(GL_COLOR_ARRAY);
+    // The current colour is not known after a draw from a colour array.
+    gl.Color4ub(glGLGlobalColor & 0xFF, (glGLGlobalColor >> 8) & 0xFF, (glGLGlobalColor >> 16) & 0xFF,
+                glGLGlobalColor >> 24);
+}
+
 void RestoreGLState()
 {
     AutoCrit lock(GraphicsCritSect);

@@ -55,6 +55,11 @@ void InitGraphics();
 // Puts the current context's GL state back to what the renderer's caches say, bound to the main
 // framebuffer, after code outside the renderer (the present pass) drew with the same context.
 void RestoreGLState();
+// Draws nothing, once a process, as a batch of textured vertices with colours of their own is
+// drawn (a text in two colours, the pieces of an effect), so that a software renderer makes its
+// programs for that state in the first frame, before the loading's end, and not in the frame of
+// a screen that first draws so. Called with the frame's target bound: the programs depend on it.
+void PrepareDrawStates();
 void SetWorldRotation(float degrees);
 void BeginFrame();
 void EndFrame();

@@ -53,6 +53,7 @@ void VezeAppBridge_Update()
 void VezeAppBridge_Draw()
 {
     BeginFrame();
+    PrepareDrawStates();
     gVezeAppBase->DrawDirtyStuff();
     EndFrame();
 }

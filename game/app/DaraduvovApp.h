@@ -218,6 +218,11 @@ public:
     // releases the other (DropTrophyPagesAhead, CancelPrefetch).
     void ReadTrophyPagesAhead();
     void DropTrophyPagesAhead();
+    // Reads the help's pictures ahead in the same way while the options dialog, which opens the
+    // help, is up, so that the tap on Help reads none of them; the dialog's closing releases them
+    // unless the help has loaded them.
+    void ReadHelpAhead();
+    void DropHelpAhead();
     // Opens the level picker from the main menu. Its thumbnails are large: unless they are
     // loaded, a worker reads them and makes their textures while the menu goes on, and the
     // picker comes in the first frame after (OpenWaitingLevelScreen). A page or dialog that

@@ -81,6 +81,7 @@ void DaraduvovApp::DialogButtonDepress(int dialogId, int buttonId)
 void DaraduvovApp::DoOptionsDialog()
 {
     Veze::DoOptionsDialog(*this, Position(), *this, *this, *this);
+    ReadHelpAhead();
 }
 
 OverBoardDialogMaker& DaraduvovApp::GetOverBoardDialogMaker()

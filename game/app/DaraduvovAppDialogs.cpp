@@ -49,6 +49,8 @@ void DaraduvovApp::FinishOptionsDialog(bool commit, bool slide)
         game->DoScrollOff(true);
     else
         KillDialog(DialogId::kOptions);
+    // The help opened from it has loaded its pictures; otherwise what was read of them goes.
+    DropHelpAhead();
     PauseBoard(false);
 }
 

@@ -38,6 +38,7 @@ constexpr const char* kCharSelect = "CharSelect";
 // The groups of the first edition's trophy room and the second's progress page.
 constexpr const char* kTrophyRoom = "TrophyRoom";
 constexpr const char* kTrophyRoomVovoze = "TrophyRoomVovoze";
+constexpr const char* kHelp = "Help";
 
 // The group of the main menu's look.
 const char* MenuLookGroup(bool vovoze)
@@ -328,6 +329,16 @@ void DaraduvovApp::ReadTrophyPagesAhead()
 void DaraduvovApp::DropTrophyPagesAhead()
 {
     DropGroupsAhead(*this, {kTrophyRoom, kTrophyRoomVovoze});
+}
+
+void DaraduvovApp::ReadHelpAhead()
+{
+    ReadGroupsAhead(*this, {kHelp});
+}
+
+void DaraduvovApp::DropHelpAhead()
+{
+    DropGroupsAhead(*this, {kHelp});
 }
 
 void DaraduvovApp::OpenLevelScreenFromMenu()

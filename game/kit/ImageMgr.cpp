@@ -55,6 +55,15 @@ Image* ImageMgr::ReadAhead(const std::string& name)
     return image;
 }
 
+bool ImageMgr::Keep(const std::string& name)
+{
+    const auto found = mImageMap.find(name);
+    if (found == mImageMap.end() || found->second == nullptr)
+        return false;
+    mReadAhead = name;
+    return true;
+}
+
 void ImageMgr::Clear()
 {
     MemoryImage* kept = nullptr;

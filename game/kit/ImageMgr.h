@@ -40,6 +40,9 @@ public:
     // asks for it again: the picture of a level read before the level is loaded. Only the picture
     // read ahead last is kept so.
     Image* ReadAhead(const std::string& name);
+    // Keeps NAME, when it is cached, through the clears as ReadAhead does, without loading it:
+    // the picture of a level that is loaded again. False when it is not cached.
+    bool Keep(const std::string& name);
     // Deletes every image the cache owns but the one read ahead and not yet asked for; every
     // other pointer it handed out becomes invalid.
     void Clear();

@@ -95,6 +95,13 @@ bool Board::LoadLevel2(const std::string& levelPath)
 {
     // A copy: the caller may pass mLevelName itself (a restart), which the clearing empties.
     const std::string path = levelPath;
+    // A level loaded again (the same level once more, or one with the same picture) keeps its
+    // background through the clearing instead of reading it again.
+    ImageMgr* images = GetImageMgr();
+    const std::string background =
+        GetLevelBackgroundPicture(path, mTrophy != nullptr ? mTrophy->mBackgroundOverride : std::string());
+    if (images != nullptr && !background.empty())
+        images->Keep(GetResourceDir() + background);
     Clear(false);
     mLevelName.clear();
 
@@ -123,10 +130,8 @@ bool Board::LoadLevel2(const std::string& levelPath)
 
     if (!mNoBaseLevel)
     {
-        const std::string picture = GetLevelBackgroundPicture(
-            path, mTrophy != nullptr ? mTrophy->mBackgroundOverride : std::string());
+        const std::string& picture = background;
         bool wasCached = false;
-        ImageMgr* images = GetImageMgr();
         Image* image =
             images != nullptr ? images->GetImage(GetResourceDir() + picture, &wasCached, true) : nullptr;
         if (image != nullptr)

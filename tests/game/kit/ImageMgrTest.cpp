@@ -106,5 +106,25 @@ TEST_F(ImageMgrTest, APictureReadAheadOutlivesClearsUntilItIsAskedFor)
     EXPECT_EQ(mApp.mLoads.size(), 5u);
 }
 
+TEST_F(ImageMgrTest, AKeptPictureOutlivesClearsWithoutALoadAndOnlyWhenCached)
+{
+    Image* level = mImages.GetImage("level1.png", nullptr, true);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(mApp.mLoads.size(), 1u);
+    // A picture not in the cache is not loaded to be kept.
+    EXPECT_FALSE(mImages.Keep("level2.png"));
+    EXPECT_EQ(mApp.mLoads.size(), 1u);
+    EXPECT_TRUE(mImages.Keep("LEVEL1.png"));
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 0) << "the level loaded again keeps its picture";
+    bool cached = false;
+    EXPECT_EQ(mImages.GetImage("level1.png", &cached, true), level);
+    EXPECT_TRUE(cached);
+    EXPECT_EQ(mApp.mLoads.size(), 1u);
+    // Taken by its load, it goes with the next clear like any other.
+    mImages.Clear();
+    EXPECT_EQ(mApp.mDeleted, 1);
+}
+
 } // namespace
 } // namespace Veze

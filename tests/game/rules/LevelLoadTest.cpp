@@ -5,6 +5,7 @@
 
 #include "framework/data/DataReaderException.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
 #include "game/board/ZidInfo.h"
 #include "game/kit/ImageMgr.h"
 #include "tests/support/SourceRoot.h"
@@ -14,6 +15,8 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Veze::Test
 {
@@ -34,6 +37,27 @@ public:
     }
     Image mPicture;
     std::set<std::string> mFetched;
+};
+
+// A cache that makes a picture for each level picture it does not hold, and counts them.
+class LoadingPictureCache : public ImageMgr
+{
+public:
+    Image* GetImage(const std::string& path, bool* wasCached, bool load) override
+    {
+        Image* held = ImageMgr::GetImage(path, wasCached, false);
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (held != nullptr || !load || path.find("levels/") == std::string::npos ||
+            name.rfind("pic", 0) != 0)
+            return held;
+        auto* picture = new MemoryImage();
+        picture->mWidth = 827;
+        picture->mHeight = 696;
+        mImageMap[path] = picture;
+        mLoads.push_back(path);
+        return picture;
+    }
+    std::vector<std::string> mLoads;
 };
 
 class LevelLoadTest : public BoardFixture
@@ -234,6 +258,30 @@ TEST_F(LevelLoadTest, BaseObjectsComeFirstThenThePictureThenTheLevel)
 
     ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_pic3", LevelBytes({NewPeg(300, 300)}))));
     EXPECT_EQ(mBoard->mObjects.size(), 1u);
+}
+
+TEST_F(LevelLoadTest, ALevelLoadedAgainKeepsItsPictureAndANewOneReadsItsOwn)
+{
+    LoadingPictureCache images;
+    SetImageMgr(&images);
+    WriteFile("_base", LevelBytes({NewPeg(10, 10)}));
+    const std::string first = WriteFile("pic1", LevelBytes({NewPeg(300, 300)}));
+    ASSERT_TRUE(mBoard->LoadLevel(first));
+    ASSERT_EQ(images.mLoads.size(), 1u);
+    const Image* picture = mBoard->mBackgroundImage;
+    ASSERT_NE(picture, nullptr);
+    // Again by its path, and by the results' retry: the picture stays, nothing is read.
+    ASSERT_TRUE(mBoard->LoadLevel(mBoard->mLevelName));
+    mBoard->Reset();
+    EXPECT_EQ(images.mLoads.size(), 1u);
+    EXPECT_EQ(mBoard->mBackgroundImage, picture);
+    EXPECT_EQ(images.mImageMap.size(), 1u);
+    // Another level reads its own, and the first one's goes with the clearing.
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("pic2", LevelBytes({NewPeg(300, 300)}))));
+    EXPECT_EQ(images.mLoads.size(), 2u);
+    EXPECT_EQ(images.mImageMap.size(), 1u);
+    mBoard->Clear(true);
+    SetImageMgr(&mImages);
 }
 
 TEST_F(LevelLoadTest, ResetRestartsTheLevelInPlace)

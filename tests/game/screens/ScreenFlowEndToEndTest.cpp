@@ -521,6 +521,47 @@ TEST_F(ScreenFlowEndToEndTest, PagesThatLeaveTheMenuReadItsGroupsAheadForItsRetu
     game.Ticks(10);
 }
 
+// The options dialog, which opens the help, reads the help's pictures ahead: the tap on Help
+// finds them read and only marks and binds the group; the dialog closed without the help
+// releases them.
+TEST_F(ScreenFlowEndToEndTest, TheOptionsReadTheHelpAheadAndReleaseItWhenClosedWithoutIt)
+{
+    GameDriver game(Options());
+    ASSERT_TRUE(StartWithPlayer(game)) << "no headless display";
+    DaraduvovApp& app = game.App();
+    ResourceManager& resources = *app.mResourceManager;
+    const std::string icons = "IMAGE_HELP_ICONS";
+    app.ShowMainMenu();
+    game.Ticks(15);
+    ASSERT_FALSE(Loaded(game, "Help"));
+    ASSERT_THROW(resources.GetImageThrow(icons), ResourceManagerException);
+
+    app.DoOptionsDialog();
+    ReadAheadFrames(game);
+    EXPECT_FALSE(Loaded(game, "Help"));
+    const DDImage* read = nullptr;
+    EXPECT_NO_THROW(read = resources.GetImageThrow(icons)) << "read ahead";
+    EXPECT_EQ(IMAGE_HELP_ICONS, nullptr) << "not bound before the help comes";
+    app.ShowHelpScreen(false, false);
+    app.FinishOptionsDialog(true, true);
+    EXPECT_TRUE(Loaded(game, "Help"));
+    EXPECT_EQ(static_cast<DDImage*>(resources.GetImageThrow(icons)), read) << "the picture read ahead";
+    EXPECT_NE(IMAGE_HELP_ICONS, nullptr) << "bound";
+    game.Ticks(15);
+    app.EndHelpScreen();
+    game.Ticks(15);
+    EXPECT_FALSE(Loaded(game, "Help")) << "the help takes its pictures with it";
+
+    // Closed without the help, the options take what they read with them.
+    app.DoOptionsDialog();
+    ReadAheadFrames(game);
+    ASSERT_NO_THROW(resources.GetImageThrow(icons));
+    app.FinishOptionsDialog(true, true);
+    EXPECT_THROW(resources.GetImageThrow(icons), ResourceManagerException);
+    EXPECT_FALSE(Loaded(game, "Help"));
+    game.Ticks(15);
+}
+
 // The trophies' edition choice reads both editions' pages ahead: the page chosen finds its
 // pictures read, the other's are released, and turning back releases both.
 TEST_F(ScreenFlowEndToEndTest, TheTrophiesChoiceReadsBothPagesAheadAndKeepsTheChosenOne)

@@ -86,7 +86,7 @@ const StageStory kStories[kStages] = {
      "It is getting hot in here. Hold the mouse button and my flippers bat the ball back up through the "
      "steam.",
      "Gears turn and bricks rock: time your shot."},
-    {"Misty Marsh", "Frogs sing, reeds sway. Every green peg you light makes my flowers bloom.",
+    {"Misty Marsh", "Reeds sway in the mist. Every green peg you light makes my flowers bloom.",
      "Flower Power lights the nearest orange pegs."},
     {"Bog Lanterns",
      "Lanterns flicker in the fen. After a green peg, your next ball turns to fire and burns straight "

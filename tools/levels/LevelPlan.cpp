@@ -60,6 +60,8 @@ const struct
 } kShownNames[] = {
     {"morningswing", "Morning Dew"},
     {"crownspiral", "High Spiral"},
+    {"reedmaze", "Reed Beds"},
+    {"frostfern", "Frost Curtain"},
 };
 
 // The throw of the designer's dice each level is made from where the first throw did not make a
@@ -77,6 +79,9 @@ const struct
     {"glaciergate", 1},
     {"buttonbox", 1},
     {"lagoonlights", 1},
+    {"planetswing", 2},
+    {"crownspiral", 3},
+    {"windharp", 1},
 };
 
 std::string FileNameOf(const std::string& display)

@@ -240,9 +240,10 @@ public:
         return true;
     }
     // Adds the group where the still round pegs in its way give way to it; false, changing
-    // nothing, when anything else is in the way (the pegs of the level's shape too) or more than
-    // mostPegs pegs would go.
-    bool AddInPlaceOfPegs(const std::vector<SmartPtr<PhysObj>>& group, size_t mostPegs)
+    // nothing, when anything else is in the way (the pegs of the level's shape too, unless
+    // SHAPETOO, when the group need not keep clear of the shape either) or more than mostPegs
+    // pegs would go.
+    bool AddInPlaceOfPegs(const std::vector<SmartPtr<PhysObj>>& group, size_t mostPegs, bool shapeToo = false)
     {
         std::vector<size_t> inTheWay;
         for (const SmartPtr<PhysObj>& obj : group)
@@ -251,7 +252,7 @@ public:
             for (size_t i = 0; i < mObjects.size(); ++i)
                 if (PairClearance(*obj.get(), *mObjects[i].get(), box, mBoxes[i]) < kMinGap)
                 {
-                    if (!IsStillPeg(*mObjects[i].get()) || InShape(mObjects[i]->GetCenter()))
+                    if (!IsStillPeg(*mObjects[i].get()) || (!shapeToo && InShape(mObjects[i]->GetCenter())))
                         return false;
                     if (std::find(inTheWay.begin(), inTheWay.end(), i) == inTheWay.end())
                         inTheWay.push_back(i);
@@ -277,7 +278,11 @@ public:
         std::swap(boxes, mBoxes);
         std::swap(sharesOf, mSharesOf);
         mZids -= static_cast<int>(inTheWay.size());
-        if (AddAll(group))
+        const float halo = mHalo;
+        mHalo = shapeToo ? 0 : mHalo;
+        const bool added = AddAll(group);
+        mHalo = halo;
+        if (added)
             return true;
         std::swap(objects, mObjects);
         std::swap(boxes, mBoxes);
@@ -901,9 +906,11 @@ Group Spinner(int kind, float cx, float cy, float size, int time, bool clockwise
         shape = MakeRegularPoly(cx, cy, 3, size, 0, fill, 0xFFFFFF);
         break;
     default:
+        // Listed from a corner of its middle square, from where every corner is seen: the fan of
+        // triangles the board fills a polygon with, all from its first corner, covers the cross
+        // and nothing between its arms.
         shape = MakePoly(cx, cy,
-                         {{-size, -6},
-                          {-6, -6},
+                         {{-6, -6},
                           {-6, -size},
                           {6, -size},
                           {6, -6},
@@ -913,7 +920,8 @@ Group Spinner(int kind, float cx, float cy, float size, int time, bool clockwise
                           {6, size},
                           {-6, size},
                           {-6, 6},
-                          {-size, 6}},
+                          {-size, 6},
+                          {-size, -6}},
                          fill, 0xFFFFFF);
         break;
     }
@@ -939,9 +947,9 @@ Group Lever(float cx, float cy, float w, int time, float swing, uint32_t fill)
 }
 
 // A brick arc rocking about its centre.
-Group RockingBrick(float cx, float cy, int time)
+Group RockingBrick(float cx, float cy, int time, float scale = 1)
 {
-    SmartPtr<Brick> brick = MakeCurvedBrick(cx, cy, 60, 90, 100, 16);
+    SmartPtr<Brick> brick = MakeCurvedBrick(cx, cy, 60 * scale, 90, 100, 16);
     Ride(brick.get(), VezeVector2(cx, cy), {9, 0, time / 2, 0, 0, 0.6f});
     return {brick.get()};
 }
@@ -964,6 +972,37 @@ bool PlaceSomewhere(Placer& p, Dice& dice, float x0, float x1, float y0, float y
             if (p.AddInPlaceOfPegs(make(x, y), most))
                 return true;
         }
+    return false;
+}
+
+// The shapes that fill the board with a field of pegs (a lattice, rows, waves, a honeycomb,
+// columns): a few of their pegs may give way to a moving part or a group of bricks that finds
+// no room round them, and the field still reads as it did.
+bool IsFieldOfPegs(int shape);
+
+// One form of a group of objects: what makes it at a place, and where it is tried.
+struct Form
+{
+    float mX0, mX1, mY0, mY1;
+    std::function<Group(float, float)> mMake;
+};
+
+// Where PlaceSomewhere found no place on a board whose name's shape is a field of pegs, puts one
+// of the forms in the place of the fewest of the field's pegs (at most mostPegs), at places the
+// dice choose.
+bool PlaceInField(Placer& p, Dice& dice, int shape, const std::vector<Form>& forms, size_t mostPegs = 12,
+                  int tries = 20)
+{
+    if (!IsFieldOfPegs(shape))
+        return false;
+    for (size_t most = 1; most <= mostPegs; ++most)
+        for (const Form& form : forms)
+            for (int i = 0; i < tries; ++i)
+            {
+                const float x = dice.Between(form.mX0, form.mX1), y = dice.Between(form.mY0, form.mY1);
+                if (p.AddInPlaceOfPegs(form.mMake(x, y), most, true))
+                    return true;
+            }
     return false;
 }
 
@@ -990,6 +1029,15 @@ Group BrickRow(float x0, float y, int n, float length, float tilt)
     Group group;
     for (int i = 0; i < n; ++i)
         group.push_back(MakeStraightBrick(x0 + i * (length + kMinGap + 10), y, length, 90 + tilt).get());
+    return group;
+}
+
+// Straight bricks standing end to end in a column, from y0 down.
+Group BrickColumn(float x, float y0, int n, float length)
+{
+    Group group;
+    for (int i = 0; i < n; ++i)
+        group.push_back(MakeStraightBrick(x, y0 + i * (length + kMinGap + 10), length, 0).get());
     return group;
 }
 
@@ -1064,6 +1112,11 @@ enum Shape
 // The shapes the dice choose from for a level whose name promises none.
 constexpr Shape kFreeShapes[] = {kWaves,     kLattice, kRows,    kDiamonds, kPetals,
                                  kCrescents, kFunnel,  kColumns, kRings,    kComb};
+
+bool IsFieldOfPegs(int shape)
+{
+    return shape == kLattice || shape == kRows || shape == kWaves || shape == kComb || shape == kColumns;
+}
 
 // The kinds of the stage's other moving parts.
 enum Mover
@@ -1495,14 +1548,16 @@ void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan, int count, int ti
                              ? named->mMover
                              : (plan.mIndex + i + plan.mStage) % (d >= 5 ? 5 : 4);
         const int each = time + 50 * dice.Below(4);
-        std::function<Group(float, float)> make;
+        // The part at (x, y), SCALE its full size.
+        std::function<Group(float, float, float)> make;
         switch (kind)
         {
         case kOrbitMover:
         {
             const bool clockwise = dice.Below(2) != 0;
             const float r = dice.Between(45, 60);
-            make = [=](float x, float y) { return Orbit(x, y, r, int(2 * kPi * r / 40), each, clockwise); };
+            make = [=](float x, float y, float scale)
+            { return Orbit(x, y, r * scale, int(2 * kPi * r * scale / 40), each, clockwise); };
             break;
         }
         case kSpinnerMover:
@@ -1511,7 +1566,8 @@ void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan, int count, int ti
             const float size = dice.Between(28, 40);
             const bool clockwise = dice.Below(2) != 0;
             const uint32_t fill = ShapeColour(plan, i);
-            make = [=](float x, float y) { return Spinner(shape, x, y, size, each / 2, clockwise, fill); };
+            make = [=](float x, float y, float scale)
+            { return Spinner(shape, x, y, std::max(size * scale, 20.0f), each / 2, clockwise, fill); };
             break;
         }
         case kSliderMover:
@@ -1520,49 +1576,99 @@ void MovingParts(Placer& p, Dice& dice, const LevelPlan& plan, int count, int ti
             const int reach = int(dice.Between(40, 70));
             const float w = dice.Between(50, 70);
             const uint32_t fill = ShapeColour(plan, i);
-            make = [=](float x, float y) { return Slider(x, y, w, reach, each, vertical, fill); };
+            make = [=](float x, float y, float scale)
+            { return Slider(x, y, w * scale, int(reach * scale), each, vertical, fill); };
             break;
         }
         case kPendulumMover:
         {
             const float swing = dice.Between(0.4f, 0.7f);
-            make = [=](float x, float y) { return Pendulum(x, y - 60, 3, 36, swing, each / 2); };
+            make = [=](float x, float y, float scale)
+            { return Pendulum(x, y - 60 * scale, scale < 1 ? 2 : 3, 36, swing, each / 2); };
             break;
         }
         default:
-            make = [=](float x, float y) { return RockingBrick(x, y, each); };
+            make = [=](float x, float y, float scale) { return RockingBrick(x, y, each, scale); };
             break;
         }
-        // Where the middle has no room, anywhere on the board.
-        if (!PlaceSomewhere(p, dice, 110, kFieldWidth - 110, 190, 400, make, 200))
-            PlaceSomewhere(p, dice, 60, kFieldWidth - 60, 140, 440, make, 400);
+        const auto whole = [&](float x, float y) { return make(x, y, 1); };
+        const auto smaller = [&](float x, float y) { return make(x, y, 0.65f); };
+        const auto smallest = [&](float x, float y) { return make(x, y, 0.45f); };
+        // Where the middle has no room, anywhere on the board; then smaller; then, where the
+        // name's shape is a field of pegs, in the place of a few of them.
+        if (PlaceSomewhere(p, dice, 110, kFieldWidth - 110, 190, 400, whole, 200) ||
+            PlaceSomewhere(p, dice, 60, kFieldWidth - 60, 140, 440, whole, 400) ||
+            PlaceSomewhere(p, dice, 60, kFieldWidth - 60, 140, 440, smaller, 200) ||
+            PlaceSomewhere(p, dice, 60, kFieldWidth - 60, 140, 440, smallest, 200))
+            continue;
+        PlaceInField(p, dice, MainLayout(plan),
+                     {{60, kFieldWidth - 60, 150, 440, whole},
+                      {60, kFieldWidth - 60, 150, 440, smaller},
+                      {60, kFieldWidth - 60, 150, 440, smallest}});
     }
 }
 
+// The first of the forms that finds room, each where it is tried; where none does and the pegs
+// of the board's own shape are a field of them, the one that takes the place of the fewest of
+// them. False when none found a place.
+bool PlaceFirstForm(Placer& p, Dice& dice, const LevelPlan& plan, const std::vector<Form>& forms)
+{
+    for (const Form& form : forms)
+        if (PlaceSomewhere(p, dice, form.mX0, form.mX1, form.mY0, form.mY1, form.mMake,
+                           &form == &forms.back() ? 400 : 60, 24))
+            return true;
+    return PlaceInField(p, dice, MainLayout(plan), forms, 10);
+}
+
+// The group of bricks the level's stage gives it: an arc of five curved bricks bowing over the
+// middle (where the middle has no room, a smaller arc bowing either way anywhere), a row of five
+// straight bricks (shorter ones where they find no room), or two rings of four curved bricks
+// side by side (smaller rings, anywhere on the board, where they find no room).
 void Bricks(Placer& p, Dice& dice, const LevelPlan& plan)
 {
-    switch ((plan.mIndex + plan.mStage) % 3)
+    const auto arc = [](float r, float fromDeg, float toDeg)
+    { return [=](float x, float y) { return BrickArc(x, y, r, fromDeg, toDeg, 5); }; };
+    const auto ring = [](float r) { return [=](float x, float y) { return BrickArc(x, y, r, 0, 360, 4); }; };
+    switch (BrickGroupOf(plan))
     {
-    case 0:
-        PlaceSomewhere(
-            p, dice, kMid - 40, kMid + 40, 290, 340,
-            [](float x, float y) { return BrickArc(x, y, 190, 200, 340, 5); }, 80, 24);
+    case kBrickArc:
+        PlaceFirstForm(p, dice, plan,
+                       {{kMid - 50, kMid + 50, 335, 390, arc(170, 200, 340)},
+                        {150, kFieldWidth - 150, 250, 420, arc(130, 195, 345)},
+                        {150, kFieldWidth - 150, 180, 320, arc(130, 15, 165)},
+                        {120, kFieldWidth - 120, 220, 440, arc(100, 190, 350)},
+                        {120, kFieldWidth - 120, 160, 360, arc(100, 10, 170)},
+                        {140, 250, 220, 360, arc(110, 115, 245)},
+                        {kFieldWidth - 250, kFieldWidth - 140, 220, 360, arc(110, -65, 65)}});
         break;
-    case 1:
+    case kBrickRow:
     {
         const float tilt = dice.Between(-10, 10);
-        PlaceSomewhere(
-            p, dice, 80, 200, 300, 445, [=](float x, float y) { return BrickRow(x, y, 5, 60, tilt); }, 80,
-            24);
+        const auto row = [=](float length)
+        { return [=](float x, float y) { return BrickRow(x, y, 5, length, tilt); }; };
+        const auto column = [](float x, float y) { return BrickColumn(x, y, 5, 46); };
+        PlaceFirstForm(p, dice, plan,
+                       {{80, 200, 300, 445, row(60)},
+                        {kLeft + 30, 240, 150, 450, row(60)},
+                        {kLeft + 30, 300, 150, 450, row(46)},
+                        {50, kFieldWidth - 50, 140, 200, column}});
         break;
     }
+    case kBrickRings:
+        for (int side = -1; side <= 1; side += 2)
+        {
+            const float x0 = side < 0 ? 130 : 440, x1 = side < 0 ? 210 : 520;
+            const float half0 = side < 0 ? 70 : kMid + 30, half1 = side < 0 ? kMid - 30 : kFieldWidth - 70;
+            PlaceFirstForm(p, dice, plan,
+                           {{x0, x1, 230, 390, ring(70)},
+                            {half0, half1, 160, 420, ring(56)},
+                            {half0, half1, 160, 430, ring(44)},
+                            {70, kFieldWidth - 70, 160, 430, ring(44)},
+                            {60, kFieldWidth - 60, 150, 440, ring(34)},
+                            {60, kFieldWidth - 60, 150, 440, ring(26)}});
+        }
+        break;
     default:
-        PlaceSomewhere(
-            p, dice, 130, 210, 230, 390, [](float x, float y) { return BrickArc(x, y, 70, 0, 360, 4); }, 80,
-            24);
-        PlaceSomewhere(
-            p, dice, 440, 520, 230, 390, [](float x, float y) { return BrickArc(x, y, 70, 0, 360, 4); }, 80,
-            24);
         break;
     }
 }
@@ -1669,6 +1775,20 @@ int MainLayout(const LevelPlan& plan)
     return kFreeShapes[picked(plan)];
 }
 
+int MovingPartsOf(const LevelPlan& plan)
+{
+    const int d = plan.mDifficulty;
+    return d >= 3 ? std::min(1 + (d - 3) / 3, 3) : 0;
+}
+
+BrickGroup BrickGroupOf(const LevelPlan& plan)
+{
+    if (plan.mDifficulty < 5 || MainLayout(plan) == kBridge)
+        return kNoBricks;
+    const BrickGroup groups[] = {kBrickArc, kBrickRow, kBrickRings};
+    return groups[(plan.mIndex + plan.mStage) % 3];
+}
+
 namespace
 {
 
@@ -1762,19 +1882,19 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
         return roundPegs > 0 ? std::min(left, roundPegs) : left;
     };
     // The name's shape first, whole; then what the stage puts in the ball's way, each where it
-    // fits; then loose lattices fill what is left up to the level's zids.
+    // fits (its bricks before its moving parts, which find room in smaller forms where a group of
+    // bricks would not); then loose lattices fill what is left up to the level's zids.
     // A level whose name promises nothing takes the stage's parts first and its shape round them.
     p.mZidCap = target + 12;
     const bool named = NamedShapeOf(plan) != nullptr;
     const int moving = named ? PlaceMainShape(p, dice, plan, shape, time, roundPegsToCome(8)) : 0;
     if (named)
         p.KeepClearOfShape(kSpacing + 20);
-    const bool bricks = d >= 5 && shape != kBridge;
+    const bool bricks = BrickGroupOf(plan) != kNoBricks;
     p.GuardPlaces(roundPegsToCome(bricks ? 8 : 0));
-    if (d >= 3)
-        MovingParts(p, dice, plan, std::max(0, std::min(1 + (d - 3) / 3, 3) - moving), time);
     if (bricks)
         Bricks(p, dice, plan);
+    MovingParts(p, dice, plan, std::max(0, MovingPartsOf(plan) - moving), time);
     p.GuardPlaces(roundPegsToCome(0));
     if (d >= 2)
         Obstacles(p, dice, plan);

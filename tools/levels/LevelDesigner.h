@@ -27,4 +27,18 @@ const char* MainShapeName(int shape);
 // shape detectors of the tests must tell from one another.
 ObjectVec DrawMainShape(int shape, uint32_t seed);
 
+// How many moving parts (an orbit, a pendulum, a turning, sliding or rocking shape) the level's
+// stage gives it, those of its name's shape among them.
+int MovingPartsOf(const LevelPlan& plan);
+
+// The group of bricks the designer gives a level, beside its name's shape and its moving parts.
+enum BrickGroup
+{
+    kNoBricks,
+    kBrickArc,   // five curved bricks along one arc
+    kBrickRow,   // five straight bricks in a row
+    kBrickRings, // two rings, each of four curved bricks
+};
+BrickGroup BrickGroupOf(const LevelPlan& plan);
+
 } // namespace Veze::Levels

@@ -31,9 +31,10 @@ SmartPtr<Brick> MakeCurvedBrick(float cx, float cy, float r, float angle, float 
     brick->mAngle = angle;
     brick->mSegments = 3;
     brick->InitFromParams();
-    // The outline is built about the brick's own middle, on the ring.
+    // The outline is built about the brick's own middle, halfway across its width.
     const double a = angle * M_PI / 180;
-    brick->SetPos(float(cx + r * std::cos(a)), float(cy - r * std::sin(a)));
+    const double middle = r + width / 2;
+    brick->SetPos(float(cx + middle * std::cos(a)), float(cy - middle * std::sin(a)));
     brick->SetIsZid(true);
     return brick;
 }
@@ -56,7 +57,8 @@ SmartPtr<Poly> MakePoly(float x, float y, const std::vector<VezeVector2>& points
                         uint32_t outline)
 {
     // The outline runs the way a rectangle's does (negative signed area with y down), so that
-    // its lines face outwards.
+    // its lines face outwards; it starts from the first point either way (the board fills a
+    // polygon as a fan of triangles from its first corner).
     double area = 0;
     for (size_t i = 0; i < points.size(); ++i)
     {
@@ -65,9 +67,12 @@ SmartPtr<Poly> MakePoly(float x, float y, const std::vector<VezeVector2>& points
         area += double(a.x) * b.y - double(b.x) * a.y;
     }
     SmartPtr<Poly> poly(new Poly());
-    if (area > 0)
-        for (auto it = points.rbegin(); it != points.rend(); ++it)
+    if (area > 0 && !points.empty())
+    {
+        poly->AddPoint(points.front().x, points.front().y);
+        for (auto it = points.rbegin(); it + 1 != points.rend(); ++it)
             poly->AddPoint(it->x, it->y);
+    }
     else
         for (const VezeVector2& p : points)
             poly->AddPoint(p.x, p.y);

@@ -31,8 +31,8 @@ inline constexpr float kBallRadius = 6;
 
 // A round peg (a zid) at (x, y).
 SmartPtr<Ball> MakePeg(float x, float y, float radius = kPegRadius);
-// A brick zid: a piece of a ring about (cx, cy) at radius r, centred on angle (degrees, 0 to the
-// right, growing counter-clockwise), sweep degrees wide and width units thick.
+// A brick zid: a piece of a ring about (cx, cy) from radius r outwards, centred on angle (degrees,
+// 0 to the right, growing counter-clockwise), sweep degrees wide and width units thick.
 SmartPtr<Brick> MakeCurvedBrick(float cx, float cy, float r, float angle, float sweep, float width = 18);
 // A straight brick zid centred on (x, y), length long, standing upright at angle 0 and turned
 // counter-clockwise by angle degrees.

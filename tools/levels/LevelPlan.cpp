@@ -82,6 +82,7 @@ const struct
     {"planetswing", 2},
     {"crownspiral", 3},
     {"windharp", 1},
+    {"owltower", 1},
 };
 
 std::string FileNameOf(const std::string& display)

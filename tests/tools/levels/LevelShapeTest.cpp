@@ -1,16 +1,20 @@
 // The generated levels as the board loads them: full boards of which the goal pegs are at most
 // half, each showing what its name says, the right way up (the board's y grows downwards, so an
-// arch's middle has the smallest y).
+// arch's middle has the smallest y), each holding the bricks and the moving parts the designer
+// gives it, and every polygon one the board's fill covers within its outline.
 #include "tests/tools/levels/LevelFixture.h"
 #include "tests/tools/levels/PegColumns.h"
 
 #include "game/board/Brick.h"
+#include "game/board/Line.h"
 #include "game/board/Mover.h"
+#include "game/board/Poly.h"
 #include "tools/levels/LevelDesigner.h"
 #include "tools/levels/LevelObjects.h"
 #include "tools/levels/LevelPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -36,9 +40,13 @@ struct Loaded
     std::map<int, std::vector<VezeVector2>> mMovers; // the centres of the shapes on each kind of path
     int mOrbitingPegs = 0;
     int mSwingingPegs = 0;
-    std::vector<VezeVector2> mLevelBricks;            // straight bricks lying level
-    std::vector<std::pair<int, VezeVector2>> mBricks; // every brick's type and centre
-    std::vector<std::pair<int, VezeVector2>> mMoving; // each moving part's path and centre, once
+    std::vector<VezeVector2> mLevelBricks;                 // straight bricks lying level
+    std::vector<VezeVector2> mStraightBricks;              // the still straight bricks' middles
+    std::vector<std::array<VezeVector2, 4>> mCurvedBricks; // the still curved bricks' corners
+    std::vector<VezeVector2> mPartCentres;                 // the centres of the paths, each once
+    std::vector<std::vector<VezeVector2>> mPolygons;       // the polygons' corners as they are filled
+    std::vector<std::pair<int, VezeVector2>> mBricks;      // every brick's type and centre
+    std::vector<std::pair<int, VezeVector2>> mMoving;      // each moving part's path and centre, once
 };
 
 float Distance(const VezeVector2& a, const VezeVector2& b)
@@ -163,7 +171,7 @@ bool ArmsStandApart(const Loaded& board, const std::vector<VezeVector2>& chain)
 }
 
 // A spiral: about some centre, a chain of fourteen pegs or more, each at most 50 from the last (twice
-// at most 100, where pegs were left out),
+// at most 150, where pegs were left out near the launcher),
 // whose distance from it grows as they go round it, one way, over more than a turn and a third,
 // its arms standing apart.
 bool HasSpiral(const Loaded& board)
@@ -188,31 +196,41 @@ bool HasSpiral(const Loaded& board)
                     std::vector<VezeVector2> chain{
                         VezeVector2(float(cx + polar[start].mR * std::cos(polar[start].mA)),
                                     float(cy + polar[start].mR * std::sin(polar[start].mA)))};
+                    // Each step to the nearest peg that goes on round and outwards.
                     for (bool found = true; found;)
                     {
                         found = false;
-                        for (size_t next = at + 1; next < polar.size() && polar[next].mR < polar[at].mR + 18;
+                        size_t nearest = 0;
+                        float shortest = 0;
+                        double nearestStep = 0;
+                        for (size_t next = at + 1; next < polar.size() && polar[next].mR < polar[at].mR + 50;
                              ++next)
                         {
                             const float length =
                                 Distance(chain.back(),
                                          VezeVector2(float(cx + polar[next].mR * std::cos(polar[next].mA)),
                                                      float(cy + polar[next].mR * std::sin(polar[next].mA))));
-                            if (length > 100 || (length > 50 && gaps >= 2))
+                            // Outwards by at most 18 a step, more over a gap as long as a few steps.
+                            if (length > 150 || (length > 50 && gaps >= 2) || (found && length >= shortest) ||
+                                polar[next].mR >= polar[at].mR + 18 + 0.2 * std::max(0.0f, length - 50))
                                 continue;
                             double step = way * (polar[next].mA - polar[at].mA);
                             step = std::fmod(step + 4 * kPi, 2 * kPi);
                             if (step < 8 * kPi / 180 || step > 85 * kPi / 180)
                                 continue;
-                            gaps += length > 50 ? 1 : 0;
-                            turned += step;
-                            at = next;
-                            ++count;
-                            chain.push_back(VezeVector2(float(cx + polar[at].mR * std::cos(polar[at].mA)),
-                                                        float(cy + polar[at].mR * std::sin(polar[at].mA))));
                             found = true;
-                            break;
+                            nearest = next;
+                            shortest = length;
+                            nearestStep = step;
                         }
+                        if (!found)
+                            break;
+                        gaps += shortest > 50 ? 1 : 0;
+                        turned += nearestStep;
+                        at = nearest;
+                        ++count;
+                        chain.push_back(VezeVector2(float(cx + polar[at].mR * std::cos(polar[at].mA)),
+                                                    float(cy + polar[at].mR * std::sin(polar[at].mA))));
                     }
                     if (count >= 14 && turned > 1.33 * 2 * kPi && polar[at].mR - polar[start].mR > 80 &&
                         ArmsStandApart(board, chain))
@@ -509,19 +527,19 @@ bool HasLog(const Loaded& board)
 }
 
 // Straight lines of six pegs or more at one step from one another.
-struct Line
+struct PegRun
 {
     VezeVector2 mFirst, mStep;
     int mPegs;
 };
-std::vector<Line> Lines(const Loaded& board)
+std::vector<PegRun> Lines(const Loaded& board)
 {
     const auto peg = [&](const VezeVector2& at)
     {
         return std::any_of(board.mStill.begin(), board.mStill.end(),
                            [&](const VezeVector2& p) { return Distance(p, at) < 3; });
     };
-    std::vector<Line> lines;
+    std::vector<PegRun> lines;
     for (const VezeVector2& a : board.mStill)
         for (const VezeVector2& b : board.mStill)
         {
@@ -541,7 +559,7 @@ std::vector<Line> Lines(const Loaded& board)
 // away from it, side by side.
 bool HasComet(const Loaded& board)
 {
-    const std::vector<Line> lines = Lines(board);
+    const std::vector<PegRun> lines = Lines(board);
     for (const Circle& head : CirclesThrough(board.mStill, 6))
     {
         const std::vector<double> angles = AnglesOn(head);
@@ -553,18 +571,18 @@ bool HasComet(const Loaded& board)
                          [&](const VezeVector2& p) { return Distance(p, head.mCentre) < head.mRadius - 15; });
         if (head.mRadius > 70 || widest > 100 * kPi / 180 || !hollow)
             continue;
-        std::vector<const Line*> tail;
-        for (const Line& line : lines)
+        std::vector<const PegRun*> tail;
+        for (const PegRun& line : lines)
         {
             const VezeVector2 out = line.mFirst - head.mCentre;
             if (Distance(line.mFirst, head.mCentre) <= head.mRadius + 60 &&
                 out.x * line.mStep.x + out.y * line.mStep.y > 0)
                 tail.push_back(&line);
         }
-        for (const Line* a : tail)
+        for (const PegRun* a : tail)
         {
             int alongside = 0;
-            for (const Line* b : tail)
+            for (const PegRun* b : tail)
             {
                 const float cos = (a->mStep.x * b->mStep.x + a->mStep.y * b->mStep.y) /
                                   (std::hypot(a->mStep.x, a->mStep.y) * std::hypot(b->mStep.x, b->mStep.y));
@@ -713,18 +731,31 @@ size_t Shapes(const Loaded& board, int kind)
     return found == board.mMovers.end() ? 0 : found->second.size();
 }
 
-// What OBJECTS hold, the base level's objects left out.
-template <class Objects> Loaded Read(const Objects& objects)
+// What the objects hold, the base level's left out (its polygons counted).
+template <class Objects> Loaded Holds(const Objects& objects)
 {
     Loaded board;
     for (const SmartPtr<PhysObj>& obj : objects)
     {
+        if (obj->GetClass() == CLASS_POLY)
+        {
+            Poly& poly = *static_cast<Poly*>(obj.get());
+            poly.EnsureLines();
+            std::vector<VezeVector2> corners;
+            for (const SmartPtr<Line>& line : poly.mLines)
+                corners.emplace_back(line->mX1, line->mY1);
+            board.mPolygons.push_back(corners);
+        }
         if (obj->mBaseObj)
             continue;
         board.mZids += obj->mZidInfo != nullptr ? 1 : 0;
         const Mover* mover = obj->mMover.get();
         const int kind = mover != nullptr ? std::abs(mover->mType) : 0;
         const VezeVector2 at(obj->GetXPos(), obj->GetYPos());
+        if (mover != nullptr &&
+            std::none_of(board.mPartCentres.begin(), board.mPartCentres.end(),
+                         [&](const VezeVector2& c) { return Distance(c, mover->mCenter) < 1; }))
+            board.mPartCentres.push_back(mover->mCenter);
         if (obj->mKind == KIND_ZID && obj->mZidInfo != nullptr)
         {
             board.mRound.push_back(at);
@@ -744,9 +775,19 @@ template <class Objects> Loaded Read(const Objects& objects)
             board.mBricks.push_back({static_cast<const Brick*>(obj.get())->mBrickType, at});
         if (obj->GetClass() == CLASS_BRICK && mover == nullptr)
         {
-            const Brick& brick = *static_cast<const Brick*>(obj.get());
-            if (brick.mBrickType == BRICK_STRAIGHT && std::abs(std::fmod(brick.mAngle + 360, 180) - 90) < 12)
-                board.mLevelBricks.push_back(at);
+            Brick& brick = *static_cast<Brick*>(obj.get());
+            if (brick.mBrickType == BRICK_STRAIGHT)
+            {
+                board.mStraightBricks.push_back(at);
+                if (std::abs(std::fmod(brick.mAngle + 360, 180) - 90) < 12)
+                    board.mLevelBricks.push_back(at);
+            }
+            else
+            {
+                std::array<VezeVector2, 4> corners;
+                if (brick.GetCorners(corners.data()))
+                    board.mCurvedBricks.push_back(corners);
+            }
         }
     }
     return board;
@@ -758,7 +799,7 @@ protected:
     Loaded Load(const std::string& name)
     {
         EXPECT_TRUE(mBoard->LoadLevel(LevelFile(name))) << name;
-        return Read(mBoard->mObjects);
+        return Holds(mBoard->mObjects);
     }
 };
 
@@ -1042,7 +1083,7 @@ TEST_F(LevelShapeTest, EachDetectorSeesItsShapesAndNoOther)
         for (int shape = 0; shape < Levels::MainShapes(); ++shape)
         {
             const std::string name = Levels::MainShapeName(shape);
-            const Loaded board = Read(Levels::DrawMainShape(shape, seed));
+            const Loaded board = Holds(Levels::DrawMainShape(shape, seed));
             ASSERT_GE(board.mRound.size(), 8u) << name << " is drawn";
             for (const auto& detector : detectors)
             {
@@ -1054,6 +1095,240 @@ TEST_F(LevelShapeTest, EachDetectorSeesItsShapesAndNoOther)
                                                        << name << " (throw " << seed << ")";
             }
         }
+}
+
+// The ring a still curved brick is a piece of: where its two ends' radial sides meet, and the
+// distance from there to its inner corner; the angle of its middle about that centre.
+struct BrickRing
+{
+    VezeVector2 mCentre;
+    float mRadius = 0;
+    double mAngle = 0;
+};
+
+BrickRing RingOf(const std::array<VezeVector2, 4>& corners)
+{
+    // Corners: inner and outer at one end, inner and outer at the other.
+    const VezeVector2 &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
+    const VezeVector2 u = b - a, v = d - c;
+    const float cross = u.x * v.y - u.y * v.x;
+    BrickRing ring;
+    if (std::abs(cross) < 1e-4f)
+        return ring;
+    const float t = ((c.x - a.x) * v.y - (c.y - a.y) * v.x) / cross;
+    ring.mCentre = a + u * t;
+    ring.mRadius = Distance(ring.mCentre, a);
+    const VezeVector2 middle = (a + b + c + d) / 4;
+    ring.mAngle = std::atan2(middle.y - ring.mCentre.y, middle.x - ring.mCentre.x);
+    return ring;
+}
+
+// The still curved bricks grouped by the ring they are pieces of: each ring's middle angles.
+std::vector<std::vector<double>> BrickRings(const Loaded& board)
+{
+    std::vector<BrickRing> rings;
+    std::vector<std::vector<double>> angles;
+    for (const auto& corners : board.mCurvedBricks)
+    {
+        const BrickRing ring = RingOf(corners);
+        if (ring.mRadius <= 0)
+            continue;
+        size_t i = 0;
+        while (i < rings.size() && (Distance(rings[i].mCentre, ring.mCentre) > 2 ||
+                                    std::abs(rings[i].mRadius - ring.mRadius) > 2))
+            ++i;
+        if (i == rings.size())
+        {
+            rings.push_back(ring);
+            angles.emplace_back();
+        }
+        angles[i].push_back(ring.mAngle < 0 ? ring.mAngle + 2 * kPi : ring.mAngle);
+    }
+    for (std::vector<double>& each : angles)
+        std::sort(each.begin(), each.end());
+    return angles;
+}
+
+// An arc of bricks: five still curved bricks or more on one ring.
+bool HasBrickArc(const Loaded& board)
+{
+    const auto rings = BrickRings(board);
+    return std::any_of(rings.begin(), rings.end(), [](const auto& r) { return r.size() >= 5; });
+}
+
+// Two rings of bricks: two rings each of four still curved bricks or more all round, no gap
+// between two bricks' middles wider than 100 degrees.
+bool HasTwoBrickRings(const Loaded& board)
+{
+    int whole = 0;
+    for (const std::vector<double>& angles : BrickRings(board))
+    {
+        if (angles.size() < 4)
+            continue;
+        double widest = angles.front() + 2 * kPi - angles.back();
+        for (size_t i = 1; i < angles.size(); ++i)
+            widest = std::max(widest, angles[i] - angles[i - 1]);
+        whole += widest <= 100 * kPi / 180 ? 1 : 0;
+    }
+    return whole >= 2;
+}
+
+// A row of bricks: five still straight bricks or more whose middles lie on one line, each
+// within 100 units of the next.
+bool HasBrickRow(const Loaded& board)
+{
+    const std::vector<VezeVector2>& bricks = board.mStraightBricks;
+    for (const VezeVector2& a : bricks)
+        for (const VezeVector2& b : bricks)
+        {
+            const float length = Distance(a, b);
+            if (length < 20 || length > 100)
+                continue;
+            const VezeVector2 along = (b - a) / length;
+            std::vector<float> at;
+            for (const VezeVector2& c : bricks)
+            {
+                const VezeVector2 d = c - a;
+                if (std::abs(d.x * along.y - d.y * along.x) < 2)
+                    at.push_back(d.x * along.x + d.y * along.y);
+            }
+            std::sort(at.begin(), at.end());
+            size_t run = 1;
+            for (size_t i = 1; i < at.size(); ++i)
+            {
+                run = at[i] - at[i - 1] <= 100 ? run + 1 : 1;
+                if (run >= 5)
+                    return true;
+            }
+        }
+    return false;
+}
+
+// Whether the fan of triangles from the first corner covers the polygon and nothing else: every
+// triangle turns the way the polygon does (or is flat), so that each point inside lies in one
+// triangle and no point outside in any.
+bool FanCoversExactly(const std::vector<VezeVector2>& corners)
+{
+    const auto cross = [](const VezeVector2& o, const VezeVector2& p, const VezeVector2& q)
+    { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    float area = 0;
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+        area += cross(corners[0], corners[i], corners[i + 1]);
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+        if (cross(corners[0], corners[i], corners[i + 1]) * (area < 0 ? -1 : 1) < -0.5f)
+            return false;
+    return true;
+}
+
+// The detectors of the bricks and of the fan on small boards, each row's board drawn by the
+// designer's builders: a ring of four bricks, an arc of five, a row of five and a polygon are
+// seen only for what they are.
+TEST_F(LevelShapeTest, TheBrickGroupsAndTheFansAreSeenOnlyWhereTheyAreDrawn)
+{
+    using Levels::MakeCurvedBrick;
+    using Levels::MakeStraightBrick;
+    const auto ring = [](std::vector<SmartPtr<PhysObj>>& objects, float cx, float cy)
+    {
+        for (int k = 0; k < 4; ++k)
+            objects.push_back(MakeCurvedBrick(cx, cy, 50, 45 + 90 * k, 70, 16).get());
+    };
+    std::vector<SmartPtr<PhysObj>> oneRing, twoRings, arc, row, column, scattered;
+    ring(oneRing, 150, 250);
+    ring(twoRings, 150, 250);
+    ring(twoRings, 450, 250);
+    for (int k = 0; k < 5; ++k)
+    {
+        arc.push_back(MakeCurvedBrick(325, 400, 150, 150 - 30 * k, 24, 16).get());
+        row.push_back(MakeStraightBrick(120 + 80 * k, 300 + 10 * k, 60, 97).get());
+        column.push_back(MakeStraightBrick(100, 150 + 70 * k, 46, 0).get());
+        scattered.push_back(MakeStraightBrick(120 + 80 * k, 300 + 40 * (k % 2), 60, 90).get());
+    }
+    const struct
+    {
+        const char* mWhat;
+        const std::vector<SmartPtr<PhysObj>>& mObjects;
+        bool mArc, mRings, mRow;
+    } boards[] = {
+        {"one ring", oneRing, false, false, false}, {"two rings", twoRings, false, true, false},
+        {"an arc", arc, true, false, false},        {"a row", row, false, false, true},
+        {"a column", column, false, false, true},   {"scattered bricks", scattered, false, false, false},
+    };
+    for (const auto& b : boards)
+    {
+        SCOPED_TRACE(b.mWhat);
+        const Loaded board = Holds(b.mObjects);
+        ASSERT_EQ(board.mCurvedBricks.size() + board.mStraightBricks.size(), b.mObjects.size());
+        EXPECT_EQ(HasBrickArc(board), b.mArc);
+        EXPECT_EQ(HasTwoBrickRings(board), b.mRings);
+        EXPECT_EQ(HasBrickRow(board), b.mRow);
+    }
+    const std::vector<VezeVector2> fromAnArm = {{-40, -6}, {-6, -6}, {-6, -40}, {6, -40}, {6, -6}, {40, -6},
+                                                {40, 6},   {6, 6},   {6, 40},   {-6, 40}, {-6, 6}, {-40, 6}};
+    std::vector<VezeVector2> fromTheMiddle(fromAnArm.begin() + 1, fromAnArm.end());
+    fromTheMiddle.push_back(fromAnArm.front());
+    const std::vector<VezeVector2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    EXPECT_FALSE(FanCoversExactly(fromAnArm));
+    EXPECT_TRUE(FanCoversExactly(fromTheMiddle));
+    EXPECT_TRUE(FanCoversExactly(square));
+    EXPECT_TRUE(FanCoversExactly({square.rbegin(), square.rend()}));
+}
+
+// Each level the designer gives a group of bricks holds the whole group as the board loads it.
+TEST_F(LevelShapeTest, EveryLevelHoldsTheBricksTheDesignerGivesIt)
+{
+    using Levels::BrickGroup;
+    const struct
+    {
+        BrickGroup mGroup;
+        const char* mWhat;
+        std::function<bool(const Loaded&)> mHolds;
+    } groups[] = {
+        {Levels::kBrickArc, "an arc of five curved bricks", HasBrickArc},
+        {Levels::kBrickRow, "a row of five straight bricks", HasBrickRow},
+        {Levels::kBrickRings, "two rings of four curved bricks", HasTwoBrickRings},
+    };
+    for (const auto& group : groups)
+    {
+        SCOPED_TRACE(group.mWhat);
+        std::vector<const LevelPlan*> given;
+        for (const LevelPlan& plan : AllLevelPlans())
+            if (Levels::BrickGroupOf(plan) == group.mGroup)
+                given.push_back(&plan);
+        ASSERT_FALSE(given.empty()) << "no level is given the group";
+        for (const LevelPlan* plan : given)
+            EXPECT_TRUE(group.mHolds(Load(plan->mName))) << plan->mDisplayName << " (" << plan->mName << ")";
+    }
+}
+
+// Each level holds as many moving parts (paths about their own centres) as its stage gives it.
+TEST_F(LevelShapeTest, EveryLevelHoldsTheMovingPartsItsStageGivesIt)
+{
+    int given = 0;
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        const int parts = Levels::MovingPartsOf(plan);
+        given += parts >= 2 ? 1 : 0;
+        EXPECT_GE(static_cast<int>(Load(plan.mName).mPartCentres.size()), parts)
+            << plan.mDisplayName << " (" << plan.mName << ")";
+    }
+    EXPECT_GT(given, 0) << "no level is given two moving parts";
+}
+
+// The board fills a polygon as one fan of triangles from its first corner: every polygon of
+// every level, the base level's too, is one that fan covers exactly.
+TEST_F(LevelShapeTest, EveryPolygonIsFilledWithinItsOutline)
+{
+    size_t polygons = 0;
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        const Loaded board = Load(plan.mName);
+        polygons += board.mPolygons.size();
+        for (const std::vector<VezeVector2>& corners : board.mPolygons)
+            EXPECT_TRUE(FanCoversExactly(corners))
+                << plan.mDisplayName << " (" << plan.mName << "): a polygon of " << corners.size()
+                << " corners from (" << corners.front().x << ", " << corners.front().y << ")";
+    }
+    EXPECT_GT(polygons, AllLevelPlans().size()) << "the levels' polygons";
 }
 
 } // namespace

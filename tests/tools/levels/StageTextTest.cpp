@@ -233,6 +233,12 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
         return [what](const Levels& l)
         { return std::any_of(l.begin(), l.end(), [&](auto& h) { return h.*what > 0; }); };
     };
+    // At least LEAST of the levels, so many that the claim speaks for the stage.
+    const auto atLeast = [](long least, int LevelHolds::*what) -> Test
+    {
+        return [least, what](const Levels& l)
+        { return std::count_if(l.begin(), l.end(), [&](auto& h) { return h.*what > 0; }) >= least; };
+    };
     const auto none = [](int LevelHolds::*what) -> Test
     {
         return [what](const Levels& l)
@@ -257,7 +263,7 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
         {3, 1, L"Moving shapes keep their rhythm",
          either(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
         {4, 1, L"Circling pegs come back", some(&LevelHolds::mOrbits)},
-        {5, kStory, L"Bricks curve like the moon", some(&LevelHolds::mCurvedBricks)},
+        {5, kStory, L"Bricks curve like the moon", atLeast(3, &LevelHolds::mCurvedBricks)},
         {5, 1, L"Bricks light up just like pegs", some(&LevelHolds::mBricks)},
         {6, kStory, L"Sparks fly over the fields", every(&LevelHolds::mSparkles)},
         {9, 1, L"watch the movers", some(&LevelHolds::mMovers)},
@@ -267,7 +273,7 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
         {12, 1, L"Pegs circle round and round", some(&LevelHolds::mOrbits)},
         {13, 1, L"A shape turns under the arch", some(&LevelHolds::mSpinners)},
         {14, kStory, L"Time your shots to the sun dial", some(&LevelHolds::mSpinners)},
-        {14, kStageTip, L"Bricks join the pegs here", some(&LevelHolds::mBricks)},
+        {14, kStageTip, L"Bricks join the pegs here", every(&LevelHolds::mBricks)},
         {15, kStory, L"Gears turn and pistons slide",
          both(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
         {15, 1, L"Some bricks rock to and fro", some(&LevelHolds::mMovingBricks)},

@@ -1,6 +1,7 @@
 // Level composition: a placer that keeps objects apart, the shapes a level's name promises (arches,
-// hills, steps, spirals, rings, combs, crowns, bridges, wheels, gears, clocks, doors, pistons,
-// pendulums, levers), the patterns that fill a board, and the recipe that picks them by difficulty.
+// hills, steps, spirals, rings, combs, crowns, flowers, diamonds, columns, towers, castles, logs,
+// comets, anchors, icicles, bridges, wheels, gears, clocks, doors, pistons, pendulums, levers,
+// mills, vanes), the patterns that fill a board, and the recipe that picks them by difficulty.
 #include "tools/levels/LevelDesigner.h"
 
 #include "game/board/Ball.h"

@@ -52,7 +52,8 @@ const uint32_t kStageColours[kStages][2] = {
 };
 
 // Display names the board keeps where the name the level's file is made from promises what a
-// level of its stage cannot show (a swing before anything moves, a crown beside a spiral).
+// level of its stage cannot show (a swing before anything moves, a crown beside a spiral, a maze,
+// a fern): the names say what the boards show (reeds, a curtain of swaying strands).
 const struct
 {
     const char* mName;

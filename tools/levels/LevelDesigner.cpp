@@ -1231,15 +1231,40 @@ const NamedShape* NamedShapeOf(const LevelPlan& plan)
     return nullptr;
 }
 
-// A ring of pegs turning about the middle, inside a still ring of pegs.
-int Wheel(Placer& p, Dice& dice, int time)
+// Levels of one shape take turns at its forms: the level's place among them.
+int RankInShape(const LevelPlan& plan);
+
+// A ring of pegs turning about the middle inside a still ring of pegs; within it a still ring
+// (the first of every three wheels), a hub with four spokes (the second) or a second ring
+// turning the other way round a hub (the third).
+int Wheel(Placer& p, Dice& dice, const LevelPlan& plan, int time)
 {
     const float cx = kMid + dice.Spot(-60, 60, 0), cy = dice.Spot(280, 310, 1);
     const float r = dice.Spot(75, 98, 2);
     const int n = int(2 * kPi * r / (kSpacing + 4));
-    p.AddAll(Orbit(cx, cy, r, n, time, dice.Below(2) != 0));
+    const bool clockwise = dice.Below(2) != 0;
+    p.AddAll(Orbit(cx, cy, r, n, time, clockwise));
     RingPegs(p, cx, cy, r + 40, dice.Between(0, 1));
-    RingPegs(p, cx, cy, r - 40, dice.Between(0, 1));
+    const float turn = dice.Between(0, 1);
+    switch (RankInShape(plan) % 3)
+    {
+    case 0:
+        RingPegs(p, cx, cy, r - 40, turn);
+        break;
+    case 1:
+        PegAt(p, cx, cy);
+        for (int spoke = 0; spoke < 4; ++spoke)
+            for (float out = kSpacing; out < r - 30; out += kSpacing)
+                PegAt(p, cx + out * std::cos(turn + spoke * kPi / 2), cy + out * std::sin(turn + spoke * kPi / 2));
+        break;
+    default:
+    {
+        const float inner = r - 42;
+        p.AddAll(Orbit(cx, cy, inner, int(2 * kPi * inner / (kSpacing + 4)), time, !clockwise));
+        PegAt(p, cx, cy);
+        break;
+    }
+    }
     return 1;
 }
 
@@ -1512,7 +1537,7 @@ int MainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time)
     case kVane:
         return Vane(p, dice, plan, time);
     case kWheel:
-        return Wheel(p, dice, time);
+        return Wheel(p, dice, plan, time);
     case kSpinningShape:
         return SpinningShape(p, dice, plan, time);
     case kGears:

@@ -46,7 +46,7 @@ struct Loaded
     std::vector<VezeVector2> mPartCentres;                 // the centres of the paths, each once
     std::vector<std::vector<VezeVector2>> mPolygons;       // the polygons' corners as they are filled
     std::vector<std::pair<int, VezeVector2>> mBricks;      // every brick's type and centre
-    std::vector<std::pair<int, VezeVector2>> mMoving;      // each moving part's path and centre, once
+    std::vector<std::pair<int, VezeVector2>> mMoving;      // each moving part's kind and centre, once
 };
 
 float Distance(const VezeVector2& a, const VezeVector2& b)
@@ -766,11 +766,16 @@ template <class Objects> Loaded Holds(const Objects& objects)
         }
         else if (mover != nullptr && kind != 0)
             board.mMovers[kind].push_back(mover->mCenter);
+        // A moving part's kind: its path, and for a shape how many corners it has (a bar, a
+        // triangle, a cross).
+        const int part = kind * 100 + (obj->GetClass() == CLASS_POLY
+                                           ? static_cast<int>(static_cast<Poly*>(obj.get())->mLines.size())
+                                           : 0);
         if (mover != nullptr && kind != 0 &&
             std::none_of(board.mMoving.begin(), board.mMoving.end(),
                          [&](const auto& m)
-                         { return m.first == kind && Distance(m.second, mover->mCenter) < 5; }))
-            board.mMoving.push_back({kind, mover->mCenter});
+                         { return m.first == part && Distance(m.second, mover->mCenter) < 5; }))
+            board.mMoving.push_back({part, mover->mCenter});
         if (obj->GetClass() == CLASS_BRICK)
             board.mBricks.push_back({static_cast<const Brick*>(obj.get())->mBrickType, at});
         if (obj->GetClass() == CLASS_BRICK && mover == nullptr)

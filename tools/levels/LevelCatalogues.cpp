@@ -100,7 +100,7 @@ const StageStory kStories[kStages] = {
      "flippers bat the ball back up through the steam.",
      "Gears turn and bricks rock: time your shot."},
     {"Misty Marsh",
-     "Frogs sing, reeds sway. With me at your side, every green peg you light makes my flowers bloom.",
+     "Reeds sway in the mist. With me at your side, every green peg you light makes my flowers bloom.",
      "With me, a green peg's Flower Power lights the nearest orange pegs."},
     {"Bog Lanterns",
      "Lanterns flicker in the fen. With me at your side, after a green peg your next ball turns to fire and "

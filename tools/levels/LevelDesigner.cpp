@@ -1,6 +1,7 @@
 // Level composition: a placer that keeps objects apart, the shapes a level's name promises (arches,
-// hills, steps, spirals, rings, combs, crowns, bridges, wheels, gears, clocks, doors, pistons,
-// pendulums, levers), the patterns that fill a board, and the recipe that picks them by difficulty.
+// hills, steps, spirals, rings, combs, crowns, flowers, diamonds, columns, towers, castles, logs,
+// comets, anchors, icicles, bridges, wheels, gears, clocks, doors, pistons, pendulums, levers,
+// mills, vanes), the patterns that fill a board, and the recipe that picks them by difficulty.
 #include "tools/levels/LevelDesigner.h"
 
 #include "game/board/Ball.h"
@@ -166,6 +167,8 @@ public:
         // A still peg keeps its centre out of the halo, anything else the whole box it sweeps.
         const VezeVector2 at = obj->GetCenter();
         const bool still = IsStillPeg(*obj);
+        if (still && InHull(at))
+            return false;
         for (const VezeVector2& shape : mShape)
         {
             const float dx =
@@ -312,10 +315,66 @@ public:
         mHalo = halo;
     }
 
+    // From now on keeps the still pegs added out of the outline round the shape's pegs (their
+    // convex hull), where that outline takes at most a part MOST of the field: what fills the
+    // board leaves the inside of a shape to the shape, and a shape that spans the board keeps
+    // only its halo.
+    void KeepOutOfShape(float most)
+    {
+        mHull.clear();
+        std::vector<VezeVector2> pegs = mShape;
+        if (pegs.size() < 3)
+            return;
+        std::sort(pegs.begin(), pegs.end(),
+                  [](const VezeVector2& a, const VezeVector2& b)
+                  { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        const auto cross = [](const VezeVector2& o, const VezeVector2& a, const VezeVector2& b)
+        { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+        std::vector<VezeVector2> hull(2 * pegs.size());
+        size_t k = 0;
+        for (size_t i = 0; i < pegs.size(); ++i)
+        {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], pegs[i]) <= 0)
+                --k;
+            hull[k++] = pegs[i];
+        }
+        for (size_t i = pegs.size() - 1, lower = k + 1; i > 0; --i)
+        {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], pegs[i - 1]) <= 0)
+                --k;
+            hull[k++] = pegs[i - 1];
+        }
+        hull.resize(k - 1);
+        float area = 0;
+        for (size_t i = 0; i < hull.size(); ++i)
+        {
+            const VezeVector2& a = hull[i];
+            const VezeVector2& b = hull[(i + 1) % hull.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (std::abs(area) / 2 <= most * (kRight - kLeft) * (kUsableBottom - kUsableTop))
+            mHull = hull;
+    }
+    // Whether AT lies inside the shape's outline (counter-clockwise, as KeepOutOfShape makes it).
+    bool InHull(const VezeVector2& at) const
+    {
+        if (mHull.size() < 3)
+            return false;
+        for (size_t i = 0; i < mHull.size(); ++i)
+        {
+            const VezeVector2& a = mHull[i];
+            const VezeVector2& b = mHull[(i + 1) % mHull.size()];
+            if ((b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x) < 0)
+                return false;
+        }
+        return true;
+    }
+
     ObjectVec mObjects;
     std::vector<Box> mBoxes;
     int mZids = 0;
     std::vector<VezeVector2> mShape;
+    std::vector<VezeVector2> mHull;
     float mHalo = 0;
     // Zids beyond the cap are refused.
     int mZidCap = 1000;
@@ -610,10 +669,12 @@ void Crown(Placer& p, Dice& dice)
     PegLine(p, x0, base + kSpacing + 4, x1, base + kSpacing + 4);
 }
 
-// Vertical columns of pegs that sway like weeds or strings.
-void Columns(Placer& p, Dice& dice)
+// Vertical columns of pegs that sway like weeds or strings; five where the stage's moving parts
+// must find room between them.
+void Columns(Placer& p, Dice& dice, bool roomy)
 {
-    const int columns = 6 + dice.Below(2);
+    const int more = dice.Below(2);
+    const int columns = roomy ? 5 : 6 + more;
     const float swing = dice.Spot(12, 22, 2);
     const float phase = dice.Spot(0, 6, 0);
     for (int c = 0; c < columns; ++c)
@@ -685,6 +746,124 @@ void Funnel(Placer& p, Dice& dice)
     PegLine(p, kLeft + 40, top, kMid - neck, 340);
     PegLine(p, kRight - 40, top, kMid + neck, 340);
     LatticePegs(p, dice.Between(70, 90), 385, kRight - 40, 450, dice.Spot(50, 56, 2), 42);
+}
+
+// A tower: two walls of pegs standing from the floor under a pointed roof, a window of pegs
+// between them.
+void Tower(Placer& p, Dice& dice)
+{
+    const float cx = kMid + dice.Spot(-40, 40, 0);
+    const float half = dice.Spot(52, 58, 2);
+    const float top = dice.Spot(232, 242, 1);
+    for (float y = top; y < kUsableBottom - 12; y += kSpacing)
+    {
+        PegAt(p, cx - half, y);
+        PegAt(p, cx + half, y);
+    }
+    PegLine(p, cx - half - 26, top - 8, cx, top - 56);
+    PegLine(p, cx, top - 56, cx + half + 26, top - 8);
+    // Its floors.
+    for (float y = top + 2 * kSpacing; y < kUsableBottom - 12; y += 3 * kSpacing)
+        for (int k = 0; k < 2; ++k)
+            PegAt(p, cx - half + kSpacing * (k + 1), y);
+}
+
+// A castle: two towers with battlements and a wall between them crowned with merlons.
+void Castle(Placer& p, Dice& dice)
+{
+    const float apart = dice.Spot(165, 180, 0);
+    const float top = dice.Spot(220, 235, 1);
+    const float half = 30;
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const float cx = kMid + side * apart;
+        for (float y = top; y < kUsableBottom - 12; y += kSpacing)
+        {
+            PegAt(p, cx - half, y);
+            PegAt(p, cx + half, y);
+        }
+        PegAt(p, cx, top - kSpacing);
+    }
+    const float wall = top + dice.Spot(90, 110, 2);
+    const float x0 = kMid - apart + half + kSpacing + 4, x1 = kMid + apart - half - kSpacing - 4;
+    const int n = std::max(2, int(std::lround((x1 - x0) / kSpacing)));
+    for (int i = 0; i <= n; ++i)
+    {
+        const float x = x0 + (x1 - x0) * i / n;
+        PegAt(p, x, wall);
+        PegAt(p, x, wall + kSpacing + 4);
+        if (i % 2 == 0)
+            PegAt(p, x, wall - kSpacing);
+    }
+}
+
+// A hollow log lying on its side: two long rows of pegs closed by round ends.
+void Log(Placer& p, Dice& dice)
+{
+    const float cy = dice.Spot(290, 320, 1);
+    const float r = dice.Spot(56, 62, 2);
+    const float x0 = kMid - dice.Spot(150, 170, 0), x1 = kMid + dice.Spot(150, 170, 0);
+    PegLine(p, x0, cy - r, x1, cy - r);
+    PegLine(p, x0, cy + r, x1, cy + r);
+    ArcPegs(p, x0, cy, r, 120, 240);
+    ArcPegs(p, x1, cy, r, -60, 60);
+    RingPegs(p, x1, cy, r - kSpacing + 8);
+}
+
+// A comet: a round head of pegs high on one side, three lines of its tail streaming from it
+// down across the board.
+void Comet(Placer& p, Dice& dice)
+{
+    const float side = dice.Below(2) == 0 ? -1.0f : 1.0f;
+    const float hx = kMid + side * dice.Spot(150, 175, 0), hy = dice.Spot(205, 225, 1);
+    const float r = 46;
+    RingPegs(p, hx, hy, r, dice.Between(0, 1));
+    const float angle = dice.Spot(0.5f, 0.62f, 2);
+    const float ux = -side * std::cos(angle), uy = std::sin(angle);
+    const float nx = -uy, ny = ux;
+    for (int k = -1; k <= 1; ++k)
+    {
+        const float sx = hx + ux * (r + 36) + nx * k * 40, sy = hy + uy * (r + 36) + ny * k * 40;
+        const float length = 300 - 40 * std::abs(k);
+        PegLine(p, sx, sy, sx + ux * length + nx * k * 30, sy + uy * length + ny * k * 30);
+    }
+}
+
+// An anchor: a ring at the top of its shank, a stock across it, a bowl at its foot ending in
+// two flukes.
+void Anchor(Placer& p, Dice& dice)
+{
+    const float cx = kMid + dice.Spot(-40, 40, 0);
+    const float top = dice.Spot(222, 232, 1);
+    const float r = dice.Spot(136, 146, 2);
+    const float bowl = kUsableBottom - 14 - r;
+    RingPegs(p, cx, top, 32, 0.4f);
+    for (float y = top + 32 + kSpacing; y < bowl + r - kSpacing; y += kSpacing)
+        PegAt(p, cx, y);
+    const float stock = top + 32 + 2 * kSpacing;
+    PegLine(p, cx - 2 * kSpacing, stock, cx - kSpacing, stock);
+    PegLine(p, cx + kSpacing, stock, cx + 2 * kSpacing, stock);
+    ArcPegs(p, cx, bowl, r, 15, 165);
+    for (int s = -1; s <= 1; s += 2)
+        PegAt(p, cx + s * (r * 0.966f + 26), bowl + r * 0.259f - 30);
+}
+
+// A hall of icicles: a ceiling of pegs and icicles of pegs hanging from it, long and short.
+void Icicles(Placer& p, Dice& dice)
+{
+    const float y0 = dice.Spot(200, 210, 1);
+    const float x0 = 80 + dice.Spot(0, 20, 0);
+    const int n = int((kFieldWidth - 80 - x0) / kSpacing);
+    const int lengths[] = {3, 5, 2, 4, 5, 3, 5, 2, 4};
+    const int first = dice.Below(3);
+    for (int i = 0; i <= n; ++i)
+    {
+        const float x = x0 + i * kSpacing;
+        PegAt(p, x, y0);
+        if (i % 2 == 1)
+            for (int k = 1; k <= lengths[(i / 2 + first) % 9]; ++k)
+                PegAt(p, x, y0 + k * kSpacing);
+    }
 }
 
 // ---- moving parts
@@ -907,6 +1086,12 @@ enum Shape
     kPetals,
     kCrescents,
     kFunnel,
+    kTower,
+    kCastle,
+    kLog,
+    kComet,
+    kAnchor,
+    kIcicles,
     kBridge, // bricks
     kStillShapes,
     kWheel = kStillShapes, // movers from here on
@@ -921,6 +1106,7 @@ enum Shape
     kLevers,
     kMill,
     kTwinOrbits,
+    kVane,
     kShapes
 };
 
@@ -961,9 +1147,10 @@ const NamedShape kNamedShapes[] = {
     {"twinhills", kHills, kAnyMover},
     {"snailspiral", kSpiral, kAnyMover},
     {"willowweave", kWaves, kAnyMover},
+    {"dandeliondrift", kPetals, kAnyMover},
     {"turningtide", kSpinningShape, kAnyMover},
     {"carousel", kWheel, kAnyMover},
-    {"windvane", kSpinningShape, kAnyMover},
+    {"windvane", kVane, kAnyMover},
     {"slidingdoors", kDoors, kAnyMover},
     {"papermill", kMill, kAnyMover},
     {"orbitdance", kTwinOrbits, kAnyMover},
@@ -973,13 +1160,22 @@ const NamedShape kNamedShapes[] = {
     {"pendulumpark", kSwing, kAnyMover},
     {"brickbridge", kBridge, kAnyMover},
     {"ringroad", kRings, kAnyMover},
+    {"curvedcanyon", kCrescents, kAnyMover},
+    {"hollowlog", kLog, kAnyMover},
     {"lighthousesteps", kSteps, kAnyMover},
+    {"emberbloom", kPetals, kAnyMover},
+    {"sparkfalls", kColumns, kAnyMover},
+    {"comettail", kComet, kAnyMover},
+    {"frostfern", kColumns, kAnyMover},
+    {"iciclehall", kIcicles, kAnyMover},
     {"starryloom", kLattice, kAnyMover},
-    {"moonmill", kWheel, kAnyMover},
+    {"moonmill", kMill, kAnyMover},
+    {"owltower", kTower, kAnyMover},
     {"silvercurrent", kWaves, kAnyMover},
     {"stormwheel", kWheel, kAnyMover},
     {"thundersteps", kSteps, kAnyMover},
     {"raindrum", kRings, kAnyMover},
+    {"cloudcastle", kCastle, kAnyMover},
     {"summitgears", kGears, kAnyMover},
     {"skylattice", kLattice, kAnyMover},
     {"finalorbit", kWheel, kAnyMover},
@@ -988,14 +1184,16 @@ const NamedShape kNamedShapes[] = {
     {"shellspiral", kBigSpiral, kAnyMover},
     {"reefwheel", kWheel, kAnyMover},
     {"bubblelift", kLift, kAnyMover},
-    {"currentloop", kWheel, kAnyMover},
+    {"currentloop", kRings, kAnyMover},
+    {"anchordrop", kAnchor, kAnyMover},
     {"sandstonearch", kGreatArch, kSpinnerMover},
     {"dunewaves", kWaves, kAnyMover},
     {"oasisring", kRings, kAnyMover},
-    {"camelsteps", kSteps, kAnyMover},
+    {"camelsteps", kSteps, kSliderMover},
+    {"cactusbloom", kPetals, kAnyMover},
     {"sundial", kClock, kAnyMover},
     {"scarabspin", kSpinningShape, kAnyMover},
-    {"copperworks", kGears, kRockingBrickMover},
+    {"copperworks", kLevers, kRockingBrickMover},
     {"pistonvalley", kPistons, kAnyMover},
     {"coggarden", kGears, kAnyMover},
     {"steamloop", kWheel, kAnyMover},
@@ -1004,12 +1202,15 @@ const NamedShape kNamedShapes[] = {
     {"springcoil", kSpiral, kAnyMover},
     {"leverhall", kLevers, kAnyMover},
     {"brassorbit", kWheel, kAnyMover},
+    {"reedmaze", kColumns, kAnyMover},
     {"lilywheel", kWheel, kAnyMover},
     {"willowwhirl", kBigSpiral, kAnyMover},
     {"swampclock", kClock, kAnyMover},
     {"mossbridge", kBridge, kAnyMover},
     {"balloonrise", kLift, kAnyMover},
+    {"kitefestival", kDiamonds, kAnyMover},
     {"skyferry", kFerry, kAnyMover},
+    {"windharp", kColumns, kSpinnerMover},
     {"aurorasteps", kSteps, kAnyMover},
     {"polarspin", kSpinningShape, kAnyMover},
     {"glaciergate", kGreatArch, kAnyMover},
@@ -1030,15 +1231,40 @@ const NamedShape* NamedShapeOf(const LevelPlan& plan)
     return nullptr;
 }
 
-// A ring of pegs turning about the middle, inside a still ring of pegs.
-int Wheel(Placer& p, Dice& dice, int time)
+// Levels of one shape take turns at its forms: the level's place among them.
+int RankInShape(const LevelPlan& plan);
+
+// A ring of pegs turning about the middle inside a still ring of pegs; within it a still ring
+// (the first of every three wheels), a hub with four spokes (the second) or a second ring
+// turning the other way round a hub (the third).
+int Wheel(Placer& p, Dice& dice, const LevelPlan& plan, int time)
 {
     const float cx = kMid + dice.Spot(-60, 60, 0), cy = dice.Spot(280, 310, 1);
     const float r = dice.Spot(75, 98, 2);
     const int n = int(2 * kPi * r / (kSpacing + 4));
-    p.AddAll(Orbit(cx, cy, r, n, time, dice.Below(2) != 0));
+    const bool clockwise = dice.Below(2) != 0;
+    p.AddAll(Orbit(cx, cy, r, n, time, clockwise));
     RingPegs(p, cx, cy, r + 40, dice.Between(0, 1));
-    RingPegs(p, cx, cy, r - 40, dice.Between(0, 1));
+    const float turn = dice.Between(0, 1);
+    switch (RankInShape(plan) % 3)
+    {
+    case 0:
+        RingPegs(p, cx, cy, r - 40, turn);
+        break;
+    case 1:
+        PegAt(p, cx, cy);
+        for (int spoke = 0; spoke < 4; ++spoke)
+            for (float out = kSpacing; out < r - 30; out += kSpacing)
+                PegAt(p, cx + out * std::cos(turn + spoke * kPi / 2), cy + out * std::sin(turn + spoke * kPi / 2));
+        break;
+    default:
+    {
+        const float inner = r - 42;
+        p.AddAll(Orbit(cx, cy, inner, int(2 * kPi * inner / (kSpacing + 4)), time, !clockwise));
+        PegAt(p, cx, cy);
+        break;
+    }
+    }
     return 1;
 }
 
@@ -1052,6 +1278,28 @@ int SpinningShape(Placer& p, Dice& dice, const LevelPlan& plan, int time)
     p.AddAll(Spinner(kind, cx, cy, size, time / 2, clockwise, ShapeColour(plan, 0)));
     RingPegs(p, cx, cy, size + 34, dice.Between(0, 1));
     RingPegs(p, cx, cy, size + 34 + kSpacing + 4, dice.Between(0, 1));
+    return 1;
+}
+
+// A wind vane: a bar turning on top of a pole of pegs, the points of a compass round it.
+int Vane(Placer& p, Dice& dice, const LevelPlan& plan, int time)
+{
+    // It stands to the left, out of the way of a mill's and a turning shape's place.
+    const float cx = kMid - dice.Spot(110, 140, 0), cy = dice.Spot(235, 255, 1);
+    const float size = dice.Spot(52, 60, 2);
+    p.AddAll(Spinner(0, cx, cy, size, time / 2, dice.Below(2) != 0, ShapeColour(plan, 0)));
+    for (float y = cy + size + 32; y < kUsableBottom - 12; y += kSpacing)
+        PegAt(p, cx, y);
+    const float r = size + 32;
+    // West, north and east; the pole stands to the south.
+    const float points[3][2] = {{-1, 0}, {0, -1}, {1, 0}};
+    for (const auto& point : points)
+        for (int k = 0; k < 2; ++k)
+            PegAt(p, cx + point[0] * (r + k * kSpacing), cy + point[1] * (r + k * kSpacing));
+    PegLine(p, cx - 2 * kSpacing, cy + size + 32 + 2 * kSpacing, cx - kSpacing,
+            cy + size + 32 + 2 * kSpacing);
+    PegLine(p, cx + kSpacing, cy + size + 32 + 2 * kSpacing, cx + 2 * kSpacing,
+            cy + size + 32 + 2 * kSpacing);
     return 1;
 }
 
@@ -1163,7 +1411,8 @@ int Levers(Placer& p, Dice& dice, const LevelPlan& plan, int time)
 // down to the floor.
 int Mill(Placer& p, Dice& dice, const LevelPlan& plan, int time)
 {
-    const float cx = kMid + dice.Spot(-50, 50, 0), cy = dice.Spot(250, 275, 1);
+    // It stands to the right, out of the way of a vane's and a turning shape's place.
+    const float cx = kMid + dice.Spot(85, 115, 0), cy = dice.Spot(250, 275, 1);
     const float sail = dice.Spot(56, 64, 2);
     p.AddAll(Spinner(2, cx, cy, sail, time / 2, dice.Below(2) != 0, ShapeColour(plan, 0)));
     // The cap: an arc over the sails, open below where the tower meets it.
@@ -1247,7 +1496,7 @@ int MainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time)
         Crown(p, dice);
         return 0;
     case kColumns:
-        Columns(p, dice);
+        Columns(p, dice, plan.mDifficulty >= 3);
         return 0;
     case kRows:
         Rows(p, dice);
@@ -1264,11 +1513,31 @@ int MainShape(Placer& p, Dice& dice, const LevelPlan& plan, int shape, int time)
     case kFunnel:
         Funnel(p, dice);
         return 0;
+    case kTower:
+        Tower(p, dice);
+        return 0;
+    case kCastle:
+        Castle(p, dice);
+        return 0;
+    case kLog:
+        Log(p, dice);
+        return 0;
+    case kComet:
+        Comet(p, dice);
+        return 0;
+    case kAnchor:
+        Anchor(p, dice);
+        return 0;
+    case kIcicles:
+        Icicles(p, dice);
+        return 0;
     case kBridge:
         Bridge(p, dice);
         return 0;
+    case kVane:
+        return Vane(p, dice, plan, time);
     case kWheel:
-        return Wheel(p, dice, time);
+        return Wheel(p, dice, plan, time);
     case kSpinningShape:
         return SpinningShape(p, dice, plan, time);
     case kGears:
@@ -1504,8 +1773,32 @@ int MainLayout(const LevelPlan& plan)
     const NamedShape* named = NamedShapeOf(plan);
     if (named != nullptr)
         return named->mShape;
-    const int free = static_cast<int>(SeedOf(plan.mName + "#") % std::size(kFreeShapes));
-    return kFreeShapes[free];
+    // A level whose name promises nothing takes a shape its name picks among the free ones, the
+    // next one free where a level of its stage shows that one already.
+    const auto picked = [](const LevelPlan& level)
+    { return static_cast<int>(SeedOf(level.mName + "#") % std::size(kFreeShapes)); };
+    if (plan.mStage < 0)
+        return kFreeShapes[picked(plan)];
+    std::vector<int> shown;
+    for (const LevelPlan& other : AllLevelPlans())
+        if (other.mStage == plan.mStage && NamedShapeOf(other) != nullptr)
+            shown.push_back(NamedShapeOf(other)->mShape);
+    for (const LevelPlan& other : AllLevelPlans())
+    {
+        if (other.mStage != plan.mStage || NamedShapeOf(other) != nullptr)
+            continue;
+        int free = picked(other);
+        for (size_t k = 0; k < std::size(kFreeShapes); ++k)
+        {
+            free = static_cast<int>((picked(other) + k) % std::size(kFreeShapes));
+            if (std::find(shown.begin(), shown.end(), kFreeShapes[free]) == shown.end())
+                break;
+        }
+        if (other.mName == plan.mName)
+            return kFreeShapes[free];
+        shown.push_back(kFreeShapes[free]);
+    }
+    return kFreeShapes[picked(plan)];
 }
 
 int MovingPartsOf(const LevelPlan& plan)
@@ -1638,25 +1931,40 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
         p.GuardPlaces(roundPegsToCome(0));
     }
     p.mZidCap = target;
-    // The loose lattices lie at the level's own slant and steps, spread over the levels as the
-    // shapes are, so that no two levels' lattices fall on the same places.
-    Dice spread(0);
-    spread.SpreadAs(PlanIndex(plan));
-    for (int pass = 0; pass < 3 && p.mZids < target; ++pass)
+    // What fills the board keeps out of the shape's outline; where that leaves too few places
+    // for the level's zids, only the halo round the shape's pegs.
+    const Placer unfilled = p;
+    const Dice undrawn = dice;
+    p.KeepOutOfShape(0.4f);
+    const auto fill = [&]
     {
-        const float dx = spread.Spot(40, 54, 0) - 3 * pass, dy = spread.Spot(36, 46, 2) - 2 * pass;
-        const float ox = dice.Between(0, dx);
-        const float oy = dice.Between(0, dy);
-        TurnedLatticePegs(p, spread.Spot(-0.35f, 0.35f, 1) + 0.2f * pass, dx, dy, ox, oy);
-    }
-    // The last few anywhere they fit; on a spiral's board not between its arms (they lie more
-    // than twice this apart).
-    p.mHalo = shape == kSpiral || shape == kBigSpiral ? kSpacing + 8 : 0;
-    for (int i = 0; i < 600 && p.mZids < target; ++i)
+        // The loose lattices lie at the level's own slant and steps, spread over the levels as
+        // the shapes are, so that no two levels' lattices fall on the same places.
+        Dice spread(0);
+        spread.SpreadAs(PlanIndex(plan));
+        for (int pass = 0; pass < 3 && p.mZids < target; ++pass)
+        {
+            const float dx = spread.Spot(40, 54, 0) - 3 * pass, dy = spread.Spot(36, 46, 2) - 2 * pass;
+            const float ox = dice.Between(0, dx);
+            const float oy = dice.Between(0, dy);
+            TurnedLatticePegs(p, spread.Spot(-0.35f, 0.35f, 1) + 0.2f * pass, dx, dy, ox, oy);
+        }
+        // The last few anywhere they fit; on a spiral's board farther from its arms than a
+        // lattice's pegs stand from one another, so that its arms stand apart.
+        p.mHalo = shape == kSpiral || shape == kBigSpiral ? kSpacing + 18 : 0;
+        for (int i = 0; i < 600 && p.mZids < target; ++i)
+        {
+            const float x = dice.Between(kLeft, kRight);
+            const float y = dice.Between(130, kUsableBottom - 10);
+            PegAt(p, x, y);
+        }
+    };
+    fill();
+    if (!p.mHull.empty() && p.mZids < std::min(target, 66))
     {
-        const float x = dice.Between(kLeft, kRight);
-        const float y = dice.Between(130, kUsableBottom - 10);
-        PegAt(p, x, y);
+        p = unfilled;
+        dice = undrawn;
+        fill();
     }
     if (d >= 6)
     {
@@ -1681,6 +1989,32 @@ ObjectVec DesignOwn(const LevelPlan& plan, const EarlierPlaces& earlier, int ind
 }
 
 } // namespace
+
+int MainShapes()
+{
+    return kShapes;
+}
+
+const char* MainShapeName(int shape)
+{
+    static const char* const names[kShapes] = {
+        "little arches", "great arch", "hills",  "steps", "spiral",         "big spiral", "rings",
+        "waves",         "lattice",    "comb",   "crown", "columns",        "rows",       "diamonds",
+        "petals",        "crescents",  "funnel", "tower", "castle",         "log",        "comet",
+        "anchor",        "icicles",    "bridge", "wheel", "spinning shape", "gears",      "clock",
+        "doors",         "pistons",    "lift",   "ferry", "swing",          "levers",     "mill",
+        "twin orbits",   "vane"};
+    return shape >= 0 && shape < kShapes ? names[shape] : "";
+}
+
+ObjectVec DrawMainShape(int shape, uint32_t seed)
+{
+    static const LevelPlan plan;
+    Dice dice(seed);
+    Placer p;
+    MainShape(p, dice, plan, shape, 600);
+    return p.mObjects;
+}
 
 ObjectVec DesignLevel(const LevelPlan& plan)
 {

@@ -6,6 +6,8 @@
 
 #include "tools/levels/LevelObjects.h"
 
+#include <cstdint>
+
 namespace Veze::Levels
 {
 
@@ -17,6 +19,13 @@ ObjectVec DesignLevel(const LevelPlan& plan);
 // Which of the designer's shapes is the level's main one: the one its name promises, else one that
 // its name picks among the shapes that promise nothing.
 int MainLayout(const LevelPlan& plan);
+
+// How many main shapes the designer draws, and the name of each (for the tests' messages).
+int MainShapes();
+const char* MainShapeName(int shape);
+// The main shape SHAPE drawn alone on an empty board, from the throw of the dice SEED: what the
+// shape detectors of the tests must tell from one another.
+ObjectVec DrawMainShape(int shape, uint32_t seed);
 
 // How many moving parts (an orbit, a pendulum, a turning, sliding or rocking shape) the level's
 // stage gives it, those of its name's shape among them.

@@ -52,7 +52,8 @@ const uint32_t kStageColours[kStages][2] = {
 };
 
 // Display names the board keeps where the name the level's file is made from promises what a
-// level of its stage cannot show (a swing before anything moves, a crown beside a spiral).
+// level of its stage cannot show (a swing before anything moves, a crown beside a spiral, a maze,
+// a fern): the names say what the boards show (reeds, a curtain of swaying strands).
 const struct
 {
     const char* mName;
@@ -60,6 +61,8 @@ const struct
 } kShownNames[] = {
     {"morningswing", "Morning Dew"},
     {"crownspiral", "High Spiral"},
+    {"reedmaze", "Reed Beds"},
+    {"frostfern", "Frost Curtain"},
 };
 
 // The throw of the designer's dice each level is made from where the first throw did not make a
@@ -77,6 +80,9 @@ const struct
     {"glaciergate", 1},
     {"buttonbox", 1},
     {"lagoonlights", 1},
+    {"planetswing", 2},
+    {"crownspiral", 3},
+    {"windharp", 1},
     {"owltower", 1},
 };
 

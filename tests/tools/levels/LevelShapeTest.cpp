@@ -3,6 +3,7 @@
 // arch's middle has the smallest y), each holding the bricks and the moving parts the designer
 // gives it, and every polygon one the board's fill covers within its outline.
 #include "tests/tools/levels/LevelFixture.h"
+#include "tests/tools/levels/PegColumns.h"
 
 #include "game/board/Brick.h"
 #include "game/board/Line.h"
@@ -44,6 +45,8 @@ struct Loaded
     std::vector<std::array<VezeVector2, 4>> mCurvedBricks; // the still curved bricks' corners
     std::vector<VezeVector2> mPartCentres;                 // the centres of the paths, each once
     std::vector<std::vector<VezeVector2>> mPolygons;       // the polygons' corners as they are filled
+    std::vector<std::pair<int, VezeVector2>> mBricks;      // every brick's type and centre
+    std::vector<std::pair<int, VezeVector2>> mMoving;      // each moving part's kind and centre, once
 };
 
 float Distance(const VezeVector2& a, const VezeVector2& b)
@@ -111,7 +114,7 @@ std::vector<double> AnglesOn(const Circle& circle)
     return angles;
 }
 
-// An arch: six pegs or more on a circle, all on its upper half, over at least 100 degrees, its
+// An arch: six pegs or more on a circle, all on its upper half, over at least 120 degrees, its
 // middle higher than its ends.
 std::vector<Circle> Arches(const Loaded& board)
 {
@@ -128,13 +131,14 @@ std::vector<Circle> Arches(const Loaded& board)
         const auto [left, right] = std::minmax_element(circle.mOn.begin(), circle.mOn.end(),
                                                        [](auto& a, auto& b) { return a.x < b.x; });
         ends = std::min(left->y, right->y);
-        if (upper && sweep >= 100 * kPi / 180 && top < ends - 25)
+        if (upper && sweep >= 120 * kPi / 180 && top < ends - 25)
             arches.push_back(circle);
     }
     return arches;
 }
 
-// A ring: eight pegs or more all round a circle, no gap wider than 100 degrees.
+// A ring: eight pegs or more all round a circle, no gap wider than 100 degrees, about as close
+// together along it as a drawn ring's (seven in ten of the pegs 46 apart would put there).
 bool HasRing(const Loaded& board)
 {
     for (const Circle& circle : CirclesThrough(board.mStill, 8))
@@ -143,14 +147,33 @@ bool HasRing(const Loaded& board)
         double widest = angles.front() + 2 * kPi - angles.back();
         for (size_t i = 1; i < angles.size(); ++i)
             widest = std::max(widest, angles[i] - angles[i - 1]);
-        if (widest <= 100 * kPi / 180)
+        if (widest <= 100 * kPi / 180 && circle.mOn.size() >= 0.7 * 2 * kPi * circle.mRadius / 46)
             return true;
     }
     return false;
 }
 
-// A spiral: about some centre, a chain of fourteen pegs or more whose distance from it grows as
-// they go round it, one way, over more than a turn and a third.
+// Whether the pegs of a chain stand clear of the other pegs, as the arms of a spiral do (more
+// than twice the pegs' spacing apart), where a lattice's pegs have neighbours all round: six
+// in ten of them with at most one other peg within 55 units.
+bool ArmsStandApart(const Loaded& board, const std::vector<VezeVector2>& chain)
+{
+    size_t alone = 0;
+    for (const VezeVector2& p : chain)
+        alone += std::count_if(board.mStill.begin(), board.mStill.end(),
+                               [&](const VezeVector2& q)
+                               {
+                                   return Distance(p, q) < 55 && std::none_of(chain.begin(), chain.end(),
+                                                                              [&](const VezeVector2& c)
+                                                                              { return Distance(c, q) < 1; });
+                               }) <= 1;
+    return 10 * alone >= 6 * chain.size();
+}
+
+// A spiral: about some centre, a chain of fourteen pegs or more, each at most 50 from the last (twice
+// at most 150, where pegs were left out near the launcher),
+// whose distance from it grows as they go round it, one way, over more than a turn and a third,
+// its arms standing apart.
 bool HasSpiral(const Loaded& board)
 {
     for (float cx = 150; cx <= 500; cx += 4)
@@ -168,25 +191,49 @@ bool HasSpiral(const Loaded& board)
                 for (size_t start = 0; start < polar.size() && polar[start].mR < 60; ++start)
                 {
                     size_t at = start, count = 1;
+                    int gaps = 0;
                     double turned = 0;
+                    std::vector<VezeVector2> chain{
+                        VezeVector2(float(cx + polar[start].mR * std::cos(polar[start].mA)),
+                                    float(cy + polar[start].mR * std::sin(polar[start].mA)))};
+                    // Each step to the nearest peg that goes on round and outwards.
                     for (bool found = true; found;)
                     {
                         found = false;
-                        for (size_t next = at + 1; next < polar.size() && polar[next].mR < polar[at].mR + 18;
+                        size_t nearest = 0;
+                        float shortest = 0;
+                        double nearestStep = 0;
+                        for (size_t next = at + 1; next < polar.size() && polar[next].mR < polar[at].mR + 50;
                              ++next)
                         {
+                            const float length =
+                                Distance(chain.back(),
+                                         VezeVector2(float(cx + polar[next].mR * std::cos(polar[next].mA)),
+                                                     float(cy + polar[next].mR * std::sin(polar[next].mA))));
+                            // Outwards by at most 18 a step, more over a gap as long as a few steps.
+                            if (length > 150 || (length > 50 && gaps >= 2) || (found && length >= shortest) ||
+                                polar[next].mR >= polar[at].mR + 18 + 0.2 * std::max(0.0f, length - 50))
+                                continue;
                             double step = way * (polar[next].mA - polar[at].mA);
                             step = std::fmod(step + 4 * kPi, 2 * kPi);
                             if (step < 8 * kPi / 180 || step > 85 * kPi / 180)
                                 continue;
-                            turned += step;
-                            at = next;
-                            ++count;
                             found = true;
-                            break;
+                            nearest = next;
+                            shortest = length;
+                            nearestStep = step;
                         }
+                        if (!found)
+                            break;
+                        gaps += shortest > 50 ? 1 : 0;
+                        turned += nearestStep;
+                        at = nearest;
+                        ++count;
+                        chain.push_back(VezeVector2(float(cx + polar[at].mR * std::cos(polar[at].mA)),
+                                                    float(cy + polar[at].mR * std::sin(polar[at].mA))));
                     }
-                    if (count >= 14 && turned > 1.33 * 2 * kPi && polar[at].mR - polar[start].mR > 80)
+                    if (count >= 14 && turned > 1.33 * 2 * kPi && polar[at].mR - polar[start].mR > 80 &&
+                        ArmsStandApart(board, chain))
                         return true;
                 }
         }
@@ -276,20 +323,30 @@ int Peaks(const std::vector<VezeVector2>& chain, float rise)
     return peaks;
 }
 
-// Waves: a chain of ten pegs or more across the board rising and falling twice or more.
+// The lowest points of a chain, as Peaks counts its highest.
+int Troughs(std::vector<VezeVector2> chain, float rise)
+{
+    for (VezeVector2& p : chain)
+        p.y = -p.y;
+    return Peaks(chain, rise);
+}
+
+// Waves: a chain of ten pegs or more across the board (480 units or more) rising and falling,
+// three crests and troughs or more.
 bool HasWaves(const Loaded& board)
 {
     for (const VezeVector2& first : board.mStill)
     {
         const std::vector<VezeVector2> chain = ChainRight(board, first, 30);
-        if (chain.size() >= 10 && Peaks(chain, 6) >= 2)
+        if (chain.size() >= 10 && chain.back().x - chain.front().x >= 480 && Peaks(chain, 6) >= 1 &&
+            Troughs(chain, 6) >= 1 && Peaks(chain, 6) + Troughs(chain, 6) >= 3)
             return true;
     }
     return false;
 }
 
-// A crown: three points or more, each a peg with a jewel over it and its two sides running down
-// from it to the left and to the right.
+// A crown: three points or more, each a peg standing alone at its height with a jewel over it and
+// its two sides running down from it to the left and to the right.
 bool HasCrown(const Loaded& board)
 {
     const auto any = [&](const std::function<bool(const VezeVector2&)>& where)
@@ -302,12 +359,15 @@ bool HasCrown(const Loaded& board)
             return any(
                 [&](const VezeVector2& q) {
                     return side * (q.x - p.x) >= 10 && side * (q.x - p.x) <= 45 && q.y - p.y >= 25 &&
-                           q.y - p.y <= 70;
+                           q.y - p.y <= 80;
                 });
         };
+        // A point stands alone at its height, where a wall's or an arc's pegs have neighbours.
+        const bool alone = !any([&](const VezeVector2& q)
+                                { return &q != &p && std::abs(q.y - p.y) < 8 && std::abs(q.x - p.x) <= 45; });
         const bool jewel = any([&](const VezeVector2& q)
                                { return std::abs(q.x - p.x) < 2 && p.y - q.y >= 30 && p.y - q.y <= 45; });
-        points += jewel && below(-1) && below(1);
+        points += jewel && alone && below(-1) && below(1);
     }
     return points >= 3;
 }
@@ -404,6 +464,267 @@ size_t PegsRound(const Loaded& board, const VezeVector2& centre)
 // The kinds of path (Mover::mType, without its turn) the shapes ride.
 constexpr int kUpAndDown = 1, kToAndFro = 2, kRound = 3, kTurning = 8, kRocking = 9, kSwinging = 14;
 
+// Towers: pairs of straight columns of six pegs or more standing on the floor 40 to 140 apart,
+// side by side over four steps or more.
+int Towers(const Loaded& board)
+{
+    const auto walls = PegColumns(board.mStill, 2, 2, 6);
+    int towers = 0;
+    for (size_t i = 0; i < walls.size(); ++i)
+        for (size_t j = i + 1; j < walls.size(); ++j)
+        {
+            const auto &a = walls[i], &b = walls[j];
+            const float apart = std::abs(a.front().x - b.front().x);
+            const float overlap = std::min(a.back().y, b.back().y) - std::max(a.front().y, b.front().y);
+            towers +=
+                apart >= 40 && apart <= 140 && overlap >= 4 * 30 && a.back().y >= 420 && b.back().y >= 420;
+        }
+    return towers;
+}
+
+// Icicles: a level row of eight pegs or more with four straight columns of three pegs or more
+// hanging from its pegs.
+bool HasIcicles(const Loaded& board)
+{
+    const auto hanging = PegColumns(board.mStill, 2, 2, 3);
+    for (const Run& ceiling : Runs(board, 42, 8))
+    {
+        const size_t icicles = std::count_if(hanging.begin(), hanging.end(),
+                                             [&](const std::vector<VezeVector2>& c)
+                                             {
+                                                 return std::abs(c.front().y - ceiling.mY) < 0.5f &&
+                                                        c.front().x >= ceiling.mX0 - 1 &&
+                                                        c.front().x <= ceiling.mX1 + 1;
+                                             });
+        if (icicles >= 4)
+            return true;
+    }
+    return false;
+}
+
+// A log: two level rows of seven pegs or more, 90 to 140 apart, ending together, each end closed
+// by pegs between them.
+bool HasLog(const Loaded& board)
+{
+    const std::vector<Run> rows = Runs(board, 45, 7);
+    const auto closed = [&](const Run& top, const Run& bottom, float side)
+    {
+        const float end = side < 0 ? top.mX0 : top.mX1;
+        return std::any_of(board.mStill.begin(), board.mStill.end(),
+                           [&](const VezeVector2& p)
+                           {
+                               return side * (p.x - end) >= 15 && side * (p.x - end) <= 80 &&
+                                      p.y > top.mY + 20 && p.y < bottom.mY - 20;
+                           });
+    };
+    for (const Run& top : rows)
+        for (const Run& bottom : rows)
+            if (bottom.mY - top.mY >= 90 && bottom.mY - top.mY <= 140 &&
+                std::abs(top.mX0 - bottom.mX0) <= 12 && std::abs(top.mX1 - bottom.mX1) <= 12 &&
+                closed(top, bottom, -1) && closed(top, bottom, 1))
+                return true;
+    return false;
+}
+
+// Straight lines of six pegs or more at one step from one another.
+struct PegRun
+{
+    VezeVector2 mFirst, mStep;
+    int mPegs;
+};
+std::vector<PegRun> Lines(const Loaded& board)
+{
+    const auto peg = [&](const VezeVector2& at)
+    {
+        return std::any_of(board.mStill.begin(), board.mStill.end(),
+                           [&](const VezeVector2& p) { return Distance(p, at) < 3; });
+    };
+    std::vector<PegRun> lines;
+    for (const VezeVector2& a : board.mStill)
+        for (const VezeVector2& b : board.mStill)
+        {
+            const VezeVector2 step = b - a;
+            if (Distance(a, b) < 30 || Distance(a, b) > 46 || peg(a - step))
+                continue;
+            int pegs = 2;
+            while (peg(a + step * float(pegs)))
+                ++pegs;
+            if (pegs >= 6)
+                lines.push_back({a, step, pegs});
+        }
+    return lines;
+}
+
+// A comet: a ring of pegs round an empty middle with three lines or more of its tail streaming
+// away from it, side by side.
+bool HasComet(const Loaded& board)
+{
+    const std::vector<PegRun> lines = Lines(board);
+    for (const Circle& head : CirclesThrough(board.mStill, 6))
+    {
+        const std::vector<double> angles = AnglesOn(head);
+        double widest = angles.front() + 2 * kPi - angles.back();
+        for (size_t i = 1; i < angles.size(); ++i)
+            widest = std::max(widest, angles[i] - angles[i - 1]);
+        const bool hollow =
+            std::none_of(board.mStill.begin(), board.mStill.end(),
+                         [&](const VezeVector2& p) { return Distance(p, head.mCentre) < head.mRadius - 15; });
+        if (head.mRadius > 70 || widest > 100 * kPi / 180 || !hollow)
+            continue;
+        std::vector<const PegRun*> tail;
+        for (const PegRun& line : lines)
+        {
+            const VezeVector2 out = line.mFirst - head.mCentre;
+            if (Distance(line.mFirst, head.mCentre) <= head.mRadius + 60 &&
+                out.x * line.mStep.x + out.y * line.mStep.y > 0)
+                tail.push_back(&line);
+        }
+        for (const PegRun* a : tail)
+        {
+            int alongside = 0;
+            for (const PegRun* b : tail)
+            {
+                const float cos = (a->mStep.x * b->mStep.x + a->mStep.y * b->mStep.y) /
+                                  (std::hypot(a->mStep.x, a->mStep.y) * std::hypot(b->mStep.x, b->mStep.y));
+                alongside += Distance(a->mFirst, b->mFirst) >= 30 && cos > std::cos(25 * kPi / 180);
+            }
+            if (alongside >= 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+// An anchor: a bowl (six pegs or more on the lower half of a circle, over at least 100 degrees)
+// with a shank of three pegs or more standing straight over its middle.
+bool HasAnchor(const Loaded& board)
+{
+    const auto shanks = PegColumns(board.mStill, 2, 2, 3);
+    for (const Circle& circle : CirclesThrough(board.mStill, 6))
+    {
+        const bool lower = std::all_of(circle.mOn.begin(), circle.mOn.end(),
+                                       [&](const VezeVector2& p) { return p.y > circle.mCentre.y - 2; });
+        const std::vector<double> angles = AnglesOn(circle);
+        if (!lower || angles.back() - angles.front() < 100 * kPi / 180)
+            continue;
+        if (std::any_of(shanks.begin(), shanks.end(),
+                        [&](const std::vector<VezeVector2>& c) {
+                            return std::abs(c.front().x - circle.mCentre.x) <= 4 &&
+                                   c.back().y < circle.mCentre.y + circle.mRadius;
+                        }))
+            return true;
+    }
+    return false;
+}
+
+// A flower: a ring of pegs with three petals or more round it, each an arc of five pegs or more
+// about a centre 90 to 170 from the ring's.
+bool HasFlower(const Loaded& board)
+{
+    const std::vector<Circle> arcs = CirclesThrough(board.mStill, 5);
+    for (const Circle& heart : CirclesThrough(board.mStill, 8))
+    {
+        const std::vector<double> angles = AnglesOn(heart);
+        double widest = angles.front() + 2 * kPi - angles.back();
+        for (size_t i = 1; i < angles.size(); ++i)
+            widest = std::max(widest, angles[i] - angles[i - 1]);
+        if (heart.mRadius > 80 || widest > 100 * kPi / 180)
+            continue;
+        const size_t petals =
+            std::count_if(arcs.begin(), arcs.end(),
+                          [&](const Circle& arc)
+                          {
+                              const float away = Distance(arc.mCentre, heart.mCentre);
+                              return arc.mRadius >= 40 && arc.mRadius <= 65 && away >= 90 && away <= 170;
+                          });
+        if (petals >= 3)
+            return true;
+    }
+    return false;
+}
+
+// A diamond (a kite): about a peg at its middle, eight pegs or more at one distance from it counted
+// along the board's axes (60 to 95), two or more in each quarter round it.
+bool HasDiamond(const Loaded& board)
+{
+    for (const VezeVector2& middle : board.mStill)
+        for (const VezeVector2& corner : board.mStill)
+        {
+            const float r = std::abs(corner.x - middle.x) + std::abs(corner.y - middle.y);
+            if (r < 60 || r > 95)
+                continue;
+            int quarters[4] = {};
+            int on = 0;
+            for (const VezeVector2& p : board.mStill)
+                if (std::abs(std::abs(p.x - middle.x) + std::abs(p.y - middle.y) - r) < 2)
+                {
+                    ++on;
+                    ++quarters[(p.x >= middle.x ? 1 : 0) + (p.y >= middle.y ? 2 : 0)];
+                }
+            if (on >= 8 &&
+                std::all_of(std::begin(quarters), std::end(quarters), [](int n) { return n >= 2; }))
+                return true;
+        }
+    return false;
+}
+
+// Curves: two arcs or more, each seven pegs or more on part of a circle (not a whole ring).
+bool HasCurves(const Loaded& board)
+{
+    int arcs = 0;
+    for (const Circle& circle : CirclesThrough(board.mStill, 7))
+    {
+        const std::vector<double> angles = AnglesOn(circle);
+        double widest = angles.front() + 2 * kPi - angles.back();
+        for (size_t i = 1; i < angles.size(); ++i)
+            widest = std::max(widest, angles[i] - angles[i - 1]);
+        arcs += circle.mRadius >= 60 && circle.mRadius <= 200 && widest > 100 * kPi / 180;
+    }
+    return arcs >= 2;
+}
+
+// A mill: a turning shape over a tower of pegs, pairs of pegs as far to each side of it in three
+// rows or more below it.
+bool HasMill(const Loaded& board)
+{
+    const auto found = board.mMovers.find(kTurning);
+    if (found == board.mMovers.end())
+        return false;
+    for (const VezeVector2& hub : found->second)
+    {
+        std::vector<float> rows;
+        for (const VezeVector2& left : board.mStill)
+            for (const VezeVector2& right : board.mStill)
+            {
+                const float h = hub.x - left.x;
+                if (left.y > hub.y + 40 && std::abs(left.y - right.y) < 0.5f && h >= 40 && h <= 200 &&
+                    std::abs(right.x - hub.x - h) <= 2 &&
+                    std::none_of(rows.begin(), rows.end(),
+                                 [&](float y) { return std::abs(y - left.y) < 0.5f; }))
+                    rows.push_back(left.y);
+            }
+        if (rows.size() >= 3)
+            return true;
+    }
+    return false;
+}
+
+// A vane: a turning shape on a pole, a straight column of three pegs or more standing under its
+// middle.
+bool HasVane(const Loaded& board)
+{
+    const auto found = board.mMovers.find(kTurning);
+    if (found == board.mMovers.end())
+        return false;
+    const auto poles = PegColumns(board.mStill, 2, 2, 3);
+    for (const VezeVector2& hub : found->second)
+        for (const std::vector<VezeVector2>& pole : poles)
+            if (std::abs(pole.front().x - hub.x) <= 3 && pole.front().y - hub.y >= 60 &&
+                pole.front().y - hub.y <= 110)
+                return true;
+    return false;
+}
+
 size_t Shapes(const Loaded& board, int kind)
 {
     const auto found = board.mMovers.find(kind);
@@ -445,6 +766,18 @@ template <class Objects> Loaded Holds(const Objects& objects)
         }
         else if (mover != nullptr && kind != 0)
             board.mMovers[kind].push_back(mover->mCenter);
+        // A moving part's kind: its path, and for a shape how many corners it has (a bar, a
+        // triangle, a cross).
+        const int part = kind * 100 + (obj->GetClass() == CLASS_POLY
+                                           ? static_cast<int>(static_cast<Poly*>(obj.get())->mLines.size())
+                                           : 0);
+        if (mover != nullptr && kind != 0 &&
+            std::none_of(board.mMoving.begin(), board.mMoving.end(),
+                         [&](const auto& m)
+                         { return m.first == part && Distance(m.second, mover->mCenter) < 5; }))
+            board.mMoving.push_back({part, mover->mCenter});
+        if (obj->GetClass() == CLASS_BRICK)
+            board.mBricks.push_back({static_cast<const Brick*>(obj.get())->mBrickType, at});
         if (obj->GetClass() == CLASS_BRICK && mover == nullptr)
         {
             Brick& brick = *static_cast<Brick*>(obj.get());
@@ -511,6 +844,52 @@ TEST_F(LevelShapeTest, NoTwoLevelsShareMoreThanAQuarterOfTheirPegPlaces)
         }
 }
 
+// Whether every part of A has a part of its kind within NEAR of it in B, and B as many: the two
+// boards have the same parts in the same places.
+bool SameParts(const std::vector<std::pair<int, VezeVector2>>& a,
+               const std::vector<std::pair<int, VezeVector2>>& b, float near)
+{
+    return !a.empty() && a.size() == b.size() &&
+           std::all_of(a.begin(), a.end(),
+                       [&](const auto& x)
+                       {
+                           return std::any_of(b.begin(), b.end(),
+                                              [&](const auto& y) {
+                                                  return x.first == y.first &&
+                                                         Distance(x.second, y.second) < near;
+                                              });
+                       });
+}
+
+// Each level of a stage is its own as a player sees it: no two levels of one stage show the same
+// main shape, the same moving parts in the same places, or the same group of bricks in the same
+// place.
+TEST_F(LevelShapeTest, NoTwoLevelsOfAStageShareTheirMainComposition)
+{
+    for (int stage = 0; stage < Levels::kStages; ++stage)
+    {
+        std::vector<const LevelPlan*> plans;
+        std::vector<Loaded> boards;
+        for (const LevelPlan& plan : AllLevelPlans())
+            if (plan.mStage == stage)
+            {
+                plans.push_back(&plan);
+                boards.push_back(Load(plan.mName));
+            }
+        ASSERT_EQ(plans.size(), 5u) << stage;
+        for (size_t i = 0; i < plans.size(); ++i)
+            for (size_t j = i + 1; j < plans.size(); ++j)
+            {
+                const std::string both = plans[i]->mDisplayName + " and " + plans[j]->mDisplayName;
+                EXPECT_NE(Levels::MainLayout(*plans[i]), Levels::MainLayout(*plans[j]))
+                    << both << " show one shape: " << Levels::MainShapeName(Levels::MainLayout(*plans[i]));
+                EXPECT_FALSE(SameParts(boards[i].mMoving, boards[j].mMoving, 60)) << both << " move alike";
+                EXPECT_FALSE(SameParts(boards[i].mBricks, boards[j].mBricks, 60))
+                    << both << " share their bricks";
+            }
+    }
+}
+
 // Whether the display name holds WORD at a word's start.
 bool NameHolds(const std::string& name, const std::string& word)
 {
@@ -540,6 +919,8 @@ TEST_F(LevelShapeTest, EveryLevelShowsWhatItsNameSays)
                            [&](const VezeVector2& c) { return PegsRound(b, c) >= 12; });
     };
     const Shows swing = [](const Loaded& b) { return b.mSwingingPegs >= 3; };
+    const Shows columns = [](const Loaded& b) { return HasSwayingColumns(b.mStill); };
+    const Shows flower = [](const Loaded& b) { return HasFlower(b); };
     const struct
     {
         const char* mWord;
@@ -570,7 +951,24 @@ TEST_F(LevelShapeTest, EveryLevelShowsWhatItsNameSays)
         {"carousel", orbit},
         {"wheel", orbit},
         {"rolling", orbit},
-        {"mill", turning},
+        {"mill", [](const Loaded& b) { return HasMill(b); }},
+        {"vane", [](const Loaded& b) { return HasVane(b); }},
+        {"tower", [](const Loaded& b) { return Towers(b) >= 1; }},
+        {"castle", [](const Loaded& b) { return Towers(b) >= 2; }},
+        {"falls", columns},
+        {"harp", columns},
+        {"reed", columns},
+        {"kelp", columns},
+        {"curtain", columns},
+        {"icicle", [](const Loaded& b) { return HasIcicles(b); }},
+        {"log", [](const Loaded& b) { return HasLog(b); }},
+        {"tail", [](const Loaded& b) { return HasComet(b); }},
+        {"anchor", [](const Loaded& b) { return HasAnchor(b); }},
+        {"bloom", flower},
+        {"dandelion", flower},
+        {"kite", [](const Loaded& b) { return HasDiamond(b); }},
+        {"curved", [](const Loaded& b) { return HasCurves(b); }},
+        {"weave", [](const Loaded& b) { return HasWaves(b); }},
         {"spin", turning},
         {"turning", turning},
         {"vane", turning},
@@ -610,7 +1008,9 @@ TEST_F(LevelShapeTest, EveryLevelShowsWhatItsNameSays)
                 named.push_back(&plan);
         ASSERT_FALSE(named.empty()) << "no level's name holds the word";
         for (const LevelPlan* plan : named)
+        {
             EXPECT_TRUE(row.mShows(Load(plan->mName))) << plan->mDisplayName << " (" << plan->mName << ")";
+        }
     }
 }
 
@@ -640,6 +1040,66 @@ TEST_F(LevelShapeTest, TheShapesAreSeenOnlyWhereTheyAreDrawn)
     }
     EXPECT_TRUE(HasSpiral(spiral));
     EXPECT_FALSE(HasSpiral(arc(325, 300, 120, 0, 345)));
+}
+
+// Each detector of a shape the names promise on every shape the designer draws, alone on an
+// empty board from a few throws of its dice: it sees the shapes that show what it looks for and
+// none of the others.
+TEST_F(LevelShapeTest, EachDetectorSeesItsShapesAndNoOther)
+{
+    using Sees = std::function<bool(const Loaded&)>;
+    const struct
+    {
+        const char* mDetector;
+        Sees mSees;
+        std::vector<std::string> mShapes;   // the shapes it sees
+        std::vector<std::string> mMay = {}; // the shapes it may see or not
+    } detectors[] = {
+        {"arch",
+         [](const Loaded& b) { return !Arches(b).empty(); },
+         {"little arches", "great arch", "hills"}},
+        {"ring", HasRing, {"rings", "wheel", "petals", "clock", "gears", "spinning shape", "twin orbits"}},
+        {"steps", HasSteps, {"steps"}},
+        {"waves", HasWaves, {"waves"}},
+        {"crown", HasCrown, {"crown"}},
+        // A comb and rows are lattices too, and a lattice has rows.
+        {"lattice", [](const Loaded& b) { return LatticeCells(b) >= 16; }, {"lattice", "comb", "rows"}},
+        {"comb", [](const Loaded& b) { return CombCorners(b) >= 12; }, {"comb"}},
+        {"rows", [](const Loaded& b) { return Runs(b, 56, 8).size() >= 3; }, {"rows", "lattice"}},
+        {"spiral", HasSpiral, {"spiral", "big spiral"}},
+        {"mill", HasMill, {"mill"}},
+        {"vane", HasVane, {"vane"}},
+        {"tower", [](const Loaded& b) { return Towers(b) >= 1; }, {"tower", "castle"}},
+        {"castle", [](const Loaded& b) { return Towers(b) >= 2; }, {"castle"}},
+        {"swaying columns", [](const Loaded& b) { return HasSwayingColumns(b.mStill); }, {"columns"}},
+        {"icicles", HasIcicles, {"icicles"}},
+        {"log", HasLog, {"log"}},
+        {"comet", HasComet, {"comet"}},
+        {"anchor", HasAnchor, {"anchor"}},
+        {"flower", HasFlower, {"petals"}},
+        {"diamond", HasDiamond, {"diamonds"}},
+        // A spiral is curved too, but its pegs need not lie on one circle long enough.
+        {"curves",
+         HasCurves,
+         {"little arches", "great arch", "hills", "crescents"},
+         {"spiral", "big spiral"}},
+    };
+    for (uint32_t seed : {11u, 23u, 47u})
+        for (int shape = 0; shape < Levels::MainShapes(); ++shape)
+        {
+            const std::string name = Levels::MainShapeName(shape);
+            const Loaded board = Holds(Levels::DrawMainShape(shape, seed));
+            ASSERT_GE(board.mRound.size(), 8u) << name << " is drawn";
+            for (const auto& detector : detectors)
+            {
+                const bool sees = std::find(detector.mShapes.begin(), detector.mShapes.end(), name) !=
+                                  detector.mShapes.end();
+                if (std::find(detector.mMay.begin(), detector.mMay.end(), name) != detector.mMay.end())
+                    continue;
+                EXPECT_EQ(detector.mSees(board), sees) << detector.mDetector << (sees ? " misses " : " sees ")
+                                                       << name << " (throw " << seed << ")";
+            }
+        }
 }
 
 // The ring a still curved brick is a piece of: where its two ends' radial sides meet, and the

@@ -2,6 +2,7 @@
 // tips speak for the character the stage puts in play (its colour and its power), and what a
 // stage says its levels hold, the levels the board loads hold.
 #include "tests/tools/levels/LevelFixture.h"
+#include "tests/tools/levels/PegColumns.h"
 
 #include "framework/util/StringUtil.h"
 #include "game/board/Brick.h"
@@ -44,8 +45,9 @@ struct LevelHolds
     int mCurvedBricks = 0;
     int mStraightBricks = 0;
     int mMovingBricks = 0;
-    int mStillShapes = 0; // solid shapes that do not move
-    int mSparkles = 0;    // particle glows
+    int mStillShapes = 0;    // solid shapes that do not move
+    int mSparkles = 0;       // particle glows
+    int mSwayingColumns = 0; // 1 where columns of still pegs sway like reeds
 };
 
 class StageTextTest : public GeneratedLevelFixture
@@ -74,6 +76,7 @@ protected:
     {
         const std::string name = mStages.GetStageInfo(stage)->mLevels[level]->mLevelName;
         LevelHolds holds;
+        std::vector<VezeVector2> still;
         EXPECT_TRUE(mBoard->LoadLevel(LevelFile(StringToLower(name)))) << name;
         for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
         {
@@ -100,9 +103,12 @@ protected:
             {
                 holds.mOrbits += type == 3 ? 1 : 0;
                 holds.mPendulums += type == 14 ? 1 : 0;
+                if (mover == nullptr && obj->mZidInfo != nullptr)
+                    still.push_back(VezeVector2(obj->GetXPos(), obj->GetYPos()));
             }
             holds.mSparkles += obj->mKind == KIND_EMITTER ? 1 : 0;
         }
+        holds.mSwayingColumns = HasSwayingColumns(still) ? 1 : 0;
         return holds;
     }
 
@@ -211,7 +217,8 @@ TEST_F(StageTextTest, EveryStageSpeaksForTheCharacterItPutsInPlay)
 }
 
 // What a stage's texts say its levels hold, the levels the board loads hold: a story's claim on
-// the stage's five levels, a level's tip on the level it shows over.
+// the stage's five levels, a level's tip on the level it shows over, and a tip that speaks of
+// the whole stage ("on the coast", "here") on all five.
 TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
 {
     using Levels = std::vector<LevelHolds>;
@@ -240,8 +247,10 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
     const auto both = [](Test a, Test b) -> Test { return [a, b](const Levels& l) { return a(l) && b(l); }; };
     const auto either = [](Test a, Test b) -> Test
     { return [a, b](const Levels& l) { return a(l) || b(l); }; };
-    // The claim's level: a tip's (from 1), or kStory for the stage's story.
+    // The claim's level: a tip's (from 1), kStory for the stage's story, or kStageTip for the
+    // first level's tip where it speaks of the whole stage.
     constexpr int kStory = 0;
+    constexpr int kStageTip = -1;
     struct Claim
     {
         int mStage;
@@ -258,17 +267,23 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
         {5, 1, L"Bricks light up just like pegs", some(&LevelHolds::mBricks)},
         {6, kStory, L"Sparks fly over the fields", every(&LevelHolds::mSparkles)},
         {9, 1, L"watch the movers", some(&LevelHolds::mMovers)},
-        {11, 1, L"Nothing moves on the coast", none(&LevelHolds::mMovers)},
+        {11, kStageTip, L"Nothing moves on the coast", none(&LevelHolds::mMovers)},
+        {12, kStory, L"Bubbles lift, currents loop",
+         both(some(&LevelHolds::mSliders), some(&LevelHolds::mOrbits))},
         {12, 1, L"Pegs circle round and round", some(&LevelHolds::mOrbits)},
         {13, 1, L"A shape turns under the arch", some(&LevelHolds::mSpinners)},
-        {14, 1, L"Bricks join the pegs here", every(&LevelHolds::mBricks)},
+        {14, kStory, L"Time your shots to the sun dial", some(&LevelHolds::mSpinners)},
+        {14, kStageTip, L"Bricks join the pegs here", every(&LevelHolds::mBricks)},
         {15, kStory, L"Gears turn and pistons slide",
          both(some(&LevelHolds::mSpinners), some(&LevelHolds::mSliders))},
         {15, 1, L"Some bricks rock to and fro", some(&LevelHolds::mMovingBricks)},
         {16, 1, L"Gears turn and bricks rock",
          both(some(&LevelHolds::mSpinners), some(&LevelHolds::mMovingBricks))},
+        {17, kStory, L"Reeds sway", some(&LevelHolds::mSwayingColumns)},
+        {18, kStory, L"Lanterns flicker", every(&LevelHolds::mSparkles)},
         {19, kStory, L"Kites and balloons drift by", every(&LevelHolds::mMovers)},
         {20, 1, L"Watch every moving part", some(&LevelHolds::mMovers)},
+        {22, kStory, L"The sky turns like a clock", some(&LevelHolds::mSpinners)},
     };
     for (const Claim& claim : claims)
     {
@@ -281,14 +296,14 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
                     texts.push_back(list.front().mText);
         }
         else
-            texts.push_back(info.mLevels[static_cast<size_t>(claim.mLevel - 1)]->mDialogText);
+            texts.push_back(info.mLevels[static_cast<size_t>(std::max(claim.mLevel, 1) - 1)]->mDialogText);
         ASSERT_TRUE(std::any_of(texts.begin(), texts.end(),
                                 [&](const std::wstring& text)
                                 { return text.find(claim.mClaim) != std::wstring::npos; }))
             << claim.mStage << ", level " << claim.mLevel << " says: " << WStringToString(claim.mClaim);
         Levels levels;
         for (int level = 0; level < 5; ++level)
-            if (claim.mLevel == kStory || claim.mLevel == level + 1)
+            if (claim.mLevel == kStory || claim.mLevel == kStageTip || claim.mLevel == level + 1)
                 levels.push_back(Holds(claim.mStage, level));
         EXPECT_TRUE(claim.mHolds(levels))
             << claim.mStage << ", level " << claim.mLevel << ": " << WStringToString(claim.mClaim);

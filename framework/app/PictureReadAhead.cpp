@@ -109,8 +109,10 @@ public:
                 return;
             }
         }
+        // Freed here, off the thread that takes the picture: a large block's pages go back to the
+        // system as it is freed. (Assigning {} would keep the block: it clears the vector.)
         picture.mDecoded.reset();
-        picture.mTexture.mPixels = {};
+        std::vector<uint8_t>().swap(picture.mTexture.mPixels);
     }
 
 private:

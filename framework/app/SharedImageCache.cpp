@@ -5,14 +5,37 @@
 
 #include "framework/app/ImageLoading.h"
 #include "framework/graphics/VertexBatch.h"
+#include "framework/platform/host/HostServices.h"
 #include "framework/platform/host/ProcessHeap.h"
 #include "framework/util/CritSect.h"
 #include "framework/util/StringUtil.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace Veze
 {
+namespace
+{
+
+// The smallest picture whose texture's storage is freed by a worker: a 512 by 512 one, whose
+// storage is a mapping of its own once the start is over (ProcessHeap.h).
+constexpr long kLargeTexturePixels = 512L * 512L;
+
+// The storage of the image's texture, kept past the texture by a handle the host gives (the
+// caller frees it through mReleaseTextureStorage); null for a small picture, a texture the image
+// does not own or a host that cannot hand storage over. Called with the image's context current.
+void* KeepStorage(const DDImage& image)
+{
+    const ThreadGLContextHooks& hooks = GetHostServices().mThreadGLContext;
+    if (!image.mOwnsTexture || image.mTexture == 0 || !hooks.mExportTexture || !hooks.mReleaseTextureStorage ||
+        long(image.mWidth) * long(image.mHeight) < kLargeTexturePixels)
+        return nullptr;
+    return hooks.mExportTexture(image.mTexture);
+}
+
+} // namespace
 
 SharedImageCache::SharedImageCache(ImageLoader loader) : mLoader(std::move(loader))
 {
@@ -31,6 +54,7 @@ SharedImageCache::~SharedImageCache()
         entry.mCacheDirty = nullptr;
     }
     mSharedImageMap.clear();
+    // The storage releases still running end with mStorageReleases, whose futures wait for them.
 }
 
 SharedImageRef SharedImageCache::FindOrInsert(const std::string& name, const std::string& variant,
@@ -93,6 +117,7 @@ SharedImageRef SharedImageCache::SetSharedImage(const std::string& name, const s
 void SharedImageCache::CleanSharedImages()
 {
     bool texturesGone = false;
+    std::vector<void*> storages;
     {
         AutoCrit lock(GraphicsCritSect);
         if (!mSharedImagesDirty)
@@ -107,6 +132,8 @@ void SharedImageCache::CleanSharedImages()
             DDImage* image = it->second.mImage;
             if (image != nullptr && !image->mIsSubImage)
             {
+                if (void* storage = KeepStorage(*image))
+                    storages.push_back(storage);
                 delete image;
                 texturesGone = true;
             }
@@ -116,6 +143,21 @@ void SharedImageCache::CleanSharedImages()
     }
     if (texturesGone)
         MapLargeBlocksApart();
+    mStorageReleases.erase(std::remove_if(mStorageReleases.begin(), mStorageReleases.end(),
+                                          [](const std::future<void>& release)
+                                          { return release.wait_for(std::chrono::seconds(0)) ==
+                                                   std::future_status::ready; }),
+                           mStorageReleases.end());
+    if (storages.empty())
+        return;
+    // The last hold on each storage: a worker frees it.
+    mStorageReleases.push_back(std::async(std::launch::async,
+                                          [release = GetHostServices().mThreadGLContext.mReleaseTextureStorage,
+                                           storages = std::move(storages)]
+                                          {
+                                              for (void* storage : storages)
+                                                  release(storage);
+                                          }));
 }
 
 } // namespace Veze

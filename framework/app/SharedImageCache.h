@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Veze
 {
@@ -41,7 +43,9 @@ public:
     SharedImageRef SetSharedImage(const std::string& name, const std::string& variant, DDImage* image,
                                   bool* isNew);
     // When a count has dropped to 0 since the last clean-up, removes every entry nobody refers to
-    // and deletes its image (sub-images share their parent's texture and are not deleted).
+    // and deletes its image (sub-images share their parent's texture and are not deleted). A large
+    // texture's storage, where the host can hand it over, is freed by a worker once its texture
+    // has gone: handing its pages back to the system takes milliseconds.
     void CleanSharedImages();
 
     using Key = std::pair<std::string, std::string>;
@@ -53,6 +57,8 @@ private:
                                 const std::string** upperName);
 
     ImageLoader mLoader;
+    // The workers freeing the storage of textures that went; waited for by the destructor.
+    std::vector<std::future<void>> mStorageReleases;
 };
 
 } // namespace Veze

@@ -173,17 +173,22 @@ void PrepareDrawStates()
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    // The same without a texture, added: sparks and glows filled in colours of their own.
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.Disable(GL_TEXTURE_2D);
+    gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.BlendFunc(GL_ONE, GL_ONE);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.DeleteTextures(1, &texture);
     if (BlendingOff)
         gl.Disable(GL_BLEND);
     // Back to what the caches say, as at the frame's start.
     gl.BlendFunc(GL_ONE, CurrentDrawingMode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    gl.BindTexture(GL_TEXTURE_2D, 0);
     NoTextureBound = true;
-    if (!gGLTextureEnabled)
+    if (gGLTextureEnabled)
     {
-        gl.Disable(GL_TEXTURE_2D);
-        gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl.Enable(GL_TEXTURE_2D);
+        gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     if (!gGLColorArrayEnabled)
         gl.DisableClientState(GL_COLOR_ARRAY);

@@ -56,7 +56,8 @@ void InitGraphics();
 // framebuffer, after code outside the renderer (the present pass) drew with the same context.
 void RestoreGLState();
 // Draws nothing, once a process, as a batch of textured vertices with colours of their own is
-// drawn (a text in two colours, the pieces of an effect), so that a software renderer makes its
+// drawn (a text in two colours, the pieces of an effect) and as one of untextured vertices with
+// colours of their own is added (the loading screen's sparks), so that a software renderer makes its
 // programs for that state in the first frame, before the loading's end, and not in the frame of
 // a screen that first draws so. Called with the frame's target bound: the programs depend on it.
 void PrepareDrawStates();

@@ -1,10 +1,14 @@
 // The shared image cache: keys, "!" names, failed loads, clean-up on the next tick, and the
 // references to images outside the cache.
 #include "framework/app/SharedImageCache.h"
+#include "framework/graphics/RecordingGLDispatch.h"
+#include "framework/platform/host/HostServices.h"
 #include "tests/framework/app/CountedImage.h"
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -175,6 +179,87 @@ TEST_F(SharedImageCacheTest, UnsharedImagesShowThroughCopiesButNotAssignments)
     loose.Release();
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(shared.mSharedImage->mRefCount, 3);
+}
+
+// What a clean-up does with a texture and its storage, and on which thread.
+class StorageRecordingGL : public RecordingGLDispatch
+{
+public:
+    void DeleteTextures(int n, const unsigned* names) override
+    {
+        Note("DeleteTextures " + std::to_string(names[0]));
+        RecordingGLDispatch::DeleteTextures(n, names);
+    }
+    void Note(const std::string& event)
+    {
+        std::lock_guard lock(mLock);
+        mEvents.push_back(event);
+        mThreads.push_back(std::this_thread::get_id());
+    }
+
+    std::mutex mLock;
+    std::vector<std::string> mEvents;
+    std::vector<std::thread::id> mThreads;
+};
+
+// A large picture's texture storage is freed by a worker once its texture has gone, so that the
+// frame that drops the picture does not hand the storage's pages back; a small picture, a texture
+// the image does not own and a host that cannot hand the storage over free it with the texture.
+TEST(SharedImageCacheStorageTest, ALargeTexturesStorageIsFreedByAWorkerAfterTheTexture)
+{
+    const struct
+    {
+        const char* mName;
+        int mWidth;
+        int mHeight;
+        bool mOwnsTexture;
+        bool mExports;
+        std::vector<std::string> mEvents;
+    } cases[] = {
+        {"a 512 by 512 picture", 512, 512, true, true, {"Export 77", "DeleteTextures 77", "Release"}},
+        {"a 1024 by 1024 picture", 1024, 1024, true, true, {"Export 77", "DeleteTextures 77", "Release"}},
+        {"one pixel less", 512, 511, true, true, {"DeleteTextures 77"}},
+        {"a texture it does not own", 1024, 1024, false, true, {}},
+        {"storage that cannot be kept", 1024, 1024, true, false, {"Export 77", "DeleteTextures 77"}},
+    };
+    const std::thread::id main = std::this_thread::get_id();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        StorageRecordingGL gl;
+        GLDispatch* const previous = SetGLDispatch(&gl);
+        int storage = 0;
+        ThreadGLContextHooks& hooks = GetHostServices().mThreadGLContext;
+        hooks.mExportTexture = [&](unsigned texture)
+        {
+            gl.Note("Export " + std::to_string(texture));
+            return c.mExports ? static_cast<void*>(&storage) : nullptr;
+        };
+        hooks.mReleaseTextureStorage = [&](void* handle) { gl.Note(handle == &storage ? "Release" : "Release?"); };
+        int deleted = 0;
+        {
+            SharedImageCache cache;
+            auto* image = new CountedImage(&deleted);
+            image->mWidth = c.mWidth;
+            image->mHeight = c.mHeight;
+            image->mTexture = 77;
+            image->mOwnsTexture = c.mOwnsTexture;
+            SharedImageRef ref = cache.SetSharedImage("sheet", "", image, nullptr);
+            ref.Release();
+            ASSERT_TRUE(gl.mEvents.empty());
+            cache.CleanSharedImages();
+            EXPECT_EQ(deleted, 1);
+            // The cache waits for its workers as it goes.
+        }
+        EXPECT_EQ(gl.mEvents, c.mEvents);
+        for (size_t i = 0; i < gl.mEvents.size(); ++i)
+        {
+            SCOPED_TRACE(gl.mEvents[i]);
+            EXPECT_EQ(gl.mThreads[i] == main, gl.mEvents[i] != "Release");
+        }
+        SetGLDispatch(previous);
+        hooks = ThreadGLContextHooks();
+    }
 }
 
 } // namespace

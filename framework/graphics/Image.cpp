@@ -80,7 +80,9 @@ bool AllOpaque(PixelFormat format, const void* pixels, size_t count)
     }
 }
 
-// A new texture, bound, filtered linearly and clamped at the edges.
+
+} // namespace
+
 unsigned NewTexture(GLDispatch& gl)
 {
     unsigned texture = 0;
@@ -92,8 +94,6 @@ unsigned NewTexture(GLDispatch& gl)
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
-
-} // namespace
 
 Image::Image(PixelFormat format, int w, int h, void* pixels, TextureContext context)
     : mWidth(w), mHeight(h), mPixelFormat(format), mFullWidth(w), mFullHeight(h)

@@ -141,4 +141,8 @@ private:
     void MakeTexture(void* pixels, bool inBands);
 };
 
+class GLDispatch;
+// A new texture, bound, filtered linearly and clamped at its edges, as every picture's is made.
+unsigned NewTexture(GLDispatch& gl);
+
 } // namespace Veze

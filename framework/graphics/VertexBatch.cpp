@@ -152,13 +152,7 @@ void PrepareDrawStates()
     GLDispatch& gl = GL();
     // A texture as the pictures' are made (linear, clamped to its edges): the renderer's program
     // depends on how its texture is sampled.
-    unsigned texture = 0;
-    gl.GenTextures(1, &texture);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    unsigned texture = NewTexture(gl);
     const uint32_t pixels[4] = {0xFFFFFFFF, 0x80808080, 0x00000000, 0xFFFFFFFF};
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl.Enable(GL_TEXTURE_2D);

@@ -206,6 +206,25 @@ void Orb(cairo_t* cr, double x, double y, double radius, const Rgb& c, double gl
     cairo_stroke(cr);
 }
 
+void Lens(cairo_t* cr, double x, double y, double r, double reach, double width, const Rgb& c)
+{
+    cairo_move_to(cr, x + r * 0.7, y + r * 0.7);
+    cairo_line_to(cr, x + r * reach, y + r * reach);
+    SetRgb(cr, RgbOf(0x6A4A38));
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    SetRgb(cr, RgbOf(0x3A4378), 0.95);
+    cairo_fill(cr);
+    Orb(cr, x, y, r * 0.55, c);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    SetRgb(cr, RgbOf(0xE8ECF4));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 void Glow(cairo_t* cr, double x, double y, double radius, const Rgb& c, double alpha)
 {
     if (radius <= 0)

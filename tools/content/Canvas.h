@@ -59,6 +59,9 @@ void Ellipse(cairo_t* cr, double x, double y, double rx, double ry);
 void FillAndOutline(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width);
 // A lit sphere: light from the upper left, a rim shade and a specular spot.
 void Orb(cairo_t* cr, double x, double y, double radius, const Rgb& c, double glow = 0.0);
+// A magnifying lens of radius r round a ball of colour c, its handle reaching to reach times r
+// down to the right at the width.
+void Lens(cairo_t* cr, double x, double y, double r, double reach, double width, const Rgb& c);
 // A radial glow fading to nothing at the radius.
 void Glow(cairo_t* cr, double x, double y, double radius, const Rgb& c, double alpha = 1.0);
 void StarPath(cairo_t* cr, double x, double y, double outer, double inner, int points, double turn = 0.0);

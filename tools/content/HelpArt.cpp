@@ -355,22 +355,7 @@ const HelpPicture kPictures[] = {
      {
          for (int i = 0; i < 5; ++i)
              Peg(cr, b, 0.14 + 0.16 * i, 0.3 + 0.08 * (i % 2), i == 2 ? kOrange : kBlue, 0.045);
-         const double lx = b.X(0.55), ly = b.Y(0.6), lr = b.S(0.22);
-         cairo_move_to(cr, lx + lr * 0.7, ly + lr * 0.7);
-         cairo_line_to(cr, lx + lr * 1.4, ly + lr * 1.4);
-         SetRgb(cr, RgbOf(0x6A4A38));
-         cairo_set_line_width(cr, 8);
-         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-         cairo_stroke(cr);
-         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-         cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
-         SetRgb(cr, RgbOf(0x3A4378), 0.95);
-         cairo_fill(cr);
-         Orb(cr, lx, ly, lr * 0.55, RgbOf(kOrange));
-         cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
-         SetRgb(cr, RgbOf(0xE8ECF4));
-         cairo_set_line_width(cr, 3);
-         cairo_stroke(cr);
+         Lens(cr, b.X(0.55), b.Y(0.6), b.S(0.22), 1.4, 8, RgbOf(kOrange));
      }},
     // The pegs.
     {177, [](cairo_t* cr, const Box& b) { PaintPegsHelpIcon(cr, 0, b.x, b.y, b.w, b.h); }},

@@ -946,22 +946,7 @@ void PaintIcons(cairo_t* cr, const ImageSpec& s, const Cel& c)
         cairo_set_dash(cr, nullptr, 0, 0);
         if (s.mParam == 3)
         {
-            const double lx = c.x + c.w * 0.66, ly = c.y + c.h * 0.4, lr = c.h * 0.22;
-            cairo_move_to(cr, lx + lr * 0.7, ly + lr * 0.7);
-            cairo_line_to(cr, lx + lr * 1.35, ly + lr * 1.35);
-            SetRgb(cr, RgbOf(0x6A4A38));
-            cairo_set_line_width(cr, 7);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_stroke(cr);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
-            SetRgb(cr, RgbOf(0x3A4378), 0.95);
-            cairo_fill(cr);
-            Orb(cr, lx, ly, lr * 0.55, base);
-            cairo_arc(cr, lx, ly, lr, 0, 2 * kPi);
-            SetRgb(cr, RgbOf(0xE8ECF4));
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            Lens(cr, c.x + c.w * 0.66, c.y + c.h * 0.4, c.h * 0.22, 1.35, 7, base);
         }
         const std::vector<std::string> words = Split(s.mLabel);
         std::string line;

@@ -265,13 +265,19 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, const 
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, std::max(1.0, std::min(w, h) * 0.04));
+    const double rim = std::max(1.0, std::min(w, h) * 0.04);
+    cairo_set_line_width(cr, rim);
     SetRgb(cr, Darker(c, 0.6), alpha);
     cairo_stroke(cr);
-    // Light along the top edge.
+    // Light along the top edge, kept inside the rim: a band lower than the panel's corners are
+    // round would otherwise stick out past them.
+    cairo_save(cr);
+    RoundedRect(cr, x + 1 + rim / 2, y + 1 + rim / 2, w - 2 - rim, h - 2 - rim, std::max(0.0, r - rim / 2));
+    cairo_clip(cr);
     RoundedRect(cr, x + 3, y + 3, w - 6, std::max(1.0, h * 0.35), std::max(0.0, r - 2));
     SetRgb(cr, Rgb{1, 1, 1}, 0.18 * alpha);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void Text(cairo_t* cr, const std::string& text, double x, double y, double size, const Rgb& c, bool bold,

@@ -590,13 +590,15 @@ const HelpPicture kPictures[] = {
     {660,
      [](cairo_t* cr, const Box& b)
      {
-         LitPeg(cr, b, 0.5, 0.26, kGreen, 0.07);
-         Path(cr, b, {{0.46, 0.34}, {0.2, 0.7}});
-         Path(cr, b, {{0.5, 0.36}, {0.5, 0.72}});
-         Path(cr, b, {{0.54, 0.34}, {0.8, 0.7}});
-         BallAt(cr, b, 0.18, 0.8, 0.05);
-         BallAt(cr, b, 0.5, 0.82, 0.05);
-         BallAt(cr, b, 0.82, 0.8, 0.05);
+         // The ball comes down onto the green peg and bounces on, and the one more ball the power
+         // gives springs up out of the peg: two balls on the board.
+         LitPeg(cr, b, 0.56, 0.4, kGreen, 0.07);
+         Path(cr, b, {{0.84, 0.06}, {0.62, 0.32}});
+         Path(cr, b, {{0.62, 0.46}, {0.74, 0.58}, {0.8, 0.72}});
+         Path(cr, b, {{0.52, 0.32}, {0.42, 0.14}, {0.3, 0.2}, {0.22, 0.66}});
+         BallAt(cr, b, 0.82, 0.8, 0.06);
+         BallAt(cr, b, 0.2, 0.76, 0.06);
+         Label(cr, b, "+1", 0.2, 0.93, 0.13, 0xFFFFFF);
      }},
     {663,
      [](cairo_t* cr, const Box& b)

@@ -794,12 +794,8 @@ void PaintBubble(cairo_t* cr, const ImageSpec& s, const Cel& c)
 
 void PaintTrophy(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
-    Rgb base = RgbOf(s.mColour);
-    if (s.mParam == 2)
-    {
-        static const uint32_t kCups[4] = {0xF5B841, 0x3FA9F5, 0x5FD34B, 0xFF6F59};
-        base = Mix(RgbOf(kCups[c.index % 4]), base, 0.25);
-    }
+    const bool story = s.mParam == 2 || s.mParam == 3;
+    const Rgb base = RgbOf(story ? ImageSpecOf(StoryTrophyAward(s.mParam == 3, c.index)).mColour : s.mColour);
     const double w = c.w, h = c.h;
     if (s.mParam != 1)
         Glow(cr, c.Cx(), c.y + h * 0.4, c.Min() * 0.5, Lighter(base, 0.5), 0.5);
@@ -925,25 +921,83 @@ void PaintThumbs(cairo_t* cr, const ImageSpec& s, const Cel& c)
     cairo_stroke(cr);
 }
 
+// The first level's picture about the dial: the launcher over a few pegs, aimed along a dashed
+// path, and at the right the BALLS tube opened on its dial, with arrows up and down beside it.
+void PaintDialInstruction(cairo_t* cr, const Cel& c, const Rgb& base)
+{
+    for (int i = 0; i < 6; ++i)
+        Orb(cr, c.x + c.w * (0.1 + 0.09 * i), c.y + c.h * (0.5 + 0.1 * std::sin(i * 1.3)), 7,
+            i % 3 == 1 ? RgbOf(0xFF8A2A) : RgbOf(0x3FA9F5));
+    const double gx = c.x + c.w * 0.32, gy = c.y + c.h * 0.12;
+    cairo_move_to(cr, gx, gy);
+    cairo_curve_to(cr, gx + 6, gy + c.h * 0.2, gx + 18, gy + c.h * 0.35, gx + 30, gy + c.h * 0.62);
+    cairo_set_dash(cr, std::vector<double>{5, 4}.data(), 2, 0);
+    SetRgb(cr, Rgb{1, 1, 1}, 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // The launcher turned a little to the right, its muzzle along the path.
+    cairo_save(cr);
+    cairo_translate(cr, gx, gy);
+    cairo_rotate(cr, -0.25);
+    RoundedRect(cr, -5, 0, 10, 16, 3);
+    FillAndOutline(cr, RgbOf(0x8088B0), RgbOf(0x2A2F5A), 1.5);
+    cairo_restore(cr);
+    Orb(cr, gx, gy, 9, base);
+    // The turn the dial gives the launcher.
+    cairo_arc(cr, gx, gy, 20, kPi * 0.15, kPi * 0.85);
+    SetRgb(cr, base, 0.9);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // On whole pixels, as the board draws the wheel: its ridges stay sharp.
+    const double tx = std::round(c.x + c.w * 0.68), ty = std::round(c.y + c.h * 0.06);
+    const double tw = std::round(c.w * 0.17), th = std::round(c.h * 0.68);
+    PaintOpenDialWindow(cr, tx, ty, tw, th);
+    // Drag it up or down.
+    const double ax = tx + tw + c.w * 0.07;
+    for (int dir = -1; dir <= 1; dir += 2)
+    {
+        const double tip = ty + th / 2 + dir * th * 0.42;
+        cairo_move_to(cr, ax, tip);
+        cairo_line_to(cr, ax - 7, tip - dir * 10);
+        cairo_line_to(cr, ax + 7, tip - dir * 10);
+        cairo_close_path(cr);
+        SetRgb(cr, base);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, ax, ty + th * 0.2);
+    cairo_line_to(cr, ax, ty + th * 0.8);
+    SetRgb(cr, base);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 void PaintIcons(cairo_t* cr, const ImageSpec& s, const Cel& c)
 {
-    if (s.mParam == 1 || s.mParam == 3)
+    if (s.mParam == 1 || s.mParam == 3 || s.mParam == kDialInstruction)
     {
         // An instruction picture: a few pegs, the ball's path and its words; with 3 a lens
         // over the pegs shows one of them larger (the help page on zooming).
         Panel(cr, c.x, c.y, c.w, c.h, 12, RgbOf(0x2A2F5A));
         const Rgb base = RgbOf(s.mColour);
-        for (int i = 0; i < 9; ++i)
-            Orb(cr, c.x + c.w * (0.15 + 0.09 * i), c.y + c.h * (0.45 + 0.12 * std::sin(i * 1.3)), 7,
-                i % 3 == 0 ? base : RgbOf(0x3FA9F5));
-        cairo_move_to(cr, c.Cx(), c.y + 8);
-        cairo_curve_to(cr, c.Cx() + 20, c.y + c.h * 0.3, c.Cx() - 30, c.y + c.h * 0.5, c.Cx() + 10,
-                       c.y + c.h * 0.7);
-        cairo_set_dash(cr, std::vector<double>{5, 4}.data(), 2, 0);
-        SetRgb(cr, Rgb{1, 1, 1}, 0.8);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        if (s.mParam == kDialInstruction)
+        {
+            PaintDialInstruction(cr, c, base);
+        }
+        else
+        {
+            for (int i = 0; i < 9; ++i)
+                Orb(cr, c.x + c.w * (0.15 + 0.09 * i), c.y + c.h * (0.45 + 0.12 * std::sin(i * 1.3)), 7,
+                    i % 3 == 0 ? base : RgbOf(0x3FA9F5));
+            cairo_move_to(cr, c.Cx(), c.y + 8);
+            cairo_curve_to(cr, c.Cx() + 20, c.y + c.h * 0.3, c.Cx() - 30, c.y + c.h * 0.5, c.Cx() + 10,
+                           c.y + c.h * 0.7);
+            cairo_set_dash(cr, std::vector<double>{5, 4}.data(), 2, 0);
+            SetRgb(cr, Rgb{1, 1, 1}, 0.8);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
         if (s.mParam == 3)
         {
             Lens(cr, c.x + c.w * 0.66, c.y + c.h * 0.4, c.h * 0.22, 1.35, 7, base);

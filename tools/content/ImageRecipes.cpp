@@ -213,8 +213,9 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|PEGS", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
-    // The first level's help page: aiming with the mouse on the desktop.
-    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "DRAG|THE|DIAL", 1);
+    // The first level's help page: the dial the tube opens on turns the launcher.
+    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "DRAG|THE|DIAL",
+          kDialInstruction);
     // The second level's: a double click zooms in while aiming.
     t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "DOUBLE-CLICK|TO|ZOOM", 3);
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
@@ -586,7 +587,7 @@ void AddScreens(Table& t)
     t.Add("IMAGE_LOAD_VOVOZE_LOGO_OVERLAY", 640, 256, 1, 1, Paint::Glow, 0xF0E8FF);
     t.Add("IMAGE_LOAD_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0, "", 1);
     t.Add("IMAGE_STORY_TROPHIES", 4 * 160, 160, 1, 4, Paint::Trophy, kGold, "", 2);
-    t.Add("IMAGE_STORY_TROPHIES_VOVOZE", 4 * 160, 160, 1, 4, Paint::Trophy, kViolet, "", 2);
+    t.Add("IMAGE_STORY_TROPHIES_VOVOZE", 4 * 160, 160, 1, 4, Paint::Trophy, kViolet, "", 3);
     t.Add("IMAGE_STORY_WIN", 1024, 768, 1, 1, Paint::Scene, kGold, "", 4);
     t.Add("IMAGE_STORY_WIN_VOVOZE", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 5);
     t.Add("IMAGE_TROPHYROOM_SCREEN", 1024, 768, 1, 1, Paint::Frame, 0x2A2F5A, "", 6);
@@ -761,6 +762,22 @@ const std::vector<ImageSpec>& AllImageSpecs()
 {
     static const std::vector<ImageSpec> specs = Build();
     return specs;
+}
+
+const char* StoryTrophyAward(bool secondEdition, int cel)
+{
+    // The first edition's ending pages go with the player's rank: the adventure won, every
+    // challenge won too, every level cleared too, every level aced; the room hangs those awards
+    // as its stages, challenges and grandmaster trophies and its aced trophy. The second
+    // edition's cels follow the progress trophies' story cels: the adventure, the challenges,
+    // the cleared levels, the aced levels.
+    static constexpr const char* kAwards[2][4] = {
+        {"IMAGE_TR_BADGE10_TROPHY_STAGES", "IMAGE_TR_BADGE11_TROPHY_CHALLENGES", "IMAGE_TR_BADGE12_TROPHY_GRANDMASTER",
+         "IMAGE_DLG_TROPHY_ACED"},
+        {"IMAGE_TR_VOVOZE_ADV", "IMAGE_TR_VOVOZE_MASTER2", "IMAGE_TR_VOVOZE_MASTER3", "IMAGE_TR_VOVOZE_MASTER1"},
+    };
+    const int at = cel < 0 ? 0 : (cel > 3 ? 3 : cel);
+    return kAwards[secondEdition ? 1 : 0][at];
 }
 
 const ImageSpec* FindImageSpec(const std::string& id)

@@ -16,6 +16,9 @@ namespace Veze::Content
 constexpr int kPlateCardRows = 340;
 constexpr int kPlateStripTop = 400;
 
+// The first level's instruction picture about the dial (Paint::Icons).
+constexpr int kDialInstruction = 4;
+
 enum class Paint
 {
     Orb,           // glossy ball; param 1 adds a glow
@@ -41,12 +44,14 @@ enum class Paint
     GuideRect,     // aiming line texture, solid down its middle column
     Arrow,         // arrow head(s), one cel each
     Bubble,        // speech bubble; param 1 its body placed within the picture (MenuArt.h)
-    Trophy,        // cup on a stand
+    Trophy,        // cup on a stand; param 1 the covered place, 2 and 3 the first and second
+                   // edition's story trophies, one cel each (StoryTrophyAward)
     Bolt,          // lightning bolt cels
     Smoke,         // puffs growing and fading, one cel per step
     Flame,         // flame tongues, one cel per step
     Thumbs,        // grid of level thumbnails
-    Icons,         // grid of help icons
+    Icons,         // grid of help icons; param 1 an instruction picture, 3 the one on zooming,
+                   // kDialInstruction the one on the dial
     Letters,       // letters of the label, one cel each
     Ray,           // long soft beam
     Ghost,         // friendly ghost
@@ -136,6 +141,11 @@ uint32_t SpinSegmentColour(int segment);
 // resource table's planks and of the halved scores' planks the bundle holds as files of their
 // own (HalvedPlankFile, game/board/Hole.h).
 ImageSpec BonusPlankSpec(const std::string& id, int score, bool lit);
+
+// The picture of the award that cel CEL (0 to 3) of an edition's story trophies stands for: the
+// first edition's trophy room award, the second edition's progress trophy. The ending pages paint
+// each cel in that picture's colour, so that a trophy looks the same wherever the game shows it.
+const char* StoryTrophyAward(bool secondEdition, int cel);
 
 // The picture of the image id, or null when the id has none (a fault of this table).
 const ImageSpec* FindImageSpec(const std::string& id);

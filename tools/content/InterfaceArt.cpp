@@ -499,4 +499,20 @@ void PaintInterfacePiece(cairo_t* cr, const ImageSpec& s, double x, double y, do
     }
 }
 
+void PaintOpenDialWindow(cairo_t* cr, double x, double y, double w, double h)
+{
+    const double r = std::min(w, h) * 0.18;
+    RoundedRect(cr, x, y, w, h, r);
+    FillAndOutline(cr, RgbOf(0x1C1A30), RgbOf(0x8088B0), 2);
+    const double door = w * 0.2;
+    cairo_save(cr);
+    RoundedRect(cr, x + 2, y + 2, w - 4, h - 4, r - 2);
+    cairo_clip(cr);
+    WheelRidges(cr, x + door, y, w - 2 * door, h, RgbOf(ImageSpecOf("IMAGE_INT_WHEEL").mColour));
+    const Rgb doors = RgbOf(ImageSpecOf("IMAGE_INT_BALLOTRON_COVER_LEFT").mColour);
+    Panel(cr, x, y, door + 1, h, door / 3, doors);
+    Panel(cr, x + w - door - 1, y, door + 1, h, door / 3, doors);
+    cairo_restore(cr);
+}
+
 } // namespace Veze::Content

@@ -76,6 +76,10 @@ LightPlace FeverLightPlace(int i, const PictureSizes& sizes = ImageSpecOf);
 int FeverTagPlateTop(int k, const PictureSizes& sizes = ImageSpecOf);
 int FeverTagHeight(const PictureSizes& sizes = ImageSpecOf);
 
+// The BALLS tube's window as the board shows it once the ball is loaded, into the rectangle
+// (x, y, w, h): its two doors slid back to the window's sides and the ridged dial between them.
+void PaintOpenDialWindow(cairo_t* cr, double x, double y, double w, double h);
+
 // Row ROW of the help page about pegs, into the cel (x, y, w, h): round and rectangular blue pegs,
 // the orange pegs in both shapes, the purple zid and the green zid.
 void PaintPegsHelpIcon(cairo_t* cr, int row, double x, double y, double w, double h);

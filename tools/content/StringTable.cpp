@@ -216,6 +216,8 @@ const std::vector<LocalizedText>& AllLocalizedTexts()
         // met (the second edition's last stays locked); the adventure has no level choice of its own.
         {206, "After beating Adventure Mode, you can play it again with any character you have met!  Can you "
               "top your high score?"},
+        // The blue ribbon asks for a full clear: every peg and every brick of the level lit.
+        {207, "Clearing every peg and brick on a level gives you a bonus blue ribbon!"},
         // The options offer the colorblind box only.
         {209, "Colorblind Mode is available in the options menu."},
         {212, "OK"},

@@ -3,6 +3,7 @@
 #include "tests/game/rules/BoardFixture.h"
 
 #include "game/board/Line.h"
+#include "game/board/Poly.h"
 #include "game/board/ZidInfo.h"
 #include "game/data/GameStats.h"
 #include "game/data/StageMgr.h"
@@ -328,6 +329,32 @@ TEST_F(RulesTest, ADuelsLastPegMakesNoCoolClear)
     EXPECT_TRUE(Logic().mGoalPegs.empty() && Logic().mOtherPegs.empty()) << "every peg was hit";
     EXPECT_EQ(Logic().mStyleShotCounts[STYLESHOT_COOLCLEAR], 0);
     EXPECT_FALSE(Logic().mLevelCleared);
+}
+
+// The blue ribbon's full clear counts the bricks as well as the round pegs: with every round peg
+// lit and one brick still standing the level is not cleared, and lighting the brick clears it.
+TEST_F(RulesTest, AFullClearWaitsForTheLastBrick)
+{
+    auto* brick = new Poly();
+    brick->InitFromRect(300, 400, 60, 16);
+    brick->SetIsZid(true);
+    ASSERT_TRUE(mBoard->LoadLevel(WriteFile("_brick", LevelBytes({NewPeg(200, 200), NewPeg(260, 200), brick}))));
+    Logic().SpeedTransition();
+    Logic().BeginTurn(false);
+    Logic().SetState(LOGIC_SHOT);
+    Ball* ball = new Ball(false);
+    mBoard->AddObj(ball);
+    std::vector<SmartPtr<PhysObj>> rounds, bricks;
+    for (const SmartPtr<PhysObj>& zid : Logic().mPegs)
+        (dynamic_cast<Poly*>(zid.get()) != nullptr ? bricks : rounds).push_back(zid);
+    ASSERT_EQ(rounds.size(), 2u);
+    ASSERT_EQ(bricks.size(), 1u);
+    ASSERT_FALSE(Logic().mLevelCleared);
+    for (const SmartPtr<PhysObj>& peg : rounds)
+        Logic().ZidHit(ball, peg.get(), false);
+    EXPECT_FALSE(Logic().mLevelCleared) << "a brick still stands";
+    Logic().ZidHit(ball, bricks.front().get(), false);
+    EXPECT_TRUE(Logic().mLevelCleared);
 }
 
 TEST_F(RulesTest, ANewBoardForgetsWhatTheLastBoardLeftButKeepsTheLastDuelsStarterAndStyleShot)

@@ -983,6 +983,8 @@ TEST(TextTable, EachTextSaysWhatTheRulesDo)
         {"^stage (1[1-9]|2[0-2])'s story list [23]$", powerWords.c_str(), "", "[Ww]ith me\\b"},
         // A Clean Sweep counts every peg and brick of its level.
         {"^(default of )?text 123$", ".", "all of the pegs", "every peg and brick"},
+        // So does the blue ribbon's full clear.
+        {"", "blue ribbon", "all of the pegs", "every peg and brick"},
         // Off the Wall counts the peg only as the shot's first hit; a Hat Trick needs a peg hit in
         // the shot.
         {"^(default of )?text 641$", ".", "", "the first peg or brick it hits"},

@@ -218,10 +218,11 @@ endfunction()
 # The tests of the code that threads share outside the graphics lock (the image cache's counts,
 # the sound channels, the music queue on a device with a callback thread, the network worker, the
 # tracking facade called from the start-up thread and the main thread at once): one
-# executable over the framework and the SDK alone, whose cases the ThreadSanitizer build
-# (scripts/test --tsan) runs, labelled "tsan". The test build builds it too, with its own
-# sanitizers, and runs none of it (the cases run in their folders' binaries): a file it needs and
-# lacks fails that build, and so CI.
+# executable over the framework and the SDK alone, and one over the game for the loading
+# thread's binding beside the loading screen's frames, whose cases the ThreadSanitizer build
+# (scripts/test --tsan) runs, labelled "tsan". The test build builds them too, with its own
+# sanitizers, and runs none of them (the cases run in their folders' binaries): a file one needs
+# and lacks fails that build, and so CI.
 function(daraduvov_tsan_tests)
   add_executable(test_tsan
     ${CMAKE_SOURCE_DIR}/tests/framework/app/SharedImageCacheTest.cpp
@@ -230,11 +231,19 @@ function(daraduvov_tsan_tests)
     ${CMAKE_SOURCE_DIR}/tests/sdk/network/DudezaNetworkTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/sdk/tracking/TrackingThreadsTest.cpp)
   target_link_libraries(test_tsan PRIVATE daraduvov_test_base)
+  # The game's code that the loading thread runs beside the main thread (the loading screen's
+  # frames reading the handles the thread binds): a second executable, over the game too.
+  add_executable(test_tsan_game
+    ${CMAKE_SOURCE_DIR}/tests/game/screens/LoadingScreenThreadsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/ScopedHome.cpp)
+  target_link_libraries(test_tsan_game PRIVATE daraduvov_test_base daraduvov_game daraduvov_services)
   if(DARADUVOV_SANITIZE STREQUAL "thread")
-    gtest_discover_tests(test_tsan
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+    foreach(binary test_tsan test_tsan_game)
+      gtest_discover_tests(${binary}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 300 LABELS tsan)
+    endforeach()
   endif()
 endfunction()
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -27,6 +28,14 @@ Image*& ImageHandle(ResourceId id)
     return *static_cast<Image**>(gResources[id]);
 }
 
+// Every store into a handle is atomic: the loading thread binds its groups while the main thread
+// reads handles of the same groups (BoundImage), and the release hands the reader the resource
+// whole.
+template <typename T> void Store(void* handle, T value)
+{
+    std::atomic_ref<T>(*static_cast<T*>(handle)).store(value, std::memory_order_release);
+}
+
 // Deletes every sub-image the unpackers made for an id that WHICH accepts, also those whose
 // handle an unpacking made since has bound anew (widgets may still hold them until then), and
 // clears the handles that held them.
@@ -43,7 +52,7 @@ template <typename Which> void DeleteUnpacked(Which which)
     for (const auto& [id, image] : doomed)
     {
         if (ImageHandle(id) == image)
-            ImageHandle(id) = nullptr;
+            Store<Image*>(gResources[id], nullptr);
         delete image;
     }
 }
@@ -54,16 +63,16 @@ void BindMember(ResourceManager* resourceManager, const ResourceGroupMember& mem
     switch (member.mKind)
     {
     case ResourceKind::Font:
-        *static_cast<Font**>(gResources[member.mId]) = resourceManager->GetFontThrow(stringId);
+        Store(gResources[member.mId], resourceManager->GetFontThrow(stringId));
         break;
     case ResourceKind::Image:
-        ImageHandle(member.mId) = resourceManager->GetImageThrow(stringId);
+        Store<Image*>(gResources[member.mId], resourceManager->GetImageThrow(stringId));
         break;
     case ResourceKind::Atlas:
-        ImageHandle(member.mId) = resourceManager->GetAtlasThrow(stringId);
+        Store<Image*>(gResources[member.mId], resourceManager->GetAtlasThrow(stringId));
         break;
     case ResourceKind::Sound:
-        *static_cast<int*>(gResources[member.mId]) = resourceManager->GetSoundThrow(stringId);
+        Store(gResources[member.mId], resourceManager->GetSoundThrow(stringId));
         break;
     }
 }
@@ -73,14 +82,14 @@ void ClearMember(const ResourceGroupMember& member)
     switch (member.mKind)
     {
     case ResourceKind::Font:
-        *static_cast<Font**>(gResources[member.mId]) = nullptr;
+        Store<Font*>(gResources[member.mId], nullptr);
         break;
     case ResourceKind::Image:
     case ResourceKind::Atlas:
-        ImageHandle(member.mId) = nullptr;
+        Store<Image*>(gResources[member.mId], nullptr);
         break;
     case ResourceKind::Sound:
-        *static_cast<int*>(gResources[member.mId]) = 0;
+        Store(gResources[member.mId], 0);
         break;
     }
 }
@@ -96,6 +105,11 @@ const ResourceGroupInfo* FindGroup(const char* groupName)
 }
 
 } // namespace
+
+Image* BoundImage(Image*& handle)
+{
+    return std::atomic_ref<Image*>(handle).load(std::memory_order_acquire);
+}
 
 bool BindResourceGroup(ResourceManager* resourceManager, const ResourceGroupInfo& group, bool unpack)
 {
@@ -121,7 +135,7 @@ bool UnpackAtlas(ResourceManager* resourceManager, const AtlasInfo& atlas)
         for (ResourceId id : atlas.mSubImages)
         {
             Image* image = resourceManager->GetAtlasImageThrow(GetStringIdById(id));
-            ImageHandle(id) = image;
+            Store(gResources[id], image);
             const std::lock_guard<std::mutex> lock(gUnpackedMutex);
             gUnpacked.emplace_back(id, image);
         }
@@ -156,7 +170,7 @@ bool UnbindResourcesByName(const char* groupName)
     });
     for (int atlas : group->mAtlases)
         for (ResourceId id : gAtlases[atlas].mSubImages)
-            ImageHandle(id) = nullptr;
+            Store<Image*>(gResources[id], nullptr);
     return true;
 }
 
@@ -164,7 +178,7 @@ bool DeleteBoundImage(ResourceManager* resourceManager, const char* stringId)
 {
     const int id = GetIdByStringId(stringId);
     if (id >= FIRST_IMAGE_ID && id <= LAST_IMAGE_ID && gResources[id] != nullptr)
-        ImageHandle(ResourceId(id)) = nullptr;
+        Store<Image*>(gResources[id], nullptr);
     return resourceManager != nullptr && resourceManager->DeleteImage(stringId);
 }
 

@@ -8,9 +8,15 @@
 namespace Veze
 {
 
+class Image;
 class ResourceManager;
 struct AtlasInfo;
 struct ResourceGroupInfo;
+
+// The image an image handle holds, read while the loading thread may be binding the handle's
+// group: the binders store every handle atomically, and this load pairs with their stores, so
+// the picture a handle is seen to hold is the whole one the manager made.
+Image* BoundImage(Image*& handle);
 
 // Asks the manager for each member in order and stores it in its handle. The first member the
 // manager cannot deliver ends the binding with false: the members before it hold their new

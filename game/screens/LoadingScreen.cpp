@@ -566,7 +566,8 @@ void LoadingScreen::PreflightNextImage(Graphics* g)
     }
     for (int i = 0; i < kNumPreflightImages; ++i)
     {
-        Image* image = *kPreflightImages[i];
+        // The loading thread may be binding this handle's group now.
+        Image* image = BoundImage(*kPreflightImages[i]);
         if (gPreflightDone[i] || image == nullptr)
             continue;
         g->DrawImage(image, 0, 0, TRect<int>(0, 0, 1, 1));

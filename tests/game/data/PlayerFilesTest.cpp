@@ -96,5 +96,52 @@ TEST_F(PlayerFilesTest, AFailedWriteIsToldOnceAndKeepsWhatItWasToReplace)
     EXPECT_EQ(told, 1);
 }
 
+// A file damaged again after its first copy was set aside keeps both: each set-aside moves the
+// older copies one age on, and only the oldest of a full set goes. The log tells each move, and
+// a file that is not there moves nothing.
+TEST_F(PlayerFilesTest, EachDamagedCopyIsKeptUntilTheOldestOfAFullSetGoes)
+{
+    const std::string file = UserFile("user1.dat");
+    // What each copy holds after each step, newest first; "(none)" where there is no copy.
+    struct Row
+    {
+        const char* mDamaged; // the damaged file's bytes, or null for no file at all
+        bool mMoved;
+        std::vector<std::string> mCopies;
+        std::vector<std::string> mLogged;
+    };
+    const Row rows[] = {
+        {"first", true, {"first", "(none)", "(none)"}, {"damaged file set aside as " + file + ".bad"}},
+        {"second",
+         true,
+         {"second", "first", "(none)"},
+         {"copy " + file + ".bad is kept as " + file + ".bad.1", "set aside as " + file + ".bad"}},
+        {nullptr, false, {"second", "first", "(none)"}, {"cannot set aside the damaged file " + file}},
+        {"third", true, {"third", "second", "first"}, {"kept as " + file + ".bad.2"}},
+        {"fourth",
+         true,
+         {"fourth", "third", "second"},
+         {"the oldest set-aside copy " + file + ".bad.2 is dropped", "set aside as " + file + ".bad"}},
+    };
+    ASSERT_EQ(kSetAsideCopies, 3);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.mDamaged != nullptr ? row.mDamaged : "no file");
+        if (row.mDamaged != nullptr)
+            ASSERT_TRUE(Write(file, row.mDamaged));
+        EXPECT_EQ(Read(file), row.mDamaged != nullptr ? row.mDamaged : "(none)");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(SetAsidePlayerFile(file), row.mMoved);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Read(file), "(none)");
+        for (int age = 0; age < kSetAsideCopies; ++age)
+            EXPECT_EQ(Read(SetAsideCopyName(file, age)), row.mCopies[age]) << "age " << age;
+        EXPECT_FALSE(Exists(SetAsideCopyName(file, kSetAsideCopies)));
+        for (const std::string& line : row.mLogged)
+            EXPECT_NE(log.find(line), std::string::npos) << line << " in:\n" << log;
+    }
+    EXPECT_EQ(SetAsideCopyName(file, 1), file + ".bad.1");
+}
+
 } // namespace
 } // namespace Veze

@@ -1,12 +1,16 @@
 // Whole-file replacement through a temporary file beside the target.
 #include "framework/util/AtomicFile.h"
 
+#include "framework/util/Log.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -151,6 +155,61 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t lengt
 {
     AtomicFile file;
     return file.Open(path, mode) && file.Write(data, length) && file.Commit();
+}
+
+std::string SetAsideCopyName(const std::string& path, int age)
+{
+    return age == 0 ? path + ".bad" : path + ".bad." + std::to_string(age);
+}
+
+bool SetAsideDamagedFile(const std::string& path, const char* component, const std::string& label)
+{
+    // Logs a failed step with its cause, and leaves errno as the step left it.
+    auto failed = [&](const char* what, const std::string& which)
+    {
+        const int error = errno;
+        Log(LogLevel::Error, component, label + ": " + what + " " + which + ": " + std::strerror(error));
+        errno = error;
+        return false;
+    };
+    // Nothing older moves for a file that is not there.
+    struct stat info = {};
+    if (lstat(path.c_str(), &info) != 0)
+        return failed("cannot set aside the damaged file", path);
+    // A copy's place taken by anything but a file (a folder, a link) is not a copy of ours:
+    // nothing moves, so nothing else is renamed or removed.
+    for (int age = 0; age < kSetAsideCopies; ++age)
+    {
+        const std::string copy = SetAsideCopyName(path, age);
+        if (lstat(copy.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+            return failed("cannot set aside the damaged file where something else stands:", copy);
+        }
+    }
+    // The copies set aside before move one age on; the oldest goes once all places are taken.
+    const std::string oldest = SetAsideCopyName(path, kSetAsideCopies - 1);
+    if (lstat(oldest.c_str(), &info) == 0)
+    {
+        if (std::remove(oldest.c_str()) != 0)
+            return failed("cannot drop the oldest set-aside copy", oldest);
+        Log(LogLevel::Warning, component, label + ": the oldest set-aside copy " + oldest + " is dropped");
+    }
+    for (int age = kSetAsideCopies - 2; age >= 0; --age)
+    {
+        const std::string from = SetAsideCopyName(path, age);
+        const std::string to = SetAsideCopyName(path, age + 1);
+        if (lstat(from.c_str(), &info) != 0)
+            continue;
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+            return failed("cannot move the older set-aside copy", from);
+        Log(LogLevel::Warning, component, label + ": the older set-aside copy " + from + " is kept as " + to);
+    }
+    const std::string aside = SetAsideCopyName(path, 0);
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return failed("cannot set aside the damaged file", path);
+    Log(LogLevel::Warning, component, label + ": damaged file set aside as " + aside);
+    return true;
 }
 
 } // namespace Veze

@@ -62,4 +62,19 @@ bool IsAtomicFileTemporary(const std::string& name);
 // Replaces the file at path with the bytes given, as AtomicFile does; false when it could not.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t length, unsigned mode);
 
+// How many set-aside copies of one damaged file are kept.
+constexpr int kSetAsideCopies = 3;
+
+// Where the copy of PATH set aside AGE times ago lies: AGE 0 (the newest) is PATH followed by
+// ".bad", an older one that followed by "." and its age ("NAME.bad.1", "NAME.bad.2").
+std::string SetAsideCopyName(const std::string& path, int age);
+
+// Renames a damaged file to its name followed by ".bad", so that what it held can be rescued:
+// each copy set aside before moves one age on first (the oldest of kSetAsideCopies is dropped),
+// so a second damaged file of the same name does not replace the first one's copy. Each move is
+// logged under COMPONENT, each line starting with LABEL (what the file is: "Player data",
+// "Preferences"). False, with nothing moved after the failed step and errno telling why, when
+// the file is not there or a rename fails.
+bool SetAsideDamagedFile(const std::string& path, const char* component, const std::string& label);
+
 } // namespace Veze

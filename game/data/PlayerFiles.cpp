@@ -21,8 +21,6 @@
 #include <set>
 #include <utility>
 
-#include <sys/stat.h>
-
 namespace Veze
 {
 
@@ -218,54 +216,11 @@ void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler)
     records.mWriteFailureTold = false;
 }
 
-std::string SetAsideCopyName(const std::string& path, int age)
-{
-    return age == 0 ? path + ".bad" : path + ".bad." + std::to_string(age);
-}
-
 bool SetAsidePlayerFile(const std::string& path)
 {
     // The file as the writes asked for so far left it.
     FileWriter::Shared().Flush();
-    // Nothing older moves for a file that is not there.
-    struct stat info = {};
-    if (lstat(path.c_str(), &info) != 0)
-    {
-        LogFileError("cannot set aside the damaged file", path, errno);
-        return false;
-    }
-    // The copies set aside before move one age on; the oldest goes once all places are taken.
-    const std::string oldest = SetAsideCopyName(path, kSetAsideCopies - 1);
-    if (lstat(oldest.c_str(), &info) == 0)
-    {
-        if (std::remove(oldest.c_str()) != 0)
-        {
-            LogFileError("cannot drop the oldest set-aside copy", oldest, errno);
-            return false;
-        }
-        Log(LogLevel::Warning, "game", "Player data: the oldest set-aside copy " + oldest + " is dropped");
-    }
-    for (int age = kSetAsideCopies - 2; age >= 0; --age)
-    {
-        const std::string from = SetAsideCopyName(path, age);
-        const std::string to = SetAsideCopyName(path, age + 1);
-        if (lstat(from.c_str(), &info) != 0)
-            continue;
-        if (rename(from.c_str(), to.c_str()) != 0)
-        {
-            LogFileError("cannot move the older set-aside copy", from, errno);
-            return false;
-        }
-        Log(LogLevel::Warning, "game", "Player data: the older set-aside copy " + from + " is kept as " + to);
-    }
-    const std::string aside = SetAsideCopyName(path, 0);
-    if (rename(path.c_str(), aside.c_str()) != 0)
-    {
-        LogFileError("cannot set aside the damaged file", path, errno);
-        return false;
-    }
-    Log(LogLevel::Warning, "game", "Player data: damaged file set aside as " + aside);
-    return true;
+    return SetAsideDamagedFile(path, "game", "Player data");
 }
 
 bool ErasePlayerFile(const std::string& path, const std::string& afterWriteOf)

@@ -57,16 +57,8 @@ bool WritePlayerFileAndWait(const std::string& path, const void* data, size_t le
 // application tells the player. Not for a write waited for (WritePlayerFileAndWait).
 void SetPlayerFileWriteFailedHandler(std::function<void(int error)> handler);
 
-// How many set-aside copies of one file are kept.
-constexpr int kSetAsideCopies = 3;
-
-// Where the copy of PATH set aside AGE times ago lies: AGE 0 (the newest) is PATH followed by
-// ".bad", an older one that followed by "." and its age ("NAME.bad.1", "NAME.bad.2").
-std::string SetAsideCopyName(const std::string& path, int age);
-
-// Renames a damaged file to its name followed by ".bad", each copy set aside before moving one
-// age on (the oldest of kSetAsideCopies is dropped), and logs each move. False, with nothing
-// moved after the failed step, when the file is not there or a rename fails.
+// Sets a damaged player file aside as SetAsideDamagedFile does (NAME.bad, the older copies one
+// age on), once the writes asked for before it are on the disk.
 bool SetAsidePlayerFile(const std::string& path);
 
 // Removes the file in its turn after the writes asked for before (true also when there was

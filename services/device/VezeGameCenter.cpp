@@ -129,11 +129,7 @@ std::map<std::string, VezeGameCenter::Achievement> ReadAchievements(const std::s
     }
     if (damaged)
     {
-        const std::string aside = path + ".bad";
-        if (std::rename(path.c_str(), aside.c_str()) == 0)
-            Veze::Log(Veze::LogLevel::Warning, "device",
-                      "VezeGameCenter: damaged achievements file set aside as " + aside);
-        else
+        if (!Veze::SetAsideDamagedFile(path, "device", "VezeGameCenter achievements"))
             kept =
                 "the damaged achievements file " + path + " could not be set aside: " + std::strerror(errno);
     }

@@ -181,11 +181,7 @@ void PreferencesStore::Load()
     // first. The values read before the damage are kept.
     if (damaged)
     {
-        const std::string aside = mPath + ".bad";
-        const bool moved = std::rename(mPath.c_str(), aside.c_str()) == 0;
-        Log(LogLevel::Warning, "host",
-            moved ? "Preferences: damaged file set aside as " + aside
-                  : "Preferences: damaged file " + mPath + " could not be set aside");
+        const bool moved = SetAsideDamagedFile(mPath, "host", "Preferences");
         mUnreadable = !moved;
         mDirty = moved && !mValues.empty();
     }

@@ -85,11 +85,7 @@ bool SecretsFile::Load(std::vector<Item>* items) const
     // A damaged file is set aside and the secrets start anew; its items are not trusted.
     items->clear();
     in.close();
-    const std::string aside = mPath + ".bad";
-    if (std::rename(mPath.c_str(), aside.c_str()) != 0)
-        return false;
-    Log(LogLevel::Warning, "host", "Secrets: damaged file set aside as " + aside);
-    return true;
+    return SetAsideDamagedFile(mPath, "host", "Secrets");
 }
 
 bool SecretsFile::Save(const std::vector<Item>& items) const

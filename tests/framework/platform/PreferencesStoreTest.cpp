@@ -50,17 +50,22 @@ TEST(PreferencesStoreTest, EveryKindSurvivesANewStoreOnTheSameFile)
 }
 
 // A damaged file is set aside before it is written anew, keeping the values read before the
-// damage; one that cannot be read is never written over.
+// damage, and the copy an earlier damaged file left is kept beside it; one that cannot be read
+// is never written over.
 TEST(PreferencesStoreTest, DamagedFilesAreSetAsideAndUnreadableOnesKept)
 {
     Veze::Test::TempDir dir("prefs");
     const std::string damaged[] = {"daraduvov-preferences 1\ni\tA\t12\ni\tB\t12x\n", "i\tA\t12\n",
                                    std::string("daraduvov-preferences 1\ni\tA\t12\n\0\0\0", 35)};
+    const std::string* earlier = nullptr;
     for (const std::string& text : damaged)
     {
         Veze::Test::WriteFile(dir.File("prefs"), text);
         PreferencesStore store(dir.File("prefs"));
         EXPECT_EQ(Veze::Test::ReadFile(dir.File("prefs.bad")), text);
+        if (earlier != nullptr)
+            EXPECT_EQ(Veze::Test::ReadFile(dir.File("prefs.bad.1")), *earlier) << "the earlier copy is kept";
+        earlier = &text;
         store.SetInteger("C", 3);
         EXPECT_TRUE(store.Synchronize());
         PreferencesStore reread(dir.File("prefs"));

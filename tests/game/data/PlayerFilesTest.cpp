@@ -1,6 +1,7 @@
 // Player files written on the file writer's thread, as while the application runs: reads see
 // what is on its way, a removal keeps its place after the writes before it, and a failed write
 // is told once whichever thread wrote it.
+#include "framework/util/AtomicFile.h"
 #include "framework/util/FileWriter.h"
 #include "tests/game/data/PlayerDataFixture.h"
 

@@ -73,7 +73,7 @@ TEST_F(GameCenterTest, SigningInLoadsTheStoredAchievementsAndSetsADamagedFileAsi
     testing::internal::CaptureStdout();
     GameCenter_AuthenticateLocalPlayer();
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("VezeGameCenter: damaged achievements file set aside as " +
+    EXPECT_NE(log.find("VezeGameCenter achievements: damaged file set aside as " +
                        VezeGameCenter::AchievementsFilePath() + ".bad\n"),
               std::string::npos)
         << log;

@@ -570,14 +570,14 @@ void DudezaPersistenceImpl::loadPersistenceData()
 void DudezaPersistenceImpl::SetAside(const std::optional<std::string>& path,
                                      const std::vector<uint8_t>& bytes)
 {
-    // The damaged store is kept beside (a file renamed, a secrets item copied) and the store
-    // starts empty.
+    // The damaged store is kept beside (a file set aside with its older copies, a secrets item
+    // copied) and the store starts empty.
     bool kept = false;
     std::string where;
     if (path)
     {
         where = *path + ".bad";
-        kept = std::rename(path->c_str(), where.c_str()) == 0;
+        kept = Veze::SetAsideDamagedFile(*path, "sdk", "Persistence");
     }
     else
     {

@@ -100,6 +100,13 @@ void DataReader::Fail()
     throw DataReaderException(L"the record ends before its fields do");
 }
 
+void DataReader::FailFloatPastLimit()
+{
+    mFailed = true;
+    mReadEnd = mReadPtr;
+    throw DataReaderException(L"a float of the record is no number within its limit");
+}
+
 // Moves past N bytes of the memory block; a request beyond its end fails, and so does every
 // later one.
 const uint8_t* DataReader::TakeFromMemory(size_t n)

@@ -62,6 +62,13 @@ DataWriter* DataSync::StartWriteMemory(uint32_t size)
     return mWriter;
 }
 
+void DataSync::SyncLongIn(int& value, int lo, int hi)
+{
+    SyncLong(value);
+    if (mReader != nullptr && (value < lo || value > hi))
+        throw DataReaderException(L"a count of the record out of its range");
+}
+
 void DataSync::SyncString(std::wstring& value)
 {
     if (mReader != nullptr)

@@ -4,8 +4,9 @@
 //
 // A record is read into the board in place. The level name it carries is used only as a plain
 // file name, a background picture's path only under "levels/", and the game and end-level modes
-// only inside their ranges, and every object read stands at a place of finite numbers; anything
-// else makes the read fail with DataReaderException.
+// only inside their ranges, every float it holds is a number within kMaxRecordFloat (the reader
+// refuses any other), and every object read stands at a place of finite numbers; anything else makes the
+// read fail with DataReaderException.
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
 #include "framework/data/DataReader.h"
@@ -517,6 +518,7 @@ bool Board::LoadGame(const Buffer& buffer)
     {
         DataReader reader;
         reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
+        reader.SetFloatLimit(kMaxRecordFloat);
         DataSync sync(reader);
         SyncState(sync);
         LogicMgr& logic = *mLogicMgr;

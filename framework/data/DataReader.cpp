@@ -95,16 +95,14 @@ uint64_t DataReader::GetBytesLeft() const
 
 void DataReader::Fail()
 {
-    mFailed = true;
-    mReadEnd = mReadPtr;
-    throw DataReaderException(L"the record ends before its fields do");
+    FailDamaged(L"the record ends before its fields do");
 }
 
-void DataReader::FailFloatPastLimit()
+void DataReader::FailDamaged(const wchar_t* what)
 {
     mFailed = true;
     mReadEnd = mReadPtr;
-    throw DataReaderException(L"a float of the record is no number within its limit");
+    throw DataReaderException(what);
 }
 
 // Moves past N bytes of the memory block; a request beyond its end fails, and so does every

@@ -108,6 +108,10 @@ public:
         const uint8_t* mEnd = nullptr;
     };
     bool BeginCursor(Cursor& cursor) const;
+
+    // A value read is one the stream cannot hold: the read fails as a damaged stream does, with
+    // WHAT as its message, and so does every later read.
+    [[noreturn]] void FailDamaged(const wchar_t* what);
     void EndCursor(const Cursor& cursor) { mReadPtr = cursor.mAt; }
     template <class... F> void CursorLongs(Cursor& cursor, F&... fields);
     template <class... B> void CursorBits(Cursor& cursor, B&... bits);
@@ -127,7 +131,7 @@ private:
     const uint8_t* TakeFromMemory(size_t n);
     void ReadFromFile(void* out, size_t n);
     [[noreturn]] void Fail();
-    [[noreturn]] void FailFloatPastLimit();
+    static constexpr const wchar_t* kFloatPastLimit = L"a float of the record is no number within its limit";
     // Whether VALUE may be read under the limit.
     bool WithinFloatLimit(float value) const { return mFloatLimit == 0 || std::fabs(value) <= mFloatLimit; }
 
@@ -202,7 +206,7 @@ inline float DataReader::ReadFloat()
     float value;
     std::memcpy(&value, &bits, 4);
     if (!WithinFloatLimit(value)) [[unlikely]]
-        FailFloatPastLimit();
+        FailDamaged(kFloatPastLimit);
     return value;
 }
 
@@ -218,7 +222,7 @@ template <class... F> inline void DataReader::CheckFloats(const F&... fields)
                 return true;
         };
         if (!(within(fields) && ...)) [[unlikely]]
-            FailFloatPastLimit();
+            FailDamaged(kFloatPastLimit);
     }
 }
 

@@ -66,7 +66,7 @@ void DataSync::SyncLongIn(int& value, int lo, int hi)
 {
     SyncLong(value);
     if (mReader != nullptr && (value < lo || value > hi))
-        throw DataReaderException(L"a count of the record out of its range");
+        mReader->FailDamaged(L"a count of the record out of its range");
 }
 
 void DataSync::SyncString(std::wstring& value)

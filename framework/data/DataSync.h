@@ -58,7 +58,8 @@ public:
     void SyncByte(uint32_t& value);
     void SyncSByte(int& value);
     // SyncLong of a count, index or timer that the reader of the record can only hold within
-    // [LO, HI]: a value read outside fails as a damaged stream does (DataReaderException).
+    // [LO, HI]: a value read outside fails as a damaged stream does (DataReaderException, and
+    // every later read fails too).
     void SyncLongIn(int& value, int lo, int hi);
     void SyncBool(bool& value);
     void SyncBoolBit(bool& value);

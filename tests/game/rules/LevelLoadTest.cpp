@@ -131,6 +131,14 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
         change(*obj);
         return obj;
     };
+    // A ball in play, whose record holds its tick counts.
+    const auto ball = [](const std::function<void(Ball&)>& change)
+    {
+        Ball* obj = new Ball(false);
+        obj->SetPos(200, 200);
+        change(*obj);
+        return obj;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     struct Case
@@ -145,6 +153,23 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
              // The move's update counts it down: INT_MIN would run past the smallest int.
              Case{"stop_count_min", peg(100, [](PhysObj& o) { o.mMoveStopCnt = INT_MIN; }), false},
              Case{"stop_count_negative", peg(100, [](PhysObj& o) { o.mMoveStopCnt = -1; }), false},
+             // A ball's streak counts down, its still ticks and its slides count up, and the rules
+             // subtract its last hit's tick from the state's.
+             Case{"ball_streak_min", ball([](Ball& b) { b.mStreakTicks = INT_MIN; }), false},
+             Case{"ball_still_max", ball([](Ball& b) { b.mStillTicks = INT_MAX; }), false},
+             Case{"ball_slides_max", ball([](Ball& b) { b.mStreakCount = INT_MAX; }), false},
+             Case{"ball_last_hit_min", ball([](Ball& b) { b.mLastHitTick = INT_MIN; }), false},
+             Case{"ball_counts_in_play",
+                  ball(
+                      [](Ball& b)
+                      {
+                          b.mStreakTicks = 20;
+                          b.mStreakCount = 3;
+                          b.mStillTicks = 25;
+                          b.mTicksSinceRoll = 40;
+                          b.mLastHitTick = 12;
+                      }),
+                  true},
              Case{"hit_timer_max", peg(100, [](PhysObj& o) { o.mZidInfo->mHitTimer = INT_MAX; }), false},
              Case{"hit_timer_negative", peg(100, [](PhysObj& o) { o.mZidInfo->mHitTimer = -3; }), false},
              Case{"flash_max", peg(100, [](PhysObj& o) { o.mZidInfo->mFlashCount = INT_MAX; }), false},

@@ -48,6 +48,9 @@ namespace
     throw DataReaderException(L"a board value out of its range");
 }
 
+// The slow motion's speeds are thousandths of a tick's step (1000 plays at full speed).
+constexpr int kMaxSlowMoValue = 1 << 20;
+
 // The object records are written in state form while a board record is synced; the form is a
 // class static of the objects, restored however the sync ends.
 class StateFormScope
@@ -151,8 +154,10 @@ void Board::SyncState(DataSync& sync)
         // A record without a last shot leaves the launcher's as it was.
         mGun->SyncState(sync);
         sync.SyncBool(mSlowMo);
-        sync.SyncLong(mSlowMoAccum);
-        sync.SyncLong(mSlowMoSpeed);
+        // Each tick adds the slow motion's speed to its sum and steps the speed toward its target:
+        // the record's values stay far from the ends of an int.
+        sync.SyncLongIn(mSlowMoAccum, 0, kMaxSlowMoValue);
+        sync.SyncLongIn(mSlowMoSpeed, 0, kMaxSlowMoValue);
         if (version >= 14)
         {
             sync.SyncBool(mSlowMoSkipTick);
@@ -169,8 +174,8 @@ void Board::SyncState(DataSync& sync)
         }
         if (version >= 18)
         {
-            sync.SyncLong(mSlowMoTargetSpeed);
-            sync.SyncLong(mSlowMoSpeedStep);
+            sync.SyncLongIn(mSlowMoTargetSpeed, 0, kMaxSlowMoValue);
+            sync.SyncLongIn(mSlowMoSpeedStep, 0, kMaxSlowMoValue);
         }
     }
 

@@ -245,7 +245,7 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
 // it (an object's place or its path's centre, a point of a shape's outline, a ball's speed, the
 // wheel's speed, the place of the wheel's peg, which only the wheel holds and which is read after
 // the board's objects), and a count past what the game can hold (the spring under the ball
-// stack, which the stack's place multiplies). None of the record's objects reaches the board
+// stack, which the stack's place multiplies; the slow motion's speed, which each tick adds). None of the record's objects reaches the board
 // (the game then tells the player the saved game is damaged).
 TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
 {
@@ -265,6 +265,11 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
     stack.mSpringLevel = InterfaceMgr::kMaxSpringBalls;
     const std::vector<uint8_t> springAtItsMost = record();
     stack.mSpringLevel = springLevel;
+    // Each tick adds the slow motion's speed to its sum.
+    const int slowMoSpeed = mBoard->mSlowMoSpeed;
+    mBoard->mSlowMoSpeed = 1380343628;
+    const std::vector<uint8_t> slowMotionPastItsMost = record();
+    mBoard->mSlowMoSpeed = slowMoSpeed;
     FireAt(262);
     Tick(5);
     ASSERT_FALSE(mBoard->mBalls.empty());
@@ -312,6 +317,7 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
         {"ball's speed past the limit", ballSpeedPastTheLimit, noNumber, true},
         {"wheel's peg", wheelPegAtNoPlace, noNumber, false},
         {"spring", springPastItsMost, pastItsRange, true},
+        {"slow motion", slowMotionPastItsMost, pastItsRange, true},
     };
     for (const auto& c : cases)
     {

@@ -64,9 +64,11 @@ DataWriter* DataSync::StartWriteMemory(uint32_t size)
 
 void DataSync::SyncLongIn(int& value, int lo, int hi)
 {
-    SyncLong(value);
-    if (mReader != nullptr && (value < lo || value > hi))
+    int read = value;
+    SyncLong(read);
+    if (mReader != nullptr && (read < lo || read > hi))
         mReader->FailDamaged(L"a count of the record out of its range");
+    value = read;
 }
 
 void DataSync::SyncString(std::wstring& value)

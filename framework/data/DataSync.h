@@ -59,7 +59,7 @@ public:
     void SyncSByte(int& value);
     // SyncLong of a count, index or timer that the reader of the record can only hold within
     // [LO, HI]: a value read outside fails as a damaged stream does (DataReaderException, and
-    // every later read fails too).
+    // every later read fails too), and VALUE keeps what it held.
     void SyncLongIn(int& value, int lo, int hi);
     void SyncBool(bool& value);
     void SyncBoolBit(bool& value);

@@ -17,6 +17,7 @@
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/SavedGameHeader.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -245,7 +246,8 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
 // it (an object's place or its path's centre, a point of a shape's outline, a ball's speed, the
 // wheel's speed, the place of the wheel's peg, which only the wheel holds and which is read after
 // the board's objects), and a count past what the game can hold (the spring under the ball
-// stack, which the stack's place multiplies; the slow motion's speed, which each tick adds). None of the record's objects reaches the board
+// stack, which the stack's place multiplies; the slow motion's speed, which each tick adds; the
+// hit pegs' removal, which each tick counts down). None of the record's objects reaches the board
 // (the game then tells the player the saved game is damaged).
 TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
 {
@@ -270,6 +272,11 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
     mBoard->mSlowMoSpeed = 1380343628;
     const std::vector<uint8_t> slowMotionPastItsMost = record();
     mBoard->mSlowMoSpeed = slowMoSpeed;
+    // Counted down a tick at a time.
+    ASSERT_EQ(Logic().mRemovePegsTimer, 0);
+    Logic().mRemovePegsTimer = INT_MIN;
+    const std::vector<uint8_t> removalPastItsMost = record();
+    Logic().mRemovePegsTimer = 0;
     FireAt(262);
     Tick(5);
     ASSERT_FALSE(mBoard->mBalls.empty());
@@ -318,6 +325,7 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
         {"wheel's peg", wheelPegAtNoPlace, noNumber, false},
         {"spring", springPastItsMost, pastItsRange, true},
         {"slow motion", slowMotionPastItsMost, pastItsRange, true},
+        {"pegs' removal", removalPastItsMost, pastItsRange, true},
     };
     for (const auto& c : cases)
     {

@@ -269,14 +269,29 @@ function(daraduvov_benchmarks)
 endfunction()
 
 # Each fuzz/*.cpp is a libFuzzer target fuzz_NAME: scripts/fuzz builds them with clang and the
-# fuzzer's coverage; the clang test build builds them over its own libraries, without it.
+# fuzzer's coverage; the clang test build builds them over its own libraries, without it, and
+# runs each once over the inputs kept for it (fuzz/seeds/NAME/ and fuzz/findings/NAME/, read
+# when the test runs) as the test Fuzz.NAME.KeptInputs.
 function(daraduvov_fuzzers)
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  if(DARADUVOV_TESTS)
+    # libFuzzer's link puts the C++ library ahead of the shared sanitizer runtime, which must
+    # come first: the target is run with the runtime preloaded.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+      OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
   foreach(f ${fuzzers})
     get_filename_component(name ${f} NAME_WE)
     add_executable(fuzz_${name} ${f})
     target_link_libraries(fuzz_${name} PRIVATE daraduvov_services daraduvov_sdk daraduvov_game
       daraduvov_framework)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    if(DARADUVOV_TESTS)
+      add_test(NAME Fuzz.${name}.KeptInputs
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/fuzz-replay.sh $<TARGET_FILE:fuzz_${name}>
+                ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name} ${CMAKE_SOURCE_DIR}/fuzz/findings/${name})
+      set_tests_properties(Fuzz.${name}.KeptInputs PROPERTIES LABELS fuzz TIMEOUT 600
+        ENVIRONMENT "SDL_AUDIODRIVER=dummy;DARADUVOV_FUZZ_PRELOAD=${asan_runtime}")
+    endif()
   endforeach()
 endfunction()

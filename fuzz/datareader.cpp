@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the stream reader, the two-way serializer and the container and
 // reference templates. Every failure must be a DataReaderException; nothing may crash, read out
-// of bounds or leak; and whatever reads successfully must write back and read again to the same
-// bytes.
+// of bounds or leak; a float read under a limit lies within it, a long read within a range inside
+// it; and whatever reads successfully must write back and read again to the same bytes.
 #include "framework/data/DataSyncTemplates.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <list>
@@ -148,11 +149,22 @@ struct Everything
 };
 
 // Reads fields in an order the stream itself chooses, one operation byte before each.
+// Aborts when a float read under LIMIT (when set) lies outside it.
+void RequireWithin(float limit, std::initializer_list<float> reals)
+{
+    for (const float real : reals)
+        if (limit != 0 && !(std::fabs(real) <= limit))
+            std::abort();
+}
+
 void ReadPrimitives(const uint8_t* data, size_t size)
 {
     DataReader reader;
     reader.OpenMemory(data, static_cast<uint32_t>(size), false);
     DataSync sync(reader);
+    // An odd first byte reads the floats under a limit, as the board's records are read.
+    const float limit = size > 0 && data[0] % 2 == 1 ? 1e9f : 0.0f;
+    reader.SetFloatLimit(limit);
     try
     {
         for (;;)
@@ -161,10 +173,11 @@ void ReadPrimitives(const uint8_t* data, size_t size)
             uint32_t asUnsigned = 0;
             bool flag = false;
             float real = 0;
+            float other = 0;
             std::string narrow;
             std::wstring wide;
             uint8_t raw[8];
-            switch (reader.ReadByte() % 14)
+            switch (reader.ReadByte() % 17)
             {
             case 0:
                 sync.SyncSByte(asInt);
@@ -180,6 +193,7 @@ void ReadPrimitives(const uint8_t* data, size_t size)
                 break;
             case 4:
                 sync.SyncFloat(real);
+                RequireWithin(limit, {real});
                 break;
             case 5:
                 sync.SyncBool(flag);
@@ -207,6 +221,19 @@ void ReadPrimitives(const uint8_t* data, size_t size)
                 break;
             case 13:
                 (void)reader.CanReadBytes(static_cast<int8_t>(reader.ReadByte()));
+                break;
+            case 14:
+                sync.SyncLongs(asInt, real, other);
+                RequireWithin(limit, {real, other});
+                break;
+            case 15:
+                sync.SyncRecord([&](auto& fields) { fields.Longs(real, asUnsigned, other); });
+                RequireWithin(limit, {real, other});
+                break;
+            case 16:
+                sync.SyncLongIn(asInt, -5, 5);
+                if (asInt < -5 || asInt > 5)
+                    std::abort();
                 break;
             }
         }

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the level-file reader. Every failure must be a DataReaderException;
 // nothing may crash or overflow, and a level that reads must go onto a board, be set up for
-// play (goal, score and power pegs chosen) and run a few ticks of the rules and the physics.
+// play (goal, score and power pegs chosen) and run a few ticks of the rules and the physics,
+// every place and speed on the board a finite number after each tick.
 #include "framework/data/DataReaderException.h"
+#include "fuzz/FuzzBoard.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/DaraduvovApp.h"
 #include "game/board/PhysObj.h"
@@ -54,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         board.AddObj(obj.get());
     board.SetupLevel();
     board.mLogicMgr->BeginTurn(false);
+    FuzzBoard::FinitePlaces::Require(board);
     for (int tick = 0; tick < 20; ++tick)
+    {
         board.Update();
+        FuzzBoard::FinitePlaces::Require(board);
+    }
     board.Clear(true);
     // Objects the board let go of earlier (a ball's hat dropped while it played) may still
     // hold others.

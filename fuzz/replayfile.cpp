@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the replay-file reader and plays what it reads. A damaged file or
 // sync point must fail cleanly (the replay error told, the live game kept); nothing may crash or
-// overflow, and a sync point that reads must play for a few ticks and give the live game back.
+// overflow, and a sync point that reads must play for a few ticks and give the live game back,
+// every place and speed on the board a finite number after each tick.
 #include "fuzz/FuzzBoard.h"
 
 #include "framework/data/DataWriter.h"
@@ -43,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         board->ShowReplay(static_cast<int>(i));
         for (int tick = 0; tick < 20; ++tick)
+        {
             board->Update();
+            FuzzBoard::FinitePlaces::Require(*board);
+        }
         board->EndReplay();
+        FuzzBoard::FinitePlaces::Require(*board);
     }
     return 0;
 }

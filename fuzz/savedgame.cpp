@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the saved-game reader. Every failure must be a clean false; nothing
 // may crash, hang or overflow, and a game that loads must write its record again and play on for
 // a few ticks, with whatever dialog it restored over the board (the Lucky Spin wheel, the
-// results) ticked and tapped in its middle.
+// results) ticked and tapped in its middle, every place and speed on the board a finite number
+// after the load and after each tick.
 #include "fuzz/FuzzBoard.h"
 
 #include "framework/data/Buffer.h"
@@ -44,11 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writer.OpenMemory(32);
         DataSync sync(writer);
         board->SyncState(sync);
+        FuzzBoard::FinitePlaces::Require(*board);
         WidgetManager& manager = board.Manager();
         for (int tick = 0; tick < 20; ++tick)
         {
             // The manager ticks the board and every dialog over it.
             manager.UpdateFrame();
+            FuzzBoard::FinitePlaces::Require(*board);
             if (tick % 5 == 4 && manager.mWidgets.back() != &*board)
                 TapMiddle(manager, *manager.mWidgets.back());
         }

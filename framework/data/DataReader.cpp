@@ -95,9 +95,14 @@ uint64_t DataReader::GetBytesLeft() const
 
 void DataReader::Fail()
 {
+    FailDamaged(L"the record ends before its fields do");
+}
+
+void DataReader::FailDamaged(const wchar_t* what)
+{
     mFailed = true;
     mReadEnd = mReadPtr;
-    throw DataReaderException(L"the record ends before its fields do");
+    throw DataReaderException(what);
 }
 
 // Moves past N bytes of the memory block; a request beyond its end fails, and so does every

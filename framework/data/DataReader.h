@@ -6,6 +6,7 @@
 #include "framework/data/ShortCopy.h"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,16 @@ public:
     // allocated as an array of unsigned char).
     void OpenMemory(const void* data, uint32_t size, bool ownsData);
     void Close();
+
+    // While a limit is set (above 0), every float read (ReadFloat, and the float fields of the
+    // group and cursor reads) must be a number no larger than LIMIT in size: NaN, an infinity or
+    // a number past the limit fails as a read past the end does, and so does every later read. 0
+    // (the default) takes every float as its bits are. A setting of the reader, kept across Close
+    // and OpenMemory.
+    void SetFloatLimit(float limit) { mFloatLimit = limit; }
+    float GetFloatLimit() const { return mFloatLimit; }
+    // The float fields among FIELDS, just taken by TakeLongs, checked as ReadFloat checks one.
+    template <class... F> void CheckFloats(const F&... fields);
 
     // Whether N more bytes of the memory block can be read. Without a memory block only N = 0
     // can.
@@ -97,6 +108,10 @@ public:
         const uint8_t* mEnd = nullptr;
     };
     bool BeginCursor(Cursor& cursor) const;
+
+    // A value read is one the stream cannot hold: the read fails as a damaged stream does, with
+    // WHAT as its message, and so does every later read.
+    [[noreturn]] void FailDamaged(const wchar_t* what);
     void EndCursor(const Cursor& cursor) { mReadPtr = cursor.mAt; }
     template <class... F> void CursorLongs(Cursor& cursor, F&... fields);
     template <class... B> void CursorBits(Cursor& cursor, B&... bits);
@@ -116,6 +131,9 @@ private:
     const uint8_t* TakeFromMemory(size_t n);
     void ReadFromFile(void* out, size_t n);
     [[noreturn]] void Fail();
+    static constexpr const wchar_t* kFloatPastLimit = L"a float of the record is no number within its limit";
+    // Whether VALUE may be read under the limit.
+    bool WithinFloatLimit(float value) const { return mFloatLimit == 0 || std::fabs(value) <= mFloatLimit; }
 
     std::FILE* mFile = nullptr;
     const uint8_t* mReadPtr = nullptr;
@@ -131,6 +149,7 @@ private:
     uint64_t mFileSize = 0;
     bool mFileSizeKnown = false;
     bool mFailed = false;
+    float mFloatLimit = 0;
     // The open run of bits: the next bit of mBitByte. The run goes on only while nothing else
     // was read since its byte (the read position is still mBitRunPtr in a block, mBitRunAt in
     // a file), so other reads need not end it.
@@ -186,7 +205,25 @@ inline float DataReader::ReadFloat()
     const uint32_t bits = ReadLong();
     float value;
     std::memcpy(&value, &bits, 4);
+    if (!WithinFloatLimit(value)) [[unlikely]]
+        FailDamaged(kFloatPastLimit);
     return value;
+}
+
+template <class... F> inline void DataReader::CheckFloats(const F&... fields)
+{
+    if constexpr ((std::is_same_v<F, float> || ...))
+    {
+        auto within = [this](const auto& field)
+        {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>)
+                return WithinFloatLimit(field);
+            else
+                return true;
+        };
+        if (!(within(fields) && ...)) [[unlikely]]
+            FailDamaged(kFloatPastLimit);
+    }
 }
 
 // A run of bits takes a byte and hands out its bits from the lowest up.
@@ -324,7 +361,10 @@ template <class... F> inline void DataReader::CursorLongs(Cursor& cursor, F&... 
     constexpr std::ptrdiff_t n = 4 * sizeof...(F);
     const uint8_t* in = cursor.mAt;
     if (cursor.mEnd - in >= n) [[likely]]
+    {
         cursor.mAt = TakeLongs(in, fields...);
+        CheckFloats(fields...);
+    }
     else
         cursor = CursorLongsAlone(in, fields...);
 }

@@ -62,6 +62,15 @@ DataWriter* DataSync::StartWriteMemory(uint32_t size)
     return mWriter;
 }
 
+void DataSync::SyncLongIn(int& value, int lo, int hi)
+{
+    int read = value;
+    SyncLong(read);
+    if (mReader != nullptr && (read < lo || read > hi))
+        mReader->FailDamaged(L"a count of the record out of its range");
+    value = read;
+}
+
 void DataSync::SyncString(std::wstring& value)
 {
     if (mReader != nullptr)

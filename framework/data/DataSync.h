@@ -57,6 +57,10 @@ public:
     void SyncByte(int& value);
     void SyncByte(uint32_t& value);
     void SyncSByte(int& value);
+    // SyncLong of a count, index or timer that the reader of the record can only hold within
+    // [LO, HI]: a value read outside fails as a damaged stream does (DataReaderException, and
+    // every later read fails too), and VALUE keeps what it held.
+    void SyncLongIn(int& value, int lo, int hi);
     void SyncBool(bool& value);
     void SyncBoolBit(bool& value);
     void EndBit();
@@ -274,7 +278,10 @@ template <class... Fields> inline void DataSync::SyncLongs(Fields&... fields)
     if (in == nullptr) [[unlikely]]
         (SyncLongOrFloat(fields), ...);
     else
+    {
         DataReader::TakeLongs(in, fields...);
+        mReader->CheckFloats(fields...);
+    }
 }
 
 template <class... Bits> inline void DataSync::SyncBoolBits(Bits&... bits)

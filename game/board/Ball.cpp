@@ -26,6 +26,8 @@ namespace
 
 constexpr int kNoTicks = 1000000;
 constexpr int kNoHitTick = -1000;
+// Ball ids are sort ids: they count the board's objects.
+constexpr int kMaxBallId = 1 << 24;
 constexpr float kMaxSpeed = 15.0f;
 constexpr float kFireballRadius = 10.0f;
 constexpr float kHatBallRadius = 20.0f;
@@ -489,7 +491,9 @@ void Ball::SyncState(DataSync& sync)
         sync.SyncFloat(mVelY);
         sync.SyncFloat(mDrawX);
         sync.SyncFloat(mDrawY);
-        sync.SyncLong(mStillTicks);
+        // The tick counts step by one a tick (the streak's down to 0); a record's stay far from
+        // the ends of an int.
+        sync.SyncLongIn(mStillTicks, -kNoTicks, kNoTicks);
         sync.SyncFloat(mStillPos[0].x);
         sync.SyncFloat(mStillPos[0].y);
         if (version >= 12)
@@ -516,8 +520,9 @@ void Ball::SyncState(DataSync& sync)
             sync.SyncBoolBit(mHitFreeBallCover);
             sync.EndBit();
         }
+        // The board's next sort id follows the highest ball id.
         if (version >= 24)
-            sync.SyncLong(mBallId);
+            sync.SyncLongIn(mBallId, 0, kMaxBallId);
 
         bool hasBucket = mBucketTick != 0;
         if (version >= 30)
@@ -533,19 +538,20 @@ void Ball::SyncState(DataSync& sync)
         }
 
         if (hasRollTicks)
-            sync.SyncLong(mTicksSinceRoll);
+            sync.SyncLongIn(mTicksSinceRoll, 0, kNoTicks);
         if (conditionA && hasAuxTicks)
-            sync.SyncLong(mAuxTicks);
+            sync.SyncLongIn(mAuxTicks, 0, kNoTicks);
         if (hasHoleTicks)
             sync.SyncLong(mHoleOutTicks);
         if (hasHoleObj)
             DataSync_SyncSmartPtrFactory(sync, mHoleOutObj);
         if (hasStreakTicks)
-            sync.SyncLong(mStreakTicks);
+            sync.SyncLongIn(mStreakTicks, 0, kNoTicks);
+        // A state's tick, which the rules subtract it from, or none.
         if (hasLastHit)
-            sync.SyncLong(mLastHitTick);
+            sync.SyncLongIn(mLastHitTick, kNoHitTick, kNoTicks);
         if (hasStreakCount)
-            sync.SyncLong(mStreakCount);
+            sync.SyncLongIn(mStreakCount, 0, kNoTicks);
         if (hasBucket)
         {
             sync.SyncLong(mBucketTick);

@@ -3,11 +3,11 @@
 // class ids.
 #include "game/board/PhysObj.h"
 
-#include "framework/data/DataReaderException.h"
 #include "framework/data/DataSync.h"
 #include "framework/data/DataSyncTemplates.h"
 
 #include <array>
+#include <climits>
 
 namespace Veze
 {
@@ -143,17 +143,14 @@ void SyncRecordValues(PhysObj& o, DataSync& sync, const RecordHas& has)
         sync.SyncFloat(o.mImageDY);
     if (has.mImageRot)
         sync.SyncFloat(o.mImageRot);
+    // Counted down to 0 tick by tick: below 0 it would run down past the smallest int.
     if (has.mDeactivateCnt)
-    {
-        sync.SyncLong(o.mDeactivateCnt);
-        // Counted down to 0 tick by tick: below 0 it would run down past the smallest int.
-        if (sync.GetReader() != nullptr && o.mDeactivateCnt < 0)
-            throw DataReaderException(L"an object's deactivate count below 0");
-    }
+        sync.SyncLongIn(o.mDeactivateCnt, 0, INT_MAX);
     if (has.mId)
         sync.SyncString(o.mId);
+    // Counted down to 0 tick by tick too.
     if (has.mMoveStopCnt)
-        sync.SyncLong(o.mMoveStopCnt);
+        sync.SyncLongIn(o.mMoveStopCnt, 0, INT_MAX);
     if (has.mSound)
         sync.SyncByte(o.mSound);
     if (has.mLogic)

@@ -267,6 +267,11 @@ public:
     // Reads the objects of a level file's bytes; a damaged file throws DataReaderException (a
     // version too new with the text of APP's language).
     static void ReadLevelFile(const AppServices* app, const uint8_t* data, size_t size, ObjectList& objects);
+    // No float of a board record (a saved game's, a replay's sync point with its click block) or of
+    // a level file is larger in size: the board's places are some hundreds of units, and values
+    // within it are squared and summed, and stepped by tick after tick, without reaching
+    // infinity. The reader refuses any other float, NaN and the infinities among them.
+    static constexpr float kMaxRecordFloat = 1e9f;
     // Throws DataReaderException when an object read so far in SYNC's pass, nested ones included,
     // stands at a place that is no finite number: a level file's, a saved game's and a replay's.
     static void CheckReadPlaces(const DataSync& sync);

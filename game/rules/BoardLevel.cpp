@@ -205,6 +205,7 @@ void Board::ReadLevelFile(const AppServices* app, const uint8_t* data, size_t si
         throw DataReaderException(L"the level is too large");
     DataReader reader;
     reader.OpenMemory(data, static_cast<uint32_t>(size), false);
+    reader.SetFloatLimit(kMaxRecordFloat);
     DataSync sync(reader);
     int version = 0;
     sync.SyncLong(version);

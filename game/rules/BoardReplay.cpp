@@ -45,6 +45,8 @@ bool Board::SetSyncPoint(DataWriter* point, bool withClicks)
     {
         DataReader reader;
         reader.OpenMemory(point->GetDataPtr(), point->GetDataLen(), false);
+        // The record's floats and its click block's (the ball tracks) alike.
+        reader.SetFloatLimit(kMaxRecordFloat);
         DataSync sync(reader);
         SyncState(sync);
         const int version = sync.GetVersion();

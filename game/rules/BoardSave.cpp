@@ -4,8 +4,9 @@
 //
 // A record is read into the board in place. The level name it carries is used only as a plain
 // file name, a background picture's path only under "levels/", and the game and end-level modes
-// only inside their ranges, and every object read stands at a place of finite numbers; anything
-// else makes the read fail with DataReaderException.
+// only inside their ranges, every float it holds is a number within kMaxRecordFloat (the reader
+// refuses any other), and every object read stands at a place of finite numbers; anything else makes the
+// read fail with DataReaderException.
 #include "framework/app/VezeAppBase.h"
 #include "framework/data/Buffer.h"
 #include "framework/data/DataReader.h"
@@ -46,6 +47,9 @@ namespace
 {
     throw DataReaderException(L"a board value out of its range");
 }
+
+// The slow motion's speeds are thousandths of a tick's step (1000 plays at full speed).
+constexpr int kMaxSlowMoValue = 1 << 20;
 
 // The object records are written in state form while a board record is synced; the form is a
 // class static of the objects, restored however the sync ends.
@@ -150,8 +154,10 @@ void Board::SyncState(DataSync& sync)
         // A record without a last shot leaves the launcher's as it was.
         mGun->SyncState(sync);
         sync.SyncBool(mSlowMo);
-        sync.SyncLong(mSlowMoAccum);
-        sync.SyncLong(mSlowMoSpeed);
+        // Each tick adds the slow motion's speed to its sum and steps the speed toward its target:
+        // the record's values stay far from the ends of an int.
+        sync.SyncLongIn(mSlowMoAccum, 0, kMaxSlowMoValue);
+        sync.SyncLongIn(mSlowMoSpeed, 0, kMaxSlowMoValue);
         if (version >= 14)
         {
             sync.SyncBool(mSlowMoSkipTick);
@@ -168,8 +174,8 @@ void Board::SyncState(DataSync& sync)
         }
         if (version >= 18)
         {
-            sync.SyncLong(mSlowMoTargetSpeed);
-            sync.SyncLong(mSlowMoSpeedStep);
+            sync.SyncLongIn(mSlowMoTargetSpeed, 0, kMaxSlowMoValue);
+            sync.SyncLongIn(mSlowMoSpeedStep, 0, kMaxSlowMoValue);
         }
     }
 
@@ -517,6 +523,7 @@ bool Board::LoadGame(const Buffer& buffer)
     {
         DataReader reader;
         reader.OpenMemory(buffer.GetDataPtr(), static_cast<uint32_t>(buffer.GetDataLen()), false);
+        reader.SetFloatLimit(kMaxRecordFloat);
         DataSync sync(reader);
         SyncState(sync);
         LogicMgr& logic = *mLogicMgr;

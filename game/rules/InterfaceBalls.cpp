@@ -25,7 +25,6 @@ namespace
 
 constexpr int kBaseBottom = 410;
 constexpr int kSpringPerBall = 3;
-constexpr int kMaxSpringBalls = 15;
 constexpr float kGravity = 0.15f;
 constexpr float kBounce = -0.35f;
 constexpr float kTransfer = 0.375f;

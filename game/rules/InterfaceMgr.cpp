@@ -546,8 +546,9 @@ void InterfaceMgr::SyncState(DataSync& sync)
             sync.SyncLong(mPlayerMsgTimer[p]);
             sync.SyncString(mPlayerMsg[p]);
         }
-        sync.SyncLong(mSpringTarget);
-        sync.SyncLong(mSpringLevel);
+        // The stack's bottom is a multiple of the spring's level, which steps toward its target.
+        sync.SyncLongIn(mSpringTarget, 0, kMaxSpringBalls);
+        sync.SyncLongIn(mSpringLevel, 0, kMaxSpringBalls);
     }
     if (v >= 34)
         sync.SyncLong(mFeverTimer);

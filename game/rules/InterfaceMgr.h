@@ -51,6 +51,8 @@ public:
     };
 
     static constexpr int kMaxVisibleBalls = 25;
+    // The most balls the spring under the stack holds down.
+    static constexpr int kMaxSpringBalls = 15;
     static constexpr int kNumFeverLights = 25;
     static constexpr int kNumSkinImages = 7;
 

@@ -27,15 +27,8 @@ namespace
     throw DataReaderException(L"a rules value out of its range");
 }
 
-// A long that must lie in [lo, hi] when read.
-void SyncRangedLong(DataSync& sync, int& value, int lo, int hi)
-{
-    int v = value;
-    sync.SyncLong(v);
-    if (sync.GetReader() != nullptr && (v < lo || v > hi))
-        Damaged();
-    value = v;
-}
+// Far more ticks than a level plays, and far from the ends of an int.
+constexpr int kMaxRecordTicks = 1 << 28;
 
 // A long always written as 0 and dropped when read.
 void SyncUnusedLong(DataSync& sync)
@@ -93,7 +86,7 @@ void SyncStyleCount(DataSync& sync)
 // The lightning rod's state, as far as a record carries it.
 void SyncLightningOrb(DataSync& sync, LightningOrb& orb)
 {
-    SyncRangedLong(sync, orb.mState, LightningOrb::STATE_REST, LightningOrb::STATE_SPENT);
+    sync.SyncLongIn(orb.mState, LightningOrb::STATE_REST, LightningOrb::STATE_SPENT);
     sync.SyncLong(orb.mBaseX);
     sync.SyncFloat(orb.mBaseY);
     sync.SyncLong(orb.mX);
@@ -136,10 +129,11 @@ void LogicMgr::SyncState(DataSync& sync)
     }
 
     int state = mState;
-    SyncRangedLong(sync, state, LOGIC_NONE, LOGIC_ZENSHOT);
+    sync.SyncLongIn(state, LOGIC_NONE, LOGIC_ZENSHOT);
     mState = static_cast<LogicState>(state);
-    sync.SyncLong(mStateTicks);
-    sync.SyncLong(mRemovePegsTimer);
+    // The state's ticks count up and the removal of the hit pegs counts down, a tick at a time.
+    sync.SyncLongIn(mStateTicks, -kMaxRecordTicks, kMaxRecordTicks);
+    sync.SyncLongIn(mRemovePegsTimer, 0, kMaxRecordTicks);
 
     sync.SyncBoolBit(mGoalHitThisShot);
     sync.SyncBoolBit(mFreeBallThisShot);
@@ -198,7 +192,7 @@ void LogicMgr::SyncState(DataSync& sync)
     sync.SyncLong(mShotZidScore);
     sync.SyncLong(mScoreMult);
     sync.SyncLong(mZidTextId);
-    SyncRangedLong(sync, mCurPlayer, 0, 1);
+    sync.SyncLongIn(mCurPlayer, 0, 1);
     sync.SyncLong(mShotPegsHit);
 
     if (version < 14)
@@ -413,7 +407,7 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncLong(mBallsLeft[player]);
         sync.SyncString(mPlayerName[player]);
         int type = mPowerType[player];
-        SyncRangedLong(sync, type, 0, NUM_POWERUPS - 1);
+        sync.SyncLongIn(type, 0, NUM_POWERUPS - 1);
         mPowerType[player] = static_cast<PowerupType>(type);
         sync.SyncLong(mCheatPowerType[player]);
         for (int power = 0; power < powerCounts; ++power)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Veze
@@ -334,6 +337,84 @@ TEST(DataSyncTest, GroupsSyncAsFieldByField)
                 }
             }
         }
+}
+
+// A reader given a float limit fails on a float that is no number within it (NaN of either sign
+// and payload, an infinity, a finite number past the limit), whichever way the field is read: one call each, in a group, in a record
+// or a list of them, after a run of bits left open, from a buffer and from a file (where groups
+// and records read field by field). The failure is that of a damaged stream: it
+// stays, so the rest of the record reads nothing. Floats at the limit and tiny ones read as they
+// are, and a reader with no limit passes every float's bits through.
+TEST(DataSyncTest, AReaderWithAFloatLimitFailsOnEveryOtherFloatWhicheverWayItReads)
+{
+    Veze::Test::TempDir dir;
+    const auto fromBits = [](uint32_t bits) { return std::bit_cast<float>(bits); };
+    constexpr float kLimit = 1000.0f;
+    struct Value
+    {
+        float mFloat;
+        bool mWithin;
+    };
+    const Value values[] = {
+        {fromBits(0x7FC00000u), false}, {fromBits(0xFFC00001u), false},
+        {fromBits(0x7F800001u), false}, {fromBits(0x7F800000u), false},
+        {fromBits(0xFF800000u), false}, {fromBits(0x7F7FFFFFu), false},
+        {std::nextafter(kLimit, 2 * kLimit), false}, {-std::nextafter(kLimit, 2 * kLimit), false},
+        {kLimit, true}, {-kLimit, true},
+        {fromBits(0x80000000u), true}, {fromBits(0x00000001u), true},
+    };
+    for (const Value& value : values)
+        for (bool openBit : {false, true})
+            for (SyncWay way : {SyncWay::FieldByField, SyncWay::Groups, SyncWay::Record, SyncWay::List})
+                for (bool fromFile : {false, true})
+                    for (bool limited : {false, true})
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << "float bits " << std::hex << std::bit_cast<uint32_t>(value.mFloat) << std::dec
+                                     << " open bit " << openBit << " way " << static_cast<int>(way) << " file "
+                                     << fromFile << " limited " << limited);
+                        Grouped saved;
+                        saved.mOpenBit = openBit;
+                        saved.mFloat = value.mFloat;
+                        DataSync writing;
+                        writing.StartWriteMemory(0);
+                        saved.Sync(writing, SyncWay::FieldByField);
+                        // A long after the record: a read that failed reads it no more.
+                        int after = 77;
+                        writing.SyncLong(after);
+                        const std::string bytes = Written(writing);
+                        ASSERT_EQ(std::memcmp(bytes.data() + (openBit ? 9 : 8), &saved.mFloat, 4), 0);
+
+                        DataReader reader;
+                        if (fromFile)
+                        {
+                            Veze::Test::WriteFile(dir.File("floats.dat"), bytes);
+                            ASSERT_TRUE(reader.OpenFile(dir.File("floats.dat")));
+                        }
+                        else
+                        {
+                            reader.OpenMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+                        }
+                        ASSERT_EQ(reader.GetFloatLimit(), 0.0f);
+                        reader.SetFloatLimit(limited ? kLimit : 0.0f);
+                        DataSync reading(reader);
+                        Grouped loaded;
+                        loaded.mOpenBit = openBit;
+                        loaded.mFloat = 1.0f;
+                        const bool fails = limited && !value.mWithin;
+                        if (fails)
+                        {
+                            EXPECT_THROW(loaded.Sync(reading, way), DataReaderException);
+                            EXPECT_EQ(reader.GetBytesLeft(), 0u);
+                            EXPECT_THROW(reading.SyncLong(after), DataReaderException);
+                            continue;
+                        }
+                        ASSERT_NO_THROW(loaded.Sync(reading, way));
+                        EXPECT_EQ(std::bit_cast<uint32_t>(loaded.mFloat), std::bit_cast<uint32_t>(value.mFloat));
+                        after = 0;
+                        reading.SyncLong(after);
+                        EXPECT_EQ(after, 77);
+                    }
 }
 
 // A list of records read back over records whose strings have the lengths they are read with

@@ -16,7 +16,9 @@
 #include "game/board/Gun.h"
 #include "game/board/Hole.h"
 #include "game/board/Line.h"
+#include "game/board/Mover.h"
 #include "game/board/PhysicsClasses.h"
+#include "game/board/Poly.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/ResourceIds.h"
 #include "game/kit/SoundMgr.h"
@@ -85,6 +87,28 @@ inline PhysObj* NewHoleLeavingByALoop(float x, float y, float exitX, float exitY
     exit->mExitObj = exit;
     hole->mExitObj = exit;
     return hole;
+}
+
+// A peg at (x, y) on a circling path around (centreX, 100), which places it every tick.
+inline PhysObj* NewPegOnAPathAround(float x, float y, float centreX)
+{
+    PhysObj* peg = NewPeg(x, y);
+    Mover* path = new Mover();
+    path->mType = 1;
+    path->mCenter = {centreX, 100};
+    path->mPos = {x, y};
+    path->mRadius = 20;
+    peg->mMover = path;
+    return peg;
+}
+
+// A 100 by 40 block at (x, y) whose second outline point lies POINTX across from its centre.
+inline PhysObj* NewBlockWithAPointAt(float x, float y, float pointX)
+{
+    Poly* block = new Poly();
+    block->InitFromRect(x, y, 100, 40);
+    block->mPoints.at(1).x = pointX;
+    return block;
 }
 
 // The hole of OBJECTS that lets balls out by a hole naming itself, or null.

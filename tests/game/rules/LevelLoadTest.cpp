@@ -121,12 +121,21 @@ TEST_F(LevelLoadTest, BadFilesGiveTheLoadErrorAndAnEmptyBoard)
 }
 
 // Counters that a tick's step would run past the ends of an int, and places that are not finite
-// numbers, make the level damaged; the largest counters that leave room still load.
+// numbers (an object's own, its path's centre, a point of a shape's outline), make the level
+// damaged; the largest counters that leave room still load.
 TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
 {
     const auto peg = [](float x, const std::function<void(PhysObj&)>& change)
     {
         PhysObj* obj = NewPeg(x, 100);
+        change(*obj);
+        return obj;
+    };
+    // A ball in play, whose record holds its tick counts.
+    const auto ball = [](const std::function<void(Ball&)>& change)
+    {
+        Ball* obj = new Ball(false);
+        obj->SetPos(200, 200);
         change(*obj);
         return obj;
     };
@@ -141,6 +150,26 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
     for (const Case& c :
          {
              Case{"deactivate_negative", peg(100, [](PhysObj& o) { o.mDeactivateCnt = INT_MIN; }), false},
+             // The move's update counts it down: INT_MIN would run past the smallest int.
+             Case{"stop_count_min", peg(100, [](PhysObj& o) { o.mMoveStopCnt = INT_MIN; }), false},
+             Case{"stop_count_negative", peg(100, [](PhysObj& o) { o.mMoveStopCnt = -1; }), false},
+             // A ball's streak counts down, its still ticks and its slides count up, and the rules
+             // subtract its last hit's tick from the state's.
+             Case{"ball_streak_min", ball([](Ball& b) { b.mStreakTicks = INT_MIN; }), false},
+             Case{"ball_still_max", ball([](Ball& b) { b.mStillTicks = INT_MAX; }), false},
+             Case{"ball_slides_max", ball([](Ball& b) { b.mStreakCount = INT_MAX; }), false},
+             Case{"ball_last_hit_min", ball([](Ball& b) { b.mLastHitTick = INT_MIN; }), false},
+             Case{"ball_counts_in_play",
+                  ball(
+                      [](Ball& b)
+                      {
+                          b.mStreakTicks = 20;
+                          b.mStreakCount = 3;
+                          b.mStillTicks = 25;
+                          b.mTicksSinceRoll = 40;
+                          b.mLastHitTick = 12;
+                      }),
+                  true},
              Case{"hit_timer_max", peg(100, [](PhysObj& o) { o.mZidInfo->mHitTimer = INT_MAX; }), false},
              Case{"hit_timer_negative", peg(100, [](PhysObj& o) { o.mZidInfo->mHitTimer = -3; }), false},
              Case{"flash_max", peg(100, [](PhysObj& o) { o.mZidInfo->mFlashCount = INT_MAX; }), false},
@@ -156,11 +185,19 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
              Case{"infinite", NewPeg(200, infinity), false},
              // Held only by the hole, it would put the ball out at no place.
              Case{"exit_not_finite", NewHoleLeavingByALoop(200, 300, nan, 300), false},
+             // Neither is an object's place as read: the path places the peg a tick later, and
+             // the shape's box takes no NaN from its lines.
+             Case{"path_centre_not_finite", NewPegOnAPathAround(200, 100, nan), false},
+             Case{"shape_point_not_finite", NewBlockWithAPointAt(200, 300, nan), false},
+             Case{"shape_point_infinite", NewBlockWithAPointAt(200, 300, -infinity), false},
+             Case{"path_and_shape_placed", NewPegOnAPathAround(200, 100, 220), true},
+             Case{"shape_placed", NewBlockWithAPointAt(200, 300, -60), true},
              Case{"counters_with_room",
                   peg(100,
                       [](PhysObj& o)
                       {
                           o.mDeactivateCnt = 4;
+                          o.mMoveStopCnt = INT_MAX;
                           o.mZidInfo->mHitTimer = ZidInfo::kMaxCount;
                           o.mZidInfo->mFlashCount = ZidInfo::kMaxCount;
                       }),
@@ -168,6 +205,8 @@ TEST_F(LevelLoadTest, CountersThatWouldOverflowAndPlacesNotFiniteAreRefused)
          })
     {
         mApp.mDialogs.clear();
+        mBoard->Clear(true);
+        ASSERT_TRUE(mBoard->mObjects.empty()) << c.mName;
         EXPECT_EQ(mBoard->LoadLevel(WriteFile(c.mName, LevelBytes({c.mObj, NewPeg(300, 100)}))), c.mLoads)
             << c.mName;
         EXPECT_EQ(mApp.mDialogs.size(), c.mLoads ? 0u : 1u) << c.mName;

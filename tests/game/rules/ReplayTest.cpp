@@ -554,8 +554,9 @@ TEST_F(ReplayTest, SyncPointWithoutClickBlockPlaysWithoutInput)
     EXPECT_FALSE(mBoard->SetSyncPoint(nullptr, true));
 }
 
-// A shot's point cut short (the board has read part of it when it fails), or holding an object at
-// a place that is no number (on the list, or held only by another), is refused: the error shows
+// A shot's point cut short (the board has read part of it when it fails), holding an object at
+// a place that is no number (on the list, or held only by another), or a ball track through a
+// place that is no number (its click block, read after the record), is refused: the error shows
 // and the live game stays as it was.
 TEST_F(ReplayTest, UnreadableSyncPointShowsTheErrorAndKeepsTheLiveGame)
 {
@@ -581,6 +582,19 @@ TEST_F(ReplayTest, UnreadableSyncPointShowsTheErrorAndKeepsTheLiveGame)
          }},
         {"peg at no place", withObjectAtNoPlace(false)},
         {"hole's exit at no place", withObjectAtNoPlace(true)},
+        {"track at no place",
+         [this]
+         {
+             // The live board's point, with a click block whose one ball track point is NaN.
+             DataWriter* damaged = mBoard->GetSyncPoint();
+             mBoard->mSyncPoints.push_back(damaged);
+             const std::vector<LogicMgr::BallPosInfo> live = Logic().mBallPositions;
+             Logic().mBallPositions = {{1, 0, std::numeric_limits<float>::quiet_NaN(), 100}};
+             Logic().WriteClickTimes();
+             Logic().mBallPositions = live;
+             mBoard->mSyncPoints.pop_back();
+             return damaged;
+         }},
     };
     for (const Case& c : cases)
     {

@@ -17,6 +17,7 @@
 #include "game/rules/InterfaceMgr.h"
 #include "game/rules/SavedGameHeader.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -239,26 +240,70 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
     EXPECT_NE(mBoard->mBalls.front()->mX, ballX) << "the board plays on";
 }
 
-// A wheel that no spin could leave (a speed of infinity kept a tap's run to the stop going for
-// ever) makes the saved game damaged, and the log says why, as for a record cut short; so does an
-// object at a place that is no number, on the list or held only by another, and none of the
-// record's objects reaches the board (the game then tells the player the saved game is damaged).
+// A wheel that no spin could leave (a speed past the start speed would keep a tap's run to the
+// stop going for ever) makes the saved game damaged, and the log says why, as for a record cut
+// short; so does a float that is no number within the board's limit wherever the record holds
+// it (an object's place or its path's centre, a point of a shape's outline, a ball's speed, the
+// wheel's speed, the place of the wheel's peg, which only the wheel holds and which is read after
+// the board's objects), and a count past what the game can hold (the spring under the ball
+// stack, which the stack's place multiplies; the slow motion's speed, which each tick adds; the
+// hit pegs' removal, which each tick counts down). None of the record's objects reaches the board
+// (the game then tells the player the saved game is damaged).
 TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
 {
     StartLevel();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const auto record = [this] { return Record(*mBoard); };
     const std::vector<uint8_t> pegAtNoPlace = WrittenWith(NewObjectAtNoPlace(false), record);
     const std::vector<uint8_t> exitAtNoPlace = WrittenWith(NewObjectAtNoPlace(true), record);
+    const std::vector<uint8_t> pathAtNoPlace = WrittenWith(NewPegOnAPathAround(200, 100, nan), record);
+    const std::vector<uint8_t> pointAtNoPlace = WrittenWith(NewBlockWithAPointAt(200, 300, nan), record);
+    // Each number finite, their sum not.
+    const std::vector<uint8_t> pointPastTheLimit = WrittenWith(NewBlockWithAPointAt(3e38f, 300, 3e38f), record);
+    InterfaceMgr& stack = *mBoard->mInterfaceMgr;
+    const int springLevel = stack.mSpringLevel;
+    stack.mSpringLevel = 1584163937;
+    const std::vector<uint8_t> springPastItsMost = record();
+    stack.mSpringLevel = InterfaceMgr::kMaxSpringBalls;
+    const std::vector<uint8_t> springAtItsMost = record();
+    stack.mSpringLevel = springLevel;
+    // Each tick adds the slow motion's speed to its sum.
+    const int slowMoSpeed = mBoard->mSlowMoSpeed;
+    mBoard->mSlowMoSpeed = 1380343628;
+    const std::vector<uint8_t> slowMotionPastItsMost = record();
+    mBoard->mSlowMoSpeed = slowMoSpeed;
+    // Counted down a tick at a time.
+    ASSERT_EQ(Logic().mRemovePegsTimer, 0);
+    Logic().mRemovePegsTimer = INT_MIN;
+    const std::vector<uint8_t> removalPastItsMost = record();
+    Logic().mRemovePegsTimer = 0;
     FireAt(262);
     Tick(5);
     ASSERT_FALSE(mBoard->mBalls.empty());
-    mBoard->DoSlotMachineDialog(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
-    static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog).mSpeed =
-        std::numeric_limits<float>::infinity();
-    const std::vector<uint8_t> spoiled = Record(*mBoard);
-    mBoard->mSlotMachineDialog->Init(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
-    const std::vector<uint8_t> whole = Record(*mBoard);
-    const std::string noNumber = "Saved game not read: an object placed at a place that is no number\n";
+    Ball& ball = *mBoard->mBalls.front().get();
+    const float velX = ball.mVelX;
+    ball.mVelX = nan;
+    const std::vector<uint8_t> ballSpeedNoNumber = record();
+    // Finite, but a few ticks' steps from infinity.
+    ball.mVelX = 2 * Board::kMaxRecordFloat;
+    const std::vector<uint8_t> ballSpeedPastTheLimit = record();
+    ball.mVelX = velX;
+    auto& wheel = [this]() -> SlotMachineDialog&
+    {
+        mBoard->DoSlotMachineDialog(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
+        return static_cast<SlotMachineDialog&>(*mBoard->mSlotMachineDialog);
+    }();
+    wheel.mSpeed = 2 * SlotMachineDialog::kStartSpeed;
+    const std::vector<uint8_t> spoiled = record();
+    wheel.mSpeed = std::numeric_limits<float>::infinity();
+    const std::vector<uint8_t> wheelNoNumber = record();
+    // The wheel's peg stands on no list: the wheel's record holds the peg's own.
+    wheel.Init(mBoard->mBalls.front().get(), NewPeg(nan, 100));
+    const std::vector<uint8_t> wheelPegAtNoPlace = record();
+    wheel.Init(mBoard->mBalls.front().get(), Logic().mPegs.begin()->get());
+    const std::vector<uint8_t> whole = record();
+    const std::string noNumber = "Saved game not read: a float of the record is no number within its limit\n";
+    const std::string pastItsRange = "Saved game not read: a count of the record out of its range\n";
     const struct
     {
         const char* mWhat;
@@ -267,10 +312,20 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
         bool mPlacesNothing;
     } cases[] = {
         {"wheel", spoiled, "Saved game not read: Lucky Spin: speed out of range\n", false},
+        {"wheel's speed", wheelNoNumber, noNumber, false},
         {"cut", std::vector<uint8_t>(whole.begin(), whole.end() - 3),
          "Saved game not read: the record ends before its fields do\n", false},
         {"peg", pegAtNoPlace, noNumber, true},
         {"exit", exitAtNoPlace, noNumber, true},
+        {"path's centre", pathAtNoPlace, noNumber, true},
+        {"shape's point", pointAtNoPlace, noNumber, true},
+        {"shape's point past the limit", pointPastTheLimit, noNumber, true},
+        {"ball's speed", ballSpeedNoNumber, noNumber, true},
+        {"ball's speed past the limit", ballSpeedPastTheLimit, noNumber, true},
+        {"wheel's peg", wheelPegAtNoPlace, noNumber, false},
+        {"spring", springPastItsMost, pastItsRange, true},
+        {"slow motion", slowMotionPastItsMost, pastItsRange, true},
+        {"pegs' removal", removalPastItsMost, pastItsRange, true},
     };
     for (const auto& c : cases)
     {
@@ -283,6 +338,14 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
         {
             EXPECT_TRUE(mBoard->mObjects.empty()) << c.mWhat;
         }
+    }
+    // The spring at its most, and the record whole, still load.
+    for (const std::vector<uint8_t>* bytes : {&springAtItsMost, &whole})
+    {
+        NewBoard();
+        ASSERT_TRUE(mBoard->mObjects.empty());
+        EXPECT_TRUE(LoadGame(*bytes));
+        EXPECT_FALSE(mBoard->mObjects.empty());
     }
 }
 

@@ -29,6 +29,13 @@ namespace
 
 // Far more ticks than a level plays, and far from the ends of an int.
 constexpr int kMaxRecordTicks = 1 << 28;
+// Far more points than a level scores, and far from the ends of an int: a shot's sums of them
+// (each hit adds its points times the pegs hit before it) stay inside one.
+constexpr int kMaxRecordScore = 1 << 26;
+// More pegs than one shot of a board hits.
+constexpr int kMaxRecordShotPegs = 1 << 10;
+// The largest score multiplier the rules give (every goal peg gone).
+constexpr int kMaxScoreMult = 100;
 
 // A long always written as 0 and dropped when read.
 void SyncUnusedLong(DataSync& sync)
@@ -188,12 +195,12 @@ void LogicMgr::SyncState(DataSync& sync)
 
     sync.SyncLong(mPowerPegsToMake);
     sync.SyncFloat(mAimAngle);
-    sync.SyncLong(mShotScore);
-    sync.SyncLong(mShotZidScore);
-    sync.SyncLong(mScoreMult);
+    sync.SyncLongIn(mShotScore, 0, kMaxRecordScore);
+    sync.SyncLongIn(mShotZidScore, 0, kMaxRecordScore);
+    sync.SyncLongIn(mScoreMult, 0, kMaxScoreMult);
     sync.SyncLong(mZidTextId);
     sync.SyncLongIn(mCurPlayer, 0, 1);
-    sync.SyncLong(mShotPegsHit);
+    sync.SyncLongIn(mShotPegsHit, 0, kMaxRecordShotPegs);
 
     if (version < 14)
         SyncUnusedLong(sync);
@@ -403,7 +410,7 @@ void LogicMgr::SyncState(DataSync& sync)
     const int powerCounts = version >= 85 ? NUM_POWERUPS : (version >= 3 ? 14 : 7);
     for (int player = 0; player < 2; ++player)
     {
-        sync.SyncLong(mScore[player]);
+        sync.SyncLongIn(mScore[player], 0, kMaxRecordScore);
         sync.SyncLong(mBallsLeft[player]);
         sync.SyncString(mPlayerName[player]);
         int type = mPowerType[player];

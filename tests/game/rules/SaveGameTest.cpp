@@ -247,7 +247,8 @@ TEST_F(SaveGameTest, AGameSavedMidSpinResumesTheSpin)
 // wheel's speed, the place of the wheel's peg, which only the wheel holds and which is read after
 // the board's objects), and a count past what the game can hold (the spring under the ball
 // stack, which the stack's place multiplies; the slow motion's speed, which each tick adds; the
-// hit pegs' removal, which each tick counts down). None of the record's objects reaches the board
+// hit pegs' removal, which each tick counts down; the pegs a shot hit and the scores, which each
+// hit multiplies and adds). None of the record's objects reaches the board
 // (the game then tells the player the saved game is damaged).
 TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
 {
@@ -277,6 +278,15 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
     Logic().mRemovePegsTimer = INT_MIN;
     const std::vector<uint8_t> removalPastItsMost = record();
     Logic().mRemovePegsTimer = 0;
+    // Each hit of a shot adds its points times the pegs the shot hit before it.
+    ASSERT_EQ(Logic().mShotPegsHit, 0);
+    Logic().mShotPegsHit = 33554432;
+    const std::vector<uint8_t> shotPegsPastItsMost = record();
+    Logic().mShotPegsHit = 0;
+    ASSERT_EQ(Logic().mScore[0], 0);
+    Logic().mScore[0] = INT_MAX;
+    const std::vector<uint8_t> scorePastItsMost = record();
+    Logic().mScore[0] = 0;
     FireAt(262);
     Tick(5);
     ASSERT_FALSE(mBoard->mBalls.empty());
@@ -326,6 +336,8 @@ TEST_F(SaveGameTest, ADamagedRecordIsNotReadAndTheLogSaysWhy)
         {"spring", springPastItsMost, pastItsRange, true},
         {"slow motion", slowMotionPastItsMost, pastItsRange, true},
         {"pegs' removal", removalPastItsMost, pastItsRange, true},
+        {"shot's pegs", shotPegsPastItsMost, pastItsRange, true},
+        {"score", scorePastItsMost, pastItsRange, true},
     };
     for (const auto& c : cases)
     {

@@ -116,7 +116,8 @@ public:
         mBricks.push_back(std::move(bricks));
     }
     // Whether an earlier level of STAGE, among the first BELOW, has a still brick of its type near
-    // each of BRICKS: the group would copy that level's bricks where a player sees them.
+    // each of BRICKS, or as many bricks of their type about the same middle: the group would copy
+    // that level's bricks where a player sees them, or the same group moved by a brick or less.
     bool StageHasBricksAt(int stage, int below, const std::vector<StillBrick>& bricks) const
     {
         for (int level = 0; level < below; ++level)
@@ -124,6 +125,16 @@ public:
             const std::vector<StillBrick>& theirs = mBricks[static_cast<size_t>(level)];
             if (mStages[static_cast<size_t>(level)] != stage || theirs.empty())
                 continue;
+            std::vector<StillBrick> alike;
+            for (const StillBrick& t : theirs)
+                if (t.first == bricks.front().first)
+                    alike.push_back(t);
+            if (alike.size() == bricks.size())
+            {
+                const VezeVector2 a = MiddleOf(alike), b = MiddleOf(bricks);
+                if (std::hypot(a.x - b.x, a.y - b.y) < kSameGroupPlace)
+                    return true;
+            }
             const bool copied = std::all_of(
                 bricks.begin(), bricks.end(),
                 [&](const StillBrick& b)
@@ -172,8 +183,17 @@ private:
         return static_cast<size_t>(Row(at.y) * kColumns + Column(at.x));
     }
 
-    // Bricks of two levels nearer than this stand in one place to the eye.
+    // Bricks of two levels nearer than this stand in one place to the eye, and so do two groups
+    // of as many bricks whose middles are nearer than kSameGroupPlace.
     static constexpr float kSameBrickPlace = 70;
+    static constexpr float kSameGroupPlace = 110;
+    static VezeVector2 MiddleOf(const std::vector<StillBrick>& bricks)
+    {
+        VezeVector2 sum;
+        for (const StillBrick& b : bricks)
+            sum = sum + b.second;
+        return sum * (1.0f / static_cast<float>(bricks.size()));
+    }
 
     std::vector<int> mCounts;
     std::vector<int> mStages;
@@ -281,8 +301,8 @@ public:
                 mZids = zids;
                 return false;
             }
-        const std::vector<EarlierPlaces::StillBrick> bricks = StillBricksOf(group);
-        if (mEarlier != nullptr && !bricks.empty() &&
+        const std::vector<EarlierPlaces::StillBrick> bricks = StillBricksOf(mObjects);
+        if (mEarlier != nullptr && !StillBricksOf(group).empty() &&
             mEarlier->StageHasBricksAt(mStage, mEarlierLevels, bricks))
         {
             Truncate(objects);

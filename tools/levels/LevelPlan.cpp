@@ -85,6 +85,7 @@ const struct
     {"windharp", 1},
     {"owltower", 1},
     {"galegardens", 1},
+    {"grandfinale", 1},
 };
 
 std::string FileNameOf(const std::string& display)

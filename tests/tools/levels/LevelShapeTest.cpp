@@ -861,10 +861,37 @@ bool SameParts(const std::vector<std::pair<int, VezeVector2>>& a,
                        });
 }
 
+// Whether A and B hold as many parts of each kind and the middle of each kind's parts in A lies
+// within NEAR of its middle in B: the same group moved a little.
+bool SameGroupMoved(const std::vector<std::pair<int, VezeVector2>>& a,
+                    const std::vector<std::pair<int, VezeVector2>>& b, float near)
+{
+    std::map<int, std::vector<VezeVector2>> ofA, ofB;
+    for (const auto& [kind, at] : a)
+        ofA[kind].push_back(at);
+    for (const auto& [kind, at] : b)
+        ofB[kind].push_back(at);
+    const auto middle = [](const std::vector<VezeVector2>& parts)
+    {
+        VezeVector2 sum;
+        for (const VezeVector2& at : parts)
+            sum += at;
+        return sum * (1.0f / static_cast<float>(parts.size()));
+    };
+    return !a.empty() && ofA.size() == ofB.size() &&
+           std::all_of(ofA.begin(), ofA.end(),
+                       [&](const auto& kind)
+                       {
+                           const auto found = ofB.find(kind.first);
+                           return found != ofB.end() && found->second.size() == kind.second.size() &&
+                                  Distance(middle(kind.second), middle(found->second)) < near;
+                       });
+}
+
 // Each level of a stage is its own as a player sees it: no two levels of one stage show the same
 // main shape, the same moving parts in the same places, or the same group of bricks in the same
-// place (the bricks that stand still compared, so that a rocking brick on one of them cannot
-// hide a copied group).
+// place or moved by a brick or less (the bricks that stand still compared, so that a rocking
+// brick on one of them cannot hide a copied group).
 TEST_F(LevelShapeTest, NoTwoLevelsOfAStageShareTheirMainComposition)
 {
     for (int stage = 0; stage < Levels::kStages; ++stage)
@@ -887,6 +914,8 @@ TEST_F(LevelShapeTest, NoTwoLevelsOfAStageShareTheirMainComposition)
                 EXPECT_FALSE(SameParts(boards[i].mMoving, boards[j].mMoving, 60)) << both << " move alike";
                 EXPECT_FALSE(SameParts(boards[i].mStillBricks, boards[j].mStillBricks, 60))
                     << both << " share their bricks";
+                EXPECT_FALSE(SameGroupMoved(boards[i].mStillBricks, boards[j].mStillBricks, 100))
+                    << both << " show one group of bricks moved a little";
             }
     }
 }

@@ -11,14 +11,14 @@ namespace Veze::Content
 
 using Levels::LevelPlan;
 
-namespace
-{
-
 bool IsNight(const LevelPlan& plan)
 {
     const Rgb sky = RgbOf(plan.mSky);
     return 0.299 * sky.r + 0.587 * sky.g + 0.114 * sky.b < 0.4;
 }
+
+namespace
+{
 
 int SeedOf(const LevelPlan& plan)
 {

@@ -17,6 +17,9 @@ namespace Veze::Content
 inline constexpr int kBackgroundWidth = 827;
 inline constexpr int kBackgroundHeight = 696;
 
+// Whether the level's sky is a night sky (dark, with stars and a small moon) rather than a day's.
+bool IsNight(const Levels::LevelPlan& plan);
+
 // The light source's disc: its middle and radius in the picture's pixels.
 struct BackgroundSun
 {

@@ -84,7 +84,7 @@ const StageStory kStories[kStages] = {
      "keep both in the water!",
      "Pegs circle round and round: watch them come back!"},
     {"The Dune Sea",
-     "Night falls on the dunes. With me at your side, a green peg brings a ball that slips off the "
+     "The sun beats down on the dunes. With me at your side, a green peg brings a ball that slips off the "
      "bottom back once from the top.",
      "A shape turns under the arch: time your shot."},
     {"Sun Dial Desert",

@@ -103,12 +103,54 @@ VezeVector2 StartOf(const PhysObj& peg)
 class EarlierPlaces
 {
 public:
-    void AddLevel(const std::vector<VezeVector2>& places)
+    // A brick that stands still: its type and where it is.
+    using StillBrick = std::pair<int, VezeVector2>;
+
+    void AddLevel(const std::vector<VezeVector2>& places, int stage, std::vector<StillBrick> bricks)
     {
         const int level = static_cast<int>(mCounts.size());
         mCounts.push_back(static_cast<int>(places.size()));
         for (const VezeVector2& at : places)
             mCells[CellOf(at)].push_back({at, level});
+        mStages.push_back(stage);
+        mBricks.push_back(std::move(bricks));
+    }
+    // Whether an earlier level of STAGE, among the first BELOW, has a still brick of its type near
+    // each of BRICKS, or as many bricks of their type about the same middle: the group would copy
+    // that level's bricks where a player sees them, or the same group moved by a brick or less.
+    bool StageHasBricksAt(int stage, int below, const std::vector<StillBrick>& bricks) const
+    {
+        for (int level = 0; level < below; ++level)
+        {
+            const std::vector<StillBrick>& theirs = mBricks[static_cast<size_t>(level)];
+            if (mStages[static_cast<size_t>(level)] != stage || theirs.empty())
+                continue;
+            std::vector<StillBrick> alike;
+            for (const StillBrick& t : theirs)
+                if (t.first == bricks.front().first)
+                    alike.push_back(t);
+            if (alike.size() == bricks.size())
+            {
+                const VezeVector2 a = MiddleOf(alike), b = MiddleOf(bricks);
+                if (std::hypot(a.x - b.x, a.y - b.y) < kSameGroupPlace)
+                    return true;
+            }
+            const bool copied = std::all_of(
+                bricks.begin(), bricks.end(),
+                [&](const StillBrick& b)
+                {
+                    return std::any_of(theirs.begin(), theirs.end(),
+                                       [&](const StillBrick& t)
+                                       {
+                                           return t.first == b.first &&
+                                                  std::hypot(t.second.x - b.second.x,
+                                                             t.second.y - b.second.y) < kSameBrickPlace;
+                                       });
+                });
+            if (copied)
+                return true;
+        }
+        return false;
     }
     int Levels() const { return static_cast<int>(mCounts.size()); }
     int PegsOf(int level) const { return mCounts[static_cast<size_t>(level)]; }
@@ -141,7 +183,21 @@ private:
         return static_cast<size_t>(Row(at.y) * kColumns + Column(at.x));
     }
 
+    // Bricks of two levels nearer than this stand in one place to the eye, and so do two groups
+    // of as many bricks whose middles are nearer than kSameGroupPlace.
+    static constexpr float kSameBrickPlace = 70;
+    static constexpr float kSameGroupPlace = 110;
+    static VezeVector2 MiddleOf(const std::vector<StillBrick>& bricks)
+    {
+        VezeVector2 sum;
+        for (const StillBrick& b : bricks)
+            sum = sum + b.second;
+        return sum * (1.0f / static_cast<float>(bricks.size()));
+    }
+
     std::vector<int> mCounts;
+    std::vector<int> mStages;
+    std::vector<std::vector<StillBrick>> mBricks;
     std::vector<std::vector<Place>> mCells = std::vector<std::vector<Place>>(size_t(kColumns * kRows));
 };
 
@@ -163,6 +219,11 @@ public:
         // Below all the launcher reaches at any aim, an object keeps its room without measuring.
         static const float below = kLauncherY + LauncherReach() + kLauncherMargin;
         if (box.mMin.y < below && LauncherClearance(*obj) < kLauncherMargin)
+            return false;
+        // The still bricks together leave most of the launcher's first stretch open: no lid under
+        // it (a rocking brick is a moving part of its own, as a peg is one).
+        if (obj->GetClass() == CLASS_BRICK && obj->mMover == nullptr &&
+            box.mMin.y < kLauncherY + kFirstStretchDepth + kBallRadius && CoversFirstStretch(obj))
             return false;
         // A still peg keeps its centre out of the halo, anything else the whole box it sweeps.
         const VezeVector2 at = obj->GetCenter();
@@ -205,9 +266,10 @@ public:
     // Counts the places each round peg from now on shares with the levels made before this one,
     // the first LEVELS of EARLIER (a place shared where the two levels' pegs stand within a peg's
     // radius of each other).
-    void CountSharedPlaces(const EarlierPlaces* earlier, int levels)
+    void CountSharedPlaces(const EarlierPlaces* earlier, int levels, int stage)
     {
         mEarlier = earlier;
+        mStage = stage;
         mEarlierLevels = levels;
         mShared.assign(static_cast<size_t>(levels), 0);
     }
@@ -226,7 +288,8 @@ public:
                                               [](const SmartPtr<PhysObj>& obj)
                                               { return IsRoundPeg(*obj.get()); }));
     }
-    // Adds every object of a group, or none of them.
+    // Adds every object of a group, or none of them; none where its still bricks would lie where
+    // an earlier level of the stage has its own.
     bool AddAll(const std::vector<SmartPtr<PhysObj>>& group)
     {
         const size_t objects = mObjects.size();
@@ -238,7 +301,25 @@ public:
                 mZids = zids;
                 return false;
             }
+        const std::vector<EarlierPlaces::StillBrick> bricks = StillBricksOf(mObjects);
+        if (mEarlier != nullptr && !StillBricksOf(group).empty() &&
+            mEarlier->StageHasBricksAt(mStage, mEarlierLevels, bricks))
+        {
+            Truncate(objects);
+            mZids = zids;
+            return false;
+        }
         return true;
+    }
+    // The still bricks among OBJECTS.
+    static std::vector<EarlierPlaces::StillBrick> StillBricksOf(const ObjectVec& objects)
+    {
+        std::vector<EarlierPlaces::StillBrick> bricks;
+        for (const SmartPtr<PhysObj>& obj : objects)
+            if (obj->GetClass() == CLASS_BRICK && obj->mMover == nullptr)
+                bricks.push_back({static_cast<const Brick*>(obj.get())->mBrickType,
+                                  VezeVector2(obj->GetXPos(), obj->GetYPos())});
+        return bricks;
     }
     // Adds the group where the still round pegs in its way give way to it; false, changing
     // nothing, when anything else is in the way (the pegs of the level's shape too, unless
@@ -370,6 +451,17 @@ public:
         return true;
     }
 
+    // Whether the still bricks placed so far and BRICK with them would lie across more of the
+    // launcher's first stretch than a level's bricks may.
+    bool CoversFirstStretch(const PhysObj* brick) const
+    {
+        std::vector<const PhysObj*> bricks{brick};
+        for (const SmartPtr<PhysObj>& obj : mObjects)
+            if (obj->GetClass() == CLASS_BRICK && obj->mMover == nullptr)
+                bricks.push_back(obj.get());
+        return FirstStretchCovered(bricks) > kMostFirstStretchCovered;
+    }
+
     ObjectVec mObjects;
     std::vector<Box> mBoxes;
     int mZids = 0;
@@ -414,6 +506,7 @@ private:
 
     const EarlierPlaces* mEarlier = nullptr;
     int mEarlierLevels = 0;
+    int mStage = 0;
     bool mGuarded = false;
     int mSpare = 1;
     int mExpectedRoundPegs = 0;
@@ -603,8 +696,8 @@ void Spiral(Placer& p, Dice& dice, bool big)
     const float turns = big ? dice.Spot(1.55f, 1.75f, 2) : dice.Spot(1.4f, 1.55f, 2);
     const float start = dice.Between(0, 6.28f);
     const bool clockwise = dice.Below(2) != 0;
-    SpiralPegs(p, kMid + dice.Spot(-30, 30, 0), dice.Spot(280, 300, 1), 30, big ? 175 : 150, turns,
-               start, clockwise);
+    SpiralPegs(p, kMid + dice.Spot(-30, 30, 0), dice.Spot(280, 300, 1), 30, big ? 175 : 150, turns, start,
+               clockwise);
 }
 
 // Rings within rings.
@@ -1060,7 +1153,26 @@ void Sparkles(Placer& p, float x, float y, uint32_t colour)
 uint32_t ShapeColour(const LevelPlan& plan, int n)
 {
     const uint32_t colours[] = {0x5B6C8F, 0x7A5C8E, 0x4E8A7A, 0x8E6C4E};
-    return colours[(plan.mStage + n + 4) % 4];
+    // The colours take turns, passing over those too near the stage's sky to stand out from it
+    // (the farthest where none is far enough).
+    const auto fromSky = [&](uint32_t colour)
+    {
+        const auto channel = [](uint32_t c, int shift) { return static_cast<float>((c >> shift) & 0xFF); };
+        return std::hypot(channel(colour, 16) - channel(plan.mSky, 16),
+                          channel(colour, 8) - channel(plan.mSky, 8),
+                          channel(colour, 0) - channel(plan.mSky, 0));
+    };
+    constexpr float kLeastFromSky = 60;
+    uint32_t farthest = colours[0];
+    for (int k = 0; k < 4; ++k)
+    {
+        const uint32_t colour = colours[(plan.mStage + n + 4 + k) % 4];
+        if (fromSky(colour) >= kLeastFromSky)
+            return colour;
+        if (fromSky(colour) > fromSky(farthest))
+            farthest = colour;
+    }
+    return farthest;
 }
 
 // ---- the recipe
@@ -1255,7 +1367,8 @@ int Wheel(Placer& p, Dice& dice, const LevelPlan& plan, int time)
         PegAt(p, cx, cy);
         for (int spoke = 0; spoke < 4; ++spoke)
             for (float out = kSpacing; out < r - 30; out += kSpacing)
-                PegAt(p, cx + out * std::cos(turn + spoke * kPi / 2), cy + out * std::sin(turn + spoke * kPi / 2));
+                PegAt(p, cx + out * std::cos(turn + spoke * kPi / 2),
+                      cy + out * std::sin(turn + spoke * kPi / 2));
         break;
     default:
     {
@@ -1646,9 +1759,9 @@ bool PlaceFirstForm(Placer& p, Dice& dice, const LevelPlan& plan, const std::vec
     return PlaceInField(p, dice, MainLayout(plan), forms, 10);
 }
 
-// The group of bricks the level's stage gives it: an arc of five curved bricks bowing over the
-// middle (where the middle has no room, a smaller arc bowing either way anywhere), a row of five
-// straight bricks (shorter ones where they find no room), or two rings of four curved bricks
+// The group of bricks the level's stage gives it: an arc of five curved bricks bowing upwards
+// anywhere across the board (where it finds no room, a smaller arc bowing either way), a row of
+// five straight bricks anywhere (shorter ones where they find no room), or two rings of four curved bricks
 // side by side (smaller rings, anywhere on the board, where they find no room).
 void Bricks(Placer& p, Dice& dice, const LevelPlan& plan)
 {
@@ -1659,13 +1772,15 @@ void Bricks(Placer& p, Dice& dice, const LevelPlan& plan)
     {
     case kBrickArc:
         PlaceFirstForm(p, dice, plan,
-                       {{kMid - 50, kMid + 50, 335, 390, arc(170, 200, 340)},
+                       {{180, kFieldWidth - 180, 300, 500, arc(170, 200, 340)},
                         {150, kFieldWidth - 150, 250, 420, arc(130, 195, 345)},
                         {150, kFieldWidth - 150, 180, 320, arc(130, 15, 165)},
                         {120, kFieldWidth - 120, 220, 440, arc(100, 190, 350)},
                         {120, kFieldWidth - 120, 160, 360, arc(100, 10, 170)},
                         {140, 250, 220, 360, arc(110, 115, 245)},
-                        {kFieldWidth - 250, kFieldWidth - 140, 220, 360, arc(110, -65, 65)}});
+                        {kFieldWidth - 250, kFieldWidth - 140, 220, 360, arc(110, -65, 65)},
+                        {90, kFieldWidth - 90, 160, 440, arc(80, 190, 350)},
+                        {90, kFieldWidth - 90, 160, 440, arc(80, 10, 170)}});
         break;
     case kBrickRow:
     {
@@ -1674,9 +1789,9 @@ void Bricks(Placer& p, Dice& dice, const LevelPlan& plan)
         { return [=](float x, float y) { return BrickRow(x, y, 5, length, tilt); }; };
         const auto column = [](float x, float y) { return BrickColumn(x, y, 5, 46); };
         PlaceFirstForm(p, dice, plan,
-                       {{80, 200, 300, 445, row(60)},
-                        {kLeft + 30, 240, 150, 450, row(60)},
+                       {{kLeft + 30, 240, 150, 450, row(60)},
                         {kLeft + 30, 300, 150, 450, row(46)},
+                        {kLeft + 30, 360, 150, 450, row(34)},
                         {50, kFieldWidth - 50, 140, 200, column}});
         break;
     }
@@ -1894,7 +2009,7 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     Dice dice(SeedOf(KeyOf(plan)));
     dice.SpreadAs(RankInShape(plan));
     Placer p;
-    p.CountSharedPlaces(&earlier, index);
+    p.CountSharedPlaces(&earlier, index, plan.mStage);
     const int d = plan.mDifficulty;
     const int shape = MainLayout(plan);
     // A spiral keeps the room between its arms: its board fills up to fewer zids, which leaves
@@ -2029,7 +2144,7 @@ ObjectVec DesignLevel(const LevelPlan& plan)
         const int next = made.Levels();
         const LevelPlan& earlier = plans[static_cast<size_t>(next)];
         const ObjectVec& objects = levels[KeyOf(earlier)] = DesignOwn(earlier, made, next);
-        made.AddLevel(RoundPegPlaces(objects));
+        made.AddLevel(RoundPegPlaces(objects), earlier.mStage, Placer::StillBricksOf(objects));
     }
     const auto known = levels.find(KeyOf(plan));
     if (known != levels.end())

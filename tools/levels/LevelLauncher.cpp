@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Veze::Levels
 {
@@ -159,6 +160,36 @@ float LauncherReach()
             reach = std::max(reach, (corner - pivot).Magnitude());
     }
     return reach;
+}
+
+float FirstStretchCovered(const std::vector<const PhysObj*>& objects)
+{
+    std::vector<Outline> outlines;
+    for (const PhysObj* obj : objects)
+        if (Outline o; OutlineAt(*obj, 0, &o))
+            outlines.push_back(std::move(o));
+    const LauncherAims aims = TheLauncherAims();
+    const VezeVector2 pivot(kLauncherX, kLauncherY);
+    const int steps = static_cast<int>(std::lround((aims.mLast - aims.mFirst) / DegToRad(1)));
+    int covered = 0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float aim =
+            aims.mFirst + (aims.mLast - aims.mFirst) * static_cast<float>(i) / static_cast<float>(steps);
+        const VezeVector2 dir(std::cos(aim), -std::sin(aim));
+        // As far along the aim as the stretch goes: to its depth, or to the field's side.
+        float length = dir.y > 0 ? kFirstStretchDepth / dir.y : std::numeric_limits<float>::max();
+        if (dir.x > 0)
+            length = std::min(length, (kFieldWidth - pivot.x) / dir.x);
+        else if (dir.x < 0)
+            length = std::min(length, -pivot.x / dir.x);
+        Outline stretch;
+        stretch.mPoints = {pivot, pivot + dir * length};
+        FitBox(&stretch);
+        covered += std::any_of(outlines.begin(), outlines.end(),
+                               [&](const Outline& o) { return Clearance(stretch, o) < kBallRadius; });
+    }
+    return static_cast<float>(covered) / static_cast<float>(steps + 1);
 }
 
 float LauncherClearance(const PhysObj& obj)

@@ -45,6 +45,20 @@ std::vector<Outline> LauncherPartsAt(float aim);
 // How far the launcher reaches from where it turns, at any aim.
 float LauncherReach();
 
+// The launcher's first stretch: the straight line along each aim from where the launcher turns
+// until it lies kFirstStretchDepth below it or leaves the field at a side. Every shot starts along
+// it, so a group of bricks lying across most of it would take the first touch of nearly every
+// shot, a lid under the launcher.
+inline constexpr float kFirstStretchDepth = 180;
+
+// The part (0 to 1) of the launcher's aims, a degree apart, whose first stretch passes within a
+// ball's radius of one of the objects as the level starts.
+float FirstStretchCovered(const std::vector<const PhysObj*>& objects);
+
+// The most of the aims a level's still bricks may cover so: about as much as one brick right
+// under the launcher does, where a group of them lying across its axis covers half the aims.
+inline constexpr float kMostFirstStretchCovered = 0.15f;
+
 // The least distance between the object, over its movement, and the launcher at every aim (half
 // a degree apart); negative when they overlap. Values of kLauncherMargin and more are only said
 // to be at least that.

@@ -84,6 +84,8 @@ const struct
     {"crownspiral", 3},
     {"windharp", 1},
     {"owltower", 1},
+    {"galegardens", 1},
+    {"grandfinale", 1},
 };
 
 std::string FileNameOf(const std::string& display)

@@ -4,6 +4,7 @@
 #include "tests/tools/levels/LevelFixture.h"
 
 #include "framework/util/MathUtil.h"
+#include "game/board/Brick.h"
 #include "game/board/Emitter.h"
 #include "game/kit/GameUtil.h"
 #include "game/kit/LayoutConstants.h"
@@ -11,6 +12,7 @@
 #include "tools/content/ImageRecipes.h"
 #include "tools/content/LevelBackground.h"
 #include "tools/levels/LevelLauncher.h"
+#include "tools/levels/LevelObjects.h"
 #include "tools/levels/LevelPlan.h"
 
 #include <cmath>
@@ -136,6 +138,52 @@ TEST_F(LevelLauncherTest, ClearanceSeesObjectsWhereTheLauncherStandsOrSwings)
     {
         const float clearance = Levels::LauncherClearance(*c.mObj.get());
         EXPECT_EQ(clearance >= Levels::kLauncherMargin, c.mClear) << c.mWhat << ": " << clearance;
+    }
+}
+
+// A group of bricks lying across the launcher's first stretch is a lid; a single brick or a single
+// peg under the launcher is not, and the group deeper down is out of the stretch.
+TEST_F(LevelLauncherTest, FirstStretchSeesALidOfBricksUnderTheLauncher)
+{
+    // Five bricks 60 long in a row, the first centred at X0, at height Y.
+    const auto row = [](float x0, float y)
+    {
+        std::vector<SmartPtr<PhysObj>> bricks;
+        for (int i = 0; i < 5; ++i)
+            bricks.emplace_back(Levels::MakeStraightBrick(x0 + 84 * i, y, 60, 90).get());
+        return bricks;
+    };
+    const auto one = [](PhysObj* obj) { return std::vector<SmartPtr<PhysObj>>{SmartPtr<PhysObj>(obj)}; };
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<SmartPtr<PhysObj>> mObjects;
+        bool mLid;
+    };
+    const Case cases[] = {
+        {"a row across the launcher's axis just under its reach", row(154, 171.5f), true},
+        {"two bricks side by side under the launcher",
+         {Levels::MakeStraightBrick(290, 190, 60, 90).get(),
+          Levels::MakeStraightBrick(370, 192, 60, 90).get()},
+         true},
+        {"one brick under the launcher",
+         one(Levels::MakeStraightBrick(Levels::kLauncherX, 180, 60, 90).get()), false},
+        {"one peg under the launcher", one(Levels::MakePeg(Levels::kLauncherX, 170).get()), false},
+    };
+    const auto covering = [](const std::vector<SmartPtr<PhysObj>>& group)
+    {
+        std::vector<const PhysObj*> objects;
+        for (const SmartPtr<PhysObj>& obj : group)
+            objects.push_back(obj.get());
+        return Levels::FirstStretchCovered(objects);
+    };
+    // Deeper down than the first stretch the row is out of it altogether.
+    EXPECT_EQ(covering(row(154, 300)), 0.0f);
+    for (const Case& c : cases)
+    {
+        const float covered = covering(c.mObjects);
+        EXPECT_GT(covered, 0.0f) << c.mWhat;
+        EXPECT_EQ(covered > Levels::kMostFirstStretchCovered, c.mLid) << c.mWhat << ": " << covered;
     }
 }
 

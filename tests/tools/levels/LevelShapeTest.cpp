@@ -10,6 +10,7 @@
 #include "game/board/Mover.h"
 #include "game/board/Poly.h"
 #include "tools/levels/LevelDesigner.h"
+#include "tools/levels/LevelLauncher.h"
 #include "tools/levels/LevelObjects.h"
 #include "tools/levels/LevelPlan.h"
 
@@ -45,7 +46,7 @@ struct Loaded
     std::vector<std::array<VezeVector2, 4>> mCurvedBricks; // the still curved bricks' corners
     std::vector<VezeVector2> mPartCentres;                 // the centres of the paths, each once
     std::vector<std::vector<VezeVector2>> mPolygons;       // the polygons' corners as they are filled
-    std::vector<std::pair<int, VezeVector2>> mBricks;      // every brick's type and centre
+    std::vector<std::pair<int, VezeVector2>> mStillBricks; // every still brick's type and centre
     std::vector<std::pair<int, VezeVector2>> mMoving;      // each moving part's kind and centre, once
 };
 
@@ -776,11 +777,10 @@ template <class Objects> Loaded Holds(const Objects& objects)
                          [&](const auto& m)
                          { return m.first == part && Distance(m.second, mover->mCenter) < 5; }))
             board.mMoving.push_back({part, mover->mCenter});
-        if (obj->GetClass() == CLASS_BRICK)
-            board.mBricks.push_back({static_cast<const Brick*>(obj.get())->mBrickType, at});
         if (obj->GetClass() == CLASS_BRICK && mover == nullptr)
         {
             Brick& brick = *static_cast<Brick*>(obj.get());
+            board.mStillBricks.push_back({brick.mBrickType, at});
             if (brick.mBrickType == BRICK_STRAIGHT)
             {
                 board.mStraightBricks.push_back(at);
@@ -861,9 +861,37 @@ bool SameParts(const std::vector<std::pair<int, VezeVector2>>& a,
                        });
 }
 
+// Whether A and B hold as many parts of each kind and the middle of each kind's parts in A lies
+// within NEAR of its middle in B: the same group moved a little.
+bool SameGroupMoved(const std::vector<std::pair<int, VezeVector2>>& a,
+                    const std::vector<std::pair<int, VezeVector2>>& b, float near)
+{
+    std::map<int, std::vector<VezeVector2>> ofA, ofB;
+    for (const auto& [kind, at] : a)
+        ofA[kind].push_back(at);
+    for (const auto& [kind, at] : b)
+        ofB[kind].push_back(at);
+    const auto middle = [](const std::vector<VezeVector2>& parts)
+    {
+        VezeVector2 sum;
+        for (const VezeVector2& at : parts)
+            sum += at;
+        return sum * (1.0f / static_cast<float>(parts.size()));
+    };
+    return !a.empty() && ofA.size() == ofB.size() &&
+           std::all_of(ofA.begin(), ofA.end(),
+                       [&](const auto& kind)
+                       {
+                           const auto found = ofB.find(kind.first);
+                           return found != ofB.end() && found->second.size() == kind.second.size() &&
+                                  Distance(middle(kind.second), middle(found->second)) < near;
+                       });
+}
+
 // Each level of a stage is its own as a player sees it: no two levels of one stage show the same
 // main shape, the same moving parts in the same places, or the same group of bricks in the same
-// place.
+// place or moved by a brick or less (the bricks that stand still compared, so that a rocking
+// brick on one of them cannot hide a copied group).
 TEST_F(LevelShapeTest, NoTwoLevelsOfAStageShareTheirMainComposition)
 {
     for (int stage = 0; stage < Levels::kStages; ++stage)
@@ -884,10 +912,56 @@ TEST_F(LevelShapeTest, NoTwoLevelsOfAStageShareTheirMainComposition)
                 EXPECT_NE(Levels::MainLayout(*plans[i]), Levels::MainLayout(*plans[j]))
                     << both << " show one shape: " << Levels::MainShapeName(Levels::MainLayout(*plans[i]));
                 EXPECT_FALSE(SameParts(boards[i].mMoving, boards[j].mMoving, 60)) << both << " move alike";
-                EXPECT_FALSE(SameParts(boards[i].mBricks, boards[j].mBricks, 60))
+                EXPECT_FALSE(SameParts(boards[i].mStillBricks, boards[j].mStillBricks, 60))
                     << both << " share their bricks";
+                EXPECT_FALSE(SameGroupMoved(boards[i].mStillBricks, boards[j].mStillBricks, 100))
+                    << both << " show one group of bricks moved a little";
             }
     }
+}
+
+// No group of bricks lies across the launcher's first stretch as a lid that nearly every shot
+// touches first; single pegs and moving parts may stand there.
+TEST_F(LevelShapeTest, NoGroupOfBricksLiesAcrossTheLaunchersFirstStretch)
+{
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        ASSERT_TRUE(mBoard->LoadLevel(LevelFile(plan.mName))) << plan.mName;
+        std::vector<const PhysObj*> bricks;
+        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+            if (!obj->mBaseObj && obj->GetClass() == CLASS_BRICK && obj->mMover == nullptr)
+                bricks.push_back(obj.get());
+        const float covered = Levels::FirstStretchCovered(bricks);
+        EXPECT_LE(covered, Levels::kMostFirstStretchCovered)
+            << plan.mDisplayName << "'s bricks lie across " << covered << " of the launcher's first stretch";
+    }
+}
+
+// Every shape of a level, still or moving, is filled in a colour that stands out from its stage's
+// sky: at least 60 apart in red, green and blue together (a brown cog on a brown sky is lost).
+TEST_F(LevelShapeTest, EveryShapesColourStandsOutFromItsSky)
+{
+    const auto channel = [](uint32_t c, int shift) { return static_cast<float>((c >> shift) & 0xFF); };
+    int shapes = 0;
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        ASSERT_TRUE(mBoard->LoadLevel(LevelFile(plan.mName))) << plan.mName;
+        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        {
+            if (obj->mBaseObj || obj->GetClass() != CLASS_POLY)
+                continue;
+            const uint32_t fill =
+                static_cast<uint32_t>(static_cast<const Poly*>(obj.get())->mSolidColor) & 0xFFFFFF;
+            const float apart = std::hypot(channel(fill, 16) - channel(plan.mSky, 16),
+                                           channel(fill, 8) - channel(plan.mSky, 8),
+                                           channel(fill, 0) - channel(plan.mSky, 0));
+            ++shapes;
+            EXPECT_GE(apart, 60) << plan.mDisplayName << ": a shape at " << obj->GetXPos() << ", "
+                                 << obj->GetYPos() << " filled " << std::hex << fill << " on the sky "
+                                 << plan.mSky;
+        }
+    }
+    EXPECT_GE(shapes, 100);
 }
 
 // Whether the display name holds WORD at a word's start.

@@ -12,6 +12,8 @@
 #include "game/kit/ImageMgr.h"
 #include "game/kit/ZozuvaCommon.h"
 #include "game/rules/CharacterMgr.h"
+#include "tools/content/LevelBackground.h"
+#include "tools/levels/LevelPlan.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -48,6 +50,7 @@ struct LevelHolds
     int mStillShapes = 0;    // solid shapes that do not move
     int mSparkles = 0;       // particle glows
     int mSwayingColumns = 0; // 1 where columns of still pegs sway like reeds
+    int mNightSky = 0;       // 1 where the level stands over a night sky
 };
 
 class StageTextTest : public GeneratedLevelFixture
@@ -109,6 +112,9 @@ protected:
             holds.mSparkles += obj->mKind == KIND_EMITTER ? 1 : 0;
         }
         holds.mSwayingColumns = HasSwayingColumns(still) ? 1 : 0;
+        const Veze::Levels::LevelPlan* plan = Veze::Levels::FindLevelPlan(StringToLower(name));
+        EXPECT_NE(plan, nullptr) << name;
+        holds.mNightSky = plan != nullptr && Content::IsNight(*plan) ? 1 : 0;
         return holds;
     }
 
@@ -271,6 +277,7 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
         {12, kStory, L"Bubbles lift, currents loop",
          both(some(&LevelHolds::mSliders), some(&LevelHolds::mOrbits))},
         {12, 1, L"Pegs circle round and round", some(&LevelHolds::mOrbits)},
+        {13, kStory, L"The sun beats down on the dunes", none(&LevelHolds::mNightSky)},
         {13, 1, L"A shape turns under the arch", some(&LevelHolds::mSpinners)},
         {14, kStory, L"Time your shots to the sun dial", some(&LevelHolds::mSpinners)},
         {14, kStageTip, L"Bricks join the pegs here", every(&LevelHolds::mBricks)},
@@ -283,6 +290,7 @@ TEST_F(StageTextTest, WhatATextSaysItsLevelsHoldTheyHold)
         {18, kStory, L"Lanterns flicker", every(&LevelHolds::mSparkles)},
         {19, kStory, L"Kites and balloons drift by", every(&LevelHolds::mMovers)},
         {20, 1, L"Watch every moving part", some(&LevelHolds::mMovers)},
+        {21, kStory, L"Stars are forged here", every(&LevelHolds::mNightSky)},
         {22, kStory, L"The sky turns like a clock", some(&LevelHolds::mSpinners)},
     };
     for (const Claim& claim : claims)

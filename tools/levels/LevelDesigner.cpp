@@ -228,7 +228,7 @@ public:
         // A still peg keeps its centre out of the halo, anything else the whole box it sweeps.
         const VezeVector2 at = obj->GetCenter();
         const bool still = IsStillPeg(*obj);
-        if (still && InHull(at))
+        if (still && (InHull(at) || InClearing(at)))
             return false;
         for (const VezeVector2& shape : mShape)
         {
@@ -437,14 +437,31 @@ public:
             mHull = hull;
     }
     // Whether AT lies inside the shape's outline (counter-clockwise, as KeepOutOfShape makes it).
-    bool InHull(const VezeVector2& at) const
+    bool InHull(const VezeVector2& at) const { return InConvex(mHull, at); }
+
+    // Marks the outline OUTLINE (convex, counter-clockwise, moved as the shape's pegs are moved)
+    // as the room a shape needs to read: once ClearShapesRoom is called, no still peg is added in it.
+    void NeedsRoom(std::vector<VezeVector2> outline)
     {
-        if (mHull.size() < 3)
+        for (VezeVector2& at : outline)
+            at = VezeVector2(at.x + mShift.x, at.y + mShift.y);
+        mRoomNeeded.push_back(std::move(outline));
+    }
+    void ClearShapesRoom() { mClearings = mRoomNeeded; }
+    bool InClearing(const VezeVector2& at) const
+    {
+        return std::any_of(mClearings.begin(), mClearings.end(),
+                           [&](const std::vector<VezeVector2>& outline) { return InConvex(outline, at); });
+    }
+    // Whether AT lies inside the convex counter-clockwise OUTLINE.
+    static bool InConvex(const std::vector<VezeVector2>& outline, const VezeVector2& at)
+    {
+        if (outline.size() < 3)
             return false;
-        for (size_t i = 0; i < mHull.size(); ++i)
+        for (size_t i = 0; i < outline.size(); ++i)
         {
-            const VezeVector2& a = mHull[i];
-            const VezeVector2& b = mHull[(i + 1) % mHull.size()];
+            const VezeVector2& a = outline[i];
+            const VezeVector2& b = outline[(i + 1) % outline.size()];
             if ((b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x) < 0)
                 return false;
         }
@@ -467,6 +484,9 @@ public:
     int mZids = 0;
     std::vector<VezeVector2> mShape;
     std::vector<VezeVector2> mHull;
+    // The rooms the shape needs to read, and those no still peg is added in from now on.
+    std::vector<std::vector<VezeVector2>> mRoomNeeded;
+    std::vector<std::vector<VezeVector2>> mClearings;
     float mHalo = 0;
     // Zids beyond the cap are refused.
     int mZidCap = 1000;
@@ -545,6 +565,18 @@ void ArcPegs(Placer& p, float cx, float cy, float r, float fromDeg, float toDeg,
         const double a = fromDeg * kPi / 180 + sweep * i / n;
         PegAt(p, cx + r * std::cos(a), cy + r * std::sin(a));
     }
+}
+
+// An oval of half widths RX and RY about (CX, CY), as an outline Placer::NeedsRoom takes.
+std::vector<VezeVector2> Oval(float cx, float cy, float rx, float ry)
+{
+    std::vector<VezeVector2> outline;
+    for (int i = 0; i < 24; ++i)
+    {
+        const double a = 2 * kPi * i / 24;
+        outline.emplace_back(float(cx + rx * std::cos(a)), float(cy + ry * std::sin(a)));
+    }
+    return outline;
 }
 
 // A whole ring of pegs, about kSpacing apart.
@@ -770,12 +802,25 @@ void Columns(Placer& p, Dice& dice, bool roomy)
     const int columns = roomy ? 5 : 6 + more;
     const float swing = dice.Spot(12, 22, 2);
     const float phase = dice.Spot(0, 6, 0);
+    // Where there are five, each is two strands side by side, so that it reads as one line.
+    const float half = roomy ? 18 : 0;
+    float top = kUsableBottom;
     for (int c = 0; c < columns; ++c)
     {
         const float x = 70.0f + c * (510.0f / (columns - 1));
-        for (float y = std::max(190.0f, ReachTop(x - kMid) + 30); y < 455; y += kSpacing)
-            PegAt(p, x + swing * std::sin(y / 45 + c + phase), y);
+        const float y0 = std::max(190.0f, ReachTop(x - kMid) + 30);
+        top = std::min(top, y0);
+        for (float y = y0; y < 455; y += kSpacing)
+        {
+            const float at = x + swing * std::sin(y / 45 + c + phase);
+            PegAt(p, at - half, y);
+            if (roomy)
+                PegAt(p, at + half, y);
+        }
     }
+    // Nothing else stands between the strands.
+    const float x0 = 70 - half - swing - 12, x1 = 580 + half + swing + 12;
+    p.NeedsRoom({{x0, top - 12}, {x1, top - 12}, {x1, 470}, {x0, 470}});
 }
 
 // Straight rows across the board, every other one shifted.
@@ -911,6 +956,8 @@ void Comet(Placer& p, Dice& dice)
     const float hx = kMid + side * dice.Spot(150, 175, 0), hy = dice.Spot(205, 225, 1);
     const float r = 46;
     RingPegs(p, hx, hy, r, dice.Between(0, 1));
+    // The head keeps a clear sky round it, so that it reads as the comet's head.
+    p.NeedsRoom(Oval(hx, hy, r + 84, r + 84));
     const float angle = dice.Spot(0.5f, 0.62f, 2);
     const float ux = -side * std::cos(angle), uy = std::sin(angle);
     const float nx = -uy, ny = ux;
@@ -2030,7 +2077,10 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     const bool named = NamedShapeOf(plan) != nullptr;
     const int moving = named ? PlaceMainShape(p, dice, plan, shape, time, roundPegsToCome(8)) : 0;
     if (named)
+    {
         p.KeepClearOfShape(kSpacing + 20);
+        p.ClearShapesRoom();
+    }
     const bool bricks = BrickGroupOf(plan) != kNoBricks;
     p.GuardPlaces(roundPegsToCome(bricks ? 8 : 0));
     if (bricks)
@@ -2043,6 +2093,7 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
     {
         PlaceMainShape(p, dice, plan, shape, time, roundPegsToCome(0));
         p.KeepClearOfShape(kSpacing + 8);
+        p.ClearShapesRoom();
         p.GuardPlaces(roundPegsToCome(0));
     }
     p.mZidCap = target;

@@ -1088,6 +1088,105 @@ TEST_F(LevelShapeTest, EveryLevelShowsWhatItsNameSays)
     }
 }
 
+// The still pegs that stand where a comet's head or a curtain of strands needs room to read and
+// are none of the shape's own: pegs off a comet's head and its tail within 70 of the head's ring,
+// pegs off the strands between the first strand and the last.
+std::vector<VezeVector2> StrangersInTheShape(const Loaded& board, const std::string& shape)
+{
+    const auto on = [](const Circle& c, const VezeVector2& p)
+    { return std::any_of(c.mOn.begin(), c.mOn.end(), [&](const VezeVector2& q) { return Distance(p, q) < 2; }); };
+    std::vector<VezeVector2> strangers;
+    if (shape == "comet")
+    {
+        const std::vector<PegRun> lines = Lines(board);
+        const auto onTail = [&](const VezeVector2& p)
+        {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const PegRun& line)
+                               {
+                                   for (int k = 0; k < line.mPegs; ++k)
+                                       if (Distance(p, line.mFirst + line.mStep * float(k)) < 2)
+                                           return true;
+                                   return false;
+                               });
+        };
+        for (const Circle& head : CirclesThrough(board.mStill, 6))
+        {
+            if (head.mRadius > 70 || !HasComet(board))
+                continue;
+            for (const VezeVector2& p : board.mStill)
+                if (Distance(p, head.mCentre) < head.mRadius + 70 && !on(head, p) && !onTail(p))
+                    strangers.push_back(p);
+            return strangers;
+        }
+        ADD_FAILURE() << "no comet";
+    }
+    else if (shape == "columns")
+    {
+        const auto columns = PegColumns(board.mStill, 19, 18, 6);
+        if (columns.size() < 4)
+        {
+            ADD_FAILURE() << "no strands";
+            return strangers;
+        }
+        float x0 = Levels::kFieldWidth, x1 = 0, y0 = 0, y1 = Levels::kFieldWidth;
+        for (const auto& column : columns)
+        {
+            x0 = std::min(x0, column.front().x);
+            x1 = std::max(x1, column.front().x);
+            y0 = std::max(y0, column.front().y);
+            y1 = std::min(y1, column.back().y);
+        }
+        // A strand's peg stands a step over or under another within a strand's sway, or beside
+        // one of them as the second strand of a pair.
+        const auto stepAway = [&](const VezeVector2& p)
+        {
+            return std::any_of(board.mStill.begin(), board.mStill.end(),
+                               [&](const VezeVector2& q)
+                               {
+                                   const float dy = std::abs(q.y - p.y);
+                                   return dy >= 30 && dy <= 46 && std::abs(q.x - p.x) <= 19;
+                               });
+        };
+        const auto onStrand = [&](const VezeVector2& p)
+        {
+            return stepAway(p) || std::any_of(board.mStill.begin(), board.mStill.end(),
+                                              [&](const VezeVector2& q)
+                                              {
+                                                  const float dx = std::abs(q.x - p.x);
+                                                  return std::abs(q.y - p.y) < 2 && dx >= 34 && dx <= 38 &&
+                                                         stepAway(q);
+                                              });
+        };
+        for (const VezeVector2& p : board.mStill)
+            if (p.x > x0 + 20 && p.x < x1 - 20 && p.y > y0 && p.y < y1 && !onStrand(p))
+                strangers.push_back(p);
+    }
+    return strangers;
+}
+
+// What fills the board keeps out of a comet's head and a curtain of strands where the level's
+// name promises them, so that each reads as what the name says and not as a part of a lattice.
+TEST_F(LevelShapeTest, TheFillKeepsOutOfTheShapesThatNeedRoomToRead)
+{
+    const char* const promising[] = {"falls", "harp", "reed", "kelp", "curtain", "tail"};
+    int checked = 0;
+    for (const LevelPlan& plan : AllLevelPlans())
+    {
+        const std::string shape = Levels::MainShapeName(Levels::MainLayout(plan));
+        const bool promised = std::any_of(std::begin(promising), std::end(promising),
+                                          [&](const char* word) { return NameHolds(plan.mDisplayName, word); });
+        if ((shape != "comet" && shape != "columns") || !promised)
+            continue;
+        SCOPED_TRACE(plan.mDisplayName + " (" + shape + ")");
+        ++checked;
+        const std::vector<VezeVector2> strangers = StrangersInTheShape(Load(plan.mName), shape);
+        for (const VezeVector2& p : strangers)
+            ADD_FAILURE() << "a peg of the fill at " << p.x << ", " << p.y;
+    }
+    EXPECT_GE(checked, 6);
+}
+
 // The detectors on small boards: an arch drawn the right way up is one, a bowl is not; a ring
 // and a spiral are seen where they are drawn.
 TEST_F(LevelShapeTest, TheShapesAreSeenOnlyWhereTheyAreDrawn)

@@ -228,7 +228,7 @@ public:
         // A still peg keeps its centre out of the halo, anything else the whole box it sweeps.
         const VezeVector2 at = obj->GetCenter();
         const bool still = IsStillPeg(*obj);
-        if (still && (InHull(at) || InClearing(at)))
+        if (still ? InHull(at) || InClearing(at) : InClearing(box, mClosedClearings))
             return false;
         for (const VezeVector2& shape : mShape)
         {
@@ -440,18 +440,41 @@ public:
     bool InHull(const VezeVector2& at) const { return InConvex(mHull, at); }
 
     // Marks the outline OUTLINE (convex, counter-clockwise, moved as the shape's pegs are moved)
-    // as the room a shape needs to read: once ClearShapesRoom is called, no still peg is added in it.
-    void NeedsRoom(std::vector<VezeVector2> outline)
+    // as the room a shape needs to read: once ClearShapesRoom is called, no still peg is added in
+    // it, and where EVERYTHING nothing else either.
+    void NeedsRoom(std::vector<VezeVector2> outline, bool everything = false)
     {
         for (VezeVector2& at : outline)
             at = VezeVector2(at.x + mShift.x, at.y + mShift.y);
-        mRoomNeeded.push_back(std::move(outline));
+        (everything ? mClosedRoomNeeded : mRoomNeeded).push_back(outline);
+        if (everything)
+            mRoomNeeded.push_back(std::move(outline));
     }
-    void ClearShapesRoom() { mClearings = mRoomNeeded; }
+    void ClearShapesRoom()
+    {
+        mClearings = mRoomNeeded;
+        mClosedClearings = mClosedRoomNeeded;
+    }
     bool InClearing(const VezeVector2& at) const
     {
         return std::any_of(mClearings.begin(), mClearings.end(),
                            [&](const std::vector<VezeVector2>& outline) { return InConvex(outline, at); });
+    }
+    // Whether the box BOX, that an object other than a still peg sweeps, reaches into one of
+    // the CLEARINGS.
+    static bool InClearing(const Box& box, const std::vector<std::vector<VezeVector2>>& clearings)
+    {
+        const VezeVector2 corners[4] = {box.mMin, VezeVector2(box.mMax.x, box.mMin.y), box.mMax,
+                                        VezeVector2(box.mMin.x, box.mMax.y)};
+        const auto inBox = [&](const VezeVector2& at)
+        { return at.x >= box.mMin.x && at.x <= box.mMax.x && at.y >= box.mMin.y && at.y <= box.mMax.y; };
+        return std::any_of(clearings.begin(), clearings.end(),
+                           [&](const std::vector<VezeVector2>& outline)
+                           {
+                               return std::any_of(std::begin(corners), std::end(corners),
+                                                  [&](const VezeVector2& at) { return InConvex(outline, at); }) ||
+                                      std::any_of(outline.begin(), outline.end(), inBox);
+                           });
     }
     // Whether AT lies inside the convex counter-clockwise OUTLINE.
     static bool InConvex(const std::vector<VezeVector2>& outline, const VezeVector2& at)
@@ -487,6 +510,9 @@ public:
     // The rooms the shape needs to read, and those no still peg is added in from now on.
     std::vector<std::vector<VezeVector2>> mRoomNeeded;
     std::vector<std::vector<VezeVector2>> mClearings;
+    // Those of them that nothing else is added in either.
+    std::vector<std::vector<VezeVector2>> mClosedRoomNeeded;
+    std::vector<std::vector<VezeVector2>> mClosedClearings;
     float mHalo = 0;
     // Zids beyond the cap are refused.
     int mZidCap = 1000;
@@ -850,19 +876,31 @@ void Diamonds(Placer& p, Dice& dice)
     }
 }
 
-// Petals round a middle ring.
+// A flower: a round heart of pegs and its petals, straight bricks pointing out from it all round
+// but under the launcher, and the sky round it kept clear so that it reads.
 void Petals(Placer& p, Dice& dice)
 {
-    const int petals = 5 + dice.Below(2);
-    const float cx = kMid + dice.Spot(-20, 20, 0), cy = dice.Spot(295, 310, 1);
-    RingPegs(p, cx, cy, 58);
+    const int petals = 9 + dice.Below(2);
+    const float cx = kMid + dice.Spot(-20, 20, 0), cy = dice.Spot(292, 306, 1);
+    constexpr float kHeart = 44, kLength = 56;
+    const float inner = kHeart + kPegRadius + kMinGap + 8;
     const float turn = dice.Spot(0, 1, 2);
+    PegAt(p, cx, cy);
+    RingPegs(p, cx, cy, kHeart, turn);
     for (int k = 0; k < petals; ++k)
     {
-        const double a = turn + k * 2 * kPi / petals;
-        const float deg = float(a * 180 / kPi);
-        ArcPegs(p, float(cx + 140 * std::cos(a)), float(cy + 120 * std::sin(a)), 52, deg - 85, deg + 85);
+        // Where the ball leaves the launcher, the flower leaves a gap.
+        const double a = std::remainder(kPi / 2 + turn + k * 2 * kPi / petals, 2 * kPi);
+        if (std::abs(a + kPi / 2) < 0.4)
+            continue;
+        // A brick's length runs along (sin angle, cos angle) on the board.
+        const float middle = inner + kLength / 2;
+        p.Add(MakeStraightBrick(float(cx + middle * std::cos(a)) + p.mShift.x,
+                                float(cy + middle * std::sin(a)) + p.mShift.y, kLength, float(90 - a * 180 / kPi))
+                  .get());
     }
+    const float reach = inner + kLength + 6;
+    p.NeedsRoom(Oval(cx, cy, reach, reach), true);
 }
 
 // Two crescents facing each other, a bowl between them and a dome over it.
@@ -948,8 +986,8 @@ void Log(Placer& p, Dice& dice)
     RingPegs(p, x1, cy, r - kSpacing + 8);
 }
 
-// A comet: a round head of pegs high on one side, three lines of its tail streaming from it
-// down across the board.
+// A comet: a round head of pegs high on one side, three streaks of bricks, its tail, streaming
+// from it down across the board.
 void Comet(Placer& p, Dice& dice)
 {
     const float side = dice.Below(2) == 0 ? -1.0f : 1.0f;
@@ -961,11 +999,21 @@ void Comet(Placer& p, Dice& dice)
     const float angle = dice.Spot(0.5f, 0.62f, 2);
     const float ux = -side * std::cos(angle), uy = std::sin(angle);
     const float nx = -uy, ny = ux;
+    // Each line of the tail a streak of straight bricks, end to end a ball's width apart.
+    constexpr float kStreak = 72, kGap = kMinGap + 10;
     for (int k = -1; k <= 1; ++k)
     {
         const float sx = hx + ux * (r + 36) + nx * k * 40, sy = hy + uy * (r + 36) + ny * k * 40;
         const float length = 300 - 40 * std::abs(k);
-        PegLine(p, sx, sy, sx + ux * length + nx * k * 30, sy + uy * length + ny * k * 30);
+        const float dx = ux * length + nx * k * 30, dy = uy * length + ny * k * 30;
+        const float span = std::hypot(dx, dy);
+        const float angle = float(std::atan2(dx, dy) * 180 / kPi);
+        const int bricks = std::max(1, int((span + kGap) / (kStreak + kGap)));
+        for (int i = 0; i < bricks; ++i)
+        {
+            const float at = (kStreak / 2 + i * (kStreak + kGap)) / span;
+            p.Add(MakeStraightBrick(sx + dx * at + p.mShift.x, sy + dy * at + p.mShift.y, kStreak, angle).get());
+        }
     }
 }
 
@@ -2118,7 +2166,7 @@ Designed Design(const LevelPlan& plan, const EarlierPlaces& earlier, int index, 
         // The last few anywhere they fit; on a spiral's board farther from its arms than a
         // lattice's pegs stand from one another, so that its arms stand apart.
         p.mHalo = shape == kSpiral || shape == kBigSpiral ? kSpacing + 18 : 0;
-        for (int i = 0; i < 600 && p.mZids < target; ++i)
+        for (int i = 0; i < 2000 && p.mZids < target; ++i)
         {
             const float x = dice.Between(kLeft, kRight);
             const float y = dice.Between(130, kUsableBottom - 10);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace Veze::Test
 {
@@ -43,6 +44,7 @@ struct Loaded
     int mSwingingPegs = 0;
     std::vector<VezeVector2> mLevelBricks;                 // straight bricks lying level
     std::vector<VezeVector2> mStraightBricks;              // the still straight bricks' middles
+    std::vector<VezeVector2> mStraightAxes;                // and the way each lies, a unit vector
     std::vector<std::array<VezeVector2, 4>> mCurvedBricks; // the still curved bricks' corners
     std::vector<VezeVector2> mPartCentres;                 // the centres of the paths, each once
     std::vector<std::vector<VezeVector2>> mPolygons;       // the polygons' corners as they are filled
@@ -527,40 +529,10 @@ bool HasLog(const Loaded& board)
     return false;
 }
 
-// Straight lines of six pegs or more at one step from one another.
-struct PegRun
-{
-    VezeVector2 mFirst, mStep;
-    int mPegs;
-};
-std::vector<PegRun> Lines(const Loaded& board)
-{
-    const auto peg = [&](const VezeVector2& at)
-    {
-        return std::any_of(board.mStill.begin(), board.mStill.end(),
-                           [&](const VezeVector2& p) { return Distance(p, at) < 3; });
-    };
-    std::vector<PegRun> lines;
-    for (const VezeVector2& a : board.mStill)
-        for (const VezeVector2& b : board.mStill)
-        {
-            const VezeVector2 step = b - a;
-            if (Distance(a, b) < 30 || Distance(a, b) > 46 || peg(a - step))
-                continue;
-            int pegs = 2;
-            while (peg(a + step * float(pegs)))
-                ++pegs;
-            if (pegs >= 6)
-                lines.push_back({a, step, pegs});
-        }
-    return lines;
-}
-
-// A comet: a ring of pegs round an empty middle with three lines or more of its tail streaming
-// away from it, side by side.
+// A comet: a ring of pegs round an empty middle with a tail of straight bricks streaming away
+// from it.
 bool HasComet(const Loaded& board)
 {
-    const std::vector<PegRun> lines = Lines(board);
     for (const Circle& head : CirclesThrough(board.mStill, 6))
     {
         const std::vector<double> angles = AnglesOn(head);
@@ -572,26 +544,24 @@ bool HasComet(const Loaded& board)
                          [&](const VezeVector2& p) { return Distance(p, head.mCentre) < head.mRadius - 15; });
         if (head.mRadius > 70 || widest > 100 * kPi / 180 || !hollow)
             continue;
-        std::vector<const PegRun*> tail;
-        for (const PegRun& line : lines)
+        // The tail: streaks of straight bricks lying along the lines out from the head, the
+        // nearest of them within a brick's length of it.
+        int streaks = 0;
+        bool near = false;
+        for (size_t i = 0; i < board.mStraightBricks.size(); ++i)
         {
-            const VezeVector2 out = line.mFirst - head.mCentre;
-            if (Distance(line.mFirst, head.mCentre) <= head.mRadius + 60 &&
-                out.x * line.mStep.x + out.y * line.mStep.y > 0)
-                tail.push_back(&line);
-        }
-        for (const PegRun* a : tail)
-        {
-            int alongside = 0;
-            for (const PegRun* b : tail)
+            const VezeVector2& at = board.mStraightBricks[i];
+            const VezeVector2& axis = board.mStraightAxes[i];
+            const float away = Distance(at, head.mCentre);
+            const float across = std::abs((at.x - head.mCentre.x) * axis.y - (at.y - head.mCentre.y) * axis.x);
+            if (away <= head.mRadius + 360 && across < away * std::sin(20 * kPi / 180))
             {
-                const float cos = (a->mStep.x * b->mStep.x + a->mStep.y * b->mStep.y) /
-                                  (std::hypot(a->mStep.x, a->mStep.y) * std::hypot(b->mStep.x, b->mStep.y));
-                alongside += Distance(a->mFirst, b->mFirst) >= 30 && cos > std::cos(25 * kPi / 180);
+                ++streaks;
+                near = near || away <= head.mRadius + 90;
             }
-            if (alongside >= 2)
-                return true;
         }
+        if (streaks >= 4 && near)
+            return true;
     }
     return false;
 }
@@ -618,30 +588,41 @@ bool HasAnchor(const Loaded& board)
     return false;
 }
 
-// A flower: a ring of pegs with three petals or more round it, each an arc of five pegs or more
-// about a centre 90 to 170 from the ring's.
-bool HasFlower(const Loaded& board)
+// The still straight bricks that point out from a circle's centre as a flower's petals: their
+// middles 60 to 150 from it, each lying within 12 degrees of the line from there to the centre.
+std::vector<size_t> PetalsRound(const Loaded& board, const VezeVector2& centre)
 {
-    const std::vector<Circle> arcs = CirclesThrough(board.mStill, 5);
-    for (const Circle& heart : CirclesThrough(board.mStill, 8))
+    std::vector<size_t> petals;
+    for (size_t i = 0; i < board.mStraightBricks.size(); ++i)
+    {
+        const VezeVector2& at = board.mStraightBricks[i];
+        const VezeVector2& axis = board.mStraightAxes[i];
+        const float away = Distance(at, centre);
+        const float across = std::abs((at.x - centre.x) * axis.y - (at.y - centre.y) * axis.x);
+        if (away >= 60 && away <= 150 && across < away * std::sin(12 * kPi / 180))
+            petals.push_back(i);
+    }
+    return petals;
+}
+
+// A flower's heart: a ring of pegs at most 60 across with five petals or more round it.
+std::optional<Circle> FlowerHeart(const Loaded& board)
+{
+    for (const Circle& heart : CirclesThrough(board.mStill, 6))
     {
         const std::vector<double> angles = AnglesOn(heart);
         double widest = angles.front() + 2 * kPi - angles.back();
         for (size_t i = 1; i < angles.size(); ++i)
             widest = std::max(widest, angles[i] - angles[i - 1]);
-        if (heart.mRadius > 80 || widest > 100 * kPi / 180)
-            continue;
-        const size_t petals =
-            std::count_if(arcs.begin(), arcs.end(),
-                          [&](const Circle& arc)
-                          {
-                              const float away = Distance(arc.mCentre, heart.mCentre);
-                              return arc.mRadius >= 40 && arc.mRadius <= 65 && away >= 90 && away <= 170;
-                          });
-        if (petals >= 3)
-            return true;
+        if (heart.mRadius <= 60 && widest <= 100 * kPi / 180 && PetalsRound(board, heart.mCentre).size() >= 5)
+            return heart;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool HasFlower(const Loaded& board)
+{
+    return FlowerHeart(board).has_value();
 }
 
 // A diamond (a kite): about a peg at its middle, eight pegs or more at one distance from it counted
@@ -784,6 +765,8 @@ template <class Objects> Loaded Holds(const Objects& objects)
             if (brick.mBrickType == BRICK_STRAIGHT)
             {
                 board.mStraightBricks.push_back(at);
+                const double axis = brick.mAngle * kPi / 180;
+                board.mStraightAxes.emplace_back(float(std::sin(axis)), float(std::cos(axis)));
                 if (std::abs(std::fmod(brick.mAngle + 360, 180) - 90) < 12)
                     board.mLevelBricks.push_back(at);
             }
@@ -1089,7 +1072,7 @@ TEST_F(LevelShapeTest, EveryLevelShowsWhatItsNameSays)
 }
 
 // The still pegs that stand where a comet's head or a curtain of strands needs room to read and
-// are none of the shape's own: pegs off a comet's head and its tail within 70 of the head's ring,
+// are none of the shape's own: pegs off a comet's head within 70 of its ring,
 // pegs off the strands between the first strand and the last.
 std::vector<VezeVector2> StrangersInTheShape(const Loaded& board, const std::string& shape)
 {
@@ -1098,28 +1081,43 @@ std::vector<VezeVector2> StrangersInTheShape(const Loaded& board, const std::str
     std::vector<VezeVector2> strangers;
     if (shape == "comet")
     {
-        const std::vector<PegRun> lines = Lines(board);
-        const auto onTail = [&](const VezeVector2& p)
-        {
-            return std::any_of(lines.begin(), lines.end(),
-                               [&](const PegRun& line)
-                               {
-                                   for (int k = 0; k < line.mPegs; ++k)
-                                       if (Distance(p, line.mFirst + line.mStep * float(k)) < 2)
-                                           return true;
-                                   return false;
-                               });
-        };
         for (const Circle& head : CirclesThrough(board.mStill, 6))
         {
             if (head.mRadius > 70 || !HasComet(board))
                 continue;
             for (const VezeVector2& p : board.mStill)
-                if (Distance(p, head.mCentre) < head.mRadius + 70 && !on(head, p) && !onTail(p))
+                if (Distance(p, head.mCentre) < head.mRadius + 70 && !on(head, p))
                     strangers.push_back(p);
             return strangers;
         }
         ADD_FAILURE() << "no comet";
+    }
+    else if (shape == "petals")
+    {
+        const std::optional<Circle> heart = FlowerHeart(board);
+        if (!heart)
+        {
+            ADD_FAILURE() << "no flower";
+            return strangers;
+        }
+        // As far as the petals' tips, only the heart and its petals.
+        const float reach = heart->mRadius + 90;
+        const VezeVector2& centre = heart->mCentre;
+        for (const VezeVector2& p : board.mStill)
+            if (Distance(p, centre) < reach && Distance(p, centre) > 2 && !on(*heart, p))
+                strangers.push_back(p);
+        const std::vector<size_t> petals = PetalsRound(board, centre);
+        for (size_t i = 0; i < board.mStraightBricks.size(); ++i)
+            if (Distance(board.mStraightBricks[i], centre) < reach &&
+                std::find(petals.begin(), petals.end(), i) == petals.end())
+                strangers.push_back(board.mStraightBricks[i]);
+        for (const auto& corners : board.mCurvedBricks)
+            for (const VezeVector2& corner : corners)
+                if (Distance(corner, centre) < reach)
+                {
+                    strangers.push_back(corner);
+                    break;
+                }
     }
     else if (shape == "columns")
     {
@@ -1165,18 +1163,19 @@ std::vector<VezeVector2> StrangersInTheShape(const Loaded& board, const std::str
     return strangers;
 }
 
-// What fills the board keeps out of a comet's head and a curtain of strands where the level's
-// name promises them, so that each reads as what the name says and not as a part of a lattice.
+// What fills the board keeps out of a comet's head, a curtain of strands and a flower where the
+// level's name promises them, so that each reads as what the name says and not as a part of a
+// lattice: no peg or brick of the fill between a flower's petals or round its tips.
 TEST_F(LevelShapeTest, TheFillKeepsOutOfTheShapesThatNeedRoomToRead)
 {
-    const char* const promising[] = {"falls", "harp", "reed", "kelp", "curtain", "tail"};
+    const char* const promising[] = {"falls", "harp", "reed", "kelp", "curtain", "tail", "bloom", "dandelion"};
     int checked = 0;
     for (const LevelPlan& plan : AllLevelPlans())
     {
         const std::string shape = Levels::MainShapeName(Levels::MainLayout(plan));
         const bool promised = std::any_of(std::begin(promising), std::end(promising),
                                           [&](const char* word) { return NameHolds(plan.mDisplayName, word); });
-        if ((shape != "comet" && shape != "columns") || !promised)
+        if ((shape != "comet" && shape != "columns" && shape != "petals") || !promised)
             continue;
         SCOPED_TRACE(plan.mDisplayName + " (" + shape + ")");
         ++checked;
@@ -1184,7 +1183,7 @@ TEST_F(LevelShapeTest, TheFillKeepsOutOfTheShapesThatNeedRoomToRead)
         for (const VezeVector2& p : strangers)
             ADD_FAILURE() << "a peg of the fill at " << p.x << ", " << p.y;
     }
-    EXPECT_GE(checked, 6);
+    EXPECT_GE(checked, 9);
 }
 
 // The detectors on small boards: an arch drawn the right way up is one, a bowl is not; a ring
@@ -1231,7 +1230,8 @@ TEST_F(LevelShapeTest, EachDetectorSeesItsShapesAndNoOther)
         {"arch",
          [](const Loaded& b) { return !Arches(b).empty(); },
          {"little arches", "great arch", "hills"}},
-        {"ring", HasRing, {"rings", "wheel", "petals", "clock", "gears", "spinning shape", "twin orbits"}},
+        // A flower's heart is a small ring.
+        {"ring", HasRing, {"rings", "wheel", "clock", "gears", "spinning shape", "twin orbits"}, {"petals"}},
         {"steps", HasSteps, {"steps"}},
         {"waves", HasWaves, {"waves"}},
         {"crown", HasCrown, {"crown"}},
@@ -1262,7 +1262,7 @@ TEST_F(LevelShapeTest, EachDetectorSeesItsShapesAndNoOther)
         {
             const std::string name = Levels::MainShapeName(shape);
             const Loaded board = Holds(Levels::DrawMainShape(shape, seed));
-            ASSERT_GE(board.mRound.size(), 8u) << name << " is drawn";
+            ASSERT_GE(board.mRound.size() + board.mStillBricks.size(), 8u) << name << " is drawn";
             for (const auto& detector : detectors)
             {
                 const bool sees = std::find(detector.mShapes.begin(), detector.mShapes.end(), name) !=

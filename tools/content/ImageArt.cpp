@@ -781,11 +781,18 @@ void PaintBubble(cairo_t* cr, const ImageSpec& s, const Cel& c)
         PaintPromptBubble(cr, base, RgbOf(0x1B1F4A));
         return;
     }
+    // One outline round the body and its tail, so that the tail opens into the body.
     const double tail = c.h * 0.22;
-    RoundedRect(cr, c.x + 2, c.y + 2, c.w - 4, c.h - tail - 4, c.h * 0.3);
-    cairo_move_to(cr, c.x + c.w * 0.25, c.y + c.h - tail - 6);
+    const double x = c.x + 2, y = c.y + 2, w = c.w - 4, h = c.h - tail - 4;
+    const double r = std::max(0.0, std::min(c.h * 0.3, std::min(w, h) / 2));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_line_to(cr, c.x + c.w * 0.4, y + h);
     cairo_line_to(cr, c.x + c.w * 0.18, c.y + c.h - 2);
-    cairo_line_to(cr, c.x + c.w * 0.4, c.y + c.h - tail - 6);
+    cairo_line_to(cr, c.x + c.w * 0.25, y + h);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cr);
     FillAndOutline(cr, base, RgbOf(0x1B1F4A), 3);
     if (!s.mLabel.empty())
@@ -1533,6 +1540,13 @@ void PaintCel(cairo_t* cr, const ImageSpec& s, const Cel& c)
             cairo_fill(cr);
             Orb(cr, c.Cx(), c.Cy() - c.h * Head::kHeadRise, c.Min() * Head::kHeadRadius, RgbOf(s.mColour),
                 c.index == 1 ? 0.7 : 0);
+        }
+        else if (s.mParam == 3)
+        {
+            // The evening menu's moon: its picture stands partly above the screen, so the disc
+            // sits low in it, wholly in the part the menu shows.
+            const double r = c.Min() * 0.29;
+            Orb(cr, c.Cx(), c.y + c.h - r - c.h * 0.03, r, RgbOf(s.mColour), 0);
         }
         else
             Orb(cr, c.Cx(), c.Cy(), c.Min() * (s.mParam == 1 ? 0.36 : 0.46), RgbOf(s.mColour),

@@ -556,7 +556,7 @@ void AddScreens(Table& t)
     t.Add("IMAGE_MM_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
     t.Add("IMAGE_MM_VOVOZE_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 1);
     t.Add("IMAGE_MM_VOVOZE_DROSK", 320, 320, 1, 1, Paint::Mascot, kCast[0].mColour, "", 1);
-    t.Add("IMAGE_MM_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0);
+    t.Add("IMAGE_MM_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0, "", 3);
     t.Add("IMAGE_MM_VOVOZE_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kViolet, "OK!", 2);
     t.Add("IMAGE_MM_VOVOZE_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, 0xF0E8FF);
     t.Add("IMAGE_SCREENFRAMEFF", 112, 2 * 112, 2, 1, Paint::Button, kSky, ">>");

@@ -1,3 +1,4 @@
+// A button picture ends at its rim, and a speech bubble is one piece.
 // A button picture ends at its rim: past the dark outline round its face there is nothing but
 // the outline's own soft edge, in every face of every button of the bundle, so no light of the
 // face (its highlight band, its fill) shows beside the button where the menus and the help draw it.
@@ -100,6 +101,37 @@ TEST(ButtonRim, NothingOfAButtonShowsPastItsRim)
         }
     }
     EXPECT_GT(checked, 20) << "the bundle's buttons";
+}
+
+// A speech bubble is one piece: its tail opens into its body, with no clear sliver between
+// them where the sky would show through, in every bubble picture of the bundle.
+TEST(BubbleOutline, NoBubbleHasAHoleWhereItsTailMeetsItsBody)
+{
+    int checked = 0;
+    for (const ImageSpec& spec : AllImageSpecs())
+    {
+        if (spec.mPaint != Paint::Bubble)
+            continue;
+        SCOPED_TRACE(spec.mId);
+        const std::vector<uint32_t> pixels = PaintImage(spec);
+        ASSERT_EQ(pixels.size(), size_t(spec.mWidth) * size_t(spec.mHeight));
+        const int w = spec.mWidth / spec.mCols;
+        const int h = spec.mHeight / spec.mRows;
+        for (int face = 0; face < spec.mRows * spec.mCols; ++face)
+        {
+            const Cel cel{pixels, spec.mWidth, (face % spec.mCols) * w, (face / spec.mCols) * h, w, h};
+            const std::vector<bool> outside = Outside(cel);
+            int holes = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (!outside[size_t(y) * w + x] && Alpha(cel.At(x, y)) < 128 && holes++ == 0)
+                        firstX = x, firstY = y;
+            EXPECT_EQ(holes, 0) << "face " << face << ": a clear hole inside, first at (" << firstX << ", "
+                                << firstY << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 4) << "the bundle's bubbles";
 }
 
 } // namespace

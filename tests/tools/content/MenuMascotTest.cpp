@@ -3,6 +3,7 @@
 // over it, none of it under them.
 #include "game/kit/LayoutConstants.h"
 #include "game/screens/MenuLayout.h"
+#include "game/screens/SunLayout.h"
 #include "tools/content/ImageArt.h"
 #include "tools/content/ImageRecipes.h"
 
@@ -50,6 +51,30 @@ TEST(MenuMascot, TheCreatureStandsWholeInsideItsPicture)
         // Not shrunk away: it covers a good part of its picture.
         EXPECT_GT(drawn, mascot.Width() * mascot.Height() / 8);
     }
+}
+
+// The evening menu's moon where the menu draws it, its picture's top left at the moon's place
+// scaled to a 768-high screen: every pixel of the disc on the screen, none cut at its top
+// edge, and all of it above the welcome bubble under it.
+TEST(MenuMascot, TheEveningMoonShowsWholeAboveTheWelcomeBubble)
+{
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    const Painted moon("IMAGE_MM_VOVOZE_MOON");
+    const int left = SunLayout::Scaled(MAIN_MENU_MOON_X, kScreenHeight);
+    const int top = SunLayout::Scaled(MAIN_MENU_MOON_Y, kScreenHeight);
+    const int bubbleTop = MAINMENU_SPEECH_BUBBLE_POS_Y + MAINMENU_VOVOZE_SPEECH_BUBBLE_OFFSET_Y + 10;
+    int drawn = 0, off = 0, lowest = -1;
+    for (int y = 0; y < moon.Height(); ++y)
+        for (int x = 0; x < moon.Width(); ++x)
+            if (moon.Alpha(x, y) > 16)
+            {
+                ++drawn;
+                lowest = std::max(lowest, top + y);
+                off += left + x < 0 || left + x >= kScreenWidth || top + y < 0;
+            }
+    EXPECT_EQ(off, 0) << "pixels of the moon off the screen";
+    EXPECT_LT(lowest, bubbleTop) << "the moon reaches the welcome bubble";
+    EXPECT_GT(drawn, moon.Width() * moon.Height() / 5) << "a moon to see";
 }
 
 // In each column the hills' first row lies below the mascot's lowest, and where its body comes

@@ -213,11 +213,13 @@ void AddDialog(Table& t)
     t.Add("IMAGE_DLG_INSTRUCTIONS2", 256, 160, 1, 1, Paint::Icons, kZid[1], "ORANGE|PEGS", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS3", 256, 160, 1, 1, Paint::Icons, kZid[3], "POWER|GREEN", 1);
     t.Add("IMAGE_DLG_INSTRUCTIONS4", 256, 160, 1, 1, Paint::Icons, kZid[2], "SCORE|BONUS", 1);
-    // The first level's help page: the dial the tube opens on turns the launcher.
-    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", 256, 160, 1, 1, Paint::Icons, kGold, "DRAG|THE|DIAL",
-          kDialInstruction);
+    // The first level's help page: the dial the tube opens on turns the launcher. The help pages
+    // draw their picture into the stage dialog's picture box, so it is painted to that box's size.
+    t.Add("IMAGE_DLG_INSTRUCTIONS_WHEEL", STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H, 1, 1, Paint::Icons,
+          kGold, "DRAG|THE|DIAL", kDialInstruction);
     // The second level's: a double click zooms in while aiming.
-    t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", 256, 160, 1, 1, Paint::Icons, kTeal, "DOUBLE-CLICK|TO|ZOOM", 3);
+    t.Add("IMAGE_DLG_INSTRUCTIONS_ZOOM", STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H, 1, 1, Paint::Icons,
+          kTeal, "DOUBLE-CLICK|TO|ZOOM", 3);
     t.Add("IMAGE_DLG_LITTLE_GOLD_STAR", 24, 24, 1, 1, Paint::Star, kGold, "", 5);
     t.Add("IMAGE_DLG_QUESTIONMARK", 64, 64, 1, 1, Paint::Badge, kViolet, "?");
     t.Add("IMAGE_DLG_REPLAY_LOGO_GORVEL", 96, 48, 1, 1, Paint::Logo, kSky, "I");
@@ -548,17 +550,24 @@ void AddMainMenuNotices(Table& t)
           0xF4F0FF, "", kPromptBubble);
 }
 
+int WelcomeBubbleWidth()
+{
+    return 2 * MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W;
+}
+
 void AddScreens(Table& t)
 {
     t.Add("IMAGE_MM_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kSky);
     t.Add("IMAGE_MM_DROSK", 320, 320, 1, 1, Paint::Mascot, kCast[0].mColour, "", 0);
     t.Add("IMAGE_MM_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kCoral, "OK!", 2);
-    t.Add("IMAGE_MM_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, kWhite);
+    // The welcome bubble is as wide as the menu's box for the welcome lines and its margin on
+    // each side, so that the lines, centred in that box, stand in the bubble's middle.
+    t.Add("IMAGE_MM_SPEECHBUBBLE", WelcomeBubbleWidth(), 160, 1, 1, Paint::Bubble, kWhite);
     t.Add("IMAGE_MM_VOVOZE_BACKGROUND", 1024, 768, 1, 1, Paint::Scene, kViolet, "", 1);
     t.Add("IMAGE_MM_VOVOZE_DROSK", 320, 320, 1, 1, Paint::Mascot, kCast[0].mColour, "", 1);
     t.Add("IMAGE_MM_VOVOZE_MOON", 192, 192, 1, 1, Paint::Orb, 0xE8E4D0, "", 3);
     t.Add("IMAGE_MM_VOVOZE_APPROVEDSTAMP", 160, 160, 1, 1, Paint::Badge, kViolet, "OK!", 2);
-    t.Add("IMAGE_MM_VOVOZE_SPEECHBUBBLE", 320, 160, 1, 1, Paint::Bubble, 0xF0E8FF);
+    t.Add("IMAGE_MM_VOVOZE_SPEECHBUBBLE", WelcomeBubbleWidth(), 160, 1, 1, Paint::Bubble, 0xF0E8FF);
     t.Add("IMAGE_SCREENFRAMEFF", 112, 2 * 112, 2, 1, Paint::Button, kSky, ">>");
     t.Add("IMAGE_SCREENFRAMELEFT", 112, 778, 1, 1, Paint::Panel, kNight, "", 3);
     t.Add("IMAGE_SCREENFRAMERIGHT", 122, 778, 1, 1, Paint::Panel, kNight, "", 3);

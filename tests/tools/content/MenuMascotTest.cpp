@@ -77,6 +77,29 @@ TEST(MenuMascot, TheEveningMoonShowsWholeAboveTheWelcomeBubble)
     EXPECT_GT(drawn, moon.Width() * moon.Height() / 5) << "a moon to see";
 }
 
+// The welcome lines, centred in the menu's box for them, stand in the middle of the bubble drawn
+// under them in both skins: the bubble's body, across the row of the first line, is as far
+// out on each side of the box's middle.
+TEST(MenuMascot, TheWelcomeLinesStandInTheBubblesMiddle)
+{
+    for (const char* id : {"IMAGE_MM_SPEECHBUBBLE", "IMAGE_MM_VOVOZE_SPEECHBUBBLE"})
+    {
+        SCOPED_TRACE(id);
+        const Painted bubble(id);
+        // The menu draws the bubble 10 below its place and the lines' box from that place.
+        const int row = MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y - 10;
+        ASSERT_GT(row, 0);
+        ASSERT_LT(row, bubble.Height());
+        int left = -1, right = -1;
+        for (int x = 0; x < bubble.Width(); ++x)
+            if (bubble.Alpha(x, row) > 128)
+                right = x, left = left < 0 ? x : left;
+        ASSERT_GE(left, 0) << "no bubble on the lines' row";
+        const double middle = MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W / 2.0;
+        EXPECT_NEAR((left + right) / 2.0, middle, 3);
+    }
+}
+
 // In each column the hills' first row lies below the mascot's lowest, and where its body comes
 // nearest the crest, a few rows apart: it stands there.
 TEST(MenuMascot, TheEveningMascotStandsOnTheHillsDrawnOverIt)

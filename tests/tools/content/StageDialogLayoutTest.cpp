@@ -2,7 +2,8 @@
 // launcher's head, pointing down as a level begins, ends above the dialog's text rectangle (the
 // dialog writes its lines beside the launcher, which the board draws behind it); and the lines of
 // the help pages and of the first stages' levels stay clear of the frame round the picture beside
-// them (an instructions picture is drawn over the text).
+// them (an instructions picture is drawn over the text); the help pages' pictures are painted at
+// the size they are drawn at.
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtil.h"
@@ -79,6 +80,18 @@ TEST_F(StageDialogLayout, TheLauncherAtRestEndsAboveTheDialogsText)
     ASSERT_GE(lowest, 0) << "the head is drawn";
     EXPECT_LT(top + lowest, BOARD_STAGE_DIALOG_Y + STAGE_DIALOG_TEXT_RECT_Y)
         << "the launcher reaches into the stage dialog's text";
+}
+
+// The help pages stretch their picture to the picture box: the bundle's pictures of them have the
+// box's size, so what they show is drawn unsqueezed (its pegs round).
+TEST_F(StageDialogLayout, TheHelpPagesPicturesHaveTheSizeTheyAreDrawnAt)
+{
+    for (Image* picture : {IMAGE_DLG_INSTRUCTIONS_WHEEL, IMAGE_DLG_INSTRUCTIONS_ZOOM})
+    {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetWidth(), STAGE_DIALOG_ICON_CLIP_W);
+        EXPECT_EQ(picture->GetHeight(), STAGE_DIALOG_ICON_CLIP_H);
+    }
 }
 
 TEST_F(StageDialogLayout, TheLinesStandClearOfThePictureBesideThem)

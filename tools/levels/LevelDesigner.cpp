@@ -446,9 +446,9 @@ public:
     {
         for (VezeVector2& at : outline)
             at = VezeVector2(at.x + mShift.x, at.y + mShift.y);
-        (everything ? mClosedRoomNeeded : mRoomNeeded).push_back(outline);
         if (everything)
-            mRoomNeeded.push_back(std::move(outline));
+            mClosedRoomNeeded.push_back(outline);
+        mRoomNeeded.push_back(std::move(outline));
     }
     void ClearShapesRoom()
     {
@@ -472,7 +472,8 @@ public:
                            [&](const std::vector<VezeVector2>& outline)
                            {
                                return std::any_of(std::begin(corners), std::end(corners),
-                                                  [&](const VezeVector2& at) { return InConvex(outline, at); }) ||
+                                                  [&](const VezeVector2& at)
+                                                  { return InConvex(outline, at); }) ||
                                       std::any_of(outline.begin(), outline.end(), inBox);
                            });
     }
@@ -896,7 +897,8 @@ void Petals(Placer& p, Dice& dice)
         // A brick's length runs along (sin angle, cos angle) on the board.
         const float middle = inner + kLength / 2;
         p.Add(MakeStraightBrick(float(cx + middle * std::cos(a)) + p.mShift.x,
-                                float(cy + middle * std::sin(a)) + p.mShift.y, kLength, float(90 - a * 180 / kPi))
+                                float(cy + middle * std::sin(a)) + p.mShift.y, kLength,
+                                float(90 - a * 180 / kPi))
                   .get());
     }
     const float reach = inner + kLength + 6;
@@ -1007,12 +1009,13 @@ void Comet(Placer& p, Dice& dice)
         const float length = 300 - 40 * std::abs(k);
         const float dx = ux * length + nx * k * 30, dy = uy * length + ny * k * 30;
         const float span = std::hypot(dx, dy);
-        const float angle = float(std::atan2(dx, dy) * 180 / kPi);
+        const float along = float(std::atan2(dx, dy) * 180 / kPi);
         const int bricks = std::max(1, int((span + kGap) / (kStreak + kGap)));
         for (int i = 0; i < bricks; ++i)
         {
             const float at = (kStreak / 2 + i * (kStreak + kGap)) / span;
-            p.Add(MakeStraightBrick(sx + dx * at + p.mShift.x, sy + dy * at + p.mShift.y, kStreak, angle).get());
+            p.Add(MakeStraightBrick(sx + dx * at + p.mShift.x, sy + dy * at + p.mShift.y, kStreak, along)
+                      .get());
         }
     }
 }

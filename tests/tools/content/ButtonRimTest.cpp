@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,76 +63,78 @@ std::vector<bool> Outside(const Cel& cel)
     return outside;
 }
 
-TEST(ButtonRim, NothingOfAButtonShowsPastItsRim)
+// Paints every picture of PAINT and hands each of its cels to CHECK; the number of cels checked.
+int ForEachCel(Paint paint, const std::function<void(const ImageSpec&, int, const Cel&)>& check)
 {
-    int checked = 0;
+    int cels = 0;
     for (const ImageSpec& spec : AllImageSpecs())
     {
-        if (spec.mPaint != Paint::Button)
+        if (spec.mPaint != paint)
             continue;
         SCOPED_TRACE(spec.mId);
         const std::vector<uint32_t> pixels = PaintImage(spec);
-        ASSERT_EQ(pixels.size(), size_t(spec.mWidth) * size_t(spec.mHeight));
+        EXPECT_EQ(pixels.size(), size_t(spec.mWidth) * size_t(spec.mHeight));
+        if (pixels.size() != size_t(spec.mWidth) * size_t(spec.mHeight))
+            continue;
         const int w = spec.mWidth / spec.mCols;
         const int h = spec.mHeight / spec.mRows;
         for (int face = 0; face < spec.mRows * spec.mCols; ++face)
         {
-            // The lit face of a glowing button is a ring of light alone, with no rim.
-            if (spec.mParam == 1 && face == 1)
-                continue;
-            const Cel cel{pixels, spec.mWidth, (face % spec.mCols) * w, (face / spec.mCols) * h, w, h};
-            // The rim: the first opaque pixel of the face's middle row, from the left.
-            int rim = -1;
-            for (int x = 0; x < w && rim < 0; ++x)
-                if (Alpha(cel.At(x, h / 2)) >= 128)
-                    rim = Brightest(cel.At(x, h / 2));
-            ASSERT_GE(rim, 0) << "face " << face << " has no rim";
-            const std::vector<bool> outside = Outside(cel);
-            int stray = 0, firstX = -1, firstY = -1;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (outside[size_t(y) * w + x] && Alpha(cel.At(x, y)) > 16 && Brightest(cel.At(x, y)) > rim + 48)
-                    {
-                        if (stray++ == 0)
-                            firstX = x, firstY = y;
-                    }
-            EXPECT_EQ(stray, 0) << "face " << face << ": light past the rim, first at (" << firstX << ", "
-                                << firstY << ")";
-            ++checked;
+            check(spec, face,
+                  Cel{pixels, spec.mWidth, (face % spec.mCols) * w, (face / spec.mCols) * h, w, h});
+            ++cels;
         }
     }
-    EXPECT_GT(checked, 20) << "the bundle's buttons";
+    return cels;
+}
+
+// The light of a button's face past its rim, in one cel of a button picture.
+void ExpectNothingPastTheRim(const ImageSpec& spec, int face, const Cel& cel)
+{
+    // The lit face of a glowing button is a ring of light alone, with no rim.
+    if (spec.mParam == 1 && face == 1)
+        return;
+    const int w = cel.mW, h = cel.mH;
+    // The rim: the first opaque pixel of the face's middle row, from the left.
+    int rim = -1;
+    for (int x = 0; x < w && rim < 0; ++x)
+        if (Alpha(cel.At(x, h / 2)) >= 128)
+            rim = Brightest(cel.At(x, h / 2));
+    ASSERT_GE(rim, 0) << "face " << face << " has no rim";
+    const std::vector<bool> outside = Outside(cel);
+    int stray = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (outside[size_t(y) * w + x] && Alpha(cel.At(x, y)) > 16 &&
+                Brightest(cel.At(x, y)) > rim + 48 && stray++ == 0)
+                firstX = x, firstY = y;
+    EXPECT_EQ(stray, 0) << "face " << face << ": light past the rim, first at (" << firstX << ", " << firstY
+                        << ")";
+}
+
+TEST(ButtonRim, NothingOfAButtonShowsPastItsRim)
+{
+    EXPECT_GT(ForEachCel(Paint::Button, ExpectNothingPastTheRim), 20) << "the bundle's buttons";
+}
+
+// A clear hole inside one cel of a bubble picture.
+void ExpectNoHole(const ImageSpec&, int face, const Cel& cel)
+{
+    const std::vector<bool> outside = Outside(cel);
+    int holes = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < cel.mH; ++y)
+        for (int x = 0; x < cel.mW; ++x)
+            if (!outside[size_t(y) * cel.mW + x] && Alpha(cel.At(x, y)) < 128 && holes++ == 0)
+                firstX = x, firstY = y;
+    EXPECT_EQ(holes, 0) << "face " << face << ": a clear hole inside, first at (" << firstX << ", " << firstY
+                        << ")";
 }
 
 // A speech bubble is one piece: its tail opens into its body, with no clear sliver between
 // them where the sky would show through, in every bubble picture of the bundle.
 TEST(BubbleOutline, NoBubbleHasAHoleWhereItsTailMeetsItsBody)
 {
-    int checked = 0;
-    for (const ImageSpec& spec : AllImageSpecs())
-    {
-        if (spec.mPaint != Paint::Bubble)
-            continue;
-        SCOPED_TRACE(spec.mId);
-        const std::vector<uint32_t> pixels = PaintImage(spec);
-        ASSERT_EQ(pixels.size(), size_t(spec.mWidth) * size_t(spec.mHeight));
-        const int w = spec.mWidth / spec.mCols;
-        const int h = spec.mHeight / spec.mRows;
-        for (int face = 0; face < spec.mRows * spec.mCols; ++face)
-        {
-            const Cel cel{pixels, spec.mWidth, (face % spec.mCols) * w, (face / spec.mCols) * h, w, h};
-            const std::vector<bool> outside = Outside(cel);
-            int holes = 0, firstX = -1, firstY = -1;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (!outside[size_t(y) * w + x] && Alpha(cel.At(x, y)) < 128 && holes++ == 0)
-                        firstX = x, firstY = y;
-            EXPECT_EQ(holes, 0) << "face " << face << ": a clear hole inside, first at (" << firstX << ", "
-                                << firstY << ")";
-            ++checked;
-        }
-    }
-    EXPECT_GE(checked, 4) << "the bundle's bubbles";
+    EXPECT_GE(ForEachCel(Paint::Bubble, ExpectNoHole), 4) << "the bundle's bubbles";
 }
 
 } // namespace
